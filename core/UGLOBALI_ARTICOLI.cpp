@@ -1,0 +1,309 @@
+#include "UGLOBALI_ARTICOLI.h"
+
+#include "platform/files/Paths.h"
+
+#include <algorithm>
+
+using files::joinPath;
+
+void AZZERA_RECORD(REC_ARTICOLO& r) { dati::AZZERA(r); }
+void RIEMPI_SPAZI(REC_ARTICOLO& r) { dati::RIEMPI(r); }
+void TOGLI_SPAZI(REC_ARTICOLO& r) { dati::TOGLI(r); }
+
+QString TIPO_ARTICOLO::SIGLA(std::int32_t tipo)
+{
+    static const char* const sigle[] = {"MP", "CN", "PF", "BS", "SV", "BF", "CB"};
+    return tipo >= MP && tipo <= CB ? QString::fromLatin1(sigle[tipo]) : QString();
+}
+
+QString TIPO_ARTICOLO::DESCRIZIONE(std::int32_t tipo)
+{
+    switch (tipo) {
+    case MP: return QStringLiteral("Materie prime per le cotte");
+    case CN: return QStringLiteral("Articoli per il condizionamento e imballaggi");
+    case PF: return QStringLiteral("Prodotti finiti acquistati da altri e pronti per la rivendita");
+    case BS: return QStringLiteral("Cespiti - Beni strumentali ammortizzabili");
+    case SV: return QStringLiteral("Altri costi o ricavi immateriali (servizi, lavori, utenze, noleggi, altro)");
+    case BF: return QStringLiteral("Unità di birra finita di produzione propria");
+    default: return {};
+    }
+}
+
+bool TIPO_MOVIMENTO::DOCUMENTO(std::int32_t tipo)
+{
+    return (tipo >= 1 && tipo <= 6) || (tipo >= 8 && tipo <= 11) || tipo == 13 || tipo == 14 || tipo == 17;
+}
+
+QString FILE_GIACENZE(std::int32_t codiceDeposito)
+{
+    const QString nome = codiceDeposito == CODICE_DEPOSITO::PRINCIPALE
+        ? QStringLiteral("GIACENZE.DAT")
+        : QStringLiteral("GIACENZE_%1.DAT").arg(codiceDeposito);
+    return joinPath(CARTELLA_MAGAZZINO, nome);
+}
+
+QString FILE_MOVIMENTI(const QString& anno, std::int32_t codiceDeposito)
+{
+    const QString nome = codiceDeposito == CODICE_DEPOSITO::PRINCIPALE
+        ? QStringLiteral("MOV%1.DAT").arg(anno)
+        : QStringLiteral("MOV%1_%2.DAT").arg(anno).arg(codiceDeposito);
+    return joinPath(CARTELLA_MAGAZZINO, nome);
+}
+
+namespace {
+
+bool stessoCodice(const REC_ARTICOLO& a, const REC_ARTICOLO& b)
+{
+    return a.CODICE.trimmedBytes() == b.CODICE.trimmedBytes();
+}
+
+bool stessoLotto(const REC_ARTICOLO& a, const REC_ARTICOLO& b)
+{
+    return a.LOTTO.trimmedBytes() == b.LOTTO.trimmedBytes();
+}
+
+QString fileCodifiche()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+}
+
+} // namespace
+
+namespace dati {
+
+std::optional<Trovato<REC_ARTICOLO>> CERCA_ARTICOLO_PER_ID(std::int32_t id, const QString& percorso)
+{
+    return scandisciPerId<REC_ARTICOLO>(percorso, id).trovato;
+}
+
+Scansione<REC_ARTICOLO> CERCA_ARTICOLO(int tipo, const REC_ARTICOLO& chiave, const QString& percorso)
+{
+    return scandisci<REC_ARTICOLO>(percorso, [&](const REC_ARTICOLO& r) {
+        switch (tipo) {
+        case 1: return stessoCodice(r, chiave);
+        case 2: return stessoCodice(r, chiave) && stessoLotto(r, chiave);
+        case 3: return r.NUMERO == chiave.NUMERO;
+        case 4: return stessoLotto(r, chiave);
+        default: return false;
+        }
+    });
+}
+
+REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo)
+{
+    REC_DETTAGLIO d = nuovo<REC_DETTAGLIO>();
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(articolo.ID));
+    files::RecordFile<REC_DETTAGLIO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    if (f.count() > 0)
+        d = f.read(0);
+    TOGLI(d);
+    return d;
+}
+
+Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave)
+{
+    Codifica out;
+    out.descrizione = trimmed(nuovo<REC_DETTAGLIO>());
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, fileCodifiche());
+    if (s.trovato) {
+        out.articolo = s.trovato->record;
+        out.descrizione = dati::CARICA_DESCRIZIONE(*out.articolo);
+    }
+    return out;
+}
+
+REC_ARTICOLO INSERISCI_PER_CODICE(const QString& percorso, const REC_ARTICOLO& nuovo)
+{
+    return inserisciOrdinato(percorso, nuovo, [](const REC_ARTICOLO& esistente, const REC_ARTICOLO& n) {
+        const int codice = files::comparePadded(esistente.CODICE, n.CODICE);
+        return codice > 0 || (codice == 0 && files::comparePadded(esistente.LOTTO, n.LOTTO) > 0);
+    });
+}
+
+REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuovo)
+{
+    // No tolerance here: movements of the same date stay in the order they were written.
+    return inserisciOrdinato(percorso, nuovo,
+                             [](const REC_ARTICOLO& esistente, const REC_ARTICOLO& n) { return esistente.DATA > n.DATA; });
+}
+
+bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
+{
+    return cancellaPrimo<REC_ARTICOLO>(percorso, [&](const REC_ARTICOLO& r) {
+               return stessoCodice(r, chiave) && stessoLotto(r, chiave) && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO
+                   && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO;
+           }).cancellato;
+}
+
+std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
+                                                          REC_ARTICOLO& movimento)
+{
+    if (operazione == '-')
+        movimento.QUANTITA = -movimento.QUANTITA;
+
+    BloccoFile blocco(percorsoGiacenze);
+    files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
+    const std::vector<REC_ARTICOLO> lotti = f.readAll();
+
+    std::int32_t massimo = 0;
+    for (std::size_t i = 0; i < lotti.size(); ++i) {
+        massimo = std::max(massimo, lotti[i].ID);
+        if (stessoCodice(lotti[i], movimento) && stessoLotto(lotti[i], movimento)) {
+            REC_ARTICOLO lotto = lotti[i];
+            lotto.QUANTITA += movimento.QUANTITA;
+            if (operazione == '+') {
+                lotto.SCADENZA = movimento.SCADENZA;
+                if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB && lotto.VALORE1 == 0.0)
+                    lotto.VALORE1 = movimento.VALORE1;
+            }
+            f.write(static_cast<std::int64_t>(i), lotto);
+            return std::nullopt;
+        }
+    }
+
+    // A new lot: a copy of the article with the movement's lot, quantity and expiry,
+    // or, for a code that is no article, the movement itself.
+    auto ricerca = dati::CERCA_ARTICOLO(1, movimento, fileCodifiche());
+    REC_ARTICOLO lotto = movimento;
+    if (ricerca.trovato) {
+        lotto = ricerca.trovato->record;
+        lotto.LOTTO = movimento.LOTTO;
+        lotto.QUANTITA = movimento.QUANTITA;
+        lotto.SCADENZA = movimento.SCADENZA;
+        if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
+            lotto.VALORE1 = movimento.VALORE1;
+    }
+    // Ids of a stock file are unique: the new lot always takes the highest + 1.
+    lotto.ID = massimo + 1;
+    RIEMPI(lotto);
+
+    const auto codice = lotto.CODICE.trimmedBytes();
+    std::size_t pos = lotti.size();
+    for (std::size_t i = 0; i < lotti.size(); ++i) {
+        const auto c = lotti[i].CODICE.trimmedBytes();
+        if (c > codice || (c == codice && lotti[i].SCADENZA > lotto.SCADENZA)) {
+            pos = i;
+            break;
+        }
+    }
+    f.insert(lotti, static_cast<std::int64_t>(pos), lotto);
+    movimento = lotto;
+    return ricerca;
+}
+
+std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno)
+{
+    std::vector<REC_LOTTO> elenco;
+    const QString giornale = FILE_MOVIMENTI(anno.left(4), CODICE_DEPOSITO::PRINCIPALE);
+    if (files::fileExists(giornale)) {
+        const auto movimenti = files::readRecords<REC_ARTICOLO>(giornale);
+        const auto giacenze = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
+        for (const REC_ARTICOLO& m : movimenti) {
+            if (m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::CONDIZIONAMENTO && m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::CONFEZIONAMENTO
+                && m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
+                continue;
+            const auto lottoMov = m.LOTTO.trimmedBytes();
+            const bool giaElencato = std::any_of(elenco.begin(), elenco.end(),
+                                                 [&](const REC_LOTTO& e) { return e.LOTTO.trimmedBytes() == lottoMov; });
+            if (giaElencato)
+                continue;
+            REC_LOTTO voce = nuovo<REC_LOTTO>();
+            voce.NUMERO = static_cast<std::int32_t>(elenco.size()) + 1;
+            voce.LOTTO.setBytes(m.LOTTO.bytes());
+            voce.LOTTO.fillBlanks();
+            for (const REC_ARTICOLO& g : giacenze) {
+                if ((g.TIPO_ARTICOLO == TIPO_ARTICOLO::BF || g.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
+                    && g.LOTTO.trimmedBytes() == lottoMov) {
+                    voce.DESCRIZIONE.setBytes(g.TIPO_BIRRA.trimmedBytes());
+                    voce.DESCRIZIONE.fillBlanks();
+                    break;
+                }
+            }
+            elenco.push_back(voce);
+        }
+    }
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("COTTE_PRODOTTE.DAT")), elenco);
+    return elenco;
+}
+
+} // namespace dati
+
+bool CERCA_ARTICOLO_PER_ID(std::int32_t id, const QString& percorso, std::int32_t& posizione)
+{
+    return dati::applicaScansione(dati::scandisciPerId<REC_ARTICOLO>(percorso, id), ARTICOLO, &posizione);
+}
+
+bool CERCA_ARTICOLO(int tipo, REC_ARTICOLO chiave, const QString& percorso)
+{
+    return dati::applicaScansione(dati::CERCA_ARTICOLO(tipo, chiave, percorso), ARTICOLO);
+}
+
+bool CERCA_CODIFICA(REC_ARTICOLO chiave)
+{
+    AZZERA_DETTAGLIO(DETTAGLIO);
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, fileCodifiche());
+    dati::applicaScansione(s, ARTICOLO);
+    if (s.trovato)
+        DETTAGLIO = dati::CARICA_DESCRIZIONE(s.trovato->record);
+    else
+        TOGLI_SPAZI_DETTAGLIO(DETTAGLIO);
+    TROVATO = s.trovato.has_value();
+    return TROVATO;
+}
+
+void CARICA_DESCRIZIONE(REC_ARTICOLO articolo)
+{
+    DETTAGLIO = dati::CARICA_DESCRIZIONE(articolo);
+}
+
+void CANCELLA_PER_ID(std::int32_t id, const QString& percorso)
+{
+    const auto esito = dati::cancellaPerId<REC_ARTICOLO>(percorso, id);
+    if (esito.ultimoLetto)
+        ARTICOLO_LETTO = *esito.ultimoLetto;
+}
+
+void CANCELLA_MOVIMENTO(REC_ARTICOLO chiave, const QString& percorso)
+{
+    dati::CANCELLA_MOVIMENTO(chiave, percorso);
+}
+
+void INSERISCI_PER_CODICE(const QString& percorso)
+{
+    ARTICOLO_NUOVO = dati::INSERISCI_PER_CODICE(percorso, ARTICOLO_NUOVO);
+}
+
+void INSERISCI_PER_DATA(const QString& percorso)
+{
+    ARTICOLO_NUOVO = dati::INSERISCI_PER_DATA(percorso, ARTICOLO_NUOVO);
+}
+
+void AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze)
+{
+    const auto ricerca = dati::AGGIORNA_GIACENZA(operazione, percorsoGiacenze, MOVIMENTO_GIACENZA);
+    if (ricerca)
+        dati::applicaScansione(*ricerca, ARTICOLO);
+}
+
+void CREA_COTTE_PRODOTTE(const QString& anno)
+{
+    dati::CREA_COTTE_PRODOTTE(anno);
+}
+
+bool CERCA_LOTTO_PER_ID(std::int32_t numero, const QString& percorso, std::int32_t& posizione)
+{
+    files::RecordFile<REC_LOTTO> f(percorso);
+    const auto elenco = f.readAll();
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        if (elenco[i].NUMERO == numero) {
+            LOTTO_TROVATO = elenco[i];
+            posizione = static_cast<std::int32_t>(i + 1);
+            TROVATO = true;
+            return true;
+        }
+    }
+    if (!elenco.empty())
+        LOTTO_TROVATO = elenco.back();
+    TROVATO = false;
+    return false;
+}

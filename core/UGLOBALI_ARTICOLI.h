@@ -1,0 +1,196 @@
+#pragma once
+
+// Articles, stock lots, movement journals, brews and the other roles of
+// REC_ARTICOLO; the list of produced lots (REC_LOTTO).
+
+#include "URECORD.h"
+#include "UGLOBALI_DETTAGLI.h"
+
+// REC_ARTICOLO, 440 bytes. The meaning of several fields changes with the file
+// that holds the record: article, stock lot, movement, brew, recipe line, pack
+// component, empties return, agent's commission, production-cost item.
+struct REC_ARTICOLO {
+    std::int32_t ID;             // record id; the line number in multi-line operations
+    std::int32_t ID_RIFERIMENTO; // owner: document register id, head movement, brew, customer of an empties return
+    std::int32_t TIPO_ARTICOLO;  // article class (TIPO_ARTICOLO)
+    char _filler12[4];
+    double QUANTITA;   // stock of the lot; quantity moved; litres of a brew; dose; units per pack
+    double SCADENZA;   // expiry of the lot
+    double DATA;       // date of the movement, brew or return; agent's percentage; yearly depreciation
+    double VALORE1;    // Plato of a brew; unit price of a manual load; unit weight of a pack
+    double VALORE2;    // alcohol of a brew; brew date of an addition; unit volume of a reconditioning
+    std::int32_t NUMERO;         // yearly brew number; the document's sale type in document movements
+    std::int32_t ANNO;           // year of the brew
+    std::int32_t TIPO_MOVIMENTO; // movement kind in journals; flag ELENCO in articles and lots; hidden brew
+    ShortString<20> CODICE;      // article code; code of the empty in a return
+    ShortString<50> TIPO_BIRRA;  // beer type; the line's origin text in document movements
+    ShortString<250> DESCRIZIONE;
+    ShortString<13> EAN13;       // EAN-13; in journals the direction letter TIPO_CARICO and 12 blanks
+    ShortString<20> LOTTO;
+    ShortString<10> UNITA_MISURA;
+    char _filler437[3];
+};
+static_assert(sizeof(REC_ARTICOLO) == 440);
+CHECK_OFFSET(REC_ARTICOLO, ID, 0);
+CHECK_OFFSET(REC_ARTICOLO, ID_RIFERIMENTO, 4);
+CHECK_OFFSET(REC_ARTICOLO, TIPO_ARTICOLO, 8);
+CHECK_OFFSET(REC_ARTICOLO, QUANTITA, 16);
+CHECK_OFFSET(REC_ARTICOLO, SCADENZA, 24);
+CHECK_OFFSET(REC_ARTICOLO, DATA, 32);
+CHECK_OFFSET(REC_ARTICOLO, VALORE1, 40);
+CHECK_OFFSET(REC_ARTICOLO, VALORE2, 48);
+CHECK_OFFSET(REC_ARTICOLO, NUMERO, 56);
+CHECK_OFFSET(REC_ARTICOLO, ANNO, 60);
+CHECK_OFFSET(REC_ARTICOLO, TIPO_MOVIMENTO, 64);
+CHECK_OFFSET(REC_ARTICOLO, CODICE, 68);
+CHECK_OFFSET(REC_ARTICOLO, TIPO_BIRRA, 89);
+CHECK_OFFSET(REC_ARTICOLO, DESCRIZIONE, 140);
+CHECK_OFFSET(REC_ARTICOLO, EAN13, 391);
+CHECK_OFFSET(REC_ARTICOLO, LOTTO, 405);
+CHECK_OFFSET(REC_ARTICOLO, UNITA_MISURA, 426);
+
+template <class F>
+void forEachText(REC_ARTICOLO& r, F&& f)
+{
+    f(r.CODICE);
+    f(r.TIPO_BIRRA);
+    f(r.DESCRIZIONE);
+    f(r.EAN13);
+    f(r.LOTTO);
+    f(r.UNITA_MISURA);
+}
+
+// REC_LOTTO, 76 bytes: an entry of the list of produced lots TEMP/"COTTE_PRODOTTE.DAT"
+// (and of the chosen article codes "SCELTI.APP", LOTTO then holding a code).
+struct REC_LOTTO {
+    std::int32_t NUMERO;         // progressive 1 to n: the id of the list
+    ShortString<20> LOTTO;
+    ShortString<50> DESCRIZIONE; // beer type of the first own-beer stock lot of that lot
+};
+static_assert(sizeof(REC_LOTTO) == 76);
+CHECK_OFFSET(REC_LOTTO, NUMERO, 0);
+CHECK_OFFSET(REC_LOTTO, LOTTO, 4);
+CHECK_OFFSET(REC_LOTTO, DESCRIZIONE, 25);
+
+template <class F>
+void forEachText(REC_LOTTO& r, F&& f)
+{
+    f(r.LOTTO);
+    f(r.DESCRIZIONE);
+}
+
+// Article class, in REC_ARTICOLO.TIPO_ARTICOLO and REC_DETTAGLIO.TIPO_ARTICOLO.
+namespace TIPO_ARTICOLO {
+constexpr std::int32_t MP = 0; // raw materials for brews
+constexpr std::int32_t CN = 1; // conditioning and packaging materials
+constexpr std::int32_t PF = 2; // finished goods bought for resale
+constexpr std::int32_t BS = 3; // capital goods
+constexpr std::int32_t SV = 4; // services and other costs or revenues: never moves stock
+constexpr std::int32_t BF = 5; // own finished beer
+constexpr std::int32_t CB = 6; // packs of own beer units
+constexpr std::int32_t RIGA_MANUALE = 100; // only in lines: typed by hand in a deferred invoice
+
+// "MP", "CN", ... for classes 0 to 6; empty for any other value.
+QString SIGLA(std::int32_t tipo);
+// The class's full caption for classes 0 to 5.
+QString DESCRIZIONE(std::int32_t tipo);
+} // namespace TIPO_ARTICOLO
+
+// Kind of a journal movement (REC_ARTICOLO.TIPO_MOVIMENTO); document kinds 1-6,
+// 8-11, 13, 14 and 17 stand for the registered document that moved the goods.
+namespace TIPO_MOVIMENTO {
+constexpr std::int32_t STORNO_ACCANTONATO = 18;
+constexpr std::int32_t MANUALE = 99;
+constexpr std::int32_t COTTA = 100;
+constexpr std::int32_t CONDIZIONAMENTO = 101;
+constexpr std::int32_t CONDIZIONAMENTO_MATERIALI = 102;
+constexpr std::int32_t CONFEZIONAMENTO = 103;
+constexpr std::int32_t CONFEZIONAMENTO_COMPONENTI = 104;
+constexpr std::int32_t AGGIUNTA_COTTA = 105;
+constexpr std::int32_t RICONDIZIONAMENTO = 106;
+constexpr std::int32_t RICONDIZIONAMENTO_CARICO = 107;
+constexpr std::int32_t RICONDIZIONAMENTO_MATERIALI = 108;
+bool DOCUMENTO(std::int32_t tipo);
+} // namespace TIPO_MOVIMENTO
+
+// Direction of a movement: the first character of its REC_ARTICOLO.EAN13.
+namespace TIPO_CARICO {
+constexpr char CARICO = 'C';  // the stock of code and lot grows
+constexpr char SCARICO = 'S'; // it shrinks
+} // namespace TIPO_CARICO
+
+// Deposit codes: stock and journal file suffixes, a document's source and destination.
+namespace CODICE_DEPOSITO {
+constexpr std::int32_t PRINCIPALE = 0;         // "MAGAZZINO PRINCIPALE": files without suffix
+constexpr std::int32_t SPACCIO = 10000;        // "SPACCIO AZIENDALE"
+constexpr std::int32_t TENTATA_VENDITA = 20000;// "TENTATA VENDITA"
+constexpr std::int32_t ORDINI = 30000;         // "MAGAZZINO ORDINI DA EVADERE"
+constexpr std::int32_t TUTTI = -100;           // all deposits, in stock enquiries
+constexpr std::int32_t NESSUNO = -1;           // any negative value: no movement on that side
+} // namespace CODICE_DEPOSITO
+
+// Stock file and journal of a deposit: GIACENZE[_<code>].DAT and MOV<yyyy>[_<code>].DAT in CARTELLA_MAGAZZINO.
+QString FILE_GIACENZE(std::int32_t codiceDeposito);
+QString FILE_MOVIMENTI(const QString& anno, std::int32_t codiceDeposito);
+
+// Buffers shared by every form (see the routines for which one each fills).
+inline REC_ARTICOLO ARTICOLO;             // result of the finds and searches
+inline REC_ARTICOLO ARTICOLO_NUOVO;       // record handed to the sorted inserts
+inline REC_ARTICOLO ARTICOLO_LETTO;       // scan buffer
+inline REC_ARTICOLO ARTICOLO_LETTO_2;     // scan buffer; the brew handed to the additions form
+inline REC_ARTICOLO ARTICOLO_APPOGGIO;    // shift buffer
+inline REC_ARTICOLO MOVIMENTO_GIACENZA;   // the movement AGGIORNA_GIACENZA applies (and changes)
+inline REC_ARTICOLO ARTICOLO_IN_MODIFICA; // record handed to a form for modification; ID <= 0 = new
+inline REC_LOTTO LOTTO;                   // entry being built
+inline REC_LOTTO LOTTO_TROVATO;           // result of CERCA_LOTTO_PER_ID
+
+void AZZERA_RECORD(REC_ARTICOLO& r);
+void RIEMPI_SPAZI(REC_ARTICOLO& r);
+void TOGLI_SPAZI(REC_ARTICOLO& r);
+
+bool CERCA_ARTICOLO_PER_ID(std::int32_t id, const QString& percorso, std::int32_t& posizione);
+// Kinds: 1 code, 2 code and lot, 3 NUMERO, 4 lot (texts compared trimmed).
+bool CERCA_ARTICOLO(int tipo, REC_ARTICOLO chiave, const QString& percorso);
+// The article of the key's code in "CODIFICHE.TAB" into ARTICOLO, its default line into DETTAGLIO.
+bool CERCA_CODIFICA(REC_ARTICOLO chiave);
+// The article's default line into DETTAGLIO (blank when it has none).
+void CARICA_DESCRIZIONE(REC_ARTICOLO articolo);
+void CANCELLA_PER_ID(std::int32_t id, const QString& percorso);
+// Removes the first movement with the key's code, lot, ID_RIFERIMENTO and TIPO_MOVIMENTO.
+void CANCELLA_MOVIMENTO(REC_ARTICOLO chiave, const QString& percorso);
+// ARTICOLO_NUOVO inserted in code and lot order.
+void INSERISCI_PER_CODICE(const QString& percorso);
+// ARTICOLO_NUOVO inserted after every movement of its date or earlier.
+void INSERISCI_PER_DATA(const QString& percorso);
+// MOVIMENTO_GIACENZA applied to the stock lot of its code and lot ('+' load, '-' unload).
+void AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze);
+// TEMP/"COTTE_PRODOTTE.DAT" rebuilt from the loads of own production of the year's main journal.
+void CREA_COTTE_PRODOTTE(const QString& anno);
+bool CERCA_LOTTO_PER_ID(std::int32_t numero, const QString& percorso, std::int32_t& posizione);
+
+// The same routines as plain functions that return their results.
+namespace dati {
+
+std::optional<Trovato<REC_ARTICOLO>> CERCA_ARTICOLO_PER_ID(std::int32_t id, const QString& percorso);
+Scansione<REC_ARTICOLO> CERCA_ARTICOLO(int tipo, const REC_ARTICOLO& chiave, const QString& percorso);
+
+struct Codifica {
+    std::optional<REC_ARTICOLO> articolo;
+    REC_DETTAGLIO descrizione; // the default line, trimmed; blank without one
+};
+Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave);
+REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo);
+
+REC_ARTICOLO INSERISCI_PER_CODICE(const QString& percorso, const REC_ARTICOLO& nuovo);
+REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuovo);
+bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso);
+
+// Applies the movement to the stock file; `movimento` ends as the buffer would:
+// the quantity negated for '-', or the new lot when one was created. When the
+// article was looked up, the search's outcome is returned.
+std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
+                                                          REC_ARTICOLO& movimento);
+
+std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno);
+
+} // namespace dati

@@ -1,0 +1,143 @@
+#include "UGLOBALI_CARTELLE.h"
+
+#include "UGLOBALI_DITTE.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDate>
+
+using files::joinPath;
+
+void IMPOSTA_CARTELLE_DATI()
+{
+    CARTELLA_DATI_GEN = joinPath(CARTELLA_BASE, QStringLiteral("DATI_GEN"));
+    CARTELLA_MAGAZZINO = joinPath(CARTELLA_BASE, QStringLiteral("MAGAZZINO"));
+    CARTELLA_DITTE = joinPath(CARTELLA_BASE, QStringLiteral("DITTE"));
+}
+
+const QStringList& CARTELLE_ANNO()
+{
+    static const QStringList cartelle = {
+        QStringLiteral("PRODUZIONI"),    QStringLiteral("XAB"),           QStringLiteral("DDT"),
+        QStringLiteral("NOTE_CONS"),     QStringLiteral("FATTURE_XD"),    QStringLiteral("FATTURE_ACC"),
+        QStringLiteral("FATTURE_DDT"),   QStringLiteral("FATTURE_XAB"),   QStringLiteral("RICEVUTE"),
+        QStringLiteral("SCONTRINI"),     QStringLiteral("NOTE_CREDITO"),  QStringLiteral("PDF"),
+        QStringLiteral("PRO_FORMA"),     QStringLiteral("FATTURE_IMM"),   QStringLiteral("FATTURE_ACC_10000"),
+        QStringLiteral("DDT_10000"),     QStringLiteral("FATTURE_ACC_20000"), QStringLiteral("DDT_20000"),
+        QStringLiteral("ACQ_CARDDT"),    QStringLiteral("ACQ_CARFAT"),    QStringLiteral("ACQ_CARALT"),
+        QStringLiteral("ACQ_NOTE_CRED"), QStringLiteral("ACQ_DIVERSI"),   QStringLiteral("TASSE"),
+        QStringLiteral("ACQ_DIFFERITE"), QStringLiteral("ORDINI"),        QStringLiteral("SDI"),
+    };
+    return cartelle;
+}
+
+QString ANNO_DI(double data)
+{
+    return files::formatDayCount(data).mid(6, 4);
+}
+
+bool ANNO_GESTITO(double data)
+{
+    const QString anno = ANNO_DI(data);
+    return anno > QStringLiteral("2000") && anno < QStringLiteral("2038");
+}
+
+QString MESSAGGIO_ANNO_NON_GESTITO(double data)
+{
+    return QStringLiteral("L'ANNO %1 NON E` GESTITO (SOLO DAL 2001 AL 2037): NESSUN DATO E` STATO REGISTRATO")
+        .arg(ANNO_DI(data));
+}
+
+bool IMPOSTA_ANNO(double data)
+{
+    if (!ANNO_GESTITO(data))
+        return false;
+    CARTELLA_ANNO = joinPath(CARTELLA_BASE, ANNO_DI(data));
+    files::ensureFolder(CARTELLA_ANNO);
+    for (const QString& cartella : CARTELLE_ANNO())
+        files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));
+    const QString depositi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
+    for (const REC_DITTA& deposito : files::readRecords<REC_DITTA>(depositi)) {
+        const QString codice = QString::number(deposito.INTER1);
+        files::ensureFolder(joinPath(CARTELLA_ANNO, QStringLiteral("FATTURE_ACC_") + codice));
+        files::ensureFolder(joinPath(CARTELLA_ANNO, QStringLiteral("DDT_") + codice));
+    }
+    return true;
+}
+
+namespace {
+
+QString marcatore(const QString& percorso)
+{
+    return files::resolveCase(percorso) + QLatin1Char('$');
+}
+
+} // namespace
+
+void BLOCCA_FILE(const QString& percorso)
+{
+    const QString marker = marcatore(percorso);
+    int rilevamenti = 0;
+    // The marker is created exclusively, in one step, so two workstations can never both take it.
+    while (!files::createExclusive(marker)) {
+        ++rilevamenti;
+        ui::information(QStringLiteral("ATTENDERE! IL FILE: ") + percorso + QStringLiteral(" E` APERTO DA UN ALTRO UTENTE ")
+                        + QStringLiteral("\r\r") + QStringLiteral(" PREMI OK PER RIPROVARE (al 5° tentativo si potrà sbloccare)"));
+        if (rilevamenti > 5) {
+            const ui::Button risposta = ui::question(
+                QStringLiteral("ATTENZIONE! ACCERTARSI CHE IL FILE: ") + percorso
+                + QStringLiteral(" NON SIA APERTO DA UN ALTRO UTENTE") + QStringLiteral("\r\r")
+                + QStringLiteral(" PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE"),
+                {ui::Button::Yes, ui::Button::No}, ui::Button::Yes);
+            if (risposta == ui::Button::Yes) {
+                // Take-over: the stale marker goes, and the lock is taken again exclusively;
+                // should another workstation win that race, the wait goes on.
+                files::removeFile(marker);
+                if (files::createExclusive(marker))
+                    return;
+            }
+        }
+    }
+}
+
+void SBLOCCA_FILE(const QString& percorso)
+{
+    files::removeFile(marcatore(percorso));
+}
+
+BloccoFile::BloccoFile(const QString& percorso)
+    : m_percorso(percorso)
+{
+    BLOCCA_FILE(m_percorso);
+}
+
+BloccoFile::~BloccoFile()
+{
+    try {
+        SBLOCCA_FILE(m_percorso);
+    } catch (const files::FileError&) {
+        // a marker that cannot be removed is met by the next writer's wait
+    }
+}
+
+void APRI_MANUALE(const QString& pagina)
+{
+    shell::openDocument(INDIRIZZO_MANUALE + pagina + QStringLiteral(".pdf"));
+}
+
+void FINE_MESE(QString& data)
+{
+    const int anno = data.mid(6, 4).toInt();
+    const int mese = data.mid(3, 2).toInt();
+    int giorno = 31;
+    if (mese == 4 || mese == 6 || mese == 9 || mese == 11)
+        giorno = 30;
+    else if (mese == 2)
+        giorno = QDate::isLeapYear(anno) ? 29 : 28;
+    data = QDate(anno, mese, giorno).toString(QStringLiteral("dd/MM/yyyy"));
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// Folder globals, the year folders and the marker-file lock of shared data files.
+
+#include <QString>
+#include <QStringList>
+
+// Paths have no trailing separator; a file path is folder + "/" + name (files::joinPath).
+inline QString CARTELLA_BASE;     // the current folder at start: installation and data folder
+inline QString CARTELLA_TEMP;     // the work folder of editors, reports and exports
+inline QString CARTELLA_DATI_GEN; // tables, settings, users, articles, price lists, company header
+inline QString CARTELLA_DITTE;    // parties and their seats
+inline QString CARTELLA_MAGAZZINO;// stock lots, movement journals, empties returns
+inline QString CARTELLA_ANNO;     // the year folder chosen by IMPOSTA_ANNO; empty until the first call
+
+// Sets CARTELLA_DATI_GEN, CARTELLA_DITTE and CARTELLA_MAGAZZINO from CARTELLA_BASE.
+void IMPOSTA_CARTELLE_DATI();
+
+// The 27 register and work folders of a year folder, in their order of creation.
+const QStringList& CARTELLE_ANNO();
+
+// Sets CARTELLA_ANNO to the year folder of the date and creates it with its
+// subfolders (and the two of every deposit) when missing. A year outside
+// 2001-2037 changes nothing and returns false: the caller must then write nothing
+// (MESSAGGIO_ANNO_NON_GESTITO tells the user why).
+bool IMPOSTA_ANNO(double data);
+
+// The year of a date as the system reads it: characters 7 to 10 of DD/MM/YYYY.
+QString ANNO_DI(double data);
+bool ANNO_GESTITO(double data);
+QString MESSAGGIO_ANNO_NON_GESTITO(double data);
+
+// The marker-file lock of a shared data file: the marker is the data file's path
+// followed by "$". BLOCCA_FILE waits while another workstation holds it, then
+// takes it; SBLOCCA_FILE releases it.
+void BLOCCA_FILE(const QString& percorso);
+void SBLOCCA_FILE(const QString& percorso);
+
+// Holds the lock of a data file for its lifetime, so that the marker is released
+// on every way out, a failed write included.
+class BloccoFile {
+public:
+    explicit BloccoFile(const QString& percorso);
+    ~BloccoFile();
+    BloccoFile(const BloccoFile&) = delete;
+    BloccoFile& operator=(const BloccoFile&) = delete;
+
+private:
+    QString m_percorso;
+};
+
+// The address of the manual's pages: <INDIRIZZO_MANUALE><page>.pdf
+inline QString INDIRIZZO_MANUALE = QStringLiteral("https://www.torvenal.it/manuale/");
+
+// Opens a page of the online manual with the desktop's default program.
+void APRI_MANUALE(const QString& pagina);
+
+// Replaces a "DD/MM/YYYY" text with the last day of its month.
+void FINE_MESE(QString& data);

@@ -1,0 +1,219 @@
+#pragma once
+
+// The shared machinery of every record file of the system: field-type names, the
+// initialise / fill with blanks / trim family, and the generic find, search,
+// sorted insert and delete by id that the per-type routines are made of.
+
+#include "platform/files/RecordFile.h"
+#include "platform/files/ShortString.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+using files::ShortString;
+
+// Compile-time check of a field's offset against the layout table.
+#define CHECK_OFFSET(Type, Field, Offset) static_assert(offsetof(Type, Field) == (Offset), #Type "." #Field)
+
+// The found flag of every find and search routine.
+inline bool TROVATO = false;
+
+namespace dati {
+
+// Every record type lists its text fields through an overload of forEachText.
+template <class R>
+void AZZERA(R& r)
+{
+    std::memset(static_cast<void*>(&r), 0, sizeof r);
+    forEachText(r, [](auto& s) { s.blank(); });
+}
+
+template <class R>
+void RIEMPI(R& r)
+{
+    forEachText(r, [](auto& s) { s.fillBlanks(); });
+}
+
+template <class R>
+void TOGLI(R& r)
+{
+    forEachText(r, [](auto& s) { s.trim(); });
+}
+
+template <class R>
+R trimmed(R r)
+{
+    TOGLI(r);
+    return r;
+}
+
+template <class R>
+R padded(R r)
+{
+    RIEMPI(r);
+    return r;
+}
+
+// A fresh record: numbers 0, texts full of blanks.
+template <class R>
+R nuovo()
+{
+    R r;
+    AZZERA(r);
+    return r;
+}
+
+// The id of a record: its first integer.
+template <class R>
+std::int32_t idOf(const R& r)
+{
+    std::int32_t id;
+    std::memcpy(&id, &r, sizeof id);
+    return id;
+}
+
+template <class R>
+void setIdOf(R& r, std::int32_t id)
+{
+    std::memcpy(static_cast<void*>(&r), &id, sizeof id);
+}
+
+// The outcome of a find: the record, trimmed, and its ordinal (index + 1).
+template <class R>
+struct Trovato {
+    R record;
+    std::int32_t posizione;
+};
+
+// The outcome of a scan, as the named routines leave it in their buffers: the
+// first match, or else the last record read (untrimmed; none in an empty file).
+template <class R>
+struct Scansione {
+    std::optional<Trovato<R>> trovato;
+    std::optional<R> ultimoLetto;
+};
+
+// Scans the file from the first record for the first record that matches.
+// The file is created empty when missing.
+template <class R, class Match>
+Scansione<R> scandisci(const QString& path, Match match)
+{
+    const std::vector<R> all = files::RecordFile<R>(path).readAll();
+    Scansione<R> out;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (match(all[i])) {
+            out.trovato = Trovato<R>{trimmed(all[i]), static_cast<std::int32_t>(i + 1)};
+            return out;
+        }
+    }
+    if (!all.empty())
+        out.ultimoLetto = all.back();
+    return out;
+}
+
+template <class R>
+Scansione<R> scandisciPerId(const QString& path, std::int32_t id)
+{
+    return scandisci<R>(path, [id](const R& r) { return idOf(r) == id; });
+}
+
+} // namespace dati
+
+#include "UGLOBALI_CARTELLE.h"
+
+namespace dati {
+
+// Sorted insert under the file's lock: the record is filled with blanks, an id of
+// 0 becomes the highest id of the file plus 1, and the record goes before the
+// first record that `follows` says must come after it (records equal in the order
+// stay before it); without one it is appended. Returns the record as stored.
+template <class R, class Follows>
+R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
+{
+    RIEMPI(nuovo);
+    BloccoFile blocco(path);
+    files::RecordFile<R> f(path);
+    const std::vector<R> all = f.readAll();
+    if (idOf(nuovo) == 0) {
+        std::int32_t massimo = 0;
+        for (const R& r : all)
+            massimo = std::max(massimo, idOf(r));
+        setIdOf(nuovo, massimo + 1);
+    }
+    std::size_t pos = all.size();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (follows(all[i], nuovo)) {
+            pos = i;
+            break;
+        }
+    }
+    f.insert(all, static_cast<std::int64_t>(pos), nuovo);
+    return nuovo;
+}
+
+// Removes the first record matching, optionally under the file's lock. The
+// outcome tells whether one was removed and the last record read (the last of
+// the file, as the record-by-record deletion left it in the read buffer).
+template <class R>
+struct Cancellazione {
+    bool cancellato = false;
+    std::optional<R> ultimoLetto;
+};
+
+template <class R, class Match>
+Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco = true)
+{
+    std::optional<BloccoFile> blocco;
+    if (conBlocco)
+        blocco.emplace(path);
+    files::RecordFile<R> f(path);
+    const std::vector<R> all = f.readAll();
+    Cancellazione<R> out;
+    if (!all.empty())
+        out.ultimoLetto = all.back();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (match(all[i])) {
+            f.remove(all, static_cast<std::int64_t>(i));
+            out.cancellato = true;
+            break;
+        }
+    }
+    return out;
+}
+
+template <class R>
+Cancellazione<R> cancellaPerId(const QString& path, std::int32_t id, bool conBlocco = true)
+{
+    return cancellaPrimo<R>(path, [id](const R& r) { return idOf(r) == id; }, conBlocco);
+}
+
+} // namespace dati
+
+namespace dati {
+
+// Leaves a scan's outcome where the named routines leave it: the match, trimmed,
+// in the type's result buffer (and its ordinal in posizione), or else the last
+// record read, untrimmed; sets and returns TROVATO.
+template <class R>
+bool applicaScansione(const Scansione<R>& s, R& buffer, std::int32_t* posizione = nullptr)
+{
+    if (s.trovato) {
+        buffer = s.trovato->record;
+        if (posizione)
+            *posizione = s.trovato->posizione;
+        TROVATO = true;
+    } else {
+        if (s.ultimoLetto)
+            buffer = *s.ultimoLetto;
+        TROVATO = false;
+    }
+    return TROVATO;
+}
+
+} // namespace dati

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace files {
+
+// Windows-1252, the character set of every text stored in the data files.
+// Decoding is total: the five bytes that the code page leaves undefined decode to
+// the C1 control of the same value, so that every byte sequence survives a round trip.
+
+QString fromCp1252(std::string_view bytes);
+
+// The byte of one character, or nothing when Windows-1252 cannot hold it.
+std::optional<char> cp1252Byte(QChar ch);
+
+bool isCp1252Representable(QChar ch);
+bool isCp1252Representable(const QString& text);
+
+// The whole text, or nothing when any character cannot be held.
+std::optional<std::string> toCp1252(const QString& text);
+
+} // namespace files

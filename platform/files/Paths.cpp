@@ -1,0 +1,159 @@
+#include "Paths.h"
+
+#include "FileError.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+QString joinPath(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
+}
+
+QString resolveCase(const QString& path)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) == 0)
+        return path;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return path;
+    const QString parent = slash == 0 ? QStringLiteral("/") : resolveCase(path.left(slash));
+    const QString name = path.mid(slash + 1);
+    if (name.isEmpty())
+        return path;
+    QDir dir(parent);
+    if (!dir.exists())
+        return path;
+    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString& e : entries) {
+        if (e.compare(name, Qt::CaseInsensitive) == 0)
+            return joinPath(parent, e);
+    }
+    return joinPath(parent, name);
+}
+
+bool fileExists(const QString& path)
+{
+    struct stat st;
+    return ::stat(native(resolveCase(path)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool folderExists(const QString& path)
+{
+    struct stat st;
+    return ::stat(native(resolveCase(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+qint64 fileSize(const QString& path)
+{
+    struct stat st;
+    if (::stat(native(resolveCase(path)).constData(), &st) != 0)
+        return -1;
+    return st.st_size;
+}
+
+void ensureFolder(const QString& path)
+{
+    if (folderExists(path))
+        return;
+    if (::mkdir(native(path).constData(), 0777) != 0 && errno != EEXIST)
+        throwErrno(path, QStringLiteral("create folder"));
+}
+
+void ensureFolderTree(const QString& path)
+{
+    if (folderExists(path))
+        return;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash > 0)
+        ensureFolderTree(path.left(slash));
+    ensureFolder(path);
+}
+
+void copyFile(const QString& from, const QString& to)
+{
+    const QString src = resolveCase(from);
+    const QString dst = resolveCase(to);
+    QFile in(src);
+    if (!in.open(QIODevice::ReadOnly))
+        throw FileError(src, QStringLiteral("copy"), ENOENT, in.errorString());
+    const QString tmp = dst + QStringLiteral(".~copy");
+    QFile out(tmp);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw FileError(tmp, QStringLiteral("copy"), EACCES, out.errorString());
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        if (out.write(chunk) != chunk.size()) {
+            out.close();
+            QFile::remove(tmp);
+            throw FileError(dst, QStringLiteral("copy"), ENOSPC, out.errorString());
+        }
+    }
+    out.close();
+    if (::rename(native(tmp).constData(), native(dst).constData()) != 0) {
+        const int err = errno;
+        QFile::remove(tmp);
+        throw FileError(dst, QStringLiteral("copy"), err);
+    }
+}
+
+void moveFile(const QString& from, const QString& to)
+{
+    const QString src = resolveCase(from);
+    const QString dst = resolveCase(to);
+    if (::rename(native(src).constData(), native(dst).constData()) == 0)
+        return;
+    if (errno != EXDEV)
+        throwErrno(src, QStringLiteral("move"));
+    copyFile(src, dst);
+    removeFile(src);
+}
+
+void removeFile(const QString& path)
+{
+    const QString p = resolveCase(path);
+    if (::unlink(native(p).constData()) != 0 && errno != ENOENT)
+        throwErrno(p, QStringLiteral("delete"));
+}
+
+bool createExclusive(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    throwErrno(path, QStringLiteral("create"));
+}
+
+QStringList listFolder(const QString& folder, const QString& pattern)
+{
+    QDir dir(resolveCase(folder));
+    QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    return names;
+}
+
+} // namespace files

@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace files {
+
+// A file of fixed-size records with no header: record k starts at k x record size.
+//
+// The file is opened for one operation and closed when the object goes. A size
+// that is not a multiple of the record size is reported when the file is opened
+// (FileError naming the file) and nothing is read or written.
+//
+// Every change goes through the current UnitOfWork. Changes that keep the
+// records where they are (a record rewritten in place, an append, a cut at the
+// end) are made in place; changes that move records (insert, remove) write the
+// new file beside the old one and rename it over, so that an interruption leaves
+// either the old or the new file, never a file with a record lost or doubled.
+class RecordFileBase {
+public:
+    enum class IfMissing {
+        Create,    // a missing file is created empty
+        ReadEmpty, // a missing file reads as empty and is not created
+    };
+
+    RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing);
+    ~RecordFileBase();
+    RecordFileBase(const RecordFileBase&) = delete;
+    RecordFileBase& operator=(const RecordFileBase&) = delete;
+
+    const QString& path() const { return m_path; }
+    std::size_t recordSize() const { return m_recordSize; }
+    bool exists() const { return m_fd >= 0; }
+    std::int64_t count() const { return m_count; }
+
+    void readRaw(std::int64_t index, void* record) const;
+    // The whole file in one read.
+    std::vector<char> readAllRaw() const;
+    // The whole file in one read into dst, which holds count() x recordSize() bytes.
+    void readAllInto(void* dst) const;
+
+    void writeRaw(std::int64_t index, const void* record);
+    void appendRaw(const void* records, std::int64_t n = 1);
+    void truncate(std::int64_t n);
+    void insertRaw(std::int64_t index, const void* record);
+    void removeAt(std::int64_t index);
+
+    // Replaces the whole content with the pieces, written one after the other.
+    // The pieces must be a whole number of records together.
+    void replaceRaw(std::initializer_list<std::string_view> pieces);
+    void replaceRaw(const std::vector<std::string_view>& pieces);
+
+    // Insert and remove when the caller already holds the whole content (one read).
+    void insertRaw(std::string_view all, std::int64_t index, const void* record);
+    void removeAt(std::string_view all, std::int64_t index);
+
+private:
+    void openFd(bool create);
+    void ensureOpenForWrite();
+    std::int64_t offsetOf(std::int64_t index) const;
+
+    QString m_path;
+    std::size_t m_recordSize;
+    int m_fd = -1;
+    std::int64_t m_count = 0;
+};
+
+// Typed view of a record file; R is a record struct whose bytes are its disk image.
+template <class R>
+class RecordFile : public RecordFileBase {
+    static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>);
+
+public:
+    explicit RecordFile(const QString& path, IfMissing ifMissing = IfMissing::Create)
+        : RecordFileBase(path, sizeof(R), ifMissing)
+    {
+    }
+
+    R read(std::int64_t index) const
+    {
+        R r;
+        readRaw(index, &r);
+        return r;
+    }
+
+    std::vector<R> readAll() const
+    {
+        std::vector<R> out(static_cast<std::size_t>(count()));
+        if (!out.empty())
+            readAllInto(out.data());
+        return out;
+    }
+
+    // Insert and remove when the caller holds the whole content (one read).
+    void insert(const std::vector<R>& all, std::int64_t index, const R& r) { insertRaw(bytesOf(all), index, &r); }
+    void remove(const std::vector<R>& all, std::int64_t index) { removeAt(bytesOf(all), index); }
+
+    static std::string_view bytesOf(const std::vector<R>& v)
+    {
+        return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(R)};
+    }
+
+    void write(std::int64_t index, const R& r) { writeRaw(index, &r); }
+    void append(const R& r) { appendRaw(&r, 1); }
+    void insert(std::int64_t index, const R& r) { insertRaw(index, &r); }
+
+    void replaceAll(const std::vector<R>& records)
+    {
+        replaceRaw({bytesOf(records)});
+    }
+};
+
+// Reads a whole record file; a missing file is empty.
+template <class R>
+std::vector<R> readRecords(const QString& path)
+{
+    return RecordFile<R>(path, RecordFileBase::IfMissing::ReadEmpty).readAll();
+}
+
+// Rewrites a whole record file with the records (atomically).
+template <class R>
+void writeRecords(const QString& path, const std::vector<R>& records)
+{
+    RecordFile<R>(path, RecordFileBase::IfMissing::Create).replaceAll(records);
+}
+
+} // namespace files
+

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace files {
+
+// Text files of the system: Windows-1252, lines ended by CR LF.
+// A text is built in memory and written in one step (atomically, through the
+// current UnitOfWork); a text that Windows-1252 cannot hold is refused.
+class TextWriter {
+public:
+    // One line: the text and CR LF.
+    TextWriter& line(const QString& text = {});
+    // Text without a line end.
+    TextWriter& text(const QString& text);
+
+    // Replaces the file with the text written so far.
+    void save(const QString& path) const;
+    // Appends the text written so far to the file (created when missing).
+    void appendTo(const QString& path) const;
+
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+// The lines of a text file (CR LF or LF); a missing file has none.
+QStringList readTextLines(const QString& path);
+// The whole text of a file decoded from Windows-1252; a missing file is empty.
+QString readText(const QString& path);
+
+// Rewrites a file with these bytes, atomically.
+void writeBytes(const QString& path, std::string_view bytes);
+
+} // namespace files

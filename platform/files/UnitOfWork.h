@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+namespace files {
+
+// One unit of work over any number of files: either every change made through
+// the file layer while it is open completes, or every touched file is put back
+// byte for byte as it was.
+//
+// Before each change the file layer writes what undoes it into a journal: the
+// size of a file before it grows, the bytes a record write replaces, a hard link
+// to the old file before a new one is renamed over it. Commit deletes the journal;
+// an exception (or a unit left without commit) plays it backwards. With a journal
+// folder set the journal is a file there, so that the next start of the program
+// undoes what a killed process left half done (recoverInterrupted()).
+//
+// Units nest: an inner unit joins the outermost one, and only the outermost commit
+// makes the changes final. A change made outside any unit runs in a unit of its own.
+class UnitOfWork {
+public:
+    UnitOfWork();
+    ~UnitOfWork();
+    UnitOfWork(const UnitOfWork&) = delete;
+    UnitOfWork& operator=(const UnitOfWork&) = delete;
+
+    // Makes the changes final (the outermost unit) or hands them to the outer unit.
+    // Throws FileError when an inner unit of the same work was already rolled back.
+    void commit();
+
+    // Undoes every change of the whole work now.
+    void rollback();
+
+    static bool active();
+
+    static void setJournalFolder(const QString& folder);
+    static QString journalFolder();
+
+    // Plays back every journal left in the journal folder by a process that no
+    // longer runs. Returns the number of interrupted units undone.
+    static int recoverInterrupted();
+
+    // --- called by the file layer before it changes a file ---
+    static void noteCreate(const QString& path);
+    static void noteResize(const QString& path, std::int64_t currentSize);
+    static void noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes);
+    // Keeps the current file (when it exists) under a backup name until commit.
+    static void noteReplace(const QString& path, const QString& tempPath);
+    static void noteTemporary(const QString& tempPath);
+
+private:
+    bool m_done = false;
+    bool m_outermost = false;
+};
+
+// Test seam: makes the n-th write step from now fail with a FileError (0 = never).
+// Every primitive that changes a file counts as one step.
+struct FaultInjection {
+    static void failAtStep(int n);
+    static int stepsSoFar();
+    static void reset();
+    static void step(const QString& path, const char* operation);  // used by the file layer
+};
+
+} // namespace files

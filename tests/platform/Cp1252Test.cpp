@@ -1,0 +1,63 @@
+#include "platform/files/Cp1252.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/ShortString.h"
+
+#include <gtest/gtest.h>
+
+using namespace files;
+
+TEST(Cp1252, EveryByteSurvivesARoundTrip)
+{
+    std::string all;
+    for (int b = 0; b < 256; ++b)
+        all.push_back(static_cast<char>(b));
+    const auto back = toCp1252(fromCp1252(all));
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, all);
+}
+
+TEST(Cp1252, EuroAndAccentedLettersHaveTheirBytes)
+{
+    EXPECT_EQ(*toCp1252(QStringLiteral("€àèéìòù")), std::string("\x80\xE0\xE8\xE9\xEC\xF2\xF9"));
+    EXPECT_EQ(fromCp1252("\x80"), QStringLiteral("€"));
+}
+
+TEST(Cp1252, CharactersOutsideTheCodePageAreRefused)
+{
+    EXPECT_FALSE(toCp1252(QStringLiteral("Łódź")).has_value());
+    EXPECT_FALSE(isCp1252Representable(QChar(0x4E2D)));
+    EXPECT_TRUE(isCp1252Representable(QStringLiteral("Perché più")));
+}
+
+TEST(ShortString, TrimFillAndCut)
+{
+    ShortString<5> s{};
+    s.setText(QStringLiteral("  ab\t"));
+    s.trim();
+    EXPECT_EQ(s.bytes(), "ab");
+    s.fillBlanks();
+    EXPECT_EQ(s.bytes(), "ab   ");
+    EXPECT_EQ(s.trimmedBytes(), "ab");
+    s.setText(QStringLiteral("abcdefgh"));
+    EXPECT_EQ(s.bytes(), "abcde");
+    EXPECT_THROW(s.setText(QStringLiteral("Ω")), std::invalid_argument);
+}
+
+TEST(ShortString, PaddedComparisonIsBytewiseUnsigned)
+{
+    ShortString<10> a{}, b{};
+    a.setText(QStringLiteral("Zeta"));
+    b.setText(QStringLiteral("Èva"));
+    EXPECT_LT(comparePadded(a, b), 0); // an accented letter sorts after "Z"
+    b.setText(QStringLiteral("Zeta "));
+    EXPECT_EQ(comparePadded(a, b), 0);
+}
+
+TEST(DayCount, DayZeroIsThe30thOfDecember1899)
+{
+    EXPECT_EQ(formatDayCount(0), QStringLiteral("30/12/1899"));
+    EXPECT_EQ(*parseDayCount(QStringLiteral("01/01/2024")), 45292.0);
+    EXPECT_EQ(formatDayCount(45292.75), QStringLiteral("01/01/2024"));
+    EXPECT_FALSE(parseDayCount(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_FALSE(parseDayCount(QStringLiteral("__/__/____")).has_value());
+}

@@ -1,0 +1,86 @@
+#include "ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+MessageScript::MessageScript()
+{
+    m_previous = ui::setMessageHook([this](const ui::MessageRequest& r) {
+        m_requests.push_back(r);
+        if (m_answers.empty()) {
+            if (!m_allowUnscripted)
+                ADD_FAILURE() << "unexpected message box: " << r.text.toStdString();
+            return r.defaultButton;
+        }
+        const ui::Button b = m_answers.front();
+        m_answers.pop_front();
+        EXPECT_TRUE(r.buttons.contains(b)) << "scripted answer not offered by: " << r.text.toStdString();
+        return b;
+    });
+}
+
+MessageScript::~MessageScript()
+{
+    ui::setMessageHook(m_previous);
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answers were not used";
+}
+
+MessageScript& MessageScript::answer(ui::Button button)
+{
+    m_answers.push_back(button);
+    return *this;
+}
+
+MessageScript& MessageScript::answerTimes(int n, ui::Button button)
+{
+    for (int i = 0; i < n; ++i)
+        m_answers.push_back(button);
+    return *this;
+}
+
+MessageScript& MessageScript::allowUnscripted()
+{
+    m_allowUnscripted = true;
+    return *this;
+}
+
+int MessageScript::count(ui::MessageKind kind) const
+{
+    int n = 0;
+    for (const auto& r : m_requests)
+        n += r.kind == kind ? 1 : 0;
+    return n;
+}
+
+DialogScript::DialogScript()
+{
+    m_previous = ui::setExecHook([this](QDialog& d) { return run(d); });
+}
+
+DialogScript::~DialogScript()
+{
+    ui::setExecHook(m_previous);
+    EXPECT_TRUE(m_handlers.empty()) << m_handlers.size() << " scripted forms were never shown";
+}
+
+int DialogScript::run(QDialog& dialog)
+{
+    if (m_handlers.empty()) {
+        ADD_FAILURE() << "unexpected modal form: " << dialog.objectName().toStdString();
+        return QDialog::Rejected;
+    }
+    auto handler = m_handlers.front();
+    m_handlers.pop_front();
+    dialog.setAttribute(Qt::WA_ShowModal, true);
+    dialog.setResult(QDialog::Rejected);
+    dialog.show();
+    if (!handler(dialog)) {
+        ADD_FAILURE() << "modal form of an unexpected class: " << dialog.objectName().toStdString();
+        dialog.reject();
+        return QDialog::Rejected;
+    }
+    if (dialog.isVisible()) {
+        ADD_FAILURE() << "the handler left the form open: " << dialog.objectName().toStdString();
+        dialog.reject();
+    }
+    return dialog.result();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/ui/Dialogs.h"
+
+#include <QDialog>
+
+#include <deque>
+#include <functional>
+#include <typeinfo>
+#include <vector>
+
+// Answers the program's message boxes and questions from a script, and records
+// every request. A box the script did not expect fails the test and gets its
+// default button, so nothing ever blocks. Restores the real dialogs when it goes.
+class MessageScript {
+public:
+    MessageScript();
+    ~MessageScript();
+
+    // The next box is answered with this button.
+    MessageScript& answer(ui::Button button);
+    // The next n boxes are answered with this button.
+    MessageScript& answerTimes(int n, ui::Button button);
+    // Every box that no queued answer covers gets its default button, without failing.
+    MessageScript& allowUnscripted();
+
+    const std::vector<ui::MessageRequest>& requests() const { return m_requests; }
+    int count(ui::MessageKind kind) const;
+
+private:
+    std::deque<ui::Button> m_answers;
+    std::vector<ui::MessageRequest> m_requests;
+    bool m_allowUnscripted = false;
+    ui::MessageHook m_previous;
+};
+
+// Drives modal forms: each execModal runs the next queued handler on the shown
+// form and returns its result. A form with no handler fails the test and is rejected.
+class DialogScript {
+public:
+    DialogScript();
+    ~DialogScript();
+
+    template <class D>
+    DialogScript& then(std::function<void(D&)> handler)
+    {
+        m_handlers.push_back([handler](QDialog& d) {
+            D* typed = dynamic_cast<D*>(&d);
+            if (!typed)
+                return false;
+            handler(*typed);
+            return true;
+        });
+        return *this;
+    }
+
+private:
+    int run(QDialog& dialog);
+    std::deque<std::function<bool(QDialog&)>> m_handlers;
+    ui::ExecHook m_previous;
+};

@@ -1,0 +1,45 @@
+#include "TempFolder.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/Paths.h"
+#include "platform/files/UnitOfWork.h"
+
+#include <QDir>
+#include <QFile>
+
+TempFolder::TempFolder()
+    : m_path(m_dir.path())
+{
+    CARTELLA_BASE = m_path;
+    CARTELLA_TEMP = files::joinPath(m_path, QStringLiteral("TEMP_TORVENAL"));
+    IMPOSTA_CARTELLE_DATI();
+    CARTELLA_ANNO.clear();
+    for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
+        QDir().mkpath(f);
+    files::UnitOfWork::setJournalFolder(files::joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+}
+
+QString TempFolder::file(const QString& relative) const
+{
+    return files::joinPath(m_path, relative);
+}
+
+QString fixturePath(const QString& relative)
+{
+    return files::joinPath(qEnvironmentVariable("TORVENAL_FIXTURES"), relative);
+}
+
+QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeBytesFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}

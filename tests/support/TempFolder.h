@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// A fresh data folder for one test: CARTELLA_BASE, the data folders and the
+// temporary folder all point inside it, and the journal folder is set, so a test
+// never touches another test's files. Restores nothing: every test gets its own.
+class TempFolder {
+public:
+    TempFolder();
+    const QString& path() const { return m_path; }
+    QString file(const QString& relative) const;
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+// The project's fixture folder (tests/fixtures).
+QString fixturePath(const QString& relative);
+
+// Whole content of a file, or empty when missing.
+QByteArray readBytes(const QString& path);
+void writeBytesFile(const QString& path, const QByteArray& bytes);
