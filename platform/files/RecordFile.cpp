@@ -205,7 +205,19 @@ void RecordFileBase::insertRaw(std::string_view all, std::int64_t index, const v
         return;
     }
     const std::size_t cut = static_cast<std::size_t>(offsetOf(index));
-    replaceRaw({all.substr(0, cut), std::string_view(static_cast<const char*>(record), m_recordSize), all.substr(cut)});
+    const std::string_view rec(static_cast<const char*>(record), m_recordSize);
+    if (shiftInPlace(all.size(), cut)) {
+        UnitOfWork unit;
+        UnitOfWork::noteResize(m_path, offsetOf(m_count));
+        UnitOfWork::noteOverwrite(m_path, static_cast<std::int64_t>(cut), all.substr(cut));
+        FaultInjection::step(m_path, "write");
+        writeAllAt(m_fd, rec.data(), rec.size(), static_cast<std::int64_t>(cut), m_path);
+        writeAllAt(m_fd, all.data() + cut, all.size() - cut, static_cast<std::int64_t>(cut + m_recordSize), m_path);
+        ++m_count;
+        unit.commit();
+        return;
+    }
+    replaceRaw({all.substr(0, cut), rec, all.substr(cut)});
 }
 
 void RecordFileBase::removeAt(std::int64_t index)
@@ -229,7 +241,29 @@ void RecordFileBase::removeAt(std::string_view all, std::int64_t index)
         return;
     }
     const std::size_t cut = static_cast<std::size_t>(offsetOf(index));
+    if (shiftInPlace(all.size(), cut)) {
+        UnitOfWork unit;
+        UnitOfWork::noteResize(m_path, offsetOf(m_count));
+        UnitOfWork::noteOverwrite(m_path, static_cast<std::int64_t>(cut), all.substr(cut));
+        FaultInjection::step(m_path, "write");
+        writeAllAt(m_fd, all.data() + cut + m_recordSize, all.size() - cut - m_recordSize,
+                   static_cast<std::int64_t>(cut), m_path);
+        FaultInjection::step(m_path, "truncate");
+        if (::ftruncate(m_fd, offsetOf(m_count - 1)) != 0)
+            throwErrno(m_path, QStringLiteral("truncate"));
+        --m_count;
+        unit.commit();
+        return;
+    }
     replaceRaw({all.substr(0, cut), all.substr(cut + m_recordSize)});
+}
+
+bool RecordFileBase::shiftInPlace(std::size_t total, std::size_t cut)
+{
+    // Moving the records after the cut in place writes the tail twice (once into
+    // the journal, once into the file); writing a new file writes everything once.
+    const std::size_t tail = total - cut;
+    return 2 * tail <= total;
 }
 
 void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)

@@ -18,11 +18,14 @@ namespace files {
 // that is not a multiple of the record size is reported when the file is opened
 // (FileError naming the file) and nothing is read or written.
 //
-// Every change goes through the current UnitOfWork. Changes that keep the
-// records where they are (a record rewritten in place, an append, a cut at the
-// end) are made in place; changes that move records (insert, remove) write the
-// new file beside the old one and rename it over, so that an interruption leaves
-// either the old or the new file, never a file with a record lost or doubled.
+// Every change goes through the current UnitOfWork, whose journal undoes it when
+// the work fails or the process dies. Changes that keep the records where they
+// are (a record rewritten in place, an append, a cut at the end) are made in
+// place. A change that moves records (insert, remove) either moves the records
+// after it in place, their old bytes first saved in the journal, or, when that
+// tail is more than half the file, writes the new file beside the old one and
+// renames it over: whichever writes fewer bytes. Either way an interruption
+// leaves the old file or the new one, never a record lost or doubled.
 class RecordFileBase {
 public:
     enum class IfMissing {
@@ -63,6 +66,7 @@ public:
 
 private:
     void openFd(bool create);
+    static bool shiftInPlace(std::size_t total, std::size_t cut);
     void ensureOpenForWrite();
     std::int64_t offsetOf(std::int64_t index) const;
 

@@ -23,16 +23,24 @@ struct Entry {
     char kind;          // A absent, S size, W overwritten bytes, R replaced (backup), T temporary
     QString path;
     std::int64_t number = 0;
-    std::string bytes;
+    std::string bytes;  // W: the old bytes, kept in memory only without a journal file
     QString other;      // backup path of R
+    std::int64_t blobOffset = -1; // W: where the old bytes are in the journal's byte file
+    std::int64_t blobLength = 0;
 };
 
+// The journal of one unit: its lines (JOURNAL_<pid>_<n>.TXT) and, beside them, the
+// old bytes of overwritten ranges (the same name with .BIN), written raw because
+// a range can be large (the tail of a file whose records moved).
 struct Journal {
     std::vector<Entry> entries;
     std::set<QString> touched;
     bool rolledBack = false;
     int fd = -1;
     QString file;
+    int blobFd = -1;
+    QString blobFile;
+    std::int64_t blobSize = 0;
 };
 
 Journal* g_journal = nullptr;
@@ -59,7 +67,8 @@ QByteArray serialize(const Entry& e)
         break;
     case 'W':
         line += ' ' + QByteArray::number(static_cast<qlonglong>(e.number)) + ' '
-            + QByteArray(e.bytes.data(), static_cast<qsizetype>(e.bytes.size())).toHex();
+            + QByteArray::number(static_cast<qlonglong>(e.blobOffset)) + ' '
+            + QByteArray::number(static_cast<qlonglong>(e.blobLength));
         break;
     case 'R':
         line += ' ' + encodePath(e.other);
@@ -89,12 +98,13 @@ bool parse(const QByteArray& line, Entry& e)
         e.number = parts[2].toLongLong(&ok);
         return ok;
     case 'W': {
-        if (parts.size() != 4)
+        if (parts.size() != 5)
             return false;
+        bool ok2 = true, ok3 = true;
         e.number = parts[2].toLongLong(&ok);
-        const QByteArray raw = QByteArray::fromHex(parts[3]);
-        e.bytes.assign(raw.constData(), static_cast<std::size_t>(raw.size()));
-        return ok && raw.size() * 2 == parts[3].size();
+        e.blobOffset = parts[3].toLongLong(&ok2);
+        e.blobLength = parts[4].toLongLong(&ok3);
+        return ok && ok2 && ok3;
     }
     case 'R':
         if (parts.size() != 3)
@@ -106,7 +116,20 @@ bool parse(const QByteArray& line, Entry& e)
     }
 }
 
-void undo(const Entry& e)
+std::string readBlob(const QString& blobFile, std::int64_t offset, std::int64_t length)
+{
+    std::string out(static_cast<std::size_t>(length), '\0');
+    const int fd = ::open(native(blobFile).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::pread(fd, out.data(), out.size(), offset) != static_cast<ssize_t>(out.size())) {
+        std::perror("undo read journal");
+        out.clear();
+    }
+    if (fd >= 0)
+        ::close(fd);
+    return out;
+}
+
+void undo(const Entry& e, const QString& blobFile)
 {
     const QByteArray p = native(e.path);
     switch (e.kind) {
@@ -119,8 +142,11 @@ void undo(const Entry& e)
             std::perror("undo truncate");
         break;
     case 'W': {
+        const std::string bytes = e.blobOffset >= 0 ? readBlob(blobFile, e.blobOffset, e.blobLength) : e.bytes;
+        if (e.blobOffset >= 0 && static_cast<std::int64_t>(bytes.size()) != e.blobLength)
+            break; // the byte file is unreadable: leave the range as it is
         const int fd = ::open(p.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || ::pwrite(fd, e.bytes.data(), e.bytes.size(), e.number) != static_cast<ssize_t>(e.bytes.size()))
+        if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), e.number) != static_cast<ssize_t>(bytes.size()))
             std::perror("undo write");
         if (fd >= 0)
             ::close(fd);
@@ -141,6 +167,7 @@ void undo(const Entry& e)
 
 void closeJournalFile(Journal& j)
 {
+    // The lines go first: without them the byte file means nothing.
     if (j.fd >= 0) {
         ::close(j.fd);
         j.fd = -1;
@@ -149,16 +176,44 @@ void closeJournalFile(Journal& j)
         ::unlink(native(j.file).constData());
         j.file.clear();
     }
+    if (j.blobFd >= 0) {
+        ::close(j.blobFd);
+        j.blobFd = -1;
+    }
+    if (!j.blobFile.isEmpty()) {
+        ::unlink(native(j.blobFile).constData());
+        j.blobFile.clear();
+    }
+    j.blobSize = 0;
 }
 
 void undoAll(Journal& j)
 {
     for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it)
-        undo(*it);
+        undo(*it, j.blobFile);
     j.entries.clear();
     j.touched.clear();
     closeJournalFile(j);
     j.rolledBack = true;
+}
+
+QString blobFileOf(const QString& journalFile)
+{
+    return journalFile.left(journalFile.size() - 4) + QStringLiteral(".BIN");
+}
+
+void writeAll(int fd, const char* data, std::size_t size, const QString& path)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n <= 0) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            throwErrno(path, QStringLiteral("write journal"));
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
 }
 
 void record(Entry e)
@@ -177,6 +232,19 @@ void record(Entry e)
                 throwErrno(f, QStringLiteral("write journal"));
             }
             ::flock(j->fd, LOCK_EX);
+        }
+        if (e.kind == 'W') {
+            if (j->blobFd < 0) {
+                j->blobFile = blobFileOf(j->file);
+                j->blobFd = ::open(native(j->blobFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                if (j->blobFd < 0)
+                    throwErrno(j->blobFile, QStringLiteral("write journal"));
+            }
+            writeAll(j->blobFd, e.bytes.data(), e.bytes.size(), j->blobFile);
+            e.blobOffset = j->blobSize;
+            e.blobLength = static_cast<std::int64_t>(e.bytes.size());
+            j->blobSize += e.blobLength;
+            std::string().swap(e.bytes); // the byte file keeps them
         }
         const QByteArray line = serialize(e);
         if (::write(j->fd, line.constData(), static_cast<size_t>(line.size())) != line.size())
@@ -255,6 +323,12 @@ int UnitOfWork::recoverInterrupted()
         return 0;
     int recovered = 0;
     const QStringList names = QDir(g_folder).entryList({QStringLiteral("JOURNAL_*.TXT")}, QDir::Files, QDir::Name);
+    // Byte files whose lines are gone belong to units that committed.
+    for (const QString& name : QDir(g_folder).entryList({QStringLiteral("JOURNAL_*.BIN")}, QDir::Files)) {
+        const QString lines = joinPath(g_folder, name.left(name.size() - 4) + QStringLiteral(".TXT"));
+        if (::access(native(lines).constData(), F_OK) != 0)
+            ::unlink(native(joinPath(g_folder, name)).constData());
+    }
     for (const QString& name : names) {
         const QString path = joinPath(g_folder, name);
         const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
@@ -279,9 +353,11 @@ int UnitOfWork::recoverInterrupted()
             if (parse(line, e))
                 entries.push_back(std::move(e));
         }
+        const QString blob = blobFileOf(path);
         for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            undo(*it);
+            undo(*it, blob);
         ::unlink(native(path).constData());
+        ::unlink(native(blob).constData());
         ::close(fd);
         ++recovered;
     }

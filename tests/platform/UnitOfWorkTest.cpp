@@ -39,6 +39,8 @@ struct Scene {
         RecordFile<Rec> fa(a);
         fa.append(Rec{3, 30});
         fa.write(0, Rec{1, 11});
+        fa.insert(2, Rec{5, 50}); // near the end: the tail moves in place
+        fa.removeAt(2);
         RecordFile<Rec> fb(b);
         fb.insert(1, Rec{9, 9});
         fb.removeAt(0);
@@ -66,7 +68,10 @@ TEST(UnitOfWork, CommittedWorkStays)
         s.work();
         unit.commit();
     }
-    EXPECT_EQ(readRecords<Rec>(s.a).size(), 3u);
+    const auto a = readRecords<Rec>(s.a);
+    ASSERT_EQ(a.size(), 3u);
+    EXPECT_EQ(a[0].value, 11);
+    EXPECT_EQ(a[2].id, 3);
     EXPECT_EQ(readRecords<Rec>(s.b).size(), 2u);
     EXPECT_TRUE(fileExists(s.c));
     EXPECT_TRUE(listFolder(s.tmp.path(), QStringLiteral("*~*")).isEmpty());
