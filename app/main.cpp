@@ -1,7 +1,23 @@
-#include <QApplication>
+#include "core/UPRINCIPALE.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+
+#include <memory>
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    return 0;
+    ui::Application app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Torvenal"));
+    ui::setApplicationTitle(QStringLiteral("Torvenal"));
+
+    // The main window comes first: its creation sets the folders and the size
+    // limits that every other form relies on.
+    const auto principale = std::make_unique<TFPRINCIPALE>();
+    FPRINCIPALE = principale.get();
+    FPRINCIPALE->FormCreate();
+    FPRINCIPALE->show();
+    // The first activation runs inside the event loop, where a failed file
+    // operation ends with its error box like any other.
+    QMetaObject::invokeMethod(FPRINCIPALE, &TFPRINCIPALE::FormActivate, Qt::QueuedConnection);
+    return app.exec();
 }

@@ -122,73 +122,117 @@ REC_ARTICOLO INSERISCI_PER_CODICE(const QString& percorso, const REC_ARTICOLO& n
 
 REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuovo)
 {
-    // No tolerance here: movements of the same date stay in the order they were written.
-    return inserisciOrdinato(percorso, nuovo,
-                             [](const REC_ARTICOLO& esistente, const REC_ARTICOLO& n) { return esistente.DATA > n.DATA; });
+    return INSERISCI_PER_DATA(percorso, std::vector<REC_ARTICOLO>{nuovo}).front();
+}
+
+std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi)
+{
+    BloccoFile blocco(percorso);
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    const std::vector<REC_ARTICOLO> prima = f.readAll();
+    std::vector<REC_ARTICOLO> dopo = prima;
+    std::int32_t massimo = 0;
+    for (const REC_ARTICOLO& r : prima)
+        massimo = std::max(massimo, r.ID);
+    for (REC_ARTICOLO& nuovo : nuovi) {
+        RIEMPI(nuovo);
+        if (nuovo.ID == 0)
+            nuovo.ID = massimo + 1;
+        massimo = std::max(massimo, nuovo.ID);
+        // No tolerance here: movements of the same date stay in the order they were written.
+        const auto pos = std::find_if(dopo.begin(), dopo.end(), [&](const REC_ARTICOLO& r) { return r.DATA > nuovo.DATA; });
+        dopo.insert(pos, nuovo);
+    }
+    f.update(prima, dopo);
+    return nuovi;
 }
 
 bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
 {
-    return cancellaPrimo<REC_ARTICOLO>(percorso, [&](const REC_ARTICOLO& r) {
-               return stessoCodice(r, chiave) && stessoLotto(r, chiave) && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO
-                   && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO;
-           }).cancellato;
+    return CANCELLA_MOVIMENTI({chiave}, percorso) == 1;
+}
+
+int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso)
+{
+    BloccoFile blocco(percorso);
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    const std::vector<REC_ARTICOLO> prima = f.readAll();
+    std::vector<REC_ARTICOLO> dopo = prima;
+    int cancellati = 0;
+    for (const REC_ARTICOLO& chiave : chiavi) {
+        const auto it = std::find_if(dopo.begin(), dopo.end(), [&](const REC_ARTICOLO& r) {
+            return stessoCodice(r, chiave) && stessoLotto(r, chiave) && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO
+                && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO;
+        });
+        if (it != dopo.end()) {
+            dopo.erase(it);
+            ++cancellati;
+        }
+    }
+    f.update(prima, dopo);
+    return cancellati;
 }
 
 std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
                                                           REC_ARTICOLO& movimento)
 {
-    if (operazione == '-')
-        movimento.QUANTITA = -movimento.QUANTITA;
+    std::vector<Aggiornamento> uno = {{operazione, movimento, std::nullopt}};
+    AGGIORNA_GIACENZE(percorsoGiacenze, uno);
+    movimento = uno.front().movimento;
+    return uno.front().ricerca;
+}
 
+void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti)
+{
     BloccoFile blocco(percorsoGiacenze);
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
-    const std::vector<REC_ARTICOLO> lotti = f.readAll();
-
+    const std::vector<REC_ARTICOLO> prima = f.readAll();
+    std::vector<REC_ARTICOLO> lotti = prima;
     std::int32_t massimo = 0;
-    for (std::size_t i = 0; i < lotti.size(); ++i) {
-        massimo = std::max(massimo, lotti[i].ID);
-        if (stessoCodice(lotti[i], movimento) && stessoLotto(lotti[i], movimento)) {
-            REC_ARTICOLO lotto = lotti[i];
-            lotto.QUANTITA += movimento.QUANTITA;
-            if (operazione == '+') {
-                lotto.SCADENZA = movimento.SCADENZA;
-                if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB && lotto.VALORE1 == 0.0)
-                    lotto.VALORE1 = movimento.VALORE1;
+    for (const REC_ARTICOLO& l : lotti)
+        massimo = std::max(massimo, l.ID);
+
+    for (Aggiornamento& a : aggiornamenti) {
+        REC_ARTICOLO& movimento = a.movimento;
+        if (a.operazione == '-')
+            movimento.QUANTITA = -movimento.QUANTITA;
+        const auto esistente = std::find_if(lotti.begin(), lotti.end(), [&](const REC_ARTICOLO& l) {
+            return stessoCodice(l, movimento) && stessoLotto(l, movimento);
+        });
+        if (esistente != lotti.end()) {
+            esistente->QUANTITA += movimento.QUANTITA;
+            if (a.operazione == '+') {
+                esistente->SCADENZA = movimento.SCADENZA;
+                if (esistente->TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente->VALORE1 == 0.0)
+                    esistente->VALORE1 = movimento.VALORE1;
             }
-            f.write(static_cast<std::int64_t>(i), lotto);
-            return std::nullopt;
+            continue; // the lot stays where it is, even when its expiry changed
         }
-    }
 
-    // A new lot: a copy of the article with the movement's lot, quantity and expiry,
-    // or, for a code that is no article, the movement itself.
-    auto ricerca = dati::CERCA_ARTICOLO(1, movimento, fileCodifiche());
-    REC_ARTICOLO lotto = movimento;
-    if (ricerca.trovato) {
-        lotto = ricerca.trovato->record;
-        lotto.LOTTO = movimento.LOTTO;
-        lotto.QUANTITA = movimento.QUANTITA;
-        lotto.SCADENZA = movimento.SCADENZA;
-        if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
-            lotto.VALORE1 = movimento.VALORE1;
-    }
-    // Ids of a stock file are unique: the new lot always takes the highest + 1.
-    lotto.ID = massimo + 1;
-    RIEMPI(lotto);
-
-    const auto codice = lotto.CODICE.trimmedBytes();
-    std::size_t pos = lotti.size();
-    for (std::size_t i = 0; i < lotti.size(); ++i) {
-        const auto c = lotti[i].CODICE.trimmedBytes();
-        if (c > codice || (c == codice && lotti[i].SCADENZA > lotto.SCADENZA)) {
-            pos = i;
-            break;
+        // A new lot: a copy of the article with the movement's lot, quantity and
+        // expiry, or, for a code that is no article, the movement itself.
+        a.ricerca = dati::CERCA_ARTICOLO(1, movimento, fileCodifiche());
+        REC_ARTICOLO lotto = movimento;
+        if (a.ricerca->trovato) {
+            lotto = a.ricerca->trovato->record;
+            lotto.LOTTO = movimento.LOTTO;
+            lotto.QUANTITA = movimento.QUANTITA;
+            lotto.SCADENZA = movimento.SCADENZA;
+            if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
+                lotto.VALORE1 = movimento.VALORE1;
         }
+        // Ids of a stock file are unique: the new lot always takes the highest + 1.
+        lotto.ID = ++massimo;
+        RIEMPI(lotto);
+        const auto codice = lotto.CODICE.trimmedBytes();
+        const auto pos = std::find_if(lotti.begin(), lotti.end(), [&](const REC_ARTICOLO& l) {
+            const auto c = l.CODICE.trimmedBytes();
+            return c > codice || (c == codice && l.SCADENZA > lotto.SCADENZA);
+        });
+        lotti.insert(pos, lotto);
+        movimento = lotto;
     }
-    f.insert(lotti, static_cast<std::int64_t>(pos), lotto);
-    movimento = lotto;
-    return ricerca;
+    f.update(prima, lotti);
 }
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno)

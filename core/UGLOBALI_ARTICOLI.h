@@ -191,6 +191,18 @@ bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso);
 std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
                                                           REC_ARTICOLO& movimento);
 
+// The same routines for several records at once, with the same outcome as calling
+// them one after the other, but reading and writing each file once.
+struct Aggiornamento {
+    char operazione;
+    REC_ARTICOLO movimento; // ends as the buffer of AGGIORNA_GIACENZA would
+    std::optional<Scansione<REC_ARTICOLO>> ricerca;
+};
+void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
+std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
+// Removes, for each key in turn, the first movement matching it; returns how many were removed.
+int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso);
+
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno);
 
 } // namespace dati

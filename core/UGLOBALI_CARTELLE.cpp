@@ -9,7 +9,11 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/files/UnitOfWork.h"
+
 #include <QDate>
+
+#include <map>
 
 using files::joinPath;
 
@@ -77,11 +81,35 @@ QString marcatore(const QString& percorso)
     return files::resolveCase(percorso) + QLatin1Char('$');
 }
 
+// Markers this program holds, with how many times each was taken. A routine that
+// asks again for a marker its own program holds goes on instead of waiting for
+// itself; inside a unit of work the markers are released only when the unit ends.
+std::map<QString, int>& marcatoriPropri()
+{
+    static std::map<QString, int> tenuti;
+    return tenuti;
+}
+
+void rilascia(const QString& marker)
+{
+    auto& tenuti = marcatoriPropri();
+    const auto it = tenuti.find(marker);
+    if (it == tenuti.end() || it->second > 0)
+        return;
+    tenuti.erase(it);
+    files::removeFile(marker);
+}
+
 } // namespace
 
 void BLOCCA_FILE(const QString& percorso)
 {
     const QString marker = marcatore(percorso);
+    auto& tenuti = marcatoriPropri();
+    if (const auto it = tenuti.find(marker); it != tenuti.end()) {
+        ++it->second;
+        return;
+    }
     int rilevamenti = 0;
     // The marker is created exclusively, in one step, so two workstations can never both take it.
     while (!files::createExclusive(marker)) {
@@ -99,15 +127,29 @@ void BLOCCA_FILE(const QString& percorso)
                 // should another workstation win that race, the wait goes on.
                 files::removeFile(marker);
                 if (files::createExclusive(marker))
-                    return;
+                    break;
             }
         }
     }
+    tenuti[marker] = 1;
+    files::UnitOfWork::noteMarker(marker);
 }
 
 void SBLOCCA_FILE(const QString& percorso)
 {
-    files::removeFile(marcatore(percorso));
+    const QString marker = marcatore(percorso);
+    auto& tenuti = marcatoriPropri();
+    const auto it = tenuti.find(marker);
+    if (it == tenuti.end()) {
+        files::removeFile(marker); // releasing a marker not held never fails
+        return;
+    }
+    if (--it->second > 0)
+        return;
+    if (files::UnitOfWork::active())
+        files::UnitOfWork::onFinish([marker] { rilascia(marker); });
+    else
+        rilascia(marker);
 }
 
 BloccoFile::BloccoFile(const QString& percorso)

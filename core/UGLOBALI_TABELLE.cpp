@@ -9,6 +9,15 @@ void AZZERA_TABELLA(REC_TABELLA& r) { dati::AZZERA(r); }
 void RIEMPI_SPAZI_TABELLA(REC_TABELLA& r) { dati::RIEMPI(r); }
 void TOGLI_SPAZI_TABELLA(REC_TABELLA& r) { dati::TOGLI(r); }
 
+namespace {
+
+// Chart-of-accounts codes are decimals stored as reals: codes one hundred-thousandth
+// apart (1.0001 and 1.00011) match. Their doubles lie a hair more than 0.00001 apart,
+// so the bound carries a margin far below any difference of typed codes.
+constexpr double TOLLERANZA_CONTO = 0.00001 + 1e-9;
+
+} // namespace
+
 namespace dati {
 
 Scansione<REC_TABELLA> CERCA_TABELLA(int tipo, const REC_TABELLA& chiave, const QString& percorso)
@@ -18,7 +27,7 @@ Scansione<REC_TABELLA> CERCA_TABELLA(int tipo, const REC_TABELLA& chiave, const 
     return scandisci<REC_TABELLA>(percorso, [&](const REC_TABELLA& r) {
         switch (tipo) {
         case 1: return r.STR200.trimmedBytes() == codice;
-        case 2: return std::fabs(r.DOUBL[0] - reale) < 0.00001;
+        case 2: return std::fabs(r.DOUBL[0] - reale) < TOLLERANZA_CONTO;
         default: return false;
         }
     });

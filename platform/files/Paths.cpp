@@ -77,8 +77,12 @@ void ensureFolder(const QString& path)
 {
     if (folderExists(path))
         return;
-    if (::mkdir(native(path).constData(), 0777) != 0 && errno != EEXIST)
-        throwErrno(path, QStringLiteral("create folder"));
+    if (::mkdir(native(path).constData(), 0777) != 0) {
+        if (errno != EEXIST)
+            throwErrno(path, QStringLiteral("create folder"));
+        if (!folderExists(path)) // a file stands where the folder should be
+            throw FileError(path, QStringLiteral("create folder"), ENOTDIR);
+    }
 }
 
 void ensureFolderTree(const QString& path)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
@@ -19,13 +20,13 @@ namespace files {
 // (FileError naming the file) and nothing is read or written.
 //
 // Every change goes through the current UnitOfWork, whose journal undoes it when
-// the work fails or the process dies. Changes that keep the records where they
-// are (a record rewritten in place, an append, a cut at the end) are made in
-// place. A change that moves records (insert, remove) either moves the records
-// after it in place, their old bytes first saved in the journal, or, when that
-// tail is more than half the file, writes the new file beside the old one and
-// renames it over: whichever writes fewer bytes. Either way an interruption
-// leaves the old file or the new one, never a record lost or doubled.
+// the work fails or the process dies, and writes as little as it can: an append
+// stays an append, a record changed where it is is rewritten in place, and a
+// change that moves records rewrites the tail from the first moved record in
+// place (its old bytes first kept in the journal), or writes a new file beside
+// the old one and renames it over when that writes less. Either way an
+// interruption leaves the old file or the new one, never a record lost or doubled.
+// Within a unit of work each file is read from the disk once.
 class RecordFileBase {
 public:
     enum class IfMissing {
@@ -64,9 +65,17 @@ public:
     void insertRaw(std::string_view all, std::int64_t index, const void* record);
     void removeAt(std::string_view all, std::int64_t index);
 
+    // Turns the file from `before` (its whole current content) into `after`,
+    // writing as little as it can: an append when only records were added at the
+    // end, the changed records in place when none moved, else the tail from the
+    // first difference (or a new file renamed over, when that writes less).
+    void update(std::string_view before, std::string_view after);
+
 private:
     void openFd(bool create);
-    static bool shiftInPlace(std::size_t total, std::size_t cut);
+    const std::string* content() const;
+    void writeAt(std::int64_t offset, std::string_view data, const char* operation);
+    void resizeTo(std::int64_t bytes);
     void ensureOpenForWrite();
     std::int64_t offsetOf(std::int64_t index) const;
 
@@ -105,6 +114,7 @@ public:
     // Insert and remove when the caller holds the whole content (one read).
     void insert(const std::vector<R>& all, std::int64_t index, const R& r) { insertRaw(bytesOf(all), index, &r); }
     void remove(const std::vector<R>& all, std::int64_t index) { removeAt(bytesOf(all), index); }
+    void update(const std::vector<R>& before, const std::vector<R>& after) { RecordFileBase::update(bytesOf(before), bytesOf(after)); }
 
     static std::string_view bytesOf(const std::vector<R>& v)
     {

@@ -1,6 +1,7 @@
 #include "UnitOfWork.h"
 
 #include "FileError.h"
+#include "IoStats.h"
 #include "Paths.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <map>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -20,7 +22,7 @@ namespace files {
 namespace {
 
 struct Entry {
-    char kind;          // A absent, S size, W overwritten bytes, R replaced (backup), T temporary
+    char kind;          // A absent, S size, W overwritten bytes, R replaced (backup), T temporary, M marker
     QString path;
     std::int64_t number = 0;
     std::string bytes;  // W: the old bytes, kept in memory only without a journal file
@@ -33,6 +35,8 @@ struct Entry {
 // old bytes of overwritten ranges (the same name with .BIN), written raw because
 // a range can be large (the tail of a file whose records moved).
 struct Journal {
+    std::map<QString, std::string> cache;
+    std::vector<std::function<void()>> finishers;
     std::vector<Entry> entries;
     std::set<QString> touched;
     bool rolledBack = false;
@@ -49,6 +53,7 @@ int g_journalCounter = 0;
 int g_backupCounter = 0;
 
 int g_failAt = 0;
+int g_crashAt = 0;
 int g_steps = 0;
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
@@ -91,6 +96,7 @@ bool parse(const QByteArray& line, Entry& e)
     switch (e.kind) {
     case 'A':
     case 'T':
+    case 'M':
         return parts.size() == 2;
     case 'S':
         if (parts.size() != 3)
@@ -135,6 +141,7 @@ void undo(const Entry& e, const QString& blobFile)
     switch (e.kind) {
     case 'A':
     case 'T':
+    case 'M':
         ::unlink(p.constData());
         break;
     case 'S':
@@ -189,6 +196,7 @@ void closeJournalFile(Journal& j)
 
 void undoAll(Journal& j)
 {
+    j.cache.clear();
     for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it)
         undo(*it, j.blobFile);
     j.entries.clear();
@@ -204,6 +212,7 @@ QString blobFileOf(const QString& journalFile)
 
 void writeAll(int fd, const char* data, std::size_t size, const QString& path)
 {
+    ioStats().bytesWritten += static_cast<std::int64_t>(size);
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n <= 0) {
@@ -247,8 +256,7 @@ void record(Entry e)
             std::string().swap(e.bytes); // the byte file keeps them
         }
         const QByteArray line = serialize(e);
-        if (::write(j->fd, line.constData(), static_cast<size_t>(line.size())) != line.size())
-            throwErrno(j->file, QStringLiteral("write journal"));
+        writeAll(j->fd, line.constData(), static_cast<std::size_t>(line.size()), j->file);
     }
     j->entries.push_back(std::move(e));
 }
@@ -269,8 +277,17 @@ UnitOfWork::~UnitOfWork()
         undoAll(*g_journal);
     if (m_outermost) {
         closeJournalFile(*g_journal);
+        std::vector<std::function<void()>> finishers;
+        finishers.swap(g_journal->finishers);
         delete g_journal;
         g_journal = nullptr;
+        for (auto& f : finishers) {
+            try {
+                f();
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "%s\n", e.what()); // a destructor must not throw
+            }
+        }
     }
 }
 
@@ -305,6 +322,34 @@ void UnitOfWork::rollback()
 bool UnitOfWork::active()
 {
     return g_journal != nullptr && !g_journal->rolledBack;
+}
+
+std::string* UnitOfWork::cached(const QString& path)
+{
+    if (!g_journal || g_journal->rolledBack)
+        return nullptr;
+    const auto it = g_journal->cache.find(path);
+    return it == g_journal->cache.end() ? nullptr : &it->second;
+}
+
+void UnitOfWork::cache(const QString& path, std::string content)
+{
+    if (g_journal && !g_journal->rolledBack)
+        g_journal->cache[path] = std::move(content);
+}
+
+void UnitOfWork::dropCached(const QString& path)
+{
+    if (g_journal)
+        g_journal->cache.erase(path);
+}
+
+void UnitOfWork::onFinish(std::function<void()> action)
+{
+    if (g_journal)
+        g_journal->finishers.push_back(std::move(action));
+    else
+        action();
 }
 
 void UnitOfWork::setJournalFolder(const QString& folder)
@@ -409,9 +454,23 @@ void UnitOfWork::noteTemporary(const QString& tempPath)
     record({'T', tempPath});
 }
 
+void UnitOfWork::noteMarker(const QString& markerPath)
+{
+    if (g_journal)
+        record({'M', markerPath});
+}
+
 void FaultInjection::failAtStep(int n)
 {
     g_failAt = n;
+    g_crashAt = 0;
+    g_steps = 0;
+}
+
+void FaultInjection::crashAtStep(int n)
+{
+    g_crashAt = n;
+    g_failAt = 0;
     g_steps = 0;
 }
 
@@ -423,12 +482,15 @@ int FaultInjection::stepsSoFar()
 void FaultInjection::reset()
 {
     g_failAt = 0;
+    g_crashAt = 0;
     g_steps = 0;
 }
 
 void FaultInjection::step(const QString& path, const char* operation)
 {
     ++g_steps;
+    if (g_crashAt > 0 && g_steps == g_crashAt)
+        ::_exit(3);
     if (g_failAt > 0 && g_steps == g_failAt)
         throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
 }

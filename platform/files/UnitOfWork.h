@@ -3,6 +3,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace files {
@@ -36,12 +38,24 @@ public:
 
     static bool active();
 
+    // Runs `action` when the outermost unit ends, after its commit or its
+    // rollback; at once when no unit is open. Locks taken during a unit are
+    // released this way, so that no other workstation sees a file that the
+    // unit may still put back.
+    static void onFinish(std::function<void()> action);
+
     static void setJournalFolder(const QString& folder);
     static QString journalFolder();
 
     // Plays back every journal left in the journal folder by a process that no
     // longer runs. Returns the number of interrupted units undone.
     static int recoverInterrupted();
+
+    // --- the content of the files read during the unit, kept so that each file is
+    // read from the disk once per unit; the file layer keeps it up to date ---
+    static std::string* cached(const QString& path);
+    static void cache(const QString& path, std::string content);
+    static void dropCached(const QString& path);
 
     // --- called by the file layer before it changes a file ---
     static void noteCreate(const QString& path);
@@ -50,6 +64,8 @@ public:
     // Keeps the current file (when it exists) under a backup name until commit.
     static void noteReplace(const QString& path, const QString& tempPath);
     static void noteTemporary(const QString& tempPath);
+    // A lock marker the unit created: a journal played back after a crash removes it.
+    static void noteMarker(const QString& markerPath);
 
 private:
     bool m_done = false;
@@ -60,6 +76,8 @@ private:
 // Every primitive that changes a file counts as one step.
 struct FaultInjection {
     static void failAtStep(int n);
+    // The n-th write step ends the process at once, as a crash would.
+    static void crashAtStep(int n);
     static int stepsSoFar();
     static void reset();
     static void step(const QString& path, const char* operation);  // used by the file layer

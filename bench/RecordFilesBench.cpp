@@ -1,0 +1,410 @@
+// Times the record routines on files of a brewery of realistic size: a movement
+// journal of 200,000 movements (88 MB), a stock file of 20,000 lots and a party
+// file of 5,000 parties. Each time is the median of several runs, given as a ratio
+// to the time of reading the same file once in the same run.
+//
+// Usage: bench_record_files [runs]
+
+#include "core/UGLOBALI.h"
+
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstddef>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using files::joinPath;
+
+namespace {
+
+constexpr int kMovimenti = 200000;
+constexpr int kLotti = 20000;
+constexpr int kLottiPerArticolo = 20;
+constexpr int kDitte = 5000;
+
+int g_runs = 7;
+
+double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double median(std::vector<double> t)
+{
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// Median time of `work`; `restore`, untimed, puts the file back after each run.
+double timed(const std::function<void()>& work, const std::function<void()>& restore = {})
+{
+    std::vector<double> t;
+    for (int i = 0; i < g_runs; ++i) {
+        t.push_back(seconds(work));
+        if (restore)
+            restore();
+    }
+    return median(t);
+}
+
+// Two ways of reading a file once: into memory whole, as the routines do, and
+// streamed through one reused block of a megabyte, as a plain copy reads it.
+struct Reads {
+    double whole;
+    double streamed;
+};
+
+template <class R>
+Reads readOnce(const QString& path)
+{
+    Reads r;
+    r.whole = timed([&] {
+        if (files::readRecords<R>(path).empty())
+            std::abort();
+    });
+    std::vector<char> block(1 << 20);
+    r.streamed = timed([&] {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        std::int64_t total = 0;
+        for (ssize_t n; (n = ::read(fd, block.data(), block.size())) > 0;)
+            total += n;
+        ::close(fd);
+        if (total != files::fileSize(path))
+            std::abort();
+    });
+    return r;
+}
+
+QString codice(int articolo)
+{
+    return QStringLiteral("ART%1").arg(articolo, 5, 10, QLatin1Char('0'));
+}
+
+REC_ARTICOLO articolo(int id, int numeroArticolo)
+{
+    REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
+    a.ID = id;
+    a.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
+    a.CODICE = codice(numeroArticolo);
+    a.TIPO_BIRRA = QStringLiteral("Blanche");
+    a.DESCRIZIONE = QStringLiteral("Birra artigianale in bottiglia da 33 cl, articolo %1").arg(numeroArticolo);
+    a.UNITA_MISURA = QStringLiteral("PZ");
+    RIEMPI_SPAZI(a);
+    return a;
+}
+
+void generate(const QString& movimenti, const QString& giacenze, const QString& ditte)
+{
+    std::vector<REC_ARTICOLO> codifiche;
+    for (int i = 0; i < kLotti / kLottiPerArticolo; ++i)
+        codifiche.push_back(articolo(i + 1, i));
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), codifiche);
+
+    std::vector<REC_ARTICOLO> mov;
+    mov.reserve(kMovimenti);
+    for (int i = 0; i < kMovimenti; ++i) {
+        REC_ARTICOLO m = codifiche[static_cast<std::size_t>(i % codifiche.size())];
+        m.ID = i + 1;
+        m.DATA = 45292 + i / 600; // about 600 movements a day through 2024
+        m.QUANTITA = 24;
+        m.TIPO_MOVIMENTO = 2;
+        m.LOTTO = QStringLiteral("L%1").arg(i % 5000, 6, 10, QLatin1Char('0'));
+        m.EAN13 = QStringLiteral("S");
+        RIEMPI_SPAZI(m);
+        mov.push_back(m);
+    }
+    files::writeRecords(movimenti, mov);
+
+    std::vector<REC_ARTICOLO> lotti;
+    for (int i = 0; i < kLotti; ++i) {
+        REC_ARTICOLO l = codifiche[static_cast<std::size_t>(i / kLottiPerArticolo)];
+        l.ID = i + 1;
+        l.LOTTO = QStringLiteral("L%1").arg(i % kLottiPerArticolo, 4, 10, QLatin1Char('0'));
+        l.SCADENZA = 45292 + 10 * (i % kLottiPerArticolo);
+        l.QUANTITA = 100;
+        RIEMPI_SPAZI(l);
+        lotti.push_back(l);
+    }
+    files::writeRecords(giacenze, lotti);
+
+    std::vector<REC_DITTA> elenco;
+    for (int i = 0; i < kDitte; ++i) {
+        REC_DITTA d = dati::nuovo<REC_DITTA>();
+        d.ID = i + 1;
+        d.CLIENT = 1;
+        d.RAGSOC = QStringLiteral("Ditta %1 S.r.l.").arg(i, 5, 10, QLatin1Char('0'));
+        d.LOCALI = QStringLiteral("Bergamo");
+        RIEMPI_SPAZI_DITTA(d);
+        elenco.push_back(d);
+    }
+    files::writeRecords(ditte, elenco);
+}
+
+// ---- The same work in streamed passes: a sketch of what the routines could cost
+// if they went through the file block by block instead of holding it whole. ----
+
+class Streamed {
+public:
+    explicit Streamed(std::size_t recordSize)
+        : m_recordSize(recordSize)
+        , m_block((1 << 20) / recordSize * recordSize)
+    {
+    }
+
+    // Visits the records block by block until `visit(index, record)` returns false.
+    void scan(const QString& path, const std::function<bool(std::int64_t, const char*)>& visit)
+    {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        std::int64_t index = 0;
+        for (ssize_t n; (n = ::read(fd, m_block.data(), m_block.size())) > 0;) {
+            for (ssize_t at = 0; at < n; at += static_cast<ssize_t>(m_recordSize))
+                if (!visit(index++, m_block.data() + at)) {
+                    ::close(fd);
+                    return;
+                }
+        }
+        ::close(fd);
+    }
+
+    // Writes the file again beside the old one with `record` put at `index` (or the
+    // record at `index` left out when `record` is null), keeps the old one as a
+    // backup link and renames the new one over it, as the journaled rewrite does.
+    void rewrite(const QString& path, std::int64_t index, const char* record)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        const QByteArray temp = name + ".~new", backup = name + ".~undo";
+        const int in = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        const std::int64_t cut = index * static_cast<std::int64_t>(m_recordSize);
+        copy(in, 0, cut, out);
+        if (record) {
+            if (::write(out, record, m_recordSize) != static_cast<ssize_t>(m_recordSize))
+                std::abort();
+            copy(in, cut, -1, out);
+        } else {
+            copy(in, cut + static_cast<std::int64_t>(m_recordSize), -1, out);
+        }
+        ::close(in);
+        ::close(out);
+        if (::link(name.constData(), backup.constData()) != 0 || ::rename(temp.constData(), name.constData()) != 0)
+            std::abort();
+        ::unlink(backup.constData());
+    }
+
+private:
+    void copy(int in, std::int64_t from, std::int64_t size, int out)
+    {
+        while (size != 0) {
+            const std::size_t want = size < 0 ? m_block.size() : std::min<std::size_t>(m_block.size(), size);
+            const ssize_t n = ::pread(in, m_block.data(), want, from);
+            if (n <= 0)
+                return;
+            if (::write(out, m_block.data(), static_cast<std::size_t>(n)) != n)
+                std::abort();
+            from += n;
+            if (size > 0)
+                size -= n;
+        }
+    }
+
+    std::size_t m_recordSize;
+    std::vector<char> m_block;
+};
+
+std::int32_t idAt(const char* record)
+{
+    std::int32_t id;
+    std::memcpy(&id, record, sizeof id);
+    return id;
+}
+
+struct Row {
+    const char* operation;
+    double time;
+    Reads read;
+    double target;
+};
+
+void print(const std::vector<Row>& rows)
+{
+    std::printf("%-46s %9s | %9s %7s | %9s %7s | %s\n", "operation", "ms", "whole ms", "ratio", "stream ms", "ratio",
+                "target");
+    for (const Row& r : rows) {
+        const double whole = r.time / r.read.whole;
+        const double streamed = r.time / r.read.streamed;
+        std::printf("%-46s %9.2f | %9.2f %6.2f%s | %9.2f %6.1f%s | %.1fx\n", r.operation, r.time * 1e3,
+                    r.read.whole * 1e3, whole, whole <= r.target ? " " : "!", r.read.streamed * 1e3, streamed,
+                    streamed <= r.target ? " " : "!", r.target);
+    }
+    std::printf("\n(! = target missed; ratios to reading the file whole into memory, and to streaming it)\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1)
+        g_runs = std::max(1, std::atoi(argv[1]));
+
+    QTemporaryDir dir;
+    CARTELLA_BASE = dir.path();
+    CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_TORVENAL"));
+    IMPOSTA_CARTELLE_DATI();
+    for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
+        QDir().mkpath(f);
+    // As in the program: every change is journaled, so that a crash can be undone.
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+
+    const QString movimenti = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    const QString ditte = joinPath(CARTELLA_DITTE, QStringLiteral("DITTE.DAT"));
+    generate(movimenti, giacenze, ditte);
+    std::printf("%d runs each; journal %.1f MB, stock %.1f MB, parties %.1f MB\n\n", g_runs,
+                files::fileSize(movimenti) / 1e6, files::fileSize(giacenze) / 1e6, files::fileSize(ditte) / 1e6);
+
+    std::vector<Row> rows;
+
+    // The movement journal.
+    const Reads leggiMov = readOnce<REC_ARTICOLO>(movimenti);
+    rows.push_back({"journal: find by id of the last movement",
+                    timed([&] {
+                        if (!dati::CERCA_ARTICOLO_PER_ID(kMovimenti, movimenti))
+                            std::abort();
+                    }),
+                    leggiMov, 1.5});
+
+    REC_ARTICOLO nuovo = articolo(0, 7);
+    nuovo.LOTTO = QStringLiteral("NUOVO");
+    std::vector<double> inserimenti, cancellazioni;
+    for (int i = 0; i < g_runs; ++i) {
+        REC_ARTICOLO primo = nuovo;
+        primo.DATA = 45000; // before every movement
+        std::int32_t id = 0;
+        inserimenti.push_back(seconds([&] { id = dati::INSERISCI_PER_DATA(movimenti, primo).ID; }));
+        cancellazioni.push_back(seconds([&] { CANCELLA_PER_ID(id, movimenti); }));
+    }
+    rows.push_back({"journal: INSERISCI_PER_DATA at the start", median(inserimenti), leggiMov, 3});
+    rows.push_back({"journal: CANCELLA_PER_ID at the start", median(cancellazioni), leggiMov, 3});
+
+    std::int32_t ultimo = 0;
+    rows.push_back({"journal: INSERISCI_PER_DATA at the end",
+                    timed(
+                        [&] {
+                            REC_ARTICOLO dopo = nuovo;
+                            dopo.DATA = 46000; // after every movement
+                            ultimo = dati::INSERISCI_PER_DATA(movimenti, dopo).ID;
+                        },
+                        [&] { CANCELLA_PER_ID(ultimo, movimenti); }),
+                    leggiMov, 3});
+
+    // The stock file.
+    const Reads leggiGiac = readOnce<REC_ARTICOLO>(giacenze);
+    rows.push_back({"stock: AGGIORNA_GIACENZA of an existing lot",
+                    timed([&] {
+                        MOVIMENTO_GIACENZA = articolo(0, kLotti / kLottiPerArticolo / 2);
+                        MOVIMENTO_GIACENZA.LOTTO = QStringLiteral("L0005");
+                        MOVIMENTO_GIACENZA.QUANTITA = 1;
+                        AGGIORNA_GIACENZA('-', giacenze);
+                    }),
+                    leggiGiac, 3});
+    rows.push_back({"stock: AGGIORNA_GIACENZA of a new lot",
+                    timed(
+                        [&] {
+                            MOVIMENTO_GIACENZA = articolo(0, kLotti / kLottiPerArticolo / 2);
+                            MOVIMENTO_GIACENZA.LOTTO = QStringLiteral("NUOVO");
+                            MOVIMENTO_GIACENZA.SCADENZA = 45292 + 55;
+                            MOVIMENTO_GIACENZA.QUANTITA = 1;
+                            AGGIORNA_GIACENZA('+', giacenze);
+                        },
+                        [&] { CANCELLA_PER_ID(MOVIMENTO_GIACENZA.ID, giacenze); }),
+                    leggiGiac, 3});
+
+    // The party file.
+    const Reads leggiDitte = readOnce<REC_DITTA>(ditte);
+    rows.push_back({"parties: find by id of the last party",
+                    timed([&] {
+                        std::int32_t posizione = 0;
+                        if (!CERCA_DITTA_PER_ID(kDitte, ditte, posizione))
+                            std::abort();
+                    }),
+                    leggiDitte, 1.5});
+    std::int32_t nuovaDitta = 0;
+    rows.push_back({"parties: INSERISCI_DITTA in the middle",
+                    timed(
+                        [&] {
+                            REC_DITTA d = dati::nuovo<REC_DITTA>();
+                            d.RAGSOC = QStringLiteral("Ditta 02500 bis");
+                            nuovaDitta = dati::INSERISCI_DITTA(ditte, d).ID;
+                        },
+                        [&] {
+                            BloccoFile blocco(ditte);
+                            CANCELLA_DITTA_PER_ID(nuovaDitta, ditte);
+                        }),
+                    leggiDitte, 3});
+
+    // The journal again, in streamed passes.
+    Streamed streamed(sizeof(REC_ARTICOLO));
+    rows.push_back({"streamed: find by id of the last movement",
+                    timed([&] {
+                        bool found = false;
+                        streamed.scan(movimenti, [&](std::int64_t, const char* r) {
+                            found = idAt(r) == kMovimenti;
+                            return !found;
+                        });
+                        if (!found)
+                            std::abort();
+                    }),
+                    leggiMov, 1.5});
+    std::vector<double> inseriti, tolti;
+    for (int i = 0; i < g_runs; ++i) {
+        REC_ARTICOLO primo = nuovo;
+        primo.DATA = 45000;
+        inseriti.push_back(seconds([&] {
+            // one pass for the highest id and the place, then the rewrite
+            std::int32_t massimo = 0;
+            std::int64_t posto = -1;
+            streamed.scan(movimenti, [&](std::int64_t index, const char* r) {
+                massimo = std::max(massimo, idAt(r));
+                double data;
+                std::memcpy(&data, r + offsetof(REC_ARTICOLO, DATA), sizeof data);
+                if (posto < 0 && data > primo.DATA)
+                    posto = index;
+                return true;
+            });
+            primo.ID = massimo + 1;
+            streamed.rewrite(movimenti, posto, reinterpret_cast<const char*>(&primo));
+        }));
+        tolti.push_back(seconds([&] {
+            std::int64_t posto = -1;
+            streamed.scan(movimenti, [&](std::int64_t index, const char* r) {
+                if (idAt(r) != primo.ID)
+                    return true;
+                posto = index;
+                return false;
+            });
+            streamed.rewrite(movimenti, posto, nullptr);
+        }));
+    }
+    rows.push_back({"streamed: insert by date at the start", median(inseriti), leggiMov, 3});
+    rows.push_back({"streamed: delete by id at the start", median(tolti), leggiMov, 3});
+
+    print(rows);
+    return 0;
+}

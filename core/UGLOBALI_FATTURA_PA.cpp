@@ -1,0 +1,174 @@
+#include "UGLOBALI_FATTURA_PA.h"
+
+#include "UGLOBALI_CARTELLE.h"
+
+#include "platform/files/Paths.h"
+
+#include <string>
+#include <string_view>
+
+using files::joinPath;
+
+namespace {
+
+template <std::size_t N>
+bool mancante(const ShortString<N>& testo)
+{
+    return testo.trimmedBytes().empty();
+}
+
+// A VAT number counts as given when, as stored, it sorts after "!": not empty and
+// not beginning with a blank.
+template <std::size_t N>
+bool partitaIvaIndicata(const ShortString<N>& partitaIva)
+{
+    return partitaIva.bytes() > std::string_view("!");
+}
+
+// The first five characters of the postcode, filled up with blanks, all digits.
+template <std::size_t N>
+bool capDiCinqueCifre(const ShortString<N>& cap)
+{
+    std::string cinque(cap.bytes().substr(0, 5));
+    cinque.resize(5, ' ');
+    for (char c : cinque)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+QStringList mancantiDitta(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
+{
+    QStringList m;
+    if (g.TIPO_SOGGETTO == 1) {
+        if (mancante(d.PAESE_IVA))
+            m << QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA");
+        if (mancante(d.PARTITA_IVA))
+            m << QStringLiteral("PARTITA IVA");
+    }
+    if (partitaIvaIndicata(d.PARTITA_IVA)) {
+        if (mancante(d.RAGIONE_SOCIALE))
+            m << QStringLiteral("RAGIONE SOCIALE");
+    } else {
+        if (mancante(d.CODICE_FISCALE))
+            m << QStringLiteral("CODICE FISCALE");
+        if (g.TIPO_SOGGETTO != 0) {
+            if (mancante(d.RAGIONE_SOCIALE))
+                m << QStringLiteral("RAGIONE SOCIALE");
+        } else {
+            if (mancante(g.COGNOME))
+                m << QStringLiteral("COGNOME PERSONA FISICA");
+            if (mancante(g.NOME))
+                m << QStringLiteral("NOME PERSONA FISICA");
+        }
+    }
+    if (mancante(g.INDIRIZZO))
+        m << QStringLiteral("INDIRIZZO SEDE LEGALE");
+    if (mancante(g.CAP))
+        m << QStringLiteral("CAP SEDE LEGALE");
+    if (!capDiCinqueCifre(g.CAP))
+        m << QStringLiteral("CAP SEDE LEGALE SOLO 5 NUMERI");
+    if (mancante(g.LOCALITA))
+        m << QStringLiteral("COMUNE SEDE LEGALE");
+    if (mancante(g.PROVINCIA) && g.NAZIONE.bytes() == "IT")
+        m << QStringLiteral("PROVINCIA SEDE LEGALE");
+    if (mancante(g.NAZIONE))
+        m << QStringLiteral("NAZIONE SEDE LEGALE");
+    return m;
+}
+
+QStringList mancantiConsegna(const REC_DATI_DOCUMENTO& g)
+{
+    QStringList m;
+    if (mancante(g.RESA_INDIRIZZO))
+        m << QStringLiteral("INDIRIZZO DI CONSEGNA");
+    if (mancante(g.RESA_CAP))
+        m << QStringLiteral("CAP DI CONSEGNA");
+    if (mancante(g.RESA_LOCALITA))
+        m << QStringLiteral("COMUNE DI CONSEGNA");
+    if (mancante(g.RESA_PROVINCIA))
+        m << QStringLiteral("PROVINCIA DI CONSEGNA");
+    if (mancante(g.RESA_NAZIONE))
+        m << QStringLiteral("NAZIONE DI CONSEGNA");
+    return m;
+}
+
+// The party's name as it may stand in a file name: letters raised to capitals,
+// blanks turned to "_", everything but A-Z, 0-9 and "_" dropped, at most 80 left.
+QString nomePerFile(std::string_view ragioneSociale)
+{
+    std::string nome;
+    for (char c : files::trimControls(ragioneSociale)) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+        else if (c == ' ')
+            c = '_';
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')
+            nome.push_back(c);
+    }
+    if (nome.size() > 80)
+        nome.resize(80);
+    return QString::fromLatin1(nome);
+}
+
+} // namespace
+
+namespace dati {
+
+QStringList DATI_FATTURA_PA_MANCANTI(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                     QChar parte)
+{
+    if (parte == QLatin1Char('D'))
+        return mancantiDitta(documento, datiDocumento);
+    if (parte == QLatin1Char('R'))
+        return mancantiConsegna(datiDocumento);
+    return {};
+}
+
+QString PREFISSO_PDF(std::int32_t tipo)
+{
+    switch (tipo) {
+    case 1: return QStringLiteral("FATT_XAB_");
+    case 2: return QStringLiteral("FATT_DDT_");
+    case 3: return QStringLiteral("FATT_IMM_");
+    case 4: return QStringLiteral("FACC_FIS_");
+    case 5: return QStringLiteral("FACC_NFS_");
+    case 6: return QStringLiteral("FACC_FS_");
+    case 7:
+    case 8: return QStringLiteral("NCRED_");
+    case 17: return QStringLiteral("ORDINE_");
+    case 20: return QStringLiteral("PRO_FORMA_");
+    default: return {};
+    }
+}
+
+QString NOME_FILE_PDF(const REC_DOCUMENTO& documento)
+{
+    return PREFISSO_PDF(documento.TIPO) + QString::number(documento.NUMERO) + QLatin1Char('-')
+        + nomePerFile(documento.RAGIONE_SOCIALE.bytes()) + QStringLiteral(".PDF");
+}
+
+std::optional<QString> NOME_PDF(const REC_DOCUMENTO& documento)
+{
+    // Without its own year folder the name would point into the last year chosen,
+    // where another document's copy may carry the same number and name.
+    if (!IMPOSTA_ANNO(documento.DATA))
+        return std::nullopt;
+    return joinPath(joinPath(CARTELLA_ANNO, QStringLiteral("PDF")), NOME_FILE_PDF(documento));
+}
+
+} // namespace dati
+
+bool CONTROLLA_DATI_FATTURA_PA(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento, QChar parte)
+{
+    const QStringList mancanti = dati::DATI_FATTURA_PA_MANCANTI(documento, datiDocumento, parte);
+    PERCORSO_ELENCO = QStringLiteral("dati anagrafici obbligatori ma mancanti:\n");
+    for (const QString& voce : mancanti)
+        PERCORSO_ELENCO += voce + QLatin1Char('\n');
+    return mancanti.isEmpty();
+}
+
+void NOME_PDF(QString& risultato)
+{
+    risultato = dati::NOME_PDF(DOCUMENTO).value_or(QString());
+}

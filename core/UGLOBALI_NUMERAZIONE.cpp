@@ -1,0 +1,298 @@
+#include "UGLOBALI_NUMERAZIONE.h"
+
+#include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_DITTE.h"
+#include "UGLOBALI_NUMERI.h"
+#include "UGLOBALI_REGISTRI.h"
+
+#include "platform/files/Cp1252.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+double arrotondata(double data)
+{
+    return numeri::ARROTONDA(data, 1);
+}
+
+// Dates rounded to one decimal: -1 earlier, 0 the same, 1 later. Rounded dates lie
+// a whole number of tenths apart up to the binary error of the rounding, so half a
+// tenth tells "the same day" from "a tenth apart" without being fooled by 0.0999...
+int confrontaDate(double a, double b)
+{
+    if (a < b - 0.05)
+        return -1;
+    if (a > b + 0.05)
+        return 1;
+    return 0;
+}
+
+bool stessoRegistro(const QString& a, const QString& b)
+{
+    return QDir::cleanPath(a.trimmed()) == QDir::cleanPath(b.trimmed());
+}
+
+// The stored version of the document being modified: its id, in its own register
+// (ids are keys within a register only).
+bool versioneSalvata(const REC_DOCUMENTO& r, const QString& scandito, const QString& registro,
+                     const REC_DOCUMENTO& corrente)
+{
+    return corrente.ID > 0 && r.ID == corrente.ID && stessoRegistro(scandito, registro);
+}
+
+bool nuovoDocumento(const REC_DOCUMENTO& corrente)
+{
+    return corrente.ID <= 0;
+}
+
+// A missing register is created empty.
+std::vector<REC_DOCUMENTO> leggiRegistro(const QString& registro)
+{
+    return files::RecordFile<REC_DOCUMENTO>(registro).readAll();
+}
+
+QString registroDi(const QString& cartella)
+{
+    return joinPath(joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO);
+}
+
+dati::Estremi estremiCondivisi(const QString& registro, double data, const REC_DOCUMENTO& corrente)
+{
+    dati::Estremi tutti;
+    for (const QString& scandito : dati::REGISTRI_NUMERAZIONE_UNICA()) {
+        const dati::Estremi uno = dati::MASSIMO_NUMERO_REGISTRO(scandito, registro, data, corrente);
+        tutti.massimo = std::max(tutti.massimo, uno.massimo);
+        tutti.minimoSuccessivo = std::min(tutti.minimoSuccessivo, uno.minimoSuccessivo);
+    }
+    return tutti;
+}
+
+void lasciaProposta(const dati::Proposta& proposta, bool condiviso)
+{
+    DOCUMENTO_APPOGGIO.NUMERO = proposta.numero;
+    if (condiviso)
+        DOCUMENTO_APPOGGIO.CAUSALE = proposta.minimoSuccessivo;
+}
+
+} // namespace
+
+namespace dati {
+
+QStringList REGISTRI_NUMERAZIONE_UNICA()
+{
+    QStringList registri;
+    for (std::size_t i = 0; i < 5; ++i)
+        registri << registroDi(CARTELLE_VENDITE[i]);
+    for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
+        registri << registroDi(CARTELLE_VENDITE[5] + QString::number(deposito.INTER1));
+    return registri;
+}
+
+QStringList REGISTRI_DA_SCANDIRE(const QString& registro, bool condiviso)
+{
+    return condiviso ? REGISTRI_NUMERAZIONE_UNICA() : QStringList{registro};
+}
+
+Estremi MASSIMO_NUMERO_REGISTRO(const QString& scandito, const QString& registro, double data,
+                                const REC_DOCUMENTO& corrente)
+{
+    const double giorno = arrotondata(data);
+    const std::vector<REC_DOCUMENTO> documenti = leggiRegistro(scandito);
+    Estremi estremi;
+    for (auto it = documenti.rbegin(); it != documenti.rend(); ++it) {
+        if (versioneSalvata(*it, scandito, registro, corrente))
+            continue;
+        if (confrontaDate(arrotondata(it->DATA), giorno) <= 0) {
+            estremi.massimo = it->NUMERO;
+            break;
+        }
+        estremi.minimoSuccessivo = std::min(estremi.minimoSuccessivo, it->NUMERO);
+    }
+    return estremi;
+}
+
+Proposta PROSSIMO_NUMERO(const QString& registro, bool condiviso, double data, const REC_DOCUMENTO& corrente)
+{
+    const double giorno = arrotondata(data);
+    Proposta proposta;
+    if (condiviso) {
+        const Estremi estremi = estremiCondivisi(registro, giorno, corrente);
+        proposta.numero = estremi.massimo + 1;
+        proposta.minimoSuccessivo = estremi.minimoSuccessivo;
+        return proposta;
+    }
+    const files::RecordFile<REC_DOCUMENTO> f(registro);
+    if (f.count() == 0) {
+        proposta.numero = 1;
+        return proposta;
+    }
+    const REC_DOCUMENTO ultimo = f.read(f.count() - 1);
+    if (confrontaDate(giorno, arrotondata(ultimo.DATA)) >= 0)
+        proposta.numero = ultimo.NUMERO + 1;
+    return proposta;
+}
+
+Proposta PROSSIMO_NUMERO_CONTROLLATO(const QString& registro, bool condiviso, double data,
+                                     const REC_DOCUMENTO& corrente)
+{
+    const double giorno = arrotondata(data);
+    if (condiviso) {
+        Proposta proposta = PROSSIMO_NUMERO(registro, true, giorno, corrente);
+        proposta.avviso = proposta.numero >= proposta.minimoSuccessivo && nuovoDocumento(corrente);
+        return proposta;
+    }
+
+    const std::vector<REC_DOCUMENTO> documenti = leggiRegistro(registro);
+    Proposta proposta;
+    if (documenti.empty()) {
+        proposta.numero = 1;
+        return proposta;
+    }
+    bool nessunNumero = false;
+    for (const REC_DOCUMENTO& r : documenti) {
+        const int confronto = confrontaDate(arrotondata(r.DATA), giorno);
+        if (versioneSalvata(r, registro, registro, corrente)) {
+            if (confronto == 0)
+                proposta.numero = r.NUMERO;
+            break;
+        }
+        if (confronto <= 0) {
+            proposta.numero = r.NUMERO + 1;
+            continue;
+        }
+        // The first document dated later: the number just below it fits when it
+        // is still above the last one dated before.
+        if (r.NUMERO > proposta.numero)
+            proposta.numero = r.NUMERO - 1;
+        else
+            nessunNumero = true;
+        break;
+    }
+    proposta.avviso = nessunNumero || (proposta.numero == 0 && nuovoDocumento(corrente));
+    return proposta;
+}
+
+Controllo CONTROLLA_NUMERO_REGISTRO(const QString& scandito, const QString& registro, const REC_DOCUMENTO& documento,
+                                    const REC_DOCUMENTO& corrente)
+{
+    Controllo controllo;
+    for (const REC_DOCUMENTO& r : leggiRegistro(scandito)) {
+        if (versioneSalvata(r, scandito, registro, corrente))
+            continue;
+        if (r.NUMERO == documento.NUMERO) {
+            controllo.duplicato = trimmed(r);
+            break;
+        }
+        if (r.NUMERO > documento.NUMERO) {
+            // The register is in number order: what follows is numbered higher still.
+            if (r.DATA >= documento.DATA)
+                break;
+            controllo.ordineRotto = true;
+        } else if (r.DATA > documento.DATA) {
+            controllo.ordineRotto = true;
+        }
+    }
+    return controllo;
+}
+
+Controllo CONTROLLA_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
+                           const REC_DOCUMENTO& corrente)
+{
+    Controllo controllo;
+    for (const QString& scandito : REGISTRI_DA_SCANDIRE(registro, condiviso)) {
+        const Controllo uno = CONTROLLA_NUMERO_REGISTRO(scandito, registro, documento, corrente);
+        controllo.ordineRotto = controllo.ordineRotto || uno.ordineRotto;
+        if (uno.duplicato) {
+            controllo.duplicato = uno.duplicato;
+            break;
+        }
+    }
+    return controllo;
+}
+
+std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
+                                                  const REC_DOCUMENTO& corrente)
+{
+    if (documento.NUMERO == 0)
+        return std::nullopt;
+    return CONTROLLA_NUMERO(registro, condiviso, documento, corrente).duplicato;
+}
+
+QString MESSAGGIO_NUMERO_EMESSO(const REC_DOCUMENTO& duplicato)
+{
+    return (QStringLiteral("Numero del documento già emesso a: ") + duplicato.RAGIONE_SOCIALE.text().trimmed()).left(115);
+}
+
+REC_TABELLA LEGGI_IMPOSTAZIONI_FATTURE()
+{
+    if (auto impostazioni = LEGGI_IMPOSTAZIONI(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"))))
+        return *impostazioni;
+    REC_TABELLA predefinite = nuovo<REC_TABELLA>();
+    predefinite.STR200 = "1  2  3  4  5  6";
+    RIEMPI(predefinite);
+    return predefinite;
+}
+
+std::array<QString, 8> SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni)
+{
+    const std::string_view testo = impostazioni.STR200.bytes();
+    std::array<QString, 8> suffissi;
+    for (std::size_t i = 0; i < suffissi.size(); ++i) {
+        const std::size_t inizio = 3 * i;
+        const std::string_view parte = inizio < testo.size() ? testo.substr(inizio, 3) : std::string_view();
+        suffissi[i] = files::fromCp1252(files::trimControls(parte));
+    }
+    return suffissi;
+}
+
+} // namespace dati
+
+void PROSSIMO_NUMERO(const QString& registro, bool condiviso)
+{
+    DOCUMENTO_APPOGGIO.NUMERO = 0;
+    ARROTONDA(DOCUMENTO.DATA, 1);
+    lasciaProposta(dati::PROSSIMO_NUMERO(registro, condiviso, DOCUMENTO.DATA, DOCUMENTO_CORRENTE), condiviso);
+}
+
+void PROSSIMO_NUMERO_CONTROLLATO(const QString& registro, bool condiviso)
+{
+    ARROTONDA(DOCUMENTO.DATA, 1);
+    ARROTONDA(DATA_NUMERAZIONE, 1);
+    if (confrontaDate(DOCUMENTO.DATA, DATA_NUMERAZIONE) == 0)
+        return;
+    DATA_NUMERAZIONE = DOCUMENTO.DATA;
+    DOCUMENTO_APPOGGIO.NUMERO = 0;
+    const dati::Proposta proposta =
+        dati::PROSSIMO_NUMERO_CONTROLLATO(registro, condiviso, DOCUMENTO.DATA, DOCUMENTO_CORRENTE);
+    lasciaProposta(proposta, condiviso);
+    if (proposta.avviso)
+        ui::information(condiviso ? QStringLiteral("Potrebbe non essere possibile emettere altre fatture in questa data")
+                                  : QStringLiteral("Potrebbe non essere possibile emettere altri documenti in questa data"));
+}
+
+bool CONTROLLA_NUMERO(const QString& registro, bool condiviso)
+{
+    const dati::Controllo controllo = dati::CONTROLLA_NUMERO(registro, condiviso, DOCUMENTO, DOCUMENTO_CORRENTE);
+    if (controllo.ordineRotto)
+        ui::information(QStringLiteral("Numero e/o data incompatibili con l'ordinamento esistente"));
+    if (controllo.duplicato) {
+        ui::information(dati::MESSAGGIO_NUMERO_EMESSO(*controllo.duplicato));
+        return false;
+    }
+    return !controllo.ordineRotto;
+}
+
+void CARICA_IMPOSTAZIONI_FATTURE()
+{
+    TABELLA_LETTA = dati::LEGGI_IMPOSTAZIONI_FATTURE();
+    SUFFISSI_REGISTRI = dati::SUFFISSI_DA_IMPOSTAZIONI(TABELLA_LETTA);
+}

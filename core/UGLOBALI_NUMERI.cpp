@@ -1,0 +1,435 @@
+#include "UGLOBALI_NUMERI.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <string_view>
+
+// How reals become text
+//
+// A real is printed from its decimal expansion to 18 significant digits (the
+// precision of an 80-bit extended real), cut after the decimals wanted and raised
+// by one unit of the last kept digit when the first dropped digit is 5 or more.
+// The rounding thus works on decimal digits, never on the binary value and never
+// through printf or the locale: 0.125 shows as 0,13, while 2.675, stored just
+// below 2.675, shows as 2,67.
+//
+// Typed text and ARROTONDA work on decimal values as well: TESTO_A_REALE rounds
+// the digits as typed, and ARROTONDA first normalises the real to its text with
+// 10 decimals and multiplies that decimal value, so 2.675 and 1.005 round to
+// 2.68 and 1.01 as the staff expect from rounding half away from zero.
+
+namespace {
+
+bool soloZeri(std::string_view cifre)
+{
+    return cifre.find_first_not_of('0') == std::string_view::npos;
+}
+
+// Adds one unit to the last digit, carrying; a carry out of the first digit
+// puts a "1" in front.
+void aggiungiUno(std::string& cifre)
+{
+    for (auto i = cifre.size(); i > 0; --i) {
+        if (cifre[i - 1] != '9') {
+            ++cifre[i - 1];
+            return;
+        }
+        cifre[i - 1] = '0';
+    }
+    cifre.insert(cifre.begin(), '1');
+}
+
+double leggiReale(std::string_view testo)
+{
+    double valore = 0.0;
+    std::from_chars(testo.data(), testo.data() + testo.size(), valore);
+    return valore == 0.0 ? 0.0 : valore; // no negative zero
+}
+
+// A decimal number held as digits, so that every rounding is a rounding of the
+// digits the user sees.
+struct Decimale {
+    bool negativo = false;
+    std::string intera;   // digits before the point; may be empty or start with zeros
+    std::string frazione; // digits after the point
+
+    // The decimal expansion of x to 18 significant digits; x must be finite.
+    static Decimale daReale(double x)
+    {
+        char buffer[64];
+        const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x),
+                                        std::chars_format::scientific, 17).ptr;
+        const std::string_view testo(buffer, static_cast<std::size_t>(fine - buffer));
+        // "d.ddddddddddddddddde[+-]xx"
+        const auto e = testo.find('e');
+        std::string cifre(1, testo[0]);
+        cifre.append(testo.substr(2, e - 2));
+        std::string_view esponenteTesto = testo.substr(e + 1);
+        if (esponenteTesto.front() == '+')
+            esponenteTesto.remove_prefix(1);
+        int esponente = 0;
+        std::from_chars(esponenteTesto.data(), esponenteTesto.data() + esponenteTesto.size(), esponente);
+
+        Decimale d;
+        d.negativo = x < 0;
+        if (esponente < 0) {
+            d.frazione = std::string(static_cast<std::size_t>(-esponente - 1), '0') + cifre;
+        } else {
+            const auto interi = static_cast<std::size_t>(esponente) + 1;
+            if (interi < cifre.size()) {
+                d.intera = cifre.substr(0, interi);
+                d.frazione = cifre.substr(interi);
+            } else {
+                d.intera = cifre + std::string(interi - cifre.size(), '0');
+            }
+        }
+        return d;
+    }
+
+    // Exactly `decimali` digits after the point, raised when the first dropped
+    // digit is 5 or more: half away from zero, the sign being kept apart.
+    Decimale arrotondata(int decimali) const
+    {
+        const auto d = static_cast<std::size_t>(std::max(decimali, 0));
+        std::string f = frazione;
+        if (f.size() < d)
+            f.append(d - f.size(), '0');
+        std::string cifre = intera + f.substr(0, d);
+        if (f.size() > d && f[d] >= '5')
+            aggiungiUno(cifre);
+        Decimale r;
+        r.negativo = negativo;
+        r.intera = cifre.substr(0, cifre.size() - d);
+        r.frazione = cifre.substr(cifre.size() - d);
+        return r;
+    }
+
+    // The number multiplied by 10 to the n, n >= 0.
+    Decimale spostata(int n) const
+    {
+        const auto d = static_cast<std::size_t>(std::max(n, 0));
+        std::string f = frazione;
+        if (f.size() < d)
+            f.append(d - f.size(), '0');
+        Decimale r;
+        r.negativo = negativo;
+        r.intera = intera + f.substr(0, d);
+        r.frazione = f.substr(d);
+        return r;
+    }
+
+    // "-" when negative, the integer digits without leading zeros ("0" at
+    // least), then "." and the decimals when there are any.
+    std::string testo() const
+    {
+        std::string t = negativo ? "-" : "";
+        const auto primaCifra = intera.find_first_not_of('0');
+        t += primaCifra == std::string::npos ? std::string("0") : intera.substr(primaCifra);
+        if (!frazione.empty())
+            t += '.' + frazione;
+        return t;
+    }
+
+    double reale() const { return leggiReale(testo()); }
+};
+
+// The fixed text of x with d decimals; a value that is not a number is written
+// as such and holds no digit.
+std::string testoFisso(double x, int d)
+{
+    if (std::isnan(x))
+        return "NAN";
+    if (std::isinf(x))
+        return x < 0 ? "-INF" : "INF";
+    return Decimale::daReale(x).arrotondata(d).testo();
+}
+
+// The significant decimals (0 to 5) of the fractional part of |x| once rounded
+// to 5 decimals; a fraction that rounds to 1 has none.
+int decimaliAutomatici(double x)
+{
+    if (!std::isfinite(x))
+        return 0;
+    double parteIntera = 0;
+    const double frazione = numeri::ARROTONDA(std::modf(std::fabs(x), &parteIntera), 5);
+    const Decimale f = Decimale::daReale(frazione).arrotondata(5);
+    if (!soloZeri(f.intera))
+        return 0;
+    const auto ultima = f.frazione.find_last_not_of('0');
+    return ultima == std::string::npos ? 0 : static_cast<int>(ultima) + 1;
+}
+
+// "." before every group of three digits counted from the right.
+std::string raggruppaMigliaia(std::string_view cifre)
+{
+    std::string r;
+    const auto n = cifre.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0)
+            r += '.';
+        r += cifre[i];
+    }
+    return r;
+}
+
+bool cifra(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool lettera(QChar c)
+{
+    return c >= u'A' && c <= u'Z';
+}
+
+// A character of the fiscal code counts by its position; digits count as the
+// letters A to J. -1 for a character the code cannot hold.
+int valoreCodiceFiscale(QChar c, bool posizioneDispari)
+{
+    static constexpr int DISPARI[26] = {1,  0,  5,  7,  9,  13, 15, 17, 19, 21, 2,  4,  18,
+                                        20, 11, 3,  6,  8,  12, 14, 16, 10, 22, 25, 24, 23};
+    int indice;
+    if (cifra(c))
+        indice = c.unicode() - u'0';
+    else if (lettera(c))
+        indice = c.unicode() - u'A';
+    else
+        return -1;
+    return posizioneDispari ? DISPARI[indice] : indice;
+}
+
+// Letters a to z in capitals and the first "IBAN" removed.
+QString ibanNormalizzato(const QString& testo)
+{
+    QString t = testo;
+    for (QChar& c : t)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    const auto iban = t.indexOf(QLatin1String("IBAN"));
+    if (iban >= 0)
+        t.remove(iban, 4);
+    return t;
+}
+
+// The shape every IBAN has: country letters, two check digits, then 11 to 30
+// letters and digits.
+bool formaIban(const QString& t)
+{
+    if (t.size() < 15 || t.size() > 34)
+        return false;
+    if (!lettera(t[0]) || !lettera(t[1]) || !cifra(t[2]) || !cifra(t[3]))
+        return false;
+    return std::all_of(t.begin() + 4, t.end(), [](QChar c) { return lettera(c) || cifra(c); });
+}
+
+} // namespace
+
+namespace numeri {
+
+QString REALE_A_TESTO(int d, double x)
+{
+    std::string t = testoFisso(x, d);
+    std::replace(t.begin(), t.end(), '.', ',');
+    return QString::fromLatin1(t);
+}
+
+std::int32_t TESTO_A_INTERO(const QString& testo)
+{
+    constexpr std::int64_t oltreIlMassimo = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    bool meno = false;
+    std::int64_t valore = 0;
+    for (const QChar c : QStringView(testo).left(20)) {
+        if (c == u'-')
+            meno = true;
+        else if (cifra(c))
+            valore = std::min(valore * 10 + (c.unicode() - u'0'), oltreIlMassimo);
+    }
+    if (meno)
+        return static_cast<std::int32_t>(-valore);
+    return static_cast<std::int32_t>(std::min<std::int64_t>(valore, oltreIlMassimo - 1));
+}
+
+double TESTO_A_REALE(const QString& testo, int d)
+{
+    Decimale numero;
+    bool virgola = false;
+    for (const QChar c : QStringView(testo).left(20)) {
+        if (c == u'-')
+            numero.negativo = true;
+        else if (c == u',')
+            virgola = true;
+        else if (cifra(c))
+            (virgola ? numero.frazione : numero.intera) += static_cast<char>(c.unicode());
+        // anything else, a thousands "." or a second "." among the decimals, is skipped
+    }
+    return numero.arrotondata(d).reale();
+}
+
+QString FORMATTA_NUMERO(int w, int d, double x)
+{
+    if (d == 0)
+        d = decimaliAutomatici(x);
+    else if (d == -1)
+        d = 0;
+
+    bool meno = false;
+    std::string intere;
+    std::string decimali;
+    for (const char c : testoFisso(x, d)) {
+        if (c == '-')
+            meno = true;
+        else if (c == '.')
+            decimali += c;
+        else if (c >= '0' && c <= '9')
+            (decimali.empty() ? intere : decimali) += c;
+    }
+    if (soloZeri(intere))
+        intere = "0";
+    if (soloZeri(std::string_view(decimali).substr(decimali.empty() ? 0 : 1)))
+        decimali = ".0";
+
+    // A negative value that rounds to zero is shown without its sign.
+    const bool negativo = meno && !(intere == "0" && decimali == ".0");
+
+    std::string testo = raggruppaMigliaia(intere);
+    if (negativo)
+        testo.insert(0, 1, '-');
+    if (w != 0 && static_cast<int>(testo.size()) <= w)
+        testo.insert(0, static_cast<std::size_t>(w + 1) - testo.size(), ' ');
+
+    if (decimali != ".0" || d > 0) {
+        decimali[0] = ',';
+        if (static_cast<int>(decimali.size()) - 1 < d)
+            decimali.append(static_cast<std::size_t>(d) + 1 - decimali.size(), '0');
+        testo += decimali;
+    }
+    return QString::fromLatin1(testo);
+}
+
+double ARROTONDA(double valore, int n)
+{
+    if (!std::isfinite(valore))
+        return valore;
+    const Decimale normale = Decimale::daReale(valore).arrotondata(10);
+    // The value has no more than 10 decimals now: rounding to more changes nothing.
+    if (n > 10)
+        return normale.reale();
+
+    const double prodotto = normale.spostata(n).reale();
+    // From 2^53 on a real holds no fraction, and the 64-bit truncation below
+    // could overflow: the value is already rounded at this scale.
+    if (std::fabs(prodotto) >= 9007199254740992.0)
+        return normale.reale();
+
+    const double spostato = normale.negativo ? prodotto - 0.5 : prodotto + 0.5;
+    const double arrotondato = static_cast<double>(static_cast<std::int64_t>(spostato)) / POTENZA(n, 10.0);
+    return arrotondato == 0.0 ? 0.0 : arrotondato;
+}
+
+QString IBAN_LETTERE_A_NUMERI(const QString& testo)
+{
+    QString r;
+    r.reserve(testo.size() * 2);
+    for (const QChar c : testo) {
+        if (lettera(c))
+            r += QString::number(c.unicode() - u'A' + 10);
+        else
+            r += c;
+    }
+    return r;
+}
+
+} // namespace numeri
+
+void REALE_A_TESTO(int d, QString& testo, double x)
+{
+    testo = numeri::REALE_A_TESTO(d, x);
+}
+
+void TESTO_A_INTERO(const QString& testo, std::int32_t& risultato)
+{
+    risultato = numeri::TESTO_A_INTERO(testo);
+}
+
+void TESTO_A_REALE(const QString& testo, int d, double& risultato)
+{
+    risultato = numeri::TESTO_A_REALE(testo, d);
+}
+
+void FORMATTA_NUMERO(QString& testo, int w, int d, double x)
+{
+    testo = numeri::FORMATTA_NUMERO(w, d, x);
+}
+
+void ARROTONDA(double& valore, int n)
+{
+    valore = numeri::ARROTONDA(valore, n);
+}
+
+double POTENZA(std::int32_t n, double x)
+{
+    double risultato = 1.0;
+    for (std::int32_t i = 0; i < n; ++i)
+        risultato *= x;
+    return risultato;
+}
+
+bool CONTROLLA_CODICE_FISCALE(const QString& testo)
+{
+    if (testo.size() != 16)
+        return false;
+    int somma = 0;
+    for (int i = 0; i < 15; ++i) {
+        // positions counted from 1: the first is odd
+        const int valore = valoreCodiceFiscale(testo[i], i % 2 == 0);
+        if (valore < 0)
+            return false;
+        somma += valore;
+    }
+    return testo[15] == QChar(u'A' + somma % 26);
+}
+
+bool CONTROLLA_PARTITA_IVA(const QString& testo)
+{
+    QStringView numero(testo);
+    if (numero.startsWith(u"IT"))
+        numero = numero.mid(2);
+    if (numero.size() != 11 || !std::all_of(numero.begin(), numero.end(), cifra))
+        return false;
+    int somma = 0;
+    for (int i = 0; i < 10; ++i) {
+        const int c = numero[i].unicode() - u'0';
+        // positions counted from 1: the even ones count the digits of the double
+        somma += i % 2 == 0 ? c : (2 * c) / 10 + (2 * c) % 10;
+    }
+    return numero[10].unicode() - u'0' == (10 - somma % 10) % 10;
+}
+
+void IBAN_LETTERE_A_NUMERI(const QString& testo, QString& risultato)
+{
+    risultato = numeri::IBAN_LETTERE_A_NUMERI(testo);
+}
+
+int IBAN_MODULO_97(const QString& testo)
+{
+    const QString iban = ibanNormalizzato(testo);
+    const QString cifre = numeri::IBAN_LETTERE_A_NUMERI(iban.mid(4) + iban.left(4));
+    if (cifre.isEmpty() || !std::all_of(cifre.begin(), cifre.end(), cifra))
+        return 0;
+    // Digit by digit: the remainder is the one of the 9-digit pieces the check
+    // is usually done in, without their arithmetic.
+    int resto = 0;
+    for (const QChar c : cifre)
+        resto = (resto * 10 + (c.unicode() - u'0')) % 97;
+    return resto;
+}
+
+bool CONTROLLA_IBAN(const QString& testo)
+{
+    QString iban = testo;
+    iban.remove(u' ');
+    return formaIban(ibanNormalizzato(iban)) && IBAN_MODULO_97(iban) == 1;
+}

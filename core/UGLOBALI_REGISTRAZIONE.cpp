@@ -1,0 +1,568 @@
+#include "UGLOBALI_REGISTRAZIONE.h"
+
+#include "UGLOBALI_ARTICOLI.h"
+#include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_DITTE.h"
+#include "UGLOBALI_FATTURA_PA.h"
+#include "UGLOBALI_NUMERAZIONE.h"
+#include "UGLOBALI_REGISTRI.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+#include "platform/ui/Dialogs.h"
+
+#include <cmath>
+#include <functional>
+#include <stdexcept>
+
+using files::joinPath;
+
+namespace {
+
+// A refusal found before anything is written; its text is for the user.
+struct Rifiuto : std::runtime_error {
+    explicit Rifiuto(const QString& testo)
+        : std::runtime_error(testo.toStdString())
+        , messaggio(testo)
+    {
+    }
+    QString messaggio;
+};
+
+bool tipoConMovimenti(std::int32_t tipo)
+{
+    return (tipo >= 1 && tipo <= 6) || (tipo >= 8 && tipo <= 11) || tipo == 13 || tipo == 14 || tipo == 17;
+}
+
+bool tipoSenzaMovimenti(std::int32_t tipo)
+{
+    return tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7 || tipo == 12 || tipo == 15 || tipo == 16 || tipo == 19
+        || tipo == 20;
+}
+
+QString fileTemp(const char* nome)
+{
+    return joinPath(CARTELLA_TEMP, QString::fromLatin1(nome));
+}
+
+QString registroIn(const QString& cartellaAnno, const QString& cartella)
+{
+    return joinPath(joinPath(cartellaAnno, cartella), NOME_REGISTRO);
+}
+
+QString fileDelDocumento(const QString& cartellaAnno, const QString& cartella, std::int32_t id, const char* estensione)
+{
+    return joinPath(joinPath(cartellaAnno, cartella), QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione)));
+}
+
+void imponiAnno(double data)
+{
+    if (!IMPOSTA_ANNO(data))
+        throw Rifiuto(MESSAGGIO_ANNO_NON_GESTITO(data));
+}
+
+double quantitaMossa(const REC_DETTAGLIO& riga)
+{
+    return riga.QUANTITA + riga.OMAGGI - riga.RESO;
+}
+
+bool stessaData(double a, double b)
+{
+    return std::fabs(a - b) < 0.1;
+}
+
+// Rewrites a file of one record type with no record.
+template <class R>
+void svuota(const QString& percorso)
+{
+    files::writeRecords(percorso, std::vector<R>{});
+}
+
+// The history of the e-invoice states of a removed version, kept so that a new
+// version saved in another year (under a new id) takes it along.
+struct StoriaRimossa {
+    QString cartellaAnno;
+    QString cartella;
+    std::int32_t id = 0;
+    std::vector<REC_STATO_SDI> stati;
+};
+StoriaRimossa g_storiaRimossa;
+
+// ---- save ----
+
+void controllaNumeroLibero(const QString& registro, std::int32_t tipo, bool registroFatture)
+{
+    if (DOCUMENTO.NUMERO == 0)
+        return;
+    const bool condiviso = NUMERAZIONE_UNICA && registroFatture && tipo >= 1 && tipo <= 6;
+    REC_DOCUMENTO nessuno = dati::nuovo<REC_DOCUMENTO>();
+    nessuno.ID = 0;
+    const auto emesso = dati::DOCUMENTO_CON_NUMERO(registro, condiviso, DOCUMENTO, nessuno);
+    if (emesso)
+        throw Rifiuto(dati::MESSAGGIO_NUMERO_EMESSO(*emesso));
+}
+
+// Steps common to both saves: register record, general data, lines. Returns the
+// lines written.
+std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registroFatture, bool riempiRighe)
+{
+    const std::vector<REC_DETTAGLIO> dettagli = files::readRecords<REC_DETTAGLIO>(fileTemp("DETTAGLI.DAT"));
+    const QString registro = registroIn(CARTELLA_ANNO, cartella);
+    files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));
+    {
+        // With a shared invoice sequence every register of the sequence is held,
+        // so that no other workstation issues the same number meanwhile.
+        std::vector<std::unique_ptr<BloccoFile>> blocchi;
+        const bool condiviso = NUMERAZIONE_UNICA && registroFatture && DOCUMENTO.TIPO >= 1 && DOCUMENTO.TIPO <= 6;
+        if (condiviso && DOCUMENTO.NUMERO != 0) {
+            for (const QString& r : dati::REGISTRI_NUMERAZIONE_UNICA())
+                blocchi.push_back(std::make_unique<BloccoFile>(r));
+        }
+        blocchi.push_back(std::make_unique<BloccoFile>(registro));
+        controllaNumeroLibero(registro, DOCUMENTO.TIPO, registroFatture);
+
+        files::RecordFile<REC_DOCUMENTO> f(registro);
+        const std::vector<REC_DOCUMENTO> documenti = f.readAll();
+        if (DOCUMENTO.ID == 0) {
+            std::int32_t massimo = 0;
+            for (const REC_DOCUMENTO& d : documenti)
+                massimo = std::max(massimo, d.ID);
+            DOCUMENTO.ID = massimo + 1;
+        }
+        std::size_t pos = documenti.size();
+        for (std::size_t i = 0; i < documenti.size(); ++i) {
+            const bool segue = DOCUMENTO.NUMERO != 0 ? documenti[i].NUMERO > DOCUMENTO.NUMERO
+                                                     : documenti[i].DATA > DOCUMENTO.DATA;
+            if (segue) {
+                pos = i;
+                break;
+            }
+        }
+        f.insert(documenti, static_cast<std::int64_t>(pos), DOCUMENTO);
+
+        DATI_DOCUMENTO.ID_DOCUMENTO = DOCUMENTO.ID;
+        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),
+                            std::vector<REC_DATI_DOCUMENTO>{DATI_DOCUMENTO});
+    }
+    std::vector<REC_DETTAGLIO> righe;
+    for (REC_DETTAGLIO r : dettagli) {
+        if (r.QUANTITA + r.OMAGGI > 0) {
+            if (riempiRighe)
+                RIEMPI_SPAZI_DETTAGLIO(r);
+            righe.push_back(r);
+        }
+    }
+    files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DTT"), righe);
+    return righe;
+}
+
+// A version saved in another year than the one it replaces takes along the
+// payments and the e-invoice history of the removed one.
+void portaConSeStoria(const QString& cartella)
+{
+    if (DOCUMENTO_CORRENTE.ID <= 0)
+        return;
+    const StoriaRimossa& s = g_storiaRimossa;
+    if (s.id != DOCUMENTO_CORRENTE.ID || s.cartella != cartella)
+        return;
+    if (s.cartellaAnno == CARTELLA_ANNO && s.id == DOCUMENTO.ID)
+        return;
+    const QString pagamentiVecchi = fileDelDocumento(s.cartellaAnno, cartella, s.id, "PGM");
+    const auto pagamenti = files::readRecords<REC_PAGAMENTO>(pagamentiVecchi);
+    if (!pagamenti.empty()) {
+        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "PGM"), pagamenti);
+        svuota<REC_PAGAMENTO>(pagamentiVecchi);
+    }
+    if (!s.stati.empty())
+        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "SDI"), s.stati);
+}
+
+void registraConMovimenti()
+{
+    const std::int32_t tipo = DOCUMENTO.TIPO;
+    if (!tipoConMovimenti(tipo))
+        throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON REGISTRABILE CON MOVIMENTI DI MAGAZZINO").arg(tipo));
+    imponiAnno(DOCUMENTO.DATA);
+    const QString cartella = CARTELLA_DEL_TIPO(tipo, false, DEPOSITO_DOCUMENTO);
+    const std::vector<REC_DETTAGLIO> righe = salvaDocumento(cartella, false, true);
+    portaConSeStoria(cartella);
+
+    // Each journal and each stock file is read and written once for all the lines.
+    std::vector<REC_ARTICOLO> movimenti;
+    std::vector<REC_ARTICOLO> giacenze;
+    for (const REC_DETTAGLIO& riga : righe) {
+        if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
+            continue;
+        REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
+        m.ID_RIFERIMENTO = DOCUMENTO.ID;
+        m.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
+        m.QUANTITA = quantitaMossa(riga);
+        m.SCADENZA = riga.SCADENZA_LOTTO;
+        m.DATA = DOCUMENTO.DATA;
+        m.TIPO_MOVIMENTO = tipo;
+        m.CODICE.setBytes(riga.CODICE.bytes());
+        m.TIPO_BIRRA.setBytes(riga.ORIGINE.bytes());
+        m.LOTTO.setBytes(riga.LOTTO.bytes());
+        m.UNITA_MISURA.setBytes(riga.UNITA_MISURA.bytes());
+        // The stock buffer is the movement before NUMERO is set, with the line's
+        // description and EAN-13: they describe a lot the update may have to create.
+        REC_ARTICOLO g = m;
+        g.DESCRIZIONE.setBytes(riga.DESCRIZIONE.bytes());
+        g.EAN13.setBytes(riga.EAN13.bytes());
+        giacenze.push_back(g);
+        m.NUMERO = DOCUMENTO.CAUSALE;
+        m.DESCRIZIONE = TESTO_MOVIMENTO(DOCUMENTO, cartella, riga);
+        movimenti.push_back(m);
+    }
+    if (movimenti.empty())
+        return;
+    const QString anno = ANNO_DI(DOCUMENTO.DATA);
+    auto lato = [&](std::int32_t deposito, char direzione, char operazione) {
+        if (deposito < 0)
+            return;
+        for (REC_ARTICOLO& m : movimenti)
+            m.EAN13.setBytes(std::string_view(&direzione, 1));
+        const auto scritti = dati::INSERISCI_PER_DATA(FILE_MOVIMENTI(anno, deposito), movimenti);
+        std::vector<dati::Aggiornamento> aggiornamenti;
+        for (const REC_ARTICOLO& g : giacenze)
+            aggiornamenti.push_back({operazione, g, std::nullopt});
+        dati::AGGIORNA_GIACENZE(FILE_GIACENZE(deposito), aggiornamenti);
+        ARTICOLO_NUOVO = scritti.back();
+        MOVIMENTO_GIACENZA = aggiornamenti.back().movimento;
+    };
+    lato(DOCUMENTO.MAGAZZINO_SCARICO, TIPO_CARICO::SCARICO, '-');
+    lato(DOCUMENTO.MAGAZZINO_CARICO, TIPO_CARICO::CARICO, '+');
+}
+
+// The register of a covered transport document.
+QString cartellaCoperta(const REC_DOCUMENTO& d)
+{
+    switch (d.TIPO) {
+    case 1: return QStringLiteral("XAB");
+    case 2: return QStringLiteral("DDT");
+    case 3: return QStringLiteral("NOTE_CONS");
+    case 10: return QStringLiteral("DDT_%1").arg(d.MAGAZZINO_SCARICO);
+    default: return {};
+    }
+}
+
+// Rewrites in place the first record of a register that `trova` picks.
+template <class Trova, class Cambia>
+void cambiaPrimo(const QString& registro, Trova trova, Cambia cambia)
+{
+    files::RecordFile<REC_DOCUMENTO> f(registro);
+    const auto documenti = f.readAll();
+    for (std::size_t i = 0; i < documenti.size(); ++i) {
+        if (trova(documenti[i])) {
+            REC_DOCUMENTO d = documenti[i];
+            cambia(d);
+            f.write(static_cast<std::int64_t>(i), d);
+            return;
+        }
+    }
+}
+
+void marcaCoperti(const std::vector<REC_DOCUMENTO>& coperti)
+{
+    const REC_DOCUMENTO fattura = DOCUMENTO;
+    for (const REC_DOCUMENTO& c : coperti) {
+        imponiAnno(c.DATA);
+        auto stesso = [&c](const REC_DOCUMENTO& d) { return d.NUMERO == c.NUMERO && stessaData(d.DATA, c.DATA); };
+        if (fattura.TIPO == 12) {
+            cambiaPrimo(registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), stesso, [&](REC_DOCUMENTO& d) {
+                d.NUMERO_COLLEGATO = fattura.NUMERO;
+                d.DATA_COLLEGATA = fattura.DATA;
+            });
+            continue;
+        }
+        const QString registro = registroIn(CARTELLA_ANNO, cartellaCoperta(c));
+        if (cartellaCoperta(c).isEmpty() || !files::fileExists(registro))
+            continue;
+        cambiaPrimo(
+            registro, [&](const REC_DOCUMENTO& d) { return stesso(d) && d.TIPO == c.TIPO; },
+            [&](REC_DOCUMENTO& d) {
+                d.NUMERO_COLLEGATO = fattura.NUMERO;
+                d.DATA_COLLEGATA = fattura.DATA;
+                d.STATO_PAGAMENTO = fattura.TIPO;
+            });
+    }
+}
+
+void registraSenzaMovimenti()
+{
+    const std::int32_t tipo = DOCUMENTO.TIPO;
+    if (!tipoSenzaMovimenti(tipo))
+        throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON REGISTRABILE SENZA MOVIMENTI DI MAGAZZINO").arg(tipo));
+    imponiAnno(DOCUMENTO.DATA);
+    const bool differita = tipo == 1 || tipo == 2 || tipo == 12;
+    const std::vector<REC_DOCUMENTO> coperti =
+        differita ? files::readRecords<REC_DOCUMENTO>(fileTemp("DAFATTURARE.APP")) : std::vector<REC_DOCUMENTO>{};
+    for (const REC_DOCUMENTO& c : coperti) {
+        if (!ANNO_GESTITO(c.DATA))
+            throw Rifiuto(MESSAGGIO_ANNO_NON_GESTITO(c.DATA));
+    }
+    const QString cartella = CARTELLA_DEL_TIPO(tipo, true, DEPOSITO_DOCUMENTO);
+    salvaDocumento(cartella, true, false);
+    portaConSeStoria(cartella);
+    if (differita)
+        marcaCoperti(coperti);
+}
+
+// ---- deletion ----
+
+// Steps common to both deletions (`fattura`: the deletion of a document saved
+// without movements); returns the old version's register folder.
+QString rimuoviDocumento(bool fattura)
+{
+    imponiAnno(DOCUMENTO.DATA);
+    const QString annoNuovo = CARTELLA_ANNO;
+    imponiAnno(DOCUMENTO_CORRENTE.DATA);
+    const QString cartella = CARTELLA_DEL_TIPO(DOCUMENTO_CORRENTE.TIPO, fattura, DEPOSITO_DOCUMENTO);
+    if (cartella.isEmpty())
+        throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE").arg(DOCUMENTO_CORRENTE.TIPO));
+
+    CANCELLA_DOCUMENTO_PER_ID(DOCUMENTO_CORRENTE.ID, registroIn(CARTELLA_ANNO, cartella));
+    DOCUMENTO.ID = annoNuovo == CARTELLA_ANNO ? DOCUMENTO_CORRENTE.ID : 0;
+
+    DOCUMENTO.NUMERO_COLLEGATO = DOCUMENTO_CORRENTE.NUMERO_COLLEGATO;
+    DOCUMENTO.DATA_COLLEGATA = DOCUMENTO_CORRENTE.DATA_COLLEGATA;
+    DOCUMENTO.STATO_PAGAMENTO = DOCUMENTO_CORRENTE.STATO_PAGAMENTO;
+    DOCUMENTO.PROVVIGIONATA = DOCUMENTO_CORRENTE.PROVVIGIONATA;
+    DOCUMENTO.PROGRESSIVO_INVIO = DOCUMENTO_CORRENTE.PROGRESSIVO_INVIO;
+    DOCUMENTO.DATA_SDI = DOCUMENTO_CORRENTE.DATA_SDI;
+    const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
+    if (fattura ? tipo != 12 : tipo >= 5 && tipo <= 9)
+        DOCUMENTO.STATO_DOCUMENTO = DOCUMENTO_CORRENTE.STATO_DOCUMENTO;
+
+    const QString storia = fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
+    g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
+    svuota<REC_DATI_DOCUMENTO>(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
+    svuota<REC_STATO_SDI>(storia);
+    if (fattura)
+        svuota<REC_DETTAGLIO>(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
+    return cartella;
+}
+
+void cancellaPdf()
+{
+    const auto pdf = dati::NOME_PDF(DOCUMENTO_CORRENTE);
+    if (pdf && files::fileExists(*pdf))
+        files::removeFile(*pdf);
+}
+
+void cancellaConMovimenti()
+{
+    if (!tipoConMovimenti(DOCUMENTO_CORRENTE.TIPO))
+        throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE CON MOVIMENTI DI MAGAZZINO")
+                          .arg(DOCUMENTO_CORRENTE.TIPO));
+    const std::vector<REC_DETTAGLIO> vecchie = files::RecordFile<REC_DETTAGLIO>(fileTemp("DAMODIFICARE.DAT")).readAll();
+    rimuoviDocumento(false);
+
+    // The movements of the old version, one key per stocked line; each journal and
+    // stock file is read and written once for all of them.
+    std::vector<REC_ARTICOLO> chiavi;
+    for (const REC_DETTAGLIO& riga : vecchie) {
+        if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
+            continue;
+        REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
+        m.QUANTITA = quantitaMossa(riga);
+        m.CODICE.setBytes(riga.CODICE.bytes());
+        m.LOTTO.setBytes(riga.LOTTO.bytes());
+        m.SCADENZA = riga.SCADENZA_LOTTO;
+        m.ID_RIFERIMENTO = DOCUMENTO_CORRENTE.ID;
+        m.TIPO_MOVIMENTO = DOCUMENTO_CORRENTE.TIPO;
+        chiavi.push_back(m);
+    }
+    const QString anno = ANNO_DI(DOCUMENTO_CORRENTE.DATA);
+    auto lato = [&](std::int32_t deposito, char operazione) {
+        if (deposito < 0 || chiavi.empty())
+            return;
+        dati::CANCELLA_MOVIMENTI(chiavi, FILE_MOVIMENTI(anno, deposito));
+        // Each side starts from the line's own values: an update that creates a lot
+        // turns its movement into that lot.
+        std::vector<dati::Aggiornamento> aggiornamenti;
+        for (const REC_ARTICOLO& m : chiavi)
+            aggiornamenti.push_back({operazione, m, std::nullopt});
+        dati::AGGIORNA_GIACENZE(FILE_GIACENZE(deposito), aggiornamenti);
+        MOVIMENTO_GIACENZA = aggiornamenti.back().movimento;
+    };
+    lato(DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO, '+');
+    lato(DOCUMENTO_CORRENTE.MAGAZZINO_CARICO, '-');
+    svuota<REC_DETTAGLIO>(fileTemp("DAMODIFICARE.DAT"));
+    if (DOCUMENTO_CORRENTE.TIPO == 8 || DOCUMENTO_CORRENTE.TIPO == 17)
+        cancellaPdf();
+}
+
+// Clears in place, in every record of the register that `collegato` picks, the link to the invoice.
+template <class Collegato>
+void scollega(const QString& registro, Collegato collegato, bool anchePagamento)
+{
+    if (!files::fileExists(registro))
+        return;
+    files::RecordFile<REC_DOCUMENTO> f(registro);
+    const auto documenti = f.readAll();
+    for (std::size_t i = 0; i < documenti.size(); ++i) {
+        if (!collegato(documenti[i]))
+            continue;
+        REC_DOCUMENTO d = documenti[i];
+        d.NUMERO_COLLEGATO = 0;
+        d.DATA_COLLEGATA = 0;
+        if (anchePagamento)
+            d.STATO_PAGAMENTO = 0;
+        f.write(static_cast<std::int64_t>(i), d);
+    }
+}
+
+void cancellaFattura()
+{
+    const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
+    if (!tipoSenzaMovimenti(tipo) && tipo != 17)
+        throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE").arg(tipo));
+    rimuoviDocumento(true);
+
+    const REC_DOCUMENTO fattura = DOCUMENTO_CORRENTE;
+    auto collegato = [&fattura](const REC_DOCUMENTO& d) {
+        return d.NUMERO_COLLEGATO == fattura.NUMERO && stessaData(d.DATA_COLLEGATA, fattura.DATA);
+    };
+    const QString annoFattura = ANNO_DI(fattura.DATA);
+    const QStringList anni = {joinPath(CARTELLA_BASE, annoFattura),
+                              joinPath(CARTELLA_BASE, QString::number(annoFattura.toInt() - 1))};
+    if (tipo == 12) {
+        for (const QString& anno : anni)
+            scollega(registroIn(anno, QStringLiteral("ACQ_CARDDT")), collegato, false);
+    } else if (tipo == 1 || tipo == 2) {
+        const std::vector<REC_DITTA> depositi = dati::CREA_ELENCO_MAGAZZINI();
+        auto collegatoDelTipo = [&](const REC_DOCUMENTO& d) { return collegato(d) && d.STATO_PAGAMENTO == tipo; };
+        for (const QString& anno : anni) {
+            for (const char* c : {"XAB", "DDT", "NOTE_CONS"})
+                scollega(registroIn(anno, QString::fromLatin1(c)), collegatoDelTipo, true);
+            for (const REC_DITTA& d : depositi)
+                scollega(registroIn(anno, QStringLiteral("DDT_%1").arg(d.INTER1)), collegatoDelTipo, true);
+        }
+    }
+    if (tipo == 1 || tipo == 2 || tipo == 3 || tipo == 7 || tipo == 20)
+        cancellaPdf();
+}
+
+// ---- one unit of work each ----
+
+bool esegui(const std::function<void()>& lavoro)
+{
+    const REC_DOCUMENTO documento = DOCUMENTO;
+    const REC_DATI_DOCUMENTO dati = DATI_DOCUMENTO;
+    const QString cartellaAnno = CARTELLA_ANNO;
+    const StoriaRimossa storia = g_storiaRimossa;
+    auto ripristina = [&] {
+        DOCUMENTO = documento;
+        DATI_DOCUMENTO = dati;
+        CARTELLA_ANNO = cartellaAnno;
+        g_storiaRimossa = storia;
+    };
+    try {
+        files::UnitOfWork unita;
+        lavoro();
+        unita.commit();
+        ERRORE_REGISTRAZIONE.clear();
+        return true;
+    } catch (const Rifiuto& r) {
+        ripristina();
+        ERRORE_REGISTRAZIONE = r.messaggio;
+    } catch (const files::FileError& e) {
+        ripristina();
+        ERRORE_REGISTRAZIONE = QStringLiteral("ERRORE DI SCRITTURA DEI DATI, NESSUNA MODIFICA E` STATA REGISTRATA: ")
+            + e.message();
+    }
+    return false;
+}
+
+} // namespace
+
+QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t deposito)
+{
+    switch (tipo) {
+    case 1: return registroFatture ? QStringLiteral("FATTURE_XAB") : QStringLiteral("XAB");
+    case 2: return registroFatture ? QStringLiteral("FATTURE_DDT") : QStringLiteral("DDT");
+    case 3: return registroFatture ? QStringLiteral("FATTURE_IMM") : QStringLiteral("NOTE_CONS");
+    case 4:
+    case 5:
+    case 7:
+    case 8:
+    case 9: return CARTELLE_VENDITE[static_cast<std::size_t>(tipo - 1)];
+    case 6: return CARTELLE_VENDITE[5] + QString::number(deposito);
+    case 10: return QStringLiteral("DDT_%1").arg(deposito);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16: return CARTELLE_ACQUISTI[static_cast<std::size_t>(tipo - 11)];
+    case 17: return QStringLiteral("ORDINI");
+    case 19: return QStringLiteral("TASSE");
+    case 20: return QStringLiteral("PRO_FORMA");
+    default: return {};
+    }
+}
+
+QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga)
+{
+    const QString origine = (QStringLiteral("\\") + cartella + QStringLiteral("\\ ")).left(21);
+    const auto testo = [](const auto& campo) { return files::fromCp1252(campo.trimmedBytes()); };
+    QString t;
+    if (documento.TIPO <= 10) {
+        t = origine + QString::number(documento.NUMERO) + QStringLiteral(" del ") + files::formatDayCount(documento.DATA)
+            + QStringLiteral(" a: ") + testo(documento.RAGIONE_SOCIALE) + QLatin1Char(' ') + testo(riga.NOTE);
+    } else {
+        t = origine + testo(documento.RIFERIMENTO) + QStringLiteral(" del ")
+            + files::formatDayCount(documento.DATA_RIFERIMENTO) + QStringLiteral(" da: ")
+            + testo(documento.RAGIONE_SOCIALE) + QStringLiteral(" reg.") + QString::number(documento.NUMERO)
+            + QStringLiteral(" del ") + files::formatDayCount(documento.DATA) + QLatin1Char(' ') + testo(riga.NOTE);
+    }
+    if (riga.RESO > 0)
+        t += QStringLiteral(" compreso reso");
+    return t.left(250);
+}
+
+bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
+{
+    return esegui(registraConMovimenti);
+}
+
+bool REGISTRA_DOCUMENTO()
+{
+    return esegui(registraSenzaMovimenti);
+}
+
+bool CANCELLA_DOCUMENTO_CON_MOVIMENTI()
+{
+    return esegui(cancellaConMovimenti);
+}
+
+bool CANCELLA_FATTURA()
+{
+    return esegui(cancellaFattura);
+}
+
+bool CONFERMA_DOCUMENTO(bool conMovimenti)
+{
+    return esegui([conMovimenti] {
+        if (DOCUMENTO_CORRENTE.ID > 0) {
+            if (conMovimenti)
+                cancellaConMovimenti();
+            else
+                cancellaFattura();
+        }
+        if (conMovimenti)
+            registraConMovimenti();
+        else
+            registraSenzaMovimenti();
+    });
+}
+
+void MOSTRA_ERRORE_REGISTRAZIONE()
+{
+    if (!ERRORE_REGISTRAZIONE.isEmpty())
+        ui::information(ERRORE_REGISTRAZIONE);
+}

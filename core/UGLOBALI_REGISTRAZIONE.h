@@ -1,0 +1,47 @@
+#pragma once
+
+// Saving and removing documents with their general data, lines, stock movements
+// and the links to the documents an invoice covers.
+//
+// The routines work on the shared buffers DOCUMENTO, DATI_DOCUMENTO and
+// DOCUMENTO_CORRENTE, on DEPOSITO_DOCUMENTO and on the work files "DETTAGLI.DAT",
+// "DAMODIFICARE.DAT" and "DAFATTURARE.APP" of the temporary folder. Each is one
+// unit of work over every file it touches: it completes, or it leaves every file
+// as it was, restores the buffers, returns false and leaves the reason in
+// ERRORE_REGISTRAZIONE (for the editor to show). A process killed half way is
+// undone at the next start of the program.
+
+#include "UGLOBALI_DETTAGLI.h"
+#include "UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+
+// Empty after a routine that completed; otherwise why nothing was saved, in Italian.
+inline QString ERRORE_REGISTRAZIONE;
+
+// Saves DOCUMENTO of kind 1-6, 8-11, 13, 14 or 17 and posts its stock movements.
+bool REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+// Saves DOCUMENTO of kind 1-3 (invoice registers), 7, 12, 15, 16, 19 or 20;
+// a deferred invoice (1, 2, 12) marks the documents of "DAFATTURARE.APP" as invoiced.
+bool REGISTRA_DOCUMENTO();
+// Removes DOCUMENTO_CORRENTE (a kind saved with movements), reverses the stock
+// effect of "DAMODIFICARE.DAT" and prepares DOCUMENTO for the save of a new version.
+bool CANCELLA_DOCUMENTO_CON_MOVIMENTI();
+// Removes DOCUMENTO_CORRENTE (a kind saved without movements, or an order),
+// clears the invoiced marks of the documents it covered and prepares DOCUMENTO.
+bool CANCELLA_FATTURA();
+
+// An editor's confirmation as one unit of work: when DOCUMENTO_CORRENTE is a
+// stored document, its removal, then the save of DOCUMENTO; with or without movements.
+bool CONFERMA_DOCUMENTO(bool conMovimenti);
+
+// Shows ERRORE_REGISTRAZIONE in a message box.
+void MOSTRA_ERRORE_REGISTRAZIONE();
+
+// The register folder of a kind: kinds 1 to 3 name an invoice register when
+// `registroFatture` is set and a transport register otherwise; kinds 6 and 10
+// take the deposit code. Empty for a kind that has no register.
+QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t deposito);
+
+// The movement text of a document line, as stored in the journals.
+QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga);

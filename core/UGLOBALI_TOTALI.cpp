@@ -1,0 +1,268 @@
+#include "UGLOBALI_TOTALI.h"
+
+#include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_DETTAGLI.h"
+#include "UGLOBALI_DOCUMENTI.h"
+#include "UGLOBALI_NUMERI.h"
+#include "UGLOBALI_REGISTRI.h"
+
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace {
+
+using numeri::ARROTONDA;
+using dati::EsitoTotali;
+using dati::Totali;
+
+using FiltroRighe = std::function<bool(const REC_DETTAGLIO&)>;
+
+constexpr int LARGHEZZA_CODICI_ESENTI = 20;
+constexpr int LARGHEZZA_RIGA = 80;    // position, code, lot, description, returns
+constexpr int LARGHEZZA_IMPORTI = 27; // quantity, price and rate, closed by "|"
+
+QString numero(double x)
+{
+    return numeri::FORMATTA_NUMERO(0, 0, x);
+}
+
+QString colonna(const QString& testo, int larghezza)
+{
+    return testo.left(larghezza).leftJustified(larghezza, QLatin1Char(' '));
+}
+
+// The deductible percentages count only on the lines a purchase keeps in its
+// register folder: while a purchase is edited its lines are in CARTELLA_TEMP. The
+// folder itself is what tells, so an installation path that happens to contain a
+// register's name changes nothing.
+bool righeDiUnAcquisto(const QString& percorso)
+{
+    const QString cartella = QFileInfo(percorso).dir().dirName();
+    return std::any_of(CARTELLE_ACQUISTI.begin(), CARTELLE_ACQUISTI.end(),
+                       [&](const QString& c) { return cartella.compare(c, Qt::CaseInsensitive) == 0; });
+}
+
+std::optional<std::vector<REC_DETTAGLIO>> leggiRighe(const QString& percorso)
+{
+    try {
+        const files::RecordFile<REC_DETTAGLIO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (!f.exists())
+            return std::nullopt;
+        return f.readAll();
+    } catch (const files::FileError&) {
+        return std::nullopt;
+    }
+}
+
+// The slot of a positive rate: the first taken slot within 1e-4 of it, or else
+// the first free one, which takes the rate; 0 when all five are taken by others.
+int slotDellAliquota(ValoriPerAliquota& aliquote, double aliquota)
+{
+    for (int s = 1; s <= SLOT_ALIQUOTE; ++s) {
+        if (aliquote[s] == 0) {
+            aliquote[s] = aliquota;
+            return s;
+        }
+        if (std::abs(aliquote[s] - aliquota) < 1e-4)
+            return s;
+    }
+    return 0;
+}
+
+// A line's numbers as they are counted: net price, and quantity and gifts after
+// the returns.
+struct RigaNetta {
+    double prezzo;
+    double quantita;
+    double omaggi;
+    double reso;
+};
+
+RigaNetta nettaDi(const REC_DETTAGLIO& r)
+{
+    double prezzo = r.PREZZO;
+    if (r.SCONTO1 + r.SCONTO2 > 1e-4)
+        prezzo = (100 - r.SCONTO1) * prezzo * (100 - r.SCONTO2) / 10000;
+    RigaNetta n{ARROTONDA(prezzo, 10), ARROTONDA(r.QUANTITA, 5), ARROTONDA(r.OMAGGI, 5), ARROTONDA(r.RESO, 5)};
+    if (n.reso > 9e-6) {
+        n.quantita -= n.reso;
+        // returns beyond the quantity sold come off the gifts
+        if (n.quantita < 0) {
+            n.omaggi = std::max(0.0, n.omaggi + n.quantita);
+            n.quantita = 0;
+        }
+        n.quantita = ARROTONDA(n.quantita, 5);
+        n.omaggi = ARROTONDA(n.omaggi, 5);
+    }
+    return n;
+}
+
+// RIGA_TOTALI: 107 characters, the line's identity in the first 80, its amounts
+// in the last 27.
+QString RIGA_TOTALI(int posizione, const REC_DETTAGLIO& r, const RigaNetta& n)
+{
+    QString riga = numero(posizione) + QLatin1Char(' ') + r.CODICE.text() + QLatin1Char(' ') + r.LOTTO.text()
+        + QLatin1Char(' ') + r.DESCRIZIONE.text();
+    if (n.reso > 9e-6)
+        riga += QStringLiteral(" reso ") + numero(n.reso);
+    QString importi = QStringLiteral(" | ") + numero(n.quantita) + QStringLiteral(" x ") + numero(n.prezzo);
+    if (r.ALIQUOTA_IVA > 1e-4)
+        importi += QStringLiteral(" + IVA ") + numero(r.ALIQUOTA_IVA) + QLatin1Char('%');
+    else
+        importi += QLatin1Char(' ') + r.CODICE_IVA.text().left(10);
+    return colonna(riga, LARGHEZZA_RIGA) + colonna(importi, LARGHEZZA_IMPORTI - 1) + QLatin1Char('|');
+}
+
+Totali nonCalcolati(EsitoTotali esito, const QString& messaggio = {})
+{
+    Totali t;
+    t.esito = esito;
+    t.messaggio = messaggio;
+    return t;
+}
+
+// Rounds the slots and sums them into the three outputs. VAT is computed once
+// per rate on the rounded slot taxable, never line by line.
+void chiudiTotali(Totali& t, bool splitPayment)
+{
+    for (int s = 1; s <= SLOT_ESENTI; ++s) {
+        t.IMPONIBILE_DETRAIBILE[s] = ARROTONDA(t.IMPONIBILE_DETRAIBILE[s], 2);
+        t.IVA_DETRAIBILE[s] = ARROTONDA(t.IVA_DETRAIBILE[s], 2);
+        t.IMPONIBILE_ALIQUOTA[s] = ARROTONDA(t.IMPONIBILE_ALIQUOTA[s], 2);
+    }
+    t.totale = t.IMPONIBILE_ALIQUOTA[SLOT_ESENTI];
+    for (int s = 1; s <= SLOT_ALIQUOTE; ++s) {
+        t.imponibile += t.IMPONIBILE_ALIQUOTA[s];
+        if (t.IMPONIBILE_ALIQUOTA[s] != 0) {
+            t.IVA_ALIQUOTA[s] = ARROTONDA(t.IMPONIBILE_ALIQUOTA[s] * t.ALIQUOTA[s] / 100, 2);
+            t.totale += t.IMPONIBILE_ALIQUOTA[s];
+            t.iva += t.IVA_ALIQUOTA[s];
+            if (!splitPayment)
+                t.totale += t.IVA_ALIQUOTA[s];
+        }
+    }
+    // the customer pays the VAT of the gifts that bear it, not their value
+    t.IMPONIBILE_OMAGGI = ARROTONDA(t.IMPONIBILE_OMAGGI, 2);
+    t.totale -= t.IMPONIBILE_OMAGGI;
+}
+
+Totali sommaRighe(const std::vector<REC_DETTAGLIO>& righe, bool acquisto, bool splitPayment, const FiltroRighe& conta,
+                  files::TextWriter& traccia)
+{
+    Totali t;
+    int posizione = 0;
+    for (REC_DETTAGLIO r : righe) {
+        TOGLI_SPAZI_DETTAGLIO(r);
+        ++posizione;
+        if (!(r.QUANTITA > 0 || r.OMAGGI > 0) || !conta(r))
+            continue;
+
+        int slot = SLOT_ESENTI;
+        if (r.ALIQUOTA_IVA > 0) {
+            slot = slotDellAliquota(t.ALIQUOTA, r.ALIQUOTA_IVA);
+            if (slot == 0)
+                return nonCalcolati(EsitoTotali::TROPPE_ALIQUOTE,
+                                    QStringLiteral("IL DOCUMENTO HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' %1%)"
+                                                   ": NON E' POSSIBILE CALCOLARNE I TOTALI")
+                                        .arg(numero(r.ALIQUOTA_IVA)));
+        } else {
+            t.CODICI_ESENTI = (t.CODICI_ESENTI + r.CODICE_IVA.text() + QLatin1Char(' ')).left(LARGHEZZA_CODICI_ESENTI);
+        }
+
+        const RigaNetta n = nettaDi(r);
+        t.IMPONIBILE_ALIQUOTA[slot] += n.prezzo * n.quantita;
+        if (r.IVA_OMAGGI == 1 && n.omaggi > 0) {
+            t.IMPONIBILE_ALIQUOTA[slot] += n.prezzo * n.omaggi;
+            t.IMPONIBILE_OMAGGI += n.prezzo * n.omaggi;
+        }
+        if (acquisto && r.PERC_DEDUCIBILE < 100.00001) {
+            const double quota = ARROTONDA(n.prezzo * n.quantita * (100 - r.PERC_DEDUCIBILE) / 100, 5);
+            t.IMPONIBILE_DETRAIBILE[slot] += quota;
+            t.IVA_DETRAIBILE[slot] += ARROTONDA(quota * r.ALIQUOTA_IVA / 100, 5);
+        }
+        traccia.line(RIGA_TOTALI(posizione, r, n));
+    }
+    chiudiTotali(t, splitPayment);
+    return t;
+}
+
+// The one computation behind both routines; `conta` chooses the lines. The trace
+// is rewritten on every call, and left empty when nothing is computed.
+Totali calcola(const QString& percorso, const QString& esigibilitaIva, const FiltroRighe& conta)
+{
+    const QString percorsoTraccia = files::joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.TXT"));
+    files::TextWriter traccia;
+    const auto righe = leggiRighe(percorso);
+    if (!righe) {
+        traccia.save(percorsoTraccia);
+        return nonCalcolati(EsitoTotali::FILE_ILLEGGIBILE);
+    }
+    const bool splitPayment = esigibilitaIva.trimmed() == QLatin1Char(ESIGIBILITA_IVA::SPLIT);
+    Totali t = sommaRighe(*righe, righeDiUnAcquisto(percorso), splitPayment, conta, traccia);
+    if (!t.calcolati())
+        traccia = {};
+    traccia.save(percorsoTraccia);
+    return t;
+}
+
+bool applicaTotali(const Totali& t, double& totale, double& imponibile, double& iva)
+{
+    ALIQUOTA = t.ALIQUOTA;
+    IMPONIBILE_ALIQUOTA = t.IMPONIBILE_ALIQUOTA;
+    IVA_ALIQUOTA = t.IVA_ALIQUOTA;
+    IMPONIBILE_DETRAIBILE = t.IMPONIBILE_DETRAIBILE;
+    IVA_DETRAIBILE = t.IVA_DETRAIBILE;
+    IMPONIBILE_OMAGGI = t.IMPONIBILE_OMAGGI;
+    CODICI_ESENTI = t.CODICI_ESENTI;
+    totale = t.totale;
+    imponibile = t.imponibile;
+    iva = t.iva;
+    if (!t.messaggio.isEmpty())
+        ui::information(t.messaggio);
+    return t.calcolati();
+}
+
+} // namespace
+
+namespace dati {
+
+Totali CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva)
+{
+    return calcola(percorso, esigibilitaIva, [](const REC_DETTAGLIO&) { return true; });
+}
+
+Totali CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaIva, double contoAcquisti,
+                              double contoVendite)
+{
+    return calcola(percorso, esigibilitaIva, [=](const REC_DETTAGLIO& r) {
+        return (contoAcquisti > 0 && std::abs(r.CONTO_ACQUISTI - contoAcquisti) < 9e-5)
+            || (contoVendite > 0 && std::abs(r.CONTO_VENDITE - contoVendite) < 9e-5);
+    });
+}
+
+} // namespace dati
+
+bool CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva, double& totale, double& imponibile,
+                    double& iva)
+{
+    return applicaTotali(dati::CALCOLA_TOTALI(percorso, esigibilitaIva), totale, imponibile, iva);
+}
+
+bool CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaIva, double& totale,
+                            double contoAcquisti, double contoVendite, double& imponibile, double& iva)
+{
+    return applicaTotali(dati::CALCOLA_TOTALI_PERIODO(percorso, esigibilitaIva, contoAcquisti, contoVendite), totale,
+                         imponibile, iva);
+}

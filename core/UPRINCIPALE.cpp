@@ -1,0 +1,266 @@
+#include "core/UPRINCIPALE.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/UnitOfWork.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/JpegImage.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <cerrno>
+
+using files::joinPath;
+
+namespace {
+
+// Tab sheet n and menu bar n are TabSheet<n> and ActionMainMenuBar<n>.
+QWidget* TFPRINCIPALE::* const FOGLI[] = {
+    &TFPRINCIPALE::TabSheet1, &TFPRINCIPALE::TabSheet2, &TFPRINCIPALE::TabSheet3, &TFPRINCIPALE::TabSheet4,
+    &TFPRINCIPALE::TabSheet5, &TFPRINCIPALE::TabSheet6, &TFPRINCIPALE::TabSheet7, &TFPRINCIPALE::TabSheet8,
+};
+QMenuBar* TFPRINCIPALE::* const MENU[] = {
+    &TFPRINCIPALE::ActionMainMenuBar1, &TFPRINCIPALE::ActionMainMenuBar2, &TFPRINCIPALE::ActionMainMenuBar3,
+    &TFPRINCIPALE::ActionMainMenuBar4, &TFPRINCIPALE::ActionMainMenuBar5, &TFPRINCIPALE::ActionMainMenuBar6,
+    &TFPRINCIPALE::ActionMainMenuBar7, &TFPRINCIPALE::ActionMainMenuBar8,
+};
+
+struct Pagina {
+    int foglio;
+    const char* titolo;
+    QLabel* TFPRINCIPALE::*immagine;
+    const char* nomeImmagine;
+    const char* fileImmagine; // in the folder "IMMAGINI"
+};
+
+// The pages in their order on screen.
+const Pagina PAGINE[] = {
+    {2, " Produzioni ", &TFPRINCIPALE::IMPRODUZIONI, "IMPRODUZIONI", "IMPRODUZIONI.jpg"},
+    {1, " Costi", &TFPRINCIPALE::IMCOSTI, "IMCOSTI", "IMCOSTI.jpg"},
+    {7, " Depositi ", &TFPRINCIPALE::IMMAGAZZINI, "IMMAGAZZINI", "IMMAGAZZINI.jpg"},
+    {3, "Doc.Trasporto", &TFPRINCIPALE::IMTRASPORTO, "IMTRASPORTO", "IMTRASPORTO.jpg"},
+    {6, " Vendite ", &TFPRINCIPALE::IMVENDITE, "IMVENDITE", "IMRICAVI.jpg"},
+    {8, "  Sdi", &TFPRINCIPALE::IMSDI, "IMSDI", "IMSDI.jpg"},
+    {5, " Registri ", &TFPRINCIPALE::IMREGISTRI, "IMREGISTRI", "IMREGISTRI.jpg"},
+    {4, "Dati Gen.", &TFPRINCIPALE::IMDATIGEN, "IMDATIGEN", "DATIGENERALI.jpg"},
+};
+
+// The folders under CARTELLA_BASE, in their order of creation.
+const char* const CARTELLE_BASE[] = {
+    "SPEDIZIONI", "IMMAGINI", "_ELETTRONICHE", "_RIFIUTATE",
+    "SDI_DOWNLOAD", "SDI_DA_REGISTRARE", "SDI_REGISTRATE", "SDI_STORICO",
+};
+
+QFont carattere(const char* famiglia, bool grassetto, bool corsivo = false)
+{
+    QFont font{QString::fromLatin1(famiglia)};
+    font.setBold(grassetto);
+    font.setItalic(corsivo);
+    return font;
+}
+
+// ensureFolder takes a file of that name for the folder; the program needs a folder.
+void esegui(const std::function<void()>& passo)
+{
+    if (passo)
+        passo();
+}
+
+} // namespace
+
+TFPRINCIPALE::TFPRINCIPALE(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("FPRINCIPALE"));
+    setWindowTitle(QStringLiteral("Torvenal"));
+    setFont(carattere("Tahoma", false));
+    QPalette sfondo = palette();
+    sfondo.setColor(QPalette::Window, Qt::yellow);
+    setPalette(sfondo);
+    setAutoFillBackground(true);
+    setWindowOpacity(250.0 / 255.0);
+
+    creaPagine();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1->setFixedHeight(24);
+    StatusBar1->setFont(carattere("Times New Roman", true));
+    QPalette testo = StatusBar1->palette();
+    testo.setColor(QPalette::WindowText, QColor(0, 0, 128));
+    StatusBar1->setPalette(testo);
+    StatusBar1->showMessage(QStringLiteral("Accedi alla cartella di lavoro"));
+    setStatusBar(StatusBar1);
+
+    resize(884, 561);
+    if (const QScreen* schermo = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), schermo->availableGeometry()));
+
+    // Only a window on screen is activated: a box shown while it is being created is not.
+    ui::setAfterModalHook([this] {
+        if (isVisible())
+            FormActivate();
+    });
+}
+
+TFPRINCIPALE::~TFPRINCIPALE()
+{
+    ui::setAfterModalHook({});
+    if (FPRINCIPALE == this)
+        FPRINCIPALE = nullptr;
+}
+
+void TFPRINCIPALE::creaPagine()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setDocumentMode(true);
+    PageControl1->tabBar()->setFont(carattere("Comic Sans MS", true, true));
+    // tabs drawn as raised buttons, the current one pressed
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { background: palette(button); border: 2px outset palette(mid);"
+        " padding: 3px 10px; margin: 2px 1px; }"
+        "QTabBar::tab:selected { border-style: inset; }"));
+    setCentralWidget(PageControl1);
+
+    for (const Pagina& pagina : PAGINE) {
+        const QString numero = QString::number(pagina.foglio);
+        auto* foglio = new QWidget;
+        foglio->setObjectName(QStringLiteral("TabSheet") + numero);
+
+        auto* menu = new QMenuBar(foglio);
+        menu->setObjectName(QStringLiteral("ActionMainMenuBar") + numero);
+        menu->setNativeMenuBar(false);
+        menu->setFixedHeight(30);
+        menu->setFont(carattere("Arial", true));
+
+        auto* immagine = new QLabel(foglio);
+        immagine->setObjectName(QString::fromLatin1(pagina.nomeImmagine));
+        immagine->setScaledContents(true); // the picture is stretched to the sheet
+        immagine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+
+        auto* colonna = new QVBoxLayout(foglio);
+        colonna->setContentsMargins(0, 0, 0, 0);
+        colonna->setSpacing(0);
+        colonna->addWidget(menu);
+        colonna->addWidget(immagine, 1);
+
+        PageControl1->addTab(foglio, QString::fromLatin1(pagina.titolo));
+        this->*FOGLI[pagina.foglio - 1] = foglio;
+        this->*MENU[pagina.foglio - 1] = menu;
+        this->*pagina.immagine = immagine;
+    }
+}
+
+void TFPRINCIPALE::FormCreate()
+{
+    if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
+        LARGHEZZA_MASSIMA_FORM = schermo->size().width() - 50;
+        ALTEZZA_MASSIMA_FORM = schermo->size().height() - 100;
+    }
+    try {
+        creaCartelle();
+    } catch (const files::FileError& e) {
+        ui::runtimeError(e.message());
+        return;
+    }
+    caricaImmagini();
+    ACCESSO_OK = false;
+    PageControl1->setCurrentWidget(TabSheet3);
+}
+
+void TFPRINCIPALE::creaCartelle()
+{
+    CARTELLA_BASE = QDir::currentPath();
+    const QString temp = qEnvironmentVariable("TORVENAL_TEMP");
+    CARTELLA_TEMP = temp.isEmpty() ? joinPath(QDir::homePath(), QStringLiteral("TEMP_TORVENAL")) : QDir::cleanPath(temp);
+    // Every data path is right from here on, even should one of the folders below be
+    // missing: a write then fails there instead of landing in the start folder.
+    IMPOSTA_CARTELLE_DATI();
+
+    files::ensureFolder(CARTELLA_TEMP);
+    // What a crashed run left half done is undone before anything reads the data.
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+    files::UnitOfWork::recoverInterrupted();
+
+    for (const char* nome : CARTELLE_BASE)
+        files::ensureFolder(joinPath(CARTELLA_BASE, QString::fromLatin1(nome)));
+    for (const QString& cartella : {CARTELLA_DATI_GEN, CARTELLA_MAGAZZINO, CARTELLA_DITTE})
+        files::ensureFolder(cartella);
+}
+
+void TFPRINCIPALE::caricaImmagini()
+{
+    const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("IMMAGINI"));
+    for (const Pagina& pagina : PAGINE) {
+        QFile file(files::resolveCase(joinPath(cartella, QString::fromLatin1(pagina.fileImmagine))));
+        if (!file.open(QIODevice::ReadOnly))
+            continue; // no picture on this sheet
+        QString errore;
+        const QImage immagine = ui::decodeJpeg(file.readAll(), &errore);
+        if (immagine.isNull()) {
+            // a damaged picture costs its sheet the background, not the start of the program
+            qWarning("%s: %s", qPrintable(file.fileName()), qPrintable(errore));
+            continue;
+        }
+        (this->*pagina.immagine)->setPixmap(QPixmap::fromImage(immagine));
+    }
+}
+
+void TFPRINCIPALE::FormActivate()
+{
+    // The login form closes inside the sequence: that closing is no new activation.
+    if (m_attivazioneInCorso)
+        return;
+    const QScopedValueRollback<bool> inCorso(m_attivazioneInCorso, true);
+
+    MODO_STAMPA = QLatin1Char(' ');
+    if (!ACCESSO_OK) {
+        // Until a login step is installed, whoever starts the program counts as logged in.
+        ACCESSO_OK = attivazione.accesso ? attivazione.accesso() : true;
+        update();
+        if (ACCESSO_OK)
+            esegui(attivazione.controllaAggiornamenti);
+    }
+    if (ACCESSO_OK)
+        esegui(attivazione.applicaPermessi);
+    else
+        richiediFine();
+    esegui(attivazione.caricaDatiAvvio);
+}
+
+void TFPRINCIPALE::richiediFine()
+{
+    // The sequence under way runs to its end; the program ends back in the event loop.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            close();
+            QCoreApplication::quit();
+        },
+        Qt::QueuedConnection);
+}
+
+bool TFPRINCIPALE::event(QEvent* event)
+{
+    // The status bar holds one lasting text; the empty status tip a menu sends as it
+    // closes would wipe it.
+    if (event->type() == QEvent::StatusTip)
+        return true;
+    return QMainWindow::event(event);
+}

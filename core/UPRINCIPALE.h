@@ -1,0 +1,75 @@
+#pragma once
+
+// The main window: eight tab pages, each a menu bar over a background picture.
+
+#include <QMainWindow>
+
+#include <functional>
+
+class QLabel;
+class QMenuBar;
+class QStatusBar;
+class QTabWidget;
+
+class TFPRINCIPALE : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFPRINCIPALE(QWidget* parent = nullptr);
+    ~TFPRINCIPALE() override;
+
+    // Fixes the folder globals and creates the missing folders, undoes the file
+    // work a crashed run left half done, loads the pictures and shows "Doc.Trasporto".
+    void FormCreate();
+
+    // The activation sequence: at start, and each time the last open modal form closes.
+    void FormActivate();
+
+    // The steps of the activation that the login, update and start-up units supply.
+    struct PassiAttivazione {
+        std::function<bool()> accesso;               // shows the login; true when a user logged in
+        std::function<void()> controllaAggiornamenti; // right after a successful login
+        std::function<void()> applicaPermessi;       // the logged-in user's action rights
+        std::function<void()> caricaDatiAvvio;       // last step of every activation
+    };
+    PassiAttivazione attivazione;
+
+    QTabWidget* PageControl1;
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet3;
+    QWidget* TabSheet4;
+    QWidget* TabSheet5;
+    QWidget* TabSheet6;
+    QWidget* TabSheet7;
+    QWidget* TabSheet8;
+    QLabel* IMPRODUZIONI;
+    QLabel* IMCOSTI;
+    QLabel* IMMAGAZZINI;
+    QLabel* IMTRASPORTO;
+    QLabel* IMVENDITE;
+    QLabel* IMSDI;
+    QLabel* IMREGISTRI;
+    QLabel* IMDATIGEN;
+    QMenuBar* ActionMainMenuBar1;
+    QMenuBar* ActionMainMenuBar2;
+    QMenuBar* ActionMainMenuBar3;
+    QMenuBar* ActionMainMenuBar4;
+    QMenuBar* ActionMainMenuBar5;
+    QMenuBar* ActionMainMenuBar6;
+    QMenuBar* ActionMainMenuBar7;
+    QMenuBar* ActionMainMenuBar8;
+    QStatusBar* StatusBar1;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void creaPagine();
+    void creaCartelle();
+    void caricaImmagini();
+    void richiediFine();
+
+    bool m_attivazioneInCorso = false;
+};
+
+inline TFPRINCIPALE* FPRINCIPALE = nullptr;

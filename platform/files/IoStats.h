@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <map>
+
+namespace files {
+
+// What the file layer read from and wrote to the disk since the last reset,
+// journals included: the benchmarks weigh operations with it.
+struct IoStats {
+    std::int64_t bytesRead = 0;
+    std::int64_t bytesWritten = 0;
+    std::map<QString, int> readsPerFile; // whole-file reads
+};
+
+IoStats& ioStats();
+void resetIoStats();
+
+} // namespace files

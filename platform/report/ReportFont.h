@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QString>
+
+namespace report {
+
+// A font as a report names it: family, size in points, style, colour, and the
+// angle of the text in degrees, counter-clockwise about the point it is drawn at.
+struct ReportFont {
+    QString family = QStringLiteral("Arial");
+    double pointSize = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QColor color = Qt::black;
+    double rotation = 0;
+
+    // The Qt font to draw with. "Arial", "Times New Roman" and "Courier New", in
+    // any letter case, resolve to the metric-compatible Liberation fonts.
+    QFont toQFont() const;
+
+    bool operator==(const ReportFont&) const = default;
+};
+
+// Measures of a font in millimetres. They do not depend on the device the pages
+// go to, so the preview, the printer, a PDF and a test break pages alike.
+class FontMetrics {
+public:
+    explicit FontMetrics(const ReportFont& font);
+
+    double width(const QString& text) const;
+    // The distance from one print line to the next.
+    double lineHeight() const;
+    // Ascent plus descent.
+    double height() const;
+
+private:
+    QFontMetricsF m_metrics;
+};
+
+} // namespace report

@@ -1,0 +1,126 @@
+#include "ReportOutput.h"
+
+#include "ReportCanvas.h"
+#include "ReportJob.h"
+#include "ReportPainter.h"
+
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPdfWriter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cerrno>
+
+#include <fcntl.h>
+
+namespace report {
+
+namespace {
+
+constexpr int PdfDpi = 1200;
+constexpr double SmallestZoomPercent = 10;
+constexpr double LargestZoomPercent = 200;
+
+void setUpPrinter(QPrinter& printer, QPageLayout::Orientation orientation, const QString& title)
+{
+    printer.setFullPage(true);
+    printer.setPageLayout(a4Layout(orientation));
+    printer.setDocName(title);
+}
+
+void applyZoom(QPrintPreviewDialog& dialog, PreviewZoom zoom)
+{
+    auto* view = dialog.findChild<QPrintPreviewWidget*>();
+    if (!view)
+        return;
+    if (zoom.fitsWidth())
+        view->setZoomMode(QPrintPreviewWidget::FitToWidth);
+    else
+        view->setZoomFactor(zoom.factor());
+}
+
+} // namespace
+
+PreviewZoom::PreviewZoom(bool fitsWidth, double factor)
+    : m_fitsWidth(fitsWidth)
+    , m_factor(factor)
+{
+}
+
+PreviewZoom PreviewZoom::pageWidth()
+{
+    return PreviewZoom(true, 1);
+}
+
+PreviewZoom PreviewZoom::percent(double value)
+{
+    return PreviewZoom(false, std::clamp(value, SmallestZoomPercent, LargestZoomPercent) / 100);
+}
+
+ReportDocument render(ReportJob& job)
+{
+    ReportCanvas canvas(job.orientation(), job.title());
+    job.draw(canvas);
+    return canvas.takeDocument();
+}
+
+void preview(ReportJob& job, PreviewZoom zoom)
+{
+    const ReportDocument document = render(job);
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, document.orientation, document.title);
+    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // The preview repaints, and prints, from the recorded pages: the job runs once.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
+                     [&document](QPrinter* target) { paintDocument(document, *target); });
+    applyZoom(dialog, zoom);
+    dialog.setWindowState(Qt::WindowMaximized);
+    ui::execModal(dialog);
+}
+
+bool print(ReportJob& job)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer, job.orientation(), job.title());
+    QPrintDialog dialog(&printer, QApplication::activeWindow());
+    if (ui::execModal(dialog) != QDialog::Accepted)
+        return false;
+    const ReportDocument document = render(job);
+    if (!paintDocument(document, printer)) {
+        const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+        throw files::FileError(target, QStringLiteral("print"), EIO, QStringLiteral("the printer cannot be started"));
+    }
+    return true;
+}
+
+void writePdf(ReportJob& job, const QString& path)
+{
+    const ReportDocument document = render(job);
+    const QString target = files::resolveCase(path);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        files::throwErrno(target, QStringLiteral("create"));
+    QFile file;
+    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfDpi);
+        writer.setPageLayout(a4Layout(document.orientation));
+        writer.setTitle(document.title);
+        if (!paintDocument(document, writer))
+            throw files::FileError(target, QStringLiteral("write"), EIO, QStringLiteral("the pages cannot be painted"));
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw files::FileError(target, QStringLiteral("write"), EIO, file.errorString());
+    file.close();
+}
+
+} // namespace report

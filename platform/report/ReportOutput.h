@@ -1,0 +1,48 @@
+#pragma once
+
+#include "ReportDocument.h"
+
+#include <QString>
+
+namespace report {
+
+class ReportJob;
+
+// The zoom the preview opens at.
+class PreviewZoom {
+public:
+    // The page's width fills the window.
+    static PreviewZoom pageWidth();
+    // A factor in per cent; the preview shows at least 10 % and at most 200 %.
+    static PreviewZoom percent(double value);
+
+    bool fitsWidth() const { return m_fitsWidth; }
+    // 1.0 is 100 %; meaningful when not fitting the width.
+    double factor() const { return m_factor; }
+
+private:
+    PreviewZoom(bool fitsWidth, double factor);
+    bool m_fitsWidth;
+    double m_factor;
+};
+
+// Where a job's pages go. Each runs the job's drawing once, before any page goes
+// out: a failure of the job (a FileError of a file it reads) leaves no half-made
+// preview, printout or file.
+
+// The recording: every page with what was drawn on it, for tests.
+ReportDocument render(ReportJob& job);
+
+// A maximised print preview, from which the user prints; returns when it closes.
+void preview(ReportJob& job, PreviewZoom zoom = PreviewZoom::pageWidth());
+
+// The printer the user chooses in the print dialog. False when the dialog is
+// cancelled; then the job is not drawn at all. A printer that cannot be
+// started throws files::FileError.
+bool print(ReportJob& job);
+
+// A PDF file, A4, written without any dialog; an existing file is replaced.
+// A file that cannot be created or written throws files::FileError.
+void writePdf(ReportJob& job, const QString& path);
+
+} // namespace report

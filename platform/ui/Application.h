@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QApplication>
+
+namespace ui {
+
+// The program's application object. An exception that leaves an event handler
+// (a data file that cannot be read or written, most of all) ends that one
+// operation with the runtime-style error box; the program goes on.
+class Application : public QApplication {
+    Q_OBJECT
+public:
+    Application(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+} // namespace ui

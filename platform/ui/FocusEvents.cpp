@@ -1,0 +1,59 @@
+#include "FocusEvents.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QWidget>
+
+namespace ui {
+
+namespace {
+
+class FocusHandler : public QObject {
+public:
+    FocusHandler(QWidget* widget, QEvent::Type type, std::function<void()> handler)
+        : QObject(widget), m_type(type), m_handler(std::move(handler))
+    {
+        widget->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_delivering || event->type() != m_type)
+            return false;
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::ActiveWindowFocusReason:
+        case Qt::PopupFocusReason:
+        case Qt::MenuBarFocusReason:
+            return false;
+        default:
+            break;
+        }
+        // The widget takes the event first, so that a handler that sends the focus
+        // back finds the widget in its final state (an edit shows its cursor again).
+        m_delivering = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_delivering = false;
+        m_handler();
+        return true;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_handler;
+    bool m_delivering = false;
+};
+
+} // namespace
+
+void onEnter(QWidget* widget, std::function<void()> handler)
+{
+    new FocusHandler(widget, QEvent::FocusIn, std::move(handler));
+}
+
+void onExit(QWidget* widget, std::function<void()> handler)
+{
+    new FocusHandler(widget, QEvent::FocusOut, std::move(handler));
+}
+
+} // namespace ui

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QDialog>
+
+#include <type_traits>
+#include <typeinfo>
+
+class QKeyEvent;
+
+namespace ui {
+
+// The base of every form of the program: a modal dialog kept for the whole run.
+//
+// - One instance per form class, created on first use by instance<T>() and kept
+//   with its fields between showings, until destroyForms().
+// - Shown modally only through showModal(), so that a test can script it.
+// - FormShow() and then FormActivate() run each time the form is shown;
+//   FormActivate() runs again when a form opened from this one closes, and
+//   FormClose() when this one closes.
+// - The untouched flag: set when the form is shown, cleared by the first key
+//   typed into any of its fields; handlers read and set it.
+// - Enter moves the focus to the next control, as Tab does. Controls that use
+//   Enter themselves (buttons, multi-line edits, grids and lists) keep it.
+// - Esc does not close the form: a form closes through its own buttons.
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    template <class T>
+    static T& instance()
+    {
+        static_assert(std::is_base_of_v<Form, T>, "instance<T>() keeps forms only");
+        if (Form* kept = keptInstance(typeid(T)))
+            return static_cast<T&>(*kept);
+        T* created = new T();
+        keepInstance(typeid(T), created);
+        return *created;
+    }
+
+    // Shows the form modally (through ui::execModal) and returns its result.
+    int showModal();
+
+    bool untouched() const { return m_untouched; }
+    void setUntouched(bool untouched = true) { m_untouched = untouched; }
+
+    // Keys typed into this widget, or into the widgets inside it, leave the
+    // untouched flag as it is.
+    static void keepUntouchedByKeys(QWidget* widget);
+
+protected:
+    // name: the form's object name, the name its unit gives the form.
+    explicit Form(const QString& name, QWidget* parent = nullptr);
+
+    virtual void FormShow() {}
+    virtual void FormActivate() {}
+    virtual void FormClose() {}
+
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    static Form* keptInstance(const std::type_info& type);
+    static void keepInstance(const std::type_info& type, Form* form);
+
+    bool m_untouched = true;
+};
+
+// Deletes every form kept by Form::instance(): at the end of the program, and
+// between tests that want fresh forms.
+void destroyForms();
+
+} // namespace ui

@@ -1,0 +1,64 @@
+#include "FormBuilder.h"
+
+#include "DateEdit.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+namespace ui {
+
+QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, Focus focus)
+{
+    auto* button = named(new QPushButton(caption, parent), name);
+    if (focus == Focus::None)
+        button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+FieldColumn::FieldColumn(QFormLayout* layout)
+    : m_layout(layout)
+{
+}
+
+NumberEdit* FieldColumn::number(const char* name, const QString& caption, int width, NumberFormat format)
+{
+    return add(new NumberEdit(format), name, caption, width);
+}
+
+TextEdit* FieldColumn::text(const char* name, const QString& caption, int width, int maxLength, TextCase textCase)
+{
+    auto* field = new TextEdit;
+    if (maxLength > 0)
+        field->setMaxLength(maxLength);
+    field->setTextCase(textCase);
+    return add(field, name, caption, width);
+}
+
+DateEdit* FieldColumn::date(const char* name, const QString& caption)
+{
+    auto* field = new DateEdit;
+    // Wide enough for "00/00/0000" and the cursor.
+    const int width = field->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
+    return add(field, name, caption, width);
+}
+
+QComboBox* FieldColumn::combo(const char* name, const QString& caption, int width, bool editable)
+{
+    auto* field = new QComboBox;
+    if (editable) {
+        field->setLineEdit(new TextEdit);
+        field->setInsertPolicy(QComboBox::NoInsert);
+    }
+    return add(field, name, caption, width);
+}
+
+void FieldColumn::addRow(QWidget* field, const QString& caption, int width)
+{
+    if (width > 0)
+        field->setFixedWidth(width);
+    auto* label = new QLabel(caption);
+    label->setBuddy(field);
+    m_layout->addRow(label, field);
+}
+
+} // namespace ui

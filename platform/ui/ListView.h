@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QTableWidget>
+
+namespace ui {
+
+// A read-only list of items in columns: each row is an item, its caption in the
+// first column and its sub-items in the others, with an id that no column shows
+// (the record it stands for). Whole rows are selected. A click on a column's
+// title sorts the rows by that column, ascending, comparing the texts exactly
+// (character codes, case counts).
+class ListView : public QTableWidget {
+    Q_OBJECT
+public:
+    explicit ListView(QWidget* parent = nullptr);
+
+    // Removes every column and every item.
+    void clearAll();
+    // Appends a column; returns its index.
+    int addColumn(const QString& title, int width);
+
+    // Appends an item; returns its row.
+    int addItem(const QString& caption, const QStringList& subItems = {}, qint64 id = 0);
+    int itemCount() const { return rowCount(); }
+    // column 0 is the caption, column k the k-th sub-item.
+    QString itemText(int row, int column) const;
+    qint64 itemId(int row) const;
+
+    // The selected row, -1 when none.
+    int selectedRow() const;
+    void setSelectedRow(int row);
+
+    // The column the rows were last sorted by, -1 before any sorting.
+    int sortColumn() const { return m_sortColumn; }
+    void sortRows(int column);
+
+signals:
+    void columnClicked(int column);
+    // Double click or Enter on a selected row.
+    void itemChosen(int row);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int m_sortColumn = -1;
+};
+
+} // namespace ui

@@ -1,0 +1,219 @@
+// The marker-file lock of shared data files: the wait and take-over dialogue, the
+// release on every way out, and real processes contending for one marker.
+
+#include "core/UGLOBALI.h"
+
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <functional>
+#include <memory>
+
+using files::joinPath;
+
+namespace {
+
+QString marcatore(const QString& percorso)
+{
+    return percorso + QLatin1Char('$');
+}
+
+QString messaggioAttesa(const QString& percorso)
+{
+    return QStringLiteral("ATTENDERE! IL FILE: ") + percorso
+        + QStringLiteral(" E` APERTO DA UN ALTRO UTENTE \r\r PREMI OK PER RIPROVARE (al 5° tentativo si potrà sbloccare)");
+}
+
+QString domandaSubentro(const QString& percorso)
+{
+    return QStringLiteral("ATTENZIONE! ACCERTARSI CHE IL FILE: ") + percorso
+        + QStringLiteral(" NON SIA APERTO DA UN ALTRO UTENTE\r\r PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE");
+}
+
+// A marker left behind by a workstation that stopped while writing.
+void marcatoreAbbandonato(const QString& percorso)
+{
+    writeBytesFile(marcatore(percorso), {});
+}
+
+} // namespace
+
+TEST(BloccaFile, FreeFileIsTakenAtOnceAndReleased)
+{
+    TempFolder tmp;
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    MessageScript script; // any message fails the test
+    BLOCCA_FILE(percorso);
+    EXPECT_TRUE(files::fileExists(marcatore(percorso)));
+    EXPECT_EQ(files::fileSize(marcatore(percorso)), 0);
+    SBLOCCA_FILE(percorso);
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+    EXPECT_FALSE(files::fileExists(percorso)) << "the lock does not create the data file";
+}
+
+TEST(BloccaFile, ReleasingAFileWithoutAMarkerSucceeds)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("GIACENZE.DAT");
+    EXPECT_NO_THROW(SBLOCCA_FILE(percorso));
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+}
+
+TEST(BloccaFile, StaleMarkerShowsTheWaitFiveTimesThenAlsoAsksToTakeTheFileOver)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("GIACENZE.DAT");
+    marcatoreAbbandonato(percorso);
+    MessageScript script;
+    script.answerTimes(5, ui::Button::Ok)                  // detections 1 to 5
+        .answer(ui::Button::Ok).answer(ui::Button::No)     // detection 6: No waits on
+        .answer(ui::Button::Ok).answer(ui::Button::Yes);   // detection 7: Yes takes it over
+    BLOCCA_FILE(percorso);
+
+    const auto& richieste = script.requests();
+    ASSERT_EQ(richieste.size(), 9u);
+    for (std::size_t i = 0; i < richieste.size(); ++i) {
+        SCOPED_TRACE(i);
+        const bool domanda = i == 6 || i == 8;
+        EXPECT_EQ(richieste[i].kind, domanda ? ui::MessageKind::Question : ui::MessageKind::Information);
+        EXPECT_EQ(richieste[i].text, domanda ? domandaSubentro(percorso) : messaggioAttesa(percorso));
+        const QList<ui::Button> bottoni = domanda ? QList<ui::Button>{ui::Button::Yes, ui::Button::No}
+                                                  : QList<ui::Button>{ui::Button::Ok};
+        EXPECT_EQ(richieste[i].buttons, bottoni);
+    }
+    EXPECT_TRUE(files::fileExists(marcatore(percorso))) << "the file is now held by this workstation";
+    SBLOCCA_FILE(percorso);
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+}
+
+TEST(BloccaFile, AfterNoTheMarkerIsTestedAgainAndAReleasedFileIsTakenWithoutAsking)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("GIACENZE.DAT");
+    marcatoreAbbandonato(percorso);
+    int informazioni = 0, domande = 0;
+    const auto previous = ui::setMessageHook([&](const ui::MessageRequest& r) {
+        if (r.kind == ui::MessageKind::Information) {
+            ++informazioni;
+            return ui::Button::Ok;
+        }
+        ++domande;
+        files::removeFile(marcatore(percorso)); // meanwhile the other workstation finished
+        return ui::Button::No;
+    });
+    BLOCCA_FILE(percorso);
+    ui::setMessageHook(previous);
+    EXPECT_EQ(informazioni, 6);
+    EXPECT_EQ(domande, 1);
+    EXPECT_TRUE(files::fileExists(marcatore(percorso)));
+    SBLOCCA_FILE(percorso);
+}
+
+TEST(BloccaFile, MarkerOfAFileIsNamedAfterTheFileAsItExistsWhateverTheSpelling)
+{
+    TempFolder tmp;
+    const QString esistente = joinPath(CARTELLA_DATI_GEN, QStringLiteral("imballaggi.DAT"));
+    writeBytesFile(esistente, {});
+    const QString chiesto = joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMBALLAGGI.DAT"));
+    BLOCCA_FILE(chiesto);
+    EXPECT_EQ(files::listFolder(CARTELLA_DATI_GEN, QStringLiteral("*$")), QStringList{"imballaggi.DAT$"});
+    SBLOCCA_FILE(chiesto);
+    EXPECT_TRUE(files::listFolder(CARTELLA_DATI_GEN, QStringLiteral("*$")).isEmpty());
+}
+
+TEST(BloccaFile, AWriteThatFailsInsideTheLockLeavesNoMarkerAndTheFileAsItWas)
+{
+    auto articolo = [](std::int32_t id, const char* codice, const char* lotto, double data) {
+        REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
+        r.ID = id;
+        r.CODICE = codice;
+        r.LOTTO = lotto;
+        r.DATA = data;
+        return r;
+    };
+    const std::pair<const char*, std::function<void(const QString&)>> routines[] = {
+        {"INSERISCI_PER_DATA at the start",
+         [&](const QString& p) {
+             ARTICOLO_NUOVO = articolo(0, "B", "L9", 1);
+             INSERISCI_PER_DATA(p);
+         }},
+        {"INSERISCI_PER_CODICE at the end",
+         [&](const QString& p) {
+             ARTICOLO_NUOVO = articolo(0, "Z", "", 0);
+             INSERISCI_PER_CODICE(p);
+         }},
+        {"AGGIORNA_GIACENZA on an existing lot",
+         [&](const QString& p) {
+             MOVIMENTO_GIACENZA = articolo(0, "B", "L2", 0);
+             MOVIMENTO_GIACENZA.QUANTITA = 3;
+             AGGIORNA_GIACENZA('+', p);
+         }},
+        {"AGGIORNA_GIACENZA on a new lot",
+         [&](const QString& p) {
+             MOVIMENTO_GIACENZA = articolo(0, "A", "L0", 0);
+             AGGIORNA_GIACENZA('-', p);
+         }},
+        {"CANCELLA_PER_ID", [](const QString& p) { CANCELLA_PER_ID(1, p); }},
+    };
+    for (const auto& [name, routine] : routines) {
+        for (int passo = 1; passo <= 2; ++passo) {
+            SCOPED_TRACE(std::string(name) + ", failing at step " + std::to_string(passo));
+            TempFolder tmp;
+            const QString percorso = tmp.file("GIACENZE.DAT");
+            files::writeRecords(percorso, std::vector<REC_ARTICOLO>{articolo(1, "B", "L1", 10), articolo(2, "B", "L2", 20),
+                                                                    articolo(3, "C", "L3", 30)});
+            const QByteArray prima = readBytes(percorso);
+            files::FaultInjection::failAtStep(passo);
+            bool fallito = false;
+            try {
+                routine(percorso);
+            } catch (const files::FileError&) {
+                fallito = true;
+            }
+            files::FaultInjection::reset();
+            EXPECT_TRUE(fallito || passo > 1) << "the first write step did not fail";
+            if (fallito) {
+                EXPECT_EQ(readBytes(percorso), prima);
+            }
+            EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+            EXPECT_TRUE(files::listFolder(tmp.path(), QStringLiteral("*~*")).isEmpty()) << "temporary files left";
+        }
+    }
+}
+
+// Several processes take the lock of one file in a loop and, holding it, add one
+// to a counter with an unprotected read, pause and write: any two holders at once
+// would lose an increment.
+TEST(BloccaFileTraProcessi, NoIncrementIsLostSoTwoProcessesNeverHeldTheMarkerAtOnce)
+{
+    constexpr int kProcessi = 6;
+    constexpr int kVolte = 40;
+    TempFolder tmp;
+    const QString dati = tmp.file("GIACENZE.DAT");
+    const QString contatore = tmp.file("CONTATORE.TXT");
+    files::writeBytes(contatore, "0");
+
+    std::vector<std::unique_ptr<QProcess>> processi;
+    for (int i = 0; i < kProcessi; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->start(QStringLiteral(LOCK_CONTENDER), {dati, contatore, QString::number(kVolte)});
+        processi.push_back(std::move(p));
+    }
+    for (auto& p : processi) {
+        ASSERT_TRUE(p->waitForFinished(30000)) << "a contender did not finish";
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(files::readText(contatore).toInt(), kProcessi * kVolte);
+    EXPECT_FALSE(files::fileExists(marcatore(dati)));
+}

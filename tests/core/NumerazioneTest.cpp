@@ -1,0 +1,360 @@
+// Document numbering: proposals for a date, the check of a typed number, the
+// shared invoice sequence and the register suffixes of the invoice settings.
+
+#include "core/UGLOBALI.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+const QString AVVISO_DOCUMENTI = QStringLiteral("Potrebbe non essere possibile emettere altri documenti in questa data");
+const QString AVVISO_FATTURE = QStringLiteral("Potrebbe non essere possibile emettere altre fatture in questa data");
+const QString ORDINE_ROTTO = QStringLiteral("Numero e/o data incompatibili con l'ordinamento esistente");
+
+// A day of January 2024; a fraction is a time of day.
+double gennaio(double giorno)
+{
+    return files::dayCountFromDate(QDate(2024, 1, 1)) + giorno - 1;
+}
+
+QString registroDi(const QString& cartella)
+{
+    return joinPath(joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO);
+}
+
+REC_DOCUMENTO documento(std::int32_t id, std::int32_t numero, double giorno, const QString& nome = {})
+{
+    REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
+    d.ID = id;
+    d.NUMERO = numero;
+    d.DATA = gennaio(giorno);
+    d.RAGIONE_SOCIALE = nome.isEmpty() ? QStringLiteral("CLIENTE %1").arg(numero) : nome;
+    dati::RIEMPI(d);
+    return d;
+}
+
+struct Riga {
+    std::int32_t numero;
+    double giorno;
+};
+
+// A register in number order; ids follow the rows.
+std::vector<REC_DOCUMENTO> scriviRegistro(const QString& registro, const std::vector<Riga>& righe)
+{
+    std::vector<REC_DOCUMENTO> documenti;
+    for (const Riga& r : righe)
+        documenti.push_back(documento(static_cast<std::int32_t>(documenti.size()) + 1, r.numero, r.giorno));
+    files::writeRecords(registro, documenti);
+    return documenti;
+}
+
+QStringList testi(const MessageScript& script)
+{
+    QStringList t;
+    for (const auto& r : script.requests())
+        t << r.text;
+    return t;
+}
+
+class Numerazione : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(IMPOSTA_ANNO(gennaio(1)));
+        DOCUMENTO = dati::nuovo<REC_DOCUMENTO>();
+        DOCUMENTO_CORRENTE = dati::nuovo<REC_DOCUMENTO>();
+        DOCUMENTO_CORRENTE.ID = 0;
+        DOCUMENTO_APPOGGIO = dati::nuovo<REC_DOCUMENTO>();
+        DATA_NUMERAZIONE = 0;
+    }
+
+    // A deposit of the deposit file, whose folders the year folder then gets.
+    void aggiungiDeposito(std::int32_t codice)
+    {
+        REC_DITTA deposito = dati::nuovo<REC_DITTA>();
+        deposito.ID = 1;
+        deposito.INTER1 = codice;
+        deposito.RAGSOC = "DEPOSITO";
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
+                            std::vector<REC_DITTA>{deposito});
+        ASSERT_TRUE(IMPOSTA_ANNO(gennaio(1)));
+    }
+
+    TempFolder cartella;
+};
+
+struct CasoProposta {
+    const char* nome;
+    std::vector<Riga> registro;
+    double giorno;
+    std::int32_t proposta;            // PROSSIMO_NUMERO
+    std::int32_t propostaControllata; // PROSSIMO_NUMERO_CONTROLLATO
+    bool avviso;
+};
+
+TEST_F(Numerazione, PerRegisterProposalsFollowTheDates)
+{
+    const std::vector<CasoProposta> casi = {
+        {"empty register", {}, 7, 1, 1, false},
+        {"empty register, another date", {}, 31, 1, 1, false},
+        {"after the last", {{1, 1}, {2, 5}, {5, 10}}, 12, 6, 6, false},
+        {"same date as the last", {{1, 1}, {2, 5}, {5, 10}}, 10, 6, 6, false},
+        {"before the last, a free number below the first later", {{1, 1}, {2, 5}, {5, 10}}, 7, 0, 4, false},
+        {"before the last, no free number", {{1, 1}, {2, 5}, {3, 10}}, 7, 0, 3, true},
+        {"before the first, numbered 1", {{1, 5}}, 3, 0, 0, true},
+        {"before the first, numbered above 1", {{5, 5}}, 3, 0, 4, false},
+        {"a tenth of a day earlier is earlier", {{1, 1}, {2, 10.2}}, 10.1, 0, 2, true},
+        {"a time of day that rounds to the same date", {{1, 1}, {2, 10.04}}, 10, 3, 3, false},
+    };
+    const QString registro = registroDi(QStringLiteral("DDT"));
+    for (const CasoProposta& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::removeFile(registro);
+        scriviRegistro(registro, caso.registro);
+
+        DOCUMENTO.DATA = gennaio(caso.giorno);
+        DOCUMENTO_APPOGGIO.NUMERO = -1;
+        PROSSIMO_NUMERO(registro, false);
+        EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, caso.proposta);
+
+        MessageScript script;
+        script.allowUnscripted();
+        DATA_NUMERAZIONE = gennaio(20) + 100;
+        DOCUMENTO_APPOGGIO.NUMERO = 0;
+        PROSSIMO_NUMERO_CONTROLLATO(registro, false);
+        EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, caso.propostaControllata);
+        EXPECT_EQ(testi(script), caso.avviso ? QStringList{AVVISO_DOCUMENTI} : QStringList{});
+        EXPECT_DOUBLE_EQ(DATA_NUMERAZIONE, DOCUMENTO.DATA);
+    }
+}
+
+struct CasoControllo {
+    const char* nome;
+    std::vector<Riga> registro;
+    std::int32_t numero;
+    double giorno;
+    bool valido;
+    QStringList messaggi;
+};
+
+TEST_F(Numerazione, CheckRefusesTakenNumbersAndBrokenOrder)
+{
+    const std::vector<CasoControllo> casi = {
+        {"free number between the dates", {{1, 1}, {2, 5}, {5, 10}}, 4, 7, true, {}},
+        {"same date as a higher number", {{1, 1}, {5, 10}}, 3, 10, true, {}},
+        {"after the last", {{1, 1}, {2, 5}}, 3, 5, true, {}},
+        {"number already issued", {{1, 1}, {2, 5}, {3, 10}}, 3, 7, false,
+         {QStringLiteral("Numero del documento già emesso a: CLIENTE 3")}},
+        {"lower number dated later", {{1, 1}, {2, 5}, {5, 10}}, 4, 3, false, {ORDINE_ROTTO}},
+        {"higher number dated earlier", {{1, 1}, {5, 10}}, 3, 12, false, {ORDINE_ROTTO}},
+        {"empty register", {}, 7, 3, true, {}},
+    };
+    const QString registro = registroDi(QStringLiteral("DDT"));
+    for (const CasoControllo& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::removeFile(registro);
+        scriviRegistro(registro, caso.registro);
+        DOCUMENTO = documento(0, caso.numero, caso.giorno);
+
+        MessageScript script;
+        script.allowUnscripted();
+        EXPECT_EQ(CONTROLLA_NUMERO(registro, false), caso.valido);
+        EXPECT_EQ(testi(script), caso.messaggi);
+    }
+}
+
+TEST_F(Numerazione, ProposalWithoutFreeNumberIsRefusedAsTaken)
+{
+    const QString registro = registroDi(QStringLiteral("DDT"));
+    scriviRegistro(registro, {{1, 1}, {2, 5}, {3, 10}});
+    DOCUMENTO.DATA = gennaio(7);
+    DATA_NUMERAZIONE = gennaio(1);
+
+    MessageScript script;
+    script.allowUnscripted();
+    PROSSIMO_NUMERO_CONTROLLATO(registro, false);
+    DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
+    EXPECT_FALSE(CONTROLLA_NUMERO(registro, false));
+    EXPECT_EQ(testi(script),
+              (QStringList{AVVISO_DOCUMENTI, QStringLiteral("Numero del documento già emesso a: CLIENTE 3")}));
+}
+
+TEST_F(Numerazione, ModifiedDocumentKeepsItsOwnNumber)
+{
+    const QString registro = registroDi(QStringLiteral("FATTURE_IMM"));
+    const std::vector<REC_DOCUMENTO> salvati = scriviRegistro(registro, {{1, 1}, {2, 5}, {3, 10}});
+    DOCUMENTO_CORRENTE = dati::trimmed(salvati[1]);
+    DOCUMENTO = dati::trimmed(salvati[1]);
+    DATA_NUMERAZIONE = DOCUMENTO.DATA;
+
+    MessageScript script; // any message fails the test
+    PROSSIMO_NUMERO_CONTROLLATO(registro, false);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 0) << "leaving the date field with the same date proposes nothing";
+    EXPECT_TRUE(CONTROLLA_NUMERO(registro, false));
+
+    DATA_NUMERAZIONE = gennaio(7); // the date was changed and then set back
+    PROSSIMO_NUMERO_CONTROLLATO(registro, false);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 2);
+
+    NUMERAZIONE_UNICA = true;
+    EXPECT_TRUE(CONTROLLA_NUMERO(registro, NUMERAZIONE_UNICA));
+    NUMERAZIONE_UNICA = false;
+}
+
+TEST_F(Numerazione, NewDocumentCannotTakeAStoredNumber)
+{
+    const QString registro = registroDi(QStringLiteral("FATTURE_IMM"));
+    const std::vector<REC_DOCUMENTO> salvati = scriviRegistro(registro, {{1, 1}, {2, 5}, {3, 10}});
+    DOCUMENTO = dati::trimmed(salvati[1]);
+    DOCUMENTO.ID = 0;
+
+    MessageScript script;
+    script.allowUnscripted();
+    EXPECT_FALSE(CONTROLLA_NUMERO(registro, false));
+    EXPECT_EQ(testi(script), QStringList{QStringLiteral("Numero del documento già emesso a: CLIENTE 2")});
+}
+
+TEST_F(Numerazione, SharedSequenceSpansImmediateAndDepositRegisters)
+{
+    aggiungiDeposito(30001);
+    const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1, QStringLiteral("CLIENTE IMMEDIATA"))});
+    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC_30001")),
+                        std::vector<REC_DOCUMENTO>{documento(1, 2, 5, QStringLiteral("CLIENTE ACCOMPAGNATORIA"))});
+
+    DOCUMENTO.DATA = gennaio(10);
+    PROSSIMO_NUMERO(immediate, true);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 3);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.CAUSALE, NESSUN_NUMERO_SUCCESSIVO);
+
+    DOCUMENTO = documento(0, 2, 10);
+    {
+        MessageScript script;
+        script.allowUnscripted();
+        EXPECT_FALSE(CONTROLLA_NUMERO(immediate, true));
+        EXPECT_EQ(testi(script),
+                  QStringList{QStringLiteral("Numero del documento già emesso a: CLIENTE ACCOMPAGNATORIA")});
+    }
+    {
+        MessageScript script; // numbered per register, the immediate register alone counts
+        EXPECT_TRUE(CONTROLLA_NUMERO(immediate, false));
+    }
+}
+
+TEST_F(Numerazione, SharedProposalWarnsWhenALaterInvoiceHoldsTheNextNumber)
+{
+    const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1)});
+    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC")), std::vector<REC_DOCUMENTO>{documento(1, 2, 10)});
+    DOCUMENTO.DATA = gennaio(5);
+
+    MessageScript script;
+    script.allowUnscripted();
+    PROSSIMO_NUMERO_CONTROLLATO(immediate, true);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 2);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.CAUSALE, 2);
+    EXPECT_EQ(testi(script), QStringList{AVVISO_FATTURE});
+}
+
+TEST_F(Numerazione, StoredVersionIsRecognisedOnlyInItsOwnRegister)
+{
+    // Ids are keys within one register: the accompanying invoice with the same id
+    // as the immediate one being modified is another document.
+    const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1)});
+    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC_10000")),
+                        std::vector<REC_DOCUMENTO>{documento(1, 2, 5, QStringLiteral("SPACCIO"))});
+    DOCUMENTO_CORRENTE = documento(1, 1, 1);
+
+    DOCUMENTO = documento(1, 2, 10);
+    const auto altro = dati::DOCUMENTO_CON_NUMERO(immediate, true, DOCUMENTO, DOCUMENTO_CORRENTE);
+    ASSERT_TRUE(altro.has_value());
+    EXPECT_EQ(altro->RAGIONE_SOCIALE.text(), QStringLiteral("SPACCIO"));
+
+    DOCUMENTO = documento(1, 1, 2);
+    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(immediate, true, DOCUMENTO, DOCUMENTO_CORRENTE).has_value());
+}
+
+TEST_F(Numerazione, SaveTimeCheckFindsOnlyIssuedNumbers)
+{
+    const QString registro = registroDi(QStringLiteral("PRO_FORMA"));
+    files::writeRecords(registro, std::vector<REC_DOCUMENTO>{documento(1, 0, 1), documento(2, 4, 3)});
+    const REC_DOCUMENTO nessuno = dati::nuovo<REC_DOCUMENTO>();
+
+    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 0, 5), nessuno).has_value())
+        << "a document without a number takes none";
+    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 5, 5), nessuno).has_value());
+    const auto preso = dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 4, 5), nessuno);
+    ASSERT_TRUE(preso.has_value());
+    EXPECT_EQ(preso->ID, 2);
+}
+
+TEST_F(Numerazione, SharedSequenceListsEveryDepositRegister)
+{
+    aggiungiDeposito(30001);
+    const QStringList registri = dati::REGISTRI_NUMERAZIONE_UNICA();
+    QStringList attese;
+    for (const char* cartella : {"FATTURE_XAB", "FATTURE_DDT", "FATTURE_IMM", "FATTURE_XD", "FATTURE_ACC",
+                                 "FATTURE_ACC_10000", "FATTURE_ACC_20000", "FATTURE_ACC_30001"})
+        attese << registroDi(QString::fromLatin1(cartella));
+    EXPECT_EQ(registri, attese);
+}
+
+struct CasoImpostazioni {
+    const char* nome;
+    std::optional<std::string> suffissi; // the stored first text; nothing = no record
+    std::array<QString, 8> attesi;
+};
+
+TEST_F(Numerazione, InvoiceSettingsGiveTheRegisterSuffixes)
+{
+    const std::array<QString, 8> predefiniti = {"1", "2", "3", "4", "5", "6", "", ""};
+    const std::vector<CasoImpostazioni> casi = {
+        {"stored suffixes, trimmed", std::string("FA BB CCCD  E  F   XY  Z"), {"FA", "BB", "CCC", "D", "E", "F", "XY", "Z"}},
+        {"a short text", std::string("A"), {"A", "", "", "", "", "", "", ""}},
+        {"a file without records", std::nullopt, predefiniti},
+    };
+    const QString impostazioni = joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"));
+    for (const CasoImpostazioni& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        std::vector<REC_TABELLA> record;
+        if (caso.suffissi) {
+            REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+            t.STR200.setBytes(*caso.suffissi);
+            record.push_back(t);
+        }
+        files::writeRecords(impostazioni, record);
+        CARICA_IMPOSTAZIONI_FATTURE();
+        EXPECT_EQ(SUFFISSI_REGISTRI, caso.attesi);
+    }
+}
+
+TEST_F(Numerazione, MissingInvoiceSettingsGiveDefaultsWithoutCreatingTheFile)
+{
+    const QString impostazioni = joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"));
+    CARICA_IMPOSTAZIONI_FATTURE();
+    EXPECT_EQ(SUFFISSI_REGISTRI, (std::array<QString, 8>{"1", "2", "3", "4", "5", "6", "", ""}));
+    std::string atteso = "1  2  3  4  5  6";
+    atteso.resize(200, ' ');
+    EXPECT_EQ(TABELLA_LETTA.STR200.bytes(), atteso);
+    EXPECT_FALSE(files::fileExists(impostazioni));
+}
+
+} // namespace

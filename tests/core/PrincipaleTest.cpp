@@ -1,0 +1,370 @@
+#include "core/UGLOBALI.h"
+#include "core/UPRINCIPALE.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include "tests/support/JpegFixtures.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QDir>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using files::folderExists;
+using files::joinPath;
+
+namespace {
+
+// A start of the program in a fresh, empty folder, with its temporary folder elsewhere.
+class Avvio {
+public:
+    Avvio()
+        : m_cwd(QDir::currentPath())
+    {
+        QDir::setCurrent(m_base.path());
+        qputenv("TORVENAL_TEMP", temp().toLocal8Bit());
+        ACCESSO_OK = false;
+    }
+    ~Avvio()
+    {
+        QDir::setCurrent(m_cwd);
+        qunsetenv("TORVENAL_TEMP");
+    }
+
+    QString base() const { return QDir(m_base.path()).canonicalPath(); }
+    QString inBase(const QString& name) const { return joinPath(base(), name); }
+    QString temp() const { return joinPath(m_other.path(), QStringLiteral("TEMP_TORVENAL")); }
+
+    // Every folder the start creates, in its order.
+    QStringList cartelle() const
+    {
+        QStringList all{temp()};
+        for (const char* name : {"SPEDIZIONI", "IMMAGINI", "_ELETTRONICHE", "_RIFIUTATE", "SDI_DOWNLOAD",
+                                 "SDI_DA_REGISTRARE", "SDI_REGISTRATE", "SDI_STORICO", "DATI_GEN", "MAGAZZINO",
+                                 "DITTE"})
+            all << inBase(QString::fromLatin1(name));
+        return all;
+    }
+
+    void writePicture(const QString& name, const QByteArray& bytes) const
+    {
+        QDir().mkpath(inBase(QStringLiteral("IMMAGINI")));
+        writeBytesFile(joinPath(inBase(QStringLiteral("IMMAGINI")), name), bytes);
+    }
+
+private:
+    QString m_cwd;
+    QTemporaryDir m_base;
+    QTemporaryDir m_other;
+};
+
+// Records the activation steps as they run.
+struct Passi {
+    std::vector<std::string> fatti;
+    bool accessoRiesce = true;
+    std::function<void()> duranteAccesso; // e.g. the login form shown modally
+
+    void installa(TFPRINCIPALE& finestra)
+    {
+        finestra.attivazione.accesso = [this] {
+            fatti.push_back("accesso");
+            if (duranteAccesso)
+                duranteAccesso();
+            return accessoRiesce;
+        };
+        finestra.attivazione.controllaAggiornamenti = [this] { fatti.push_back("aggiornamenti"); };
+        finestra.attivazione.applicaPermessi = [this] { fatti.push_back("permessi"); };
+        finestra.attivazione.caricaDatiAvvio = [this] { fatti.push_back("dati"); };
+    }
+};
+
+using Sequenza = std::vector<std::string>;
+
+const std::array<QColor, 4> colori = {Qt::red, Qt::green, Qt::blue, Qt::white};
+
+std::set<std::string> componentiConImmagine(const TFPRINCIPALE& finestra)
+{
+    std::set<std::string> names;
+    for (const QLabel* label : finestra.findChildren<QLabel*>()) {
+        if (label->objectName().startsWith(QLatin1String("IM")) && !label->pixmap().isNull())
+            names.insert(label->objectName().toStdString());
+    }
+    return names;
+}
+
+struct Rec {
+    std::int32_t id;
+    std::int32_t value;
+};
+
+} // namespace
+
+TEST(Principale, StartInAnEmptyFolderCreatesTheTemporaryAndTheElevenFolders)
+{
+    Avvio avvio;
+    MessageScript boxes;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+
+    EXPECT_EQ(CARTELLA_BASE, avvio.base());
+    EXPECT_EQ(CARTELLA_TEMP, avvio.temp());
+    EXPECT_EQ(CARTELLA_DATI_GEN, avvio.inBase(QStringLiteral("DATI_GEN")));
+    EXPECT_EQ(CARTELLA_MAGAZZINO, avvio.inBase(QStringLiteral("MAGAZZINO")));
+    EXPECT_EQ(CARTELLA_DITTE, avvio.inBase(QStringLiteral("DITTE")));
+    for (const QString& cartella : avvio.cartelle())
+        EXPECT_TRUE(folderExists(cartella)) << cartella.toStdString();
+    EXPECT_EQ(files::listFolder(avvio.base()).size(), 11) << "nothing else, no year folder";
+    EXPECT_EQ(files::UnitOfWork::journalFolder(), joinPath(avvio.temp(), QStringLiteral("GIORNALE")));
+
+    const QSize schermo = QGuiApplication::primaryScreen()->size();
+    EXPECT_EQ(LARGHEZZA_MASSIMA_FORM, schermo.width() - 50);
+    EXPECT_EQ(ALTEZZA_MASSIMA_FORM, schermo.height() - 100);
+    EXPECT_TRUE(boxes.requests().empty());
+}
+
+TEST(Principale, AFolderThatCannotBeCreatedEndsTheCreationThere)
+{
+    // A plain file standing where each folder in turn should go.
+    const qsizetype quante = Avvio().cartelle().size();
+    for (int bloccata = 0; bloccata < quante; ++bloccata) {
+        Avvio avvio;
+        const QStringList cartelle = avvio.cartelle();
+        SCOPED_TRACE(QFileInfo(cartelle[bloccata]).fileName().toStdString());
+        writeBytesFile(cartelle[bloccata], "not a folder");
+
+        MessageScript boxes;
+        boxes.answer(ui::Button::Ok);
+        TFPRINCIPALE finestra;
+        finestra.FormCreate();
+
+        ASSERT_EQ(boxes.count(ui::MessageKind::RuntimeError), 1);
+        EXPECT_TRUE(boxes.requests()[0].text.contains(cartelle[bloccata])) << boxes.requests()[0].text.toStdString();
+        for (int i = 0; i < cartelle.size(); ++i) {
+            if (i < bloccata) {
+                EXPECT_TRUE(folderExists(cartelle[i])) << "created before: " << cartelle[i].toStdString();
+            } else if (i > bloccata) {
+                EXPECT_FALSE(QFileInfo::exists(cartelle[i])) << "created after: " << cartelle[i].toStdString();
+            }
+        }
+        EXPECT_NE(finestra.PageControl1->currentWidget(), finestra.TabSheet3) << "the rest of the creation ran";
+    }
+}
+
+TEST(Principale, WorkACrashedRunLeftHalfDoneIsUndoneAtStart)
+{
+    Avvio avvio;
+    const QString percorso = joinPath(avvio.inBase(QStringLiteral("DATI_GEN")), QStringLiteral("PROVA.DAT"));
+    QDir().mkpath(avvio.inBase(QStringLiteral("DATI_GEN")));
+    files::writeRecords(percorso, std::vector<Rec>{{1, 10}});
+    const QByteArray prima = readBytes(percorso);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::UnitOfWork::setJournalFolder(joinPath(avvio.temp(), QStringLiteral("GIORNALE")));
+        files::UnitOfWork unit;
+        files::RecordFile<Rec>(percorso).append(Rec{2, 20});
+        _exit(0); // dies before its commit
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_NE(readBytes(percorso), prima);
+
+    files::UnitOfWork::setJournalFolder(QString());
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    EXPECT_EQ(readBytes(percorso), prima);
+}
+
+TEST(Principale, EightPagesInTheirOrderWithDocTrasportoShownFirst)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+
+    const struct {
+        const char* foglio;
+        const char* titolo;
+        const char* immagine;
+        const char* menu;
+    } pagine[] = {
+        {"TabSheet2", " Produzioni ", "IMPRODUZIONI", "ActionMainMenuBar2"},
+        {"TabSheet1", " Costi", "IMCOSTI", "ActionMainMenuBar1"},
+        {"TabSheet7", " Depositi ", "IMMAGAZZINI", "ActionMainMenuBar7"},
+        {"TabSheet3", "Doc.Trasporto", "IMTRASPORTO", "ActionMainMenuBar3"},
+        {"TabSheet6", " Vendite ", "IMVENDITE", "ActionMainMenuBar6"},
+        {"TabSheet8", "  Sdi", "IMSDI", "ActionMainMenuBar8"},
+        {"TabSheet5", " Registri ", "IMREGISTRI", "ActionMainMenuBar5"},
+        {"TabSheet4", "Dati Gen.", "IMDATIGEN", "ActionMainMenuBar4"},
+    };
+    ASSERT_EQ(finestra.PageControl1->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        SCOPED_TRACE(pagine[i].foglio);
+        const QWidget* foglio = finestra.PageControl1->widget(i);
+        EXPECT_EQ(foglio->objectName(), QLatin1String(pagine[i].foglio));
+        EXPECT_EQ(finestra.PageControl1->tabText(i), QLatin1String(pagine[i].titolo));
+        EXPECT_NE(foglio->findChild<QLabel*>(QLatin1String(pagine[i].immagine)), nullptr);
+        EXPECT_NE(foglio->findChild<QMenuBar*>(QLatin1String(pagine[i].menu)), nullptr);
+    }
+    EXPECT_EQ(finestra.PageControl1->currentWidget(), finestra.TabSheet3);
+    EXPECT_EQ(finestra.PageControl1->tabText(finestra.PageControl1->currentIndex()), QLatin1String("Doc.Trasporto"));
+    EXPECT_EQ(finestra.TabSheet3->objectName(), QLatin1String("TabSheet3"));
+    EXPECT_EQ(finestra.IMREGISTRI->objectName(), QLatin1String("IMREGISTRI"));
+    EXPECT_EQ(finestra.ActionMainMenuBar5->objectName(), QLatin1String("ActionMainMenuBar5"));
+    EXPECT_EQ(finestra.windowTitle(), QLatin1String("Torvenal"));
+    EXPECT_EQ(finestra.StatusBar1->currentMessage(), QLatin1String("Accedi alla cartella di lavoro"));
+}
+
+TEST(Principale, EachSheetShowsOnlyItsOwnPictureFile)
+{
+    const QByteArray jpeg = encodeJpeg(quadrants(colori));
+    const QByteArray damaged = jpeg.left(jpeg.size() / 2);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, QByteArray>> files;
+        std::set<std::string> pictured;
+    };
+    const Case cases[] = {
+        {"only Registri", {{"IMREGISTRI.jpg", jpeg}}, {"IMREGISTRI"}},
+        {"only Produzioni", {{"IMPRODUZIONI.jpg", jpeg}}, {"IMPRODUZIONI"}},
+        {"name in another case", {{"imregistri.JPG", jpeg}}, {"IMREGISTRI"}},
+        {"Vendite shows IMRICAVI", {{"IMRICAVI.jpg", jpeg}}, {"IMVENDITE"}},
+        {"no file named after Vendite's component", {{"IMVENDITE.jpg", jpeg}}, {}},
+        {"Dati Gen. shows DATIGENERALI", {{"DATIGENERALI.jpg", jpeg}}, {"IMDATIGEN"}},
+        {"a damaged picture is skipped",
+         {{"IMPRODUZIONI.jpg", damaged}, {"IMREGISTRI.jpg", jpeg}},
+         {"IMREGISTRI"}},
+        {"a file that is no picture is skipped",
+         {{"IMPRODUZIONI.jpg", "GIF89a"}, {"IMSDI.jpg", jpeg}},
+         {"IMSDI"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Avvio avvio;
+        for (const auto& [name, bytes] : c.files)
+            avvio.writePicture(QString::fromLatin1(name), bytes);
+        MessageScript boxes;
+        TFPRINCIPALE finestra;
+        finestra.FormCreate();
+        EXPECT_EQ(componentiConImmagine(finestra), c.pictured);
+        EXPECT_EQ(finestra.PageControl1->currentWidget(), finestra.TabSheet3) << "the start went on";
+        EXPECT_TRUE(folderExists(avvio.inBase(QStringLiteral("DITTE"))));
+    }
+}
+
+TEST(Principale, TheFirstActivationLogsInAndChecksForUpdatesLaterOnesOnlyApplyRightsAndData)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    Passi passi;
+    passi.installa(finestra);
+
+    MODO_STAMPA = QLatin1Char('R');
+    finestra.FormActivate();
+    EXPECT_EQ(passi.fatti, (Sequenza{"accesso", "aggiornamenti", "permessi", "dati"}));
+    EXPECT_TRUE(ACCESSO_OK);
+    EXPECT_EQ(MODO_STAMPA, QLatin1Char(' '));
+
+    passi.fatti.clear();
+    MODO_STAMPA = QLatin1Char('R');
+    finestra.FormActivate();
+    EXPECT_EQ(passi.fatti, (Sequenza{"permessi", "dati"}));
+    EXPECT_EQ(MODO_STAMPA, QLatin1Char(' '));
+}
+
+TEST(Principale, WithoutALoginStepWhoeverStartsCountsAsLoggedIn)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    Passi passi;
+    passi.installa(finestra);
+    finestra.attivazione.accesso = nullptr;
+
+    finestra.FormActivate();
+    EXPECT_TRUE(ACCESSO_OK);
+    EXPECT_EQ(passi.fatti, (Sequenza{"aggiornamenti", "permessi", "dati"}));
+}
+
+TEST(Principale, ClosingTheLastModalFormActivatesTheWindowOnScreenAgain)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    Passi passi;
+    passi.installa(finestra);
+    DialogScript forms;
+    auto chiudi = [](QDialog& d) { d.accept(); };
+    QDialog modulo;
+
+    // not yet on screen: no activation
+    forms.then<QDialog>(chiudi);
+    ui::execModal(modulo);
+    EXPECT_TRUE(passi.fatti.empty());
+
+    finestra.show();
+    finestra.FormActivate();
+    passi.fatti.clear();
+
+    forms.then<QDialog>(chiudi);
+    ui::execModal(modulo);
+    EXPECT_EQ(passi.fatti, (Sequenza{"permessi", "dati"}));
+}
+
+TEST(Principale, TheLoginFormClosingInsideTheSequenceStartsNoSecondActivation)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    finestra.show();
+    Passi passi;
+    passi.installa(finestra);
+    DialogScript forms;
+    QDialog login;
+    passi.duranteAccesso = [&] { ui::execModal(login); };
+
+    forms.then<QDialog>([](QDialog& d) { d.accept(); });
+    finestra.FormActivate();
+    EXPECT_EQ(passi.fatti, (Sequenza{"accesso", "aggiornamenti", "permessi", "dati"}));
+}
+
+TEST(Principale, AnAbandonedLoginEndsTheProgramWithoutApplyingRights)
+{
+    Avvio avvio;
+    TFPRINCIPALE finestra;
+    finestra.FormCreate();
+    finestra.show();
+    Passi passi;
+    passi.installa(finestra);
+    passi.accessoRiesce = false;
+    DialogScript forms;
+    QDialog login;
+    passi.duranteAccesso = [&] { ui::execModal(login); };
+
+    forms.then<QDialog>([](QDialog& d) { d.reject(); });
+    finestra.FormActivate();
+    EXPECT_EQ(passi.fatti, (Sequenza{"accesso", "dati"}));
+    EXPECT_FALSE(ACCESSO_OK);
+    EXPECT_TRUE(finestra.isVisible()) << "the sequence ends before the program does";
+
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(finestra.isVisible());
+}

@@ -1,0 +1,403 @@
+#include "core/UGLOBALI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using files::joinPath;
+
+namespace {
+
+double data(const char* testo)
+{
+    return *files::parseDayCount(QString::fromLatin1(testo));
+}
+
+REC_ARTICOLO articolo(std::int32_t id, const char* codice, std::int32_t classe)
+{
+    REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
+    a.ID = id;
+    a.CODICE = codice;
+    a.TIPO_ARTICOLO = classe;
+    a.DESCRIZIONE = "Birra chiara";
+    RIEMPI_SPAZI(a);
+    return a;
+}
+
+REC_DETTAGLIO riga(std::int32_t id, const char* codice, std::int32_t classe, double quantita, const char* lotto)
+{
+    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+    r.ID = id;
+    r.CODICE = codice;
+    r.TIPO_ARTICOLO = classe;
+    r.QUANTITA = quantita;
+    r.LOTTO = lotto;
+    r.SCADENZA_LOTTO = data("31/12/2025");
+    r.DESCRIZIONE = "Riga";
+    r.UNITA_MISURA = "PZ";
+    return r;
+}
+
+REC_DOCUMENTO documento(std::int32_t tipo, std::int32_t numero, const char* giorno)
+{
+    REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
+    d.TIPO = tipo;
+    d.NUMERO = numero;
+    d.DATA = data(giorno);
+    d.RAGIONE_SOCIALE = "Birreria Centrale";
+    d.MAGAZZINO_SCARICO = -1;
+    d.MAGAZZINO_CARICO = -1;
+    RIEMPI_SPAZI_DOCUMENTO(d);
+    return d;
+}
+
+// Every file under the data folder with its bytes, the journal folder excepted.
+std::map<QString, QByteArray> istantanea(const QString& base)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!p.contains(QStringLiteral("/GIORNALE/")))
+            out[p] = readBytes(p);
+    }
+    return out;
+}
+
+class Registrazione : public ::testing::Test {
+public:
+    TempFolder tmp;
+    QString anno2024;
+
+    void SetUp() override
+    {
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
+                            std::vector<REC_ARTICOLO>{articolo(1, "IPA33", TIPO_ARTICOLO::BF)});
+        REC_ARTICOLO lotto = articolo(1, "IPA33", TIPO_ARTICOLO::BF);
+        lotto.LOTTO = "L1";
+        lotto.QUANTITA = 100;
+        RIEMPI_SPAZI(lotto);
+        files::writeRecords(FILE_GIACENZE(0), std::vector<REC_ARTICOLO>{lotto});
+        ASSERT_TRUE(IMPOSTA_ANNO(data("01/01/2024")));
+        anno2024 = CARTELLA_ANNO;
+        // Two transport documents already registered, numbered around the new one.
+        files::writeRecords(joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")),
+                            std::vector<REC_DOCUMENTO>{withId(documento(2, 3, "10/03/2024"), 1),
+                                                       withId(documento(2, 7, "20/03/2024"), 2)});
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        DEPOSITO_DOCUMENTO = 0;
+        NUMERAZIONE_UNICA = false;
+    }
+
+    static REC_DOCUMENTO withId(REC_DOCUMENTO d, std::int32_t id)
+    {
+        d.ID = id;
+        return d;
+    }
+
+    // A transfer from the main warehouse to the shop, with a stocked line that has
+    // returns, a service line and a line of nothing.
+    void componiTrasferimento(double quantita = 10)
+    {
+        DOCUMENTO = documento(2, 5, "15/03/2024");
+        DOCUMENTO.MAGAZZINO_SCARICO = 0;
+        DOCUMENTO.MAGAZZINO_CARICO = 10000;
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        REC_DETTAGLIO birra = riga(1, "IPA33", TIPO_ARTICOLO::BF, quantita, "L1");
+        birra.RESO = 2;
+        birra.NOTE = "consegna";
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                            std::vector<REC_DETTAGLIO>{birra, riga(2, "+", TIPO_ARTICOLO::SV, 1, ""),
+                                                       riga(3, "IPA33", TIPO_ARTICOLO::BF, 0, "L1")});
+    }
+
+    std::vector<REC_ARTICOLO> movimenti(std::int32_t deposito)
+    {
+        return files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), deposito));
+    }
+
+    double giacenza(std::int32_t deposito)
+    {
+        double q = 0;
+        for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito)))
+            q += l.QUANTITA;
+        return q;
+    }
+
+    std::vector<REC_DOCUMENTO> registroDdt()
+    {
+        return files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")));
+    }
+
+    // The stored transfer as an editor reopens it for modification or deletion.
+    void apriPerModifica()
+    {
+        DOCUMENTO_CORRENTE = registroDdt()[1];
+        const QString righe = joinPath(anno2024, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
+                            files::readRecords<REC_DETTAGLIO>(righe));
+    }
+};
+
+} // namespace
+
+TEST_F(Registrazione, TransferWritesRegisterDataLinesAndOneMovementPerJournal)
+{
+    componiTrasferimento();
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+
+    const auto registro = registroDdt();
+    ASSERT_EQ(registro.size(), 3u);
+    EXPECT_EQ(registro[1].NUMERO, 5); // in number order, between 3 and 7
+    EXPECT_EQ(registro[1].ID, 3);     // highest id + 1
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(joinPath(anno2024, QStringLiteral("DDT/3.DGD")));
+    ASSERT_EQ(generali.size(), 1u);
+    EXPECT_EQ(generali[0].ID_DOCUMENTO, 3);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(joinPath(anno2024, QStringLiteral("DDT/3.DTT")));
+    ASSERT_EQ(righe.size(), 2u) << "the line of nothing is not stored";
+
+    const auto uscite = movimenti(0);
+    const auto entrate = movimenti(10000);
+    ASSERT_EQ(uscite.size(), 1u) << "the service line moves nothing";
+    ASSERT_EQ(entrate.size(), 1u);
+    EXPECT_EQ(uscite[0].EAN13.bytes(), "S            ");
+    EXPECT_EQ(entrate[0].EAN13.bytes(), "C            ");
+    EXPECT_EQ(uscite[0].QUANTITA, 8.0) << "quantity + gifts - returns";
+    EXPECT_EQ(uscite[0].ID_RIFERIMENTO, 3);
+    EXPECT_EQ(uscite[0].TIPO_MOVIMENTO, 2);
+    EXPECT_EQ(files::fromCp1252(uscite[0].DESCRIZIONE.trimmedBytes()),
+              QStringLiteral("\\DDT\\ 5 del 15/03/2024 a: Birreria Centrale consegna compreso reso"));
+    EXPECT_EQ(uscite[0].ID, 1);
+    EXPECT_EQ(entrate[0].ID, 1);
+    EXPECT_EQ(giacenza(0), 92.0);
+    EXPECT_EQ(giacenza(10000), 8.0);
+}
+
+TEST_F(Registrazione, ModificationReversesAndPostsAgainUnderTheSameId)
+{
+    componiTrasferimento(10);
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    apriPerModifica();
+    componiTrasferimento(30);
+    ASSERT_TRUE(CONFERMA_DOCUMENTO(true)) << ERRORE_REGISTRAZIONE.toStdString();
+
+    const auto registro = registroDdt();
+    ASSERT_EQ(registro.size(), 3u);
+    EXPECT_EQ(registro[1].ID, 3);
+    ASSERT_EQ(movimenti(0).size(), 1u);
+    ASSERT_EQ(movimenti(10000).size(), 1u);
+    EXPECT_EQ(movimenti(0)[0].QUANTITA, 28.0);
+    EXPECT_EQ(giacenza(0), 72.0);
+    EXPECT_EQ(giacenza(10000), 28.0);
+    EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT"))).empty());
+}
+
+TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
+{
+    DOCUMENTO = documento(3, 4, "15/03/2024");
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                        std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
+    ASSERT_TRUE(REGISTRA_DOCUMENTO());
+    const QString cartella = joinPath(anno2024, QStringLiteral("FATTURE_IMM"));
+    const std::int32_t id = DOCUMENTO.ID;
+    REC_PAGAMENTO pagamento = dati::nuovo<REC_PAGAMENTO>();
+    pagamento.IMPORTO = 122;
+    files::writeRecords(joinPath(cartella, QStringLiteral("%1.PGM").arg(id)), std::vector<REC_PAGAMENTO>{pagamento});
+    REC_STATO_SDI stato = dati::nuovo<REC_STATO_SDI>();
+    stato.CODICE_NOTIFICA = "NS";
+    files::writeRecords(joinPath(cartella, QStringLiteral("%1.SDI").arg(id)), std::vector<REC_STATO_SDI>{stato});
+
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(joinPath(cartella, NOME_REGISTRO))[0];
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DOCUMENTO.DATA = data("02/01/2025");
+    ASSERT_TRUE(CONFERMA_DOCUMENTO(false)) << ERRORE_REGISTRAZIONE.toStdString();
+
+    const QString nuova = joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2025")), QStringLiteral("FATTURE_IMM"));
+    const auto registro = files::readRecords<REC_DOCUMENTO>(joinPath(nuova, NOME_REGISTRO));
+    ASSERT_EQ(registro.size(), 1u);
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(joinPath(cartella, NOME_REGISTRO)).empty());
+    const QString nuovoId = QString::number(registro[0].ID);
+    ASSERT_EQ(files::readRecords<REC_PAGAMENTO>(joinPath(nuova, nuovoId + QStringLiteral(".PGM"))).size(), 1u);
+    ASSERT_EQ(files::readRecords<REC_STATO_SDI>(joinPath(nuova, nuovoId + QStringLiteral(".SDI"))).size(), 1u);
+    EXPECT_TRUE(files::readRecords<REC_PAGAMENTO>(joinPath(cartella, QStringLiteral("%1.PGM").arg(id))).empty());
+}
+
+TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionClearsThem)
+{
+    REC_DOCUMENTO coperto = registroDdt()[0];
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP")), std::vector<REC_DOCUMENTO>{coperto});
+    DOCUMENTO = documento(2, 1, "31/03/2024");
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                        std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
+    ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+    EXPECT_EQ(registroDdt()[0].NUMERO_COLLEGATO, 1);
+    EXPECT_EQ(registroDdt()[0].STATO_PAGAMENTO, 2);
+    EXPECT_EQ(registroDdt()[1].NUMERO_COLLEGATO, 0);
+    EXPECT_TRUE(movimenti(0).empty()) << "an invoice of transport documents moves no stock";
+
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(
+        joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT")))[0];
+    ASSERT_TRUE(CANCELLA_FATTURA()) << ERRORE_REGISTRAZIONE.toStdString();
+    EXPECT_EQ(registroDdt()[0].NUMERO_COLLEGATO, 0);
+    EXPECT_EQ(registroDdt()[0].STATO_PAGAMENTO, 0);
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT"))).empty());
+}
+
+TEST_F(Registrazione, ANumberAlreadyIssuedIsRefusedAndNothingIsWritten)
+{
+    componiTrasferimento();
+    DOCUMENTO.NUMERO = 7;
+    const auto prima = istantanea(tmp.path());
+    EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    EXPECT_TRUE(ERRORE_REGISTRAZIONE.startsWith(QStringLiteral("Numero del documento già emesso a: Birreria Centrale")));
+    EXPECT_EQ(istantanea(tmp.path()), prima);
+}
+
+TEST_F(Registrazione, AYearOutsideTheFoldersIsRefused)
+{
+    componiTrasferimento();
+    DOCUMENTO.DATA = data("02/01/2038");
+    EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    EXPECT_TRUE(ERRORE_REGISTRAZIONE.contains(QStringLiteral("2038")));
+    EXPECT_TRUE(movimenti(0).empty());
+}
+
+// Each operation, failing at each of its write steps in turn, leaves every file of
+// the data folder as it was and reports the failure.
+TEST_F(Registrazione, AFailureAtAnyWriteStepChangesNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(Registrazione&)> prepara;
+        std::function<bool()> esegui;
+    };
+    const std::vector<Caso> casi = {
+        {"registration", [](Registrazione& t) { t.componiTrasferimento(); }, [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }},
+        {"modification",
+         [](Registrazione& t) {
+             t.componiTrasferimento(10);
+             ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+             t.apriPerModifica();
+             t.componiTrasferimento(30);
+         },
+         [] { return CONFERMA_DOCUMENTO(true); }},
+        {"deletion",
+         [](Registrazione& t) {
+             t.componiTrasferimento(10);
+             ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+             t.apriPerModifica();
+         },
+         [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        // How many write steps the operation takes when nothing fails.
+        int passi = 0;
+        {
+            TempFolder prova;
+            SetUp();
+            caso.prepara(*this);
+            files::FaultInjection::reset();
+            ASSERT_TRUE(caso.esegui()) << ERRORE_REGISTRAZIONE.toStdString();
+            passi = files::FaultInjection::stepsSoFar();
+        }
+        ASSERT_GT(passi, 3);
+        for (int passo = 1; passo <= passi; ++passo) {
+            SCOPED_TRACE(passo);
+            TempFolder cartella;
+            SetUp();
+            caso.prepara(*this);
+            const auto prima = istantanea(cartella.path());
+            const REC_DOCUMENTO documentoPrima = DOCUMENTO;
+            files::FaultInjection::failAtStep(passo);
+            EXPECT_FALSE(caso.esegui());
+            files::FaultInjection::reset();
+            EXPECT_FALSE(ERRORE_REGISTRAZIONE.isEmpty());
+            EXPECT_EQ(istantanea(cartella.path()), prima);
+            EXPECT_EQ(std::memcmp(&DOCUMENTO, &documentoPrima, sizeof DOCUMENTO), 0) << "the buffers are restored";
+        }
+    }
+}
+
+TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)
+{
+    componiTrasferimento();
+    const auto prima = istantanea(tmp.path());
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        files::FaultInjection::crashAtStep(6);
+        REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+        _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato));
+    ASSERT_EQ(WEXITSTATUS(stato), 3) << "the crash happened half way";
+    ASSERT_NE(istantanea(tmp.path()), prima);
+    EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
+    EXPECT_EQ(istantanea(tmp.path()), prima);
+}
+
+// Two workstations issuing invoices in one register at the same moment: each
+// proposes the next number without a lock, as the editors do; the save checks the
+// number again under the register's lock, so one of two equal numbers is refused
+// and tried again, and no number is ever issued twice.
+TEST_F(Registrazione, TwoProcessesNeverIssueOneNumberTwice)
+{
+    constexpr int perProcesso = 15;
+    const QString registro = joinPath(anno2024, QStringLiteral("FATTURE_IMM/REGISTRO.DAT"));
+    std::vector<pid_t> figli;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            // Wait messages are answered with OK, the take-over question with No.
+            ui::setMessageHook([](const ui::MessageRequest& r) {
+                usleep(2000);
+                return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
+            });
+            int emesse = 0;
+            for (int tentativi = 0; emesse < perProcesso && tentativi < 2000; ++tentativi) {
+                DOCUMENTO = documento(3, 0, "15/03/2024");
+                AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+                AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+                files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                                    std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
+                PROSSIMO_NUMERO(registro, false);
+                DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
+                if (REGISTRA_DOCUMENTO())
+                    ++emesse;
+            }
+            _exit(emesse == perProcesso ? 0 : 1);
+        }
+        figli.push_back(figlio);
+    }
+    for (pid_t figlio : figli) {
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+    std::set<std::int32_t> numeri;
+    const auto fatture = files::readRecords<REC_DOCUMENTO>(registro);
+    for (const REC_DOCUMENTO& f : fatture)
+        numeri.insert(f.NUMERO);
+    EXPECT_EQ(fatture.size(), 2u * perProcesso);
+    EXPECT_EQ(numeri.size(), fatture.size()) << "a number was issued twice";
+}

@@ -1,0 +1,273 @@
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StringGrid.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/ScriptedDialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+class OtherForm : public ui::Form {
+public:
+    OtherForm()
+        : Form(QStringLiteral("FALTRA"))
+    {
+        BOK = ui::makeButton(this, "BOK", QStringLiteral("OK"));
+        (new QVBoxLayout(this))->addWidget(BOK);
+        connect(BOK, &QPushButton::clicked, this, &QDialog::accept);
+    }
+
+    QPushButton* BOK;
+};
+
+// An editor as the program's forms are built: fields on a first page, a grid on a
+// second, a confirm button that asks, a button without focus that opens another form.
+class TestForm : public ui::Form {
+public:
+    TestForm()
+        : Form(QStringLiteral("FPROVA"))
+    {
+        PAGINE = ui::named(new ui::PageControl(this), "PAGINE");
+        auto* page = new QWidget;
+        ui::FieldColumn fields(new QFormLayout(page));
+        CODICE = fields.text("CODICE", QStringLiteral("Codice"), 120, 10, ui::TextCase::Upper);
+        PREZZO = fields.number("PREZZO", QStringLiteral("Prezzo"), 90);
+        DATA = fields.date("DATA", QStringLiteral("Data"));
+        AGENTE = fields.combo("AGENTE", QStringLiteral("Agente"), 120, true);
+        TIPO = fields.add(new ui::RadioGroup(QStringLiteral("Tipo"), {QStringLiteral("Uno"), QStringLiteral("Due")}),
+                          "TIPO", QStringLiteral("Tipo"));
+        NOTE = fields.add(new QPlainTextEdit, "NOTE", QStringLiteral("Note"));
+        NOTE->setTabChangesFocus(true);
+        PAGINE->addTab(page, QStringLiteral("Dati"));
+        STGRID = ui::named(new ui::StringGrid, "STGRID");
+        PAGINE->addTab(STGRID, QStringLiteral("Righe"));
+
+        BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
+        BINFO = ui::makeButton(this, "BINFO", QStringLiteral("Info"), ui::Focus::None);
+        BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Elenco"), ui::Focus::None);
+        auto* buttons = new QHBoxLayout;
+        buttons->addWidget(BCONF);
+        buttons->addWidget(BINFO);
+        buttons->addWidget(BLISTA);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(PAGINE);
+        layout->addLayout(buttons);
+
+        PAGINE->setChangingHook([this](int, int) { return !untouched(); });
+        ui::onExit(PREZZO, [this] { PREZZOExit(); });
+        connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
+        connect(BLISTA, &QPushButton::clicked, this, [] { Form::instance<OtherForm>().showModal(); });
+    }
+
+    void FormShow() override
+    {
+        ++shows;
+        PAGINE->setCurrentIndex(0);
+        CODICE->setFocus();
+    }
+
+    void FormActivate() override { ++activations; }
+
+    // A price of 0 is refused: the focus goes back, without a message.
+    void PREZZOExit()
+    {
+        if (!untouched() && PREZZO->plainText() == QStringLiteral("0"))
+            PREZZO->setFocus();
+    }
+
+    void BCONFClick()
+    {
+        if (untouched()) {
+            CODICE->setFocus();
+            return;
+        }
+        setUntouched();
+        if (ui::question(QStringLiteral("Confermi la registrazione?")) == ui::Button::Yes) {
+            saved = CODICE->text();
+            accept();
+        }
+    }
+
+    ui::PageControl* PAGINE;
+    ui::TextEdit* CODICE;
+    ui::NumberEdit* PREZZO;
+    ui::DateEdit* DATA;
+    QComboBox* AGENTE;
+    ui::RadioGroup* TIPO;
+    QPlainTextEdit* NOTE;
+    ui::StringGrid* STGRID;
+    QPushButton* BCONF;
+    QPushButton* BINFO;
+    QPushButton* BLISTA;
+
+    int shows = 0;
+    int activations = 0;
+    QString saved;
+};
+
+// The name of the field that holds the focus (an option of a group counts as its group).
+QString focusedField(const QWidget& form)
+{
+    for (const QWidget* w = form.focusWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return {};
+}
+
+void showActive(QWidget& form)
+{
+    form.show();
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+}
+
+class FormTest : public testing::Test {
+protected:
+    void TearDown() override { ui::destroyForms(); }
+};
+
+TEST_F(FormTest, EnterMovesThroughTheFieldsButNotOutOfAMultiLineEdit)
+{
+    TestForm form;
+    showActive(form);
+    ASSERT_EQ(focusedField(form), QStringLiteral("CODICE"));
+
+    typeText(form.AGENTE->lineEdit(), QStringLiteral("Rossi"));
+    QStringList visited;
+    for (int i = 0; i < 5; ++i) {
+        pressKey(form.focusWidget(), Qt::Key_Return);
+        visited << focusedField(form);
+    }
+    EXPECT_EQ(visited, QStringList({"PREZZO", "DATA", "AGENTE", "TIPO", "NOTE"}));
+    EXPECT_EQ(form.AGENTE->count(), 0); // Enter did not add the typed name to the list
+
+    pressKey(form.focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(focusedField(form), QStringLiteral("NOTE"));
+    EXPECT_EQ(form.NOTE->toPlainText(), QStringLiteral("\n"));
+
+    // Tab leaves the multi-line edit; the buttons without focus are skipped.
+    pressKey(form.focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(focusedField(form), QStringLiteral("BCONF"));
+
+    pressKey(form.CODICE, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+}
+
+TEST_F(FormTest, AFieldRefusedOnExitKeepsTheFocus)
+{
+    TestForm form;
+    showActive(form);
+    form.PREZZO->setFocus();
+    typeText(form.PREZZO, QStringLiteral("0"));
+    pressKey(form.PREZZO, Qt::Key_Return);
+    EXPECT_EQ(focusedField(form), QStringLiteral("PREZZO"));
+
+    pressKey(form.PREZZO, Qt::Key_Backspace);
+    typeText(form.PREZZO, QStringLiteral("5"));
+    pressKey(form.PREZZO, Qt::Key_Return);
+    EXPECT_EQ(focusedField(form), QStringLiteral("DATA"));
+}
+
+TEST_F(FormTest, UntouchedUntilAKeyIsTypedIntoAField)
+{
+    TestForm form;
+    MessageScript messages; // an untouched form asks nothing
+    showActive(form);
+    EXPECT_TRUE(form.untouched());
+
+    // Keys that type nothing into a field leave the flag as it is; confirming only
+    // puts the focus back into the first field.
+    form.DATA->setFocus();
+    pressKey(form.DATA, Qt::Key_Tab);
+    form.BCONF->setFocus();
+    pressKey(form.BCONF, Qt::Key_Space);
+    EXPECT_TRUE(form.untouched());
+    EXPECT_EQ(focusedField(form), QStringLiteral("CODICE"));
+
+    ui::Form::keepUntouchedByKeys(form.NOTE);
+    typeText(form.NOTE, QStringLiteral("x"));
+    EXPECT_TRUE(form.untouched());
+
+    typeText(form.DATA, QStringLiteral("1"));
+    EXPECT_FALSE(form.untouched());
+
+    form.hide();
+    form.show();
+    EXPECT_TRUE(form.untouched());
+}
+
+TEST_F(FormTest, PageChangeRefusedByTheFormKeepsThePage)
+{
+    TestForm form;
+    showActive(form);
+    QTabBar* tabs = form.PAGINE->tabBar();
+
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    pressKey(form.PAGINE, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_FALSE(form.PAGINE->selectPage(1));
+    EXPECT_EQ(form.PAGINE->currentIndex(), 0);
+
+    typeText(form.CODICE, QStringLiteral("a"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(form.PAGINE->currentIndex(), 1);
+}
+
+TEST_F(FormTest, ModalFormAsksAndReturnsItsResultAndKeepsItsFields)
+{
+    TestForm& form = ui::Form::instance<TestForm>();
+    EXPECT_EQ(&form, &ui::Form::instance<TestForm>());
+
+    DialogScript dialogs;
+    MessageScript messages;
+    messages.answer(ui::Button::Yes);
+    dialogs.then<TestForm>([](TestForm& f) {
+        typeText(f.focusWidget(), QStringLiteral("lotto7"));
+        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+    });
+    EXPECT_EQ(form.showModal(), QDialog::Accepted);
+    EXPECT_EQ(form.saved, QStringLiteral("LOTTO7"));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_EQ(messages.requests()[0].kind, ui::MessageKind::Question);
+    EXPECT_EQ(messages.requests()[0].text, QStringLiteral("Confermi la registrazione?"));
+    EXPECT_TRUE(form.untouched());
+
+    dialogs.then<TestForm>([](TestForm& f) {
+        EXPECT_EQ(f.CODICE->text(), QStringLiteral("LOTTO7"));
+        f.reject();
+    });
+    EXPECT_EQ(form.showModal(), QDialog::Rejected);
+    EXPECT_EQ(form.shows, 2);
+}
+
+TEST_F(FormTest, ClosingAFormItOpenedActivatesTheFormAgain)
+{
+    DialogScript dialogs;
+    dialogs
+        .then<TestForm>([](TestForm& f) {
+            EXPECT_EQ(f.activations, 1);
+            QTest::mouseClick(f.BLISTA, Qt::LeftButton);
+            EXPECT_EQ(f.activations, 2);
+            EXPECT_EQ(f.shows, 1);
+            f.reject();
+        })
+        .then<OtherForm>([](OtherForm& other) { QTest::mouseClick(other.BOK, Qt::LeftButton); });
+    EXPECT_EQ(ui::Form::instance<TestForm>().showModal(), QDialog::Rejected);
+}
+
+} // namespace

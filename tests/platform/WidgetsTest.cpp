@@ -1,0 +1,203 @@
+#include "platform/ui/CheckList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StringGrid.h"
+#include "tests/support/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <set>
+#include <tuple>
+
+namespace {
+
+void showActive(QWidget& widget)
+{
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    QCoreApplication::processEvents();
+}
+
+// Three columns and three rows, the first of each fixed: titles in row 0.
+void layOut(ui::StringGrid& grid)
+{
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+    grid.setColCount(3);
+    grid.setRowCount(3);
+    grid.setCell(0, 0, QStringLiteral("Articolo"));
+    grid.setCell(1, 0, QStringLiteral("Quantità"));
+    grid.setCell(0, 1, QStringLiteral("BIONDA"));
+    grid.setCell(0, 2, QStringLiteral("ROSSA"));
+}
+
+TEST(StringGrid, AddressesCellsByColumnAndRowWithTheFixedRowOnTop)
+{
+    ui::StringGrid grid;
+    layOut(grid);
+    grid.setCell(2, 2, QStringLiteral("x"));
+
+    EXPECT_EQ(grid.rowCount(), 3);
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Quantità"));
+    EXPECT_EQ(grid.model()->index(1, 2).data().toString(), QStringLiteral("x"));
+    EXPECT_EQ(grid.cell(0, 2), QStringLiteral("ROSSA"));
+    EXPECT_EQ(grid.cell(5, 5), QString());
+
+    // The current cell never stands in a fixed column.
+    grid.setCurrentCell(0, 2);
+    EXPECT_EQ(grid.currentCol(), 1);
+    EXPECT_EQ(grid.currentRow(), 2);
+
+    // Growing keeps the texts; the new cells are empty.
+    grid.setRowCount(4);
+    EXPECT_EQ(grid.cell(2, 2), QStringLiteral("x"));
+    EXPECT_EQ(grid.cell(2, 3), QString());
+}
+
+TEST(StringGrid, TypingEditsTheCellKeyByKeyAndEnterEndsTheEdit)
+{
+    ui::StringGrid grid;
+    layOut(grid);
+    grid.setEditable(true);
+    grid.setCellEditorSetup([](ui::TextEdit& editor, int, int) {
+        editor.setCharFilter(ui::numberKeys({true, ui::Sign::None}), ui::Refusal::Silent);
+    });
+    QSignalSpy changes(&grid, &ui::StringGrid::editTextChanged);
+    QSignalSpy returns(&grid, &ui::StringGrid::returnPressed);
+    BeepCounter beeps;
+    showActive(grid);
+    grid.setCurrentCell(1, 2);
+
+    typeText(&grid, QStringLiteral("1"));
+    QPointer<ui::TextEdit> editor = grid.findChild<ui::TextEdit*>();
+    ASSERT_NE(editor, nullptr);
+    typeText(editor, QStringLiteral("a.5"));
+
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("1,5"));
+    ASSERT_EQ(changes.size(), 3);
+    EXPECT_EQ(changes[1], QVariantList({1, 2, QStringLiteral("1,")}));
+    EXPECT_EQ(beeps.count(), 0);
+
+    pressKey(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(returns.size(), 1);
+    EXPECT_EQ(returns[0], QVariantList({1, 2}));
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_EQ(grid.cell(1, 2), QStringLiteral("1,5"));
+
+    // Enter on a cell that is not being edited reaches the form's handler too.
+    pressKey(&grid, Qt::Key_Return);
+    EXPECT_EQ(returns.size(), 2);
+}
+
+TEST(StringGrid, ThePainterDrawsEveryCellWithItsPlace)
+{
+    ui::StringGrid grid;
+    layOut(grid);
+    grid.setCurrentCell(1, 1);
+    std::set<std::tuple<int, int, bool, bool>> drawn;
+    grid.setCellPainter([&](QPainter&, const QRect&, const ui::GridCell& cell) {
+        drawn.emplace(cell.col, cell.row, cell.fixed, cell.current);
+    });
+    grid.resize(400, 200);
+    grid.grab();
+
+    const std::set<std::tuple<int, int, bool, bool>> expected{
+        {0, 0, true, false}, {1, 0, true, false}, {2, 0, true, false},
+        {0, 1, true, false}, {1, 1, false, true}, {2, 1, false, false},
+        {0, 2, true, false}, {1, 2, false, false}, {2, 2, false, false}};
+    EXPECT_EQ(drawn, expected);
+}
+
+TEST(ListView, SortsByTheClickedColumnComparingCharacterCodes)
+{
+    ui::ListView list;
+    list.addColumn(QStringLiteral("Codice"), 80);
+    list.addColumn(QStringLiteral("Descrizione"), 200);
+    const QStringList descriptions{"b", "Ä", "9", "B", "10", "a"};
+    for (int i = 0; i < descriptions.size(); ++i)
+        list.addItem(QStringLiteral("C%1").arg(i), {descriptions[i]}, 100 + i);
+    QSignalSpy clicks(&list, &ui::ListView::columnClicked);
+    showActive(list);
+
+    QHeaderView* header = list.horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+
+    EXPECT_EQ(clicks.size(), 1);
+    EXPECT_EQ(list.sortColumn(), 1);
+    QStringList sorted;
+    QList<qint64> ids;
+    for (int row = 0; row < list.itemCount(); ++row) {
+        sorted << list.itemText(row, 1);
+        ids << list.itemId(row);
+    }
+    EXPECT_EQ(sorted, QStringList({"10", "9", "B", "a", "b", "Ä"}));
+    EXPECT_EQ(ids, QList<qint64>({104, 102, 103, 105, 100, 101}));
+}
+
+TEST(ListView, EnterAndDoubleClickChooseTheSelectedItem)
+{
+    ui::ListView list;
+    list.addColumn(QStringLiteral("Nome"), 100);
+    list.addItem(QStringLiteral("uno"));
+    list.addItem(QStringLiteral("due"));
+    QSignalSpy chosen(&list, &ui::ListView::itemChosen);
+    showActive(list);
+
+    pressKey(&list, Qt::Key_Return);
+    EXPECT_EQ(chosen.size(), 0);
+    list.setSelectedRow(1);
+    pressKey(&list, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(chosen[0][0].toInt(), 1);
+}
+
+TEST(CheckList, SpaceTicksTheCurrentLine)
+{
+    ui::CheckList list;
+    list.appendItem(QStringLiteral("Spaccio"));
+    list.appendItem(QStringLiteral("Tentata vendita"), true);
+    showActive(list);
+    list.setCurrentRow(0);
+    pressKey(&list, Qt::Key_Space);
+    EXPECT_TRUE(list.isChecked(0));
+    EXPECT_TRUE(list.isChecked(1));
+    list.setAllChecked(false);
+    EXPECT_FALSE(list.isChecked(0) || list.isChecked(1));
+}
+
+TEST(RadioGroup, ItemIndexFollowsTheChoiceAndCanBeCleared)
+{
+    ui::RadioGroup group(QStringLiteral("Filtra"), {"Tutti", "Clienti", "Fornitori", "Altri"}, 2);
+    QSignalSpy clicks(&group, &ui::RadioGroup::itemClicked);
+    showActive(group);
+    EXPECT_EQ(group.itemIndex(), -1);
+
+    QTest::mouseClick(group.button(2), Qt::LeftButton);
+    EXPECT_EQ(group.itemIndex(), 2);
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 2);
+
+    group.setItemIndex(-1);
+    EXPECT_EQ(group.itemIndex(), -1);
+    group.setItemIndex(1);
+    EXPECT_EQ(group.itemIndex(), 1);
+    EXPECT_EQ(clicks.size(), 1); // choices made by code are no clicks
+
+    // The options run down the first column, then the second.
+    EXPECT_EQ(group.button(1)->x(), group.button(0)->x());
+    EXPECT_GT(group.button(1)->y(), group.button(0)->y());
+    EXPECT_GT(group.button(2)->x(), group.button(0)->x());
+}
+
+} // namespace
