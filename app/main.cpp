@@ -1,3 +1,5 @@
+#include "core/UACCESSO.h"
+#include "core/UAGGIORNAMENTO.h"
 #include "core/UPRINCIPALE.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -15,6 +17,8 @@ int main(int argc, char** argv)
     const auto principale = std::make_unique<TFPRINCIPALE>();
     FPRINCIPALE = principale.get();
     FPRINCIPALE->FormCreate();
+    COLLEGA_ACCESSO(*FPRINCIPALE);
+    COLLEGA_CONTROLLO_AGGIORNAMENTO(*FPRINCIPALE);
     FPRINCIPALE->show();
     // The first activation runs inside the event loop, where a failed file
     // operation ends with its error box like any other.

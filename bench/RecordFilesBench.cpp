@@ -1,7 +1,9 @@
 // Times the record routines on files of a brewery of realistic size: a movement
 // journal of 200,000 movements (88 MB), a stock file of 20,000 lots and a party
 // file of 5,000 parties. Each time is the median of several runs, given as a ratio
-// to the time of reading the same file once in the same run.
+// to the time of reading the same file once in the same run, read two ways: whole
+// into memory, as the routines read it, and streamed through a reused block. The
+// last rows do the journal's work in streamed passes, to show what it could cost.
 //
 // Usage: bench_record_files [runs]
 
@@ -403,6 +405,29 @@ int main(int argc, char** argv)
         }));
     }
     rows.push_back({"streamed: insert by date at the start", median(inseriti), leggiMov, 3});
+    rows.push_back({"streamed: insert by date at the end",
+                    timed(
+                        [&] {
+                            REC_ARTICOLO dopo = nuovo;
+                            dopo.DATA = 46000;
+                            std::int32_t massimo = 0;
+                            streamed.scan(movimenti, [&](std::int64_t, const char* r) {
+                                massimo = std::max(massimo, idAt(r));
+                                return true;
+                            });
+                            dopo.ID = massimo + 1;
+                            const int fd = ::open(QFile::encodeName(movimenti).constData(), O_WRONLY | O_APPEND);
+                            if (::write(fd, &dopo, sizeof dopo) != static_cast<ssize_t>(sizeof dopo))
+                                std::abort();
+                            ::close(fd);
+                        },
+                        [&] {
+                            if (::truncate(QFile::encodeName(movimenti).constData(), files::fileSize(movimenti)
+                                                                                        - static_cast<off_t>(sizeof(REC_ARTICOLO)))
+                                != 0)
+                                std::abort();
+                        }),
+                    leggiMov, 3});
     rows.push_back({"streamed: delete by id at the start", median(tolti), leggiMov, 3});
 
     print(rows);

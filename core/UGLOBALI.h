@@ -13,5 +13,6 @@
 #include "UGLOBALI_STATO.h"
 #include "UGLOBALI_TABELLE.h"
 #include "UGLOBALI_TOTALI.h"
+#include "UGLOBALI_UTENTI.h"
 #include "UGLOBALI_REGISTRAZIONE.h"
 #include "UGLOBALI_REGISTRI.h"

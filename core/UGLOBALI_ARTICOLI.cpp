@@ -1,6 +1,7 @@
 #include "UGLOBALI_ARTICOLI.h"
 
 #include "platform/files/Paths.h"
+#include "platform/files/UnitOfWork.h"
 
 #include <algorithm>
 
@@ -128,22 +129,38 @@ REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuo
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi)
 {
     BloccoFile blocco(percorso);
+    files::UnitOfWork unita; // the journal is read once and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorso);
     const std::vector<REC_ARTICOLO> prima = f.readAll();
-    std::vector<REC_ARTICOLO> dopo = prima;
     std::int32_t massimo = 0;
-    for (const REC_ARTICOLO& r : prima)
+    double ultimaData = 0;
+    for (const REC_ARTICOLO& r : prima) {
         massimo = std::max(massimo, r.ID);
+        ultimaData = std::max(ultimaData, r.DATA);
+    }
+    bool tuttiInFondo = true;
     for (REC_ARTICOLO& nuovo : nuovi) {
         RIEMPI(nuovo);
         if (nuovo.ID == 0)
             nuovo.ID = massimo + 1;
         massimo = std::max(massimo, nuovo.ID);
+        tuttiInFondo = tuttiInFondo && nuovo.DATA >= ultimaData;
+        ultimaData = std::max(ultimaData, nuovo.DATA);
+    }
+    // Movements of today, the usual case, go after every other: an append.
+    if (tuttiInFondo) {
+        f.appendRaw(nuovi.data(), static_cast<std::int64_t>(nuovi.size()));
+        unita.commit();
+        return nuovi;
+    }
+    std::vector<REC_ARTICOLO> dopo = prima;
+    for (const REC_ARTICOLO& nuovo : nuovi) {
         // No tolerance here: movements of the same date stay in the order they were written.
         const auto pos = std::find_if(dopo.begin(), dopo.end(), [&](const REC_ARTICOLO& r) { return r.DATA > nuovo.DATA; });
         dopo.insert(pos, nuovo);
     }
     f.update(prima, dopo);
+    unita.commit();
     return nuovi;
 }
 
@@ -155,22 +172,29 @@ bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
 int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso)
 {
     BloccoFile blocco(percorso);
+    files::UnitOfWork unita; // all the removals, or none; the journal read once
     files::RecordFile<REC_ARTICOLO> f(percorso);
-    const std::vector<REC_ARTICOLO> prima = f.readAll();
-    std::vector<REC_ARTICOLO> dopo = prima;
-    int cancellati = 0;
+    const std::vector<REC_ARTICOLO> movimenti = f.readAll();
+    // The first movement matching each key, a movement taken by one key not
+    // counting for the next; removed from the last one back.
+    std::vector<bool> preso(movimenti.size(), false);
+    std::vector<std::size_t> daTogliere;
     for (const REC_ARTICOLO& chiave : chiavi) {
-        const auto it = std::find_if(dopo.begin(), dopo.end(), [&](const REC_ARTICOLO& r) {
-            return stessoCodice(r, chiave) && stessoLotto(r, chiave) && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO
-                && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO;
-        });
-        if (it != dopo.end()) {
-            dopo.erase(it);
-            ++cancellati;
+        for (std::size_t i = 0; i < movimenti.size(); ++i) {
+            const REC_ARTICOLO& r = movimenti[i];
+            if (!preso[i] && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO
+                && stessoCodice(r, chiave) && stessoLotto(r, chiave)) {
+                preso[i] = true;
+                daTogliere.push_back(i);
+                break;
+            }
         }
     }
-    f.update(prima, dopo);
-    return cancellati;
+    std::sort(daTogliere.rbegin(), daTogliere.rend());
+    for (std::size_t i : daTogliere)
+        f.removeAt(static_cast<std::int64_t>(i));
+    unita.commit();
+    return static_cast<int>(daTogliere.size());
 }
 
 std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
@@ -185,6 +209,7 @@ std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const 
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti)
 {
     BloccoFile blocco(percorsoGiacenze);
+    files::UnitOfWork unita; // the stock file is read once and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
     const std::vector<REC_ARTICOLO> prima = f.readAll();
     std::vector<REC_ARTICOLO> lotti = prima;
@@ -233,6 +258,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         movimento = lotto;
     }
     f.update(prima, lotti);
+    unita.commit();
 }
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno)

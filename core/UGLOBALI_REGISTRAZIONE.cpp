@@ -350,7 +350,7 @@ void cancellaPdf()
 {
     const auto pdf = dati::NOME_PDF(DOCUMENTO_CORRENTE);
     if (pdf && files::fileExists(*pdf))
-        files::removeFile(*pdf);
+        files::removeDataFile(*pdf);
 }
 
 void cancellaConMovimenti()

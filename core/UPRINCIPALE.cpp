@@ -1,5 +1,7 @@
 #include "core/UPRINCIPALE.h"
 
+#include "core/UAZIONI.h"
+#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/FileError.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/JpegImage.h"
 
+#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -96,6 +99,7 @@ TFPRINCIPALE::TFPRINCIPALE(QWidget* parent)
     setWindowOpacity(250.0 / 255.0);
 
     creaPagine();
+    creaAzioni();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -164,6 +168,30 @@ void TFPRINCIPALE::creaPagine()
         this->*FOGLI[pagina.foglio - 1] = foglio;
         this->*MENU[pagina.foglio - 1] = menu;
         this->*pagina.immagine = immagine;
+    }
+}
+
+void TFPRINCIPALE::creaAzioni()
+{
+    ActionManager1 = new QActionGroup(this);
+    ActionManager1->setObjectName(QStringLiteral("ActionManager1"));
+    ActionManager1->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    CREA_AZIONI(ActionManager1, {ActionMainMenuBar1, ActionMainMenuBar2, ActionMainMenuBar3, ActionMainMenuBar4,
+                                 ActionMainMenuBar5, ActionMainMenuBar6, ActionMainMenuBar7, ActionMainMenuBar8});
+    connect(ActionManager1, &QActionGroup::triggered, this, &TFPRINCIPALE::A_MENUMANAGER);
+}
+
+void TFPRINCIPALE::A_MENUMANAGER(QAction* azione)
+{
+    // The date and time formats are fixed in this program (files/DayCount), so
+    // nothing here can have changed them: the own handler follows at once.
+    const AZIONE* definizione = CERCA_AZIONE(azione->data().toInt());
+    if (!definizione)
+        return;
+    try {
+        ESEGUI_GESTORE(*definizione);
+    } catch (const files::FileError& e) {
+        ui::runtimeError(e.message());
     }
 }
 

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QAction;
+class QActionGroup;
 class QLabel;
 class QMenuBar;
 class QStatusBar;
@@ -33,6 +35,10 @@ public:
     };
     PassiAttivazione attivazione;
 
+    // Runs before the own handler of every action executed from the menu, then
+    // runs that handler; a failed file operation ends it in the error box.
+    void A_MENUMANAGER(QAction* azione);
+
     QTabWidget* PageControl1;
     QWidget* TabSheet1;
     QWidget* TabSheet2;
@@ -58,6 +64,7 @@ public:
     QMenuBar* ActionMainMenuBar6;
     QMenuBar* ActionMainMenuBar7;
     QMenuBar* ActionMainMenuBar8;
+    QActionGroup* ActionManager1; // owns every action of the menu bars
     QStatusBar* StatusBar1;
 
 protected:
@@ -65,6 +72,7 @@ protected:
 
 private:
     void creaPagine();
+    void creaAzioni();
     void creaCartelle();
     void caricaImmagini();
     void richiediFine();

@@ -6,6 +6,7 @@
 
 #include "platform/files/RecordFile.h"
 #include "platform/files/ShortString.h"
+#include "platform/files/UnitOfWork.h"
 
 #include <QString>
 
@@ -138,6 +139,7 @@ R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
 {
     RIEMPI(nuovo);
     BloccoFile blocco(path);
+    files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
     const std::vector<R> all = f.readAll();
     if (idOf(nuovo) == 0) {
@@ -154,6 +156,7 @@ R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
         }
     }
     f.insert(all, static_cast<std::int64_t>(pos), nuovo);
+    unita.commit();
     return nuovo;
 }
 
@@ -172,6 +175,7 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
     std::optional<BloccoFile> blocco;
     if (conBlocco)
         blocco.emplace(path);
+    files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
     const std::vector<R> all = f.readAll();
     Cancellazione<R> out;
@@ -184,6 +188,7 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
             break;
         }
     }
+    unita.commit();
     return out;
 }
 

@@ -13,6 +13,7 @@ struct IoStats {
     std::int64_t bytesRead = 0;
     std::int64_t bytesWritten = 0;
     std::map<QString, int> readsPerFile; // whole-file reads
+    std::map<QString, std::int64_t> bytesWrittenPerFile;
 };
 
 IoStats& ioStats();

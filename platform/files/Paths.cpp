@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include "FileError.h"
+#include "UnitOfWork.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,8 +56,11 @@ QString resolveCase(const QString& path)
 
 bool fileExists(const QString& path)
 {
+    const QString resolved = resolveCase(path);
+    if (const CachedFile* f = UnitOfWork::cachedFile(resolved))
+        return f->existsNow; // created or deleted by the open unit of work
     struct stat st;
-    return ::stat(native(resolveCase(path)).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(native(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const QString& path)

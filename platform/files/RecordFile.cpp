@@ -22,6 +22,7 @@ QByteArray native(const QString& p) { return QFile::encodeName(p); }
 void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path)
 {
     ioStats().bytesWritten += static_cast<std::int64_t>(size);
+    ioStats().bytesWrittenPerFile[path] += static_cast<std::int64_t>(size);
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0) {
@@ -55,7 +56,119 @@ void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const 
     }
 }
 
+// An open file descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Writes `after` over a file whose disk content is `before`, writing as little
+// as it can, every write first noted in the journal of the current unit.
+void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists)
+{
+    const std::size_t common = std::min(before.size(), after.size());
+    std::size_t first = 0;
+    if (before.data() == after.data())
+        first = common; // only appended to: the start is the very same bytes
+    while (first < common && before.compare(first, rs, after.substr(first, rs)) == 0)
+        first += rs;
+    if (exists && first == common && before.size() == after.size())
+        return;
+
+    Fd f;
+    if (!exists)
+        UnitOfWork::noteCreate(path);
+    f.fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (f.fd < 0)
+        throwErrno(path, QStringLiteral("open"));
+    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
+        FaultInjection::step(path, operation);
+        writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(offset), path);
+    };
+
+    if (first == before.size()) {
+        // Only new records at the end: an append.
+        if (after.size() == before.size())
+            return;
+        UnitOfWork::noteResize(path, static_cast<std::int64_t>(before.size()));
+        writeAt(first, after.substr(first), "append");
+    } else if (before.size() == after.size()) {
+        // Records changed where they are: each run of changed records is rewritten
+        // in place, its old bytes first kept in the journal.
+        std::size_t i = first;
+        while (i < before.size()) {
+            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
+                i += rs;
+                continue;
+            }
+            std::size_t end = i + rs;
+            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
+                end += rs;
+            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(i), before.substr(i, end - i));
+            writeAt(i, after.substr(i, end - i), "write");
+            i = end;
+        }
+    } else {
+        // Records moved or went: everything from the first difference on changes.
+        // Rewriting that tail in place writes the old tail into the journal and
+        // the new one into the file; a new file written beside and renamed over
+        // writes everything once. Whichever writes less.
+        const std::size_t inPlace = (before.size() - first) + (after.size() - first);
+        if (inPlace <= after.size() || after.size() < before.size() / 2) {
+            UnitOfWork::noteResize(path, static_cast<std::int64_t>(before.size()));
+            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(first), before.substr(first));
+            if (after.size() > first)
+                writeAt(first, after.substr(first), "write");
+            if (after.size() < before.size()) {
+                FaultInjection::step(path, "truncate");
+                if (::ftruncate(f.fd, static_cast<off_t>(after.size())) != 0)
+                    throwErrno(path, QStringLiteral("truncate"));
+            }
+        } else {
+            const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
+            UnitOfWork::noteTemporary(temp);
+            FaultInjection::step(temp, "write");
+            Fd out;
+            out.fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (out.fd < 0)
+                throwErrno(temp, QStringLiteral("create"));
+            writeAllAt(out.fd, after.data(), after.size(), 0, temp);
+            if (::close(out.fd) != 0) {
+                out.fd = -1;
+                throwErrno(temp, QStringLiteral("close"));
+            }
+            out.fd = -1;
+            UnitOfWork::noteReplace(path, temp);
+            FaultInjection::step(path, "rename");
+            if (::rename(native(temp).constData(), native(path).constData()) != 0)
+                throwErrno(path, QStringLiteral("rename"));
+        }
+    }
+}
+
 } // namespace
+
+// Called by the unit of work at commit for each file it changed.
+void writeChanges(const QString& path, const CachedFile& file)
+{
+    if (!file.existsNow) {
+        if (file.existedOnDisk && ::access(native(path).constData(), F_OK) == 0) {
+            UnitOfWork::noteReplace(path, QString());
+            FaultInjection::step(path, "delete");
+            if (::unlink(native(path).constData()) != 0)
+                throwErrno(path, QStringLiteral("delete"));
+        }
+        return;
+    }
+    std::string_view before;
+    if (file.existedOnDisk)
+        before = file.originalKept ? std::string_view(file.original) : std::string_view(file.current).substr(0, file.pristineSize);
+    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk);
+}
 
 IoStats& ioStats()
 {
@@ -72,6 +185,12 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     : m_path(resolveCase(path))
     , m_recordSize(recordSize)
 {
+    if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+        m_count = static_cast<std::int64_t>(c->current.size() / m_recordSize);
+        if (!c->existsNow && ifMissing == IfMissing::Create)
+            createInUnit();
+        return;
+    }
     openFd(ifMissing == IfMissing::Create);
 }
 
@@ -81,45 +200,53 @@ RecordFileBase::~RecordFileBase()
         ::close(m_fd);
 }
 
-void RecordFileBase::openFd(bool create)
+void RecordFileBase::checkSize(std::int64_t bytes) const
 {
-    m_fd = ::open(native(m_path).constData(), O_RDWR | O_CLOEXEC);
-    if (m_fd < 0 && (errno == EACCES || errno == EROFS))
-        m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    if (m_fd < 0) {
-        if (errno != ENOENT)
-            throwErrno(m_path, QStringLiteral("open"));
-        if (!create) {
-            m_count = 0;
-            return;
-        }
-        UnitOfWork::noteCreate(m_path);
-        m_fd = ::open(native(m_path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            throwErrno(m_path, QStringLiteral("create"));
-    }
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
-        throwErrno(m_path, QStringLiteral("open"));
-    if (st.st_size % static_cast<off_t>(m_recordSize) != 0) {
-        ::close(m_fd);
-        m_fd = -1;
+    if (bytes % static_cast<std::int64_t>(m_recordSize) != 0) {
         throw FileError(m_path, QStringLiteral("open"), 0,
                         QStringLiteral("IL FILE %1 E` DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON E` UN MULTIPLO "
                                        "DEL RECORD DI %3 BYTE")
                             .arg(m_path)
-                            .arg(static_cast<qlonglong>(st.st_size))
+                            .arg(static_cast<qlonglong>(bytes))
                             .arg(m_recordSize));
+    }
+}
+
+void RecordFileBase::openFd(bool create)
+{
+    m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    if (m_fd < 0) {
+        if (errno != ENOENT)
+            throwErrno(m_path, QStringLiteral("open"));
+        m_count = 0;
+        if (create)
+            createInUnit();
+        return;
+    }
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        throwErrno(m_path, QStringLiteral("open"));
+    try {
+        checkSize(st.st_size);
+    } catch (...) {
+        ::close(m_fd);
+        m_fd = -1;
+        throw;
     }
     m_count = st.st_size / static_cast<off_t>(m_recordSize);
 }
 
-void RecordFileBase::ensureOpenForWrite()
+void RecordFileBase::createInUnit()
 {
-    if (m_fd < 0) {
-        UnitOfWork::noteCreate(m_path);
-        openFd(true);
-    }
+    // A missing file opened for writing is created empty, as a change of its own.
+    change([](std::string&) {}, true);
+}
+
+bool RecordFileBase::exists() const
+{
+    if (const CachedFile* c = UnitOfWork::cachedFile(m_path))
+        return c->existsNow;
+    return m_fd >= 0;
 }
 
 std::int64_t RecordFileBase::offsetOf(std::int64_t index) const
@@ -127,31 +254,29 @@ std::int64_t RecordFileBase::offsetOf(std::int64_t index) const
     return index * static_cast<std::int64_t>(m_recordSize);
 }
 
-// ---- reading: once from the disk per unit of work ----
+// ---- reading ----
 
-const std::string* RecordFileBase::content() const
+CachedFile& RecordFileBase::loadIntoUnit()
 {
-    if (std::string* c = UnitOfWork::cached(m_path)) {
-        if (static_cast<std::int64_t>(c->size()) == offsetOf(m_count))
-            return c;
-        UnitOfWork::dropCached(m_path); // changed behind the layer's back
-    }
-    if (!UnitOfWork::active())
-        return nullptr;
-    std::string all(static_cast<std::size_t>(offsetOf(m_count)), '\0');
-    if (!all.empty())
-        readAllAt(m_fd, all.data(), all.size(), 0, m_path);
+    if (CachedFile* c = UnitOfWork::cachedFile(m_path))
+        return *c;
+    CachedFile file;
+    file.recordSize = m_recordSize;
+    file.existedOnDisk = m_fd >= 0;
+    file.existsNow = file.existedOnDisk;
+    file.current.resize(static_cast<std::size_t>(offsetOf(m_count)));
+    if (!file.current.empty())
+        readAllAt(m_fd, file.current.data(), file.current.size(), 0, m_path);
     ++ioStats().readsPerFile[m_path];
-    UnitOfWork::cache(m_path, std::move(all));
-    return UnitOfWork::cached(m_path);
+    return UnitOfWork::addCachedFile(m_path, std::move(file));
 }
 
 void RecordFileBase::readRaw(std::int64_t index, void* record) const
 {
-    if (index < 0 || index >= m_count || m_fd < 0)
+    if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
-    if (const std::string* c = UnitOfWork::cached(m_path); c && static_cast<std::int64_t>(c->size()) == offsetOf(m_count)) {
-        std::memcpy(record, c->data() + offsetOf(index), m_recordSize);
+    if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+        std::memcpy(record, c->current.data() + offsetOf(index), m_recordSize);
         return;
     }
     readAllAt(m_fd, static_cast<char*>(record), m_recordSize, offsetOf(index), m_path);
@@ -168,63 +293,56 @@ void RecordFileBase::readAllInto(void* dst) const
 {
     if (m_count == 0)
         return;
-    if (const std::string* c = content()) {
-        std::memcpy(dst, c->data(), c->size());
+    if (UnitOfWork::active()) {
+        // Within a unit every file is read from the disk once and kept.
+        const CachedFile& c = const_cast<RecordFileBase*>(this)->loadIntoUnit();
+        std::memcpy(dst, c.current.data(), c.current.size());
         return;
     }
     readAllAt(m_fd, static_cast<char*>(dst), static_cast<std::size_t>(offsetOf(m_count)), 0, m_path);
     ++ioStats().readsPerFile[m_path];
 }
 
-// ---- the primitives every change is made of; each keeps the cached content true ----
+// ---- changing: every change is made to the unit's copy of the file ----
 
-void RecordFileBase::writeAt(std::int64_t offset, std::string_view data, const char* operation)
+void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool appendOnly)
 {
-    FaultInjection::step(m_path, operation);
-    writeAllAt(m_fd, data.data(), data.size(), offset, m_path);
-    if (std::string* c = UnitOfWork::cached(m_path)) {
-        if (static_cast<std::int64_t>(c->size()) < offset + static_cast<std::int64_t>(data.size()))
-            c->resize(static_cast<std::size_t>(offset) + data.size());
-        std::memcpy(c->data() + offset, data.data(), data.size());
+    {
+        UnitOfWork unit;
+        CachedFile& c = loadIntoUnit();
+        UnitOfWork::markDirty(m_path, c, appendOnly);
+        c.existsNow = true;
+        edit(c.current);
+        checkSize(static_cast<std::int64_t>(c.current.size()));
+        m_count = static_cast<std::int64_t>(c.current.size() / m_recordSize);
+        unit.commit();
     }
-}
-
-void RecordFileBase::resizeTo(std::int64_t bytes)
-{
-    FaultInjection::step(m_path, "truncate");
-    if (::ftruncate(m_fd, bytes) != 0)
-        throwErrno(m_path, QStringLiteral("truncate"));
-    if (std::string* c = UnitOfWork::cached(m_path))
-        c->resize(static_cast<std::size_t>(bytes));
+    if (!UnitOfWork::active()) {
+        // Written to the disk just now, perhaps as a new file: read it from there.
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    }
 }
 
 void RecordFileBase::writeRaw(std::int64_t index, const void* record)
 {
-    if (index == m_count) {
-        appendRaw(record, 1);
-        return;
-    }
     if (index < 0 || index > m_count)
         throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
-    UnitOfWork unit;
-    std::string old(m_recordSize, '\0');
-    readRaw(index, old.data());
-    UnitOfWork::noteOverwrite(m_path, offsetOf(index), old);
-    writeAt(offsetOf(index), std::string_view(static_cast<const char*>(record), m_recordSize), "write");
-    unit.commit();
+    change([&](std::string& c) {
+        const auto offset = static_cast<std::size_t>(offsetOf(index));
+        if (c.size() < offset + m_recordSize)
+            c.resize(offset + m_recordSize);
+        std::memcpy(c.data() + offset, record, m_recordSize);
+    });
 }
 
 void RecordFileBase::appendRaw(const void* records, std::int64_t n)
 {
     if (n <= 0)
         return;
-    UnitOfWork unit;
-    ensureOpenForWrite();
-    UnitOfWork::noteResize(m_path, offsetOf(m_count));
-    writeAt(offsetOf(m_count), std::string_view(static_cast<const char*>(records), m_recordSize * static_cast<std::size_t>(n)),
-            "append");
-    m_count += n;
-    unit.commit();
+    change([&](std::string& c) { c.append(static_cast<const char*>(records), m_recordSize * static_cast<std::size_t>(n)); },
+           true);
 }
 
 void RecordFileBase::truncate(std::int64_t n)
@@ -233,117 +351,37 @@ void RecordFileBase::truncate(std::int64_t n)
         n = 0;
     if (n >= m_count)
         return;
-    UnitOfWork unit;
-    std::string tail(static_cast<std::size_t>(offsetOf(m_count - n)), '\0');
-    if (const std::string* c = UnitOfWork::cached(m_path); c && static_cast<std::int64_t>(c->size()) == offsetOf(m_count))
-        tail.assign(*c, static_cast<std::size_t>(offsetOf(n)));
-    else
-        readAllAt(m_fd, tail.data(), tail.size(), offsetOf(n), m_path);
-    UnitOfWork::noteResize(m_path, offsetOf(m_count));
-    UnitOfWork::noteOverwrite(m_path, offsetOf(n), tail);
-    resizeTo(offsetOf(n));
-    m_count = n;
-    unit.commit();
+    change([&](std::string& c) { c.resize(static_cast<std::size_t>(offsetOf(n))); });
 }
 
 void RecordFileBase::insertRaw(std::int64_t index, const void* record)
 {
-    if (index >= m_count) {
-        appendRaw(record, 1);
-        return;
-    }
-    const std::vector<char> all = readAllRaw();
-    insertRaw(std::string_view(all.data(), all.size()), index, record);
+    index = std::clamp<std::int64_t>(index, 0, m_count);
+    change([&](std::string& c) {
+        c.insert(static_cast<std::size_t>(offsetOf(index)), static_cast<const char*>(record), m_recordSize);
+    });
 }
 
-void RecordFileBase::insertRaw(std::string_view all, std::int64_t index, const void* record)
+void RecordFileBase::insertRaw(std::string_view, std::int64_t index, const void* record)
 {
-    if (index >= m_count) {
-        appendRaw(record, 1);
-        return;
-    }
-    const std::size_t cut = static_cast<std::size_t>(offsetOf(index));
-    std::string after;
-    after.reserve(all.size() + m_recordSize);
-    after.append(all.substr(0, cut)).append(static_cast<const char*>(record), m_recordSize).append(all.substr(cut));
-    update(all, after);
+    insertRaw(index, record);
 }
 
 void RecordFileBase::removeAt(std::int64_t index)
 {
     if (index < 0 || index >= m_count)
         return;
-    const std::vector<char> all = readAllRaw();
-    removeAt(std::string_view(all.data(), all.size()), index);
+    change([&](std::string& c) { c.erase(static_cast<std::size_t>(offsetOf(index)), m_recordSize); });
 }
 
-void RecordFileBase::removeAt(std::string_view all, std::int64_t index)
+void RecordFileBase::removeAt(std::string_view, std::int64_t index)
 {
-    if (index < 0 || index >= m_count)
-        return;
-    const std::size_t cut = static_cast<std::size_t>(offsetOf(index));
-    std::string after;
-    after.reserve(all.size());
-    after.append(all.substr(0, cut)).append(all.substr(cut + m_recordSize));
-    update(all, after);
+    removeAt(index);
 }
 
-void RecordFileBase::update(std::string_view before, std::string_view after)
+void RecordFileBase::update(std::string_view, std::string_view after)
 {
-    if (after.size() % m_recordSize != 0 || static_cast<std::int64_t>(before.size()) != offsetOf(m_count))
-        throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("partial record"));
-    const std::size_t rs = m_recordSize;
-    const std::size_t common = std::min(before.size(), after.size());
-
-    // The first record that differs.
-    std::size_t first = 0;
-    while (first < common && before.compare(first, rs, after.substr(first, rs)) == 0)
-        first += rs;
-    if (first == common && before.size() == after.size())
-        return;
-
-    UnitOfWork unit;
-    ensureOpenForWrite();
-    if (first == before.size()) {
-        // Only new records at the end: an append.
-        UnitOfWork::noteResize(m_path, static_cast<std::int64_t>(before.size()));
-        writeAt(static_cast<std::int64_t>(first), after.substr(first), "append");
-    } else if (before.size() == after.size()) {
-        // Records changed where they are: each run of changed records is rewritten
-        // in place, its old bytes first kept in the journal.
-        std::size_t i = first;
-        while (i < before.size()) {
-            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
-                i += rs;
-                continue;
-            }
-            std::size_t end = i + rs;
-            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
-                end += rs;
-            UnitOfWork::noteOverwrite(m_path, static_cast<std::int64_t>(i), before.substr(i, end - i));
-            writeAt(static_cast<std::int64_t>(i), after.substr(i, end - i), "write");
-            i = end;
-        }
-    } else {
-        // Records moved: everything from the first difference on changes. Moving
-        // them in place writes the old tail into the journal and the new one into
-        // the file; a new file written beside and renamed over writes everything
-        // once. Whichever writes less.
-        const std::size_t inPlace = (before.size() - first) + (after.size() - first);
-        if (inPlace <= after.size()) {
-            UnitOfWork::noteResize(m_path, static_cast<std::int64_t>(before.size()));
-            UnitOfWork::noteOverwrite(m_path, static_cast<std::int64_t>(first), before.substr(first));
-            writeAt(static_cast<std::int64_t>(first), after.substr(first), "write");
-            if (after.size() < before.size())
-                resizeTo(static_cast<std::int64_t>(after.size()));
-        } else {
-            replaceRaw({after});
-            unit.commit();
-            return;
-        }
-    }
-    m_count = static_cast<std::int64_t>(after.size() / rs);
-    unit.commit();
+    replaceRaw({after});
 }
 
 void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)
@@ -353,47 +391,25 @@ void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)
 
 void RecordFileBase::replaceRaw(const std::vector<std::string_view>& pieces)
 {
-    std::size_t total = 0;
-    for (const auto& p : pieces)
-        total += p.size();
-    if (total % m_recordSize != 0)
-        throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("partial record"));
-
-    UnitOfWork unit;
-    const QString temp = m_path + QStringLiteral(".~new%1").arg(::getpid());
-    UnitOfWork::noteTemporary(temp);
-    FaultInjection::step(temp, "write");
-    const int out = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out < 0)
-        throwErrno(temp, QStringLiteral("create"));
-    try {
-        std::int64_t offset = 0;
-        for (const auto& p : pieces) {
-            writeAllAt(out, p.data(), p.size(), offset, temp);
-            offset += static_cast<std::int64_t>(p.size());
-        }
-    } catch (...) {
-        ::close(out);
-        throw;
-    }
-    if (::close(out) != 0)
-        throwErrno(temp, QStringLiteral("close"));
-
-    UnitOfWork::noteReplace(m_path, temp);
-    FaultInjection::step(m_path, "rename");
-    if (::rename(native(temp).constData(), native(m_path).constData()) != 0)
-        throwErrno(m_path, QStringLiteral("rename"));
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (UnitOfWork::cached(m_path)) {
+    change([&](std::string& c) {
         std::string all;
-        all.reserve(total);
         for (const auto& p : pieces)
             all.append(p);
-        UnitOfWork::cache(m_path, std::move(all));
+        c = std::move(all);
+    });
+}
+
+void removeDataFile(const QString& path)
+{
+    const QString resolved = resolveCase(path);
+    UnitOfWork unit;
+    RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);
+    if (f.exists()) {
+        CachedFile& c = f.loadIntoUnit();
+        UnitOfWork::markDirty(resolved, c);
+        c.existsNow = false;
+        c.current.clear();
     }
-    openFd(false);
     unit.commit();
 }
 

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -13,20 +14,19 @@
 
 namespace files {
 
+struct CachedFile;
+
 // A file of fixed-size records with no header: record k starts at k x record size.
 //
 // The file is opened for one operation and closed when the object goes. A size
 // that is not a multiple of the record size is reported when the file is opened
 // (FileError naming the file) and nothing is read or written.
 //
-// Every change goes through the current UnitOfWork, whose journal undoes it when
-// the work fails or the process dies, and writes as little as it can: an append
-// stays an append, a record changed where it is is rewritten in place, and a
-// change that moves records rewrites the tail from the first moved record in
-// place (its old bytes first kept in the journal), or writes a new file beside
-// the old one and renames it over when that writes less. Either way an
-// interruption leaves the old file or the new one, never a record lost or doubled.
-// Within a unit of work each file is read from the disk once.
+// Every change belongs to the current UnitOfWork (one of its own when none is
+// open): it is made to the unit's copy of the file, and the unit writes the
+// difference when it commits, so an interruption leaves the old file or the new
+// one, never a record lost or doubled. Within a unit each file is read from the
+// disk once.
 class RecordFileBase {
 public:
     enum class IfMissing {
@@ -41,7 +41,7 @@ public:
 
     const QString& path() const { return m_path; }
     std::size_t recordSize() const { return m_recordSize; }
-    bool exists() const { return m_fd >= 0; }
+    bool exists() const;
     std::int64_t count() const { return m_count; }
 
     void readRaw(std::int64_t index, void* record) const;
@@ -72,11 +72,12 @@ public:
     void update(std::string_view before, std::string_view after);
 
 private:
+    friend void removeDataFile(const QString& path);
     void openFd(bool create);
-    const std::string* content() const;
-    void writeAt(std::int64_t offset, std::string_view data, const char* operation);
-    void resizeTo(std::int64_t bytes);
-    void ensureOpenForWrite();
+    void createInUnit();
+    void checkSize(std::int64_t bytes) const;
+    CachedFile& loadIntoUnit();
+    void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
     std::int64_t offsetOf(std::int64_t index) const;
 
     QString m_path;
@@ -130,6 +131,9 @@ public:
         replaceRaw({bytesOf(records)});
     }
 };
+
+// Deletes a data file as a change of the current unit of work (undone with it).
+void removeDataFile(const QString& path);
 
 // Reads a whole record file; a missing file is empty.
 template <class R>

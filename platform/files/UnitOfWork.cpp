@@ -19,6 +19,10 @@
 
 namespace files {
 
+// Writes the difference between a cached file's disk content and its new content
+// (RecordFile.cpp).
+void writeChanges(const QString& path, const CachedFile& file);
+
 namespace {
 
 struct Entry {
@@ -35,7 +39,8 @@ struct Entry {
 // old bytes of overwritten ranges (the same name with .BIN), written raw because
 // a range can be large (the tail of a file whose records moved).
 struct Journal {
-    std::map<QString, std::string> cache;
+    std::map<QString, CachedFile> cache;
+    std::vector<QString> dirtyOrder; // files changed, in the order of their first change
     std::vector<std::function<void()>> finishers;
     std::vector<Entry> entries;
     std::set<QString> touched;
@@ -197,6 +202,7 @@ void closeJournalFile(Journal& j)
 void undoAll(Journal& j)
 {
     j.cache.clear();
+    j.dirtyOrder.clear();
     for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it)
         undo(*it, j.blobFile);
     j.entries.clear();
@@ -213,6 +219,7 @@ QString blobFileOf(const QString& journalFile)
 void writeAll(int fd, const char* data, std::size_t size, const QString& path)
 {
     ioStats().bytesWritten += static_cast<std::int64_t>(size);
+    ioStats().bytesWrittenPerFile[QStringLiteral("(journal)")] += static_cast<std::int64_t>(size);
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n <= 0) {
@@ -298,10 +305,20 @@ void UnitOfWork::commit()
     if (g_journal->rolledBack)
         throw FileError(QString(), QStringLiteral("commit"), 0,
                         QStringLiteral("the work was already undone after a failure"));
-    m_done = true;
-    if (!m_outermost)
+    if (!m_outermost) {
+        m_done = true;
         return;
+    }
     Journal& j = *g_journal;
+    // Write what changed, file by file; a failure here rolls the journal back.
+    const std::vector<QString> order = std::move(j.dirtyOrder);
+    j.dirtyOrder.clear();
+    for (const QString& path : order) {
+        const auto it = j.cache.find(path);
+        if (it != j.cache.end())
+            writeChanges(path, it->second);
+    }
+    m_done = true;
     closeJournalFile(j); // the commit point: from here on nothing is undone
     for (const Entry& e : j.entries) {
         if (e.kind == 'R')
@@ -324,7 +341,7 @@ bool UnitOfWork::active()
     return g_journal != nullptr && !g_journal->rolledBack;
 }
 
-std::string* UnitOfWork::cached(const QString& path)
+CachedFile* UnitOfWork::cachedFile(const QString& path)
 {
     if (!g_journal || g_journal->rolledBack)
         return nullptr;
@@ -332,16 +349,26 @@ std::string* UnitOfWork::cached(const QString& path)
     return it == g_journal->cache.end() ? nullptr : &it->second;
 }
 
-void UnitOfWork::cache(const QString& path, std::string content)
+CachedFile& UnitOfWork::addCachedFile(const QString& path, CachedFile file)
 {
-    if (g_journal && !g_journal->rolledBack)
-        g_journal->cache[path] = std::move(content);
+    if (!g_journal)
+        throw std::logic_error("file cached outside a unit of work");
+    return g_journal->cache[path] = std::move(file);
 }
 
-void UnitOfWork::dropCached(const QString& path)
+void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnly)
 {
-    if (g_journal)
-        g_journal->cache.erase(path);
+    if (g_journal && g_journal->rolledBack)
+        throw FileError(path, QStringLiteral("write"), 0, QStringLiteral("the work was already undone after a failure"));
+    if (!file.dirty) {
+        file.dirty = true;
+        file.pristineSize = file.current.size();
+        g_journal->dirtyOrder.push_back(path);
+    }
+    if (!appendOnly && !file.originalKept) {
+        file.original.assign(file.current, 0, file.pristineSize);
+        file.originalKept = true;
+    }
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

@@ -9,16 +9,29 @@
 
 namespace files {
 
+// What a unit of work knows of one file it read or changed.
+struct CachedFile {
+    std::size_t recordSize = 1;
+    std::string current;        // the content as the unit sees it
+    std::string original;       // the content on the disk before the unit, once kept
+    bool originalKept = false;  // else only appends so far: the disk content is current's prefix
+    std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
+    bool existedOnDisk = false;
+    bool existsNow = false;
+    bool dirty = false;
+};
+
 // One unit of work over any number of files: either every change made through
-// the file layer while it is open completes, or every touched file is put back
-// byte for byte as it was.
+// the file layer while it is open completes, or no file changes at all.
 //
-// Before each change the file layer writes what undoes it into a journal: the
-// size of a file before it grows, the bytes a record write replaces, a hard link
-// to the old file before a new one is renamed over it. Commit deletes the journal;
-// an exception (or a unit left without commit) plays it backwards. With a journal
-// folder set the journal is a file there, so that the next start of the program
-// undoes what a killed process left half done (recoverInterrupted()).
+// While the unit is open, changes are made to the content of the files in memory
+// (each file read from the disk once). The outermost commit writes, file by file,
+// only what differs from the disk; before each write the journal takes what undoes
+// it: the size of a file before it grows, the bytes a write replaces, a hard link
+// to the old file before a new one is renamed over it. The journal is then deleted
+// (the commit point). A failure while writing plays the journal backwards. With a
+// journal folder set the journal is a file there, so that the next start of the
+// program undoes what a killed process left half done (recoverInterrupted()).
 //
 // Units nest: an inner unit joins the outermost one, and only the outermost commit
 // makes the changes final. A change made outside any unit runs in a unit of its own.
@@ -51,11 +64,12 @@ public:
     // longer runs. Returns the number of interrupted units undone.
     static int recoverInterrupted();
 
-    // --- the content of the files read during the unit, kept so that each file is
-    // read from the disk once per unit; the file layer keeps it up to date ---
-    static std::string* cached(const QString& path);
-    static void cache(const QString& path, std::string content);
-    static void dropCached(const QString& path);
+    // --- the files the unit has read or changed (the file layer's business) ---
+    static CachedFile* cachedFile(const QString& path);
+    static CachedFile& addCachedFile(const QString& path, CachedFile file);
+    // Before a change of a file: notes its disk content, to compare at commit. An
+    // append keeps nothing: the disk content stays the start of the current one.
+    static void markDirty(const QString& path, CachedFile& file, bool appendOnly = false);
 
     // --- called by the file layer before it changes a file ---
     static void noteCreate(const QString& path);

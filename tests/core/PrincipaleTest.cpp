@@ -181,7 +181,11 @@ TEST(Principale, WorkACrashedRunLeftHalfDoneIsUndoneAtStart)
         files::UnitOfWork::setJournalFolder(joinPath(avvio.temp(), QStringLiteral("GIORNALE")));
         files::UnitOfWork unit;
         files::RecordFile<Rec>(percorso).append(Rec{2, 20});
-        _exit(0); // dies before its commit
+        files::FaultInjection::crashAtStep(2); // dies after its first write, before the commit point
+        files::RecordFile<Rec>(joinPath(avvio.inBase(QStringLiteral("DATI_GEN")), QStringLiteral("ALTRO.DAT")))
+            .append(Rec{3, 30});
+        unit.commit();
+        _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);

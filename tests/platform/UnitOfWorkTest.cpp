@@ -85,10 +85,10 @@ TEST(UnitOfWork, AFailureAtAnyWriteStepLeavesEveryFileAsBefore)
     {
         UnitOfWork unit;
         probe.work();
-        unit.rollback();
+        unit.commit();
     }
     const int steps = FaultInjection::stepsSoFar();
-    ASSERT_GT(steps, 5);
+    ASSERT_GT(steps, 3);
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE(step);
         Scene s;
@@ -129,11 +129,14 @@ TEST(UnitOfWork, WorkOfAKilledProcessIsUndoneAtTheNextStart)
     if (child == 0) {
         UnitOfWork unit;
         s.work();
-        _exit(0); // killed before commit: the journal stays behind
+        FaultInjection::crashAtStep(3); // killed while the changes are written
+        unit.commit();
+        _exit(0);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    ASSERT_NE(readBytes(s.a), s.beforeA);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the crash happened while writing";
+    ASSERT_TRUE(readBytes(s.a) != s.beforeA || readBytes(s.b) != s.beforeB) << "part of the work was written";
     EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
     s.expectUntouched();
     EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);

@@ -1,0 +1,80 @@
+#include "UCSV.h"
+
+#include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_NUMERI.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/shell/Shell.h"
+
+namespace {
+
+QString senzaControlli(QString testo)
+{
+    for (QChar& c : testo) {
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    }
+    return testo;
+}
+
+const QString PUNTO_E_VIRGOLA = QStringLiteral(";");
+
+} // namespace
+
+FileCsv& FileCsv::intestazione(const QStringList& titoli, const QString& rigaSeparatrice)
+{
+    for (const QString& titolo : titoli)
+        testo(titolo);
+    fineRiga();
+    m_testo.line(rigaSeparatrice);
+    return *this;
+}
+
+FileCsv& FileCsv::testo(const QString& testo)
+{
+    m_testo.text(senzaControlli(testo) + PUNTO_E_VIRGOLA);
+    return *this;
+}
+
+FileCsv& FileCsv::numero(double valore, int decimali)
+{
+    m_testo.text(numeri::REALE_A_TESTO(decimali, valore) + PUNTO_E_VIRGOLA);
+    return *this;
+}
+
+FileCsv& FileCsv::intero(std::int32_t valore)
+{
+    m_testo.text(QString::number(valore) + PUNTO_E_VIRGOLA);
+    return *this;
+}
+
+FileCsv& FileCsv::data(double giorni)
+{
+    m_testo.text(files::formatDayCount(giorni) + PUNTO_E_VIRGOLA);
+    return *this;
+}
+
+FileCsv& FileCsv::aggiungi(const QString& testo)
+{
+    m_testo.text(testo);
+    return *this;
+}
+
+FileCsv& FileCsv::fineRiga()
+{
+    m_testo.line();
+    return *this;
+}
+
+QString FileCsv::salva(const QString& nomeFile) const
+{
+    const QString percorso = files::joinPath(CARTELLA_TEMP, nomeFile);
+    m_testo.save(percorso);
+    return percorso;
+}
+
+void APRI_CSV(const QString& percorso)
+{
+    shell::openDocument(percorso);
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+// The list picker: the one generic chooser of the program. The caller puts the
+// path of a data or work file into PERCORSO_ELENCO and shows the form; the file
+// name tells the list kind, the user filters, sorts, prints or exports the list
+// and picks a row, and the caller reads the chosen record's id in ID_SCELTO.
+
+#include "ULISTVIEW_TIPI.h"
+
+#include "platform/ui/Form.h"
+
+#include <array>
+#include <cstdint>
+
+class QPushButton;
+
+namespace ui {
+class ListView;
+class TextEdit;
+} // namespace ui
+
+// The id of the record chosen in the list picker; -1 when nothing was chosen.
+inline std::int32_t ID_SCELTO = -1;
+
+class TFLISTVIEW : public ui::Form {
+    Q_OBJECT
+public:
+    TFLISTVIEW();
+
+    ui::ListView* LISTA;
+    QPushButton* BSTAMPA;
+    QPushButton* BCSV;
+    QPushButton* BOK;
+    ui::TextEdit* ERICERCA;
+    QPushButton* BRICERCA;
+    QPushButton* BABBANDONA;
+
+    // Reads the list of the current kind, through the current filter, into LISTA.
+    void CARICA_ELENCO();
+
+    void BOKClick();
+    void BABBANDONAClick();
+    void BRICERCAClick();
+    void BCSVClick();
+    void BSTAMPAClick();
+
+protected:
+    void FormShow() override;
+    void FormActivate() override;
+    void FormClose() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void scegli(int riga);
+    void adattaDimensioni();
+
+    int TIPO_ELENCO = 0;
+    QString TITOLO_ELENCO;
+    std::array<QString, NUMERO_COLONNE_ELENCO> COLONNE_ELENCO;
+    std::array<int, NUMERO_COLONNE_ELENCO> LARGHEZZE_COLONNE{};
+    QString TESTO_FILTRO;
+    QString ULTIMO_FILTRO;
+    bool m_ricarica = true; // the next show loads the list
+};
+
+// The list picker, created on first use and kept.
+TFLISTVIEW& FLISTVIEW();

@@ -1,0 +1,176 @@
+#include "core/UNUOVOUTENTE.h"
+
+#include "core/UACCESSO.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_UTENTI.h"
+#include "platform/files/Paths.h"
+#include "platform/files/UnitOfWork.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// Every action with its category, the user's enabled ones marked: the rows the
+// check list shows, one for one.
+QString percorsoPermessi()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("PERMESSI.TAB"));
+}
+
+} // namespace
+
+TFNUOVOUTENTE::TFNUOVOUTENTE()
+    : Form(QStringLiteral("FNUOVOUTENTE"))
+{
+    setWindowTitle(QStringLiteral("ABILITA L'ACCESSO AD UN NUOVO UTENTE"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    // The fields come first in the focus order, the buttons after them.
+    auto* campi = new QWidget(this);
+    ui::FieldColumn colonna(new QFormLayout(campi));
+    EPASSW = colonna.text("EPASSW", QStringLiteral("PASSWORD AMMINISTRATORE"), 160, LUNGHEZZA_UTENTE,
+                          ui::TextCase::Upper);
+    EPASSW->setEchoMode(QLineEdit::Password);
+    EUTENTE = colonna.text("EUTENTE", QStringLiteral("UTENTE DA ABILITARE (min. 3 car.)"), 160, LUNGHEZZA_UTENTE,
+                           ui::TextCase::Upper);
+    Label1 = ui::named(new QLabel(QStringLiteral("LA 1^ PASSWORD ATTRIBUITA COINCIDE CON IL NOME DELL'UTENTE"), campi),
+                       "Label1");
+    colonna.layout()->addRow(Label1);
+    CPERMESSI = colonna.add(new ui::CheckList, "CPERMESSI", QStringLiteral("Funzioni Permesse:"));
+    CPERMESSI->setMinimumSize(460, 320);
+
+    BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
+    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"));
+    BTUTTE = ui::makeButton(this, "BTUTTE", QStringLiteral("&Tutte"));
+    BNESSUNA = ui::makeButton(this, "BNESSUNA", QStringLiteral("&Nessuna"));
+    auto* spunte = new QHBoxLayout;
+    spunte->addStretch();
+    spunte->addWidget(BTUTTE);
+    spunte->addWidget(BNESSUNA);
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(BCONF);
+    pulsanti->addWidget(BABBAN);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(campi);
+    layout->addLayout(spunte);
+    layout->addLayout(pulsanti);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // A check that sends the focus back takes it from the field the focus was about
+    // to enter, which Qt then tells it lost: that field's own check must not run.
+    ui::onExit(EPASSW, [this] {
+        if (!m_inControllo) {
+            const QScopedValueRollback<bool> controllo(m_inControllo, true);
+            EPASSWExit();
+        }
+    });
+    ui::onExit(EUTENTE, [this] {
+        if (!m_inControllo) {
+            const QScopedValueRollback<bool> controllo(m_inControllo, true);
+            EUTENTEExit();
+        }
+    });
+    ui::onEnter(BCONF, [this] { BCONFEnter(); });
+    connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
+    connect(BABBAN, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BTUTTE, &QPushButton::clicked, this, [this] { CPERMESSI->setAllChecked(true); });
+    connect(BNESSUNA, &QPushButton::clicked, this, [this] { CPERMESSI->setAllChecked(false); });
+}
+
+void TFNUOVOUTENTE::FormActivate()
+{
+    Label1->hide();
+    CPERMESSI->clear();
+    EPASSW->clear();
+    EUTENTE->clear();
+    EPASSW->setFocus();
+    if (!E_AMMINISTRATORE())
+        QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);
+}
+
+QString TFNUOVOUTENTE::nomeScritto() const
+{
+    return EUTENTE->text().trimmed().left(LUNGHEZZA_UTENTE);
+}
+
+// A name of at least 3 characters, and not the administrator's.
+bool TFNUOVOUTENTE::nomeAccettato()
+{
+    const QString nome = nomeScritto();
+    if (nome.size() >= 3 && nome != NOME_AMMINISTRATORE)
+        return true;
+    EUTENTE->setFocus();
+    return false;
+}
+
+void TFNUOVOUTENTE::EPASSWExit()
+{
+    if (!dati::PASSWORD_GIUSTA(NOME_AMMINISTRATORE, EPASSW->text()))
+        EPASSW->setFocus();
+}
+
+bool TFNUOVOUTENTE::EUTENTEExit()
+{
+    Label1->hide();
+    if (!nomeAccettato())
+        return false;
+    const QString nome = A_14(nomeScritto());
+    std::optional<std::int32_t> esistente;
+    for (const dati::UTENTE& u : dati::LEGGI_UTENTI()) {
+        if (u.nome == nome) {
+            esistente = u.numero;
+            break;
+        }
+    }
+    const std::vector<REC_TABELLA> righe = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), esistente);
+    files::writeRecords(percorsoPermessi(), righe);
+    if (!esistente)
+        Label1->show();
+    CPERMESSI->clear();
+    for (const REC_TABELLA& riga : righe)
+        CPERMESSI->appendItem(riga.STR240.text().trimmed(), riga.CHIRIF == 1);
+    return true;
+}
+
+bool TFNUOVOUTENTE::BCONFEnter()
+{
+    if (!dati::PASSWORD_GIUSTA(NOME_AMMINISTRATORE, EPASSW->text())) {
+        EPASSW->setFocus();
+        return false;
+    }
+    return nomeAccettato();
+}
+
+void TFNUOVOUTENTE::BCONFClick()
+{
+    // A check on entering the button that sent the focus back stops the click.
+    if (focusWidget() != BCONF || !BCONFEnter())
+        return;
+    const std::vector<REC_TABELLA> righe = files::readRecords<REC_TABELLA>(percorsoPermessi());
+    std::vector<REC_TABELLA> permesse;
+    for (int i = 0; i < std::min<int>(CPERMESSI->count(), static_cast<int>(righe.size())); ++i) {
+        if (CPERMESSI->isChecked(i)) {
+            permesse.push_back(righe[static_cast<std::size_t>(i)]);
+            permesse.back().CHIRIF = 1;
+        }
+    }
+    files::UnitOfWork lavoro;
+    const std::int32_t numero = dati::ABILITA_UTENTE(nomeScritto());
+    files::writeRecords(PERCORSO_PERMESSI(numero), permesse);
+    lavoro.commit();
+    FormActivate(); // ready for the next user
+}
+
+void MOSTRA_FNUOVOUTENTE()
+{
+    ui::Form::instance<TFNUOVOUTENTE>().showModal();
+}

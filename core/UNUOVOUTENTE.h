@@ -1,0 +1,44 @@
+#pragma once
+
+// The administrator enables a user and chooses the menu actions he may run.
+
+#include "platform/ui/Form.h"
+
+class QLabel;
+class QPushButton;
+
+namespace ui {
+class CheckList;
+class TextEdit;
+}
+
+class TFNUOVOUTENTE : public ui::Form {
+    Q_OBJECT
+public:
+    TFNUOVOUTENTE();
+
+    ui::TextEdit* EPASSW;
+    ui::TextEdit* EUTENTE;
+    QLabel* Label1;
+    ui::CheckList* CPERMESSI;
+    QPushButton* BTUTTE;
+    QPushButton* BNESSUNA;
+    QPushButton* BCONF;
+    QPushButton* BABBAN;
+
+    void EPASSWExit();
+    bool EUTENTEExit();
+    bool BCONFEnter();
+    void BCONFClick();
+
+protected:
+    void FormActivate() override;
+
+private:
+    QString nomeScritto() const;
+    bool nomeAccettato();
+
+    bool m_inControllo = false; // a field's exit check is running
+};
+
+void MOSTRA_FNUOVOUTENTE();

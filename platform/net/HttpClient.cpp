@@ -1,0 +1,104 @@
+#include "HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace net {
+
+namespace {
+
+void initialiseCurl()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t collectBody(char* data, size_t size, size_t count, void* target)
+{
+    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
+    return size * count;
+}
+
+struct EasyDeleter {
+    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+};
+struct ListDeleter {
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+
+} // namespace
+
+HttpClient::HttpClient(std::chrono::milliseconds timeout)
+    : m_timeout(timeout)
+{
+}
+
+void HttpClient::setRawHeader(const QByteArray& name, const QByteArray& value)
+{
+    for (auto& header : m_headers) {
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0) {
+            header.second = value;
+            return;
+        }
+    }
+    m_headers.append({name, value});
+}
+
+HttpReply HttpClient::get(const QString& url) const
+{
+    initialiseCurl();
+    HttpReply reply;
+    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    if (!easy) {
+        reply.error = QStringLiteral("cannot create an HTTP request");
+        return reply;
+    }
+
+    std::unique_ptr<curl_slist, ListDeleter> headers;
+    for (const auto& [name, value] : m_headers) {
+        const QByteArray line = name + ": " + value;
+        curl_slist* grown = curl_slist_append(headers.get(), line.constData());
+        if (!grown) {
+            reply.error = QStringLiteral("out of memory");
+            return reply;
+        }
+        headers.release();
+        headers.reset(grown);
+    }
+
+    const QByteArray address = url.toUtf8();
+    const long timeoutMs = static_cast<long>(m_timeout.count());
+    char errorText[CURL_ERROR_SIZE] = {};
+    CURL* h = easy.get();
+    curl_easy_setopt(h, CURLOPT_URL, address.constData());
+    curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(h, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // The window thread waits in here: no signals, which would interrupt it.
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &reply.body);
+
+    const CURLcode result = curl_easy_perform(h);
+    long status = 0;
+    curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+    reply.status = static_cast<int>(status);
+    if (result != CURLE_OK) {
+        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        reply.body.clear();
+    } else if (!reply.ok()) {
+        reply.error = QStringLiteral("HTTP status %1").arg(reply.status);
+        reply.body.clear();
+    }
+    return reply;
+}
+
+} // namespace net

@@ -1,0 +1,733 @@
+// The login, the user forms and the rights in the main window's activation, driven
+// as a user drives them; the users and rights files are read back afterwards.
+
+#include "core/UACCESSO.h"
+#include "core/UCANC_UTENTI.h"
+#include "core/UGLOBALI.h"
+#include "core/UNUOVAPASSWORD.h"
+#include "core/UNUOVOUTENTE.h"
+#include "core/UPASSWORD.h"
+#include "core/UPRINCIPALE.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/TextEdit.h"
+
+#include "tests/support/Keyboard.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <set>
+
+using files::joinPath;
+
+namespace {
+
+const QString AMMINISTRATORE = QStringLiteral("AMMINISTRATORE");
+const QString PASSWORD_DEFAULT = QStringLiteral("PLOVK_ZUMHARIT");
+
+// The name of the control that holds the focus (a combo box's edit counts as its combo box).
+QString fuoco(const QWidget& form)
+{
+    for (const QWidget* w = form.focusWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return {};
+}
+
+void attiva(QWidget& form)
+{
+    QApplication::setActiveWindow(&form);
+    QCoreApplication::processEvents();
+}
+
+void invio(QWidget& form)
+{
+    pressKey(form.focusWidget(), Qt::Key_Return);
+}
+
+void clic(QWidget* pulsante)
+{
+    QTest::mouseClick(pulsante, Qt::LeftButton);
+}
+
+// Ticks a line of a check list as a user does: selects it and presses Space.
+void spunta(ui::CheckList* lista, int riga)
+{
+    lista->setFocus();
+    lista->setCurrentRow(riga);
+    pressKey(lista, Qt::Key_Space);
+}
+
+std::vector<dati::UTENTE> utenti()
+{
+    return dati::LEGGI_UTENTI();
+}
+
+QStringList nomiUtenti()
+{
+    QStringList nomi;
+    for (const dati::UTENTE& u : utenti())
+        nomi << u.nome.trimmed();
+    return nomi;
+}
+
+void accedi(const QString& nome, std::int32_t numero)
+{
+    ACCESSO_OK = true;
+    UTENTE_CORRENTE = A_14(nome);
+    NUMERO_UTENTE = numero;
+}
+
+// A data folder with the main window and its menu actions, and nobody logged in.
+class Accesso : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ACCESSO_OK = false;
+        UTENTE_CORRENTE.clear();
+        NUMERO_UTENTE = 0;
+        finestra = std::make_unique<TFPRINCIPALE>();
+        FPRINCIPALE = finestra.get();
+    }
+
+    void TearDown() override
+    {
+        ui::destroyForms();
+        finestra.reset();
+    }
+
+    QList<QAction*> azioni() const { return AZIONI_PRINCIPALI(*finestra); }
+
+    std::set<QString> abilitate() const
+    {
+        std::set<QString> nomi;
+        for (const QAction* a : azioni()) {
+            if (a->isEnabled())
+                nomi.insert(a->objectName());
+        }
+        return nomi;
+    }
+
+    std::set<QString> tutte() const
+    {
+        std::set<QString> nomi;
+        for (const QAction* a : azioni())
+            nomi.insert(a->objectName());
+        return nomi;
+    }
+
+    // The administrator creates a user and ticks these lines of the list.
+    void creaUtente(const QString& nome, const std::vector<int>& righe)
+    {
+        DialogScript forms;
+        forms.then<TFNUOVOUTENTE>([&](TFNUOVOUTENTE& f) {
+            attiva(f);
+            typeText(f.EPASSW, PASSWORD_DEFAULT);
+            invio(f);
+            typeText(f.EUTENTE, nome);
+            invio(f);
+            for (int riga : righe)
+                spunta(f.CPERMESSI, riga);
+            invio(f);
+            ASSERT_EQ(fuoco(f), QStringLiteral("BCONF"));
+            invio(f);
+            clic(f.BABBAN);
+        });
+        MOSTRA_FNUOVOUTENTE();
+    }
+
+    TempFolder cartella;
+    std::unique_ptr<TFPRINCIPALE> finestra;
+};
+
+// ---- login ----
+
+TEST_F(Accesso, TheFirstRunCreatesTheAdministratorAndLogsNobodyIn)
+{
+    DialogScript forms;
+    forms.then<TFPASSWORD>([](TFPASSWORD&) { QCoreApplication::sendPostedEvents(); });
+    EXPECT_FALSE(MOSTRA_FPASSWORD());
+    EXPECT_FALSE(ACCESSO_OK);
+
+    ASSERT_EQ(utenti().size(), 1u);
+    EXPECT_EQ(utenti()[0].numero, 1);
+    EXPECT_EQ(utenti()[0].nome, AMMINISTRATORE);
+    EXPECT_EQ(utenti()[0].password, PASSWORD_DEFAULT);
+    EXPECT_EQ(readBytes(PERCORSO_ULTIMO_UTENTE()), QByteArray("AMMINISTRATORE")) << "no line end";
+}
+
+TEST_F(Accesso, TheNextStartProposesTheAdministratorAndAcceptsTheDefaultPassword)
+{
+    dati::CREA_FILE_UTENTI();
+    files::TextWriter().text(AMMINISTRATORE).save(PERCORSO_ULTIMO_UTENTE());
+    MessageScript messaggi;
+    DialogScript forms;
+    forms.then<TFPASSWORD>([](TFPASSWORD& f) {
+        attiva(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("PASSWORD"));
+        EXPECT_EQ(f.CUTENTE->currentText(), AMMINISTRATORE);
+        EXPECT_EQ(f.CUTENTE->count(), 1);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        typeText(f.EPASS, QStringLiteral("plovk_zumharit")); // the field turns letters to upper case
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
+        invio(f);
+    });
+    EXPECT_TRUE(MOSTRA_FPASSWORD());
+    EXPECT_TRUE(ACCESSO_OK);
+    EXPECT_EQ(NUMERO_UTENTE, 1);
+    EXPECT_EQ(UTENTE_CORRENTE, AMMINISTRATORE);
+    EXPECT_EQ(files::readTextLines(joinPath(CARTELLA_TEMP, QStringLiteral("APPOGGIO.TXT"))),
+              QStringList({AMMINISTRATORE}));
+}
+
+TEST_F(Accesso, AZeroLengthUsersFileIsRecreatedWithTheAdministratorAlone)
+{
+    writeBytesFile(PERCORSO_UTENTI(), {});
+    DialogScript forms;
+    forms.then<TFPASSWORD>([](TFPASSWORD&) { QCoreApplication::sendPostedEvents(); });
+    EXPECT_FALSE(MOSTRA_FPASSWORD());
+    EXPECT_EQ(files::fileSize(PERCORSO_UTENTI()), 116);
+}
+
+TEST_F(Accesso, AWrongLoginKeepsTheFormOpenWithoutAMessage)
+{
+    dati::CREA_FILE_UTENTI();
+    dati::ABILITA_UTENTE(QStringLiteral("MARIO"));
+    MessageScript messaggi; // none expected
+    DialogScript forms;
+    forms.then<TFPASSWORD>([](TFPASSWORD& f) {
+        attiva(f);
+        EXPECT_EQ(f.CUTENTE->currentText(), QString()) << "no last user on this workstation";
+        EXPECT_EQ(f.CUTENTE->count(), 2);
+
+        f.CUTENTE->setFocus();
+        f.CUTENTE->setEditText(QStringLiteral("MARIO"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        typeText(f.EPASS, QStringLiteral("SBAGLIATA"));
+        invio(f);
+        invio(f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+
+        // a name typed in lower case is not the name stored in upper case
+        f.CUTENTE->setEditText(QStringLiteral("mario"));
+        f.EPASS->clear();
+        typeText(f.EPASS, QStringLiteral("MARIO"));
+        clic(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        f.reject(); // closing the window
+    });
+    EXPECT_FALSE(MOSTRA_FPASSWORD());
+    EXPECT_FALSE(files::fileExists(PERCORSO_ULTIMO_UTENTE()));
+}
+
+// ---- the main window's activation ----
+
+TEST_F(Accesso, AFreshFolderCreatesTheUsersFileAndEndsThenTheAdministratorRunsEverything)
+{
+    QTemporaryDir base;
+    QTemporaryDir altro;
+    const QString prima = QDir::currentPath();
+    QDir::setCurrent(base.path());
+    qputenv("TORVENAL_TEMP", joinPath(altro.path(), QStringLiteral("TEMP")).toLocal8Bit());
+    {
+        TFPRINCIPALE avvio;
+        FPRINCIPALE = &avvio;
+        avvio.FormCreate();
+        COLLEGA_ACCESSO(avvio);
+        avvio.show();
+        DialogScript forms;
+        forms.then<TFPASSWORD>([](TFPASSWORD&) { QCoreApplication::sendPostedEvents(); });
+        avvio.FormActivate();
+        EXPECT_FALSE(ACCESSO_OK);
+        EXPECT_EQ(dati::LEGGI_UTENTI().size(), 1u);
+        EXPECT_TRUE(files::fileExists(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMP_OMAGGI.DAT"))));
+        EXPECT_TRUE(files::fileExists(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"))));
+        EXPECT_FALSE(files::fileExists(PERCORSO_PERMESSI(1))) << "no rights applied";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(avvio.isVisible()) << "the program ends";
+    }
+    {
+        TFPRINCIPALE avvio;
+        FPRINCIPALE = &avvio;
+        avvio.FormCreate();
+        COLLEGA_ACCESSO(avvio);
+        DialogScript forms;
+        forms.then<TFPASSWORD>([](TFPASSWORD& f) {
+            attiva(f);
+            EXPECT_EQ(f.CUTENTE->currentText(), AMMINISTRATORE);
+            typeText(f.EPASS, PASSWORD_DEFAULT);
+            invio(f);
+            invio(f);
+        });
+        avvio.FormActivate();
+        EXPECT_TRUE(ACCESSO_OK);
+        const auto tutteLeAzioni = AZIONI_PRINCIPALI(avvio);
+        ASSERT_FALSE(tutteLeAzioni.isEmpty());
+        for (const QAction* a : tutteLeAzioni) {
+            if (a->isVisible()) { // a hidden action is never enabled
+                EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
+            }
+        }
+        const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(1));
+        EXPECT_EQ(righe.size(), static_cast<std::size_t>(tutteLeAzioni.size()));
+        for (const REC_TABELLA& r : righe)
+            EXPECT_EQ(r.CHIRIF, 1);
+        EXPECT_EQ(avvio.StatusBar1->currentMessage(), CARTELLA_BASE);
+    }
+    FPRINCIPALE = finestra.get();
+    QDir::setCurrent(prima);
+    qunsetenv("TORVENAL_TEMP");
+}
+
+// ---- new user ----
+
+TEST_F(Accesso, AUserCreatedWithAFewActionsSeesOnlyThoseAtHisNextLogin)
+{
+    dati::CREA_FILE_UTENTI();
+    accedi(AMMINISTRATORE, 1);
+    creaUtente(QStringLiteral("mario"), {0, 3});
+
+    ASSERT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
+    EXPECT_EQ(utenti()[1].numero, 2);
+    EXPECT_EQ(utenti()[1].password, A_14(QStringLiteral("MARIO"))) << "the first password is the name";
+
+    // His rights: the two ticked lines, in name order, with their categories.
+    std::vector<REC_TABELLA> possibili = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), std::nullopt);
+    const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(2));
+    ASSERT_EQ(righe.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        const REC_TABELLA& attesa = possibili[i == 0 ? 0 : 3];
+        EXPECT_EQ(righe[i].CHIRIF, 1);
+        EXPECT_EQ(righe[i].STR200.bytes(), attesa.STR200.bytes());
+        EXPECT_EQ(righe[i].STR240.bytes(), attesa.STR240.bytes());
+        EXPECT_EQ(righe[i].STR250.bytes(), attesa.STR250.bytes());
+    }
+    const std::set<QString> sue = {files::fromCp1252(righe[0].STR200.trimmedBytes()),
+                                   files::fromCp1252(righe[1].STR200.trimmedBytes())};
+
+    // He logs in with his name as password.
+    ACCESSO_OK = false;
+    DialogScript forms;
+    forms.then<TFPASSWORD>([](TFPASSWORD& f) {
+        attiva(f);
+        f.CUTENTE->setEditText(QStringLiteral("MARIO"));
+        typeText(f.EPASS, QStringLiteral("mario"));
+        invio(f);
+        invio(f);
+    });
+    ASSERT_TRUE(MOSTRA_FPASSWORD());
+    EXPECT_EQ(NUMERO_UTENTE, 2);
+    APPLICA_PERMESSI(azioni());
+    EXPECT_EQ(abilitate(), sue);
+
+    // Every other action got its disabled row.
+    const auto dopo = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(2));
+    EXPECT_EQ(dopo.size(), tutte().size());
+    EXPECT_EQ(std::count_if(dopo.begin(), dopo.end(), [](const REC_TABELLA& r) { return r.CHIRIF == 1; }), 2);
+}
+
+TEST_F(Accesso, TheNewUserFormMovesOnWithEnterAndRefusesShortNamesAndTheAdministrator)
+{
+    dati::CREA_FILE_UTENTI();
+    accedi(AMMINISTRATORE, 1);
+    const QByteArray prima = readBytes(PERCORSO_UTENTI());
+    MessageScript messaggi;
+    DialogScript forms;
+    forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) {
+        attiva(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("ABILITA L'ACCESSO AD UN NUOVO UTENTE"));
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW")) << "a wrong administrator's password";
+        f.EPASSW->clear();
+        typeText(f.EPASSW, PASSWORD_DEFAULT);
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EUTENTE"));
+
+        for (const char* rifiutato : {"AB", " AB ", "AMMINISTRATORE"}) {
+            f.EUTENTE->clear();
+            typeText(f.EUTENTE, QLatin1String(rifiutato));
+            invio(f);
+            EXPECT_EQ(fuoco(f), QStringLiteral("EUTENTE")) << rifiutato;
+            EXPECT_EQ(f.CPERMESSI->count(), 0);
+        }
+        f.EUTENTE->clear();
+        typeText(f.EUTENTE, QStringLiteral("ABC"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("CPERMESSI"));
+        EXPECT_TRUE(f.Label1->isVisible()) << "a name not yet in the users file";
+        EXPECT_EQ(f.CPERMESSI->count(), static_cast<int>(AZIONI_MENU().size()));
+        clic(f.BTUTTE);
+        EXPECT_TRUE(f.CPERMESSI->isChecked(0) && f.CPERMESSI->isChecked(f.CPERMESSI->count() - 1));
+        clic(f.BNESSUNA);
+        EXPECT_FALSE(f.CPERMESSI->isChecked(0) || f.CPERMESSI->isChecked(f.CPERMESSI->count() - 1));
+        f.CPERMESSI->setFocus();
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
+        clic(f.BABBAN);
+    });
+    MOSTRA_FNUOVOUTENTE();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima) << "Abbandona writes nothing";
+    EXPECT_FALSE(files::fileExists(PERCORSO_PERMESSI(2)));
+}
+
+TEST_F(Accesso, AnExistingUserShowsHisRightsAndKeepsHisPassword)
+{
+    dati::CREA_FILE_UTENTI();
+    accedi(AMMINISTRATORE, 1);
+    creaUtente(QStringLiteral("MARIO"), {1, 2});
+    ASSERT_TRUE(dati::CAMBIA_PASSWORD(QStringLiteral("MARIO"), QStringLiteral("MARIO"), QStringLiteral("LUPPOLO")));
+
+    DialogScript forms;
+    forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) {
+        attiva(f);
+        typeText(f.EPASSW, PASSWORD_DEFAULT);
+        invio(f);
+        typeText(f.EUTENTE, QStringLiteral("MARIO"));
+        invio(f);
+        EXPECT_FALSE(f.Label1->isVisible());
+        std::vector<int> spuntate;
+        for (int i = 0; i < f.CPERMESSI->count(); ++i) {
+            if (f.CPERMESSI->isChecked(i))
+                spuntate.push_back(i);
+        }
+        EXPECT_EQ(spuntate, (std::vector<int>{1, 2}));
+        spunta(f.CPERMESSI, 1); // untick
+        spunta(f.CPERMESSI, 4);
+        invio(f);
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW")) << "ready for the next user";
+        EXPECT_EQ(f.CPERMESSI->count(), 0);
+        clic(f.BABBAN);
+    });
+    MOSTRA_FNUOVOUTENTE();
+
+    EXPECT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
+    EXPECT_TRUE(dati::PASSWORD_GIUSTA(QStringLiteral("MARIO"), QStringLiteral("LUPPOLO")));
+    const std::vector<REC_TABELLA> possibili = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), std::nullopt);
+    const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(2));
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0].STR200.bytes(), possibili[2].STR200.bytes());
+    EXPECT_EQ(righe[1].STR200.bytes(), possibili[4].STR200.bytes());
+}
+
+TEST_F(Accesso, ANameBeforeTheAdministratorsGoesFirst)
+{
+    dati::CREA_FILE_UTENTI();
+    accedi(AMMINISTRATORE, 1);
+    creaUtente(QStringLiteral("MARIO"), {});
+    creaUtente(QStringLiteral("ALBERTO"), {});
+    EXPECT_EQ(nomiUtenti(), QStringList({"ALBERTO", "AMMINISTRATORE", "MARIO"}));
+    EXPECT_EQ(utenti()[0].numero, 3);
+    EXPECT_EQ(files::fileSize(PERCORSO_PERMESSI(3)), 0) << "nothing ticked, nothing enabled";
+}
+
+TEST_F(Accesso, OnlyTheAdministratorManagesUsers)
+{
+    dati::CREA_FILE_UTENTI();
+    dati::ABILITA_UTENTE(QStringLiteral("MARIO"));
+    accedi(QStringLiteral("MARIO"), 2);
+    DialogScript forms;
+    forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE&) { QCoreApplication::sendPostedEvents(); })
+        .then<TFCANC_UTENTI>([](TFCANC_UTENTI&) { QCoreApplication::sendPostedEvents(); })
+        .then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
+            EXPECT_FALSE(f.Panel1->isVisible());
+            EXPECT_EQ(f.Label1->text(), A_14(QStringLiteral("MARIO")));
+            f.reject();
+        });
+    MOSTRA_FNUOVOUTENTE();
+    MOSTRA_FCANC_UTENTI();
+    MOSTRA_FNUOVAPASSWORD();
+    EXPECT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
+}
+
+// ---- delete users ----
+
+class Cancella : public Accesso {
+protected:
+    void SetUp() override
+    {
+        Accesso::SetUp();
+        dati::CREA_FILE_UTENTI();
+        for (const char* nome : {"MARIO", "LUIGI", "ANNA"}) {
+            const std::int32_t numero = dati::ABILITA_UTENTE(QLatin1String(nome));
+            files::writeRecords(PERCORSO_PERMESSI(numero), std::vector<REC_TABELLA>{dati::nuovo<REC_TABELLA>()});
+        }
+        accedi(AMMINISTRATORE, 1);
+        prima = readBytes(PERCORSO_UTENTI());
+    }
+
+    QByteArray prima;
+};
+
+TEST_F(Cancella, TheTickedUsersGoAndTheirRightsFilesAreEmptied)
+{
+    DialogScript forms;
+    forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
+        attiva(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("CANCELLA L'ACCESSO AGLI UTENTI"));
+        EXPECT_EQ(fuoco(f), QStringLiteral("CPERMESSI"));
+        ASSERT_EQ(f.CPERMESSI->count(), 3);
+        EXPECT_EQ(f.CPERMESSI->itemText(0), QStringLiteral("ANNA"));
+        EXPECT_EQ(f.CPERMESSI->itemText(1), QStringLiteral("LUIGI"));
+        EXPECT_EQ(f.CPERMESSI->itemText(2), QStringLiteral("MARIO"));
+        spunta(f.CPERMESSI, 0);
+        spunta(f.CPERMESSI, 2);
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        typeText(f.EPASSW, PASSWORD_DEFAULT);
+        invio(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FCANC_UTENTI();
+    EXPECT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "LUIGI"}));
+    EXPECT_EQ(files::fileSize(PERCORSO_PERMESSI(2)), 0);
+    EXPECT_EQ(files::fileSize(PERCORSO_PERMESSI(4)), 0);
+    EXPECT_EQ(files::fileSize(PERCORSO_PERMESSI(3)), 800);
+}
+
+TEST_F(Cancella, AWrongPasswordDeletesNothingAndKeepsTheFocus)
+{
+    DialogScript forms;
+    forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
+        attiva(f);
+        spunta(f.CPERMESSI, 0);
+        invio(f);
+        typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        EXPECT_TRUE(f.isVisible());
+        clic(f.BABBAN);
+    });
+    MOSTRA_FCANC_UTENTI();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+TEST_F(Cancella, AbbandonaAfterTheRightPasswordDeletesNothing)
+{
+    DialogScript forms;
+    forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
+        attiva(f);
+        spunta(f.CPERMESSI, 1);
+        invio(f);
+        typeText(f.EPASSW, PASSWORD_DEFAULT);
+        clic(f.BABBAN);
+    });
+    MOSTRA_FCANC_UTENTI();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+    EXPECT_EQ(files::fileSize(PERCORSO_PERMESSI(3)), 800);
+}
+
+TEST_F(Cancella, TheRightPasswordWithNothingTickedClosesWithoutChanges)
+{
+    DialogScript forms;
+    forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
+        attiva(f);
+        invio(f);
+        typeText(f.EPASSW, PASSWORD_DEFAULT);
+        invio(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FCANC_UTENTI();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+// ---- change password ----
+
+class CambiaPassword : public Accesso {
+protected:
+    void SetUp() override
+    {
+        Accesso::SetUp();
+        dati::CREA_FILE_UTENTI();
+        dati::ABILITA_UTENTE(QStringLiteral("MARIO"));
+        accedi(QStringLiteral("MARIO"), 2);
+        prima = readBytes(PERCORSO_UTENTI());
+    }
+
+    // Types the three fields, each followed by Enter.
+    static void compila(TFNUOVAPASSWORD& f, const QString& attuale, const QString& nuova, const QString& ripetuta)
+    {
+        typeText(f.EPASSW, attuale);
+        invio(f);
+        typeText(f.ENPASSW, nuova);
+        invio(f);
+        typeText(f.ECONFNP, ripetuta);
+        invio(f);
+    }
+
+    QByteArray prima;
+};
+
+TEST_F(CambiaPassword, TheNewPasswordReplacesTheOldInItsPlace)
+{
+    DialogScript forms;
+    forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
+        attiva(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("NUOVA PASSWORD"));
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        typeText(f.EPASSW, QStringLiteral("mario"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
+        typeText(f.ENPASSW, QStringLiteral("luppolo"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("ECONFNP"));
+        typeText(f.ECONFNP, QStringLiteral("luppolo"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
+        invio(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FNUOVAPASSWORD();
+    ASSERT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
+    EXPECT_EQ(utenti()[1].numero, 2);
+    EXPECT_EQ(utenti()[1].password, A_14(QStringLiteral("LUPPOLO")));
+}
+
+TEST_F(CambiaPassword, AWrongCurrentPasswordKeepsTheFocusAndAtConfirmTheFormOpenWithAMessage)
+{
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    DialogScript forms;
+    forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
+        attiva(f);
+        typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        EXPECT_TRUE(messaggi.requests().empty()) << "leaving the field says nothing";
+
+        clic(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        clic(f.BABBAN);
+    });
+    MOSTRA_FNUOVAPASSWORD();
+    ASSERT_EQ(messaggi.requests().size(), 1u);
+    EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("ATTENZIONE PASSWORD ATTUALE ERRATA"));
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+TEST_F(CambiaPassword, APasswordChangedMeanwhileIsRefusedAtConfirm)
+{
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    DialogScript forms;
+    forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
+        attiva(f);
+        typeText(f.EPASSW, QStringLiteral("MARIO"));
+        invio(f);
+        typeText(f.ENPASSW, QStringLiteral("NUOVA"));
+        invio(f);
+        typeText(f.ECONFNP, QStringLiteral("NUOVA"));
+        // another workstation changes it before the confirmation
+        dati::CAMBIA_PASSWORD(QStringLiteral("MARIO"), QStringLiteral("MARIO"), QStringLiteral("ALTRA"));
+        invio(f);
+        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        EXPECT_TRUE(f.isVisible());
+        clic(f.BABBAN);
+    });
+    MOSTRA_FNUOVAPASSWORD();
+    ASSERT_EQ(messaggi.requests().size(), 1u);
+    EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("ATTENZIONE PASSWORD ATTUALE ERRATA"));
+    EXPECT_EQ(utenti()[1].password, A_14(QStringLiteral("ALTRA")));
+}
+
+TEST_F(CambiaPassword, AnEmptyNewPasswordIsRefused)
+{
+    for (const char* vuota : {"", " X"}) {
+        SCOPED_TRACE(vuota);
+        MessageScript messaggi;
+        messaggi.answerTimes(2, ui::Button::Ok);
+        DialogScript forms;
+        forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
+            attiva(f);
+            compila(f, QStringLiteral("MARIO"), QLatin1String(vuota), QLatin1String(vuota));
+            EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
+            clic(f.BCONF);
+            EXPECT_TRUE(f.isVisible());
+            clic(f.BABBAN);
+        });
+        MOSTRA_FNUOVAPASSWORD();
+        EXPECT_EQ(messaggi.count(ui::MessageKind::Information), 2) << "on entering and on clicking the button";
+        for (const auto& m : messaggi.requests())
+            EXPECT_EQ(m.text, QStringLiteral("ATTENZIONE PASSWORD NON IMPOSTATA"));
+        EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+    }
+}
+
+TEST_F(CambiaPassword, ADifferentRepetitionSendsTheFocusToTheNewPassword)
+{
+    MessageScript messaggi;
+    DialogScript forms;
+    forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
+        attiva(f);
+        compila(f, QStringLiteral("MARIO"), QStringLiteral("NUOVA"), QStringLiteral("ALTRA"));
+        EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
+        clic(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+        clic(f.BABBAN);
+    });
+    MOSTRA_FNUOVAPASSWORD();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+TEST_F(CambiaPassword, AbbandonaLeavesWithoutWriting)
+{
+    DialogScript forms;
+    forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
+        attiva(f);
+        typeText(f.EPASSW, QStringLiteral("MARIO"));
+        invio(f);
+        typeText(f.ENPASSW, QStringLiteral("NUOVA"));
+        invio(f);
+        typeText(f.ECONFNP, QStringLiteral("NUOVA"));
+        clic(f.BABBAN);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FNUOVAPASSWORD();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+TEST_F(CambiaPassword, TheAdministratorReachesTheUserFormsFromThePanel)
+{
+    accedi(AMMINISTRATORE, 1);
+    DialogScript forms;
+    forms
+        .then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
+            attiva(f);
+            EXPECT_TRUE(f.Panel1->isVisible());
+            EXPECT_EQ(f.Label1->text(), AMMINISTRATORE);
+            clic(f.SpeedButton1);
+            clic(f.SpeedButton2);
+            EXPECT_TRUE(f.isVisible());
+            clic(f.BABBAN);
+        })
+        .then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) { clic(f.BABBAN); })
+        .then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) { clic(f.BABBAN); });
+    MOSTRA_FNUOVAPASSWORD();
+    EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
+}
+
+} // namespace

@@ -1,0 +1,912 @@
+// The list picker: the kind of each file, its columns, search, sorting, choice,
+// TABELLA.CSV and the printed list.
+
+#include "core/UGLOBALI.h"
+#include "core/ULISTVIEW.h"
+#include "core/ULISTVIEW_STAMPA.h"
+
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/TextEdit.h"
+
+#include "tests/support/Keyboard.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <set>
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+using Ids = std::vector<std::int32_t>;
+using Righe = std::vector<QStringList>;
+
+// --- fixtures: records as the system stores them, texts blank-filled ---
+
+template <class R>
+R record(std::int32_t id, const std::function<void(R&)>& riempi)
+{
+    R r = dati::nuovo<R>();
+    dati::setIdOf(r, id);
+    riempi(r);
+    return r;
+}
+
+template <class R>
+void scrivi(const QString& percorso, std::vector<R> records)
+{
+    for (R& r : records)
+        dati::RIEMPI(r);
+    files::writeRecords(percorso, records);
+}
+
+REC_TABELLA tabella(std::int32_t id, const char* str200, const char* str240 = "", const char* str250 = "",
+                    double doubl1 = 0, double doubl2 = 0, double doubl3 = 0)
+{
+    return record<REC_TABELLA>(id, [&](REC_TABELLA& r) {
+        r.STR200 = str200;
+        r.STR240 = str240;
+        r.STR250 = str250;
+        r.DOUBL[0] = doubl1;
+        r.DOUBL[1] = doubl2;
+        r.DOUBL[2] = doubl3;
+    });
+}
+
+using Scrittura = std::function<void(const QString& percorso)>;
+
+Scrittura tabelle(std::vector<REC_TABELLA> righe)
+{
+    return [righe](const QString& percorso) { scrivi(percorso, righe); };
+}
+
+template <class R>
+Scrittura di(std::vector<R> righe)
+{
+    return [righe](const QString& percorso) { scrivi(percorso, righe); };
+}
+
+// --- driving the picker ---
+
+// Shows the picker on the path and lets the user act on it.
+void mostra(const QString& percorso, const std::function<void(TFLISTVIEW&)>& utente)
+{
+    PERCORSO_ELENCO = percorso;
+    DialogScript script;
+    script.then<TFLISTVIEW>(utente);
+    FLISTVIEW().showModal();
+}
+
+QStringList titoli(const TFLISTVIEW& f)
+{
+    QStringList out;
+    for (int k = 0; k < f.LISTA->columnCount(); ++k)
+        out << f.LISTA->horizontalHeaderItem(k)->text();
+    return out;
+}
+
+Righe righe(const TFLISTVIEW& f)
+{
+    Righe out;
+    for (int r = 0; r < f.LISTA->itemCount(); ++r) {
+        QStringList testi;
+        for (int k = 0; k < f.LISTA->columnCount(); ++k)
+            testi << f.LISTA->itemText(r, k);
+        out.push_back(testi);
+    }
+    return out;
+}
+
+Ids ids(const TFLISTVIEW& f)
+{
+    Ids out;
+    for (int r = 0; r < f.LISTA->itemCount(); ++r)
+        out.push_back(std::int32_t(f.LISTA->itemId(r)));
+    return out;
+}
+
+void filtra(TFLISTVIEW& f, const QString& testo)
+{
+    f.ERICERCA->setFocus();
+    f.ERICERCA->selectAll();
+    pressKey(f.ERICERCA, Qt::Key_Backspace);
+    typeText(f.ERICERCA, testo);
+    pressKey(f.ERICERCA, Qt::Key_Return);
+}
+
+void clicTitolo(TFLISTVIEW& f, int colonna)
+{
+    f.LISTA->scrollTo(f.LISTA->model()->index(0, colonna));
+    QHeaderView* testata = f.LISTA->horizontalHeader();
+    QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
+                      QPoint(testata->sectionViewportPosition(colonna) + 4, testata->height() / 2));
+}
+
+void doppioClic(TFLISTVIEW& f, int riga)
+{
+    const QModelIndex cella = f.LISTA->model()->index(riga, 0);
+    f.LISTA->scrollTo(cella);
+    const QPoint punto = f.LISTA->visualRect(cella).center();
+    // The first click of a double click presses the row; the second comes as a double click.
+    QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
+    QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
+}
+
+// --- the 27 kinds ---
+
+struct Caso {
+    const char* nome;
+    const char* file;
+    const char* titolo;
+    QStringList colonne;
+    Scrittura fixture;
+    Righe righe;       // in the order of the file
+    Ids ids;
+    const char* filtro;
+    Ids filtrati;      // the rows the filter keeps
+    int colonna;       // the column whose title is clicked
+    Ids ordinati;      // the rows after that sorting
+};
+
+const std::vector<Caso>& casi()
+{
+    using A = REC_ARTICOLO;
+    using D = REC_DOCUMENTO;
+    using P = REC_DITTA;
+    static const std::vector<Caso> tutti = {
+        {"ContiCorrenti", "CCAZIENDA.TAB", "Conti Correnti Aziendali",
+         {"Codice IBAN", "Codice BIC", "Descrizione Conto"},
+         tabelle({tabella(1, "IT60X0542811101000000123456", "BPPIITRRXXX", "CONTO PRINCIPALE"),
+                  tabella(2, "IT02L1234512345123456789012", "UNCRITMMXXX", "CONTO ESTERO")}),
+         {{"IT60X0542811101000000123456", "BPPIITRRXXX", "CONTO PRINCIPALE"},
+          {"IT02L1234512345123456789012", "UNCRITMMXXX", "CONTO ESTERO"}},
+         {1, 2}, "ESTERO", {2}, 0, {2, 1}},
+
+        {"Nature", "NATURA.TAB", "Natura operazioni con aliquota IVA a zero", {"Codice", "Descrizione"},
+         tabelle({tabella(1, "N2.2", "NON SOGGETTE"), tabella(2, "N1", "ESCLUSE EX ART. 15"), tabella(3, "N4", "ESENTI")}),
+         {{"N2.2", "NON SOGGETTE"}, {"N1", "ESCLUSE EX ART. 15"}, {"N4", "ESENTI"}},
+         {1, 2, 3}, "ESENT", {3}, 0, {2, 1, 3}},
+
+        // The search text holds the rate with all its decimals; the column, rounded to 2.
+        {"AliquoteIva", "ALIQIVA.TAB", "Aliquote IVA", {"Codice", "Aliq. %", "Descrizione", "Natura"},
+         tabelle({tabella(1, "22", "IVA ORDINARIA", "", 22), tabella(2, "4", "IVA MINIMA", "", 4.005),
+                  tabella(3, "N4", "ESENTE ART. 10", "N4", 0)}),
+         {{"22", "22", "IVA ORDINARIA", ""}, {"4", "4,01", "IVA MINIMA", ""}, {"N4", "0", "ESENTE ART. 10", "N4"}},
+         {1, 2, 3}, "4,005", {2}, 1, {3, 1, 2}},
+
+        // A party is found also by the town of one of its operating seats.
+        {"Ditte", "DITTE.DAT", "Archivio ditte", {"Denominazione", "Id. fiscali", "Località", "Note"},
+         [](const QString& percorso) {
+             scrivi(percorso, std::vector<P>{
+                 record<P>(1, [](P& r) {
+                     r.RAGSOC = "BIRRERIA ROSSI"; r.DENOM2 = "SNC"; r.IDPIVA = "IT"; r.PARIVA = "01234567890";
+                     r.CODFIS = "01234567890"; r.LOCALI = "TORINO"; r.PROVIN = "TO"; r.ANNOTA = "CLIENTE STORICO";
+                 }),
+                 record<P>(2, [](P& r) {
+                     r.RAGSOC = "ALBERGO BIANCHI"; r.IDPIVA = "IT"; r.PARIVA = "09876543210";
+                     r.CODFIS = "BNCMRA80A01L219X"; r.LOCALI = "ASTI"; r.PROVIN = "AT";
+                 }),
+                 record<P>(3, [](P& r) { r.RAGSOC = "CAFFE VERDI"; r.LOCALI = "ALBA"; r.PROVIN = "CN"; }),
+             });
+             scrivi(joinPath(CARTELLA_DITTE, QStringLiteral("2.SOP")), std::vector<REC_SEDE>{
+                 record<REC_SEDE>(1, [](REC_SEDE& s) { s.RAGSOC = "MAGAZZINO"; s.LOCALI = "CUNEO"; }),
+             });
+         },
+         {{"BIRRERIA ROSSI SNC", "IT01234567890 - 01234567890", "TORINO TO", "CLIENTE STORICO"},
+          {"ALBERGO BIANCHI ", "IT09876543210 - BNCMRA80A01L219X", "ASTI AT", ""},
+          {"CAFFE VERDI ", " - ", "ALBA CN", ""}},
+         {1, 2, 3}, "CUNEO", {2}, 0, {2, 1, 3}},
+
+        {"CategorieListini", "CATLISTINI.TAB", "Categorie listini", {"Codice"},
+         tabelle({tabella(1, "RISTORANTI"), tabella(2, "GROSSISTI"), tabella(3, "PRIVATI")}),
+         {{"RISTORANTI"}, {"GROSSISTI"}, {"PRIVATI"}},
+         {1, 2, 3}, "ISTI", {2}, 0, {2, 3, 1}},
+
+        // The class letters are part of an article's search text.
+        {"Articoli", "CODIFICHE.TAB", "Tabella codici articoli e prodotti",
+         {"Codice", "Descrizione", "Tipo", "ean13", "UM", "T."},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) { r.CODICE = "MALTO-PILS"; r.DESCRIZIONE = "MALTO PILSNER"; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0; }),
+             record<A>(2, [](A& r) {
+                 r.CODICE = "BIONDA-33"; r.DESCRIZIONE = "BIONDA BOTTIGLIA 33 CL"; r.TIPO_BIRRA = "BIONDA";
+                 r.EAN13 = "8001234567890"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 5;
+             }),
+             record<A>(3, [](A& r) { r.CODICE = "CARTONE-12"; r.DESCRIZIONE = "CARTONE DA 12"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 1; }),
+         }),
+         {{"MALTO-PILS", "MALTO PILSNER", "", "", "KG", "0"},
+          {"BIONDA-33", "BIONDA BOTTIGLIA 33 CL", "BIONDA", "8001234567890", "PZ", "5"},
+          {"CARTONE-12", "CARTONE DA 12", "", "", "PZ", "1"}},
+         {1, 2, 3}, "BF", {2}, 5, {1, 3, 2}},
+
+        {"SpeseRicorsive", "RICORSIVE.TAB", "Tabella codici spese ricorsive", {"Codice", "Titolare", "Nota"},
+         tabelle({tabella(1, "AFFITTO", "IMMOBILIARE SRL", "MENSILE"), tabella(2, "ENERGIA", "ELETTRICA SPA", "BIMESTRALE")}),
+         {{"AFFITTO", "IMMOBILIARE SRL", "MENSILE"}, {"ENERGIA", "ELETTRICA SPA", "BIMESTRALE"}},
+         {1, 2}, "MENS", {1}, 1, {2, 1}},
+
+        // Lines have no search text: a filter keeps every line.
+        {"Dettagli", "DETTAGLI.DAT", "Dettagli del documento",
+         {"Codice", "Quantità", "Al. IVA", "Imponibile", "Sconti", "Omaggi", "Reso", "Lotto", "Descrizione"},
+         di(std::vector<REC_DETTAGLIO>{
+             record<REC_DETTAGLIO>(1, [](REC_DETTAGLIO& r) {
+                 r.CODICE = "BIONDA-33"; r.QUANTITA = 24; r.ALIQUOTA_IVA = 22; r.CODICE_IVA = "22"; r.PREZZO = 1.5;
+                 r.SCONTO1 = 10; r.SCONTO2 = 5; r.OMAGGI = 2; r.LOTTO = "L2301"; r.DESCRIZIONE = "BIONDA 33 CL";
+                 r.NOTE = "CONSEGNA";
+             }),
+             record<REC_DETTAGLIO>(2, [](REC_DETTAGLIO& r) {
+                 r.QUANTITA = 1; r.ALIQUOTA_IVA = 10; r.CODICE_IVA = "10"; r.PREZZO = 1234.5; r.RESO = 1;
+                 r.DESCRIZIONE = "TRASPORTO";
+             }),
+         }),
+         {{"BIONDA-33", "24", "22 (22)", "1,5", "10.00+5.00", "2", "0", "L2301", "BIONDA 33 CL CONSEGNA"},
+          {"-", "1", "10 (10)", "1.234,5", " ", "0", "1", "", "TRASPORTO "}},
+         {1, 2}, "XYZ", {1, 2}, 1, {2, 1}},
+
+        // The default destination is marked "(*)".
+        {"SediOperative", "12.SOP", "Sedi operative di una ditta", {"Denominazione", "Indirizzo", "Località"},
+         di(std::vector<REC_SEDE>{
+             record<REC_SEDE>(1, [](REC_SEDE& r) {
+                 r.RAGSOC = "MAGAZZINO NORD"; r.INDIRI = "VIA ROMA"; r.NUMCIV = "10"; r.CODPST = "10100";
+                 r.LOCALI = "TORINO"; r.PROVIN = "TO"; r.NAZION = "IT"; r.INTER1 = 1;
+             }),
+             record<REC_SEDE>(2, [](REC_SEDE& r) {
+                 r.RAGSOC = "PUNTO VENDITA"; r.DENOM2 = "CENTRO"; r.INDIRI = "CORSO ITALIA"; r.NUMCIV = "5";
+                 r.CODPST = "12051"; r.LOCALI = "ALBA"; r.PROVIN = "CN"; r.NAZION = "IT";
+             }),
+         }),
+         {{"MAGAZZINO NORD (*)", "VIA ROMA 10", "10100 TORINO TO IT"},
+          {"PUNTO VENDITA CENTRO", "CORSO ITALIA 5", "12051 ALBA CN IT"}},
+         {1, 2}, "ALBA", {2}, 1, {2, 1}},
+
+        {"TuttiIListini", "TUTTIILISTINI.DAT", "Tutti i listini personalizzati",
+         {"Cliente", "Fascia 1", "Fascia 2", "Fascia 3", "Fascia 4", "Fascia 5"},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) { r.DESCRIZIONE = "BIRRERIA ROSSI"; r.QUANTITA = 10; r.SCADENZA = 50; r.DATA = 100; r.VALORE1 = 1000; }),
+             record<A>(2, [](A& r) { r.DESCRIZIONE = "ALBERGO BIANCHI"; r.QUANTITA = 5.5; r.SCADENZA = 20; }),
+         }),
+         {{"BIRRERIA ROSSI", " > zero", "10", "50", "100", "1.000"},
+          {"ALBERGO BIANCHI", " > zero", "5,5", "20", "0", "0"}},
+         {1, 2}, "ROSSI", {1}, 0, {2, 1}},
+
+        {"Agenti", "AGENTI.TAB", "Agenti di commercio", {"Agente", "% Bott.", "% Altro", "Capo Area", "% C.Area"},
+         tabelle({tabella(1, "MARIO NERI", "LUCA GRIGI", "", 5, 1.5, 3.123456), tabella(2, "ANNA BLU", "", "", 4, 0, 2)}),
+         {{"MARIO NERI", "5", "3,12346", "LUCA GRIGI", "1,5"}, {"ANNA BLU", "4", "2", "", "0"}},
+         {1, 2}, "GRIGI", {1}, 0, {2, 1}},
+
+        {"Giacenze", "GIACENZE.DAT", "Giacenze", {"Codice", "Lotto", "Scadenza", "Descrizione", "Quantità", "UM", "T."},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) {
+                 r.CODICE = "LUPPOLO-CASC"; r.LOTTO = "LP22"; r.SCADENZA = 45100; r.DESCRIZIONE = "LUPPOLO CASCADE";
+                 r.QUANTITA = 2.5; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0;
+             }),
+             record<A>(2, [](A& r) {
+                 r.CODICE = "BIONDA-33"; r.LOTTO = "L2301"; r.SCADENZA = 45000; r.DESCRIZIONE = "BIONDA 33 CL";
+                 r.QUANTITA = 1200; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 5;
+             }),
+         }),
+         {{"LUPPOLO-CASC", "LP22", "23/06/2023", "LUPPOLO CASCADE", "2,5", "KG", "0"},
+          {"BIONDA-33", "L2301", "15/03/2023", "BIONDA 33 CL", "1.200", "PZ", "5"}},
+         {1, 2}, "MP", {1}, 0, {2, 1}},
+
+        // Numbers right-aligned in a fixed width sort by value.
+        {"Cotte", "COTTE.DAT", "Cotte", {"Nr", "Data", "Tipo", "Litri", "Lotto", "Note"},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) { r.NUMERO = 10; r.DATA = 45010; r.TIPO_BIRRA = "ROSSA"; r.QUANTITA = 450.5; r.LOTTO = "C10"; r.DESCRIZIONE = "SECCA"; }),
+             record<A>(2, [](A& r) { r.NUMERO = 9; r.DATA = 45000; r.TIPO_BIRRA = "BIONDA"; r.QUANTITA = 500; r.LOTTO = "C09"; }),
+         }),
+         {{" 10", "25/03/2023", "ROSSA", "450,5", "C10", "SECCA"}, {"  9", "15/03/2023", "BIONDA", "500", "C09", ""}},
+         {1, 2}, "ROSSA", {1}, 0, {2, 1}},
+
+        {"GruppiCosti", "GR_COSTI.TAB", "Gruppi piano dei conti COSTI", {"Descrizione", "Codice"},
+         tabelle({tabella(1, "MATERIE PRIME", "", "", 60), tabella(2, "ENERGIA", "", "", 62.5)}),
+         {{"MATERIE PRIME", "60"}, {"ENERGIA", "62,5"}},
+         {1, 2}, "62,5", {2}, 0, {2, 1}},
+
+        {"CategorieRicavi", "CAT_RICAVI.TAB", "Categorie piano dei conti RICAVI", {"Descrizione", "Codice", "Gruppo"},
+         tabelle({tabella(1, "VENDITE BIRRA", "RICAVI", "", 40.0001), tabella(2, "SERVIZI", "ALTRI RICAVI", "", 41)}),
+         {{"VENDITE BIRRA", "  40,0001", "RICAVI"}, {"SERVIZI", "  41,0000", "ALTRI RICAVI"}},
+         {1, 2}, "ALTRI", {2}, 0, {2, 1}},
+
+        {"TipiBirra", "TIPIBIRRA.TAB", "Tipi di birra", {"Tipo di birra", "°Plato", "°Alc."},
+         tabelle({tabella(1, "WEIZEN", "", "", 12.345, 5.2), tabella(2, "BIONDA", "", "", 11, 4.8)}),
+         {{"WEIZEN", "12,35", "5,2"}, {"BIONDA", "11", "4,8"}},
+         {1, 2}, "WEIZ", {1}, 0, {2, 1}},
+
+        {"Movimenti", "MOVIMENTI.DAT", "Movimenti di Carico / Scarico", {"Data", "Tipo", "Quantità", "Codice", "Lotto", "Note"},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) { r.DATA = 45000; r.EAN13 = "C"; r.QUANTITA = 100; r.CODICE = "BIONDA-33"; r.LOTTO = "L1"; r.DESCRIZIONE = "CARICO MANUALE"; }),
+             record<A>(2, [](A& r) { r.DATA = 45001; r.EAN13 = "S"; r.QUANTITA = 24; r.CODICE = "BIONDA-33"; r.LOTTO = "L1"; }),
+             record<A>(3, [](A& r) { r.DATA = 45002; r.EAN13 = "R"; r.QUANTITA = 6; r.CODICE = "FUSTO-20"; r.DESCRIZIONE = "RESO VUOTI"; }),
+         }),
+         {{"15/03/2023", "Carico", "100", "BIONDA-33", "L1", "CARICO MANUALE"},
+          {"16/03/2023", "Scarico", "24", "BIONDA-33", "L1", ""},
+          {"17/03/2023", "VUOTI", "6", "FUSTO-20", "", "RESO VUOTI"}},
+         {1, 2, 3}, "FUSTO", {3}, 5, {2, 1, 3}},
+
+        {"Vuoti", "VUOTI.TAB", "Vuoti a rendere", {"Codice", "Cauzione", "Descrizione"},
+         tabelle({tabella(1, "FUSTO-20", "FUSTO 20 LITRI", "", 30), tabella(2, "CASSA-24", "CASSA 24 BOTTIGLIE", "", 4.5)}),
+         {{"FUSTO-20", "30", "FUSTO 20 LITRI"}, {"CASSA-24", "4,5", "CASSA 24 BOTTIGLIE"}},
+         {1, 2}, "CASSA", {2}, 0, {2, 1}},
+
+        {"LottiCotte", "LOTTI_COTTE.DAT", "Lotti cotte prodotte", {"Nr", "Data", "Tipo", "Litri", "Lotto", "Note"},
+         di(std::vector<A>{
+             record<A>(1, [](A& r) { r.CODICE = "12"; r.DATA = 45000; r.TIPO_BIRRA = "BIONDA"; r.QUANTITA = 500; r.LOTTO = "C12"; }),
+             record<A>(2, [](A& r) { r.CODICE = "3"; r.DATA = 44990; r.TIPO_BIRRA = "ROSSA"; r.QUANTITA = 300; r.LOTTO = "C03"; r.DESCRIZIONE = "NOTA"; }),
+         }),
+         {{"12", "15/03/2023", "BIONDA", "500", "C12", ""}, {"3", "05/03/2023", "ROSSA", "300", "C03", "NOTA"}},
+         {1, 2}, "ROSSA", {2}, 4, {2, 1}},
+
+        {"Scontrini", "ELENCO_SCONTRINI.DAT", "Scontrini", {" Data ", "Incasso", "Al.IVA", "Magazzino", "P.Conti"},
+         di(std::vector<D>{
+             record<D>(1, [](D& r) { r.DATA = 45000; r.SCADENZA_RATA_4 = 1234.5; r.SCADENZA_RATA_2 = 22; r.MAGAZZINO_SCARICO = 10000; r.SCADENZA_RATA_1 = 40.01; }),
+             record<D>(2, [](D& r) { r.DATA = 45001; r.SCADENZA_RATA_4 = 50; r.SCADENZA_RATA_2 = 10; r.MAGAZZINO_SCARICO = 0; r.SCADENZA_RATA_1 = 41; }),
+         }),
+         {{"15/03/2023", "1.234,50", "22", "10000", "40,0100"}, {"16/03/2023", "50,00", "10", "0", "41,0000"}},
+         {1, 2}, "16/03", {2}, 2, {2, 1}},
+
+        {"Fatture", "ELENCO_FATTURE.DAT", "Fatture", {"Nr", "Data", "Destinatario"},
+         di(std::vector<D>{
+             record<D>(1, [](D& r) {
+                 r.NUMERO = 12; r.DATA = 45000; r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; r.DENOMINAZIONE_2 = "SNC";
+                 r.CODICE_FISCALE = "01234567890"; r.PARTITA_IVA = "01234567890";
+             }),
+             record<D>(2, [](D& r) { r.NUMERO = 3; r.DATA = 44990; r.RAGIONE_SOCIALE = "ALBERGO BIANCHI"; r.CODICE_FISCALE = "BNCMRA80A01L219X"; }),
+         }),
+         {{"   12", "15/03/2023", "BIRRERIA ROSSI SNC 01234567890 01234567890"},
+          {"    3", "05/03/2023", "ALBERGO BIANCHI  BNCMRA80A01L219X "}},
+         {1, 2}, "BIANCHI", {2}, 0, {2, 1}},
+
+        // The causal is part of the search text: "RESO" finds the purchase return.
+        {"DocumentiTrasporto", "DOCTRASPORTO.DAT", "Scegli il documento ", {"N°", "Data", "Causale", "Destinatario"},
+         di(std::vector<D>{
+             record<D>(1, [](D& r) { r.NUMERO = 7; r.DATA = 45000; r.CAUSALE = 0; r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; }),
+             record<D>(2, [](D& r) { r.NUMERO = 8; r.DATA = 45001; r.CAUSALE = 5; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
+             record<D>(3, [](D& r) { r.NUMERO = 9; r.DATA = 45002; r.CAUSALE = 2; r.RAGIONE_SOCIALE = "BAR SPORT"; }),
+         }),
+         {{"    7", "15/03/2023", "VENDITA", "BIRRERIA ROSSI   "},
+          {"    8", "16/03/2023", "RESO DI ACQUISTI", "MALTERIA SPA   "},
+          {"    9", "17/03/2023", "CONTO DEPOSITO", "BAR SPORT   "}},
+         {1, 2, 3}, "RESO", {2}, 2, {3, 2, 1}},
+
+        // Deposits have no search text; each shows its code in brackets.
+        {"Magazzini", "MAGAZZINI.TAB", "Magazzini Conto Deposito o Altro",
+         {"Denominazione", "Indirizzo", "Località", "Telefono", "Note"},
+         di(std::vector<P>{
+             record<P>(1, [](P& r) { r.RAGSOC = "SPACCIO AZIENDALE"; r.INTER1 = 10000; }),
+             record<P>(2, [](P& r) {
+                 r.RAGSOC = "DEPOSITO ASTI"; r.DENOM2 = "VIA MILANO 3"; r.LOCALI = "14100 ASTI"; r.PROVIN = "AT";
+                 r.PARIVA = "0141 123456"; r.ANNOTA = "CONTO DEPOSITO"; r.INTER1 = 1;
+             }),
+         }),
+         {{"SPACCIO AZIENDALE (10000)", "", " ", "", ""},
+          {"DEPOSITO ASTI (1)", "VIA MILANO 3", "14100 ASTI AT", "0141 123456", "CONTO DEPOSITO"}},
+         {1, 2}, "XYZ", {1, 2}, 0, {2, 1}},
+
+        {"Acquisti", "ELENCO_ACQUISTI.DAT", "Documenti acquisti/spese",
+         {"N.reg.", "Data reg.", "N.doc.", "Data doc.", "Fornitore"},
+         di(std::vector<D>{
+             record<D>(1, [](D& r) { r.NUMERO = 4; r.DATA = 45000; r.RIFERIMENTO = "FT/123"; r.DATA_RIFERIMENTO = 44995; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
+             record<D>(2, [](D& r) { r.NUMERO = 5; r.DATA = 45001; r.RIFERIMENTO = "A-7"; r.DATA_RIFERIMENTO = 44999; r.RAGIONE_SOCIALE = "VETRERIA SRL"; }),
+         }),
+         {{"    4", "15/03/2023", "FT/123", "10/03/2023", "MALTERIA SPA   "},
+          {"    5", "16/03/2023", "A-7", "14/03/2023", "VETRERIA SRL   "}},
+         {1, 2}, "VETRERIA", {2}, 2, {2, 1}},
+
+        // The file name is shown from just after its SDI folder, whichever separator the path uses.
+        {"FattureSdi", "ELENCO.XML", "Fatture da Sdi",
+         {"Cedente / Prestatore", "Num.", "Data Doc.", "Tipo", "Data Ric.", "Importo", "Id.Sdi", "File XML"},
+         di(std::vector<P>{
+             record<P>(1, [](P& r) {
+                 r.RAGSOC = "MALTERIA SPA"; r.CODFIS = "123"; r.DOUBL1 = 45000; r.PROVIN = "01"; r.DOUBL3 = 45002;
+                 r.DOUBL2 = 1220.5; r.LOCALI = "987654321"; r.ANNOTA = "/dati/torvenal/SDI_DOWNLOAD/IT01234567890_00001.xml";
+             }),
+             record<P>(2, [](P& r) {
+                 r.DENOM2 = "ROSSI"; r.PARIVA = "MARIO"; r.CODFIS = "7/A"; r.DOUBL1 = 44990; r.PROVIN = "04";
+                 r.DOUBL3 = 44991; r.LOCALI = "111"; r.ANNOTA = "C:\\TORVENAL\\SDI_REGISTRATE\\IT09876543210_0000A.xml.p7m";
+             }),
+             record<P>(3, [](P& r) {
+                 r.RAGSOC = "VETRERIA SRL"; r.CODFIS = "55"; r.DOUBL1 = 45001; r.PROVIN = "01"; r.DOUBL3 = 45001;
+                 r.DOUBL2 = 10; r.LOCALI = "222"; r.ANNOTA = "/home/ufficio/FATTURA.XML";
+             }),
+         }),
+         {{"MALTERIA SPA  ", "123", "15/03/2023", "TD01", "17/03/2023", "1.220,50", "987654321", "IT01234567890_00001.xml"},
+          {" ROSSI MARIO", "7/A", "05/03/2023", "TD04", "06/03/2023", " ", "111", "IT09876543210_0000A.xml.p7m"},
+          {"VETRERIA SRL  ", "55", "16/03/2023", "TD01", "16/03/2023", "10,00", "222", " "}},
+         {1, 2, 3}, "XYZ", {1, 2, 3}, 1, {1, 3, 2}},
+
+        {"CotteProdotte", "COTTE_PRODOTTE.DAT", "Cotte prodotte", {"Lotto", "Tipo di birra"},
+         di(std::vector<REC_LOTTO>{
+             record<REC_LOTTO>(1, [](REC_LOTTO& r) { r.LOTTO = "C12"; r.DESCRIZIONE = "BIONDA"; }),
+             record<REC_LOTTO>(2, [](REC_LOTTO& r) { r.LOTTO = "C03"; r.DESCRIZIONE = "ROSSA"; }),
+         }),
+         {{"C12", "BIONDA"}, {"C03", "ROSSA"}},
+         {1, 2}, "ROSSA", {2}, 0, {2, 1}},
+
+        {"Annotazioni", "NOTE.TAB", "Annotazioni ricorrenti", {"Codice", "Nota"},
+         tabelle({tabella(1, "CONS", "", "CONSEGNA AL MATTINO"), tabella(2, "ALLERG", "", "CONTIENE GLUTINE")}),
+         {{"CONS", "CONSEGNA AL MATTINO"}, {"ALLERG", "CONTIENE GLUTINE"}},
+         {1, 2}, "GLUTINE", {2}, 0, {2, 1}},
+    };
+    return tutti;
+}
+
+class OgniTipo : public testing::TestWithParam<int> {
+protected:
+    TempFolder temp;
+};
+
+// Each kind: its caption, column titles and texts as the file holds them; the
+// filter; sorting by a clicked title; and the choice, made in turn with Enter,
+// a double click and "&OK".
+TEST_P(OgniTipo, ShowsSearchesSortsAndHandsBackTheChosenId)
+{
+    const Caso& caso = casi()[std::size_t(GetParam())];
+    const QString percorso = joinPath(CARTELLA_TEMP, QString::fromLatin1(caso.file));
+    caso.fixture(percorso);
+    ID_SCELTO = -5;
+
+    std::int32_t atteso = -1;
+    mostra(percorso, [&](TFLISTVIEW& f) {
+        EXPECT_EQ(f.windowTitle(), QString::fromUtf8(caso.titolo));
+        EXPECT_EQ(titoli(f), caso.colonne);
+        EXPECT_EQ(righe(f), caso.righe);
+        EXPECT_EQ(ids(f), caso.ids);
+        EXPECT_EQ(ID_SCELTO, -1);
+
+        filtra(f, QString::fromLatin1(caso.filtro));
+        EXPECT_EQ(ids(f), caso.filtrati) << "filter " << caso.filtro;
+        EXPECT_EQ(titoli(f), caso.colonne);
+
+        filtra(f, QString());
+        clicTitolo(f, caso.colonna);
+        EXPECT_EQ(ids(f), caso.ordinati) << "sorted by column " << caso.colonna;
+
+        const int riga = 1;
+        atteso = caso.ordinati[riga];
+        switch (GetParam() % 3) {
+        case 0:
+            f.LISTA->setSelectedRow(riga);
+            pressKey(f.LISTA, Qt::Key_Return);
+            break;
+        case 1:
+            doppioClic(f, riga);
+            break;
+        default:
+            f.LISTA->setSelectedRow(riga);
+            QTest::mouseClick(f.BOK, Qt::LeftButton);
+            break;
+        }
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(ID_SCELTO, atteso);
+}
+
+INSTANTIATE_TEST_SUITE_P(ListPicker, OgniTipo, testing::Range(0, 27),
+                         [](const testing::TestParamInfo<int>& info) { return std::string(casi()[std::size_t(info.param)].nome); });
+
+TEST(ListPicker, TheTableCoversEveryKind)
+{
+    std::set<int> tipi;
+    for (const Caso& caso : casi())
+        tipi.insert(RICONOSCI_ELENCO(QString::fromLatin1(caso.file)).value().tipo);
+    EXPECT_EQ(tipi.size(), 27u);
+}
+
+// --- which kind a path names ---
+
+struct Riconoscimento {
+    const char* nome;
+    QString percorso;
+    int tipo; // 0: no list
+    const char* titolo;
+};
+
+TEST(ListPicker, RecognisesTheKindByTheFileNameAlone)
+{
+    const std::vector<Riconoscimento> casi = {
+        {"brews", QStringLiteral("/dati/2023/PRODUZIONI/COTTE.DAT"), 13, "Cotte"},
+        {"brew lots also hold COTTE.DAT", QStringLiteral("/tmp/LOTTI_COTTE.DAT"), 19, "Lotti cotte prodotte"},
+        {"produced lots", QStringLiteral("/tmp/COTTE_PRODOTTE.DAT"), 26, "Cotte prodotte"},
+        {"parties", QStringLiteral("/dati/DITTE/DITTE.DAT"), 4, "Archivio ditte"},
+        {"seats", QStringLiteral("/dati/DITTE/12.SOP"), 9, "Sedi operative di una ditta"},
+        {"a customer's price lists", QStringLiteral("/tmp/LIST_12.DAT"), 7, "Listini di un cliente"},
+        {"fixed costs", QStringLiteral("/dati/DATI_GEN/COSTIFISSI.TAB"), 12, "Costi fissi periodici"},
+        {"carriers", QStringLiteral("/dati/DATI_GEN/VETTORI.TAB"), 5, "Vettori"},
+        {"a path written with backslashes", QStringLiteral("C:\\TEMP_TORVENAL\\RICORSIVE.TAB"), 7,
+         "Tabella codici spese ricorsive"},
+        {"a name in another case", QStringLiteral("/dati/DATI_GEN/codifiche.tab"), 6, "Tabella codici articoli e prodotti"},
+        {"a folder named like a party file", QStringLiteral("/dati/DITTE.OLD/CODIFICHE.TAB"), 6,
+         "Tabella codici articoli e prodotti"},
+        {"a folder named like a price list", QStringLiteral("/dati/LIST_2023/CODIFICHE.TAB"), 6,
+         "Tabella codici articoli e prodotti"},
+        {"the stock of another deposit", QStringLiteral("/dati/MAGAZZINO/GIACENZE_7.DAT"), 0, ""},
+        {"a party's legal seat", QStringLiteral("/dati/DITTE/12.DTT"), 0, ""},
+        {"a folder holding a kind's name", QStringLiteral("/dati/COTTE.DAT/ALTRO.DAT"), 0, ""},
+    };
+    for (const Riconoscimento& c : casi) {
+        const std::optional<TipoElenco> tipo = RICONOSCI_ELENCO(c.percorso);
+        EXPECT_EQ(tipo ? tipo->tipo : 0, c.tipo) << c.nome;
+        EXPECT_EQ(tipo ? tipo->titolo : QString(), QString::fromUtf8(c.titolo)) << c.nome;
+    }
+}
+
+// --- the faults of a hand-over through a text file and of a kind told by the path ---
+
+REC_ARTICOLO articolo(std::int32_t id, const char* codice, const QString& descrizione)
+{
+    return record<REC_ARTICOLO>(id, [&](REC_ARTICOLO& r) {
+        r.CODICE = codice;
+        r.DESCRIZIONE = descrizione;
+        r.UNITA_MISURA = "PZ";
+        r.TIPO_ARTICOLO = 5;
+    });
+}
+
+TEST(ListPicker, AFolderNamedLikeAnotherKindDoesNotChangeTheKind)
+{
+    TempFolder temp;
+    const QString cartella = joinPath(CARTELLA_TEMP, QStringLiteral("LIST_2023"));
+    files::ensureFolder(cartella);
+    const QString percorso = joinPath(cartella, QStringLiteral("CODIFICHE.TAB"));
+    scrivi(percorso, std::vector<REC_ARTICOLO>{articolo(4, "ROSSA-33", QStringLiteral("ROSSA 33 CL"))});
+
+    mostra(percorso, [](TFLISTVIEW& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Tabella codici articoli e prodotti"));
+        EXPECT_EQ(righe(f), Righe({{"ROSSA-33", "ROSSA 33 CL", "", "", "PZ", "5"}}));
+        EXPECT_EQ(ids(f), Ids{4});
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+}
+
+TEST(ListPicker, ANameOfNoKindListsNothingEvenAfterAnotherKind)
+{
+    TempFolder temp;
+    const QString articoli = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    scrivi(articoli, std::vector<REC_ARTICOLO>{articolo(1, "BIONDA-33", QStringLiteral("BIONDA 33 CL"))});
+    // The stock of deposit 7: records of another size would be read as articles.
+    const QString altro = joinPath(CARTELLA_MAGAZZINO, QStringLiteral("GIACENZE_7.DAT"));
+    scrivi(altro, std::vector<REC_LOTTO>{record<REC_LOTTO>(1, [](REC_LOTTO& r) { r.LOTTO = "X"; })});
+
+    mostra(articoli, [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); });
+    mostra(altro, [](TFLISTVIEW& f) {
+        EXPECT_EQ(f.windowTitle(), QString());
+        EXPECT_EQ(f.LISTA->columnCount(), 0);
+        EXPECT_EQ(f.LISTA->itemCount(), 0);
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    EXPECT_EQ(ID_SCELTO, -1);
+}
+
+TEST(ListPicker, TextsWithLineBreaksOrALeadingAtKeepTheirRowAndId)
+{
+    TempFolder temp;
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    const QString descrizione = QStringLiteral("PRIMA RIGA\r\n@99\r\n\tSECONDA");
+    scrivi(percorso, std::vector<REC_ARTICOLO>{articolo(7, "@BIONDA", descrizione),
+                                               articolo(8, "ROSSA", QStringLiteral("ROSSA"))});
+    QStringList aperti;
+    const auto prima = shell::setOpenHook([&](const QString& documento) {
+        aperti << documento;
+        return true;
+    });
+
+    mostra(percorso, [&](TFLISTVIEW& f) {
+        EXPECT_EQ(ids(f), Ids({7, 8}));
+        EXPECT_EQ(f.LISTA->itemText(0, 0), QStringLiteral("@BIONDA"));
+        EXPECT_EQ(f.LISTA->itemText(0, 1), descrizione);
+        QTest::mouseClick(f.BCSV, Qt::LeftButton);
+        f.LISTA->setSelectedRow(0);
+        QTest::mouseClick(f.BOK, Qt::LeftButton);
+    });
+    shell::setOpenHook(prima);
+
+    EXPECT_EQ(ID_SCELTO, 7);
+    ASSERT_EQ(aperti.size(), 1);
+    EXPECT_EQ(readBytes(aperti[0]), QByteArray("Codice;Descrizione;Tipo;ean13;UM;T.;;;;;;;;;;;;;;;;\r\n"
+                                               "@BIONDA ;PRIMA RIGA  @99   SECONDA ; ; ;PZ ;5 ;;;;;;;;;;;;\r\n"
+                                               "ROSSA ;ROSSA ; ; ;PZ ;5 ;;;;;;;;;;;;\r\n"));
+}
+
+struct StatoFile {
+    const char* nome;
+    std::optional<QByteArray> contenuto; // nothing: no file
+    int colonne;
+    int erroriMostrati;
+};
+
+TEST(ListPicker, AMissingEmptyOrDamagedFileGivesAnEmptyList)
+{
+    const std::vector<StatoFile> casi = {
+        {"missing", std::nullopt, 0, 0},
+        {"empty", QByteArray(), 2, 0},
+        {"damaged: not a whole number of records", QByteArray(100, 'x'), 0, 1},
+    };
+    for (const StatoFile& c : casi) {
+        TempFolder temp;
+        const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("NATURA.TAB"));
+        if (c.contenuto)
+            writeBytesFile(percorso, *c.contenuto);
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        mostra(percorso, [&](TFLISTVIEW& f) {
+            EXPECT_EQ(f.LISTA->columnCount(), c.colonne) << c.nome;
+            EXPECT_EQ(f.LISTA->itemCount(), 0) << c.nome;
+            pressKey(f.LISTA, Qt::Key_Escape);
+        });
+        EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), c.erroriMostrati) << c.nome;
+        EXPECT_EQ(ID_SCELTO, -1) << c.nome;
+    }
+}
+
+// --- leaving, filtering, closing ---
+
+QString nature(const std::vector<REC_TABELLA>& righe)
+{
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("NATURA.TAB"));
+    scrivi(percorso, righe);
+    return percorso;
+}
+
+struct Uscita {
+    const char* nome;
+    std::function<void(TFLISTVIEW&)> esci;
+};
+
+TEST(ListPicker, EscAbandonAndClosingTheWindowChooseNothing)
+{
+    const std::vector<Uscita> casi = {
+        {"Esc in the list", [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Escape); }},
+        {"Abbandona", [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); }},
+        {"the window closed", [](TFLISTVIEW& f) { f.close(); }},
+    };
+    TempFolder temp;
+    const QString percorso = nature({tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE")});
+    for (const Uscita& c : casi) {
+        mostra(percorso, [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Return); }); // a choice first
+        ASSERT_EQ(ID_SCELTO, 1);
+        mostra(percorso, [&](TFLISTVIEW& f) {
+            f.LISTA->setSelectedRow(1);
+            c.esci(f);
+            EXPECT_FALSE(f.isVisible()) << c.nome;
+        });
+        EXPECT_EQ(ID_SCELTO, -1) << c.nome;
+    }
+}
+
+TEST(ListPicker, EnterDoubleClickAndOkWithoutARowDoNothing)
+{
+    TempFolder temp;
+    const QString percorso = nature({tabella(1, "N1", "ESCLUSE")});
+    mostra(percorso, [](TFLISTVIEW& f) {
+        filtra(f, QStringLiteral("NESSUNA"));
+        EXPECT_EQ(f.LISTA->itemCount(), 0);
+        EXPECT_EQ(f.LISTA->columnCount(), 2); // a filter that matches nothing keeps the columns
+        pressKey(f.LISTA, Qt::Key_Return);
+        QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    EXPECT_EQ(ID_SCELTO, -1);
+}
+
+TEST(ListPicker, TheSameFilterAgainKeepsTheListAsLoaded)
+{
+    TempFolder temp;
+    const QString percorso = nature({tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE")});
+    mostra(percorso, [&](TFLISTVIEW& f) {
+        filtra(f, QStringLiteral("N1"));
+        EXPECT_EQ(ids(f), Ids{1});
+        scrivi(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(3, "N1.1", "ALTRE")});
+        filtra(f, QStringLiteral(" N1 "));
+        EXPECT_EQ(ids(f), Ids{1});
+        filtra(f, QStringLiteral("N1."));
+        EXPECT_EQ(ids(f), Ids{3});
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+}
+
+TEST(ListPicker, ClosingForgetsTheFilterAndTheNextShowReloads)
+{
+    TempFolder temp;
+    const QString percorso = nature({tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE")});
+    mostra(percorso, [](TFLISTVIEW& f) {
+        filtra(f, QStringLiteral("n2")); // the filter box types capitals
+        EXPECT_EQ(f.ERICERCA->text(), QStringLiteral("N2"));
+        EXPECT_EQ(f.focusWidget(), f.LISTA);
+        EXPECT_EQ(ids(f), Ids{2});
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    scrivi(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE"),
+                                              tabella(3, "N3", "NON IMPONIBILI")});
+    mostra(percorso, [](TFLISTVIEW& f) {
+        EXPECT_EQ(f.ERICERCA->text(), QString());
+        EXPECT_EQ(ids(f), Ids({1, 2, 3}));
+        EXPECT_EQ(f.LISTA->selectedRow(), 0);
+        QTest::mouseClick(f.BOK, Qt::LeftButton);
+    });
+    EXPECT_EQ(ID_SCELTO, 1);
+}
+
+// --- TABELLA.CSV ---
+
+TEST(ListPicker, TabellaCsvFollowsTheListOrderAndIsOpened)
+{
+    TempFolder temp;
+    const Caso& giacenze = casi()[11];
+    ASSERT_STREQ(giacenze.file, "GIACENZE.DAT");
+    const QString percorso = joinPath(CARTELLA_TEMP, QStringLiteral("GIACENZE.DAT"));
+    giacenze.fixture(percorso);
+    QStringList aperti;
+    const auto prima = shell::setOpenHook([&](const QString& documento) {
+        aperti << documento;
+        return true;
+    });
+    mostra(percorso, [](TFLISTVIEW& f) {
+        clicTitolo(f, 0);
+        QTest::mouseClick(f.BCSV, Qt::LeftButton);
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    shell::setOpenHook(prima);
+
+    const QString csv = joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.CSV"));
+    EXPECT_EQ(aperti, QStringList{csv});
+    EXPECT_EQ(readBytes(csv), QByteArray("Codice;Lotto;Scadenza;Descrizione;Quantit\xe0;UM;T.;;;;;;;;;;;;;;;;\r\n"
+                                         "BIONDA-33 ;L2301 ;15/03/2023 ;BIONDA 33 CL ;1.200 ;PZ ;5 ;;;;;;;;;;;;\r\n"
+                                         "LUPPOLO-CASC ;LP22 ;23/06/2023 ;LUPPOLO CASCADE ;2,5 ;KG ;0 ;;;;;;;;;;;;\r\n"));
+}
+
+TEST(ListPicker, TitlesAndTextsAreTrimmedInTabellaCsv)
+{
+    TempFolder temp;
+    const Caso& cotte = casi()[12];
+    ASSERT_STREQ(cotte.file, "COTTE.DAT");
+    const QString percorso = joinPath(CARTELLA_TEMP, QStringLiteral("COTTE.DAT"));
+    cotte.fixture(percorso);
+    const auto prima = shell::setOpenHook([](const QString&) { return true; });
+    mostra(percorso, [](TFLISTVIEW& f) {
+        QTest::mouseClick(f.BCSV, Qt::LeftButton);
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    shell::setOpenHook(prima);
+    EXPECT_EQ(readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.CSV"))),
+              QByteArray("Nr;Data;Tipo;Litri;Lotto;Note;;;;;;;;;;;;;;;;\r\n"
+                         "10 ;25/03/2023 ;ROSSA ;450,5 ;C10 ;SECCA ;;;;;;;;;;;;\r\n"
+                         "9 ;15/03/2023 ;BIONDA ;500 ;C09 ; ;;;;;;;;;;;;\r\n"));
+}
+
+// --- size ---
+
+TEST(ListPicker, TheFormIsAsWideAsItsColumnsWithinItsLimits)
+{
+    TempFolder temp;
+    // The limits are taken when the form is created, after the main window set them.
+    ui::destroyForms();
+    LARGHEZZA_MASSIMA_FORM = 700;
+    ALTEZZA_MASSIMA_FORM = 400;
+    const QString stretto = nature({tabella(1, "N1", "ESCLUSE")});
+    const QString largo = joinPath(CARTELLA_TEMP, QStringLiteral("ELENCO.XML"));
+    casi()[24].fixture(largo);
+    ASSERT_STREQ(casi()[24].file, "ELENCO.XML");
+
+    mostra(stretto, [](TFLISTVIEW& f) {
+        EXPECT_EQ(f.width(), 473);
+        EXPECT_EQ(f.height(), 300);
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    mostra(largo, [](TFLISTVIEW& f) {
+        EXPECT_EQ(f.width(), 700);
+        EXPECT_LE(f.height(), 400);
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+}
+
+// --- printing ---
+
+TEST(ListPicker, PrintingAsksForThePrinterAndDoesNothingWhenCancelled)
+{
+    TempFolder temp;
+    PERCORSO_ELENCO = nature({tabella(1, "N1", "ESCLUSE")});
+    bool chiesto = false;
+    DialogScript script;
+    script.then<TFLISTVIEW>([](TFLISTVIEW& f) {
+        QTest::mouseClick(f.BSTAMPA, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+    });
+    script.then<QPrintDialog>([&](QPrintDialog& d) {
+        chiesto = true;
+        EXPECT_EQ(d.printer()->pageLayout().orientation(), QPageLayout::Portrait);
+        d.reject();
+    });
+    FLISTVIEW().showModal();
+    EXPECT_TRUE(chiesto);
+}
+
+std::vector<ColonnaStampata> colonneLarghe(int larghezzaRiga)
+{
+    return {{QStringLiteral("Codice"), 10}, {QStringLiteral("Descrizione"), larghezzaRiga - 12}};
+}
+
+struct Formato {
+    const char* nome;
+    int larghezzaRiga;
+    QPageLayout::Orientation orientamento;
+    double corpo;
+};
+
+TEST(StampaElenco, TurnsThePageAndShrinksTheFontToFitTheLine)
+{
+    const std::vector<Formato> casi = {
+        {"fits in portrait", 80, QPageLayout::Portrait, 12},
+        {"90 characters, too wide at 12 points", 85, QPageLayout::Portrait, 11},
+        {"more than 90 characters", 91, QPageLayout::Landscape, 12},
+        {"too wide for landscape", 150, QPageLayout::Landscape, 9},
+        {"far too wide", 2000, QPageLayout::Landscape, 3},
+    };
+    for (const Formato& c : casi) {
+        StampaElenco stampa(QStringLiteral("Cotte"), colonneLarghe(c.larghezzaRiga), {{"C1", "PRIMA"}});
+        ASSERT_EQ(stampa.larghezzaRiga(), c.larghezzaRiga) << c.nome;
+        const report::ReportDocument documento = report::render(stampa);
+        EXPECT_EQ(documento.orientation, c.orientamento) << c.nome;
+        const report::TextItem* riga = documento.pages[0].findText(QStringLiteral("PRIMA"));
+        ASSERT_TRUE(riga) << c.nome;
+        EXPECT_EQ(riga->font.pointSize, c.corpo) << c.nome;
+        EXPECT_EQ(riga->font.family.toUpper(), QStringLiteral("COURIER NEW")) << c.nome;
+    }
+}
+
+TEST(StampaElenco, EveryPageHasItsHeadAndTheRowsFollowInOrder)
+{
+    std::vector<QStringList> righe;
+    for (int i = 1; i <= 150; ++i)
+        righe.push_back({QStringLiteral("  C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("RIGA %1").arg(i)});
+    StampaElenco stampa(QStringLiteral("Tabella codici articoli e prodotti"),
+                        {{QStringLiteral(" Codice "), 7}, {QStringLiteral("Descrizione"), 12}}, righe);
+    const report::ReportDocument documento = report::render(stampa);
+    ASSERT_GE(documento.pageCount(), 2);
+
+    QStringList stampate;
+    for (int p = 0; p < documento.pageCount(); ++p) {
+        const report::ReportPage& pagina = documento.pages[p];
+        const report::TextItem* numero = pagina.findText(QStringLiteral("Pagina %1").arg(p + 1));
+        const report::TextItem* titolo = pagina.findText(QStringLiteral("Tabella codici articoli e prodotti"));
+        const report::TextItem* codice = pagina.findText(QStringLiteral("Codice"));
+        const report::TextItem* descrizione = pagina.findText(QStringLiteral("Descrizione"));
+        ASSERT_TRUE(numero && titolo && codice && descrizione) << "page " << p + 1;
+        EXPECT_EQ(titolo->align, report::Align::Center);
+        EXPECT_LT(titolo->pos.y(), codice->pos.y());
+        EXPECT_LT(codice->pos.x(), descrizione->pos.x());
+        // The head's rules: two across the line, one closing it, one before each column.
+        EXPECT_EQ(pagina.lines().size(), 5);
+        for (const report::TextItem& t : pagina.texts()) {
+            if (t.text.startsWith(QLatin1String("C")) && t.text.size() == 4) {
+                EXPECT_DOUBLE_EQ(t.pos.x(), codice->pos.x()); // trimmed, under its title
+                EXPECT_GT(t.pos.y(), codice->pos.y());
+                stampate << t.text;
+            }
+        }
+    }
+    ASSERT_EQ(stampate.size(), 150);
+    EXPECT_EQ(stampate.first(), QStringLiteral("C001"));
+    EXPECT_EQ(stampate.last(), QStringLiteral("C150"));
+    QStringList inOrdine = stampate;
+    std::sort(inOrdine.begin(), inOrdine.end());
+    EXPECT_EQ(stampate, inOrdine);
+}
+
+} // namespace
