@@ -211,8 +211,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
     BloccoFile blocco(percorsoGiacenze);
     files::UnitOfWork unita; // the stock file is read once and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
-    const std::vector<REC_ARTICOLO> prima = f.readAll();
-    std::vector<REC_ARTICOLO> lotti = prima;
+    std::vector<REC_ARTICOLO> lotti = f.readAll();
     std::int32_t massimo = 0;
     for (const REC_ARTICOLO& l : lotti)
         massimo = std::max(massimo, l.ID);
@@ -231,7 +230,9 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
                 if (esistente->TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente->VALORE1 == 0.0)
                     esistente->VALORE1 = movimento.VALORE1;
             }
-            continue; // the lot stays where it is, even when its expiry changed
+            // The lot stays where it is, even when its expiry changed.
+            f.write(esistente - lotti.begin(), *esistente);
+            continue;
         }
 
         // A new lot: a copy of the article with the movement's lot, quantity and
@@ -254,10 +255,10 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
             const auto c = l.CODICE.trimmedBytes();
             return c > codice || (c == codice && l.SCADENZA > lotto.SCADENZA);
         });
+        f.insert(pos - lotti.begin(), lotto);
         lotti.insert(pos, lotto);
         movimento = lotto;
     }
-    f.update(prima, lotti);
     unita.commit();
 }
 

@@ -164,9 +164,27 @@ void writeChanges(const QString& path, const CachedFile& file)
         }
         return;
     }
-    std::string_view before;
-    if (file.existedOnDisk)
-        before = file.originalKept ? std::string_view(file.original) : std::string_view(file.current).substr(0, file.pristineSize);
+    if (file.existedOnDisk && !file.originalKept) {
+        // Only records rewritten in place and records appended: write just those.
+        Fd f;
+        for (const auto& [offset, old] : file.overwritten) {
+            const std::string_view now = std::string_view(file.current).substr(offset, old.size());
+            if (now == old)
+                continue;
+            if (f.fd < 0) {
+                f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+                if (f.fd < 0)
+                    throwErrno(path, QStringLiteral("open"));
+            }
+            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
+            FaultInjection::step(path, "write");
+            writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
+        }
+        const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize);
+        writeDifference(path, file.recordSize, start, file.current, true);
+        return;
+    }
+    const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
     writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk);
 }
 
@@ -317,24 +335,36 @@ void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool 
         m_count = static_cast<std::int64_t>(c.current.size() / m_recordSize);
         unit.commit();
     }
-    if (!UnitOfWork::active()) {
-        // Written to the disk just now, perhaps as a new file: read it from there.
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
-    }
+    if (!UnitOfWork::active())
+        reopen();
+}
+
+void RecordFileBase::reopen()
+{
+    // Written to the disk just now, perhaps as a new file: read it from there.
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
 }
 
 void RecordFileBase::writeRaw(std::int64_t index, const void* record)
 {
     if (index < 0 || index > m_count)
         throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
-    change([&](std::string& c) {
+    if (index == m_count) {
+        appendRaw(record, 1);
+        return;
+    }
+    {
+        UnitOfWork unit;
+        CachedFile& c = loadIntoUnit();
         const auto offset = static_cast<std::size_t>(offsetOf(index));
-        if (c.size() < offset + m_recordSize)
-            c.resize(offset + m_recordSize);
-        std::memcpy(c.data() + offset, record, m_recordSize);
-    });
+        UnitOfWork::markOverwrite(m_path, c, offset, m_recordSize);
+        std::memcpy(c.current.data() + offset, record, m_recordSize);
+        unit.commit();
+    }
+    if (!UnitOfWork::active())
+        reopen();
 }
 
 void RecordFileBase::appendRaw(const void* records, std::int64_t n)

@@ -75,6 +75,7 @@ private:
     friend void removeDataFile(const QString& path);
     void openFd(bool create);
     void createInUnit();
+    void reopen();
     void checkSize(std::int64_t bytes) const;
     CachedFile& loadIntoUnit();
     void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);

@@ -203,8 +203,12 @@ void undoAll(Journal& j)
 {
     j.cache.clear();
     j.dirtyOrder.clear();
-    for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it)
-        undo(*it, j.blobFile);
+    for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it) {
+        // A lock marker of a running program is released by its owner when the
+        // unit ends, and only if no one holds it still; only a crash removes it here.
+        if (it->kind != 'M')
+            undo(*it, j.blobFile);
+    }
     j.entries.clear();
     j.touched.clear();
     closeJournalFile(j);
@@ -366,9 +370,24 @@ void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnl
         g_journal->dirtyOrder.push_back(path);
     }
     if (!appendOnly && !file.originalKept) {
+        // The disk content: the start of the current one with the overwritten ranges put back.
         file.original.assign(file.current, 0, file.pristineSize);
+        for (const auto& [offset, old] : file.overwritten)
+            file.original.replace(offset, old.size(), old);
+        file.overwritten.clear();
         file.originalKept = true;
     }
+}
+
+void UnitOfWork::markOverwrite(const QString& path, CachedFile& file, std::size_t offset, std::size_t length)
+{
+    markDirty(path, file, true);
+    if (file.originalKept || offset >= file.pristineSize)
+        return;
+    if (file.overwritten.contains(offset))
+        return; // the disk bytes were kept by the first overwrite
+    length = std::min(length, file.pristineSize - offset);
+    file.overwritten.emplace(offset, file.current.substr(offset, length));
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <map>
 
 namespace files {
 
@@ -14,7 +15,9 @@ struct CachedFile {
     std::size_t recordSize = 1;
     std::string current;        // the content as the unit sees it
     std::string original;       // the content on the disk before the unit, once kept
-    bool originalKept = false;  // else only appends so far: the disk content is current's prefix
+    bool originalKept = false;  // else only appends and overwrites so far: the disk content is
+                                // current's prefix with the overwritten ranges put back
+    std::map<std::size_t, std::string> overwritten; // disk bytes of each range, by offset
     std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
     bool existedOnDisk = false;
     bool existsNow = false;
@@ -70,6 +73,8 @@ public:
     // Before a change of a file: notes its disk content, to compare at commit. An
     // append keeps nothing: the disk content stays the start of the current one.
     static void markDirty(const QString& path, CachedFile& file, bool appendOnly = false);
+    // Before bytes of the disk content are overwritten in place: keeps only them.
+    static void markOverwrite(const QString& path, CachedFile& file, std::size_t offset, std::size_t length);
 
     // --- called by the file layer before it changes a file ---
     static void noteCreate(const QString& path);

@@ -191,6 +191,30 @@ TEST(BloccaFile, AWriteThatFailsInsideTheLockLeavesNoMarkerAndTheFileAsItWas)
     }
 }
 
+// A unit that is undone releases its marker once, when it ends: the marker that
+// another workstation creates afterwards is left alone.
+TEST(BloccaFile, AnUndoneUnitReleasesItsMarkerOnceAndNeverAnotherWorkstations)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("REGISTRO.DAT");
+    MessageScript script;
+    {
+        files::UnitOfWork unita;
+        BloccoFile blocco(percorso);
+        files::writeRecords(percorso, std::vector<REC_DOCUMENTO>{dati::nuovo<REC_DOCUMENTO>()});
+        unita.rollback();
+        EXPECT_TRUE(files::fileExists(marcatore(percorso))) << "the marker went while still held";
+    }
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+    EXPECT_FALSE(files::fileExists(percorso));
+    marcatoreAbbandonato(percorso); // another workstation takes the file now
+    {
+        files::UnitOfWork unita;
+        files::writeRecords(tmp.file("ALTRO.DAT"), std::vector<REC_DOCUMENTO>{dati::nuovo<REC_DOCUMENTO>()});
+    }
+    EXPECT_TRUE(files::fileExists(marcatore(percorso)));
+}
+
 // Several processes take the lock of one file in a loop and, holding it, add one
 // to a counter with an unprotected read, pause and write: any two holders at once
 // would lose an increment.
