@@ -1,5 +1,6 @@
 #include "core/UACCESSO.h"
 #include "core/UAGGIORNAMENTO.h"
+#include "core/UFORMS_CORE.h"
 #include "core/UPRINCIPALE.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     ui::Application app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Torvenal"));
     ui::setApplicationTitle(QStringLiteral("Torvenal"));
+    REGISTRA_FORMS_CORE();
 
     // The main window comes first: its creation sets the folders and the size
     // limits that every other form relies on.

@@ -65,19 +65,6 @@ double dataPubblicata()
     return data && dataPlausibile(*data) ? *data : 0;
 }
 
-// The activation under way runs to its end; the program ends back in the event loop.
-void terminaProgramma()
-{
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [] {
-            if (FPRINCIPALE)
-                FPRINCIPALE->close();
-            QCoreApplication::quit();
-        },
-        Qt::QueuedConnection);
-}
-
 void avviaAggiornatore()
 {
     const QString programma = shell::findProgram(AGGIORNATORE, {QDir::currentPath()});
@@ -87,7 +74,7 @@ void avviaAggiornatore()
                             .arg(AGGIORNATORE));
         return;
     }
-    terminaProgramma();
+    TERMINA_PROGRAMMA();
 }
 
 } // namespace

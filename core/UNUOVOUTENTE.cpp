@@ -11,7 +11,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -65,20 +64,8 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
     layout->addLayout(pulsanti);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    // A check that sends the focus back takes it from the field the focus was about
-    // to enter, which Qt then tells it lost: that field's own check must not run.
-    ui::onExit(EPASSW, [this] {
-        if (!m_inControllo) {
-            const QScopedValueRollback<bool> controllo(m_inControllo, true);
-            EPASSWExit();
-        }
-    });
-    ui::onExit(EUTENTE, [this] {
-        if (!m_inControllo) {
-            const QScopedValueRollback<bool> controllo(m_inControllo, true);
-            EUTENTEExit();
-        }
-    });
+    ui::onExit(EPASSW, [this] { EPASSWExit(); });
+    ui::onExit(EUTENTE, [this] { EUTENTEExit(); });
     ui::onEnter(BCONF, [this] { BCONFEnter(); });
     connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
     connect(BABBAN, &QPushButton::clicked, this, &QDialog::reject);

@@ -38,7 +38,6 @@ private:
     QString nomeScritto() const;
     bool nomeAccettato();
 
-    bool m_inControllo = false; // a field's exit check is running
 };
 
 void MOSTRA_FNUOVOUTENTE();

@@ -11,6 +11,7 @@
 #include "platform/ui/JpegImage.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -268,17 +269,16 @@ void TFPRINCIPALE::FormActivate()
     if (ACCESSO_OK)
         esegui(attivazione.applicaPermessi);
     else
-        richiediFine();
+        TERMINA_PROGRAMMA();
     esegui(attivazione.caricaDatiAvvio);
 }
 
-void TFPRINCIPALE::richiediFine()
+void TERMINA_PROGRAMMA()
 {
-    // The sequence under way runs to its end; the program ends back in the event loop.
     QMetaObject::invokeMethod(
-        this,
-        [this] {
-            close();
+        QCoreApplication::instance(),
+        [] {
+            QApplication::closeAllWindows();
             QCoreApplication::quit();
         },
         Qt::QueuedConnection);

@@ -75,9 +75,12 @@ private:
     void creaAzioni();
     void creaCartelle();
     void caricaImmagini();
-    void richiediFine();
 
     bool m_attivazioneInCorso = false;
 };
 
 inline TFPRINCIPALE* FPRINCIPALE = nullptr;
+
+// Ends the program once the event loop is reached again: the sequence under way
+// (an activation, a handler) runs to its end first.
+void TERMINA_PROGRAMMA();

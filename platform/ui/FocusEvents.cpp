@@ -12,14 +12,24 @@ namespace {
 class FocusHandler : public QObject {
 public:
     FocusHandler(QWidget* widget, QEvent::Type type, std::function<void()> handler)
-        : QObject(widget), m_type(type), m_handler(std::move(handler))
+        : QObject(widget), m_type(type), m_handler(std::move(handler)), m_hasFocus(widget->hasFocus())
     {
         widget->installEventFilter(this);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (m_delivering || event->type() != m_type)
+        if (m_delivering)
+            return false;
+        // Only a widget that really had the focus can lose it: a field the focus
+        // was about to enter, when an exit check sent it back, is told it lost a
+        // focus it never received.
+        const bool aveva = m_hasFocus;
+        if (event->type() == QEvent::FocusIn)
+            m_hasFocus = true;
+        else if (event->type() == QEvent::FocusOut)
+            m_hasFocus = false;
+        if (event->type() != m_type || (m_type == QEvent::FocusOut && !aveva))
             return false;
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::ActiveWindowFocusReason:
@@ -41,6 +51,7 @@ public:
 private:
     QEvent::Type m_type;
     std::function<void()> m_handler;
+    bool m_hasFocus;
     bool m_delivering = false;
 };
 

@@ -1,9 +1,13 @@
 #include "core/UAZIONI.h"
+#include "core/UFORMS_CORE.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI.h"
+#include "core/UINFO.h"
 #include "core/ULISTVIEW.h"
+#include "core/UNUOVAPASSWORD.h"
 #include "core/UPRINCIPALE.h"
+#include "core/USALVADATI.h"
 #include "core/USEGNAPOSTO.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -970,6 +974,27 @@ TEST_F(Menu, ARegisteredFormIsShownInPlaceOfThePlaceholder)
     esegui(165, script);
     EXPECT_EQ(aperta, QStringLiteral("FFAT_RICERCA"));
     EXPECT_EQ(mostrata, 1);
+}
+
+TEST_F(Menu, TheFormsOfThisFolderAreRegisteredAtStartUp)
+{
+    REGISTRA_FORMS_CORE();
+    const struct {
+        int azione;
+        std::function<void(DialogScript&)> attendi;
+    } casi[] = {
+        {1, [](DialogScript& s) { s.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) { f.reject(); }); }},
+        {28, [](DialogScript& s) { s.then<TFINFO>([](TFINFO& f) { f.reject(); }); }},
+        {320, [](DialogScript& s) { s.then<TFSALVADATI>([](TFSALVADATI& f) { f.reject(); }); }},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.azione);
+        DialogScript script; // an unexpected placeholder fails the test
+        caso.attendi(script);
+        azione(caso.azione)->trigger();
+    }
+    for (const char* nome : {"FNUOVAPASSWORD", "FINFO", "FSALVADATI"})
+        REGISTRA_FORM(QString::fromLatin1(nome), {});
 }
 
 TEST_F(Menu, ThePlaceholderNamesTheFormAndListsTheGlobalsItWasHanded)

@@ -70,6 +70,7 @@ public:
 
         PAGINE->setChangingHook([this](int, int) { return !untouched(); });
         ui::onExit(PREZZO, [this] { PREZZOExit(); });
+        ui::onExit(DATA, [this] { ++dataExits; });
         connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
         connect(BLISTA, &QPushButton::clicked, this, [] { Form::instance<OtherForm>().showModal(); });
     }
@@ -117,6 +118,7 @@ public:
 
     int shows = 0;
     int activations = 0;
+    int dataExits = 0;
     QString saved;
 };
 
@@ -177,11 +179,14 @@ TEST_F(FormTest, AFieldRefusedOnExitKeepsTheFocus)
     typeText(form.PREZZO, QStringLiteral("0"));
     pressKey(form.PREZZO, Qt::Key_Return);
     EXPECT_EQ(focusedField(form), QStringLiteral("PREZZO"));
+    EXPECT_EQ(form.dataExits, 0) << "the field the focus never reached ran its exit check";
 
     pressKey(form.PREZZO, Qt::Key_Backspace);
     typeText(form.PREZZO, QStringLiteral("5"));
     pressKey(form.PREZZO, Qt::Key_Return);
     EXPECT_EQ(focusedField(form), QStringLiteral("DATA"));
+    pressKey(form.DATA, Qt::Key_Return);
+    EXPECT_EQ(form.dataExits, 1);
 }
 
 TEST_F(FormTest, UntouchedUntilAKeyIsTypedIntoAField)
