@@ -131,12 +131,15 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
     BloccoFile blocco(percorso);
     files::UnitOfWork unita; // the journal is read once and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorso);
-    const std::vector<REC_ARTICOLO> prima = f.readAll();
     std::int32_t massimo = 0;
     double ultimaData = 0;
-    for (const REC_ARTICOLO& r : prima) {
-        massimo = std::max(massimo, r.ID);
-        ultimaData = std::max(ultimaData, r.DATA);
+    {
+        const auto prima = f.view();
+        for (std::size_t i = 0; i < prima.size(); ++i) {
+            const REC_ARTICOLO r = prima[i];
+            massimo = std::max(massimo, r.ID);
+            ultimaData = std::max(ultimaData, r.DATA);
+        }
     }
     bool tuttiInFondo = true;
     for (REC_ARTICOLO& nuovo : nuovi) {
@@ -153,13 +156,14 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
         unita.commit();
         return nuovi;
     }
-    std::vector<REC_ARTICOLO> dopo = prima;
     for (const REC_ARTICOLO& nuovo : nuovi) {
         // No tolerance here: movements of the same date stay in the order they were written.
-        const auto pos = std::find_if(dopo.begin(), dopo.end(), [&](const REC_ARTICOLO& r) { return r.DATA > nuovo.DATA; });
-        dopo.insert(pos, nuovo);
+        const auto movimenti = f.view();
+        std::size_t pos = 0;
+        while (pos < movimenti.size() && !(movimenti[pos].DATA > nuovo.DATA))
+            ++pos;
+        f.insert(static_cast<std::int64_t>(pos), nuovo);
     }
-    f.update(prima, dopo);
     unita.commit();
     return nuovi;
 }
@@ -174,15 +178,17 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
     BloccoFile blocco(percorso);
     files::UnitOfWork unita; // all the removals, or none; the journal read once
     files::RecordFile<REC_ARTICOLO> f(percorso);
-    const std::vector<REC_ARTICOLO> movimenti = f.readAll();
+    const auto movimenti = f.view();
     // The first movement matching each key, a movement taken by one key not
     // counting for the next; removed from the last one back.
     std::vector<bool> preso(movimenti.size(), false);
     std::vector<std::size_t> daTogliere;
     for (const REC_ARTICOLO& chiave : chiavi) {
         for (std::size_t i = 0; i < movimenti.size(); ++i) {
-            const REC_ARTICOLO& r = movimenti[i];
-            if (!preso[i] && r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO
+            if (preso[i])
+                continue;
+            const REC_ARTICOLO r = movimenti[i];
+            if (r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO
                 && stessoCodice(r, chiave) && stessoLotto(r, chiave)) {
                 preso[i] = true;
                 daTogliere.push_back(i);
@@ -211,27 +217,32 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
     BloccoFile blocco(percorsoGiacenze);
     files::UnitOfWork unita; // the stock file is read once and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
-    std::vector<REC_ARTICOLO> lotti = f.readAll();
     std::int32_t massimo = 0;
-    for (const REC_ARTICOLO& l : lotti)
-        massimo = std::max(massimo, l.ID);
+    {
+        const auto lotti = f.view();
+        for (std::size_t i = 0; i < lotti.size(); ++i)
+            massimo = std::max(massimo, lotti[i].ID);
+    }
 
     for (Aggiornamento& a : aggiornamenti) {
         REC_ARTICOLO& movimento = a.movimento;
         if (a.operazione == '-')
             movimento.QUANTITA = -movimento.QUANTITA;
-        const auto esistente = std::find_if(lotti.begin(), lotti.end(), [&](const REC_ARTICOLO& l) {
-            return stessoCodice(l, movimento) && stessoLotto(l, movimento);
-        });
-        if (esistente != lotti.end()) {
-            esistente->QUANTITA += movimento.QUANTITA;
+        const auto lotti = f.view();
+        std::size_t trovato = 0;
+        while (trovato < lotti.size()
+               && !(stessoCodice(lotti[trovato], movimento) && stessoLotto(lotti[trovato], movimento)))
+            ++trovato;
+        if (trovato < lotti.size()) {
+            REC_ARTICOLO esistente = lotti[trovato];
+            esistente.QUANTITA += movimento.QUANTITA;
             if (a.operazione == '+') {
-                esistente->SCADENZA = movimento.SCADENZA;
-                if (esistente->TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente->VALORE1 == 0.0)
-                    esistente->VALORE1 = movimento.VALORE1;
+                esistente.SCADENZA = movimento.SCADENZA;
+                if (esistente.TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente.VALORE1 == 0.0)
+                    esistente.VALORE1 = movimento.VALORE1;
             }
             // The lot stays where it is, even when its expiry changed.
-            f.write(esistente - lotti.begin(), *esistente);
+            f.write(static_cast<std::int64_t>(trovato), esistente);
             continue;
         }
 
@@ -251,12 +262,14 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         lotto.ID = ++massimo;
         RIEMPI(lotto);
         const auto codice = lotto.CODICE.trimmedBytes();
-        const auto pos = std::find_if(lotti.begin(), lotti.end(), [&](const REC_ARTICOLO& l) {
+        std::size_t pos = 0;
+        for (; pos < lotti.size(); ++pos) {
+            const REC_ARTICOLO l = lotti[pos];
             const auto c = l.CODICE.trimmedBytes();
-            return c > codice || (c == codice && l.SCADENZA > lotto.SCADENZA);
-        });
-        f.insert(pos - lotti.begin(), lotto);
-        lotti.insert(pos, lotto);
+            if (c > codice || (c == codice && l.SCADENZA > lotto.SCADENZA))
+                break;
+        }
+        f.insert(static_cast<std::int64_t>(pos), lotto);
         movimento = lotto;
     }
     unita.commit();

@@ -141,21 +141,17 @@ R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
     BloccoFile blocco(path);
     files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
-    const std::vector<R> all = f.readAll();
+    const auto all = f.view();
     if (idOf(nuovo) == 0) {
         std::int32_t massimo = 0;
-        for (const R& r : all)
-            massimo = std::max(massimo, idOf(r));
+        for (std::size_t i = 0; i < all.size(); ++i)
+            massimo = std::max(massimo, idOf(all[i]));
         setIdOf(nuovo, massimo + 1);
     }
-    std::size_t pos = all.size();
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (follows(all[i], nuovo)) {
-            pos = i;
-            break;
-        }
-    }
-    f.insert(all, static_cast<std::int64_t>(pos), nuovo);
+    std::size_t pos = 0;
+    while (pos < all.size() && !follows(all[pos], nuovo))
+        ++pos;
+    f.insert(static_cast<std::int64_t>(pos), nuovo);
     unita.commit();
     return nuovo;
 }
@@ -177,13 +173,13 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
         blocco.emplace(path);
     files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
-    const std::vector<R> all = f.readAll();
+    const auto all = f.view();
     Cancellazione<R> out;
     if (!all.empty())
         out.ultimoLetto = all.back();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (match(all[i])) {
-            f.remove(all, static_cast<std::int64_t>(i));
+            f.removeAt(static_cast<std::int64_t>(i));
             out.cancellato = true;
             break;
         }

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <map>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,10 +68,46 @@ struct Fd {
     }
 };
 
-// Writes `after` over a file whose disk content is `before`, writing as little
-// as it can, every write first noted in the journal of the current unit.
-void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists)
+// Writes the whole content `after` to a new file beside the old one and renames
+// it over: every byte written once, the old file kept by the journal until commit.
+void replaceWhole(const QString& path, std::string_view after)
 {
+    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
+    UnitOfWork::noteTemporary(temp);
+    FaultInjection::step(temp, "write");
+    Fd out;
+    out.fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out.fd < 0)
+        throwErrno(temp, QStringLiteral("create"));
+    writeAllAt(out.fd, after.data(), after.size(), 0, temp);
+    if (::close(out.fd) != 0) {
+        out.fd = -1;
+        throwErrno(temp, QStringLiteral("close"));
+    }
+    out.fd = -1;
+    UnitOfWork::noteReplace(path, temp);
+    FaultInjection::step(path, "rename");
+    if (::rename(native(temp).constData(), native(path).constData()) != 0)
+        throwErrno(path, QStringLiteral("rename"));
+}
+
+// When records moved, everything from the first difference on changes. Rewriting
+// that tail in place writes the old tail into the journal and the new one into
+// the file; a new file renamed over writes everything once. Whichever writes less.
+bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_t afterSize)
+{
+    const std::size_t inPlace = (beforeSize - first) + (afterSize - first);
+    return inPlace <= afterSize || afterSize < beforeSize / 2;
+}
+
+// Writes `after` over a file whose disk content is `before`, writing as little
+// as it can, every write first noted in the journal of the current unit. Both
+// views start at byte `base` of the file, which `whole` holds whole as it must be.
+void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
+                     std::size_t base = 0, std::string_view whole = {})
+{
+    if (base == 0)
+        whole = after;
     const std::size_t common = std::min(before.size(), after.size());
     std::size_t first = 0;
     if (before.data() == after.data())
@@ -79,6 +117,11 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
     if (exists && first == common && before.size() == after.size())
         return;
 
+    if (first != before.size() && before.size() != after.size()
+        && !tailInPlaceWritesLess(base + first, base + before.size(), base + after.size())) {
+        replaceWhole(path, whole);
+        return;
+    }
     Fd f;
     if (!exists)
         UnitOfWork::noteCreate(path);
@@ -87,14 +130,14 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
         throwErrno(path, QStringLiteral("open"));
     auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
         FaultInjection::step(path, operation);
-        writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(offset), path);
+        writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
     };
 
     if (first == before.size()) {
         // Only new records at the end: an append.
         if (after.size() == before.size())
             return;
-        UnitOfWork::noteResize(path, static_cast<std::int64_t>(before.size()));
+        UnitOfWork::noteResize(path, static_cast<std::int64_t>(base + before.size()));
         writeAt(first, after.substr(first), "append");
     } else if (before.size() == after.size()) {
         // Records changed where they are: each run of changed records is rewritten
@@ -108,45 +151,45 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
             std::size_t end = i + rs;
             while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
                 end += rs;
-            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(i), before.substr(i, end - i));
+            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(base + i), before.substr(i, end - i));
             writeAt(i, after.substr(i, end - i), "write");
             i = end;
         }
     } else {
-        // Records moved or went: everything from the first difference on changes.
-        // Rewriting that tail in place writes the old tail into the journal and
-        // the new one into the file; a new file written beside and renamed over
-        // writes everything once. Whichever writes less.
-        const std::size_t inPlace = (before.size() - first) + (after.size() - first);
-        if (inPlace <= after.size() || after.size() < before.size() / 2) {
-            UnitOfWork::noteResize(path, static_cast<std::int64_t>(before.size()));
-            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(first), before.substr(first));
-            if (after.size() > first)
-                writeAt(first, after.substr(first), "write");
-            if (after.size() < before.size()) {
-                FaultInjection::step(path, "truncate");
-                if (::ftruncate(f.fd, static_cast<off_t>(after.size())) != 0)
-                    throwErrno(path, QStringLiteral("truncate"));
-            }
-        } else {
-            const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
-            UnitOfWork::noteTemporary(temp);
-            FaultInjection::step(temp, "write");
-            Fd out;
-            out.fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (out.fd < 0)
-                throwErrno(temp, QStringLiteral("create"));
-            writeAllAt(out.fd, after.data(), after.size(), 0, temp);
-            if (::close(out.fd) != 0) {
-                out.fd = -1;
-                throwErrno(temp, QStringLiteral("close"));
-            }
-            out.fd = -1;
-            UnitOfWork::noteReplace(path, temp);
-            FaultInjection::step(path, "rename");
-            if (::rename(native(temp).constData(), native(path).constData()) != 0)
-                throwErrno(path, QStringLiteral("rename"));
+        UnitOfWork::noteResize(path, static_cast<std::int64_t>(base + before.size()));
+        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
+        if (after.size() > first)
+            writeAt(first, after.substr(first), "write");
+        if (after.size() < before.size()) {
+            FaultInjection::step(path, "truncate");
+            if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
+                throwErrno(path, QStringLiteral("truncate"));
         }
+    }
+}
+
+// Writes the records rewritten in place (no record moved): each range whose bytes
+// differ from the disk's, its disk bytes first kept in the journal.
+void writeOverwrites(const QString& path, const CachedFile& file)
+{
+    std::map<std::size_t, std::string_view> disk; // the first overwrite of a range kept the disk bytes
+    for (const CachedFile::Edit& e : file.edits) {
+        if (e.kind == CachedFile::Edit::Overwrite && e.offset < file.pristineSize)
+            disk.emplace(e.offset, std::string_view(e.bytes).substr(0, file.pristineSize - e.offset));
+    }
+    Fd f;
+    for (const auto& [offset, old] : disk) {
+        const std::string_view now = std::string_view(file.current).substr(offset, old.size());
+        if (now == old)
+            continue;
+        if (f.fd < 0) {
+            f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+            if (f.fd < 0)
+                throwErrno(path, QStringLiteral("open"));
+        }
+        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
+        FaultInjection::step(path, "write");
+        writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
     }
 }
 
@@ -165,23 +208,25 @@ void writeChanges(const QString& path, const CachedFile& file)
         return;
     }
     if (file.existedOnDisk && !file.originalKept) {
-        // Only records rewritten in place and records appended: write just those.
-        Fd f;
-        for (const auto& [offset, old] : file.overwritten) {
-            const std::string_view now = std::string_view(file.current).substr(offset, old.size());
-            if (now == old)
-                continue;
-            if (f.fd < 0) {
-                f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-                if (f.fd < 0)
-                    throwErrno(path, QStringLiteral("open"));
-            }
-            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
-            FaultInjection::step(path, "write");
-            writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
+        if (file.movingEdits == 0) {
+            // Records rewritten in place and records appended: just those are written.
+            writeOverwrites(path, file);
+            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize);
+            writeDifference(path, file.recordSize, start, file.current, true);
+            return;
         }
-        const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize);
-        writeDifference(path, file.recordSize, start, file.current, true);
+        // Records moved: nothing before the first edit changed.
+        std::size_t first = file.current.size();
+        for (const CachedFile::Edit& e : file.edits)
+            first = std::min(first, e.offset);
+        first -= first % file.recordSize;
+        if (!tailInPlaceWritesLess(first, file.pristineSize, file.current.size())) {
+            replaceWhole(path, file.current);
+            return;
+        }
+        const std::string before = file.diskContentFrom(first);
+        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first), true, first,
+                        file.current);
         return;
     }
     const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
@@ -282,6 +327,8 @@ CachedFile& RecordFileBase::loadIntoUnit()
     file.recordSize = m_recordSize;
     file.existedOnDisk = m_fd >= 0;
     file.existsNow = file.existedOnDisk;
+    // Room for a few records more, so that an insert does not copy the file again.
+    file.current.reserve(static_cast<std::size_t>(offsetOf(m_count + 64)));
     file.current.resize(static_cast<std::size_t>(offsetOf(m_count)));
     if (!file.current.empty())
         readAllAt(m_fd, file.current.data(), file.current.size(), 0, m_path);
@@ -321,6 +368,13 @@ void RecordFileBase::readAllInto(void* dst) const
     ++ioStats().readsPerFile[m_path];
 }
 
+std::string_view RecordFileBase::contentInUnit()
+{
+    if (!UnitOfWork::active())
+        throw std::logic_error("a view of a record file needs a unit of work");
+    return loadIntoUnit().current;
+}
+
 // ---- changing: every change is made to the unit's copy of the file ----
 
 void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool appendOnly)
@@ -332,6 +386,27 @@ void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool 
         c.existsNow = true;
         edit(c.current);
         checkSize(static_cast<std::int64_t>(c.current.size()));
+        m_count = static_cast<std::int64_t>(c.current.size() / m_recordSize);
+        unit.commit();
+    }
+    if (!UnitOfWork::active())
+        reopen();
+}
+
+void RecordFileBase::edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records)
+{
+    {
+        UnitOfWork unit;
+        CachedFile& c = loadIntoUnit();
+        const auto offset = static_cast<std::size_t>(offsetOf(index));
+        const auto length = m_recordSize * static_cast<std::size_t>(n);
+        UnitOfWork::markEdit(m_path, c, {kind, offset, length, {}});
+        c.existsNow = true;
+        switch (kind) {
+        case CachedFile::Edit::Overwrite: c.current.replace(offset, length, static_cast<const char*>(records), length); break;
+        case CachedFile::Edit::Insert: c.current.insert(offset, static_cast<const char*>(records), length); break;
+        case CachedFile::Edit::Erase: c.current.erase(offset, length); break;
+        }
         m_count = static_cast<std::int64_t>(c.current.size() / m_recordSize);
         unit.commit();
     }
@@ -351,28 +426,16 @@ void RecordFileBase::writeRaw(std::int64_t index, const void* record)
 {
     if (index < 0 || index > m_count)
         throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
-    if (index == m_count) {
-        appendRaw(record, 1);
-        return;
-    }
-    {
-        UnitOfWork unit;
-        CachedFile& c = loadIntoUnit();
-        const auto offset = static_cast<std::size_t>(offsetOf(index));
-        UnitOfWork::markOverwrite(m_path, c, offset, m_recordSize);
-        std::memcpy(c.current.data() + offset, record, m_recordSize);
-        unit.commit();
-    }
-    if (!UnitOfWork::active())
-        reopen();
+    if (index == m_count)
+        edit(CachedFile::Edit::Insert, index, 1, record);
+    else
+        edit(CachedFile::Edit::Overwrite, index, 1, record);
 }
 
 void RecordFileBase::appendRaw(const void* records, std::int64_t n)
 {
-    if (n <= 0)
-        return;
-    change([&](std::string& c) { c.append(static_cast<const char*>(records), m_recordSize * static_cast<std::size_t>(n)); },
-           true);
+    if (n > 0)
+        edit(CachedFile::Edit::Insert, m_count, n, records);
 }
 
 void RecordFileBase::truncate(std::int64_t n)
@@ -386,10 +449,7 @@ void RecordFileBase::truncate(std::int64_t n)
 
 void RecordFileBase::insertRaw(std::int64_t index, const void* record)
 {
-    index = std::clamp<std::int64_t>(index, 0, m_count);
-    change([&](std::string& c) {
-        c.insert(static_cast<std::size_t>(offsetOf(index)), static_cast<const char*>(record), m_recordSize);
-    });
+    edit(CachedFile::Edit::Insert, std::clamp<std::int64_t>(index, 0, m_count), 1, record);
 }
 
 void RecordFileBase::insertRaw(std::string_view, std::int64_t index, const void* record)
@@ -399,9 +459,8 @@ void RecordFileBase::insertRaw(std::string_view, std::int64_t index, const void*
 
 void RecordFileBase::removeAt(std::int64_t index)
 {
-    if (index < 0 || index >= m_count)
-        return;
-    change([&](std::string& c) { c.erase(static_cast<std::size_t>(offsetOf(index)), m_recordSize); });
+    if (index >= 0 && index < m_count)
+        edit(CachedFile::Edit::Erase, index, 1, nullptr);
 }
 
 void RecordFileBase::removeAt(std::string_view, std::int64_t index)

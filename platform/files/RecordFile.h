@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UnitOfWork.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -13,8 +15,6 @@
 #include <vector>
 
 namespace files {
-
-struct CachedFile;
 
 // A file of fixed-size records with no header: record k starts at k x record size.
 //
@@ -49,6 +49,9 @@ public:
     std::vector<char> readAllRaw() const;
     // The whole file in one read into dst, which holds count() x recordSize() bytes.
     void readAllInto(void* dst) const;
+    // The unit's copy of the file, read from the disk the first time (a unit must
+    // be open); valid until the next change of the file.
+    std::string_view contentInUnit();
 
     void writeRaw(std::int64_t index, const void* record);
     void appendRaw(const void* records, std::int64_t n = 1);
@@ -79,12 +82,35 @@ private:
     void checkSize(std::int64_t bytes) const;
     CachedFile& loadIntoUnit();
     void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
+    void edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records);
     std::int64_t offsetOf(std::int64_t index) const;
 
     QString m_path;
     std::size_t m_recordSize;
     int m_fd = -1;
     std::int64_t m_count = 0;
+};
+
+// The records of a unit's copy of a file, read where they stand: no copy of the file.
+template <class R>
+class RecordsView {
+public:
+    explicit RecordsView(std::string_view bytes)
+        : m_bytes(bytes)
+    {
+    }
+    std::size_t size() const { return m_bytes.size() / sizeof(R); }
+    bool empty() const { return m_bytes.empty(); }
+    R operator[](std::size_t i) const
+    {
+        R r;
+        std::memcpy(&r, m_bytes.data() + i * sizeof(R), sizeof(R));
+        return r;
+    }
+    R back() const { return (*this)[size() - 1]; }
+
+private:
+    std::string_view m_bytes;
 };
 
 // Typed view of a record file; R is a record struct whose bytes are its disk image.
@@ -104,6 +130,10 @@ public:
         readRaw(index, &r);
         return r;
     }
+
+    // The records as the current unit sees them, without copying the file; valid
+    // until the next change of the file.
+    RecordsView<R> view() { return RecordsView<R>(contentInUnit()); }
 
     std::vector<R> readAll() const
     {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -360,6 +361,45 @@ CachedFile& UnitOfWork::addCachedFile(const QString& path, CachedFile file)
     return g_journal->cache[path] = std::move(file);
 }
 
+namespace {
+
+// Undoes the edits, last first, on `content`, which holds the current content
+// from byte `from` on.
+void undoEdits(const std::vector<CachedFile::Edit>& edits, std::string& content, std::size_t from)
+{
+    for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+        const std::size_t at = it->offset - from;
+        switch (it->kind) {
+        case CachedFile::Edit::Overwrite: content.replace(at, it->bytes.size(), it->bytes); break;
+        case CachedFile::Edit::Insert: content.erase(at, it->length); break;
+        case CachedFile::Edit::Erase: content.insert(at, it->bytes); break;
+        }
+    }
+}
+
+// Beyond this many moving edits a whole copy of the disk content costs less than
+// playing them back.
+constexpr int kMovingEditsLogged = 4;
+
+void keepOriginal(CachedFile& file)
+{
+    file.original = file.diskContentFrom(0);
+    file.edits.clear();
+    file.movingEdits = 0;
+    file.originalKept = true;
+}
+
+} // namespace
+
+std::string CachedFile::diskContentFrom(std::size_t from) const
+{
+    if (originalKept)
+        return original.substr(std::min(from, original.size()));
+    std::string content = current.substr(std::min(from, current.size()));
+    undoEdits(edits, content, from);
+    return content;
+}
+
 void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnly)
 {
     if (g_journal && g_journal->rolledBack)
@@ -369,25 +409,25 @@ void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnl
         file.pristineSize = file.current.size();
         g_journal->dirtyOrder.push_back(path);
     }
-    if (!appendOnly && !file.originalKept) {
-        // The disk content: the start of the current one with the overwritten ranges put back.
-        file.original.assign(file.current, 0, file.pristineSize);
-        for (const auto& [offset, old] : file.overwritten)
-            file.original.replace(offset, old.size(), old);
-        file.overwritten.clear();
-        file.originalKept = true;
-    }
+    if (!appendOnly && !file.originalKept)
+        keepOriginal(file);
 }
 
-void UnitOfWork::markOverwrite(const QString& path, CachedFile& file, std::size_t offset, std::size_t length)
+void UnitOfWork::markEdit(const QString& path, CachedFile& file, CachedFile::Edit edit)
 {
     markDirty(path, file, true);
-    if (file.originalKept || offset >= file.pristineSize)
+    if (file.originalKept)
         return;
-    if (file.overwritten.contains(offset))
-        return; // the disk bytes were kept by the first overwrite
-    length = std::min(length, file.pristineSize - offset);
-    file.overwritten.emplace(offset, file.current.substr(offset, length));
+    const bool moving = edit.kind == CachedFile::Edit::Erase
+                        || (edit.kind == CachedFile::Edit::Insert && edit.offset < file.current.size());
+    if (moving && file.movingEdits == kMovingEditsLogged) {
+        keepOriginal(file); // the edit is not made yet: the disk content is found without it
+        return;
+    }
+    if (edit.kind == CachedFile::Edit::Overwrite || edit.kind == CachedFile::Edit::Erase)
+        edit.bytes.assign(file.current, edit.offset, edit.length);
+    file.movingEdits += moving ? 1 : 0;
+    file.edits.push_back(std::move(edit));
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

@@ -6,22 +6,37 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <map>
+#include <vector>
 
 namespace files {
 
 // What a unit of work knows of one file it read or changed.
+//
+// The disk content is not copied when a unit changes a file: the edits made so
+// far are logged instead, each with what undoes it, so that the disk content is
+// the current one with the edits played backwards. Only a change of another kind
+// (or too many records moved) keeps a whole copy of the disk content.
 struct CachedFile {
+    struct Edit {
+        enum Kind : char { Overwrite, Insert, Erase } kind;
+        std::size_t offset;
+        std::size_t length;
+        std::string bytes; // the bytes an overwrite replaced or an erase took away
+    };
+
     std::size_t recordSize = 1;
     std::string current;        // the content as the unit sees it
     std::string original;       // the content on the disk before the unit, once kept
-    bool originalKept = false;  // else only appends and overwrites so far: the disk content is
-                                // current's prefix with the overwritten ranges put back
-    std::map<std::size_t, std::string> overwritten; // disk bytes of each range, by offset
+    bool originalKept = false;  // else the disk content is current with `edits` undone
+    std::vector<Edit> edits;    // in the order they were made
+    int movingEdits = 0;        // inserts before the end and erases among the edits
     std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
     bool existedOnDisk = false;
     bool existsNow = false;
     bool dirty = false;
+
+    // The disk content from byte `from` on (no edit may lie before it).
+    std::string diskContentFrom(std::size_t from) const;
 };
 
 // One unit of work over any number of files: either every change made through
@@ -70,11 +85,11 @@ public:
     // --- the files the unit has read or changed (the file layer's business) ---
     static CachedFile* cachedFile(const QString& path);
     static CachedFile& addCachedFile(const QString& path, CachedFile file);
-    // Before a change of a file: notes its disk content, to compare at commit. An
-    // append keeps nothing: the disk content stays the start of the current one.
+    // Before a change of a file: keeps its disk content whole, to compare at commit.
+    // An append keeps nothing: the disk content stays the start of the current one.
     static void markDirty(const QString& path, CachedFile& file, bool appendOnly = false);
-    // Before bytes of the disk content are overwritten in place: keeps only them.
-    static void markOverwrite(const QString& path, CachedFile& file, std::size_t offset, std::size_t length);
+    // Before an edit of the current content that `edit` describes (and can undo).
+    static void markEdit(const QString& path, CachedFile& file, CachedFile::Edit edit);
 
     // --- called by the file layer before it changes a file ---
     static void noteCreate(const QString& path);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,6 +105,80 @@ TEST(UnitOfWork, AFailureAtAnyWriteStepLeavesEveryFileAsBefore)
         }
         FaultInjection::reset();
         s.expectUntouched();
+    }
+}
+
+// Edits of one file within a unit, mixed as the record routines mix them: what
+// the commit writes is the content the unit saw, and a failure at any write step
+// leaves the file as it was, whether the records moved near the end (rewritten
+// in place), near the start (a new file renamed over) or many times.
+TEST(UnitOfWork, MixedEditsOfOneFileAreWrittenWholeOrNotAtAll)
+{
+    using Op = std::function<void(RecordFile<Rec>&, std::vector<Rec>&)>;
+    auto ins = [](std::int64_t i, Rec r) -> Op {
+        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) { f.insert(i, r); m.insert(m.begin() + i, r); };
+    };
+    auto del = [](std::int64_t i) -> Op {
+        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) { f.removeAt(i); m.erase(m.begin() + i); };
+    };
+    auto put = [](std::int64_t i, Rec r) -> Op {
+        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) {
+            f.write(i, r);
+            if (i == static_cast<std::int64_t>(m.size()))
+                m.push_back(r);
+            else
+                m[static_cast<std::size_t>(i)] = r;
+        };
+    };
+    const struct {
+        const char* name;
+        std::vector<Op> ops;
+    } cases[] = {
+        {"insert at the start", {ins(0, {100, 1})}},
+        {"insert near the end", {ins(37, {100, 1})}},
+        {"erase near the end, rewrite before it, append", {del(35), put(20, {100, 1}), put(39, {101, 2})}},
+        {"rewrite, insert, rewrite the moved record, erase near the start",
+         {put(30, {100, 1}), ins(35, {101, 2}), put(36, {102, 3}), del(10)}},
+        {"more moves than are logged", {del(39), del(30), ins(31, {100, 1}), del(32), del(33), ins(34, {101, 2}), del(35)}},
+        {"an insert taken back", {ins(38, {100, 1}), del(38)}},
+        {"one record rewritten twice and an append", {put(5, {100, 1}), put(5, {101, 2}), put(40, {102, 3})}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString path = tmp.file("M.DAT");
+        std::vector<Rec> start;
+        for (int i = 0; i < 40; ++i)
+            start.push_back({i + 1, i * 10});
+        auto run = [&](std::vector<Rec>& model) {
+            UnitOfWork unit;
+            RecordFile<Rec> f(path);
+            for (const Op& op : c.ops)
+                op(f, model);
+            unit.commit();
+        };
+
+        writeRecords(path, start);
+        std::vector<Rec> expected = start;
+        FaultInjection::reset();
+        run(expected);
+        const int steps = FaultInjection::stepsSoFar();
+        const auto written = readRecords<Rec>(path);
+        ASSERT_EQ(written.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_TRUE(written[i].id == expected[i].id && written[i].value == expected[i].value) << "record " << i;
+
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE(step);
+            writeRecords(path, start);
+            const QByteArray before = readBytes(path);
+            std::vector<Rec> model = start;
+            FaultInjection::failAtStep(step);
+            EXPECT_THROW(run(model), FileError);
+            FaultInjection::reset();
+            EXPECT_EQ(readBytes(path), before);
+            EXPECT_TRUE(listFolder(tmp.path(), QStringLiteral("*~*")).isEmpty()) << "leftover temporary files";
+        }
     }
 }
 
