@@ -125,23 +125,20 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         controllaNumeroLibero(registro, DOCUMENTO.TIPO, registroFatture);
 
         files::RecordFile<REC_DOCUMENTO> f(registro);
-        const std::vector<REC_DOCUMENTO> documenti = f.readAll();
+        const auto documenti = f.view();
         if (DOCUMENTO.ID == 0) {
             std::int32_t massimo = 0;
-            for (const REC_DOCUMENTO& d : documenti)
-                massimo = std::max(massimo, d.ID);
+            for (std::size_t i = 0; i < documenti.size(); ++i)
+                massimo = std::max(massimo, documenti[i].ID);
             DOCUMENTO.ID = massimo + 1;
         }
-        std::size_t pos = documenti.size();
-        for (std::size_t i = 0; i < documenti.size(); ++i) {
-            const bool segue = DOCUMENTO.NUMERO != 0 ? documenti[i].NUMERO > DOCUMENTO.NUMERO
-                                                     : documenti[i].DATA > DOCUMENTO.DATA;
-            if (segue) {
-                pos = i;
+        std::size_t pos = 0;
+        for (; pos < documenti.size(); ++pos) {
+            const REC_DOCUMENTO d = documenti[pos];
+            if (DOCUMENTO.NUMERO != 0 ? d.NUMERO > DOCUMENTO.NUMERO : d.DATA > DOCUMENTO.DATA)
                 break;
-            }
         }
-        f.insert(documenti, static_cast<std::int64_t>(pos), DOCUMENTO);
+        f.insert(static_cast<std::int64_t>(pos), DOCUMENTO);
 
         DATI_DOCUMENTO.ID_DOCUMENTO = DOCUMENTO.ID;
         files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),

@@ -187,7 +187,7 @@ std::int32_t ABILITA_UTENTE(const QString& nome)
         return *esistente;
     // The first password is the user's name.
     const REC_UTENTE nuovo = CODIFICA_UTENTE(massimo + 1, nome, nome);
-    f.insert(tutti, static_cast<std::int64_t>(primoMaggiore.value_or(tutti.size())), nuovo);
+    f.insert(static_cast<std::int64_t>(primoMaggiore.value_or(tutti.size())), nuovo);
     return nuovo.NUMERO;
 }
 
@@ -196,8 +196,7 @@ void CANCELLA_UTENTI(const QStringList& nomi)
     BloccoFile blocco(PERCORSO_UTENTI());
     files::UnitOfWork lavoro;
     FileUtenti f;
-    const std::vector<REC_UTENTE> prima = f.readAll();
-    std::vector<REC_UTENTE> dopo = prima;
+    std::vector<REC_UTENTE> dopo = f.readAll();
     for (const QString& nome : nomi) {
         const std::string chiave = byte14(nome);
         const auto trovato =
@@ -208,7 +207,7 @@ void CANCELLA_UTENTI(const QStringList& nomi)
         files::writeRecords(PERCORSO_PERMESSI(trovato->NUMERO), std::vector<REC_TABELLA>{});
         dopo.erase(trovato);
     }
-    f.update(prima, dopo);
+    f.replaceAll(dopo);
     lavoro.commit();
 }
 

@@ -452,25 +452,10 @@ void RecordFileBase::insertRaw(std::int64_t index, const void* record)
     edit(CachedFile::Edit::Insert, std::clamp<std::int64_t>(index, 0, m_count), 1, record);
 }
 
-void RecordFileBase::insertRaw(std::string_view, std::int64_t index, const void* record)
-{
-    insertRaw(index, record);
-}
-
 void RecordFileBase::removeAt(std::int64_t index)
 {
     if (index >= 0 && index < m_count)
         edit(CachedFile::Edit::Erase, index, 1, nullptr);
-}
-
-void RecordFileBase::removeAt(std::string_view, std::int64_t index)
-{
-    removeAt(index);
-}
-
-void RecordFileBase::update(std::string_view, std::string_view after)
-{
-    replaceRaw({after});
 }
 
 void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)

@@ -64,16 +64,6 @@ public:
     void replaceRaw(std::initializer_list<std::string_view> pieces);
     void replaceRaw(const std::vector<std::string_view>& pieces);
 
-    // Insert and remove when the caller already holds the whole content (one read).
-    void insertRaw(std::string_view all, std::int64_t index, const void* record);
-    void removeAt(std::string_view all, std::int64_t index);
-
-    // Turns the file from `before` (its whole current content) into `after`,
-    // writing as little as it can: an append when only records were added at the
-    // end, the changed records in place when none moved, else the tail from the
-    // first difference (or a new file renamed over, when that writes less).
-    void update(std::string_view before, std::string_view after);
-
 private:
     friend void removeDataFile(const QString& path);
     void openFd(bool create);
@@ -143,23 +133,13 @@ public:
         return out;
     }
 
-    // Insert and remove when the caller holds the whole content (one read).
-    void insert(const std::vector<R>& all, std::int64_t index, const R& r) { insertRaw(bytesOf(all), index, &r); }
-    void remove(const std::vector<R>& all, std::int64_t index) { removeAt(bytesOf(all), index); }
-    void update(const std::vector<R>& before, const std::vector<R>& after) { RecordFileBase::update(bytesOf(before), bytesOf(after)); }
-
-    static std::string_view bytesOf(const std::vector<R>& v)
-    {
-        return {reinterpret_cast<const char*>(v.data()), v.size() * sizeof(R)};
-    }
-
     void write(std::int64_t index, const R& r) { writeRaw(index, &r); }
     void append(const R& r) { appendRaw(&r, 1); }
     void insert(std::int64_t index, const R& r) { insertRaw(index, &r); }
 
     void replaceAll(const std::vector<R>& records)
     {
-        replaceRaw({bytesOf(records)});
+        replaceRaw({std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R))});
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -198,8 +199,7 @@ TEST_F(Controllo, AnUnreadableInstalledVersionIsReportedAndNothingIsFetched)
 TEST_F(Controllo, OkAfterTheLoginStartsTheUpdaterAndEndsTheProgramAfterTheActivation)
 {
     const QString aggiornatore = joinPath(cartellaCorrente(), QStringLiteral("AGGIORNAMENTO.EXE"));
-    writeBytesFile(aggiornatore, "#!/bin/sh\n");
-    QFile::setPermissions(aggiornatore, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeScript(aggiornatore, {});
     writeBytesFile(installata(), dateBytes(oggi() - 10));
     pubblica(dateBytes(oggi()));
 
@@ -239,8 +239,7 @@ TEST_F(Controllo, AnUpdaterThatCannotStartIsReportedAndTheProgramGoesOn)
         SCOPED_TRACE(trovato ? "found but refusing to start" : "found nowhere");
         if (trovato) {
             const QString aggiornatore = joinPath(cartellaCorrente(), QStringLiteral("AGGIORNAMENTO.EXE"));
-            writeBytesFile(aggiornatore, "#!/bin/sh\n");
-            QFile::setPermissions(aggiornatore, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            writeScript(aggiornatore, {});
         }
         avvioRiesce = false;
         avviati.clear();

@@ -6,6 +6,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/Programs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -45,19 +46,6 @@ QStringList contenuto(const QString& archivio)
     return nomi;
 }
 
-// PATH as the test sets it, put back when the test ends.
-class PathOverride {
-public:
-    explicit PathOverride(const QString& path)
-        : m_saved(qgetenv("PATH"))
-    {
-        qputenv("PATH", path.toLocal8Bit());
-    }
-    ~PathOverride() { qputenv("PATH", m_saved); }
-
-private:
-    QByteArray m_saved;
-};
 
 // A data folder with a few files, and a backup folder outside it remembered from
 // the last backup.
@@ -94,9 +82,7 @@ protected:
 
     void archiviatoreFinto(const QByteArray& corpo)
     {
-        const QString programma = m_programmi.filePath(QStringLiteral("7z"));
-        writeBytesFile(programma, "#!/bin/sh\n" + corpo + "\n");
-        QFile::setPermissions(programma, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeScript(m_programmi.filePath(QStringLiteral("7z")), corpo);
     }
     QString cartellaProgrammi() const { return m_programmi.path(); }
 

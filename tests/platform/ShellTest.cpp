@@ -1,5 +1,6 @@
 #include "platform/shell/Shell.h"
 
+#include "tests/support/Programs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,26 +13,7 @@ namespace {
 
 const QString SH = QStringLiteral("/bin/sh");
 
-void writeScript(const QString& path, const QByteArray& body, bool executable = true)
-{
-    writeBytesFile(path, "#!/bin/sh\n" + body + "\n");
-    QFile::setPermissions(path, executable ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                           : QFile::ReadOwner | QFile::WriteOwner);
-}
 
-// PATH as the test sets it, put back when the test ends.
-class PathOverride {
-public:
-    explicit PathOverride(const QString& path)
-        : m_saved(qgetenv("PATH"))
-    {
-        qputenv("PATH", path.toLocal8Bit());
-    }
-    ~PathOverride() { qputenv("PATH", m_saved); }
-
-private:
-    QByteArray m_saved;
-};
 
 } // namespace
 
