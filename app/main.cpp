@@ -18,7 +18,8 @@ int main(int argc, char** argv)
     // limits that every other form relies on.
     const auto principale = std::make_unique<TFPRINCIPALE>();
     FPRINCIPALE = principale.get();
-    FPRINCIPALE->FormCreate();
+    if (!FPRINCIPALE->FormCreate())
+        return app.exec(); // nothing but the end that FormCreate asked for: no login
     COLLEGA_ACCESSO(*FPRINCIPALE);
     COLLEGA_CONTROLLO_AGGIORNAMENTO(*FPRINCIPALE);
     FPRINCIPALE->show();

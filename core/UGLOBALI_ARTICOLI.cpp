@@ -145,7 +145,7 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
     for (REC_ARTICOLO& nuovo : nuovi) {
         RIEMPI(nuovo);
         if (nuovo.ID == 0)
-            nuovo.ID = massimo + 1;
+            nuovo.ID = prossimoId(massimo, percorso);
         massimo = std::max(massimo, nuovo.ID);
         tuttiInFondo = tuttiInFondo && nuovo.DATA >= ultimaData;
         ultimaData = std::max(ultimaData, nuovo.DATA);
@@ -259,7 +259,8 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
                 lotto.VALORE1 = movimento.VALORE1;
         }
         // Ids of a stock file are unique: the new lot always takes the highest + 1.
-        lotto.ID = ++massimo;
+        massimo = prossimoId(massimo, percorsoGiacenze);
+        lotto.ID = massimo;
         RIEMPI(lotto);
         const auto codice = lotto.CODICE.trimmedBytes();
         std::size_t pos = 0;

@@ -9,11 +9,16 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/Dialogs.h"
 
+#include "platform/files/MarkerLock.h"
 #include "platform/files/UnitOfWork.h"
 
 #include <QDate>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <map>
+#include <memory>
 
 using files::joinPath;
 
@@ -90,6 +95,26 @@ std::map<QString, int>& marcatoriPropri()
     return tenuti;
 }
 
+// The order in which the markers of one operation are taken: the same on every
+// workstation, wherever it mounts the data folder.
+QString chiaveOrdine(const QString& marker)
+{
+    const QString base = CARTELLA_BASE + QLatin1Char('/');
+    return marker.startsWith(base) ? marker.mid(base.size()) : marker;
+}
+
+// A program waits for a marker only while every marker it holds comes before it:
+// then no circle of workstations can wait for each other.
+bool deveCedere(const QString& marker)
+{
+    const QString chiave = chiaveOrdine(marker);
+    for (const auto& [tenuto, volte] : marcatoriPropri()) {
+        if (chiaveOrdine(tenuto) > chiave)
+            return true;
+    }
+    return false;
+}
+
 void rilascia(const QString& marker)
 {
     auto& tenuti = marcatoriPropri();
@@ -97,7 +122,24 @@ void rilascia(const QString& marker)
     if (it == tenuti.end() || it->second > 0)
         return;
     tenuti.erase(it);
-    files::removeFile(marker);
+    if (!files::removeOwnMarker(marker)) {
+        ui::information(QStringLiteral("IMPOSSIBILE ELIMINARE IL BLOCCO ") + marker + QStringLiteral(": ")
+                        + QString::fromLocal8Bit(std::strerror(errno))
+                        + QStringLiteral(". L'ELIMINAZIONE SARA` RITENTATA ALLA PROSSIMA OPERAZIONE."));
+    }
+}
+
+QString messaggioAttesa(const QString& percorso)
+{
+    return QStringLiteral("ATTENDERE! IL FILE: ") + percorso + QStringLiteral(" E` APERTO DA UN ALTRO UTENTE ")
+        + QStringLiteral("\r\r") + QStringLiteral(" PREMI OK PER RIPROVARE (al 5° tentativo si potrà sbloccare)");
+}
+
+QString domandaSubentro(const QString& percorso)
+{
+    return QStringLiteral("ATTENZIONE! ACCERTARSI CHE IL FILE: ") + percorso
+        + QStringLiteral(" NON SIA APERTO DA UN ALTRO UTENTE") + QStringLiteral("\r\r")
+        + QStringLiteral(" PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE");
 }
 
 } // namespace
@@ -110,29 +152,19 @@ void BLOCCA_FILE(const QString& percorso)
         ++it->second;
         return;
     }
-    int rilevamenti = 0;
-    // The marker is created exclusively, in one step, so two workstations can never both take it.
-    while (!files::createExclusive(marker)) {
-        ++rilevamenti;
-        ui::information(QStringLiteral("ATTENDERE! IL FILE: ") + percorso + QStringLiteral(" E` APERTO DA UN ALTRO UTENTE ")
-                        + QStringLiteral("\r\r") + QStringLiteral(" PREMI OK PER RIPROVARE (al 5° tentativo si potrà sbloccare)"));
-        if (rilevamenti > 5) {
-            const ui::Button risposta = ui::question(
-                QStringLiteral("ATTENZIONE! ACCERTARSI CHE IL FILE: ") + percorso
-                + QStringLiteral(" NON SIA APERTO DA UN ALTRO UTENTE") + QStringLiteral("\r\r")
-                + QStringLiteral(" PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE"),
-                {ui::Button::Yes, ui::Button::No}, ui::Button::Yes);
-            if (risposta == ui::Button::Yes) {
-                // Take-over: the stale marker goes, and the lock is taken again exclusively;
-                // should another workstation win that race, the wait goes on.
-                files::removeFile(marker);
-                if (files::createExclusive(marker))
-                    break;
-            }
-        }
-    }
+    files::MarkerWait attesa;
+    attesa.mustBackOff = [&marker] { return deveCedere(marker); };
+    attesa.showWait = [&percorso] { ui::information(messaggioAttesa(percorso)); };
+    attesa.askTakeOver = [&percorso] {
+        return ui::question(domandaSubentro(percorso), {ui::Button::Yes, ui::Button::No}, ui::Button::Yes)
+            == ui::Button::Yes;
+    };
+    attesa.reportRecovery = [](const QStringList& problemi) {
+        for (const QString& p : problemi)
+            ui::information(p);
+    };
+    files::acquireMarker(marker, percorso, attesa);
     tenuti[marker] = 1;
-    files::UnitOfWork::noteMarker(marker);
 }
 
 void SBLOCCA_FILE(const QString& percorso)
@@ -141,7 +173,8 @@ void SBLOCCA_FILE(const QString& percorso)
     auto& tenuti = marcatoriPropri();
     const auto it = tenuti.find(marker);
     if (it == tenuti.end()) {
-        files::removeFile(marker); // releasing a marker not held never fails
+        // releasing a marker not held never fails, and never takes another's away
+        files::removeMarkerOf(marker, files::thisProcess());
         return;
     }
     if (--it->second > 0)
@@ -165,6 +198,53 @@ BloccoFile::~BloccoFile()
     } catch (const files::FileError&) {
         // a marker that cannot be removed is met by the next writer's wait
     }
+}
+
+void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& lavoro,
+                     const std::function<void()>& ripristina)
+{
+    if (files::UnitOfWork::active()) {
+        lavoro(); // part of a larger work, which starts again as a whole
+        return;
+    }
+    QStringList daBloccare;
+    for (;;) {
+        try {
+            files::UnitOfWork unita;
+            files::UnitOfWork::describe(descrizione);
+            std::vector<std::unique_ptr<BloccoFile>> blocchi;
+            for (const QString& marker : daBloccare)
+                blocchi.push_back(std::make_unique<BloccoFile>(marker.chopped(1)));
+            lavoro();
+            blocchi.clear();
+            unita.commit();
+            return;
+        } catch (const files::LockConflict& conflitto) {
+            // Nothing was written: every marker is given back, and the work starts
+            // again taking the markers it met, in order, before anything else.
+            for (const QString& m : conflitto.markers()) {
+                if (!daBloccare.contains(m))
+                    daBloccare << m;
+            }
+            std::sort(daBloccare.begin(), daBloccare.end(),
+                      [](const QString& a, const QString& b) { return chiaveOrdine(a) < chiaveOrdine(b); });
+            if (ripristina)
+                ripristina();
+        }
+    }
+}
+
+QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore)
+{
+    const QString annullamento = files::UnitOfWork::undoFailure();
+    if (!annullamento.isEmpty())
+        return annullamento;
+    if (dynamic_cast<const files::LockConflict*>(&errore))
+        return errore.detail();
+    const QString cosa = errore.isDamaged() ? QStringLiteral("FILE DI DATI DANNEGGIATO")
+                         : errore.isRead()  ? QStringLiteral("ERRORE DI LETTURA DEI DATI")
+                                            : QStringLiteral("ERRORE DI SCRITTURA DEI DATI");
+    return cosa + QStringLiteral(", NESSUNA MODIFICA E` STATA REGISTRATA: ") + errore.message();
 }
 
 void APRI_MANUALE(const QString& pagina)

@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+namespace files {
+class FileError;
+}
+
 // Paths have no trailing separator; a file path is folder + "/" + name (files::joinPath).
 inline QString CARTELLA_BASE;     // the current folder at start: installation and data folder
 inline QString CARTELLA_TEMP;     // the work folder of editors, reports and exports
@@ -31,8 +37,11 @@ bool ANNO_GESTITO(double data);
 QString MESSAGGIO_ANNO_NON_GESTITO(double data);
 
 // The marker-file lock of a shared data file: the marker is the data file's path
-// followed by "$". BLOCCA_FILE waits while another workstation holds it, then
-// takes it; SBLOCCA_FILE releases it.
+// followed by "$", naming the workstation and process that hold it. BLOCCA_FILE
+// waits in turn while a live writer holds it, takes it over at once from a dead
+// process of this workstation (after undoing its unfinished work), asks the
+// user about a writer of another workstation that may be dead, and then takes
+// it; SBLOCCA_FILE releases it. Within one program the lock is re-entrant.
 void BLOCCA_FILE(const QString& percorso);
 void SBLOCCA_FILE(const QString& percorso);
 
@@ -48,6 +57,20 @@ public:
 private:
     QString m_percorso;
 };
+
+// Runs `lavoro` as one unit of work: all its changes are written, or none. When
+// the work meets a file that another workstation holds while it holds another,
+// waiting could close a circle of workstations waiting for each other: it gives
+// everything back (nothing is written before the end), `ripristina` puts the
+// caller's buffers back, and the work starts again, taking first, in one order
+// for all workstations, the files it met. Inside a unit it simply runs.
+void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& lavoro,
+                     const std::function<void()>& ripristina = {});
+
+// What a failed operation on the data files tells the user: what went wrong
+// (read, damaged file, write, a file in use), that nothing was recorded, or, when
+// an undo could not restore the files, exactly that.
+QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore);
 
 // The address of the manual's pages: <INDIRIZZO_MANUALE><page>.pdf
 inline QString INDIRIZZO_MANUALE = QStringLiteral("https://www.torvenal.it/manuale/");

@@ -130,7 +130,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
             std::int32_t massimo = 0;
             for (std::size_t i = 0; i < documenti.size(); ++i)
                 massimo = std::max(massimo, documenti[i].ID);
-            DOCUMENTO.ID = massimo + 1;
+            DOCUMENTO.ID = dati::prossimoId(massimo, registro);
         }
         std::size_t pos = 0;
         for (; pos < documenti.size(); ++pos) {
@@ -446,7 +446,7 @@ void cancellaFattura()
 
 // ---- one unit of work each ----
 
-bool esegui(const std::function<void()>& lavoro)
+bool esegui(const QString& descrizione, const std::function<void()>& lavoro)
 {
     const REC_DOCUMENTO documento = DOCUMENTO;
     const REC_DATI_DOCUMENTO dati = DATI_DOCUMENTO;
@@ -459,9 +459,7 @@ bool esegui(const std::function<void()>& lavoro)
         g_storiaRimossa = storia;
     };
     try {
-        files::UnitOfWork unita;
-        lavoro();
-        unita.commit();
+        ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
         ERRORE_REGISTRAZIONE.clear();
         return true;
     } catch (const Rifiuto& r) {
@@ -469,10 +467,18 @@ bool esegui(const std::function<void()>& lavoro)
         ERRORE_REGISTRAZIONE = r.messaggio;
     } catch (const files::FileError& e) {
         ripristina();
-        ERRORE_REGISTRAZIONE = QStringLiteral("ERRORE DI SCRITTURA DEI DATI, NESSUNA MODIFICA E` STATA REGISTRATA: ")
-            + e.message();
+        ERRORE_REGISTRAZIONE = MESSAGGIO_ERRORE_DATI(e);
     }
     return false;
+}
+
+QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
+{
+    return QStringLiteral("%1 DEL DOCUMENTO N. %2 DEL %3 (TIPO %4)")
+        .arg(QLatin1String(operazione))
+        .arg(d.NUMERO)
+        .arg(files::formatDayCount(d.DATA))
+        .arg(d.TIPO);
 }
 
 } // namespace
@@ -524,27 +530,27 @@ QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella,
 
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
 {
-    return esegui(registraConMovimenti);
+    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraConMovimenti);
 }
 
 bool REGISTRA_DOCUMENTO()
 {
-    return esegui(registraSenzaMovimenti);
+    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraSenzaMovimenti);
 }
 
 bool CANCELLA_DOCUMENTO_CON_MOVIMENTI()
 {
-    return esegui(cancellaConMovimenti);
+    return esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaConMovimenti);
 }
 
 bool CANCELLA_FATTURA()
 {
-    return esegui(cancellaFattura);
+    return esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaFattura);
 }
 
 bool CONFERMA_DOCUMENTO(bool conMovimenti)
 {
-    return esegui([conMovimenti] {
+    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), [conMovimenti] {
         if (DOCUMENTO_CORRENTE.ID > 0) {
             if (conMovimenti)
                 cancellaConMovimenti();

@@ -186,7 +186,7 @@ std::int32_t ABILITA_UTENTE(const QString& nome)
     if (esistente)
         return *esistente;
     // The first password is the user's name.
-    const REC_UTENTE nuovo = CODIFICA_UTENTE(massimo + 1, nome, nome);
+    const REC_UTENTE nuovo = CODIFICA_UTENTE(prossimoId(massimo, f.path()), nome, nome);
     f.insert(static_cast<std::int64_t>(primoMaggiore.value_or(tutti.size())), nuovo);
     return nuovo.NUMERO;
 }

@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
+#include "platform/files/ProcessLock.h"
 #include "platform/files/UnitOfWork.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/JpegImage.h"
@@ -196,24 +197,31 @@ void TFPRINCIPALE::A_MENUMANAGER(QAction* azione)
     }
 }
 
-void TFPRINCIPALE::FormCreate()
+bool TFPRINCIPALE::FormCreate()
 {
     if (const QScreen* schermo = QGuiApplication::primaryScreen()) {
         LARGHEZZA_MASSIMA_FORM = schermo->size().width() - 50;
         ALTEZZA_MASSIMA_FORM = schermo->size().height() - 100;
     }
     try {
-        creaCartelle();
+        if (!creaCartelle()) {
+            ui::information(QStringLiteral("IL PROGRAMMA E` GIA` APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): "
+                                           "USARE QUELLO GIA` APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
+                                .arg(CARTELLA_TEMP));
+            TERMINA_PROGRAMMA();
+            return false;
+        }
     } catch (const files::FileError& e) {
         ui::runtimeError(e.message());
-        return;
+        return true;
     }
     caricaImmagini();
     ACCESSO_OK = false;
     PageControl1->setCurrentWidget(TabSheet3);
+    return true;
 }
 
-void TFPRINCIPALE::creaCartelle()
+bool TFPRINCIPALE::creaCartelle()
 {
     CARTELLA_BASE = QDir::currentPath();
     const QString temp = qEnvironmentVariable("TORVENAL_TEMP");
@@ -223,14 +231,23 @@ void TFPRINCIPALE::creaCartelle()
     IMPOSTA_CARTELLE_DATI();
 
     files::ensureFolder(CARTELLA_TEMP);
-    // What a crashed run left half done is undone before anything reads the data.
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+    // Two programs on one workstation would share the work files of the temporary
+    // folder and spoil each other's documents: the first one holds the folder.
+    if (!files::lockForThisProcess(joinPath(CARTELLA_TEMP, QStringLiteral("TORVENAL.LCK"))))
+        return false;
+    // What a crashed run of this workstation left half done is undone before
+    // anything reads the data; the journals live beside the shared data, where a
+    // workstation that takes over a dead one's lock finds them too.
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
     files::UnitOfWork::recoverInterrupted();
+    for (const QString& problema : files::UnitOfWork::recoveryProblems())
+        ui::information(problema);
 
     for (const char* nome : CARTELLE_BASE)
         files::ensureFolder(joinPath(CARTELLA_BASE, QString::fromLatin1(nome)));
     for (const QString& cartella : {CARTELLA_DATI_GEN, CARTELLA_MAGAZZINO, CARTELLA_DITTE})
         files::ensureFolder(cartella);
+    return true;
 }
 
 void TFPRINCIPALE::caricaImmagini()

@@ -21,7 +21,9 @@ public:
 
     // Fixes the folder globals and creates the missing folders, undoes the file
     // work a crashed run left half done, loads the pictures and shows "Doc.Trasporto".
-    void FormCreate();
+    // False when another program already works in the temporary folder of this
+    // workstation: the user is told and the end of the program is requested.
+    bool FormCreate();
 
     // The activation sequence: at start, and each time the last open modal form closes.
     void FormActivate();
@@ -73,7 +75,7 @@ protected:
 private:
     void creaPagine();
     void creaAzioni();
-    void creaCartelle();
+    bool creaCartelle(); // false when another program holds the temporary folder
     void caricaImmagini();
 
     bool m_attivazioneInCorso = false;

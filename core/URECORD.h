@@ -4,6 +4,7 @@
 // initialise / fill with blanks / trim family, and the generic find, search,
 // sorted insert and delete by id that the per-type routines are made of.
 
+#include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/ShortString.h"
 #include "platform/files/UnitOfWork.h"
@@ -14,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -85,6 +87,21 @@ void setIdOf(R& r, std::int32_t id)
     std::memcpy(static_cast<void*>(&r), &id, sizeof id);
 }
 
+// The id of a new record of the file: the highest id plus 1. A file whose highest
+// id is already the largest an id can hold refuses the record (FileError naming
+// the file) rather than wrap to a negative id or repeat one.
+inline std::int32_t prossimoId(std::int32_t massimo, const QString& percorso)
+{
+    if (massimo == std::numeric_limits<std::int32_t>::max()) {
+        throw files::FileError(percorso, QStringLiteral("write"), 0,
+                               QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (%2): NESSUN DATO E` "
+                                              "STATO REGISTRATO")
+                                   .arg(percorso)
+                                   .arg(massimo));
+    }
+    return massimo + 1;
+}
+
 // The outcome of a find: the record, trimmed, and its ordinal (index + 1).
 template <class R>
 struct Trovato {
@@ -146,7 +163,7 @@ R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
         std::int32_t massimo = 0;
         for (std::size_t i = 0; i < all.size(); ++i)
             massimo = std::max(massimo, idOf(all[i]));
-        setIdOf(nuovo, massimo + 1);
+        setIdOf(nuovo, prossimoId(massimo, path));
     }
     std::size_t pos = 0;
     while (pos < all.size() && !follows(all[pos], nuovo))

@@ -59,6 +59,7 @@ QString causa(const files::FileError& errore)
     case EPERM: return QStringLiteral("accesso negato");
     case EROFS: return QStringLiteral("disco protetto da scrittura");
     case ENOENT: return QStringLiteral("file o cartella inesistente");
+    case EISDIR: return QStringLiteral("al posto del file c'è una cartella");
     default: return QStringLiteral("errore di sistema %1").arg(errore.systemError());
     }
 }

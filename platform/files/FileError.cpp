@@ -29,6 +29,24 @@ FileError::FileError(QString path, QString operation, int systemError, QString d
 {
 }
 
+bool FileError::isRead() const
+{
+    return !m_damaged && (m_operation == QLatin1String("open") || m_operation == QLatin1String("read"));
+}
+
+FileError FileError::damaged(QString path, QString operation, QString detail, int systemError)
+{
+    FileError e(std::move(path), std::move(operation), systemError, std::move(detail));
+    e.m_damaged = true;
+    return e;
+}
+
+FileError FileError::folderInPlaceOfFile(const QString& path, const QString& operation)
+{
+    return damaged(path, operation, QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(path),
+                   EISDIR);
+}
+
 QString FileError::message() const
 {
     return QString::fromStdString(what());

@@ -17,6 +17,18 @@ public:
     int systemError() const { return m_systemError; }
     const QString& detail() const { return m_detail; }
 
+    // What kind of failure it was, for a caller that words it for the user: a file
+    // that could not be opened or read, or one whose content is not a data file's
+    // (a length that is no whole number of records, a folder in place of the file).
+    // Any other failure happened while writing.
+    bool isRead() const;
+    bool isDamaged() const { return m_damaged; }
+
+    // A file whose content is not what a data file must be; detail says why.
+    static FileError damaged(QString path, QString operation, QString detail, int systemError = 0);
+    // A folder standing where a data file should be.
+    static FileError folderInPlaceOfFile(const QString& path, const QString& operation);
+
     // The text of the runtime-style error box: English, as the runtime words it.
     QString message() const;
 
@@ -25,6 +37,7 @@ private:
     QString m_operation;
     int m_systemError;
     QString m_detail;
+    bool m_damaged = false;
 };
 
 // Throws FileError for the current errno.

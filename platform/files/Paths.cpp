@@ -20,6 +20,13 @@ QByteArray native(const QString& path)
     return QFile::encodeName(path);
 }
 
+// A folder where a file should be is refused before anything is done.
+void refuseFolder(const QString& path, const QString& operation)
+{
+    if (folderExists(path))
+        throw FileError::folderInPlaceOfFile(path, operation);
+}
+
 } // namespace
 
 QString joinPath(const QString& folder, const QString& name)
@@ -103,6 +110,8 @@ void copyFile(const QString& from, const QString& to)
 {
     const QString src = resolveCase(from);
     const QString dst = resolveCase(to);
+    refuseFolder(src, QStringLiteral("copy"));
+    refuseFolder(dst, QStringLiteral("copy"));
     QFile in(src);
     if (!in.open(QIODevice::ReadOnly))
         throw FileError(src, QStringLiteral("copy"), ENOENT, in.errorString());
@@ -110,14 +119,21 @@ void copyFile(const QString& from, const QString& to)
     QFile out(tmp);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw FileError(tmp, QStringLiteral("copy"), EACCES, out.errorString());
+    auto abandon = [&](const QString& path, int err, const QString& why) {
+        out.close();
+        QFile::remove(tmp);
+        throw FileError(path, QStringLiteral("copy"), err, why);
+    };
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
-        if (out.write(chunk) != chunk.size()) {
-            out.close();
-            QFile::remove(tmp);
-            throw FileError(dst, QStringLiteral("copy"), ENOSPC, out.errorString());
-        }
+        if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
+            abandon(src, EIO, in.errorString());
+        if (out.write(chunk) != chunk.size())
+            abandon(dst, ENOSPC, out.errorString());
     }
+    // The last bytes reach the disk only here: a full disk must not leave a short copy.
+    if (!out.flush())
+        abandon(dst, ENOSPC, out.errorString());
     out.close();
     if (::rename(native(tmp).constData(), native(dst).constData()) != 0) {
         const int err = errno;
@@ -130,6 +146,8 @@ void moveFile(const QString& from, const QString& to)
 {
     const QString src = resolveCase(from);
     const QString dst = resolveCase(to);
+    refuseFolder(src, QStringLiteral("move"));
+    refuseFolder(dst, QStringLiteral("move"));
     if (::rename(native(src).constData(), native(dst).constData()) == 0)
         return;
     if (errno != EXDEV)
@@ -141,8 +159,12 @@ void moveFile(const QString& from, const QString& to)
 void removeFile(const QString& path)
 {
     const QString p = resolveCase(path);
-    if (::unlink(native(p).constData()) != 0 && errno != ENOENT)
-        throwErrno(p, QStringLiteral("delete"));
+    if (::unlink(native(p).constData()) == 0 || errno == ENOENT)
+        return;
+    const int err = errno;
+    if (err == EISDIR || err == EPERM) // what unlink says of a folder
+        refuseFolder(p, QStringLiteral("delete"));
+    throw FileError(p, QStringLiteral("delete"), err);
 }
 
 bool createExclusive(const QString& path)

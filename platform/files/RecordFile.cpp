@@ -89,6 +89,7 @@ void replaceWhole(const QString& path, std::string_view after)
     FaultInjection::step(path, "rename");
     if (::rename(native(temp).constData(), native(path).constData()) != 0)
         throwErrno(path, QStringLiteral("rename"));
+    UnitOfWork::noteWritten(path);
 }
 
 // When records moved, everything from the first difference on changes. Rewriting
@@ -127,10 +128,13 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
         UnitOfWork::noteCreate(path);
     f.fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (f.fd < 0)
-        throwErrno(path, QStringLiteral("open"));
+        throwErrno(path, QStringLiteral("write")); // opened to write: a failure to write
+    if (!exists)
+        UnitOfWork::noteWritten(path);
     auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
         FaultInjection::step(path, operation);
         writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
+        UnitOfWork::noteWritten(path);
     };
 
     if (first == before.size()) {
@@ -164,6 +168,7 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
             FaultInjection::step(path, "truncate");
             if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
                 throwErrno(path, QStringLiteral("truncate"));
+            UnitOfWork::noteWritten(path);
         }
     }
 }
@@ -185,11 +190,12 @@ void writeOverwrites(const QString& path, const CachedFile& file)
         if (f.fd < 0) {
             f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
             if (f.fd < 0)
-                throwErrno(path, QStringLiteral("open"));
+                throwErrno(path, QStringLiteral("write"));
         }
         UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
         FaultInjection::step(path, "write");
         writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
+        UnitOfWork::noteWritten(path);
     }
 }
 
@@ -204,6 +210,7 @@ void writeChanges(const QString& path, const CachedFile& file)
             FaultInjection::step(path, "delete");
             if (::unlink(native(path).constData()) != 0)
                 throwErrno(path, QStringLiteral("delete"));
+            UnitOfWork::noteWritten(path);
         }
         return;
     }
@@ -266,12 +273,12 @@ RecordFileBase::~RecordFileBase()
 void RecordFileBase::checkSize(std::int64_t bytes) const
 {
     if (bytes % static_cast<std::int64_t>(m_recordSize) != 0) {
-        throw FileError(m_path, QStringLiteral("open"), 0,
-                        QStringLiteral("IL FILE %1 E` DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON E` UN MULTIPLO "
-                                       "DEL RECORD DI %3 BYTE")
-                            .arg(m_path)
-                            .arg(static_cast<qlonglong>(bytes))
-                            .arg(m_recordSize));
+        throw FileError::damaged(m_path, QStringLiteral("open"),
+                                 QStringLiteral("IL FILE %1 E` DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON E` UN "
+                                                "MULTIPLO DEL RECORD DI %3 BYTE")
+                                     .arg(m_path)
+                                     .arg(static_cast<qlonglong>(bytes))
+                                     .arg(m_recordSize));
     }
 }
 
@@ -286,17 +293,20 @@ void RecordFileBase::openFd(bool create)
             createInUnit();
         return;
     }
-    struct stat st;
-    if (::fstat(m_fd, &st) != 0)
-        throwErrno(m_path, QStringLiteral("open"));
     try {
+        struct stat st;
+        if (::fstat(m_fd, &st) != 0)
+            throwErrno(m_path, QStringLiteral("open"));
+        // A folder opens for reading like a file; its size is no record count.
+        if (S_ISDIR(st.st_mode))
+            throw FileError::folderInPlaceOfFile(m_path, QStringLiteral("open"));
         checkSize(st.st_size);
+        m_count = st.st_size / static_cast<off_t>(m_recordSize);
     } catch (...) {
         ::close(m_fd);
         m_fd = -1;
         throw;
     }
-    m_count = st.st_size / static_cast<off_t>(m_recordSize);
 }
 
 void RecordFileBase::createInUnit()

@@ -1,17 +1,20 @@
 #include "UnitOfWork.h"
 
 #include "FileError.h"
-#include "IoStats.h"
+#include "Journal.h"
+#include "MarkerLock.h"
 #include "Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <sys/file.h>
@@ -26,34 +29,23 @@ void writeChanges(const QString& path, const CachedFile& file);
 
 namespace {
 
-struct Entry {
-    char kind;          // A absent, S size, W overwritten bytes, R replaced (backup), T temporary, M marker
-    QString path;
-    std::int64_t number = 0;
-    std::string bytes;  // W: the old bytes, kept in memory only without a journal file
-    QString other;      // backup path of R
-    std::int64_t blobOffset = -1; // W: where the old bytes are in the journal's byte file
-    std::int64_t blobLength = 0;
-};
-
-// The journal of one unit: its lines (JOURNAL_<pid>_<n>.TXT) and, beside them, the
-// old bytes of overwritten ranges (the same name with .BIN), written raw because
-// a range can be large (the tail of a file whose records moved).
 struct Journal {
     std::map<QString, CachedFile> cache;
     std::vector<QString> dirtyOrder; // files changed, in the order of their first change
     std::vector<std::function<void()>> finishers;
-    std::vector<Entry> entries;
+    std::vector<JournalEntry> entries;
     std::set<QString> touched;
     bool rolledBack = false;
-    int fd = -1;
-    QString file;
-    int blobFd = -1;
-    QString blobFile;
-    std::int64_t blobSize = 0;
+    bool undoFailed = false;
+    QString description;
+    JournalFile file;
 };
 
 Journal* g_journal = nullptr;
+// Units whose undo failed: their journals and the actions that wait for them.
+std::vector<std::unique_ptr<Journal>> g_failed;
+QString g_undoFailure;
+QStringList g_recoveryProblems;
 QString g_folder;
 int g_journalCounter = 0;
 int g_backupCounter = 0;
@@ -61,216 +53,325 @@ int g_backupCounter = 0;
 int g_failAt = 0;
 int g_crashAt = 0;
 int g_steps = 0;
+int g_failUndo = 0;
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
-QByteArray encodePath(const QString& p) { return p.toUtf8().toPercentEncoding("/"); }
-QString decodePath(const QByteArray& b) { return QString::fromUtf8(QByteArray::fromPercentEncoding(b)); }
+QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
 
-QByteArray serialize(const Entry& e)
+QString operationName(const Journal& j)
 {
-    QByteArray line(1, e.kind);
-    line += ' ';
-    line += encodePath(e.path);
-    switch (e.kind) {
-    case 'S':
-        line += ' ' + QByteArray::number(static_cast<qlonglong>(e.number));
-        break;
-    case 'W':
-        line += ' ' + QByteArray::number(static_cast<qlonglong>(e.number)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(e.blobOffset)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(e.blobLength));
-        break;
-    case 'R':
-        line += ' ' + encodePath(e.other);
-        break;
-    default:
-        break;
-    }
-    line += '\n';
-    return line;
+    return j.description.isEmpty() ? QStringLiteral("MODIFICA DEI DATI") : j.description;
 }
 
-bool parse(const QByteArray& line, Entry& e)
+// Undoes one change. Every undo can be played again with the same outcome, so
+// a journal whose playback was interrupted is simply played once more. Returns
+// what failed, empty when it succeeded.
+QString undo(const JournalEntry& e, const QString& journalPath, const std::optional<Owner>& markerOwner)
 {
-    const QList<QByteArray> parts = line.split(' ');
-    if (parts.size() < 2 || parts[0].size() != 1)
-        return false;
-    e.kind = parts[0][0];
-    e.path = decodePath(parts[1]);
-    bool ok = true;
-    switch (e.kind) {
-    case 'A':
-    case 'T':
-    case 'M':
-        return parts.size() == 2;
-    case 'S':
-        if (parts.size() != 3)
-            return false;
-        e.number = parts[2].toLongLong(&ok);
-        return ok;
-    case 'W': {
-        if (parts.size() != 5)
-            return false;
-        bool ok2 = true, ok3 = true;
-        e.number = parts[2].toLongLong(&ok);
-        e.blobOffset = parts[3].toLongLong(&ok2);
-        e.blobLength = parts[4].toLongLong(&ok3);
-        return ok && ok2 && ok3;
-    }
-    case 'R':
-        if (parts.size() != 3)
-            return false;
-        e.other = decodePath(parts[2]);
-        return true;
-    default:
-        return false;
-    }
-}
-
-std::string readBlob(const QString& blobFile, std::int64_t offset, std::int64_t length)
-{
-    std::string out(static_cast<std::size_t>(length), '\0');
-    const int fd = ::open(native(blobFile).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || ::pread(fd, out.data(), out.size(), offset) != static_cast<ssize_t>(out.size())) {
-        std::perror("undo read journal");
-        out.clear();
-    }
-    if (fd >= 0)
-        ::close(fd);
-    return out;
-}
-
-void undo(const Entry& e, const QString& blobFile)
-{
+    if (FaultInjection::undoStepFails())
+        return QStringLiteral("RIPRISTINO DI %1: %2").arg(e.path, systemText(EIO));
     const QByteArray p = native(e.path);
+    auto failed = [&](const char* what) {
+        const int err = errno;
+        return QStringLiteral("%1 DI %2: %3").arg(QLatin1String(what), e.path, systemText(err));
+    };
     switch (e.kind) {
-    case 'A':
-    case 'T':
-    case 'M':
-        ::unlink(p.constData());
-        break;
-    case 'S':
+    case JournalEntry::Absent:
+    case JournalEntry::Temporary:
+        if (::unlink(p.constData()) != 0 && errno != ENOENT)
+            return failed("ELIMINAZIONE");
+        return {};
+    case JournalEntry::Marker:
+        if (!markerOwner)
+            return {};
+        // the file a marker is linked from, should the owner have died in between
+        ::unlink(native(e.path + QStringLiteral(".~%1").arg(markerOwner->pid)).constData());
+        if (!removeMarkerOf(e.path, *markerOwner))
+            return failed("ELIMINAZIONE DEL BLOCCO");
+        return {};
+    case JournalEntry::Size:
         if (::truncate(p.constData(), e.number) != 0)
-            std::perror("undo truncate");
-        break;
-    case 'W': {
-        const std::string bytes = e.blobOffset >= 0 ? readBlob(blobFile, e.blobOffset, e.blobLength) : e.bytes;
-        if (e.blobOffset >= 0 && static_cast<std::int64_t>(bytes.size()) != e.blobLength)
-            break; // the byte file is unreadable: leave the range as it is
+            return failed("RIPRISTINO DELLA LUNGHEZZA");
+        return {};
+    case JournalEntry::Write: {
+        std::string bytes;
+        QString error;
+        if (!oldBytesOf(e, journalPath, bytes, error))
+            return error;
         const int fd = ::open(p.constData(), O_WRONLY | O_CLOEXEC);
-        if (fd < 0 || ::pwrite(fd, bytes.data(), bytes.size(), e.number) != static_cast<ssize_t>(bytes.size()))
-            std::perror("undo write");
-        if (fd >= 0)
-            ::close(fd);
-        break;
+        if (fd < 0)
+            return failed("RIPRISTINO");
+        const bool ok = ::pwrite(fd, bytes.data(), bytes.size(), e.number) == static_cast<ssize_t>(bytes.size());
+        const QString why = ok ? QString() : failed("RIPRISTINO");
+        ::close(fd);
+        return why;
     }
-    case 'R':
+    case JournalEntry::Replaced:
         if (::access(native(e.other).constData(), F_OK) == 0) {
             if (::rename(native(e.other).constData(), p.constData()) != 0)
-                std::perror("undo replace");
+                return failed("RIPRISTINO");
             // renaming a link onto another link of the same file does nothing
             ::unlink(native(e.other).constData());
         }
-        break;
+        return {};
     default:
-        break;
+        return {};
     }
 }
 
-void closeJournalFile(Journal& j)
+// Plays the entries backwards; returns what failed.
+QStringList playBack(const std::vector<JournalEntry>& entries, const QString& journalPath,
+                     const std::optional<Owner>& markerOwner = std::nullopt,
+                     const std::function<bool(const JournalEntry&)>& plays = {})
 {
-    // The lines go first: without them the byte file means nothing.
-    if (j.fd >= 0) {
-        ::close(j.fd);
-        j.fd = -1;
+    QStringList errors;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
+        if (plays && !plays(*it))
+            continue;
+        const QString error = undo(*it, journalPath, markerOwner);
+        if (!error.isEmpty())
+            errors << error;
     }
-    if (!j.file.isEmpty()) {
-        ::unlink(native(j.file).constData());
-        j.file.clear();
+    return errors;
+}
+
+QString failureText(const Journal& j, const QStringList& errors)
+{
+    return QStringLiteral("ATTENZIONE: L'OPERAZIONE \"%1\" NON E` RIUSCITA E NON E` STATO POSSIBILE RIPORTARE I DATI "
+                          "COME ERANO (%2). I FILE RESTANO BLOCCATI PER GLI ALTRI UTENTI: IL RIPRISTINO SARA` "
+                          "RITENTATO ALLA PROSSIMA REGISTRAZIONE E AL PROSSIMO AVVIO DEL PROGRAMMA (GIORNALE %3).")
+        .arg(operationName(j), errors.join(QStringLiteral("; ")), j.file.path());
+}
+
+// Ends a journal whose changes are all undone; false when it could not.
+bool closeUndone(Journal& j)
+{
+    if (!j.file.isOpen() || j.file.remove())
+        return true;
+    try {
+        JournalEntry done;
+        done.kind = JournalEntry::Undone;
+        j.file.append(done);
+        j.file.close();
+        return true;
+    } catch (const FileError&) {
+        return false;
     }
-    if (j.blobFd >= 0) {
-        ::close(j.blobFd);
-        j.blobFd = -1;
-    }
-    if (!j.blobFile.isEmpty()) {
-        ::unlink(native(j.blobFile).constData());
-        j.blobFile.clear();
-    }
-    j.blobSize = 0;
 }
 
 void undoAll(Journal& j)
 {
     j.cache.clear();
     j.dirtyOrder.clear();
-    for (auto it = j.entries.rbegin(); it != j.entries.rend(); ++it) {
-        // A lock marker of a running program is released by its owner when the
-        // unit ends, and only if no one holds it still; only a crash removes it here.
-        if (it->kind != 'M')
-            undo(*it, j.blobFile);
-    }
-    j.entries.clear();
-    j.touched.clear();
-    closeJournalFile(j);
+    QStringList errors = playBack(j.entries, j.file.path());
+    if (errors.isEmpty() && !closeUndone(j))
+        errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
     j.rolledBack = true;
+    if (errors.isEmpty()) {
+        j.entries.clear();
+        j.touched.clear();
+        return;
+    }
+    j.undoFailed = true;
+    g_undoFailure = failureText(j, errors);
 }
 
-QString blobFileOf(const QString& journalFile)
+void runFinishers(std::vector<std::function<void()>>& finishers)
 {
-    return journalFile.left(journalFile.size() - 4) + QStringLiteral(".BIN");
-}
-
-void writeAll(int fd, const char* data, std::size_t size, const QString& path)
-{
-    ioStats().bytesWritten += static_cast<std::int64_t>(size);
-    ioStats().bytesWrittenPerFile[QStringLiteral("(journal)")] += static_cast<std::int64_t>(size);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n <= 0) {
-            if (n < 0 && errno == EINTR)
-                continue;
-            throwErrno(path, QStringLiteral("write journal"));
+    std::vector<std::function<void()>> list;
+    list.swap(finishers);
+    for (auto& f : list) {
+        try {
+            f();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what()); // a destructor must not throw
         }
-        data += n;
-        size -= static_cast<std::size_t>(n);
     }
 }
 
-void record(Entry e)
+void record(JournalEntry e)
 {
     Journal* j = g_journal;
     if (!j)
         throw std::logic_error("file change outside a unit of work");
     if (!g_folder.isEmpty()) {
-        if (j->fd < 0) {
-            ensureFolderTree(g_folder);
-            j->file = joinPath(g_folder, QStringLiteral("JOURNAL_%1_%2.TXT").arg(::getpid()).arg(++g_journalCounter));
-            j->fd = ::open(native(j->file).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (j->fd < 0) {
-                const QString f = j->file;
-                j->file.clear();
-                throwErrno(f, QStringLiteral("write journal"));
-            }
-            ::flock(j->fd, LOCK_EX);
+        if (!j->file.isOpen()) {
+            j->file.create(g_folder, QStringLiteral("%1_%2").arg(thisProcess().token()).arg(++g_journalCounter),
+                           operationName(*j));
         }
-        if (e.kind == 'W') {
-            if (j->blobFd < 0) {
-                j->blobFile = blobFileOf(j->file);
-                j->blobFd = ::open(native(j->blobFile).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-                if (j->blobFd < 0)
-                    throwErrno(j->blobFile, QStringLiteral("write journal"));
-            }
-            writeAll(j->blobFd, e.bytes.data(), e.bytes.size(), j->blobFile);
-            e.blobOffset = j->blobSize;
-            e.blobLength = static_cast<std::int64_t>(e.bytes.size());
-            j->blobSize += e.blobLength;
-            std::string().swap(e.bytes); // the byte file keeps them
-        }
-        const QByteArray line = serialize(e);
-        writeAll(j->fd, line.constData(), static_cast<std::size_t>(line.size()), j->file);
+        j->file.append(e);
+        refreshHeldMarkers();
     }
-    j->entries.push_back(std::move(e));
+    if (e.kind != JournalEntry::Stamp)
+        j->entries.push_back(std::move(e));
+}
+
+// Recovery of one journal of a dead owner. `sameHost`: the owner ran on this
+// workstation, so its files outside the data folder are ours to restore too.
+enum class Played { Done, Running, Kept };
+
+void setAside(const QString& path)
+{
+    const QString base = path.left(path.size() - 4);
+    ::rename(native(path).constData(), native(base + QStringLiteral(".SOSPESO")).constData());
+    const QString blob = JournalFile::blobPathOf(path);
+    if (::access(native(blob).constData(), F_OK) == 0)
+        ::rename(native(blob).constData(), native(base + QStringLiteral(".SOSPESO.BIN")).constData());
+}
+
+// Whether every file the journal would undo is still as the dead unit left it;
+// else the name of the first one that is not.
+QString changedSince(const ParsedJournal& journal, const QString& journalPath,
+                     const std::function<bool(const JournalEntry&)>& plays)
+{
+    std::map<QString, const JournalEntry*> last;
+    for (const JournalEntry& e : journal.entries) {
+        if (e.kind == JournalEntry::Temporary || e.kind == JournalEntry::Marker || !plays(e))
+            continue;
+        last[e.path] = &e;
+    }
+    const std::int64_t journalTime = stampOf(journalPath).mtimeNs;
+    for (const auto& [path, e] : last) {
+        const FileStamp now = stampOf(path);
+        if (e->kind == JournalEntry::Stamp) {
+            if (!(now == e->stamp))
+                return path;
+            continue;
+        }
+        // Killed during this write: the file changed no later than right after
+        // the journal line that announced it.
+        constexpr std::int64_t slack = 2'000'000'000;
+        if (now.exists && now.mtimeNs > journalTime + slack)
+            return path;
+    }
+    return {};
+}
+
+Played playJournal(const QString& path, const Owner& owner)
+{
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? Played::Done : Played::Kept;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) { // its process still runs
+        ::close(fd);
+        return Played::Running;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+
+    const bool sameHost = owner.host == thisProcess().host;
+    ParsedJournal journal = readJournal(path);
+    const QString operation =
+        journal.description.isEmpty() ? QStringLiteral("MODIFICA DEI DATI") : journal.description;
+    auto problem = [&](const QString& why) {
+        g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON E` STATA "
+                                             "ANNULLATA: %3. CONTROLLARE I DATI DI QUELL'OPERAZIONE.")
+                                  .arg(operation, owner.host, why);
+    };
+    if (journal.damaged) {
+        problem(journal.damage + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
+        setAside(path);
+        return Played::Kept;
+    }
+    if (journal.committed || journal.undone) {
+        // Finished: only the links and temporary files it kept remain.
+        for (const JournalEntry& e : journal.entries) {
+            if (e.kind == JournalEntry::Temporary && (sameHost || !e.local))
+                ::unlink(native(e.path).constData());
+            else if (e.kind == JournalEntry::Replaced && (sameHost || !e.local))
+                ::unlink(native(e.other).constData());
+        }
+        const bool markersGone = playBack(journal.entries, path, owner, [](const JournalEntry& e) {
+                                     return e.kind == JournalEntry::Marker;
+                                 }).isEmpty();
+        if (!markersGone)
+            return Played::Kept;
+        ::unlink(native(JournalFile::blobPathOf(path)).constData());
+        ::unlink(native(path).constData());
+        return Played::Done;
+    }
+    const auto plays = [&](const JournalEntry& e) { return e.local ? sameHost : !journal.sharedDone; };
+    for (const JournalEntry& e : journal.entries) {
+        std::string bytes;
+        QString error;
+        if (e.kind == JournalEntry::Write && plays(e) && !oldBytesOf(e, path, bytes, error)) {
+            problem(error + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
+            setAside(path);
+            return Played::Kept;
+        }
+    }
+    const QString changed = changedSince(journal, path, plays);
+    if (!changed.isEmpty()) {
+        problem(QStringLiteral("IL FILE %1 E` STATO MODIFICATO DOPO L'INTERRUZIONE; IL GIORNALE E` CONSERVATO COME "
+                               ".SOSPESO")
+                    .arg(changed));
+        setAside(path);
+        // its markers go all the same: the files are no longer its own
+        playBack(journal.entries, path, owner, [](const JournalEntry& e) { return e.kind == JournalEntry::Marker; });
+        return Played::Kept;
+    }
+    const QStringList errors = playBack(journal.entries, path, owner, plays);
+    if (!errors.isEmpty()) {
+        problem(errors.join(QStringLiteral("; ")) + QStringLiteral("; SARA` RITENTATO AL PROSSIMO AVVIO"));
+        return Played::Kept;
+    }
+    const bool localLeft = !sameHost && std::any_of(journal.entries.begin(), journal.entries.end(), [](const JournalEntry& e) {
+                               return e.local && e.kind != JournalEntry::Marker;
+                           });
+    if (localLeft) {
+        // Its own workstation restores the rest at its next start.
+        QFile f(path);
+        if (f.open(QIODevice::Append)) {
+            const QByteArray content("D");
+            f.write(content + " #" + QByteArray::number(journalHash(content.constData(), 1), 16) + '\n');
+        }
+        return Played::Done;
+    }
+    ::unlink(native(JournalFile::blobPathOf(path)).constData());
+    ::unlink(native(path).constData());
+    return Played::Done;
+}
+
+// The journals of the folder, grouped by owner token; marker journals last.
+std::map<QString, QStringList> journalsByOwner()
+{
+    std::map<QString, QStringList> out;
+    if (g_folder.isEmpty() || !folderExists(g_folder))
+        return out;
+    QStringList names = QDir(g_folder).entryList({QStringLiteral("*.GIO")}, QDir::Files, QDir::Name);
+    std::stable_sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return !a.endsWith(QStringLiteral("_M.GIO")) && b.endsWith(QStringLiteral("_M.GIO"));
+    });
+    for (const QString& name : names)
+        out[name.section(QLatin1Char('_'), 0, 0)] << joinPath(g_folder, name);
+    return out;
+}
+
+// Plays back the journals of one owner: first its units, then its markers, which
+// go only when its files are back.
+struct OwnerOutcome {
+    int played = 0;
+    bool running = false;
+    bool filesKept = false;
+};
+
+OwnerOutcome playOwner(const Owner& owner, const QStringList& journals)
+{
+    OwnerOutcome out;
+    for (const QString& path : journals) {
+        const bool markers = path.endsWith(QStringLiteral("_M.GIO"));
+        if (markers && (out.running || out.filesKept))
+            continue;
+        switch (playJournal(path, owner)) {
+        case Played::Done: out.played += markers ? 0 : 1; break;
+        case Played::Running: out.running = true; break;
+        case Played::Kept: out.filesKept = out.filesKept || !markers; break;
+        }
+    }
+    return out;
 }
 
 } // namespace
@@ -287,20 +388,18 @@ UnitOfWork::~UnitOfWork()
 {
     if (!m_done && !g_journal->rolledBack)
         undoAll(*g_journal);
-    if (m_outermost) {
-        closeJournalFile(*g_journal);
-        std::vector<std::function<void()>> finishers;
-        finishers.swap(g_journal->finishers);
-        delete g_journal;
-        g_journal = nullptr;
-        for (auto& f : finishers) {
-            try {
-                f();
-            } catch (const std::exception& e) {
-                std::fprintf(stderr, "%s\n", e.what()); // a destructor must not throw
-            }
-        }
+    if (!m_outermost)
+        return;
+    std::unique_ptr<Journal> j(g_journal);
+    g_journal = nullptr;
+    if (j->undoFailed) {
+        // The files are not back: the locks stay taken until a later try restores them.
+        j->cache.clear();
+        g_failed.push_back(std::move(j));
+        return;
     }
+    j->file.close();
+    runFinishers(j->finishers);
 }
 
 void UnitOfWork::commit()
@@ -315,6 +414,8 @@ void UnitOfWork::commit()
         return;
     }
     Journal& j = *g_journal;
+    if (!j.dirtyOrder.empty() && !g_failed.empty())
+        retryFailedUndo(); // no new write while an earlier one is not undone
     // Write what changed, file by file; a failure here rolls the journal back.
     const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();
@@ -323,14 +424,21 @@ void UnitOfWork::commit()
         if (it != j.cache.end())
             writeChanges(path, it->second);
     }
+    if (j.file.isOpen()) {
+        // The commit point: once the line is there, nothing of the unit is undone.
+        FaultInjection::step(j.file.path(), "commit");
+        JournalEntry c;
+        c.kind = JournalEntry::Commit;
+        j.file.append(c);
+    }
     m_done = true;
-    closeJournalFile(j); // the commit point: from here on nothing is undone
-    for (const Entry& e : j.entries) {
-        if (e.kind == 'R')
+    for (const JournalEntry& e : j.entries) {
+        if (e.kind == JournalEntry::Replaced)
             ::unlink(native(e.other).constData());
-        else if (e.kind == 'T')
+        else if (e.kind == JournalEntry::Temporary)
             ::unlink(native(e.path).constData());
     }
+    j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
     j.entries.clear();
 }
 
@@ -344,6 +452,35 @@ void UnitOfWork::rollback()
 bool UnitOfWork::active()
 {
     return g_journal != nullptr && !g_journal->rolledBack;
+}
+
+void UnitOfWork::describe(const QString& description)
+{
+    if (g_journal && !g_journal->file.isOpen())
+        g_journal->description = description;
+}
+
+QString UnitOfWork::undoFailure()
+{
+    return g_failed.empty() ? QString() : g_undoFailure;
+}
+
+void UnitOfWork::retryFailedUndo()
+{
+    while (!g_failed.empty()) {
+        Journal& j = *g_failed.front();
+        QStringList errors = playBack(j.entries, j.file.path());
+        if (errors.isEmpty() && !closeUndone(j))
+            errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
+        if (!errors.isEmpty()) {
+            g_undoFailure = failureText(j, errors);
+            throw FileError(j.file.path(), QStringLiteral("undo"), 0, g_undoFailure);
+        }
+        std::unique_ptr<Journal> done = std::move(g_failed.front());
+        g_failed.erase(g_failed.begin());
+        runFinishers(done->finishers);
+    }
+    g_undoFailure.clear();
 }
 
 CachedFile* UnitOfWork::cachedFile(const QString& path)
@@ -438,9 +575,10 @@ void UnitOfWork::onFinish(std::function<void()> action)
         action();
 }
 
-void UnitOfWork::setJournalFolder(const QString& folder)
+void UnitOfWork::setJournalFolder(const QString& folder, const QString& dataRoot)
 {
     g_folder = folder;
+    setJournalDataRoot(dataRoot.isEmpty() && !folder.isEmpty() ? QFileInfo(folder).absolutePath() : dataRoot);
 }
 
 QString UnitOfWork::journalFolder()
@@ -450,49 +588,30 @@ QString UnitOfWork::journalFolder()
 
 int UnitOfWork::recoverInterrupted()
 {
-    if (g_folder.isEmpty() || !folderExists(g_folder))
-        return 0;
-    int recovered = 0;
-    const QStringList names = QDir(g_folder).entryList({QStringLiteral("JOURNAL_*.TXT")}, QDir::Files, QDir::Name);
-    // Byte files whose lines are gone belong to units that committed.
-    for (const QString& name : QDir(g_folder).entryList({QStringLiteral("JOURNAL_*.BIN")}, QDir::Files)) {
-        const QString lines = joinPath(g_folder, name.left(name.size() - 4) + QStringLiteral(".TXT"));
-        if (::access(native(lines).constData(), F_OK) != 0)
-            ::unlink(native(joinPath(g_folder, name)).constData());
+    g_recoveryProblems.clear();
+    int played = 0;
+    for (const auto& [token, journals] : journalsByOwner()) {
+        const auto owner = Owner::fromToken(token);
+        if (!owner || liveness(*owner) != Liveness::Dead)
+            continue; // running, or of another workstation: its owner or a take-over plays it
+        played += playOwner(*owner, journals).played;
     }
-    for (const QString& name : names) {
-        const QString path = joinPath(g_folder, name);
-        const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) { // its process is still running
-            ::close(fd);
-            continue;
-        }
-        QFile f;
-        QByteArray content;
-        if (f.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-            content = f.readAll();
-        f.close();
-        // Only whole lines count: a line cut by the crash was written before its
-        // change started, so that change never happened.
-        QList<QByteArray> lines = content.split('\n');
-        lines.removeLast();
-        std::vector<Entry> entries;
-        for (const QByteArray& line : lines) {
-            Entry e;
-            if (parse(line, e))
-                entries.push_back(std::move(e));
-        }
-        const QString blob = blobFileOf(path);
-        for (auto it = entries.rbegin(); it != entries.rend(); ++it)
-            undo(*it, blob);
-        ::unlink(native(path).constData());
-        ::unlink(native(blob).constData());
-        ::close(fd);
-        ++recovered;
-    }
-    return recovered;
+    return played;
+}
+
+bool UnitOfWork::recoverOwner(const Owner& owner)
+{
+    g_recoveryProblems.clear();
+    const auto all = journalsByOwner();
+    const auto it = all.find(owner.token());
+    if (it == all.end())
+        return true;
+    return !playOwner(owner, it->second).running;
+}
+
+QStringList UnitOfWork::recoveryProblems()
+{
+    return g_recoveryProblems;
 }
 
 void UnitOfWork::noteCreate(const QString& path)
@@ -500,50 +619,71 @@ void UnitOfWork::noteCreate(const QString& path)
     if (!g_journal || g_journal->touched.count(path))
         return;
     g_journal->touched.insert(path);
-    record({'A', path});
+    JournalEntry e;
+    e.kind = JournalEntry::Absent;
+    e.path = path;
+    record(std::move(e));
 }
 
 void UnitOfWork::noteResize(const QString& path, std::int64_t currentSize)
 {
     if (g_journal && g_journal->touched.count(path))
         return;
-    Entry e{'S', path, currentSize};
+    JournalEntry e;
+    e.kind = JournalEntry::Size;
+    e.path = path;
+    e.number = currentSize;
     record(std::move(e));
     g_journal->touched.insert(path);
 }
 
 void UnitOfWork::noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes)
 {
-    Entry e{'W', path, offset, std::string(oldBytes)};
+    JournalEntry e;
+    e.kind = JournalEntry::Write;
+    e.path = path;
+    e.number = offset;
+    e.bytes.assign(oldBytes);
     record(std::move(e));
 }
 
 void UnitOfWork::noteReplace(const QString& path, const QString& tempPath)
 {
+    Q_UNUSED(tempPath);
     if (::access(native(path).constData(), F_OK) != 0) {
         noteCreate(path);
         return;
     }
-    const QString backup = path + QStringLiteral(".~undo%1_%2").arg(::getpid()).arg(++g_backupCounter);
-    Entry e{'R', path, 0, {}, backup};
+    JournalEntry e;
+    e.kind = JournalEntry::Replaced;
+    e.path = path;
+    e.other = path + QStringLiteral(".~undo%1_%2").arg(::getpid()).arg(++g_backupCounter);
+    const QString backup = e.other;
     record(std::move(e));
     g_journal->touched.insert(path);
     if (::link(native(path).constData(), native(backup).constData()) != 0) {
         // file systems without hard links: keep a copy instead
         copyFile(path, backup);
     }
-    Q_UNUSED(tempPath);
 }
 
 void UnitOfWork::noteTemporary(const QString& tempPath)
 {
-    record({'T', tempPath});
+    JournalEntry e;
+    e.kind = JournalEntry::Temporary;
+    e.path = tempPath;
+    record(std::move(e));
 }
 
-void UnitOfWork::noteMarker(const QString& markerPath)
+void UnitOfWork::noteWritten(const QString& path)
 {
-    if (g_journal)
-        record({'M', markerPath});
+    if (!g_journal || !g_journal->file.isOpen())
+        return;
+    JournalEntry e;
+    e.kind = JournalEntry::Stamp;
+    e.path = path;
+    e.stamp = stampOf(path);
+    record(std::move(e));
 }
 
 void FaultInjection::failAtStep(int n)
@@ -567,6 +707,7 @@ int FaultInjection::stepsSoFar()
 
 void FaultInjection::reset()
 {
+    g_failUndo = 0;
     g_failAt = 0;
     g_crashAt = 0;
     g_steps = 0;
@@ -579,6 +720,19 @@ void FaultInjection::step(const QString& path, const char* operation)
         ::_exit(3);
     if (g_failAt > 0 && g_steps == g_failAt)
         throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
+}
+
+void FaultInjection::failUndoSteps(int n)
+{
+    g_failUndo = n;
+}
+
+bool FaultInjection::undoStepFails()
+{
+    if (g_failUndo <= 0)
+        return false;
+    --g_failUndo;
+    return true;
 }
 
 } // namespace files

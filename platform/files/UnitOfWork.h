@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include "Owner.h"
 
 #include <cstdint>
 #include <functional>
@@ -45,11 +48,20 @@ struct CachedFile {
 // While the unit is open, changes are made to the content of the files in memory
 // (each file read from the disk once). The outermost commit writes, file by file,
 // only what differs from the disk; before each write the journal takes what undoes
-// it: the size of a file before it grows, the bytes a write replaces, a hard link
-// to the old file before a new one is renamed over it. The journal is then deleted
-// (the commit point). A failure while writing plays the journal backwards. With a
-// journal folder set the journal is a file there, so that the next start of the
-// program undoes what a killed process left half done (recoverInterrupted()).
+// it (the size of a file before it grows, the bytes a write replaces, a hard link
+// to the old file before a new one is renamed over it) and after it what the file
+// then looks like. A commit line in the journal is the commit point. A failure
+// before it plays the journal backwards.
+//
+// The journal lives in the journal folder beside the shared data, named after its
+// owner (workstation and process), so that whoever finds the owner dead can play
+// it back: the owner's workstation at its next start (recoverInterrupted()), or
+// another workstation before it takes over a lock marker the dead owner left
+// (recoverOwner()). A file is undone only while it is still as the unit left it.
+//
+// An undo that fails is never silent: the unit's journal stays, its lock markers
+// stay taken, undoFailure() tells what could not be restored, and the undo is
+// tried again before the next commit that writes (which fails while it cannot).
 //
 // Units nest: an inner unit joins the outermost one, and only the outermost commit
 // makes the changes final. A change made outside any unit runs in a unit of its own.
@@ -61,7 +73,8 @@ public:
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
     // Makes the changes final (the outermost unit) or hands them to the outer unit.
-    // Throws FileError when an inner unit of the same work was already rolled back.
+    // Throws FileError when an inner unit of the same work was already rolled back,
+    // or when the changes could not all be written (they are then undone).
     void commit();
 
     // Undoes every change of the whole work now.
@@ -69,18 +82,37 @@ public:
 
     static bool active();
 
+    // Names the operation of the current work, for the messages of a recovery.
+    static void describe(const QString& description);
+
     // Runs `action` when the outermost unit ends, after its commit or its
     // rollback; at once when no unit is open. Locks taken during a unit are
     // released this way, so that no other workstation sees a file that the
-    // unit may still put back.
+    // unit may still put back. After an undo that failed, the actions wait until
+    // a later try restores the files.
     static void onFinish(std::function<void()> action);
 
-    static void setJournalFolder(const QString& folder);
+    // The journal folder, beside the data folder it belongs to: journal paths
+    // inside the data folder are written relative to it.
+    static void setJournalFolder(const QString& folder, const QString& dataRoot = QString());
     static QString journalFolder();
 
-    // Plays back every journal left in the journal folder by a process that no
-    // longer runs. Returns the number of interrupted units undone.
+    // Plays back every journal left in the journal folder by a process of this
+    // workstation that no longer runs, and removes the lock markers it held.
+    // Returns the number of journals played back or cleared.
     static int recoverInterrupted();
+    // Plays back the journals of an owner that is dead (or that the user declared
+    // dead) and removes its lock markers; false when a journal is still held by a
+    // running process.
+    static bool recoverOwner(const Owner& owner);
+    // What the last recovery could not restore, one Italian text each; emptied by
+    // the next recovery.
+    static QStringList recoveryProblems();
+
+    // Empty, or what an undo that failed left unrestored (Italian).
+    static QString undoFailure();
+    // Tries again the undo that failed; throws FileError while it still fails.
+    static void retryFailedUndo();
 
     // --- the files the unit has read or changed (the file layer's business) ---
     static CachedFile* cachedFile(const QString& path);
@@ -98,8 +130,8 @@ public:
     // Keeps the current file (when it exists) under a backup name until commit.
     static void noteReplace(const QString& path, const QString& tempPath);
     static void noteTemporary(const QString& tempPath);
-    // A lock marker the unit created: a journal played back after a crash removes it.
-    static void noteMarker(const QString& markerPath);
+    // ... and after it changed it: what the file now looks like.
+    static void noteWritten(const QString& path);
 
 private:
     bool m_done = false;
@@ -115,6 +147,9 @@ struct FaultInjection {
     static int stepsSoFar();
     static void reset();
     static void step(const QString& path, const char* operation);  // used by the file layer
+    // The next n undo steps fail as a lost disk would make them fail.
+    static void failUndoSteps(int n);
+    static bool undoStepFails();  // used by the unit of work
 };
 
 } // namespace files

@@ -4,6 +4,7 @@
 #include "core/UGLOBALI.h"
 
 #include "platform/files/FileError.h"
+#include "platform/files/MarkerLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
@@ -40,10 +41,11 @@ QString domandaSubentro(const QString& percorso)
         + QStringLiteral(" NON SIA APERTO DA UN ALTRO UTENTE\r\r PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE");
 }
 
-// A marker left behind by a workstation that stopped while writing.
+// A marker left long ago by an older program, which does not name its owner.
 void marcatoreAbbandonato(const QString& percorso)
 {
     writeBytesFile(marcatore(percorso), {});
+    makeOld(marcatore(percorso));
 }
 
 } // namespace
@@ -55,7 +57,9 @@ TEST(BloccaFile, FreeFileIsTakenAtOnceAndReleased)
     MessageScript script; // any message fails the test
     BLOCCA_FILE(percorso);
     EXPECT_TRUE(files::fileExists(marcatore(percorso)));
-    EXPECT_EQ(files::fileSize(marcatore(percorso)), 0);
+    const files::MarkerInfo info = files::readMarker(marcatore(percorso));
+    ASSERT_TRUE(info.owner.has_value()) << "the marker names its owner";
+    EXPECT_EQ(*info.owner, files::thisProcess());
     SBLOCCA_FILE(percorso);
     EXPECT_FALSE(files::fileExists(marcatore(percorso)));
     EXPECT_FALSE(files::fileExists(percorso)) << "the lock does not create the data file";

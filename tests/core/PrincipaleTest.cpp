@@ -131,7 +131,7 @@ TEST(Principale, StartInAnEmptyFolderCreatesTheTemporaryAndTheElevenFolders)
     for (const QString& cartella : avvio.cartelle())
         EXPECT_TRUE(folderExists(cartella)) << cartella.toStdString();
     EXPECT_EQ(files::listFolder(avvio.base()).size(), 11) << "nothing else, no year folder";
-    EXPECT_EQ(files::UnitOfWork::journalFolder(), joinPath(avvio.temp(), QStringLiteral("GIORNALE")));
+    EXPECT_EQ(files::UnitOfWork::journalFolder(), joinPath(avvio.base(), QStringLiteral("GIORNALE")));
 
     const QSize schermo = QGuiApplication::primaryScreen()->size();
     EXPECT_EQ(LARGHEZZA_MASSIMA_FORM, schermo.width() - 50);
@@ -178,7 +178,7 @@ TEST(Principale, WorkACrashedRunLeftHalfDoneIsUndoneAtStart)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        files::UnitOfWork::setJournalFolder(joinPath(avvio.temp(), QStringLiteral("GIORNALE")));
+        files::UnitOfWork::setJournalFolder(joinPath(avvio.base(), QStringLiteral("GIORNALE")), avvio.base());
         files::UnitOfWork unit;
         files::RecordFile<Rec>(percorso).append(Rec{2, 20});
         files::FaultInjection::crashAtStep(2); // dies after its first write, before the commit point

@@ -526,6 +526,7 @@ TEST(DeleteById, AMissingIdChangesNothingButTheLockIsStillTaken)
         const QByteArray before = readBytes(path);
         // A marker left behind: only a routine that takes the lock meets it.
         writeBytesFile(path + QLatin1Char('$'), {});
+        makeOld(path + QLatin1Char('$'));
         MessageScript script;
         script.answerTimes(6, ui::Button::Ok).answer(ui::Button::Yes);
         d.cancella(path);

@@ -7,6 +7,10 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <ctime>
+
 TempFolder::TempFolder()
     : m_path(m_dir.path())
 {
@@ -16,7 +20,7 @@ TempFolder::TempFolder()
     CARTELLA_ANNO.clear();
     for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         QDir().mkpath(f);
-    files::UnitOfWork::setJournalFolder(files::joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+    files::UnitOfWork::setJournalFolder(files::joinPath(m_path, QStringLiteral("GIORNALE")), m_path);
 }
 
 QString TempFolder::file(const QString& relative) const
@@ -42,4 +46,12 @@ void writeBytesFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+void makeOld(const QString& path)
+{
+    timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 3600;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }

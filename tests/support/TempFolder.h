@@ -23,3 +23,6 @@ QString fixturePath(const QString& relative);
 // Whole content of a file, or empty when missing.
 QByteArray readBytes(const QString& path);
 void writeBytesFile(const QString& path, const QByteArray& bytes);
+
+// Sets the file's modification time an hour back: a lock marker left long ago.
+void makeOld(const QString& path);

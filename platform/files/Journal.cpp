@@ -1,0 +1,373 @@
+#include "Journal.h"
+
+#include "FileError.h"
+#include "IoStats.h"
+#include "Paths.h"
+
+#include <QFile>
+#include <QList>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+const QByteArray kHeader = QByteArrayLiteral("TORVENAL-GIORNALE-1");
+
+QString g_dataRoot;
+
+QByteArray native(const QString& p) { return QFile::encodeName(p); }
+
+QByteArray encodePath(const QString& path, bool& local)
+{
+    const QString prefix = g_dataRoot + QLatin1Char('/');
+    local = g_dataRoot.isEmpty() || !path.startsWith(prefix);
+    const QString written = local ? path : QLatin1Char('=') + path.mid(prefix.size());
+    return written.toUtf8().toPercentEncoding("/=~");
+}
+
+QString decodePath(const QByteArray& b, bool& local)
+{
+    const QString p = QString::fromUtf8(QByteArray::fromPercentEncoding(b));
+    local = !p.startsWith(QLatin1Char('='));
+    return local ? p : joinPath(g_dataRoot, p.mid(1));
+}
+
+QByteArray num(std::int64_t n) { return QByteArray::number(static_cast<qlonglong>(n)); }
+
+QByteArray serialize(const JournalEntry& e)
+{
+    QByteArray line(1, e.kind);
+    switch (e.kind) {
+    case JournalEntry::Commit:
+    case JournalEntry::Undone:
+    case JournalEntry::SharedDone:
+        return line;
+    default:
+        break;
+    }
+    bool local = false;
+    line += ' ' + encodePath(e.path, local);
+    switch (e.kind) {
+    case JournalEntry::Size: line += ' ' + num(e.number); break;
+    case JournalEntry::Write:
+        line += ' ' + num(e.number) + ' ' + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
+            + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
+        break;
+    case JournalEntry::Replaced: line += ' ' + encodePath(e.other, local); break;
+    case JournalEntry::Stamp:
+        line += ' ' + num(e.stamp.exists ? 1 : 0) + ' ' + num(e.stamp.size) + ' ' + num(e.stamp.mtimeNs) + ' '
+            + num(e.stamp.inode);
+        break;
+    default: break;
+    }
+    return line;
+}
+
+bool parse(const QByteArray& line, JournalEntry& e)
+{
+    const QList<QByteArray> parts = line.split(' ');
+    if (parts.isEmpty() || parts[0].size() != 1)
+        return false;
+    e.kind = parts[0][0];
+    switch (e.kind) {
+    case JournalEntry::Commit:
+    case JournalEntry::Undone:
+    case JournalEntry::SharedDone:
+        return parts.size() == 1;
+    default:
+        break;
+    }
+    if (parts.size() < 2)
+        return false;
+    e.path = decodePath(parts[1], e.local);
+    auto number = [&](int i, std::int64_t& out) {
+        bool ok = false;
+        out = parts[i].toLongLong(&ok);
+        return ok;
+    };
+    switch (e.kind) {
+    case JournalEntry::Absent:
+    case JournalEntry::Temporary:
+    case JournalEntry::Marker:
+        return parts.size() == 2;
+    case JournalEntry::Size:
+        return parts.size() == 3 && number(2, e.number);
+    case JournalEntry::Write: {
+        bool ok = false;
+        if (parts.size() != 6)
+            return false;
+        e.blobHash = parts[5].toULongLong(&ok, 16);
+        return ok && number(2, e.number) && number(3, e.blobOffset) && number(4, e.blobLength) && e.blobOffset >= 0
+            && e.blobLength >= 0;
+    }
+    case JournalEntry::Replaced: {
+        bool localOther = false;
+        if (parts.size() != 3)
+            return false;
+        e.other = decodePath(parts[2], localOther);
+        return true;
+    }
+    case JournalEntry::Stamp: {
+        std::int64_t exists = 0;
+        if (parts.size() != 6 || !number(2, exists))
+            return false;
+        e.stamp.exists = exists != 0;
+        return number(3, e.stamp.size) && number(4, e.stamp.mtimeNs) && number(5, e.stamp.inode);
+    }
+    default:
+        return false;
+    }
+}
+
+QByteArray checksummed(const QByteArray& content)
+{
+    return content + " #" + QByteArray::number(static_cast<qulonglong>(journalHash(content.constData(), content.size())), 16)
+        + '\n';
+}
+
+void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path)
+{
+    ioStats().bytesWritten += static_cast<std::int64_t>(size);
+    ioStats().bytesWrittenPerFile[QStringLiteral("(journal)")] += static_cast<std::int64_t>(size);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throwErrno(path, QStringLiteral("write journal"));
+        if (n == 0)
+            throw FileError(path, QStringLiteral("write journal"), ENOSPC);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+} // namespace
+
+std::uint64_t journalHash(const char* data, std::size_t size)
+{
+    std::uint64_t h = 14695981039346656037ull; // FNV-1a
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= static_cast<unsigned char>(data[i]);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+FileStamp stampOf(const QString& path)
+{
+    struct stat st;
+    if (::stat(native(path).constData(), &st) != 0)
+        return {};
+    return {true, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+            static_cast<std::int64_t>(st.st_ino)};
+}
+
+void setJournalDataRoot(const QString& root)
+{
+    g_dataRoot = root;
+}
+
+const QString& journalDataRoot()
+{
+    return g_dataRoot;
+}
+
+QString JournalFile::blobPathOf(const QString& journalPath)
+{
+    return journalPath.left(journalPath.size() - 4) + QStringLiteral(".BIN");
+}
+
+JournalFile::~JournalFile()
+{
+    close();
+}
+
+void JournalFile::create(const QString& folder, const QString& name, const QString& description)
+{
+    ensureFolderTree(folder);
+    const QString path = joinPath(folder, name + QStringLiteral(".GIO"));
+    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throwErrno(path, QStringLiteral("create journal"));
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        ::close(fd);
+        ::unlink(native(path).constData());
+        throw FileError(path, QStringLiteral("lock journal"), err);
+    }
+    m_fd = fd;
+    m_path = path;
+    m_size = 0;
+    m_blobSize = 0;
+    try {
+        writeLine(kHeader + ' ' + description.toUtf8().toPercentEncoding());
+    } catch (...) {
+        remove();
+        throw;
+    }
+    m_headerSize = m_size;
+}
+
+void JournalFile::writeLine(const QByteArray& content)
+{
+    const QByteArray line = checksummed(content);
+    m_lastLineStart = m_size;
+    try {
+        writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path);
+    } catch (...) {
+        // a line cut short fails its checksum at the end of the journal, where a
+        // crash may leave one; it is taken away so that a later line cannot follow it
+        if (::ftruncate(m_fd, m_size) != 0) {
+        }
+        throw;
+    }
+    m_size += line.size();
+}
+
+void JournalFile::append(JournalEntry& e)
+{
+    if (e.kind == JournalEntry::Write && !e.bytes.empty()) {
+        const QString blob = blobPathOf(m_path);
+        if (m_blobFd < 0) {
+            m_blobFd = ::open(native(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (m_blobFd < 0)
+                throwErrno(blob, QStringLiteral("write journal"));
+        }
+        writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob);
+        e.blobOffset = m_blobSize;
+        e.blobLength = static_cast<std::int64_t>(e.bytes.size());
+        e.blobHash = journalHash(e.bytes.data(), e.bytes.size());
+        m_blobSize += e.blobLength;
+        std::string().swap(e.bytes); // the byte file keeps them
+    } else if (e.kind == JournalEntry::Write) {
+        e.blobOffset = m_blobSize;
+        e.blobLength = 0;
+        e.blobHash = journalHash(nullptr, 0);
+    }
+    writeLine(serialize(e));
+}
+
+void JournalFile::dropLastLine()
+{
+    if (m_fd >= 0 && ::ftruncate(m_fd, m_lastLineStart) == 0)
+        m_size = m_lastLineStart;
+}
+
+void JournalFile::clear()
+{
+    if (m_fd < 0)
+        return;
+    if (::ftruncate(m_fd, m_headerSize) == 0)
+        m_size = m_headerSize;
+}
+
+bool JournalFile::remove()
+{
+    if (m_path.isEmpty())
+        return true;
+    // Deleted while still locked: no one plays back a journal being deleted.
+    bool ok = ::unlink(native(m_path).constData()) == 0 || errno == ENOENT;
+    if (ok && m_blobFd >= 0)
+        ::unlink(native(blobPathOf(m_path)).constData());
+    if (ok)
+        m_path.clear();
+    close();
+    return ok;
+}
+
+void JournalFile::close()
+{
+    if (m_blobFd >= 0)
+        ::close(m_blobFd);
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_blobFd = -1;
+    m_fd = -1;
+}
+
+ParsedJournal readJournal(const QString& path)
+{
+    ParsedJournal out;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        out.damaged = true;
+        out.damage = QStringLiteral("IMPOSSIBILE LEGGERE IL GIORNALE %1: %2").arg(path, f.errorString());
+        return out;
+    }
+    QList<QByteArray> lines = f.readAll().split('\n');
+    lines.removeLast(); // a line without its end was cut by the crash before its change began
+    for (int i = 0; i < lines.size(); ++i) {
+        const QByteArray& line = lines[i];
+        const int mark = line.lastIndexOf(" #");
+        bool ok = mark > 0;
+        const QByteArray content = ok ? line.left(mark) : QByteArray();
+        if (ok) {
+            const qulonglong hash = line.mid(mark + 2).toULongLong(&ok, 16);
+            ok = ok && hash == journalHash(content.constData(), content.size());
+        }
+        if (ok && i == 0) {
+            ok = content.startsWith(kHeader + ' ');
+            if (ok)
+                out.description = QString::fromUtf8(QByteArray::fromPercentEncoding(content.mid(kHeader.size() + 1)));
+            if (ok)
+                continue;
+        }
+        JournalEntry e;
+        if (!ok || !parse(content, e)) {
+            out.damaged = true;
+            out.damage = QStringLiteral("IL GIORNALE %1 E` DANNEGGIATO ALLA RIGA %2").arg(path).arg(i + 1);
+            return out;
+        }
+        if (e.kind == JournalEntry::Commit)
+            out.committed = true;
+        else if (e.kind == JournalEntry::Undone)
+            out.undone = true;
+        else if (e.kind == JournalEntry::SharedDone)
+            out.sharedDone = true;
+        else
+            out.entries.push_back(std::move(e));
+    }
+    if (lines.isEmpty()) {
+        out.damaged = true; // not even its header: it was being created
+        out.damage = QStringLiteral("IL GIORNALE %1 E` VUOTO").arg(path);
+    }
+    return out;
+}
+
+bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& out, QString& error)
+{
+    if (e.blobOffset < 0 || journalPath.isEmpty()) {
+        out = e.bytes;
+        return true;
+    }
+    out.assign(static_cast<std::size_t>(e.blobLength), '\0');
+    const QString blob = JournalFile::blobPathOf(journalPath);
+    bool ok = e.blobLength == 0;
+    if (!ok) {
+        const int fd = ::open(native(blob).constData(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::pread(fd, out.data(), out.size(), e.blobOffset) == static_cast<ssize_t>(out.size());
+        const int err = errno;
+        if (fd >= 0)
+            ::close(fd);
+        if (!ok) {
+            error = QStringLiteral("IMPOSSIBILE LEGGERE %1: %2").arg(blob, QString::fromLocal8Bit(std::strerror(err)));
+            return false;
+        }
+    }
+    if (journalHash(out.data(), out.size()) != e.blobHash) {
+        error = QStringLiteral("IL FILE %1 DEL GIORNALE E` DANNEGGIATO").arg(blob);
+        return false;
+    }
+    return true;
+}
+
+} // namespace files

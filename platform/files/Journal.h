@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace files {
+
+// What a file looked like after a write: recovery undoes a file only while it is
+// still as the interrupted unit left it.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::int64_t mtimeNs = 0;
+    std::int64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp stampOf(const QString& path);
+
+// One line of an undo journal.
+struct JournalEntry {
+    enum Kind : char {
+        Absent = 'A',      // the file did not exist: undone by deleting it
+        Size = 'S',        // the file's size before it grew or shrank
+        Write = 'W',       // bytes about to be overwritten, kept in the byte file
+        Replaced = 'R',    // the file about to be replaced, kept as a hard link `other`
+        Temporary = 'T',   // a file the unit creates and always deletes
+        Marker = 'M',      // a lock marker about to be created
+        Stamp = 'F',       // the file as a completed write left it
+        Commit = 'C',      // the commit point: nothing of the journal is undone any more
+        Undone = 'U',      // every change was undone: nothing is left to do
+        SharedDone = 'D',  // another workstation undid the changes of the shared data
+    };
+    char kind = Absent;
+    QString path;
+    bool local = false;             // outside the data folder: a file of the owner's workstation
+    std::int64_t number = 0;        // S: size; W: offset
+    std::int64_t blobOffset = -1;   // W: where the old bytes are in the byte file
+    std::int64_t blobLength = 0;
+    std::uint64_t blobHash = 0;
+    std::string bytes;              // W: the old bytes while they are kept in memory
+    QString other;                  // R: the backup link
+    FileStamp stamp;                // F
+};
+
+std::uint64_t journalHash(const char* data, std::size_t size);
+
+// The journal of one unit (or of the markers of one process) on the disk: a text
+// file of checksummed lines, and beside it a byte file with the old bytes of the
+// overwritten ranges. Paths inside the data folder are written relative to it, so
+// that any workstation can play the journal back wherever it mounts the folder.
+class JournalFile {
+public:
+    JournalFile() = default;
+    ~JournalFile();
+    JournalFile(const JournalFile&) = delete;
+    JournalFile& operator=(const JournalFile&) = delete;
+
+    // Creates <folder>/<name>.GIO exclusively, locked with flock, with its header.
+    void create(const QString& folder, const QString& name, const QString& description);
+    bool isOpen() const { return m_fd >= 0; }
+    const QString& path() const { return m_path; }
+
+    // Writes the line (and, for W, the old bytes); throws FileError when it fails.
+    void append(JournalEntry& entry);
+    // Cuts the journal back to its size before the last appended line.
+    void dropLastLine();
+    // Empties the journal but for its header (a marker journal that holds nothing).
+    void clear();
+    // Deletes the journal; false when it could not.
+    bool remove();
+    // Closes it and leaves it on the disk.
+    void close();
+
+    static QString blobPathOf(const QString& journalPath);
+
+private:
+    void writeLine(const QByteArray& content);
+
+    QString m_path;
+    int m_fd = -1;
+    int m_blobFd = -1;
+    std::int64_t m_size = 0;
+    std::int64_t m_lastLineStart = 0;
+    std::int64_t m_headerSize = 0;
+    std::int64_t m_blobSize = 0;
+};
+
+// A journal read back for recovery. A damaged journal (a whole line that fails its
+// checksum, a byte file that does not match) is never played.
+struct ParsedJournal {
+    bool damaged = false;
+    QString damage;           // what is wrong with it
+    QString description;      // the operation, as the unit named it
+    std::vector<JournalEntry> entries;
+    bool committed = false;
+    bool undone = false;
+    bool sharedDone = false;
+};
+ParsedJournal readJournal(const QString& path);
+
+// The data folder that journal paths are relative to.
+void setJournalDataRoot(const QString& root);
+const QString& journalDataRoot();
+
+// Reads the old bytes of a W entry from the byte file (or memory); false when
+// they cannot be read or do not match their checksum.
+bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& out, QString& error);
+
+} // namespace files

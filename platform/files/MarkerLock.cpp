@@ -1,0 +1,366 @@
+#include "MarkerLock.h"
+
+#include "Journal.h"
+#include "Paths.h"
+#include "UnitOfWork.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QByteArray native(const QString& p) { return QFile::encodeName(p); }
+
+const QByteArray kPrefix = QByteArrayLiteral("TORVENAL ");
+
+std::int64_t nowNs()
+{
+    timespec ts;
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+std::int64_t ageMsOf(const QString& path)
+{
+    const FileStamp s = stampOf(path);
+    return s.exists ? std::max<std::int64_t>(0, (nowNs() - s.mtimeNs) / 1000000) : 0;
+}
+
+void touch(const QString& path)
+{
+    ::utimensat(AT_FDCWD, native(path).constData(), nullptr, 0);
+}
+
+// The markers of this process, and those whose removal failed and is tried again.
+struct Held {
+    std::map<QString, bool> markers; // marker -> removal pending
+    QString ticket;                  // the waiting ticket, while waiting
+    std::int64_t lastRefresh = 0;
+    std::unique_ptr<JournalFile> journal;
+    qint64 pid = 0;
+
+    ~Held()
+    {
+        if (journal && markers.empty())
+            journal->remove();
+    }
+};
+
+Held& held()
+{
+    static Held h;
+    if (h.pid != ::getpid()) { // a forked child holds nothing of its parent's
+        h.markers.clear();
+        h.ticket.clear();
+        if (h.journal)
+            h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
+        h.pid = ::getpid();
+    }
+    return h;
+}
+
+// Notes the marker in this process's marker journal before it is created.
+void noteMarker(const QString& marker)
+{
+    const QString folder = UnitOfWork::journalFolder();
+    if (folder.isEmpty())
+        return;
+    Held& h = held();
+    if (!h.journal) {
+        auto j = std::make_unique<JournalFile>();
+        j->create(folder, thisProcess().token() + QStringLiteral("_M"), QStringLiteral("BLOCCHI DEI FILE"));
+        h.journal = std::move(j);
+    }
+    JournalEntry e;
+    e.kind = JournalEntry::Marker;
+    e.path = marker;
+    h.journal->append(e);
+}
+
+void retryPendingRemovals()
+{
+    Held& h = held();
+    for (auto it = h.markers.begin(); it != h.markers.end();) {
+        if (it->second && (::unlink(native(it->first).constData()) == 0 || errno == ENOENT))
+            it = h.markers.erase(it);
+        else
+            ++it;
+    }
+    if (h.markers.empty() && h.journal)
+        h.journal->clear();
+}
+
+QString queueFolder()
+{
+    const QString folder = UnitOfWork::journalFolder();
+    return folder.isEmpty() ? QString() : joinPath(folder, QStringLiteral("CODA"));
+}
+
+// The key of a marker in the waiting queue: the same on every workstation.
+QString queueKey(const QString& marker)
+{
+    const QString root = journalDataRoot() + QLatin1Char('/');
+    const QByteArray name = (marker.startsWith(root) ? marker.mid(root.size()) : marker).toUtf8();
+    return QString::number(journalHash(name.constData(), static_cast<std::size_t>(name.size())), 16);
+}
+
+// A place in the queue of the waiters of one marker, held while waiting.
+class Ticket {
+public:
+    Ticket(QString key)
+        : m_key(std::move(key))
+    {
+    }
+    ~Ticket()
+    {
+        if (!m_path.isEmpty()) {
+            ::unlink(native(m_path).constData());
+            held().ticket.clear();
+        }
+    }
+    Ticket(const Ticket&) = delete;
+    Ticket& operator=(const Ticket&) = delete;
+
+    bool taken() const { return !m_path.isEmpty(); }
+    void take()
+    {
+        const QString folder = queueFolder();
+        if (folder.isEmpty() || taken())
+            return;
+        ensureFolderTree(folder);
+        m_name = QStringLiteral("%1_%2_%3").arg(m_key).arg(nowNs(), 19, 10, QLatin1Char('0')).arg(thisProcess().token());
+        m_path = joinPath(folder, m_name);
+        const int fd = ::open(native(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            m_path.clear(); // no queue: the wait goes on by polling alone
+            return;
+        }
+        ::close(fd);
+        held().ticket = m_path;
+    }
+
+    // Whether a live waiter came before this one (before anyone, with no ticket).
+    bool someoneAhead() const
+    {
+        const QString folder = queueFolder();
+        if (folder.isEmpty() || !folderExists(folder))
+            return false;
+        const QString prefix = m_key + QLatin1Char('_');
+        for (const QString& name : QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+            if (taken() && name >= m_name)
+                return false; // sorted by arrival: the rest came later
+            const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));
+            const QString path = joinPath(folder, name);
+            const Liveness l = owner ? liveness(*owner) : Liveness::Unknown;
+            const std::int64_t age = ageMsOf(path);
+            if (l == Liveness::Dead || (l == Liveness::Unknown && age > 6 * kStaleMs)) {
+                ::unlink(native(path).constData());
+                continue;
+            }
+            if (l == Liveness::Unknown && age > kStaleMs / 3)
+                continue; // a waiter of another workstation that no longer keeps its place
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QString m_key;
+    QString m_name;
+    QString m_path;
+};
+
+void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, const MarkerWait& wait)
+{
+    if (owner) {
+        // Its unfinished work goes back first, so that no one works on half-written files.
+        UnitOfWork::recoverOwner(*owner);
+        const QStringList problems = UnitOfWork::recoveryProblems();
+        if (!problems.isEmpty() && wait.reportRecovery)
+            wait.reportRecovery(problems);
+        removeMarkerOf(marker, *owner);
+    } else if (::unlink(native(marker).constData()) != 0 && errno != ENOENT) {
+        throwErrno(marker, QStringLiteral("delete"));
+    }
+}
+
+} // namespace
+
+LockConflict::LockConflict(const QString& dataFile, const QString& marker)
+    : FileError(dataFile, QStringLiteral("lock"), 0,
+                QStringLiteral("IL FILE %1 E` IN USO DA UN ALTRO UTENTE: NESSUNA MODIFICA E` STATA REGISTRATA, "
+                               "RIPROVARE")
+                    .arg(dataFile))
+    , m_markers(heldMarkers())
+{
+    m_markers << marker;
+}
+
+MarkerInfo readMarker(const QString& marker)
+{
+    MarkerInfo info;
+    QFile f(marker);
+    if (!f.open(QIODevice::ReadOnly))
+        return info;
+    info.exists = true;
+    info.ageMs = ageMsOf(marker);
+    const QByteArray content = f.read(512).trimmed();
+    if (content.startsWith(kPrefix))
+        info.owner = Owner::fromToken(QString::fromUtf8(content.mid(kPrefix.size())));
+    return info;
+}
+
+bool createMarker(const QString& marker)
+{
+    retryPendingRemovals();
+    noteMarker(marker);
+    const QByteArray content = kPrefix + thisProcess().token().toUtf8() + "\r\n";
+    // Written whole under a name of its own, then linked to the marker's name: the
+    // marker never exists without its owner, and the link fails when it exists.
+    const QString temp = marker + QStringLiteral(".~%1").arg(::getpid());
+    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throwErrno(marker, QStringLiteral("create"));
+    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    const int writeErr = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(native(temp).constData());
+        throw FileError(marker, QStringLiteral("create"), writeErr ? writeErr : ENOSPC);
+    }
+    bool created = ::link(native(temp).constData(), native(marker).constData()) == 0;
+    int err = created ? 0 : errno;
+    if (!created && err != EEXIST) {
+        // a file system without hard links: an exclusive create, then the owner
+        const int m = ::open(native(marker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        err = m < 0 ? errno : 0;
+        if (m >= 0) {
+            created = ::write(m, content.constData(), static_cast<size_t>(content.size())) == content.size();
+            ::close(m);
+            if (!created) {
+                ::unlink(native(marker).constData());
+                err = ENOSPC;
+            }
+        }
+    }
+    ::unlink(native(temp).constData());
+    if (!created && err != EEXIST)
+        throw FileError(marker, QStringLiteral("create"), err);
+    if (created)
+        held().markers[marker] = false;
+    return created;
+}
+
+bool removeOwnMarker(const QString& marker)
+{
+    Held& h = held();
+    const bool removed = ::unlink(native(marker).constData()) == 0 || errno == ENOENT;
+    if (removed)
+        h.markers.erase(marker);
+    else
+        h.markers[marker] = true;
+    if (h.markers.empty() && h.journal)
+        h.journal->clear();
+    return removed;
+}
+
+bool removeMarkerOf(const QString& marker, const Owner& owner)
+{
+    const MarkerInfo info = readMarker(marker);
+    if (!info.exists || !info.owner || !(*info.owner == owner))
+        return true;
+    return ::unlink(native(marker).constData()) == 0 || errno == ENOENT;
+}
+
+void refreshHeldMarkers()
+{
+    Held& h = held();
+    const std::int64_t now = nowNs();
+    if (now - h.lastRefresh < 1000000000)
+        return;
+    h.lastRefresh = now;
+    retryPendingRemovals();
+    for (const auto& [marker, pending] : h.markers) {
+        if (!pending)
+            touch(marker);
+    }
+    if (!h.ticket.isEmpty())
+        touch(h.ticket);
+}
+
+QStringList heldMarkers()
+{
+    QStringList out;
+    for (const auto& [marker, pending] : held().markers) {
+        if (!pending)
+            out << marker;
+    }
+    return out;
+}
+
+void acquireMarker(const QString& marker, const QString& dataFile, const MarkerWait& wait)
+{
+    using Clock = std::chrono::steady_clock;
+    Ticket ticket(queueKey(marker));
+    int detections = 0;
+    auto pause = std::chrono::microseconds(500);
+    Clock::time_point shown = Clock::now();
+    for (;;) {
+        const bool myTurn = !ticket.someoneAhead();
+        if (myTurn && createMarker(marker))
+            return;
+        const MarkerInfo info = readMarker(marker);
+        if (myTurn && !info.exists)
+            continue; // released meanwhile
+        if (wait.mustBackOff && wait.mustBackOff())
+            throw LockConflict(dataFile, marker);
+        bool mayBeDead = false;
+        if (info.exists && info.owner) {
+            const Liveness l = liveness(*info.owner);
+            if (l == Liveness::Dead && myTurn) {
+                takeOverFrom(info.owner, marker, wait);
+                continue;
+            }
+            mayBeDead = l == Liveness::Unknown && info.ageMs > kStaleMs;
+        } else if (info.exists) {
+            mayBeDead = info.ageMs > kNoOwnerGraceMs;
+        }
+        if (myTurn && mayBeDead) {
+            // The user decides at each detection: OK to look again, and from the
+            // sixth on also whether to take the file over.
+            ++detections;
+            if (wait.showWait)
+                wait.showWait();
+            if (detections > 5 && wait.askTakeOver && wait.askTakeOver()) {
+                takeOverFrom(info.owner, marker, wait);
+                if (createMarker(marker))
+                    return;
+            }
+            continue;
+        }
+        ticket.take();
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+        refreshHeldMarkers();
+        if (Clock::now() - shown > std::chrono::seconds(20)) {
+            // a long wait for a live writer: the user sees why nothing happens
+            if (wait.showWait)
+                wait.showWait();
+            shown = Clock::now();
+        }
+    }
+}
+
+} // namespace files
