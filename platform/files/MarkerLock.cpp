@@ -49,6 +49,7 @@ struct Held {
     QString ticket;                  // the waiting ticket, while waiting
     std::int64_t lastRefresh = 0;
     std::unique_ptr<JournalFile> journal;
+    QString journalFolder;
     qint64 pid = 0;
 
     ~Held()
@@ -78,10 +79,17 @@ void noteMarker(const QString& marker)
     if (folder.isEmpty())
         return;
     Held& h = held();
+    if (h.journal && h.journalFolder != folder) {
+        // another data folder: its markers are noted in a journal there
+        if (h.markers.empty())
+            h.journal->remove();
+        h.journal.reset();
+    }
     if (!h.journal) {
         auto j = std::make_unique<JournalFile>();
         j->create(folder, thisProcess().token() + QStringLiteral("_M"), QStringLiteral("BLOCCHI DEI FILE"));
         h.journal = std::move(j);
+        h.journalFolder = folder;
     }
     JournalEntry e;
     e.kind = JournalEntry::Marker;
@@ -182,15 +190,23 @@ private:
     QString m_path;
 };
 
-void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, const MarkerWait& wait)
+void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, const QString& dataFile,
+                  const MarkerWait& wait)
 {
     if (owner) {
         // Its unfinished work goes back first, so that no one works on half-written files.
-        UnitOfWork::recoverOwner(*owner);
+        const bool restored = UnitOfWork::recoverOwner(*owner);
         const QStringList problems = UnitOfWork::recoveryProblems();
         if (!problems.isEmpty() && wait.reportRecovery)
             wait.reportRecovery(problems);
-        removeMarkerOf(marker, *owner);
+        if (!restored) {
+            throw FileError(marker, QStringLiteral("lock"), 0,
+                            QStringLiteral("IL LAVORO INTERROTTO DELLA POSTAZIONE %1 SUL FILE %2 NON PUO` ESSERE "
+                                           "ANNULLATO ORA: NESSUNA MODIFICA E` STATA REGISTRATA, RIPROVARE")
+                                .arg(owner->host, dataFile));
+        }
+        if (!removeMarkerOf(marker, *owner))
+            throwErrno(marker, QStringLiteral("delete"));
     } else if (::unlink(native(marker).constData()) != 0 && errno != ENOENT) {
         throwErrno(marker, QStringLiteral("delete"));
     }
@@ -330,7 +346,7 @@ void acquireMarker(const QString& marker, const QString& dataFile, const MarkerW
         if (info.exists && info.owner) {
             const Liveness l = liveness(*info.owner);
             if (l == Liveness::Dead && myTurn) {
-                takeOverFrom(info.owner, marker, wait);
+                takeOverFrom(info.owner, marker, dataFile, wait);
                 continue;
             }
             mayBeDead = l == Liveness::Unknown && info.ageMs > kStaleMs;
@@ -344,7 +360,7 @@ void acquireMarker(const QString& marker, const QString& dataFile, const MarkerW
             if (wait.showWait)
                 wait.showWait();
             if (detections > 5 && wait.askTakeOver && wait.askTakeOver()) {
-                takeOverFrom(info.owner, marker, wait);
+                takeOverFrom(info.owner, marker, dataFile, wait);
                 if (createMarker(marker))
                     return;
             }

@@ -209,7 +209,12 @@ void record(JournalEntry e)
 
 // Recovery of one journal of a dead owner. `sameHost`: the owner ran on this
 // workstation, so its files outside the data folder are ours to restore too.
-enum class Played { Done, Running, Kept };
+enum class Played {
+    Done,      // undone, or nothing was left to undo
+    Running,   // its process still holds it
+    Kept,      // an undo step failed: it stays, to be played again
+    SetAside,  // not to be trusted: renamed .SOSPESO, the user told
+};
 
 void setAside(const QString& path)
 {
@@ -274,7 +279,7 @@ Played playJournal(const QString& path, const Owner& owner)
     if (journal.damaged) {
         problem(journal.damage + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
         setAside(path);
-        return Played::Kept;
+        return Played::SetAside;
     }
     if (journal.committed || journal.undone) {
         // Finished: only the links and temporary files it kept remain.
@@ -300,7 +305,7 @@ Played playJournal(const QString& path, const Owner& owner)
         if (e.kind == JournalEntry::Write && plays(e) && !oldBytesOf(e, path, bytes, error)) {
             problem(error + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
             setAside(path);
-            return Played::Kept;
+            return Played::SetAside;
         }
     }
     const QString changed = changedSince(journal, path, plays);
@@ -309,9 +314,7 @@ Played playJournal(const QString& path, const Owner& owner)
                                ".SOSPESO")
                     .arg(changed));
         setAside(path);
-        // its markers go all the same: the files are no longer its own
-        playBack(journal.entries, path, owner, [](const JournalEntry& e) { return e.kind == JournalEntry::Marker; });
-        return Played::Kept;
+        return Played::SetAside;
     }
     const QStringList errors = playBack(journal.entries, path, owner, plays);
     if (!errors.isEmpty()) {
@@ -369,6 +372,7 @@ OwnerOutcome playOwner(const Owner& owner, const QStringList& journals)
         case Played::Done: out.played += markers ? 0 : 1; break;
         case Played::Running: out.running = true; break;
         case Played::Kept: out.filesKept = out.filesKept || !markers; break;
+        case Played::SetAside: break; // the files stay as they are: the user was told
         }
     }
     return out;
@@ -606,7 +610,8 @@ bool UnitOfWork::recoverOwner(const Owner& owner)
     const auto it = all.find(owner.token());
     if (it == all.end())
         return true;
-    return !playOwner(owner, it->second).running;
+    const OwnerOutcome outcome = playOwner(owner, it->second);
+    return !outcome.running && !outcome.filesKept;
 }
 
 QStringList UnitOfWork::recoveryProblems()

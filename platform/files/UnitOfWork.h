@@ -102,8 +102,9 @@ public:
     // Returns the number of journals played back or cleared.
     static int recoverInterrupted();
     // Plays back the journals of an owner that is dead (or that the user declared
-    // dead) and removes its lock markers; false when a journal is still held by a
-    // running process.
+    // dead) and removes its lock markers; false when its files could not all be
+    // put back (a journal still held by a running process, an undo step that
+    // failed): its markers then stay.
     static bool recoverOwner(const Owner& owner);
     // What the last recovery could not restore, one Italian text each; emptied by
     // the next recovery.

@@ -20,6 +20,9 @@
 #include <functional>
 #include <memory>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 using files::joinPath;
 
 namespace {
@@ -244,4 +247,174 @@ TEST(BloccaFileTraProcessi, NoIncrementIsLostSoTwoProcessesNeverHeldTheMarkerAtO
     }
     EXPECT_EQ(files::readText(contatore).toInt(), kProcessi * kVolte);
     EXPECT_FALSE(files::fileExists(marcatore(dati)));
+}
+
+namespace {
+
+REC_ARTICOLO lotto(std::int32_t id, double quantita)
+{
+    REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
+    r.ID = id;
+    r.CODICE = "IPA";
+    r.QUANTITA = quantita;
+    return r;
+}
+
+QStringList giornali()
+{
+    return files::listFolder(files::UnitOfWork::journalFolder(), QStringLiteral("*.GIO"));
+}
+
+// The journals of other processes: this one keeps the journal of its markers.
+QStringList giornaliAltrui()
+{
+    QStringList out;
+    for (const QString& g : giornali()) {
+        if (!g.startsWith(files::thisProcess().token()))
+            out << g;
+    }
+    return out;
+}
+
+// A unit that rewrites the stock file under its lock.
+void cambiaGiacenze(const QString& percorso)
+{
+    files::UnitOfWork unita;
+    BloccoFile blocco(percorso);
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    f.write(0, lotto(1, 99));
+    f.append(lotto(3, 30));
+    unita.commit();
+}
+
+// Runs `lavoro` in a child process that plays another workstation (or this one,
+// when `postazione` is empty) and ends as `lavoro` makes it end.
+int inUnAltroProcesso(const char* postazione, const std::function<void()>& lavoro)
+{
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        if (postazione)
+            qputenv("TORVENAL_POSTAZIONE", postazione);
+        lavoro();
+        _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    return WIFEXITED(stato) ? WEXITSTATUS(stato) : -1;
+}
+
+} // namespace
+
+// The disk fails while a unit writes, and again while it undoes what it wrote:
+// the user is told, the file stays locked for the others, the journal stays, and
+// the next write of the program first puts the file back.
+TEST(BloccaFile, AnUndoThatFailsKeepsTheLockAndTheJournalUntilATryRestoresTheFile)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("GIACENZE.DAT");
+    files::writeRecords(percorso, std::vector<REC_ARTICOLO>{lotto(1, 10), lotto(2, 20)});
+    const QByteArray prima = readBytes(percorso);
+    MessageScript script;
+
+    files::FaultInjection::failAtStep(3); // both records written, the commit line not
+    files::FaultInjection::failUndoSteps(1);
+    EXPECT_THROW(cambiaGiacenze(percorso), files::FileError);
+    files::FaultInjection::reset();
+    EXPECT_NE(readBytes(percorso), prima) << "the undo did fail";
+    EXPECT_TRUE(files::UnitOfWork::undoFailure().contains(QStringLiteral("NON E` STATO POSSIBILE RIPORTARE I DATI")));
+    EXPECT_TRUE(files::fileExists(marcatore(percorso))) << "no one else may work on the file meanwhile";
+    EXPECT_EQ(giornali().filter(QStringLiteral("_M.GIO")).size(), 1);
+    EXPECT_EQ(giornali().size(), 2) << "the unit's journal stays: " << giornali().join(QLatin1Char(' ')).toStdString();
+
+    // The next write of the program: the undo first, then the write.
+    files::writeRecords(tmp.file("ALTRO.DAT"), std::vector<REC_ARTICOLO>{lotto(1, 1)});
+    EXPECT_TRUE(files::UnitOfWork::undoFailure().isEmpty());
+    EXPECT_EQ(readBytes(percorso), prima);
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+    EXPECT_TRUE(giornali().filter(QStringLiteral("_M.GIO"), Qt::CaseSensitive).size() == giornali().size());
+    EXPECT_TRUE(script.requests().empty());
+}
+
+// A workstation crashes half way through writing: whoever comes next for one of
+// its files puts all its files back first, without asking (its process is known
+// dead); a workstation whose owner may be alive is asked about only after the
+// usual detections.
+TEST(BloccaFile, TheNextWriterUndoesTheWorkOfADeadOwnerBeforeTakingItsFile)
+{
+    struct Caso {
+        const char* nome;
+        const char* postazione; // of the crashed process; none: this workstation
+        int domande;
+    };
+    for (const Caso& caso : {Caso{"this workstation", nullptr, 0}, Caso{"another workstation", "ALTRA", 1}}) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder tmp;
+        const QString percorso = tmp.file("GIACENZE.DAT");
+        files::writeRecords(percorso, std::vector<REC_ARTICOLO>{lotto(1, 10), lotto(2, 20)});
+        const QByteArray prima = readBytes(percorso);
+        const int uscita = inUnAltroProcesso(caso.postazione, [&] {
+            files::FaultInjection::crashAtStep(2);
+            cambiaGiacenze(percorso);
+        });
+        ASSERT_EQ(uscita, 3) << "the crash happened while writing";
+        ASSERT_NE(readBytes(percorso), prima);
+        ASSERT_TRUE(files::fileExists(marcatore(percorso)));
+        if (caso.postazione)
+            makeOld(marcatore(percorso)); // its workstation no longer keeps the marker fresh
+
+        MessageScript script;
+        if (caso.domande > 0)
+            script.answerTimes(6, ui::Button::Ok).answer(ui::Button::Yes);
+        {
+            BloccoFile blocco(percorso);
+            EXPECT_EQ(readBytes(percorso), prima) << "its half-written work is undone first";
+        }
+        EXPECT_EQ(script.count(ui::MessageKind::Question), caso.domande);
+        EXPECT_TRUE(giornaliAltrui().isEmpty()) << giornaliAltrui().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(files::fileExists(marcatore(percorso)));
+        EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 0) << "the restart finds nothing left to undo";
+    }
+}
+
+// Holding one file and waiting for another that a live process holds could close
+// a circle of waiting workstations: the work gives everything back and starts
+// again, taking the files it met in order.
+TEST(BloccaFile, AWorkThatMustNotWaitStartsAgainTakingItsFilesInOrder)
+{
+    TempFolder tmp;
+    const QString primo = tmp.file("A.DAT"), secondo = tmp.file("B.DAT");
+    MessageScript script;
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        BLOCCA_FILE(primo);
+        char c = 1;
+        (void)!write(pipeFd[1], &c, 1);
+        usleep(300000);
+        SBLOCCA_FILE(primo);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pipeFd[0], &c, 1), 1); // the other process holds A
+    int volte = 0, ripristini = 0;
+    ESEGUI_IN_UNITA(
+        QStringLiteral("PROVA"),
+        [&] {
+            ++volte;
+            BloccoFile b(secondo);
+            BloccoFile a(primo); // held by the other process, and it comes before B
+            files::writeRecords(secondo, std::vector<REC_ARTICOLO>{lotto(volte, 1)});
+        },
+        [&] { ++ripristini; });
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_EQ(volte, 2);
+    EXPECT_EQ(ripristini, 1);
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(secondo).at(0).ID, 2);
+    EXPECT_FALSE(files::fileExists(marcatore(primo)));
+    EXPECT_FALSE(files::fileExists(marcatore(secondo)));
+    EXPECT_TRUE(script.requests().empty());
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
 }

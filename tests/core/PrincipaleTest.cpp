@@ -1,6 +1,7 @@
 #include "core/UGLOBALI.h"
 #include "core/UPRINCIPALE.h"
 #include "platform/files/Paths.h"
+#include "platform/files/ProcessLock.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
 
@@ -165,6 +166,87 @@ TEST(Principale, AFolderThatCannotBeCreatedEndsTheCreationThere)
         }
         EXPECT_NE(finestra.PageControl1->currentWidget(), finestra.TabSheet3) << "the rest of the creation ran";
     }
+}
+
+namespace {
+
+// Another program of this workstation, started on the temporary folder: a child
+// process that takes the folder as the program does and holds it until it ends.
+class AltroProgramma {
+public:
+    explicit AltroProgramma(const QString& temp)
+    {
+        int pronto[2];
+        if (::pipe(pronto) != 0 || ::pipe(m_fine) != 0)
+            return;
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(m_fine[1]);
+            const char preso = files::lockForThisProcess(joinPath(temp, QStringLiteral("TORVENAL.LCK"))) ? 1 : 0;
+            (void)!::write(pronto[1], &preso, 1);
+            char fine;
+            (void)!::read(m_fine[0], &fine, 1); // until the test closes its end
+            _exit(0);
+        }
+        ::close(pronto[1]);
+        ::close(m_fine[0]);
+        char preso = 0;
+        m_preso = ::read(pronto[0], &preso, 1) == 1 && preso == 1;
+        ::close(pronto[0]);
+    }
+    ~AltroProgramma() { termina(); }
+
+    bool tieneLaCartella() const { return m_preso; }
+    void termina()
+    {
+        if (m_pid <= 0)
+            return;
+        ::close(m_fine[1]);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    int m_fine[2] = {-1, -1};
+    bool m_preso = false;
+};
+
+} // namespace
+
+TEST(Principale, ASecondProgramOnTheSameTemporaryFolderIsToldAndEnds)
+{
+    Avvio avvio;
+    QDir().mkpath(avvio.temp());
+    AltroProgramma altro(avvio.temp());
+    ASSERT_TRUE(altro.tieneLaCartella());
+
+    MessageScript boxes;
+    boxes.answer(ui::Button::Ok);
+    {
+        TFPRINCIPALE finestra;
+        finestra.show();
+        EXPECT_FALSE(finestra.FormCreate());
+        ASSERT_EQ(boxes.count(ui::MessageKind::Information), 1);
+        EXPECT_EQ(boxes.requests()[0].text,
+                  QStringLiteral("IL PROGRAMMA E` GIA` APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): USARE "
+                                 "QUELLO GIA` APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
+                      .arg(avvio.temp()));
+        EXPECT_FALSE(folderExists(avvio.inBase(QStringLiteral("DATI_GEN")))) << "the start went no further";
+        QCoreApplication::sendPostedEvents();
+        EXPECT_FALSE(finestra.isVisible()) << "the program ends";
+    }
+
+    // Once the other program has ended the start goes on, and a start again within
+    // this same program is no second program.
+    altro.termina();
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        TFPRINCIPALE finestra;
+        EXPECT_TRUE(finestra.FormCreate());
+        EXPECT_TRUE(folderExists(avvio.inBase(QStringLiteral("DATI_GEN"))));
+    }
+    EXPECT_EQ(boxes.requests().size(), 1u);
 }
 
 TEST(Principale, WorkACrashedRunLeftHalfDoneIsUndoneAtStart)

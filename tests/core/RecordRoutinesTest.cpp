@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -548,6 +551,51 @@ TEST(DeleteById, PartyDeletionTakesNoLockBecauseItsCallerHoldsIt)
     }
     EXPECT_EQ(idsOf<REC_DITTA>(path), (Ids{2}));
     EXPECT_TRUE(script.requests().empty());
+}
+
+// --- a folder in place of the file ---------------------------------------------
+
+TEST(RecordRoutines, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNoMarkerIsLeft)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> use;
+    } routines[] = {
+        {"find by id",
+         [](const QString& p) {
+             std::int32_t posizione = 0;
+             CERCA_ARTICOLO_PER_ID(1, p, posizione);
+         }},
+        {"sorted insert",
+         [](const QString& p) {
+             NUOVA_DITTA = ditta(0, "Rossi");
+             INSERISCI_DITTA(p);
+         }},
+        {"delete by id", [](const QString& p) { CANCELLA_PER_ID(1, p); }},
+        {"stock update",
+         [](const QString& p) {
+             MOVIMENTO_GIACENZA = articolo(0, "BIONDA", "L1");
+             AGGIORNA_GIACENZA('+', p);
+         }},
+    };
+    for (const auto& r : routines) {
+        SCOPED_TRACE(r.name);
+        TempFolder tmp;
+        const QString path = tmp.file("FILE.DAT");
+        QDir().mkpath(path);
+        MessageScript script; // no wait message either
+        try {
+            r.use(path);
+            ADD_FAILURE() << "the folder was not reported";
+        } catch (const files::FileError& e) {
+            EXPECT_TRUE(e.isDamaged());
+            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(path));
+        }
+        EXPECT_TRUE(files::folderExists(path));
+        EXPECT_TRUE(files::listFolder(path).isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path + QLatin1Char('$')));
+        EXPECT_TRUE(script.requests().empty());
+    }
 }
 
 TEST(CancellaMovimento, RemovesOnlyTheFirstMovementMatchingCodeLotOwnerAndKind)

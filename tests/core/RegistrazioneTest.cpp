@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <map>
 #include <set>
+#include <csignal>
+#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -269,6 +273,84 @@ TEST_F(Registrazione, ANumberAlreadyIssuedIsRefusedAndNothingIsWritten)
     EXPECT_EQ(istantanea(tmp.path()), prima);
 }
 
+// A file whose highest id is the largest an id can hold takes no new record: each
+// routine that numbers a new record refuses, names the file, and writes nothing.
+TEST_F(Registrazione, AFileAtTheHighestIdRefusesANewRecordAndNothingIsWritten)
+{
+    constexpr std::int32_t massimo = std::numeric_limits<std::int32_t>::max();
+    // The refusal's text; empty when the routine wrote.
+    auto rifiuto = [](const std::function<void()>& scrivi) {
+        try {
+            scrivi();
+        } catch (const files::FileError& e) {
+            return e.message();
+        }
+        return QString();
+    };
+    struct Caso {
+        const char* nome;
+        std::function<QString()> percorso;
+        std::function<void(Registrazione&, const QString&)> semina; // a record with the highest id
+        std::function<QString(const QString&)> scrivi;
+    };
+    const auto temp = [] { return joinPath(CARTELLA_TEMP, QStringLiteral("PROVA.DAT")); };
+    const std::vector<Caso> casi = {
+        {"document registration", [&] { return joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")); },
+         [](Registrazione& t, const QString& p) {
+             files::writeRecords(p, std::vector<REC_DOCUMENTO>{withId(documento(2, 3, "10/03/2024"), 1),
+                                                               withId(documento(2, 7, "20/03/2024"), massimo)});
+             t.componiTrasferimento();
+         },
+         [](const QString&) { return REGISTRA_DOCUMENTO_CON_MOVIMENTI() ? QString() : ERRORE_REGISTRAZIONE; }},
+        {"sorted insert", temp,
+         [](Registrazione&, const QString& p) {
+             REC_DITTA ditta = dati::nuovo<REC_DITTA>();
+             ditta.ID = massimo;
+             files::writeRecords(p, std::vector<REC_DITTA>{ditta});
+         },
+         [&](const QString& p) {
+             return rifiuto([&] { dati::INSERISCI_DITTA(p, dati::nuovo<REC_DITTA>()); });
+         }},
+        {"movement journal", temp,
+         [](Registrazione&, const QString& p) {
+             files::writeRecords(p, std::vector<REC_ARTICOLO>{articolo(massimo, "IPA33", TIPO_ARTICOLO::BF)});
+         },
+         [&](const QString& p) {
+             return rifiuto([&] { dati::INSERISCI_PER_DATA(p, articolo(0, "IPA33", TIPO_ARTICOLO::BF)); });
+         }},
+        {"new stock lot", [] { return FILE_GIACENZE(0); },
+         [](Registrazione&, const QString& p) {
+             files::writeRecords(p, std::vector<REC_ARTICOLO>{articolo(massimo, "IPA33", TIPO_ARTICOLO::BF)});
+         },
+         [&](const QString& p) {
+             REC_ARTICOLO movimento = articolo(0, "IPA33", TIPO_ARTICOLO::BF);
+             movimento.LOTTO = "NUOVO";
+             return rifiuto([&] { dati::AGGIORNA_GIACENZA('+', p, movimento); });
+         }},
+        {"new user", [] { return PERCORSO_UTENTI(); },
+         [](Registrazione&, const QString& p) {
+             files::writeRecords(p, std::vector<REC_UTENTE>{dati::CODIFICA_UTENTE(massimo, QStringLiteral("ADMIN"),
+                                                                                  QStringLiteral("ADMIN"))});
+         },
+         [&](const QString&) { return rifiuto([] { dati::ABILITA_UTENTE(QStringLiteral("MARIO")); }); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder cartella;
+        SetUp();
+        const QString percorso = caso.percorso();
+        caso.semina(*this, percorso);
+        const auto prima = istantanea(cartella.path());
+
+        const QString testo = caso.scrivi(percorso);
+        EXPECT_TRUE(testo.contains(QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (2147483647): "
+                                                  "NESSUN DATO E` STATO REGISTRATO")
+                                       .arg(percorso)))
+            << testo.toStdString();
+        EXPECT_EQ(istantanea(cartella.path()), prima);
+    }
+}
+
 TEST_F(Registrazione, AYearOutsideTheFoldersIsRefused)
 {
     componiTrasferimento();
@@ -353,6 +435,99 @@ TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)
     ASSERT_NE(istantanea(tmp.path()), prima);
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
     EXPECT_EQ(istantanea(tmp.path()), prima);
+}
+
+// A workstation crashes half way through a transfer. The next workstation that
+// registers on the same files undoes the half-written transfer first, without a
+// question (its process is known dead); the crashed workstation's restart then
+// finds nothing to undo and leaves the new document alone.
+TEST_F(Registrazione, ACrashThenATakeOverThenTheRestartLoseNoDocument)
+{
+    componiTrasferimento();
+    const auto prima = istantanea(tmp.path());
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        files::FaultInjection::crashAtStep(6);
+        REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+        _exit(0);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 3);
+    ASSERT_NE(istantanea(tmp.path()), prima);
+
+    MessageScript script; // no wait, no question
+    componiTrasferimento(4);
+    DOCUMENTO.NUMERO = 6;
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    const auto dopo = istantanea(tmp.path());
+
+    EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 0);
+    EXPECT_EQ(istantanea(tmp.path()), dopo);
+    const auto registro = registroDdt();
+    ASSERT_EQ(registro.size(), 3u);
+    EXPECT_EQ(registro[1].NUMERO, 6);
+    EXPECT_EQ(movimenti(0).size(), 1u);
+    EXPECT_EQ(movimenti(10000).size(), 1u);
+    EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 100);
+    for (const auto& [percorso, contenuto] : dopo)
+        EXPECT_FALSE(percorso.endsWith(QLatin1Char('$')) || percorso.contains(QLatin1String(".~"))) << percorso.toStdString();
+}
+
+// Two workstations transfer goods between the same two deposits in opposite
+// directions at the same time, each registering in its own deposit's register:
+// each needs the other's files after its own. Neither waits for ever, and every
+// transfer lands whole.
+TEST_F(Registrazione, OppositeTransfersAtOnceNeitherWaitForEverNorLoseAMovement)
+{
+    constexpr int perProcesso = 12;
+    std::vector<pid_t> figli;
+    for (int p = 0; p < 2; ++p) {
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            ui::setMessageHook([](const ui::MessageRequest& r) {
+                return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
+            });
+            CARTELLA_TEMP = tmp.file(QStringLiteral("TEMP_%1").arg(p)); // each workstation its own work files
+            QDir().mkpath(CARTELLA_TEMP);
+            const std::int32_t da = p == 0 ? 0 : 10000, a = p == 0 ? 10000 : 0;
+            int registrati = 0;
+            for (int i = 0; i < perProcesso; ++i) {
+                componiTrasferimento(1);
+                DOCUMENTO.TIPO = 10;
+                DOCUMENTO.NUMERO = i + 1;
+                DOCUMENTO.MAGAZZINO_SCARICO = da;
+                DOCUMENTO.MAGAZZINO_CARICO = a;
+                DEPOSITO_DOCUMENTO = da;
+                if (REGISTRA_DOCUMENTO_CON_MOVIMENTI())
+                    ++registrati;
+                else
+                    std::fprintf(stderr, "%s\n", qPrintable(ERRORE_REGISTRAZIONE));
+            }
+            _exit(registrati == perProcesso ? 0 : 1);
+        }
+        figli.push_back(figlio);
+    }
+    for (pid_t figlio : figli) {
+        int stato = 0;
+        for (int attese = 0; attese < 600 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
+            usleep(100000);
+        if (waitpid(figlio, &stato, WNOHANG) == 0) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, &stato, 0);
+            ADD_FAILURE() << "a workstation still waits after a minute";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+    for (const char* registro : {"DDT_0", "DDT_10000"})
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QLatin1String(registro) + "/REGISTRO.DAT")).size(),
+                  std::size_t{perProcesso});
+    EXPECT_EQ(movimenti(0).size(), 2u * perProcesso);
+    EXPECT_EQ(movimenti(10000).size(), 2u * perProcesso);
+    EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 100);
 }
 
 // Two workstations issuing invoices in one register at the same moment: each

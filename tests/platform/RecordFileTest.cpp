@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+
+#include <functional>
+#include <map>
+
 using namespace files;
 
 namespace {
@@ -83,6 +90,97 @@ TEST(RecordFile, SizeNotAMultipleOfTheRecordIsReportedWithTheName)
         EXPECT_TRUE(e.message().contains(QStringLiteral("DANNEGGIATO")));
     }
     EXPECT_EQ(readBytes(p).size(), 13);
+}
+
+namespace {
+
+// Every file under the folder with its bytes, and every folder.
+std::map<QString, QByteArray> contentOf(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        out[p] = QFileInfo(p).isDir() ? QByteArray("<folder>") : readBytes(p);
+    }
+    return out;
+}
+
+} // namespace
+
+// A folder opens for reading like a file: every way of reading, writing, copying
+// or deleting a file names it as a folder, and changes nothing.
+TEST(RecordFile, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNothingChanges)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder, const QString& other)> use;
+    } cases[] = {
+        {"open to read",
+         [](const QString& p, const QString&) { RecordFile<Rec>(p, RecordFileBase::IfMissing::ReadEmpty); }},
+        {"read whole", [](const QString& p, const QString&) { readRecords<Rec>(p); }},
+        {"insert", [](const QString& p, const QString&) { RecordFile<Rec>(p).insert(0, rec(1)); }},
+        {"rewrite whole", [](const QString& p, const QString&) { writeRecords(p, std::vector<Rec>{rec(1)}); }},
+        {"delete as a change", [](const QString& p, const QString&) { removeDataFile(p); }},
+        {"read text", [](const QString& p, const QString&) { readText(p); }},
+        {"save text", [](const QString& p, const QString&) { TextWriter().line(QStringLiteral("x")).save(p); }},
+        {"append text", [](const QString& p, const QString&) { TextWriter().line(QStringLiteral("x")).appendTo(p); }},
+        {"copy from", [](const QString& p, const QString& other) { copyFile(p, other); }},
+        {"copy onto", [](const QString& p, const QString& other) { copyFile(other, p); }},
+        {"move onto", [](const QString& p, const QString& other) { moveFile(other, p); }},
+        {"delete", [](const QString& p, const QString&) { removeFile(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString folder = tmp.file("A.DAT");
+        QDir().mkpath(joinPath(folder, QStringLiteral("DENTRO")));
+        writeRecords(tmp.file("ALTRO.DAT"), std::vector<Rec>{rec(7)});
+        const auto before = contentOf(tmp.path());
+        try {
+            c.use(folder, tmp.file("ALTRO.DAT"));
+            ADD_FAILURE() << "the folder was not reported";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.path(), folder);
+            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(folder));
+            EXPECT_TRUE(e.message().contains(e.detail()));
+            EXPECT_TRUE(e.isDamaged());
+            EXPECT_FALSE(e.isRead());
+        }
+        EXPECT_EQ(contentOf(tmp.path()), before);
+    }
+}
+
+// A caller words a failure for the user by its kind: data that could not be
+// read, a file whose content is wrong, or a failed write.
+TEST(FileError, TellsAFailedReadFromWrongContentAndFromAFailedWrite)
+{
+    const struct {
+        const char* name;
+        QByteArray content; // of A.DAT, two records and more
+        std::function<void(const QString&)> use;
+        bool read, damaged;
+    } cases[] = {
+        {"a record past the end", QByteArray(16, 'x'), [](const QString& p) { RecordFile<Rec>(p).read(2); }, true,
+         false},
+        {"a partial record", QByteArray(13, 'x'), [](const QString& p) { readRecords<Rec>(p); }, false, true},
+        {"a write past the end", QByteArray(16, 'x'), [](const QString& p) { RecordFile<Rec>(p).write(5, rec(1)); },
+         false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString p = tmp.file("A.DAT");
+        writeBytesFile(p, c.content);
+        try {
+            c.use(p);
+            ADD_FAILURE() << "no failure";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.isRead(), c.read);
+            EXPECT_EQ(e.isDamaged(), c.damaged);
+        }
+        EXPECT_EQ(readBytes(p), c.content);
+    }
 }
 
 TEST(RecordFile, ExistingFileIsFoundWhateverTheCaseOfItsName)

@@ -240,3 +240,101 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     UnitOfWork::recoverInterrupted();
     EXPECT_EQ(readBytes(s.a), s.beforeA);
 }
+
+namespace {
+
+// The state a killed process left: the work of Scene half written.
+QString crashHalfWay(Scene& s)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        UnitOfWork unit;
+        s.work();
+        FaultInjection::crashAtStep(3);
+        unit.commit();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+    for (const QString& name : listFolder(UnitOfWork::journalFolder(), QStringLiteral("*.GIO"))) {
+        if (!name.endsWith(QStringLiteral("_M.GIO")))
+            return joinPath(UnitOfWork::journalFolder(), name);
+    }
+    ADD_FAILURE() << "no journal left";
+    return {};
+}
+
+} // namespace
+
+// What recovery cannot trust it leaves alone: a journal with a damaged line, or a
+// journal whose files someone changed after the crash. The user is told which
+// operation was not undone, and the journal is kept aside.
+TEST(UnitOfWork, RecoveryLeavesAloneAJournalItCannotTrustAndSaysSo)
+{
+    struct Case {
+        const char* name;
+        std::function<void(Scene&, const QString& journal)> spoil;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a damaged line",
+         [](Scene&, const QString& journal) {
+             QByteArray bytes = readBytes(journal);
+             const qsizetype second = bytes.indexOf('\n') + 3;
+             bytes[second] = bytes[second] == '1' ? '2' : '1';
+             writeBytesFile(journal, bytes);
+         },
+         "DANNEGGIATO"},
+        {"a file changed since",
+         [](Scene& s, const QString&) {
+             usleep(20000);
+             for (const QString& f : {s.a, s.b})
+                 writeBytesFile(f, readBytes(f) + QByteArray(8, 'z'));
+         },
+         "MODIFICATO DOPO L'INTERRUZIONE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        const QString journal = crashHalfWay(s);
+        ASSERT_FALSE(journal.isEmpty());
+        c.spoil(s, journal);
+        const QByteArray a = readBytes(s.a), b = readBytes(s.b);
+        EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
+        EXPECT_EQ(readBytes(s.a), a);
+        EXPECT_EQ(readBytes(s.b), b);
+        ASSERT_EQ(UnitOfWork::recoveryProblems().size(), 1);
+        EXPECT_TRUE(UnitOfWork::recoveryProblems()[0].contains(QLatin1String(c.told)))
+            << UnitOfWork::recoveryProblems()[0].toStdString();
+        EXPECT_FALSE(fileExists(journal));
+        EXPECT_EQ(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*.SOSPESO")).size(), 1);
+    }
+}
+
+// The commit point is a line of the journal: when it cannot be written the work
+// is undone and reported, never half taken for done.
+TEST(UnitOfWork, ACommitThatCannotBeRecordedIsAFailureAndIsUndone)
+{
+    Scene s;
+    FaultInjection::reset();
+    {
+        UnitOfWork unit;
+        s.work();
+        unit.commit();
+    }
+    const int steps = FaultInjection::stepsSoFar();
+    Scene t;
+    FaultInjection::failAtStep(steps); // the last step is the commit line
+    EXPECT_THROW(
+        {
+            UnitOfWork unit;
+            t.work();
+            unit.commit();
+        },
+        FileError);
+    FaultInjection::reset();
+    t.expectUntouched();
+    EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
+    t.expectUntouched();
+}
