@@ -19,6 +19,8 @@ namespace files {
 namespace {
 
 const QByteArray kHeader = QByteArrayLiteral("TORVENAL-GIORNALE-1");
+const QString kWriteJournal = QStringLiteral("write journal");
+const QString kCounted = QStringLiteral("(journal)");
 
 QString g_dataRoot;
 
@@ -132,24 +134,6 @@ QByteArray checksummed(const QByteArray& content)
         + '\n';
 }
 
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path)
-{
-    ioStats().bytesWritten += static_cast<std::int64_t>(size);
-    ioStats().bytesWrittenPerFile[QStringLiteral("(journal)")] += static_cast<std::int64_t>(size);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            throwErrno(path, QStringLiteral("write journal"));
-        if (n == 0)
-            throw FileError(path, QStringLiteral("write journal"), ENOSPC);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
-
 } // namespace
 
 std::uint64_t journalHash(const char* data, std::size_t size)
@@ -222,7 +206,7 @@ void JournalFile::writeLine(const QByteArray& content)
     const QByteArray line = checksummed(content);
     m_lastLineStart = m_size;
     try {
-        writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path);
+        writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path, kWriteJournal, kCounted);
     } catch (...) {
         // a line cut short fails its checksum at the end of the journal, where a
         // crash may leave one; it is taken away so that a later line cannot follow it
@@ -242,7 +226,7 @@ void JournalFile::append(JournalEntry& e)
             if (m_blobFd < 0)
                 throwErrno(blob, QStringLiteral("write journal"));
         }
-        writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob);
+        writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
         e.blobOffset = m_blobSize;
         e.blobLength = static_cast<std::int64_t>(e.bytes.size());
         e.blobHash = journalHash(e.bytes.data(), e.bytes.size());

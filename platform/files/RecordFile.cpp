@@ -21,25 +21,6 @@ namespace {
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path)
-{
-    ioStats().bytesWritten += static_cast<std::int64_t>(size);
-    ioStats().bytesWrittenPerFile[path] += static_cast<std::int64_t>(size);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(path, QStringLiteral("write"));
-        }
-        if (n == 0)
-            throw FileError(path, QStringLiteral("write"), ENOSPC);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
-
 void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const QString& path)
 {
     ioStats().bytesRead += static_cast<std::int64_t>(size);
@@ -238,6 +219,26 @@ void writeChanges(const QString& path, const CachedFile& file)
     }
     const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
     writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk);
+}
+
+void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
+                const QString& operation, const QString& countedAs)
+{
+    ioStats().bytesWritten += static_cast<std::int64_t>(size);
+    ioStats().bytesWrittenPerFile[countedAs.isEmpty() ? path : countedAs] += static_cast<std::int64_t>(size);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(path, operation);
+        }
+        if (n == 0)
+            throw FileError(path, operation, ENOSPC);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
 }
 
 IoStats& ioStats()

@@ -82,6 +82,38 @@ std::map<QString, QByteArray> istantanea(const QString& base)
     return out;
 }
 
+// Starts one process per workstation, each running `lavoro` with its number; a
+// wait message is answered with OK, the take-over question with No. Then waits
+// for them all, for a minute at most, and expects each to succeed.
+void postazioniInsieme(int quante, const std::function<bool(int)>& lavoro)
+{
+    std::vector<pid_t> figli;
+    for (int p = 0; p < quante; ++p) {
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            ui::setMessageHook([](const ui::MessageRequest& r) {
+                usleep(2000);
+                return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
+            });
+            _exit(lavoro(p) ? 0 : 1);
+        }
+        figli.push_back(figlio);
+    }
+    for (pid_t figlio : figli) {
+        int stato = 0;
+        for (int attese = 0; attese < 600 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
+            usleep(100000);
+        if (waitpid(figlio, &stato, WNOHANG) == 0) {
+            kill(figlio, SIGKILL);
+            waitpid(figlio, &stato, 0);
+            ADD_FAILURE() << "a workstation still waits after a minute";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    }
+}
+
 class Registrazione : public ::testing::Test {
 public:
     TempFolder tmp;
@@ -145,6 +177,22 @@ public:
     std::vector<REC_DOCUMENTO> registroDdt()
     {
         return files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")));
+    }
+
+    // Another process registers the composed document and is killed half way.
+    static void registraECrolla()
+    {
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            files::FaultInjection::crashAtStep(6);
+            REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+            _exit(0);
+        }
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        ASSERT_TRUE(WIFEXITED(stato));
+        ASSERT_EQ(WEXITSTATUS(stato), 3) << "the crash happened half way";
     }
 
     // The stored transfer as an editor reopens it for modification or deletion.
@@ -421,17 +469,7 @@ TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)
 {
     componiTrasferimento();
     const auto prima = istantanea(tmp.path());
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        files::FaultInjection::crashAtStep(6);
-        REGISTRA_DOCUMENTO_CON_MOVIMENTI();
-        _exit(0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFEXITED(stato));
-    ASSERT_EQ(WEXITSTATUS(stato), 3) << "the crash happened half way";
+    ASSERT_NO_FATAL_FAILURE(registraECrolla());
     ASSERT_NE(istantanea(tmp.path()), prima);
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
     EXPECT_EQ(istantanea(tmp.path()), prima);
@@ -445,16 +483,7 @@ TEST_F(Registrazione, ACrashThenATakeOverThenTheRestartLoseNoDocument)
 {
     componiTrasferimento();
     const auto prima = istantanea(tmp.path());
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        files::FaultInjection::crashAtStep(6);
-        REGISTRA_DOCUMENTO_CON_MOVIMENTI();
-        _exit(0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 3);
+    ASSERT_NO_FATAL_FAILURE(registraECrolla());
     ASSERT_NE(istantanea(tmp.path()), prima);
 
     MessageScript script; // no wait, no question
@@ -482,46 +511,25 @@ TEST_F(Registrazione, ACrashThenATakeOverThenTheRestartLoseNoDocument)
 TEST_F(Registrazione, OppositeTransfersAtOnceNeitherWaitForEverNorLoseAMovement)
 {
     constexpr int perProcesso = 12;
-    std::vector<pid_t> figli;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
-            ui::setMessageHook([](const ui::MessageRequest& r) {
-                return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
-            });
-            CARTELLA_TEMP = tmp.file(QStringLiteral("TEMP_%1").arg(p)); // each workstation its own work files
-            QDir().mkpath(CARTELLA_TEMP);
-            const std::int32_t da = p == 0 ? 0 : 10000, a = p == 0 ? 10000 : 0;
-            int registrati = 0;
-            for (int i = 0; i < perProcesso; ++i) {
-                componiTrasferimento(1);
-                DOCUMENTO.TIPO = 10;
-                DOCUMENTO.NUMERO = i + 1;
-                DOCUMENTO.MAGAZZINO_SCARICO = da;
-                DOCUMENTO.MAGAZZINO_CARICO = a;
-                DEPOSITO_DOCUMENTO = da;
-                if (REGISTRA_DOCUMENTO_CON_MOVIMENTI())
-                    ++registrati;
-                else
-                    std::fprintf(stderr, "%s\n", qPrintable(ERRORE_REGISTRAZIONE));
-            }
-            _exit(registrati == perProcesso ? 0 : 1);
+    postazioniInsieme(2, [&](int p) {
+        CARTELLA_TEMP = tmp.file(QStringLiteral("TEMP_%1").arg(p)); // each workstation its own work files
+        QDir().mkpath(CARTELLA_TEMP);
+        const std::int32_t da = p == 0 ? 0 : 10000, a = p == 0 ? 10000 : 0;
+        int registrati = 0;
+        for (int i = 0; i < perProcesso; ++i) {
+            componiTrasferimento(1);
+            DOCUMENTO.TIPO = 10;
+            DOCUMENTO.NUMERO = i + 1;
+            DOCUMENTO.MAGAZZINO_SCARICO = da;
+            DOCUMENTO.MAGAZZINO_CARICO = a;
+            DEPOSITO_DOCUMENTO = da;
+            if (REGISTRA_DOCUMENTO_CON_MOVIMENTI())
+                ++registrati;
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(ERRORE_REGISTRAZIONE));
         }
-        figli.push_back(figlio);
-    }
-    for (pid_t figlio : figli) {
-        int stato = 0;
-        for (int attese = 0; attese < 600 && waitpid(figlio, &stato, WNOHANG) == 0; ++attese)
-            usleep(100000);
-        if (waitpid(figlio, &stato, WNOHANG) == 0) {
-            kill(figlio, SIGKILL);
-            waitpid(figlio, &stato, 0);
-            ADD_FAILURE() << "a workstation still waits after a minute";
-            continue;
-        }
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-    }
+        return registrati == perProcesso;
+    });
     for (const char* registro : {"DDT_0", "DDT_10000"})
         EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QLatin1String(registro) + "/REGISTRO.DAT")).size(),
                   std::size_t{perProcesso});
@@ -538,37 +546,21 @@ TEST_F(Registrazione, TwoProcessesNeverIssueOneNumberTwice)
 {
     constexpr int perProcesso = 15;
     const QString registro = joinPath(anno2024, QStringLiteral("FATTURE_IMM/REGISTRO.DAT"));
-    std::vector<pid_t> figli;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
-            // Wait messages are answered with OK, the take-over question with No.
-            ui::setMessageHook([](const ui::MessageRequest& r) {
-                usleep(2000);
-                return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
-            });
-            int emesse = 0;
-            for (int tentativi = 0; emesse < perProcesso && tentativi < 2000; ++tentativi) {
-                DOCUMENTO = documento(3, 0, "15/03/2024");
-                AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-                AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-                files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
-                                    std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
-                PROSSIMO_NUMERO(registro, false);
-                DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
-                if (REGISTRA_DOCUMENTO())
-                    ++emesse;
-            }
-            _exit(emesse == perProcesso ? 0 : 1);
+    postazioniInsieme(2, [&](int) {
+        int emesse = 0;
+        for (int tentativi = 0; emesse < perProcesso && tentativi < 2000; ++tentativi) {
+            DOCUMENTO = documento(3, 0, "15/03/2024");
+            AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+            AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+            files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                                std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
+            PROSSIMO_NUMERO(registro, false);
+            DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
+            if (REGISTRA_DOCUMENTO())
+                ++emesse;
         }
-        figli.push_back(figlio);
-    }
-    for (pid_t figlio : figli) {
-        int stato = 0;
-        waitpid(figlio, &stato, 0);
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
-    }
+        return emesse == perProcesso;
+    });
     std::set<std::int32_t> numeri;
     const auto fatture = files::readRecords<REC_DOCUMENTO>(registro);
     for (const REC_DOCUMENTO& f : fatture)
