@@ -271,8 +271,9 @@ int main(int argc, char** argv)
     IMPOSTA_CARTELLE_DATI();
     for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         QDir().mkpath(f);
-    // As in the program: every change is journaled, so that a crash can be undone.
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+    // As in the program: every change is journaled beside the shared data, so that
+    // a crash can be undone.
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
 
     const QString movimenti = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
     const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);

@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     IMPOSTA_CARTELLE_DATI();
     for (const QString& c : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         files::ensureFolderTree(c);
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_TEMP, QStringLiteral("GIORNALE")));
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
 
     std::printf("generating %d years of %d documents and %d movements...\n", anni, documenti, movimenti);
     genera(anni, documenti, movimenti);

@@ -124,7 +124,7 @@ void rilascia(const QString& marker)
     tenuti.erase(it);
     if (!files::removeOwnMarker(marker)) {
         ui::information(QStringLiteral("IMPOSSIBILE ELIMINARE IL BLOCCO ") + marker + QStringLiteral(": ")
-                        + QString::fromLocal8Bit(std::strerror(errno))
+                        + files::systemErrorText(errno)
                         + QStringLiteral(". L'ELIMINAZIONE SARA` RITENTATA ALLA PROSSIMA OPERAZIONE."));
     }
 }

@@ -51,19 +51,6 @@ QString percorsoSalva()
     return joinPath(CARTELLA_TEMP, QStringLiteral("SALVA.DAT"));
 }
 
-QString causa(const files::FileError& errore)
-{
-    switch (errore.systemError()) {
-    case ENOSPC: return QStringLiteral("spazio esaurito sul disco");
-    case EACCES:
-    case EPERM: return QStringLiteral("accesso negato");
-    case EROFS: return QStringLiteral("disco protetto da scrittura");
-    case ENOENT: return QStringLiteral("file o cartella inesistente");
-    case EISDIR: return QStringLiteral("al posto del file c'è una cartella");
-    default: return QStringLiteral("errore di sistema %1").arg(errore.systemError());
-    }
-}
-
 QString esitoArchiviatore(const shell::ProgramRun& esito, const QString& programma)
 {
     using Outcome = shell::ProgramRun::Outcome;
@@ -106,7 +93,7 @@ QString salvaDati(const QString& cartella, const Archiviatore& archiviatore)
         // the archiver would add to an archive left by an earlier attempt
         files::removeFile(lavoro);
     } catch (const files::FileError& e) {
-        return QStringLiteral("impossibile eliminare il vecchio archivio di lavoro %1: %2.").arg(lavoro, causa(e));
+        return QStringLiteral("impossibile eliminare il vecchio archivio di lavoro %1: %2.").arg(lavoro, e.reason());
     }
 
     const shell::ProgramRun esito = shell::runProgram(programma, archiviatore.argomenti(lavoro), CARTELLA_BASE);
@@ -120,7 +107,7 @@ QString salvaDati(const QString& cartella, const Archiviatore& archiviatore)
     try {
         files::moveFile(lavoro, destinazione);
     } catch (const files::FileError& e) {
-        return QStringLiteral("impossibile scrivere l'archivio %1: %2.").arg(destinazione, causa(e));
+        return QStringLiteral("impossibile scrivere l'archivio %1: %2.").arg(destinazione, e.reason());
     }
     return {};
 }

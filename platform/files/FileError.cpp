@@ -47,6 +47,34 @@ FileError FileError::folderInPlaceOfFile(const QString& path, const QString& ope
                    EISDIR);
 }
 
+QString systemErrorText(int err)
+{
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("spazio esaurito sul disco");
+    case EACCES:
+    case EPERM: return QStringLiteral("accesso negato");
+    case EROFS: return QStringLiteral("disco protetto da scrittura");
+    case ENOENT: return QStringLiteral("file o cartella inesistente");
+    case EISDIR: return QStringLiteral("al posto del file c'è una cartella");
+    case EIO: return QStringLiteral("errore di lettura o scrittura sul disco");
+    case ENOTCONN:
+    case ESTALE:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ETIMEDOUT: return QStringLiteral("cartella di rete non raggiungibile");
+    default: return QStringLiteral("errore di sistema %1 (%2)").arg(err).arg(QString::fromLocal8Bit(std::strerror(err)));
+    }
+}
+
+QString FileError::reason() const
+{
+    if (m_systemError != 0)
+        return systemErrorText(m_systemError);
+    return m_detail.isEmpty() ? QStringLiteral("errore sconosciuto") : m_detail;
+}
+
 QString FileError::message() const
 {
     return QString::fromStdString(what());

@@ -31,6 +31,8 @@ public:
 
     // The text of the runtime-style error box: English, as the runtime words it.
     QString message() const;
+    // Why it failed, in Italian, for the messages of the system's own.
+    QString reason() const;
 
 private:
     QString m_path;
@@ -39,6 +41,9 @@ private:
     QString m_detail;
     bool m_damaged = false;
 };
+
+// A system error (errno) in Italian words.
+QString systemErrorText(int systemError);
 
 // Throws FileError for the current errno.
 [[noreturn]] void throwErrno(const QString& path, const QString& operation);

@@ -343,7 +343,7 @@ bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& 
         if (fd >= 0)
             ::close(fd);
         if (!ok) {
-            error = QStringLiteral("IMPOSSIBILE LEGGERE %1: %2").arg(blob, QString::fromLocal8Bit(std::strerror(err)));
+            error = QStringLiteral("IMPOSSIBILE LEGGERE %1: %2").arg(blob, systemErrorText(err));
             return false;
         }
     }

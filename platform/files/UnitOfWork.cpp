@@ -57,7 +57,7 @@ int g_failUndo = 0;
 
 QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
-QString systemText(int err) { return QString::fromLocal8Bit(std::strerror(err)); }
+QString systemText(int err) { return systemErrorText(err); }
 
 QString operationName(const Journal& j)
 {
