@@ -108,7 +108,7 @@ int postazione(const Prova& prova, int numero, int partenza)
     const QString primo = primaB ? fileB() : fileA();
     const QString secondo = primaB ? fileA() : fileB();
     struct Tempo {
-        std::int64_t inizio, fine;
+        std::int64_t inizio, preso, fine; // preso: every lock of the unit taken, in its last run
         int volte;
     };
     std::vector<Tempo> tempi;
@@ -117,6 +117,7 @@ int postazione(const Prova& prova, int numero, int partenza)
         for (int k = 0; k < prova.unita; ++k) {
             const REC_ARTICOLO r = registrazione(prova, numero, k);
             int volte = 0;
+            std::int64_t preso = 0;
             const std::int64_t inizio = adessoNs();
             ESEGUI_IN_UNITA(QStringLiteral("PROVA DI CONTESA"), [&] {
                 ++volte;
@@ -124,11 +125,12 @@ int postazione(const Prova& prova, int numero, int partenza)
                 std::unique_ptr<BloccoFile> bloccoSecondo;
                 if (prova.incrocio)
                     bloccoSecondo = std::make_unique<BloccoFile>(secondo);
+                preso = adessoNs();
                 files::RecordFile<REC_ARTICOLO>(primo).append(r);
                 if (prova.incrocio)
                     files::RecordFile<REC_ARTICOLO>(secondo).append(r);
             });
-            tempi.push_back({inizio, adessoNs(), volte});
+            tempi.push_back({inizio, preso, adessoNs(), volte});
         }
     } catch (const std::exception& e) {
         std::fprintf(stderr, "workstation %d: %s\n", numero, e.what());
@@ -140,13 +142,14 @@ int postazione(const Prova& prova, int numero, int partenza)
         return 1;
     std::fprintf(out, "%d\n", messaggi);
     for (const Tempo& t : tempi)
-        std::fprintf(out, "%lld %lld %d\n", static_cast<long long>(t.inizio), static_cast<long long>(t.fine), t.volte);
+        std::fprintf(out, "%lld %lld %lld %d\n", static_cast<long long>(t.inizio), static_cast<long long>(t.preso),
+                     static_cast<long long>(t.fine), t.volte);
     return std::fclose(out) == 0 ? 0 : 1;
 }
 
 struct Unita {
     int postazione;
-    std::int64_t inizio, fine;
+    std::int64_t inizio, preso, fine;
     int volte;
 };
 
@@ -157,10 +160,10 @@ bool leggiTempi(const Prova& prova, int numero, std::vector<Unita>& unita, int& 
         return false;
     int m = 0, letti = 0;
     bool ok = std::fscanf(in, "%d", &m) == 1;
-    long long inizio = 0, fine = 0;
+    long long inizio = 0, preso = 0, fine = 0;
     int volte = 0;
-    while (ok && std::fscanf(in, "%lld %lld %d", &inizio, &fine, &volte) == 3) {
-        unita.push_back({numero, inizio, fine, volte});
+    while (ok && std::fscanf(in, "%lld %lld %lld %d", &inizio, &preso, &fine, &volte) == 4) {
+        unita.push_back({numero, inizio, preso, fine, volte});
         ++letti;
     }
     std::fclose(in);
@@ -231,11 +234,21 @@ bool controllaFile(const Prova& prova, const QString& percorso, const char* nome
     return false;
 }
 
+struct Quantili {
+    double mediana, p99, massimo;
+};
+
+Quantili quantili(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v[v.size() / 2], v[static_cast<std::size_t>(std::ceil(0.99 * double(v.size()))) - 1], v.back()};
+}
+
 void stampaTempi(const Prova& prova, std::vector<Unita> unita, int messaggi)
 {
     std::int64_t primo = unita.front().inizio, ultimo = 0;
     std::vector<std::int64_t> fine(static_cast<std::size_t>(prova.postazioni), 0);
-    std::vector<double> durate;
+    std::vector<double> durate, tenuto;
     std::vector<double> mediaPerPostazione(static_cast<std::size_t>(prova.postazioni), 0);
     long long volte = 0;
     for (const Unita& u : unita) {
@@ -244,23 +257,35 @@ void stampaTempi(const Prova& prova, std::vector<Unita> unita, int messaggi)
         auto& f = fine[static_cast<std::size_t>(u.postazione)];
         f = std::max(f, u.fine);
         durate.push_back(ms(u.fine - u.inizio));
+        tenuto.push_back(ms(u.fine - u.preso));
         mediaPerPostazione[static_cast<std::size_t>(u.postazione)] += ms(u.fine - u.inizio) / prova.unita;
         volte += u.volte;
     }
-    std::sort(durate.begin(), durate.end());
-    const double mediana = durate[durate.size() / 2];
-    const auto p99 = durate[static_cast<std::size_t>(std::ceil(0.99 * double(durate.size()))) - 1];
-    const double massimo = durate.back();
+    // Every unit holds A when it writes, so the units follow one another: the time
+    // from the end of one to the take of the next is the hand-over of the lock.
+    std::sort(unita.begin(), unita.end(), [](const Unita& a, const Unita& b) { return a.preso < b.preso; });
+    std::vector<double> passaggi;
+    for (std::size_t i = 1; i < unita.size(); ++i)
+        passaggi.push_back(ms(unita[i].preso - unita[i - 1].fine));
+
+    const Quantili d = quantili(durate);
+    const Quantili t = quantili(tenuto);
     const double secondi = double(ultimo - primo) / 1e9;
     const auto [primaFinita, ultimaFinita] = std::minmax_element(fine.begin(), fine.end());
     const auto [piuVeloce, piuLenta] = std::minmax_element(mediaPerPostazione.begin(), mediaPerPostazione.end());
 
     std::printf("throughput     %.1f units/s (%zu units in %.2f s)\n", double(unita.size()) / secondi, unita.size(),
                 secondi);
-    std::printf("unit time      median %.2f ms  p99 %.2f ms  max %.2f ms  max/median %.2f\n", mediana, p99, massimo,
-                massimo / mediana);
+    std::printf("unit time      median %.2f ms  p99 %.2f ms  max %.2f ms  max/median %.2f\n", d.mediana, d.p99,
+                d.massimo, d.massimo / d.mediana);
     std::printf("workstations   mean unit time from %.2f to %.2f ms; first done after %.2f s, last after %.2f s\n",
                 *piuVeloce, *piuLenta, double(*primaFinita - primo) / 1e9, double(*ultimaFinita - primo) / 1e9);
+    std::printf("lock held      median %.2f ms  p99 %.2f ms (locks taken to the unit's end)\n", t.mediana, t.p99);
+    if (!passaggi.empty()) {
+        const Quantili p = quantili(passaggi);
+        std::printf("hand-over      median %.2f ms  p99 %.2f ms  max %.2f ms (one unit's end to the next one's take)\n",
+                    p.mediana, p.p99, p.massimo);
+    }
     std::printf("work runs      %lld for %zu units: %lld restarts (%.3f a unit)\n", volte, unita.size(),
                 volte - static_cast<long long>(unita.size()),
                 double(volte - static_cast<long long>(unita.size())) / double(unita.size()));
@@ -274,7 +299,8 @@ void stampaTempi(const Prova& prova, std::vector<Unita> unita, int messaggi)
                     ++n;
                 }
             }
-            std::printf("  %s first     %lld runs for %lld units: %lld restarts\n", gruppo == 0 ? "A" : "B", v, n, v - n);
+            std::printf("  %s first      %lld runs for %lld units: %lld restarts\n", gruppo == 0 ? "A" : "B", v, n,
+                        v - n);
         }
     }
     std::printf("messages       %d shown\n", messaggi);

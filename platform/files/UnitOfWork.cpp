@@ -382,10 +382,14 @@ OwnerOutcome playOwner(const Owner& owner, const QStringList& journals)
 
 UnitOfWork::UnitOfWork()
 {
-    if (!g_journal) {
-        g_journal = new Journal;
-        m_outermost = true;
-    }
+    if (g_journal)
+        return;
+    // A unit must not read a file that an earlier undo left half restored: the
+    // undo is tried again first, and while it fails no new work starts.
+    if (!g_failed.empty())
+        retryFailedUndo();
+    g_journal = new Journal;
+    m_outermost = true;
 }
 
 UnitOfWork::~UnitOfWork()
@@ -418,8 +422,6 @@ void UnitOfWork::commit()
         return;
     }
     Journal& j = *g_journal;
-    if (!j.dirtyOrder.empty() && !g_failed.empty())
-        retryFailedUndo(); // no new write while an earlier one is not undone
     // Write what changed, file by file; a failure here rolls the journal back.
     const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();

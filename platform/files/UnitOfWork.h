@@ -61,7 +61,7 @@ struct CachedFile {
 //
 // An undo that fails is never silent: the unit's journal stays, its lock markers
 // stay taken, undoFailure() tells what could not be restored, and the undo is
-// tried again before the next commit that writes (which fails while it cannot).
+// tried again when the next unit opens (which throws FileError while it cannot).
 //
 // Units nest: an inner unit joins the outermost one, and only the outermost commit
 // makes the changes final. A change made outside any unit runs in a unit of its own.

@@ -475,6 +475,28 @@ TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)
     EXPECT_EQ(istantanea(tmp.path()), prima);
 }
 
+// The disk fails while a transfer is written and again while it is undone: the
+// editor reads the truth, and the next registration first restores the files.
+TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
+{
+    componiTrasferimento();
+    files::FaultInjection::failAtStep(4);
+    files::FaultInjection::failUndoSteps(1);
+    EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    files::FaultInjection::reset();
+    EXPECT_TRUE(ERRORE_REGISTRAZIONE.contains(QStringLiteral("NON E` STATO POSSIBILE RIPORTARE I DATI")))
+        << ERRORE_REGISTRAZIONE.toStdString();
+
+    componiTrasferimento();
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    EXPECT_EQ(registroDdt().size(), 3u);
+    EXPECT_EQ(movimenti(0).size(), 1u);
+    EXPECT_EQ(movimenti(10000).size(), 1u);
+    EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 100);
+    for (const auto& [percorso, contenuto] : istantanea(tmp.path()))
+        EXPECT_FALSE(percorso.endsWith(QLatin1Char('$')) || percorso.contains(QLatin1String(".~"))) << percorso.toStdString();
+}
+
 // A workstation crashes half way through a transfer. The next workstation that
 // registers on the same files undoes the half-written transfer first, without a
 // question (its process is known dead); the crashed workstation's restart then
