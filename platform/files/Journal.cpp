@@ -320,10 +320,7 @@ ParsedJournal readJournal(const QString& path)
         else
             out.entries.push_back(std::move(e));
     }
-    if (lines.isEmpty()) {
-        out.damaged = true; // not even its header: it was being created
-        out.damage = QStringLiteral("IL GIORNALE %1 E` VUOTO").arg(path);
-    }
+    // Without even its header the journal was being created: nothing to undo.
     return out;
 }
 

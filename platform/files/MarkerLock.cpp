@@ -326,6 +326,18 @@ QStringList heldMarkers()
     return out;
 }
 
+void removeTicketsOfTheDead()
+{
+    const QString folder = queueFolder();
+    if (folder.isEmpty() || !folderExists(folder))
+        return;
+    for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+        const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));
+        if (owner && liveness(*owner) == Liveness::Dead)
+            ::unlink(native(joinPath(folder, name)).constData());
+    }
+}
+
 void acquireMarker(const QString& marker, const QString& dataFile, const MarkerWait& wait)
 {
     using Clock = std::chrono::steady_clock;

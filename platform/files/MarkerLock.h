@@ -42,6 +42,8 @@ bool removeMarkerOf(const QString& marker, const Owner& owner);
 void refreshHeldMarkers();
 // The markers this process holds.
 QStringList heldMarkers();
+// Removes the waiting tickets that dead processes of this workstation left.
+void removeTicketsOfTheDead();
 
 inline constexpr std::int64_t kStaleMs = 30000;      // another workstation's marker may be dead
 inline constexpr std::int64_t kNoOwnerGraceMs = 2000; // a marker that names no owner may be dead

@@ -602,6 +602,7 @@ int UnitOfWork::recoverInterrupted()
             continue; // running, or of another workstation: its owner or a take-over plays it
         played += playOwner(*owner, journals).played;
     }
+    removeTicketsOfTheDead();
     return played;
 }
 
