@@ -4,7 +4,9 @@
 // unit locks the shared file and appends one record to it. Almost all of a
 // unit's time is the wait for the lock, so the spread of the unit times says how
 // fairly the waiters are served, and the units a second say what the hand-over
-// of the lock costs.
+// of the lock costs: the time from the end of one unit to the take of the next,
+// while the file is free and nobody has it yet, printed beside the time a unit
+// holds its locks.
 //
 //   coda      every unit locks one file and appends a record to it;
 //   incrocio  half the workstations lock A then B, the other half B then A, and
@@ -34,7 +36,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 #include <string>
@@ -82,8 +83,9 @@ REC_ARTICOLO registrazione(const Prova& prova, int postazione, int k)
 }
 
 // One workstation: waits for the start, runs its units and writes, one line per
-// unit, when it started and ended and how many times its work ran; the first line
-// holds how many messages it was shown. Returns the exit status of the process.
+// unit, when it started, when it had taken its locks and when it ended, and how
+// many times its work ran; the first line holds how many messages it was shown.
+// Returns the exit status of the process.
 int postazione(const Prova& prova, int numero, int partenza)
 {
     // A workstation of its own, with its own work folder, as on the shop floor.

@@ -138,12 +138,22 @@ QByteArray checksummed(const QByteArray& content)
 
 std::uint64_t journalHash(const char* data, std::size_t size)
 {
-    std::uint64_t h = 14695981039346656037ull; // FNV-1a
-    for (std::size_t i = 0; i < size; ++i) {
-        h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
+    // Eight bytes a step, each mixed by a multiplication: a checksum against a
+    // damaged journal, fast enough for the megabytes a moved tail may keep.
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t h = 0xCBF29CE484222325ull ^ (size * k);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        h = (h ^ w) * k;
+        h ^= h >> 29;
     }
-    return h;
+    std::uint64_t tail = 0;
+    if (size > i)
+        std::memcpy(&tail, data + i, size - i);
+    h = (h ^ tail) * k;
+    return h ^ (h >> 32);
 }
 
 FileStamp stampOf(const QString& path)

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +39,11 @@ std::int64_t ageMsOf(const QString& path)
     return s.exists ? std::max<std::int64_t>(0, (nowNs() - s.mtimeNs) / 1000000) : 0;
 }
 
+bool markerExists(const QString& marker)
+{
+    return ::access(native(marker).constData(), F_OK) == 0;
+}
+
 void touch(const QString& path)
 {
     ::utimensat(AT_FDCWD, native(path).constData(), nullptr, 0);
@@ -46,6 +52,7 @@ void touch(const QString& path)
 // The markers of this process, and those whose removal failed and is tried again.
 struct Held {
     std::map<QString, bool> markers; // marker -> removal pending
+    std::set<QString> noted;         // markers in the marker journal since it was last emptied
     QString ticket;                  // the waiting ticket, while waiting
     std::int64_t lastRefresh = 0;
     std::unique_ptr<JournalFile> journal;
@@ -64,6 +71,7 @@ Held& held()
     static Held h;
     if (h.pid != ::getpid()) { // a forked child holds nothing of its parent's
         h.markers.clear();
+        h.noted.clear();
         h.ticket.clear();
         if (h.journal)
             h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
@@ -84,6 +92,7 @@ void noteMarker(const QString& marker)
         if (h.markers.empty())
             h.journal->remove();
         h.journal.reset();
+        h.noted.clear();
     }
     if (!h.journal) {
         auto j = std::make_unique<JournalFile>();
@@ -91,10 +100,13 @@ void noteMarker(const QString& marker)
         h.journal = std::move(j);
         h.journalFolder = folder;
     }
+    if (h.noted.count(marker))
+        return;
     JournalEntry e;
     e.kind = JournalEntry::Marker;
     e.path = marker;
     h.journal->append(e);
+    h.noted.insert(marker);
 }
 
 void retryPendingRemovals()
@@ -106,8 +118,10 @@ void retryPendingRemovals()
         else
             ++it;
     }
-    if (h.markers.empty() && h.journal)
+    if (h.markers.empty() && h.journal) {
         h.journal->clear();
+        h.noted.clear();
+    }
 }
 
 QString queueFolder()
@@ -287,8 +301,10 @@ bool removeOwnMarker(const QString& marker)
         h.markers.erase(marker);
     else
         h.markers[marker] = true;
-    if (h.markers.empty() && h.journal)
+    if (h.markers.empty() && h.journal) {
         h.journal->clear();
+        h.noted.clear();
+    }
     return removed;
 }
 
@@ -341,48 +357,59 @@ void removeTicketsOfTheDead()
 void acquireMarker(const QString& marker, const QString& dataFile, const MarkerWait& wait)
 {
     using Clock = std::chrono::steady_clock;
+    using namespace std::chrono_literals;
     Ticket ticket(queueKey(marker));
     int detections = 0;
-    auto pause = std::chrono::microseconds(500);
+    bool first = false;          // no waiter came before: stays so until the marker is taken
+    auto pause = 200us;          // the waiters behind the first back off
+    Clock::time_point inspected; // when the holder was last looked at
     Clock::time_point shown = Clock::now();
     for (;;) {
-        const bool myTurn = !ticket.someoneAhead();
-        if (myTurn && createMarker(marker))
+        if (!first)
+            first = !ticket.someoneAhead();
+        if (first && !markerExists(marker) && createMarker(marker))
             return;
-        const MarkerInfo info = readMarker(marker);
-        if (myTurn && !info.exists)
-            continue; // released meanwhile
-        if (wait.mustBackOff && wait.mustBackOff())
-            throw LockConflict(dataFile, marker);
-        bool mayBeDead = false;
-        if (info.exists && info.owner) {
-            const Liveness l = liveness(*info.owner);
-            if (l == Liveness::Dead && myTurn) {
-                takeOverFrom(info.owner, marker, dataFile, wait);
+        if (Clock::now() - inspected >= 20ms) {
+            inspected = Clock::now();
+            const MarkerInfo info = readMarker(marker);
+            if (first && !info.exists)
+                continue; // released meanwhile
+            if (wait.mustBackOff && wait.mustBackOff())
+                throw LockConflict(dataFile, marker);
+            bool mayBeDead = false;
+            if (info.exists && info.owner) {
+                const Liveness l = liveness(*info.owner);
+                if (l == Liveness::Dead && first) {
+                    takeOverFrom(info.owner, marker, dataFile, wait);
+                    continue;
+                }
+                mayBeDead = l == Liveness::Unknown && info.ageMs > kStaleMs;
+            } else if (info.exists) {
+                mayBeDead = info.ageMs > kNoOwnerGraceMs;
+            }
+            if (first && mayBeDead) {
+                // The user decides at each detection: OK to look again, and from the
+                // sixth on also whether to take the file over.
+                ++detections;
+                if (wait.showWait)
+                    wait.showWait();
+                if (detections > 5 && wait.askTakeOver && wait.askTakeOver()) {
+                    takeOverFrom(info.owner, marker, dataFile, wait);
+                    if (createMarker(marker))
+                        return;
+                }
+                inspected = {};
                 continue;
             }
-            mayBeDead = l == Liveness::Unknown && info.ageMs > kStaleMs;
-        } else if (info.exists) {
-            mayBeDead = info.ageMs > kNoOwnerGraceMs;
-        }
-        if (myTurn && mayBeDead) {
-            // The user decides at each detection: OK to look again, and from the
-            // sixth on also whether to take the file over.
-            ++detections;
-            if (wait.showWait)
-                wait.showWait();
-            if (detections > 5 && wait.askTakeOver && wait.askTakeOver()) {
-                takeOverFrom(info.owner, marker, dataFile, wait);
-                if (createMarker(marker))
-                    return;
-            }
-            continue;
         }
         ticket.take();
-        std::this_thread::sleep_for(pause);
-        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(20));
+        // The first in the queue looks often, so that a released file does not stay
+        // free; the others only wait for their turn.
+        std::this_thread::sleep_for(first ? 200us : pause);
+        if (!first)
+            pause = std::min<std::chrono::microseconds>(pause * 2, 1ms);
         refreshHeldMarkers();
-        if (Clock::now() - shown > std::chrono::seconds(20)) {
+        if (Clock::now() - shown > 20s) {
             // a long wait for a live writer: the user sees why nothing happens
             if (wait.showWait)
                 wait.showWait();
