@@ -50,6 +50,7 @@ QByteArray serialize(const JournalEntry& e)
     case JournalEntry::Commit:
     case JournalEntry::Undone:
     case JournalEntry::SharedDone:
+    case JournalEntry::Playing:
         return line;
     default:
         break;
@@ -82,6 +83,7 @@ bool parse(const QByteArray& line, JournalEntry& e)
     case JournalEntry::Commit:
     case JournalEntry::Undone:
     case JournalEntry::SharedDone:
+    case JournalEntry::Playing:
         return parts.size() == 1;
     default:
         break;
@@ -327,11 +329,22 @@ ParsedJournal readJournal(const QString& path)
             out.undone = true;
         else if (e.kind == JournalEntry::SharedDone)
             out.sharedDone = true;
+        else if (e.kind == JournalEntry::Playing)
+            out.playing = true;
         else
             out.entries.push_back(std::move(e));
     }
     // Without even its header the journal was being created: nothing to undo.
     return out;
+}
+
+bool appendMark(const QString& path, char kind)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::Append))
+        return false;
+    const QByteArray line = checksummed(QByteArray(1, kind));
+    return f.write(line) == line.size() && f.flush();
 }
 
 bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& out, QString& error)

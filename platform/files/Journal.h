@@ -32,6 +32,7 @@ struct JournalEntry {
         Commit = 'C',      // the commit point: nothing of the journal is undone any more
         Undone = 'U',      // every change was undone: nothing is left to do
         SharedDone = 'D',  // another workstation undid the changes of the shared data
+        Playing = 'P',     // playback began: the files may already be partly restored
     };
     char kind = Absent;
     QString path;
@@ -98,8 +99,13 @@ struct ParsedJournal {
     bool committed = false;
     bool undone = false;
     bool sharedDone = false;
+    bool playing = false;
 };
 ParsedJournal readJournal(const QString& path);
+
+// Adds a line of one of the kinds without a path (C, U, D, P) to a journal that
+// is read back, not written by its unit; false when it could not.
+bool appendMark(const QString& path, char kind);
 
 // The data folder that journal paths are relative to.
 void setJournalDataRoot(const QString& root);

@@ -160,10 +160,26 @@ bool closeUndone(Journal& j)
     }
 }
 
+// Notes in the journal that its playback begins, so that a recovery after a
+// crash in the middle of it finds the files partly restored by it, not by others.
+void notePlaying(Journal& j)
+{
+    if (!j.file.isOpen() || j.entries.empty())
+        return;
+    try {
+        JournalEntry p;
+        p.kind = JournalEntry::Playing;
+        j.file.append(p);
+    } catch (const FileError&) {
+        // the playback goes on: should it fail too, the recovery tells the user
+    }
+}
+
 void undoAll(Journal& j)
 {
     j.cache.clear();
     j.dirtyOrder.clear();
+    notePlaying(j);
     QStringList errors = playBack(j.entries, j.file.path());
     if (errors.isEmpty() && !closeUndone(j))
         errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
@@ -308,13 +324,20 @@ Played playJournal(const QString& path, const Owner& owner)
             return Played::SetAside;
         }
     }
-    const QString changed = changedSince(journal, path, plays);
+    // A playback that began before (and was interrupted, or failed) changed the
+    // files itself: they are no longer as the unit left them, and no one else
+    // wrote them, since the owner's markers stay until the playback ends.
+    const QString changed = journal.playing ? QString() : changedSince(journal, path, plays);
     if (!changed.isEmpty()) {
         problem(QStringLiteral("IL FILE %1 E` STATO MODIFICATO DOPO L'INTERRUZIONE; IL GIORNALE E` CONSERVATO COME "
                                ".SOSPESO")
                     .arg(changed));
         setAside(path);
         return Played::SetAside;
+    }
+    if (!journal.playing && !appendMark(path, JournalEntry::Playing)) {
+        problem(QStringLiteral("IMPOSSIBILE SCRIVERE NEL GIORNALE %1; SARA` RITENTATO AL PROSSIMO AVVIO").arg(path));
+        return Played::Kept;
     }
     const QStringList errors = playBack(journal.entries, path, owner, plays);
     if (!errors.isEmpty()) {
@@ -325,12 +348,7 @@ Played playJournal(const QString& path, const Owner& owner)
                                return e.local && e.kind != JournalEntry::Marker;
                            });
     if (localLeft) {
-        // Its own workstation restores the rest at its next start.
-        QFile f(path);
-        if (f.open(QIODevice::Append)) {
-            const QByteArray content("D");
-            f.write(content + " #" + QByteArray::number(journalHash(content.constData(), 1), 16) + '\n');
-        }
+        appendMark(path, JournalEntry::SharedDone); // its own workstation restores the rest at its next start
         return Played::Done;
     }
     ::unlink(native(JournalFile::blobPathOf(path)).constData());

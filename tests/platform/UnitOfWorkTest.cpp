@@ -338,3 +338,19 @@ TEST(UnitOfWork, ACommitThatCannotBeRecordedIsAFailureAndIsUndone)
     EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
     t.expectUntouched();
 }
+
+// A recovery whose undo fails half way keeps the journal; the next one, finding
+// the files partly restored by it, plays the journal to the end.
+TEST(UnitOfWork, ARecoveryThatFailedHalfWayIsPlayedToTheEndNextTime)
+{
+    Scene s;
+    ASSERT_FALSE(crashHalfWay(s).isEmpty());
+    FaultInjection::failUndoSteps(1);
+    EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
+    FaultInjection::reset();
+    ASSERT_EQ(UnitOfWork::recoveryProblems().size(), 1);
+    EXPECT_TRUE(UnitOfWork::recoveryProblems()[0].contains(QStringLiteral("RITENTATO")));
+    EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+    EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
+    s.expectUntouched();
+}
