@@ -84,12 +84,11 @@ bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_
 
 // Writes `after` over a file whose disk content is `before`, writing as little
 // as it can, every write first noted in the journal of the current unit. Both
-// views start at byte `base` of the file, which `whole` holds whole as it must be.
+// views start at byte `base` of the file; `whole` gives the new content whole,
+// should the file be better written anew.
 void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
-                     std::size_t base = 0, std::string_view whole = {})
+                     std::size_t base, const std::function<std::string()>& whole)
 {
-    if (base == 0)
-        whole = after;
     const std::size_t common = std::min(before.size(), after.size());
     std::size_t first = 0;
     if (before.data() == after.data())
@@ -101,7 +100,7 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
 
     if (first != before.size() && before.size() != after.size()
         && !tailInPlaceWritesLess(base + first, base + before.size(), base + after.size())) {
-        replaceWhole(path, whole);
+        replaceWhole(path, whole());
         return;
     }
     Fd f;
@@ -165,7 +164,7 @@ void writeOverwrites(const QString& path, const CachedFile& file)
     }
     Fd f;
     for (const auto& [offset, old] : disk) {
-        const std::string_view now = std::string_view(file.current).substr(offset, old.size());
+        const std::string_view now = std::string_view(file.current).substr(offset - file.base, old.size());
         if (now == old)
             continue;
         if (f.fd < 0) {
@@ -178,6 +177,22 @@ void writeOverwrites(const QString& path, const CachedFile& file)
         writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
         UnitOfWork::noteWritten(path);
     }
+}
+
+// The new content of a file whole: the disk's bytes before the unit's window,
+// then the window.
+std::string wholeContent(const QString& path, const CachedFile& file)
+{
+    std::string out(file.base, '\0');
+    if (file.base > 0) {
+        Fd f;
+        f.fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (f.fd < 0)
+            throwErrno(path, QStringLiteral("read"));
+        readAllAt(f.fd, out.data(), out.size(), 0, path);
+    }
+    out += file.current;
+    return out;
 }
 
 } // namespace
@@ -195,30 +210,31 @@ void writeChanges(const QString& path, const CachedFile& file)
         }
         return;
     }
+    const auto whole = [&] { return wholeContent(path, file); };
     if (file.existedOnDisk && !file.originalKept) {
         if (file.movingEdits == 0) {
             // Records rewritten in place and records appended: just those are written.
             writeOverwrites(path, file);
-            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize);
-            writeDifference(path, file.recordSize, start, file.current, true);
+            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize - file.base);
+            writeDifference(path, file.recordSize, start, file.current, true, file.base, whole);
             return;
         }
         // Records moved: nothing before the first edit changed.
-        std::size_t first = file.current.size();
+        std::size_t first = file.size();
         for (const CachedFile::Edit& e : file.edits)
             first = std::min(first, e.offset);
         first -= first % file.recordSize;
-        if (!tailInPlaceWritesLess(first, file.pristineSize, file.current.size())) {
-            replaceWhole(path, file.current);
+        if (!tailInPlaceWritesLess(first, file.pristineSize, file.size())) {
+            replaceWhole(path, whole());
             return;
         }
         const std::string before = file.diskContentFrom(first);
-        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first), true, first,
-                        file.current);
+        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first - file.base), true,
+                        first, whole);
         return;
     }
     const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
-    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk);
+    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk, file.base, whole);
 }
 
 void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
@@ -257,7 +273,7 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     , m_recordSize(recordSize)
 {
     if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
-        m_count = static_cast<std::int64_t>(c->current.size() / m_recordSize);
+        m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
         if (!c->existsNow && ifMissing == IfMissing::Create)
             createInUnit();
         return;
@@ -330,20 +346,46 @@ std::int64_t RecordFileBase::offsetOf(std::int64_t index) const
 
 // ---- reading ----
 
-CachedFile& RecordFileBase::loadIntoUnit()
+int RecordFileBase::diskFd() const
 {
-    if (CachedFile* c = UnitOfWork::cachedFile(m_path))
+    if (m_fd < 0) {
+        m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            throwErrno(m_path, QStringLiteral("read"));
+    }
+    return m_fd;
+}
+
+CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
+{
+    from -= from % m_recordSize;
+    if (CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+        if (c->base > from) {
+            // The window grows down: the bytes before it are the disk's, untouched by the unit.
+            std::string before(c->base - from, '\0');
+            readAllAt(diskFd(), before.data(), before.size(), static_cast<std::int64_t>(from), m_path);
+            c->current.insert(0, before);
+            if (c->originalKept)
+                c->original.insert(0, before);
+            c->base = from;
+            if (from == 0)
+                ++ioStats().readsPerFile[m_path];
+        }
         return *c;
+    }
     CachedFile file;
     file.recordSize = m_recordSize;
     file.existedOnDisk = m_fd >= 0;
     file.existsNow = file.existedOnDisk;
-    // Room for a few records more, so that an insert does not copy the file again.
-    file.current.reserve(static_cast<std::size_t>(offsetOf(m_count + 64)));
-    file.current.resize(static_cast<std::size_t>(offsetOf(m_count)));
+    const auto size = static_cast<std::size_t>(offsetOf(m_count));
+    file.base = std::min(from, size);
+    // Room for a few records more, so that an insert does not copy the window again.
+    file.current.reserve(size - file.base + m_recordSize * 64);
+    file.current.resize(size - file.base);
     if (!file.current.empty())
-        readAllAt(m_fd, file.current.data(), file.current.size(), 0, m_path);
-    ++ioStats().readsPerFile[m_path];
+        readAllAt(m_fd, file.current.data(), file.current.size(), static_cast<std::int64_t>(file.base), m_path);
+    if (file.base == 0)
+        ++ioStats().readsPerFile[m_path];
     return UnitOfWork::addCachedFile(m_path, std::move(file));
 }
 
@@ -351,11 +393,15 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
 {
     if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
+    const auto offset = static_cast<std::size_t>(offsetOf(index));
     if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
-        std::memcpy(record, c->current.data() + offsetOf(index), m_recordSize);
-        return;
+        if (offset >= c->base) {
+            std::memcpy(record, c->current.data() + (offset - c->base), m_recordSize);
+            return;
+        }
+        // before the window the file is as on the disk
     }
-    readAllAt(m_fd, static_cast<char*>(record), m_recordSize, offsetOf(index), m_path);
+    readAllAt(diskFd(), static_cast<char*>(record), m_recordSize, static_cast<std::int64_t>(offset), m_path);
 }
 
 std::vector<char> RecordFileBase::readAllRaw() const
@@ -371,7 +417,7 @@ void RecordFileBase::readAllInto(void* dst) const
         return;
     if (UnitOfWork::active()) {
         // Within a unit every file is read from the disk once and kept.
-        const CachedFile& c = const_cast<RecordFileBase*>(this)->loadIntoUnit();
+        const CachedFile& c = const_cast<RecordFileBase*>(this)->loadIntoUnit(0);
         std::memcpy(dst, c.current.data(), c.current.size());
         return;
     }
@@ -383,7 +429,7 @@ std::string_view RecordFileBase::contentInUnit()
 {
     if (!UnitOfWork::active())
         throw std::logic_error("a view of a record file needs a unit of work");
-    return loadIntoUnit().current;
+    return loadIntoUnit(0).current;
 }
 
 // ---- changing: every change is made to the unit's copy of the file ----
@@ -392,7 +438,7 @@ void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool 
 {
     {
         UnitOfWork unit;
-        CachedFile& c = loadIntoUnit();
+        CachedFile& c = loadIntoUnit(0);
         UnitOfWork::markDirty(m_path, c, appendOnly);
         c.existsNow = true;
         edit(c.current);
@@ -408,17 +454,18 @@ void RecordFileBase::edit(CachedFile::Edit::Kind kind, std::int64_t index, std::
 {
     {
         UnitOfWork unit;
-        CachedFile& c = loadIntoUnit();
         const auto offset = static_cast<std::size_t>(offsetOf(index));
+        CachedFile& c = loadIntoUnit(offset);
         const auto length = m_recordSize * static_cast<std::size_t>(n);
         UnitOfWork::markEdit(m_path, c, {kind, offset, length, {}});
         c.existsNow = true;
+        const std::size_t at = offset - c.base;
         switch (kind) {
-        case CachedFile::Edit::Overwrite: c.current.replace(offset, length, static_cast<const char*>(records), length); break;
-        case CachedFile::Edit::Insert: c.current.insert(offset, static_cast<const char*>(records), length); break;
-        case CachedFile::Edit::Erase: c.current.erase(offset, length); break;
+        case CachedFile::Edit::Overwrite: c.current.replace(at, length, static_cast<const char*>(records), length); break;
+        case CachedFile::Edit::Insert: c.current.insert(at, static_cast<const char*>(records), length); break;
+        case CachedFile::Edit::Erase: c.current.erase(at, length); break;
         }
-        m_count = static_cast<std::int64_t>(c.current.size() / m_recordSize);
+        m_count = static_cast<std::int64_t>(c.size() / m_recordSize);
         unit.commit();
     }
     if (!UnitOfWork::active())
@@ -490,7 +537,7 @@ void removeDataFile(const QString& path)
     UnitOfWork unit;
     RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);
     if (f.exists()) {
-        CachedFile& c = f.loadIntoUnit();
+        CachedFile& c = f.loadIntoUnit(0);
         UnitOfWork::markDirty(resolved, c);
         c.existsNow = false;
         c.current.clear();

@@ -70,14 +70,17 @@ private:
     void createInUnit();
     void reopen();
     void checkSize(std::int64_t bytes) const;
-    CachedFile& loadIntoUnit();
+    // The unit's window of the file, grown down to byte `from` when it starts later.
+    CachedFile& loadIntoUnit(std::size_t from);
+    // The file on the disk, for the records before the unit's window.
+    int diskFd() const;
     void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
     void edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records);
     std::int64_t offsetOf(std::int64_t index) const;
 
     QString m_path;
     std::size_t m_recordSize;
-    int m_fd = -1;
+    mutable int m_fd = -1;
     std::int64_t m_count = 0;
 };
 

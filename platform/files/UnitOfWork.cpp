@@ -544,7 +544,7 @@ constexpr int kMovingEditsLogged = 4;
 
 void keepOriginal(CachedFile& file)
 {
-    file.original = file.diskContentFrom(0);
+    file.original = file.diskContentFrom(file.base);
     file.edits.clear();
     file.movingEdits = 0;
     file.originalKept = true;
@@ -554,9 +554,11 @@ void keepOriginal(CachedFile& file)
 
 std::string CachedFile::diskContentFrom(std::size_t from) const
 {
+    if (from < base)
+        throw std::logic_error("disk content asked for before the unit's window");
     if (originalKept)
-        return original.substr(std::min(from, original.size()));
-    std::string content = current.substr(std::min(from, current.size()));
+        return original.substr(std::min(from - base, original.size()));
+    std::string content = current.substr(std::min(from - base, current.size()));
     undoEdits(edits, content, from);
     return content;
 }
@@ -567,7 +569,7 @@ void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnl
         throw FileError(path, QStringLiteral("write"), 0, QStringLiteral("the work was already undone after a failure"));
     if (!file.dirty) {
         file.dirty = true;
-        file.pristineSize = file.current.size();
+        file.pristineSize = file.size();
         g_journal->dirtyOrder.push_back(path);
     }
     if (!appendOnly && !file.originalKept)
@@ -580,13 +582,13 @@ void UnitOfWork::markEdit(const QString& path, CachedFile& file, CachedFile::Edi
     if (file.originalKept)
         return;
     const bool moving = edit.kind == CachedFile::Edit::Erase
-                        || (edit.kind == CachedFile::Edit::Insert && edit.offset < file.current.size());
+                        || (edit.kind == CachedFile::Edit::Insert && edit.offset < file.size());
     if (moving && file.movingEdits == kMovingEditsLogged) {
         keepOriginal(file); // the edit is not made yet: the disk content is found without it
         return;
     }
     if (edit.kind == CachedFile::Edit::Overwrite || edit.kind == CachedFile::Edit::Erase)
-        edit.bytes.assign(file.current, edit.offset, edit.length);
+        edit.bytes.assign(file.current, edit.offset - file.base, edit.length);
     file.movingEdits += moving ? 1 : 0;
     file.edits.push_back(std::move(edit));
 }

@@ -15,10 +15,15 @@ namespace files {
 
 // What a unit of work knows of one file it read or changed.
 //
+// The unit holds only a window of the file: from `base` to the end, as far down
+// as its reads and changes reached (an append needs nothing of the file, an
+// insert the records from its place on). Before `base` the file is the disk's,
+// untouched by the unit, and read from the disk when asked for.
+//
 // The disk content is not copied when a unit changes a file: the edits made so
 // far are logged instead, each with what undoes it, so that the disk content is
 // the current one with the edits played backwards. Only a change of another kind
-// (or too many records moved) keeps a whole copy of the disk content.
+// (or too many records moved) keeps a copy of the disk content of the window.
 struct CachedFile {
     struct Edit {
         enum Kind : char { Overwrite, Insert, Erase } kind;
@@ -28,17 +33,19 @@ struct CachedFile {
     };
 
     std::size_t recordSize = 1;
-    std::string current;        // the content as the unit sees it
-    std::string original;       // the content on the disk before the unit, once kept
+    std::size_t base = 0;       // where the window starts in the file (a record boundary)
+    std::string current;        // the window as the unit sees it, from `base` to the end
+    std::string original;       // the window's content on the disk before the unit, once kept
     bool originalKept = false;  // else the disk content is current with `edits` undone
-    std::vector<Edit> edits;    // in the order they were made
+    std::vector<Edit> edits;    // in the order they were made; offsets in the file
     int movingEdits = 0;        // inserts before the end and erases among the edits
     std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
     bool existedOnDisk = false;
     bool existsNow = false;
     bool dirty = false;
 
-    // The disk content from byte `from` on (no edit may lie before it).
+    std::size_t size() const { return base + current.size(); }
+    // The disk content from byte `from` on (at or after `base`; no edit may lie before it).
     std::string diskContentFrom(std::size_t from) const;
 };
 
