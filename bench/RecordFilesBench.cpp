@@ -1,11 +1,16 @@
 // Times the record routines on files of a brewery of realistic size: a movement
 // journal of 200,000 movements (88 MB), a stock file of 20,000 lots and a party
-// file of 5,000 parties. Each time is the median of several runs, given as a ratio
-// to the time of reading the same file once in the same run, read two ways: whole
-// into memory, as the routines read it, and streamed through a reused block. The
-// last rows do the journal's work in streamed passes, to show what it could cost.
+// file of 5,000 parties. Each time is the median of several runs, given as a
+// ratio to reading the same file once in the same run, streamed through one
+// reused block of a megabyte: the cost of the bytes themselves, and what the
+// targets are set against (a find by id or any full scan within twice that, a
+// change within three times). Reading the file whole into fresh memory is
+// shown beside it for information. The last rows do the journal's work in
+// streamed passes, to show what it could cost.
 //
 // Usage: bench_record_files [runs]
+
+#include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
 
@@ -66,29 +71,24 @@ double timed(const std::function<void()>& work, const std::function<void()>& res
     return median(t);
 }
 
-// Two ways of reading a file once: into memory whole, as the routines do, and
-// streamed through one reused block of a megabyte, as a plain copy reads it.
+// Two ways of reading a file once: streamed through one reused block, the
+// reference, and into fresh memory whole, as the routines used to read it.
 struct Reads {
-    double whole;
     double streamed;
+    double whole;
 };
 
 template <class R>
 Reads readOnce(const QString& path)
 {
     Reads r;
-    r.whole = timed([&] {
-        if (files::readRecords<R>(path).empty())
+    std::vector<char> block;
+    r.streamed = timed([&] {
+        if (bench::streamFile(path, block) != files::fileSize(path))
             std::abort();
     });
-    std::vector<char> block(1 << 20);
-    r.streamed = timed([&] {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        std::int64_t total = 0;
-        for (ssize_t n; (n = ::read(fd, block.data(), block.size())) > 0;)
-            total += n;
-        ::close(fd);
-        if (total != files::fileSize(path))
+    r.whole = timed([&] {
+        if (files::readRecords<R>(path).empty())
             std::abort();
     });
     return r;
@@ -246,16 +246,16 @@ struct Row {
 
 void print(const std::vector<Row>& rows)
 {
-    std::printf("%-46s %9s | %9s %7s | %9s %7s | %s\n", "operation", "ms", "whole ms", "ratio", "stream ms", "ratio",
-                "target");
+    std::printf("%-46s %9s | %9s %7s %7s | %9s %7s\n", "operation", "ms", "stream ms", "ratio", "target", "whole ms",
+                "ratio");
     for (const Row& r : rows) {
-        const double whole = r.time / r.read.whole;
         const double streamed = r.time / r.read.streamed;
-        std::printf("%-46s %9.2f | %9.2f %6.2f%s | %9.2f %6.1f%s | %.1fx\n", r.operation, r.time * 1e3,
-                    r.read.whole * 1e3, whole, whole <= r.target ? " " : "!", r.read.streamed * 1e3, streamed,
-                    streamed <= r.target ? " " : "!", r.target);
+        std::printf("%-46s %9.2f | %9.2f %6.2f%s %6.1fx | %9.2f %7.2f\n", r.operation, r.time * 1e3,
+                    r.read.streamed * 1e3, streamed, streamed <= r.target ? " " : "!", r.target, r.read.whole * 1e3,
+                    r.time / r.read.whole);
     }
-    std::printf("\n(! = target missed; ratios to reading the file whole into memory, and to streaming it)\n");
+    std::printf("\n(ratio: to streaming the file once through a 1 MB block; ! = target missed. "
+                "whole: to reading it whole into fresh memory, for information)\n");
 }
 
 } // namespace
@@ -291,7 +291,7 @@ int main(int argc, char** argv)
                         if (!dati::CERCA_ARTICOLO_PER_ID(kMovimenti, movimenti))
                             std::abort();
                     }),
-                    leggiMov, 1.5});
+                    leggiMov, 2});
 
     REC_ARTICOLO nuovo = articolo(0, 7);
     nuovo.LOTTO = QStringLiteral("NUOVO");
@@ -347,7 +347,7 @@ int main(int argc, char** argv)
                         if (!CERCA_DITTA_PER_ID(kDitte, ditte, posizione))
                             std::abort();
                     }),
-                    leggiDitte, 1.5});
+                    leggiDitte, 2});
     std::int32_t nuovaDitta = 0;
     rows.push_back({"parties: INSERISCI_DITTA in the middle",
                     timed(
@@ -374,7 +374,7 @@ int main(int argc, char** argv)
                         if (!found)
                             std::abort();
                     }),
-                    leggiMov, 1.5});
+                    leggiMov, 2});
     std::vector<double> inseriti, tolti;
     for (int i = 0; i < g_runs; ++i) {
         REC_ARTICOLO primo = nuovo;

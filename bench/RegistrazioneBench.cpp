@@ -1,9 +1,28 @@
-// Registers, modifies and deletes a 20-line transfer transport document in a
-// generated data folder of a brewery's years, and prints for each operation the
-// bytes it read and wrote, the most times it read one file from the disk, and its
-// time, against the bytes it had to change.
+// Registers, modifies and deletes a 20-line transfer transport document dated in
+// the last month of a generated data folder, and registers one dated early in
+// that year, which goes before nearly all of the year's movements. It does so at
+// two sizes of brewery, ten years of data each: a realistic one (2,000 documents
+// and 20,000 movements a year in each of the two journals, 2,000 lots) and ten
+// times that. For each operation it prints its time against streaming the files
+// it read, the bytes it read and wrote against the bytes it had to change, the
+// most times one byte of a file was read from the disk and how long the lock
+// markers were held; then how time and hold grow from one size to the other,
+// against the targets.
 //
-// Usage: bench_registrazione [years=10] [documents per year=20000] [movements per year=200000]
+// Reads and markers are watched from outside the library. The benchmark stands
+// in front of the C library's pread and close, so that it sees which file every
+// read of the file layer hits; and it watches every folder of the data folder
+// with inotify, a name ending in '$' that appears or goes being a marker taken or
+// released. The hold is the time from the first marker taken to the last one
+// released.
+//
+// Each size is generated into a folder of its own under the temporary folder,
+// removed when its operations are done. Times and holds are the median of
+// `runs` rounds; bytes are those of the first round.
+//
+// Usage: bench_registrazione [runs=3] [years=10]
+
+#include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
 
@@ -14,20 +33,313 @@
 #include "platform/files/UnitOfWork.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using files::joinPath;
+using Clock = std::chrono::steady_clock;
+
+// ---- Reads seen from outside the library: every pread of the process, by file ----
+
+namespace letture {
+
+struct Tratto {
+    std::int64_t inizio;
+    std::int64_t fine;
+};
+
+struct Registro {
+    std::mutex mutex;
+    std::unordered_map<int, std::string> percorsi; // descriptor -> file, learnt at its first read
+    std::map<std::string, std::vector<Tratto>> perFile;
+};
+
+std::atomic<bool> g_attive{false};
+
+// Never destroyed: close() is called until the process ends.
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+template <class F>
+F reale(const char* nome)
+{
+    F f = reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
+    if (!f)
+        std::abort();
+    return f;
+}
+
+void annota(int fd, std::int64_t offset, ssize_t letti)
+{
+    if (letti <= 0 || !g_attive.load(std::memory_order_relaxed))
+        return;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    auto it = r.percorsi.find(fd);
+    if (it == r.percorsi.end()) {
+        char link[64];
+        char percorso[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, percorso, sizeof percorso);
+        it = r.percorsi.emplace(fd, std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0)).first;
+    }
+    r.perFile[it->second].push_back({offset, offset + letti});
+}
+
+void dimentica(int fd)
+{
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.percorsi.erase(fd);
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.perFile.clear();
+    }
+    g_attive = true;
+}
+
+std::map<std::string, std::vector<Tratto>> finisci()
+{
+    g_attive = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    return std::move(r.perFile);
+}
+
+// How the reads of one file covered it.
+struct Copertura {
+    std::int64_t letti = 0;    // bytes read
+    std::int64_t distinti = 0; // bytes read at least once
+    int volte = 0;             // the most times one byte was read
+};
+
+Copertura copertura(const std::vector<Tratto>& tratti)
+{
+    std::vector<std::pair<std::int64_t, int>> bordi;
+    for (const Tratto& t : tratti) {
+        bordi.emplace_back(t.inizio, 1);
+        bordi.emplace_back(t.fine, -1);
+    }
+    std::sort(bordi.begin(), bordi.end()); // at one offset an end comes before a start
+    Copertura c;
+    int aperti = 0;
+    std::int64_t da = 0;
+    for (const auto& [offset, passo] : bordi) {
+        if (aperti > 0)
+            c.distinti += offset - da;
+        da = offset;
+        aperti += passo;
+        c.volte = std::max(c.volte, aperti);
+    }
+    for (const Tratto& t : tratti)
+        c.letti += t.fine - t.inizio;
+    return c;
+}
+
+} // namespace letture
+
+extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
+{
+    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    const ssize_t letti = reale(fd, buf, n, offset);
+    letture::annota(fd, offset, letti);
+    return letti;
+}
+
+extern "C" ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
+{
+    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    const ssize_t letti = reale(fd, buf, n, offset);
+    letture::annota(fd, offset, letti);
+    return letti;
+}
+
+// A descriptor number is reused by the next open: what it named is forgotten.
+extern "C" int close(int fd)
+{
+    static const auto reale = letture::reale<int (*)(int)>("close");
+    letture::dimentica(fd);
+    return reale(fd);
+}
 
 namespace {
 
 constexpr int kRighe = 20;
-constexpr int kLotti = 20000;
+
+struct Dimensione {
+    const char* nome;
+    int documenti; // a year
+    int movimenti; // a year, in each of the two journals
+    int lotti;
+};
+
+constexpr Dimensione kDimensioni[] = {
+    {"1x", 2000, 20000, 2000},
+    {"10x", 20000, 200000, 20000},
+};
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+double secondiDa(Clock::time_point t0, Clock::time_point t1)
+{
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+// ---- The lock markers, seen come and go ----
+
+// Watches every folder of the data folder (the journal folder aside) for names
+// ending in '$'. inotify tells of a marker as it is linked into place and as it
+// is removed, so no marker is missed however briefly it is held.
+class Marcatori {
+public:
+    explicit Marcatori(const QString& base)
+        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (m_fd < 0)
+            std::abort();
+        guarda(QFile::encodeName(base).toStdString());
+        QDirIterator it(base, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString cartella = it.next();
+            if (!cartella.contains(QStringLiteral("/GIORNALE")))
+                guarda(QFile::encodeName(cartella).toStdString());
+        }
+        m_filo = std::thread([this] { ascolta(); });
+    }
+
+    ~Marcatori()
+    {
+        m_fine = true;
+        m_filo.join();
+        ::close(m_fd);
+    }
+
+    void azzera()
+    {
+        std::lock_guard lock(m_mutex);
+        m_visto = false;
+        m_presi = 0;
+        m_tenuti = 0;
+    }
+
+    struct Tenuta {
+        double secondi = 0;
+        int presi = 0;   // markers taken
+        int restati = 0; // markers still held at the end
+    };
+
+    // After the operation: waits until every event it caused is read.
+    Tenuta tenuta()
+    {
+        for (int i = 0; i < 500; ++i) {
+            int inCoda = 0;
+            ::ioctl(m_fd, FIONREAD, &inCoda);
+            if (inCoda == 0 && !m_leggendo)
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        std::lock_guard lock(m_mutex);
+        Tenuta t;
+        t.secondi = m_visto ? secondiDa(m_primo, m_ultimo) : 0;
+        t.presi = m_presi;
+        t.restati = m_tenuti;
+        return t;
+    }
+
+private:
+    void guarda(const std::string& cartella)
+    {
+        const int wd = ::inotify_add_watch(m_fd, cartella.c_str(),
+                                           IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ONLYDIR);
+        if (wd >= 0)
+            m_cartelle[wd] = cartella;
+    }
+
+    void ascolta()
+    {
+        alignas(inotify_event) char buffer[64 * 1024];
+        pollfd p{m_fd, POLLIN, 0};
+        while (!m_fine) {
+            if (::poll(&p, 1, 10) <= 0)
+                continue;
+            m_leggendo = true;
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            const Clock::time_point adesso = Clock::now();
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+                const std::string nome = e->len ? e->name : "";
+                if ((e->mask & IN_ISDIR) && (e->mask & IN_CREATE)) {
+                    guarda(m_cartelle[e->wd] + '/' + nome);
+                    continue;
+                }
+                if (nome.empty() || nome.back() != '$')
+                    continue;
+                std::lock_guard lock(m_mutex);
+                if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
+                    if (!m_visto)
+                        m_primo = m_ultimo = adesso;
+                    m_visto = true;
+                    ++m_presi;
+                    ++m_tenuti;
+                } else {
+                    m_ultimo = adesso;
+                    --m_tenuti;
+                }
+            }
+            m_leggendo = false;
+        }
+    }
+
+    int m_fd;
+    std::map<int, std::string> m_cartelle; // the listening thread's own once it runs
+    std::thread m_filo;
+    std::atomic<bool> m_fine{false};
+    std::atomic<bool> m_leggendo{false};
+    std::mutex m_mutex;
+    bool m_visto = false;
+    Clock::time_point m_primo, m_ultimo;
+    int m_presi = 0;
+    int m_tenuti = 0;
+};
+
+// ---- The data folder ----
 
 REC_ARTICOLO lotto(int i)
 {
@@ -42,56 +354,110 @@ REC_ARTICOLO lotto(int i)
     return a;
 }
 
-void genera(int anni, int documenti, int movimenti)
+// Writes the records as they are, with no journal: the folder is new and no one
+// else uses it.
+template <class R>
+void scrivi(const QByteArray& percorso, const std::vector<R>& records)
 {
-    const double primo = *files::parseDayCount(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-    for (int y = 0; y < anni; ++y) {
-        const int anno = 2026 - anni + 1 + y;
-        const double inizio = primo + 365.25 * y;
-        IMPOSTA_ANNO(inizio + 1);
-        std::vector<REC_DOCUMENTO> registro(static_cast<std::size_t>(documenti));
-        for (int d = 0; d < documenti; ++d) {
-            REC_DOCUMENTO& r = registro[static_cast<std::size_t>(d)];
-            AZZERA_DOCUMENTO(r);
-            r.ID = d + 1;
-            r.TIPO = 2;
-            r.NUMERO = d + 1;
-            r.DATA = inizio + d * 360.0 / documenti;
-            r.RAGIONE_SOCIALE.setText(QStringLiteral("Cliente %1").arg(d % 500));
-            r.RAGIONE_SOCIALE.fillBlanks();
-        }
-        files::writeRecords(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")), registro);
-        std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(movimenti));
-        for (int m = 0; m < movimenti; ++m) {
-            REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
-            r = lotto(m % kLotti);
-            r.ID = m + 1;
-            r.ID_RIFERIMENTO = m / 10 + 1;
-            r.TIPO_MOVIMENTO = 2;
-            r.DATA = inizio + m * 360.0 / movimenti;
-            r.EAN13.setBytes("S");
-            r.EAN13.fillBlanks();
-        }
-        files::writeRecords(FILE_MOVIMENTI(QString::number(anno), 0), giornale);
-        for (REC_ARTICOLO& r : giornale)
-            r.EAN13.setBytes("C            ");
-        files::writeRecords(FILE_MOVIMENTI(QString::number(anno), 10000), giornale);
+    const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        std::abort();
+    const char* dati = reinterpret_cast<const char*>(records.data());
+    std::size_t resto = records.size() * sizeof(R);
+    while (resto > 0) {
+        const ssize_t n = ::write(fd, dati, resto);
+        if (n <= 0)
+            std::abort();
+        dati += n;
+        resto -= static_cast<std::size_t>(n);
     }
-    std::vector<REC_ARTICOLO> giacenze;
-    for (int i = 0; i < kLotti; ++i)
-        giacenze.push_back(lotto(i));
-    files::writeRecords(FILE_GIACENZE(0), giacenze);
-    files::writeRecords(FILE_GIACENZE(10000), giacenze);
-    std::vector<REC_ARTICOLO> articoli;
-    for (int i = 0; i < kLotti; ++i) {
-        REC_ARTICOLO a = lotto(i);
-        a.LOTTO.blank();
-        articoli.push_back(a);
-    }
-    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), articoli);
+    ::close(fd);
 }
 
-void componi(double data, double quantita)
+QString primoAnno(int anni)
+{
+    return QString::number(2026 - anni + 1);
+}
+
+// Ten years (or `anni`) of documents and of the two journals of a transfer, the
+// years written side by side; every record is a copy of a few made once.
+void genera(int anni, const Dimensione& d)
+{
+    std::vector<REC_ARTICOLO> lotti;
+    for (int i = 0; i < d.lotti; ++i)
+        lotti.push_back(lotto(i));
+    REC_ARTICOLO scarico = dati::nuovo<REC_ARTICOLO>();
+    scarico.EAN13.setBytes("S");
+    scarico.EAN13.fillBlanks();
+    REC_ARTICOLO carico = scarico;
+    carico.EAN13.setBytes("C");
+    carico.EAN13.fillBlanks();
+    REC_DOCUMENTO vuoto;
+    AZZERA_DOCUMENTO(vuoto);
+    vuoto.TIPO = 2;
+    std::vector<decltype(REC_DOCUMENTO::RAGIONE_SOCIALE)> clienti(500);
+    for (std::size_t c = 0; c < clienti.size(); ++c) {
+        clienti[c].setText(QStringLiteral("Cliente %1").arg(c));
+        clienti[c].fillBlanks();
+    }
+
+    struct Anno {
+        double inizio;
+        QByteArray registro, giornaleScarico, giornaleCarico;
+    };
+    std::vector<Anno> elenco;
+    const double primo = *files::parseDayCount(QStringLiteral("01/01/") + primoAnno(anni));
+    for (int y = 0; y < anni; ++y) {
+        const double inizio = primo + 365.25 * y;
+        IMPOSTA_ANNO(inizio + 1);
+        const QString anno = ANNO_DI(inizio + 1);
+        elenco.push_back({inizio, QFile::encodeName(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT"))),
+                          QFile::encodeName(FILE_MOVIMENTI(anno, 0)), QFile::encodeName(FILE_MOVIMENTI(anno, 10000))});
+    }
+
+    std::atomic<std::size_t> prossimo{0};
+    auto lavora = [&] {
+        for (std::size_t y; (y = prossimo++) < elenco.size();) {
+            const Anno& a = elenco[y];
+            std::vector<REC_DOCUMENTO> documenti(static_cast<std::size_t>(d.documenti), vuoto);
+            for (int i = 0; i < d.documenti; ++i) {
+                REC_DOCUMENTO& r = documenti[static_cast<std::size_t>(i)];
+                r.ID = i + 1;
+                r.NUMERO = i + 1;
+                r.DATA = a.inizio + i * 360.0 / d.documenti;
+                r.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
+            }
+            scrivi(a.registro, documenti);
+            std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(d.movimenti));
+            for (int m = 0; m < d.movimenti; ++m) {
+                REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
+                r = lotti[static_cast<std::size_t>(m % d.lotti)];
+                r.ID = m + 1;
+                r.ID_RIFERIMENTO = m / 10 + 1;
+                r.TIPO_MOVIMENTO = 2;
+                r.DATA = a.inizio + m * 360.0 / d.movimenti;
+                r.EAN13 = scarico.EAN13;
+            }
+            scrivi(a.giornaleScarico, giornale);
+            for (REC_ARTICOLO& r : giornale)
+                r.EAN13 = carico.EAN13;
+            scrivi(a.giornaleCarico, giornale);
+        }
+    };
+    std::vector<std::thread> fili;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        fili.emplace_back(lavora);
+    for (std::thread& f : fili)
+        f.join();
+
+    scrivi(QFile::encodeName(FILE_GIACENZE(0)), lotti);
+    scrivi(QFile::encodeName(FILE_GIACENZE(10000)), lotti);
+    for (REC_ARTICOLO& a : lotti)
+        a.LOTTO.blank();
+    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
+}
+
+void componi(double data, double quantita, int lotti)
 {
     AZZERA_DOCUMENTO(DOCUMENTO);
     DOCUMENTO.TIPO = 2;
@@ -104,7 +470,7 @@ void componi(double data, double quantita)
     AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
     std::vector<REC_DETTAGLIO> righe;
     for (int i = 0; i < kRighe; ++i) {
-        const REC_ARTICOLO l = lotto(i * 997 % kLotti);
+        const REC_ARTICOLO l = lotto(i * 997 % lotti);
         REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
         r.ID = i + 1;
         r.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
@@ -116,18 +482,59 @@ void componi(double data, double quantita)
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")), righe);
 }
 
-// The bytes of every file under the folder, the journal excepted.
-std::map<QString, QByteArray> istantanea(const QString& base)
+// Makes the stored document with the highest id of the year of `data` the one
+// being modified or deleted, its lines the editor's starting point.
+void scegliUltimoRegistrato(double data)
 {
-    std::map<QString, QByteArray> out;
+    IMPOSTA_ANNO(data);
+    const auto registro = files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")));
+    DOCUMENTO_CORRENTE = *std::max_element(registro.begin(), registro.end(),
+                                           [](const REC_DOCUMENTO& a, const REC_DOCUMENTO& b) { return a.ID < b.ID; });
+    const QString righe = joinPath(CARTELLA_ANNO, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
+                        files::readRecords<REC_DETTAGLIO>(righe));
+}
+
+// ---- What had to change ----
+
+struct Stampo {
+    qint64 dimensione;
+    qint64 modificato; // ns
+    qint64 inode;
+    bool operator==(const Stampo&) const = default;
+};
+
+struct Istantanea {
+    std::map<QString, QByteArray> contenuto; // the files the operation may change
+    std::map<QString, Stampo> stampi;        // every file
+};
+
+// Every file of the data folder (the journal aside) by size, time and inode, and
+// the bytes of those that are not another year's: the operation works on one
+// year, and the other years' journals are most of the folder.
+Istantanea istantanea(const QString& base, const QStringList& altriAnni)
+{
+    Istantanea out;
     QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
         if (p.contains(QStringLiteral("/GIORNALE/")))
             continue;
+        struct stat st {};
+        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
+            continue;
+        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                         static_cast<qint64>(st.st_ino)};
+        const QString relativo = p.mid(base.size() + 1);
+        const QString nome = QFileInfo(p).fileName();
+        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
+            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
+        });
+        if (altroAnno)
+            continue;
         QFile f(p);
         if (f.open(QIODevice::ReadOnly))
-            out[p] = f.readAll();
+            out.contenuto[p] = f.readAll();
     }
     return out;
 }
@@ -147,16 +554,27 @@ qsizetype recordOf(const QString& p)
 
 // The least a writer of whole records must write to turn one state into the
 // other: per file, the records from the first difference to the end when the
-// size changed (they all move), else the records that differ.
-qint64 daCambiare(const std::map<QString, QByteArray>& prima, const std::map<QString, QByteArray>& dopo)
+// size changed (they all move), else the records that differ. A file whose
+// bytes were not kept and that changed all the same is counted whole and named.
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo)
 {
     qint64 totale = 0;
-    std::map<QString, QByteArray> tutti = dopo;
-    for (const auto& [p, b] : prima)
-        tutti.try_emplace(p);
+    std::map<QString, bool> tutti;
+    for (const auto& [p, s] : prima.stampi)
+        tutti[p] = true;
+    for (const auto& [p, s] : dopo.stampi)
+        tutti[p] = true;
     for (const auto& [p, ignorato] : tutti) {
-        const QByteArray a = prima.count(p) ? prima.at(p) : QByteArray();
-        const QByteArray b = dopo.count(p) ? dopo.at(p) : QByteArray();
+        const bool conosciuto = prima.contenuto.count(p) || !prima.stampi.count(p);
+        if (!conosciuto) {
+            if (!dopo.stampi.count(p) || !(dopo.stampi.at(p) == prima.stampi.at(p))) {
+                std::printf("  (changed, bytes not kept: %s)\n", qPrintable(p));
+                totale += dopo.stampi.count(p) ? dopo.stampi.at(p).dimensione : 0;
+            }
+            continue;
+        }
+        const QByteArray a = prima.contenuto.count(p) ? prima.contenuto.at(p) : QByteArray();
+        const QByteArray b = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
         if (a == b)
             continue;
         const qsizetype rs = recordOf(p);
@@ -173,31 +591,234 @@ qint64 daCambiare(const std::map<QString, QByteArray>& prima, const std::map<QSt
     return totale;
 }
 
-void misura(const char* nome, const std::function<bool()>& operazione)
-{
-    const auto prima = istantanea(CARTELLA_BASE);
-    files::resetIoStats();
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ok = operazione();
-    const auto t1 = std::chrono::steady_clock::now();
-    const files::IoStats io = files::ioStats();
-    const auto dopo = istantanea(CARTELLA_BASE);
-    int letture = 0;
-    for (const auto& [p, n] : io.readsPerFile)
-        letture = std::max(letture, n);
-    const qint64 cambiati = daCambiare(prima, dopo);
-    std::printf("%-14s %s  read %11lld B  written %9lld B  must change %9lld B  written/changed %5.2f  "
-                "most reads of one file %d  %8.1f ms\n",
-                nome, ok ? "ok  " : "FAIL", static_cast<long long>(io.bytesRead),
-                static_cast<long long>(io.bytesWritten), static_cast<long long>(cambiati),
-                cambiati ? double(io.bytesWritten) / double(cambiati) : 0.0, letture,
-                std::chrono::duration<double, std::milli>(t1 - t0).count());
-    if (!ok)
-        std::printf("  %s\n", qPrintable(ERRORE_REGISTRAZIONE));
-    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
-        for (const auto& [p, n] : io.bytesWrittenPerFile)
-            std::printf("    %9lld B  %s\n", static_cast<long long>(n), qPrintable(p));
+// ---- One operation, measured ----
+
+struct Misura {
+    const char* nome;
+    bool meseCorrente; // dated in the current month, not back-dated
+    bool ok = true;
+    std::vector<double> tempi, tenute;
+    int marcatori = 0;
+    std::int64_t letti = 0, scritti = 0, cambiati = 0;
+    int piuLetture = 0;     // the most times one byte of one file was read
+    std::int64_t riletti = 0; // bytes read that the operation had read already
+    double flusso = 0;      // streaming the files it read, each whole once
+    std::vector<std::pair<letture::Copertura, QString>> lettiPerFile; // most bytes first
+
+    double tempo() const { return mediana(tempi); }
+    double tenuta() const { return mediana(tenute); }
+};
+
+class Banco {
+public:
+    Banco(const QString& base, const QStringList& altriAnni)
+        : m_base(base)
+        , m_altriAnni(altriAnni)
+        , m_marcatori(base)
+    {
     }
+
+    // Runs the operation once; the first time of each also weighs its bytes.
+    void misura(Misura& m, const std::function<bool()>& operazione)
+    {
+        const bool completa = m.tempi.empty();
+        Istantanea prima;
+        if (completa)
+            prima = istantanea(m_base, m_altriAnni);
+        files::resetIoStats();
+        m_marcatori.azzera();
+        letture::inizia();
+        const auto t0 = Clock::now();
+        const bool ok = operazione();
+        const auto t1 = Clock::now();
+        const auto lette = letture::finisci();
+        const Marcatori::Tenuta tenuta = m_marcatori.tenuta();
+        m.tempi.push_back(secondiDa(t0, t1));
+        m.tenute.push_back(tenuta.secondi);
+        m.ok = m.ok && ok;
+        if (!ok)
+            std::printf("  %s FAILED: %s\n", m.nome, qPrintable(ERRORE_REGISTRAZIONE));
+        if (tenuta.restati != 0)
+            std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
+        if (!completa)
+            return;
+
+        const files::IoStats io = files::ioStats();
+        m.marcatori = tenuta.presi;
+        m.letti = io.bytesRead;
+        m.scritti = io.bytesWritten;
+        std::int64_t visti = 0;
+        QStringList daScorrere;
+        for (const auto& [percorso, tratti] : lette) {
+            const letture::Copertura c = letture::copertura(tratti);
+            visti += c.letti;
+            m.riletti += c.letti - c.distinti;
+            m.piuLetture = std::max(m.piuLetture, c.volte);
+            const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+            m.lettiPerFile.emplace_back(c, p);
+            if (!p.contains(QStringLiteral("/GIORNALE/")) && QFileInfo::exists(p))
+                daScorrere << p;
+        }
+        std::sort(m.lettiPerFile.begin(), m.lettiPerFile.end(),
+                  [](const auto& a, const auto& b) { return a.first.letti > b.first.letti; });
+        if (visti < m.letti)
+            std::printf("  %s: the file layer counted %lld bytes read, pread saw %lld\n", m.nome,
+                        static_cast<long long>(m.letti), static_cast<long long>(visti));
+
+        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+
+        std::vector<double> flussi;
+        for (int i = 0; i < 3; ++i) {
+            const auto s0 = Clock::now();
+            for (const QString& p : daScorrere)
+                bench::streamFile(p, m_blocco);
+            flussi.push_back(secondiDa(s0, Clock::now()));
+        }
+        m.flusso = mediana(flussi);
+    }
+
+    // A file's name inside the data folder.
+    QString relativo(const QString& p) const
+    {
+        return p.startsWith(m_base + QLatin1Char('/')) ? p.mid(m_base.size() + 1) : p;
+    }
+
+private:
+    QString m_base;
+    QStringList m_altriAnni;
+    Marcatori m_marcatori;
+    std::vector<char> m_blocco;
+};
+
+// ---- Printing ----
+
+QString migliaia(std::int64_t n)
+{
+    QString s = QString::number(n);
+    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
+        s.insert(i, QLatin1Char(','));
+    return s;
+}
+
+QString mega(std::int64_t n)
+{
+    return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
+}
+
+void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
+{
+    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %6s | %5s %11s | %9s %4s\n", "operation", "time ms", "stream ms",
+                "ratio", "bytes read", "written", "must change", "w/c", "reads", "read again", "hold ms", "mrk");
+    for (const Misura& m : misure) {
+        std::printf("%-20s %9.1f %9.1f %6.2f | %13s %11s %13s %6.2f | %5d %11s | %9.1f %4d%s\n", m.nome,
+                    m.tempo() * 1e3, m.flusso * 1e3, m.flusso > 0 ? m.tempo() / m.flusso : 0.0,
+                    qPrintable(migliaia(m.letti)), qPrintable(migliaia(m.scritti)), qPrintable(migliaia(m.cambiati)),
+                    m.cambiati ? double(m.scritti) / double(m.cambiati) : 0.0, m.piuLetture,
+                    qPrintable(migliaia(m.riletti)), m.tenuta() * 1e3, m.marcatori, m.ok ? "" : "  FAILED");
+    }
+    std::printf("most bytes read (bytes; the most times one byte was read, when more than once):\n");
+    for (const Misura& m : misure) {
+        QStringList primi;
+        for (std::size_t i = 0; i < std::min<std::size_t>(4, m.lettiPerFile.size()); ++i) {
+            const auto& [c, p] = m.lettiPerFile[i];
+            primi << QStringLiteral("%1 %2%3").arg(banco.relativo(p), mega(c.letti),
+                                                   c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());
+        }
+        std::printf("  %-20s %s\n", m.nome, qPrintable(primi.join(QStringLiteral(", "))));
+    }
+}
+
+// "value!" when the target is missed.
+QString contro(double valore, double obiettivo)
+{
+    return QStringLiteral("%1%2").arg(valore, 0, 'f', 2).arg(valore <= obiettivo ? QLatin1Char(' ') : QLatin1Char('!'));
+}
+
+void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& dieci)
+{
+    std::printf("\ntargets (! = missed)\n");
+    std::printf("%-20s %12s %12s | %-21s | %-13s | %-13s\n", "", "time 10x/1x", "hold 10x/1x",
+                "read/(1MB+4xchanged)", "reads of one", "written/");
+    std::printf("%-20s %12s %12s | %-21s | %-13s | %-13s\n", "operation", "<= 1.5", "<= 2", "<= 1    1x     10x",
+                "<= 1  1x 10x", "changed <= 2");
+    auto budget = [](const Misura& m) { return double(m.letti) / (1e6 + 4.0 * double(m.cambiati)); };
+    for (std::size_t i = 0; i < uno.size(); ++i) {
+        const Misura& a = uno[i];
+        const Misura& b = dieci[i];
+        const double tempo = b.tempo() / a.tempo();
+        const double tenuta = a.tenuta() > 0 ? b.tenuta() / a.tenuta() : 0;
+        const QString colonnaTempo = a.meseCorrente ? contro(tempo, 1.5) : QStringLiteral("%1  ").arg(tempo, 0, 'f', 2);
+        std::printf("%-20s %12s %12s | %10s %10s | %6d%s %4d%s | %6s %6s\n", a.nome, qPrintable(colonnaTempo),
+                    qPrintable(contro(tenuta, 2)), qPrintable(contro(budget(a), 1)), qPrintable(contro(budget(b), 1)),
+                    a.piuLetture, a.piuLetture <= 1 ? " " : "!", b.piuLetture, b.piuLetture <= 1 ? " " : "!",
+                    qPrintable(contro(a.cambiati ? double(a.scritti) / double(a.cambiati) : 0, 2)),
+                    qPrintable(contro(b.cambiati ? double(b.scritti) / double(b.cambiati) : 0, 2)));
+    }
+    std::printf("(time 10x/1x is a target for the current-month operations only; a back-dated register must move\n"
+                " ten times the bytes at 10x)\n");
+}
+
+std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
+{
+    QTemporaryDir cartella(joinPath(QDir::tempPath(), QStringLiteral("bench_registrazione-%1-XXXXXX").arg(QLatin1String(d.nome))));
+    if (!cartella.isValid())
+        std::abort();
+    CARTELLA_BASE = QFileInfo(cartella.path()).canonicalFilePath();
+    CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_TORVENAL"));
+    IMPOSTA_CARTELLE_DATI();
+    for (const QString& c : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
+        files::ensureFolderTree(c);
+    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
+
+    const auto g0 = Clock::now();
+    genera(anni, d);
+    const double generazione = secondiDa(g0, Clock::now());
+    qint64 totale = 0;
+    for (QDirIterator it(CARTELLA_BASE, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        totale += QFileInfo(it.next()).size();
+    std::printf("\n%s: %d years of %s documents and %s movements a year in each of the two journals, %s lots; "
+                "data folder %s, generated in %.1f s\n",
+                d.nome, anni, qPrintable(migliaia(d.documenti)), qPrintable(migliaia(d.movimenti)),
+                qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione);
+
+    QStringList altriAnni;
+    for (int y = 0; y < anni - 1; ++y)
+        altriAnni << QString::number(2026 - anni + 1 + y);
+    Banco banco(CARTELLA_BASE, altriAnni);
+
+    const double ultimoMese = *files::parseDayCount(QStringLiteral("30/12/2026"));
+    const double inizioAnno = *files::parseDayCount(QStringLiteral("05/01/2026"));
+    std::vector<Misura> misure = {
+        {"register", true},
+        {"modify", true},
+        {"delete", true},
+        {"back-dated register", false},
+    };
+    for (int giro = 0; giro < giri; ++giro) {
+        componi(ultimoMese, 5, d.lotti);
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        banco.misura(misure[0], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+
+        scegliUltimoRegistrato(ultimoMese);
+        componi(ultimoMese, 7, d.lotti);
+        banco.misura(misure[1], [] { return CONFERMA_DOCUMENTO(true); });
+
+        scegliUltimoRegistrato(ultimoMese);
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        banco.misura(misure[2], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+
+        componi(inizioAnno, 5, d.lotti);
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        banco.misura(misure[3], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+
+        // Back as it was for the next round.
+        scegliUltimoRegistrato(inizioAnno);
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        if (!CANCELLA_DOCUMENTO_CON_MOVIMENTI())
+            std::printf("  removing the back-dated document FAILED: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+    }
+    stampaDimensione(banco, misure);
+    return misure;
 }
 
 } // namespace
@@ -205,40 +826,17 @@ void misura(const char* nome, const std::function<bool()>& operazione)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int anni = argc > 1 ? std::atoi(argv[1]) : 10;
-    const int documenti = argc > 2 ? std::atoi(argv[2]) : 20000;
-    const int movimenti = argc > 3 ? std::atoi(argv[3]) : 200000;
+    const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int anni = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 25) : 10;
+    std::printf("%d rounds each (time and hold: median; bytes: first round)\n", giri);
 
-    QTemporaryDir cartella;
-    CARTELLA_BASE = cartella.path();
-    CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_TORVENAL"));
-    IMPOSTA_CARTELLE_DATI();
-    for (const QString& c : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
-        files::ensureFolderTree(c);
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
-
-    std::printf("generating %d years of %d documents and %d movements...\n", anni, documenti, movimenti);
-    genera(anni, documenti, movimenti);
-    const double data = *files::parseDayCount(QStringLiteral("30/12/2026"));
-
-    componi(data, 5);
-    AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-    misura("register", [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
-
-    IMPOSTA_ANNO(data);
-    const auto registro = files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")));
-    DOCUMENTO_CORRENTE = registro.back();
-    const QString righe = joinPath(CARTELLA_ANNO, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
-    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
-                        files::readRecords<REC_DETTAGLIO>(righe));
-    componi(data, 7);
-    misura("modify", [] { return CONFERMA_DOCUMENTO(true); });
-
-    const auto dopo = files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")));
-    DOCUMENTO_CORRENTE = dopo.back();
-    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
-                        files::readRecords<REC_DETTAGLIO>(righe));
-    DOCUMENTO = DOCUMENTO_CORRENTE;
-    misura("delete", [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+    std::vector<std::vector<Misura>> risultati;
+    for (const Dimensione& d : kDimensioni)
+        risultati.push_back(esegui(d, anni, giri));
+    stampaObiettivi(risultati[0], risultati[1]);
+    std::printf("\nratio: time to stream, reading each file the operation read whole once through a 1 MB block;\n"
+                "bytes read: as the file layer counts them; reads: the most times one byte of one file was read from\n"
+                "the disk; read again: bytes read that the operation had read already; hold: first lock marker\n"
+                "taken to last released; mrk: markers taken\n");
     return 0;
 }

@@ -63,6 +63,25 @@ bool stessoLotto(const REC_ARTICOLO& a, const REC_ARTICOLO& b)
     return a.LOTTO.trimmedBytes() == b.LOTTO.trimmedBytes();
 }
 
+// A movement journal: its highest id, its last date, and whether it is in date order.
+files::FileFacts fattiGiornale(files::RecordFile<REC_ARTICOLO>& f)
+{
+    return dati::fattiDi(f, [](files::FileFacts& fatti, const REC_ARTICOLO& r, const REC_ARTICOLO* prima) {
+        fatti.maxId = std::max(fatti.maxId, r.ID);
+        fatti.lastDate = std::max(fatti.lastDate, r.DATA);
+        fatti.inOrder = fatti.inOrder && (!prima || prima->DATA <= r.DATA);
+    });
+}
+
+// A stock file: its highest id, and whether its lots are in code order.
+files::FileFacts fattiGiacenze(files::RecordFile<REC_ARTICOLO>& f)
+{
+    return dati::fattiDi(f, [](files::FileFacts& fatti, const REC_ARTICOLO& r, const REC_ARTICOLO* prima) {
+        fatti.maxId = std::max(fatti.maxId, r.ID);
+        fatti.inOrder = fatti.inOrder && (!prima || prima->CODICE.trimmedBytes() <= r.CODICE.trimmedBytes());
+    });
+}
+
 QString fileCodifiche()
 {
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
@@ -129,41 +148,37 @@ REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuo
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi)
 {
     BloccoFile blocco(percorso);
-    files::UnitOfWork unita; // the journal is read once and written at commit
+    files::UnitOfWork unita; // the journal is read only where it changes, and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorso);
-    std::int32_t massimo = 0;
-    double ultimaData = 0;
-    {
-        const auto prima = f.view();
-        for (std::size_t i = 0; i < prima.size(); ++i) {
-            const REC_ARTICOLO r = prima[i];
-            massimo = std::max(massimo, r.ID);
-            ultimaData = std::max(ultimaData, r.DATA);
-        }
-    }
-    bool tuttiInFondo = true;
+    files::FileFacts fatti = fattiGiornale(f);
+    std::int32_t massimo = fatti.maxId;
     for (REC_ARTICOLO& nuovo : nuovi) {
         RIEMPI(nuovo);
         if (nuovo.ID == 0)
             nuovo.ID = prossimoId(massimo, percorso);
         massimo = std::max(massimo, nuovo.ID);
-        tuttiInFondo = tuttiInFondo && nuovo.DATA >= ultimaData;
-        ultimaData = std::max(ultimaData, nuovo.DATA);
-    }
-    // Movements of today, the usual case, go after every other: an append.
-    if (tuttiInFondo) {
-        f.appendRaw(nuovi.data(), static_cast<std::int64_t>(nuovi.size()));
-        unita.commit();
-        return nuovi;
     }
     for (const REC_ARTICOLO& nuovo : nuovi) {
-        // No tolerance here: movements of the same date stay in the order they were written.
-        const auto movimenti = f.view();
-        std::size_t pos = 0;
-        while (pos < movimenti.size() && !(movimenti[pos].DATA > nuovo.DATA))
-            ++pos;
-        f.insert(static_cast<std::int64_t>(pos), nuovo);
+        // After every movement of its date or earlier (no tolerance: movements of
+        // one date stay in the order they were written). Movements of today, the
+        // usual case, go after every other: an append.
+        const auto dopo = [&nuovo](const REC_ARTICOLO& r) { return r.DATA > nuovo.DATA; };
+        std::int64_t pos = f.count();
+        if (nuovo.DATA < fatti.lastDate) {
+            if (fatti.inOrder) {
+                pos = primoDopo(f, 0, f.count(), dopo);
+            } else {
+                const auto movimenti = f.view();
+                pos = 0;
+                while (pos < static_cast<std::int64_t>(movimenti.size()) && !dopo(movimenti[static_cast<std::size_t>(pos)]))
+                    ++pos;
+            }
+        }
+        f.insert(pos, nuovo);
+        fatti.lastDate = std::max(fatti.lastDate, nuovo.DATA);
     }
+    fatti.maxId = massimo;
+    files::noteFacts(percorso, fatti);
     unita.commit();
     return nuovi;
 }
@@ -173,12 +188,19 @@ bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
     return CANCELLA_MOVIMENTI({chiave}, percorso) == 1;
 }
 
-int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso)
+int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso, std::optional<double> data)
 {
     BloccoFile blocco(percorso);
-    files::UnitOfWork unita; // all the removals, or none; the journal read once
+    files::UnitOfWork unita; // all the removals, or none
     files::RecordFile<REC_ARTICOLO> f(percorso);
-    const auto movimenti = f.view();
+    const files::FileFacts fatti = fattiGiornale(f);
+    // Where the movements can be: those of the date, in a journal in date order.
+    std::int64_t inizio = 0, fine = f.count();
+    if (data && fatti.inOrder) {
+        inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= *data; });
+        fine = primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA > *data; });
+    }
+    const std::vector<REC_ARTICOLO> movimenti = f.readRange(inizio, fine);
     // The first movement matching each key, a movement taken by one key not
     // counting for the next; removed from the last one back.
     std::vector<bool> preso(movimenti.size(), false);
@@ -187,7 +209,7 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
         for (std::size_t i = 0; i < movimenti.size(); ++i) {
             if (preso[i])
                 continue;
-            const REC_ARTICOLO r = movimenti[i];
+            const REC_ARTICOLO& r = movimenti[i];
             if (r.ID_RIFERIMENTO == chiave.ID_RIFERIMENTO && r.TIPO_MOVIMENTO == chiave.TIPO_MOVIMENTO
                 && stessoCodice(r, chiave) && stessoLotto(r, chiave)) {
                 preso[i] = true;
@@ -198,7 +220,9 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
     }
     std::sort(daTogliere.rbegin(), daTogliere.rend());
     for (std::size_t i : daTogliere)
-        f.removeAt(static_cast<std::int64_t>(i));
+        f.removeAt(inizio + static_cast<std::int64_t>(i));
+    // Removals lower no highest id or last date and keep the order: what was known stays true enough.
+    files::noteFacts(percorso, fatti);
     unita.commit();
     return static_cast<int>(daTogliere.size());
 }
@@ -215,26 +239,30 @@ std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const 
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti)
 {
     BloccoFile blocco(percorsoGiacenze);
-    files::UnitOfWork unita; // the stock file is read once and written at commit
+    files::UnitOfWork unita; // the stock file is read only where it changes, and written at commit
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
-    std::int32_t massimo = 0;
-    {
-        const auto lotti = f.view();
-        for (std::size_t i = 0; i < lotti.size(); ++i)
-            massimo = std::max(massimo, lotti[i].ID);
-    }
+    files::FileFacts fatti = fattiGiacenze(f);
+    std::int32_t massimo = fatti.maxId;
 
     for (Aggiornamento& a : aggiornamenti) {
         REC_ARTICOLO& movimento = a.movimento;
         if (a.operazione == '-')
             movimento.QUANTITA = -movimento.QUANTITA;
-        const auto lotti = f.view();
-        std::size_t trovato = 0;
-        while (trovato < lotti.size()
-               && !(stessoCodice(lotti[trovato], movimento) && stessoLotto(lotti[trovato], movimento)))
+        // The lots of the movement's code: in a file in code order they stand
+        // together, found by bisection; else the whole file is theirs to search.
+        const auto codice = movimento.CODICE.trimmedBytes();
+        std::int64_t inizio = 0, fine = f.count();
+        if (fatti.inOrder) {
+            inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
+            fine = primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() > codice; });
+        }
+        const auto lotti = fatti.inOrder ? std::optional<files::RecordsView<REC_ARTICOLO>>() : f.view();
+        const auto lotto = [&](std::int64_t i) { return lotti ? (*lotti)[static_cast<std::size_t>(i)] : f.read(i); };
+        std::int64_t trovato = inizio;
+        while (trovato < fine && !(stessoCodice(lotto(trovato), movimento) && stessoLotto(lotto(trovato), movimento)))
             ++trovato;
-        if (trovato < lotti.size()) {
-            REC_ARTICOLO esistente = lotti[trovato];
+        if (trovato < fine) {
+            REC_ARTICOLO esistente = lotto(trovato);
             esistente.QUANTITA += movimento.QUANTITA;
             if (a.operazione == '+') {
                 esistente.SCADENZA = movimento.SCADENZA;
@@ -242,37 +270,40 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
                     esistente.VALORE1 = movimento.VALORE1;
             }
             // The lot stays where it is, even when its expiry changed.
-            f.write(static_cast<std::int64_t>(trovato), esistente);
+            f.write(trovato, esistente);
             continue;
         }
 
         // A new lot: a copy of the article with the movement's lot, quantity and
         // expiry, or, for a code that is no article, the movement itself.
         a.ricerca = dati::CERCA_ARTICOLO(1, movimento, fileCodifiche());
-        REC_ARTICOLO lotto = movimento;
+        REC_ARTICOLO nuovo = movimento;
         if (a.ricerca->trovato) {
-            lotto = a.ricerca->trovato->record;
-            lotto.LOTTO = movimento.LOTTO;
-            lotto.QUANTITA = movimento.QUANTITA;
-            lotto.SCADENZA = movimento.SCADENZA;
-            if (lotto.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
-                lotto.VALORE1 = movimento.VALORE1;
+            nuovo = a.ricerca->trovato->record;
+            nuovo.LOTTO = movimento.LOTTO;
+            nuovo.QUANTITA = movimento.QUANTITA;
+            nuovo.SCADENZA = movimento.SCADENZA;
+            if (nuovo.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
+                nuovo.VALORE1 = movimento.VALORE1;
         }
         // Ids of a stock file are unique: the new lot always takes the highest + 1.
         massimo = prossimoId(massimo, percorsoGiacenze);
-        lotto.ID = massimo;
-        RIEMPI(lotto);
-        const auto codice = lotto.CODICE.trimmedBytes();
-        std::size_t pos = 0;
-        for (; pos < lotti.size(); ++pos) {
-            const REC_ARTICOLO l = lotti[pos];
+        nuovo.ID = massimo;
+        RIEMPI(nuovo);
+        // Before the first lot of a later code, or of its code with a later expiry.
+        const auto codiceNuovo = nuovo.CODICE.trimmedBytes();
+        std::int64_t pos = inizio;
+        for (; pos < fine; ++pos) {
+            const REC_ARTICOLO l = lotto(pos);
             const auto c = l.CODICE.trimmedBytes();
-            if (c > codice || (c == codice && l.SCADENZA > lotto.SCADENZA))
+            if (c > codiceNuovo || (c == codiceNuovo && l.SCADENZA > nuovo.SCADENZA))
                 break;
         }
-        f.insert(static_cast<std::int64_t>(pos), lotto);
-        movimento = lotto;
+        f.insert(pos, nuovo);
+        movimento = nuovo;
     }
+    fatti.maxId = massimo;
+    files::noteFacts(percorsoGiacenze, fatti);
     unita.commit();
 }
 

@@ -201,7 +201,10 @@ struct Aggiornamento {
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
 // Removes, for each key in turn, the first movement matching it; returns how many were removed.
-int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso);
+// With `data`, every movement sought is of that date: only the movements of that
+// date are searched (by bisection, in a journal in date order).
+int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso,
+                       std::optional<double> data = std::nullopt);
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno);
 

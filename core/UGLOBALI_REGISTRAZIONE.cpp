@@ -377,7 +377,7 @@ void cancellaConMovimenti()
     auto lato = [&](std::int32_t deposito, char operazione) {
         if (deposito < 0 || chiavi.empty())
             return;
-        dati::CANCELLA_MOVIMENTI(chiavi, FILE_MOVIMENTI(anno, deposito));
+        dati::CANCELLA_MOVIMENTI(chiavi, FILE_MOVIMENTI(anno, deposito), DOCUMENTO_CORRENTE.DATA);
         // Each side starts from the line's own values: an update that creates a lot
         // turns its movement into that lot.
         std::vector<dati::Aggiornamento> aggiornamenti;

@@ -5,6 +5,7 @@
 // sorted insert and delete by id that the per-type routines are made of.
 
 #include "platform/files/FileError.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/ShortString.h"
 #include "platform/files/UnitOfWork.h"
@@ -146,6 +147,45 @@ Scansione<R> scandisciPerId(const QString& path, std::int32_t id)
 #include "UGLOBALI_CARTELLE.h"
 
 namespace dati {
+
+// The facts of a record file that take a scan (files::FileFacts): `esamina` sees
+// each record with the one before it (nullptr for the first). The scan runs only
+// when the facts kept for the file are unknown or stale.
+template <class R, class Esamina>
+files::FileFacts fattiDi(files::RecordFile<R>& f, Esamina esamina)
+{
+    return files::factsOf(f.path(), [&](bool nellaUnita) {
+        files::FileFacts fatti;
+        std::optional<R> prima;
+        auto uno = [&](const R& r) {
+            esamina(fatti, r, prima ? &*prima : nullptr);
+            prima = r;
+        };
+        if (nellaUnita) {
+            const auto tutti = f.view();
+            for (std::size_t i = 0; i < tutti.size(); ++i)
+                uno(tutti[i]);
+        } else {
+            f.forEachOnDisk(uno);
+        }
+        return fatti;
+    });
+}
+
+// The first index in [da, a) whose record `dopo` places after the one sought, by
+// bisection: the records there must be in the order that `dopo` follows.
+template <class R, class Dopo>
+std::int64_t primoDopo(const files::RecordFile<R>& f, std::int64_t da, std::int64_t a, Dopo dopo)
+{
+    while (da < a) {
+        const std::int64_t m = da + (a - da) / 2;
+        if (dopo(f.read(m)))
+            a = m;
+        else
+            da = m + 1;
+    }
+    return da;
+}
 
 // Sorted insert under the file's lock: the record is filled with blanks, an id of
 // 0 becomes the highest id of the file plus 1, and the record goes before the

@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "IoStats.h"
+#include "Journal.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
 
@@ -404,6 +405,20 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     readAllAt(diskFd(), static_cast<char*>(record), m_recordSize, static_cast<std::int64_t>(offset), m_path);
 }
 
+void RecordFileBase::readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const
+{
+    if (from < 0 || to > m_count || from > to)
+        throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("records %1-%2 beyond end of file").arg(from).arg(to));
+    const auto offset = static_cast<std::size_t>(offsetOf(from));
+    const auto length = static_cast<std::size_t>(offsetOf(to - from));
+    if (UnitOfWork::active()) {
+        const CachedFile& c = const_cast<RecordFileBase*>(this)->loadIntoUnit(offset);
+        std::memcpy(dst, c.current.data() + (offset - c.base), length);
+        return;
+    }
+    readAllAt(diskFd(), static_cast<char*>(dst), length, static_cast<std::int64_t>(offset), m_path);
+}
+
 std::vector<char> RecordFileBase::readAllRaw() const
 {
     std::vector<char> out(static_cast<std::size_t>(offsetOf(m_count)));
@@ -423,6 +438,37 @@ void RecordFileBase::readAllInto(void* dst) const
     }
     readAllAt(m_fd, static_cast<char*>(dst), static_cast<std::size_t>(offsetOf(m_count)), 0, m_path);
     ++ioStats().readsPerFile[m_path];
+}
+
+void RecordFileBase::scanDisk(const std::function<void(const char* records, std::size_t count)>& block) const
+{
+    const FileStamp stamp = stampOf(m_path);
+    if (!stamp.exists)
+        return;
+    checkSize(stamp.size);
+    // One buffer for every scan, no fresh memory to fault in each time; a scan
+    // started from inside another takes a buffer of its own.
+    static std::vector<char> spare;
+    std::vector<char> buffer;
+    buffer.swap(spare);
+    struct GiveBack {
+        std::vector<char>& buffer;
+        ~GiveBack()
+        {
+            if (spare.capacity() < buffer.capacity())
+                spare.swap(buffer);
+        }
+    } giveBack{buffer};
+    const std::size_t perBlock = std::max<std::size_t>(1, (1u << 20) / m_recordSize);
+    buffer.resize(perBlock * m_recordSize);
+    const int fd = diskFd();
+    const auto total = static_cast<std::size_t>(stamp.size) / m_recordSize;
+    for (std::size_t done = 0; done < total;) {
+        const std::size_t n = std::min(perBlock, total - done);
+        readAllAt(fd, buffer.data(), n * m_recordSize, static_cast<std::int64_t>(done * m_recordSize), m_path);
+        block(buffer.data(), n);
+        done += n;
+    }
 }
 
 std::string_view RecordFileBase::contentInUnit()

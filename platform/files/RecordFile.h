@@ -45,6 +45,9 @@ public:
     std::int64_t count() const { return m_count; }
 
     void readRaw(std::int64_t index, void* record) const;
+    // Records [from, to) into dst, in one read; inside a unit the unit's window
+    // grows down to `from` and keeps them.
+    void readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const;
     // The whole file in one read.
     std::vector<char> readAllRaw() const;
     // The whole file in one read into dst, which holds count() x recordSize() bytes.
@@ -52,6 +55,9 @@ public:
     // The unit's copy of the file, read from the disk the first time (a unit must
     // be open); valid until the next change of the file.
     std::string_view contentInUnit();
+    // The file as it is on the disk, block by block through one buffer that is
+    // kept for the next scan: `block` gets each run of whole records.
+    void scanDisk(const std::function<void(const char* records, std::size_t count)>& block) const;
 
     void writeRaw(std::int64_t index, const void* record);
     void appendRaw(const void* records, std::int64_t n = 1);
@@ -124,9 +130,30 @@ public:
         return r;
     }
 
+    std::vector<R> readRange(std::int64_t from, std::int64_t to) const
+    {
+        std::vector<R> out(static_cast<std::size_t>(std::max<std::int64_t>(0, to - from)));
+        if (!out.empty())
+            readRangeRaw(from, to, out.data());
+        return out;
+    }
+
     // The records as the current unit sees them, without copying the file; valid
     // until the next change of the file.
     RecordsView<R> view() { return RecordsView<R>(contentInUnit()); }
+
+    // Each record of the file as it is on the disk, without keeping the file.
+    template <class F>
+    void forEachOnDisk(F each) const
+    {
+        scanDisk([&](const char* records, std::size_t count) {
+            for (std::size_t i = 0; i < count; ++i) {
+                R r;
+                std::memcpy(&r, records + i * sizeof(R), sizeof(R));
+                each(r);
+            }
+        });
+    }
 
     std::vector<R> readAll() const
     {

@@ -33,6 +33,7 @@ struct Journal {
     std::map<QString, CachedFile> cache;
     std::vector<QString> dirtyOrder; // files changed, in the order of their first change
     std::vector<std::function<void()>> finishers;
+    std::vector<std::function<void()>> committers;
     std::vector<JournalEntry> entries;
     std::set<QString> touched;
     bool rolledBack = false;
@@ -464,6 +465,7 @@ void UnitOfWork::commit()
     }
     j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
     j.entries.clear();
+    runFinishers(j.committers);
 }
 
 void UnitOfWork::rollback()
@@ -591,6 +593,12 @@ void UnitOfWork::markEdit(const QString& path, CachedFile& file, CachedFile::Edi
         edit.bytes.assign(file.current, edit.offset - file.base, edit.length);
     file.movingEdits += moving ? 1 : 0;
     file.edits.push_back(std::move(edit));
+}
+
+void UnitOfWork::onCommit(std::function<void()> action)
+{
+    if (g_journal)
+        g_journal->committers.push_back(std::move(action));
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

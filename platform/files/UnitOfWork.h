@@ -98,6 +98,9 @@ public:
     // unit may still put back. After an undo that failed, the actions wait until
     // a later try restores the files.
     static void onFinish(std::function<void()> action);
+    // Runs `action` right after the outermost unit committed (before the onFinish
+    // actions, while its locks are still held); never when it is undone.
+    static void onCommit(std::function<void()> action);
 
     // The journal folder, beside the data folder it belongs to: journal paths
     // inside the data folder are written relative to it.
