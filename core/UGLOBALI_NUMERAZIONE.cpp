@@ -219,12 +219,50 @@ Controllo CONTROLLA_NUMERO(const QString& registro, bool condiviso, const REC_DO
     return controllo;
 }
 
+files::FileFacts FATTI_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro)
+{
+    return fattiDi(registro, [](files::FileFacts& fatti, const REC_DOCUMENTO& r, const REC_DOCUMENTO* prima) {
+        fatti.maxId = std::max(fatti.maxId, r.ID);
+        fatti.lastDate = std::max(fatti.lastDate, r.DATA);
+        fatti.inOrder = fatti.inOrder && (!prima || prima->NUMERO <= r.NUMERO);
+        fatti.inSecondOrder = fatti.inSecondOrder && (!prima || prima->DATA <= r.DATA);
+    });
+}
+
+std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_DOCUMENTO>& registro,
+                                                         const files::FileFacts& fatti, const REC_DOCUMENTO& documento)
+{
+    const std::int64_t n = registro.count();
+    if (documento.NUMERO != 0 && fatti.inOrder) {
+        const std::int64_t da =
+            primoDopo(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.NUMERO >= documento.NUMERO; });
+        return {da, primoDopo(registro, da, n, [&](const REC_DOCUMENTO& r) { return r.NUMERO > documento.NUMERO; })};
+    }
+    if (fatti.inSecondOrder) {
+        const std::int64_t da = primoDopo(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.DATA >= documento.DATA; });
+        return {da, primoDopo(registro, da, n, [&](const REC_DOCUMENTO& r) { return r.DATA > documento.DATA; })};
+    }
+    return {0, n};
+}
+
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente)
 {
     if (documento.NUMERO == 0)
         return std::nullopt;
-    return CONTROLLA_NUMERO(registro, condiviso, documento, corrente).duplicato;
+    for (const QString& scandito : REGISTRI_DA_SCANDIRE(registro, condiviso)) {
+        files::RecordFile<REC_DOCUMENTO> f(scandito, files::RecordFileBase::IfMissing::ReadEmpty);
+        const files::FileFacts fatti = FATTI_REGISTRO(f);
+        if (!fatti.inOrder) // the whole register, in its order
+            return CONTROLLA_NUMERO(registro, condiviso, documento, corrente).duplicato;
+        // In number order a document of that number stands among those of its number.
+        const auto [da, a] = POSTI_DEL_DOCUMENTO(f, fatti, documento);
+        for (const REC_DOCUMENTO& r : f.readRange(da, a)) {
+            if (!versioneSalvata(r, scandito, registro, corrente))
+                return trimmed(r);
+        }
+    }
+    return std::nullopt;
 }
 
 QString MESSAGGIO_NUMERO_EMESSO(const REC_DOCUMENTO& duplicato)

@@ -9,6 +9,8 @@
 // deposit share one sequence over all their registers of the year; otherwise each
 // register numbers by itself and its invoices print a register suffix.
 
+#include "platform/files/FileFacts.h"
+#include "platform/files/RecordFile.h"
 #include "UGLOBALI_DOCUMENTI.h"
 #include "UGLOBALI_TABELLE.h"
 
@@ -112,6 +114,15 @@ Controllo CONTROLLA_NUMERO(const QString& registro, bool condiviso, const REC_DO
 // sequence of CARTELLA_ANNO, which must be the year folder of documento's date).
 // A document without a number (0) never collides. Shows nothing: the save calls it
 // under the register's lock to catch a number issued meanwhile by another workstation.
+// The facts of a register that take a scan: its highest id, whether its
+// numbers (inOrder) and its dates (inSecondOrder) keep their order.
+files::FileFacts FATTI_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro);
+
+// The records of a register that may be the document: those of its number in a
+// register in number order, those of its date in one in date order, else all.
+std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_DOCUMENTO>& registro,
+                                                         const files::FileFacts& fatti, const REC_DOCUMENTO& documento);
+
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente);
 

@@ -125,20 +125,32 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         controllaNumeroLibero(registro, DOCUMENTO.TIPO, registroFatture);
 
         files::RecordFile<REC_DOCUMENTO> f(registro);
-        const auto documenti = f.view();
-        if (DOCUMENTO.ID == 0) {
-            std::int32_t massimo = 0;
-            for (std::size_t i = 0; i < documenti.size(); ++i)
-                massimo = std::max(massimo, documenti[i].ID);
-            DOCUMENTO.ID = dati::prossimoId(massimo, registro);
+        files::FileFacts fatti = dati::FATTI_REGISTRO(f);
+        if (DOCUMENTO.ID == 0)
+            DOCUMENTO.ID = dati::prossimoId(fatti.maxId, registro);
+        // After the documents numbered (or, without a number, dated) up to it.
+        const auto dopo = [](const REC_DOCUMENTO& d) {
+            return DOCUMENTO.NUMERO != 0 ? d.NUMERO > DOCUMENTO.NUMERO : d.DATA > DOCUMENTO.DATA;
+        };
+        std::int64_t pos = 0;
+        if (DOCUMENTO.NUMERO != 0 ? fatti.inOrder : fatti.inSecondOrder) {
+            pos = dati::primoDopo(f, 0, f.count(), dopo);
+        } else {
+            const auto documenti = f.view();
+            while (pos < static_cast<std::int64_t>(documenti.size()) && !dopo(documenti[static_cast<std::size_t>(pos)]))
+                ++pos;
         }
-        std::size_t pos = 0;
-        for (; pos < documenti.size(); ++pos) {
-            const REC_DOCUMENTO d = documenti[pos];
-            if (DOCUMENTO.NUMERO != 0 ? d.NUMERO > DOCUMENTO.NUMERO : d.DATA > DOCUMENTO.DATA)
-                break;
-        }
-        f.insert(static_cast<std::int64_t>(pos), DOCUMENTO);
+        // The orders the register keeps with the document in its place.
+        const auto vicini = [&](auto chiave) {
+            return (pos == 0 || chiave(f.read(pos - 1)) <= chiave(DOCUMENTO))
+                && (pos == f.count() || chiave(DOCUMENTO) <= chiave(f.read(pos)));
+        };
+        fatti.inOrder = fatti.inOrder && vicini([](const REC_DOCUMENTO& d) { return d.NUMERO; });
+        fatti.inSecondOrder = fatti.inSecondOrder && vicini([](const REC_DOCUMENTO& d) { return d.DATA; });
+        f.insert(pos, DOCUMENTO);
+        fatti.maxId = std::max(fatti.maxId, DOCUMENTO.ID);
+        fatti.lastDate = std::max(fatti.lastDate, DOCUMENTO.DATA);
+        files::noteFacts(registro, fatti);
 
         DATI_DOCUMENTO.ID_DOCUMENTO = DOCUMENTO.ID;
         files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),
@@ -310,6 +322,26 @@ void registraSenzaMovimenti()
 
 // ---- deletion ----
 
+// Removes the document's record from its register, found among those of its
+// number (or date) where the register keeps that order.
+void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento)
+{
+    BloccoFile blocco(registro);
+    files::RecordFile<REC_DOCUMENTO> f(registro);
+    const files::FileFacts fatti = dati::FATTI_REGISTRO(f);
+    const auto [da, a] = dati::POSTI_DEL_DOCUMENTO(f, fatti, documento);
+    if (f.count() > 0)
+        DOCUMENTO_LETTO = f.read(f.count() - 1); // as a deletion record by record leaves it
+    const std::vector<REC_DOCUMENTO> posti = f.readRange(da, a);
+    for (std::size_t i = 0; i < posti.size(); ++i) {
+        if (posti[i].ID == documento.ID) {
+            f.removeAt(da + static_cast<std::int64_t>(i));
+            break;
+        }
+    }
+    files::noteFacts(registro, fatti); // a removal keeps the orders and raises nothing
+}
+
 // Steps common to both deletions (`fattura`: the deletion of a document saved
 // without movements); returns the old version's register folder.
 QString rimuoviDocumento(bool fattura)
@@ -321,7 +353,7 @@ QString rimuoviDocumento(bool fattura)
     if (cartella.isEmpty())
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE").arg(DOCUMENTO_CORRENTE.TIPO));
 
-    CANCELLA_DOCUMENTO_PER_ID(DOCUMENTO_CORRENTE.ID, registroIn(CARTELLA_ANNO, cartella));
+    cancellaDalRegistro(registroIn(CARTELLA_ANNO, cartella), DOCUMENTO_CORRENTE);
     DOCUMENTO.ID = annoNuovo == CARTELLA_ANNO ? DOCUMENTO_CORRENTE.ID : 0;
 
     DOCUMENTO.NUMERO_COLLEGATO = DOCUMENTO_CORRENTE.NUMERO_COLLEGATO;

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/FileError.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/ProcessLock.h"
 #include "platform/files/UnitOfWork.h"
@@ -242,6 +243,9 @@ bool TFPRINCIPALE::creaCartelle()
     files::UnitOfWork::recoverInterrupted();
     for (const QString& problema : files::UnitOfWork::recoveryProblems())
         ui::information(problema);
+    // What the record routines know of the data files without scanning them, kept
+    // for this workstation only.
+    files::setFactsFile(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
 
     for (const char* nome : CARTELLE_BASE)
         files::ensureFolder(joinPath(CARTELLA_BASE, QString::fromLatin1(nome)));

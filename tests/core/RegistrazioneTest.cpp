@@ -69,14 +69,15 @@ REC_DOCUMENTO documento(std::int32_t tipo, std::int32_t numero, const char* gior
     return d;
 }
 
-// Every file under the data folder with its bytes, the journal folder excepted.
+// Every file under the data folder with its bytes, but for the journal folder and
+// the facts the workstation keeps about the files (a cache, rewritten after a scan).
 std::map<QString, QByteArray> istantanea(const QString& base)
 {
     std::map<QString, QByteArray> out;
     QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (!p.contains(QStringLiteral("/GIORNALE/")))
+        if (!p.contains(QStringLiteral("/GIORNALE/")) && !p.endsWith(QStringLiteral("/ARCHIVI.FAT")))
             out[p] = readBytes(p);
     }
     return out;

@@ -1,6 +1,7 @@
 #include "TempFolder.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
@@ -21,6 +22,7 @@ TempFolder::TempFolder()
     for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         QDir().mkpath(f);
     files::UnitOfWork::setJournalFolder(files::joinPath(m_path, QStringLiteral("GIORNALE")), m_path);
+    files::setFactsFile(files::joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
 }
 
 QString TempFolder::file(const QString& relative) const
