@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -282,6 +284,51 @@ TEST(SortedInsert, MovementsOfTheSameDateKeepTheOrderTheyWereWritten)
         INSERISCI_PER_DATA(path);
     }
     EXPECT_EQ(idsOf<REC_ARTICOLO>(path), (Ids{2, 6, 1, 3, 5, 4}));
+}
+
+// What the routines keep of a file (its highest id, last date, order) is used only
+// while the file is as they left it: a record another workstation wrote since is
+// seen, and a new movement goes where a scan of the whole file puts it, before
+// the first movement of a later date, in order or not.
+TEST(SortedInsert, FactsKeptOfAFileYieldToAnotherWritersChangeAndToAFileOutOfOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<double> dopo; // the movements as the other workstation leaves them: ids 1, 2, ..., 9 last
+        double nuova;
+        std::size_t posto;        // where the new movement goes
+    };
+    const Caso casi[] = {
+        {"in date order, back-dated", {10, 20, 30, 40, 50}, 25, 2},
+        {"in date order, of today", {10, 20, 30, 40, 50}, 50, 5},
+        {"out of order since", {10, 40, 20, 30, 50}, 25, 1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder tmp;
+        const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+        auto movimenti = [](const std::vector<double>& date) {
+            std::vector<REC_ARTICOLO> out;
+            for (double data : date) {
+                out.push_back(articolo(static_cast<std::int32_t>(out.size()) + 1, QStringLiteral("BIONDA")));
+                out.back().DATA = data;
+            }
+            return out;
+        };
+        files::writeRecords(path, movimenti({10, 20, 30, 40}));
+        ARTICOLO_NUOVO = articolo(0, QStringLiteral("BIONDA"));
+        INSERISCI_PER_DATA(path); // what it learnt of the file is kept now
+        std::vector<REC_ARTICOLO> altrui = movimenti(c.dopo);
+        altrui.back().ID = 9;
+        files::writeRecords(path, altrui); // another workstation's writing
+
+        ARTICOLO_NUOVO = articolo(0, QStringLiteral("BIONDA"));
+        ARTICOLO_NUOVO.DATA = c.nuova;
+        INSERISCI_PER_DATA(path);
+        const Ids ids = idsOf<REC_ARTICOLO>(path);
+        ASSERT_EQ(ids.size(), c.dopo.size() + 1);
+        EXPECT_EQ(ids[c.posto], 10) << "placed and numbered after the other workstation's";
+    }
 }
 
 // --- finds by id ---------------------------------------------------------------
@@ -722,6 +769,23 @@ TEST(AggiornaGiacenza, ExistingLotIsUpdatedInItsPlace)
             << "an unload leaves the negated quantity in the buffer";
         EXPECT_FALSE(files::fileExists(m.giacenze + QLatin1Char('$')));
     }
+}
+
+// A stock file in code order is searched by bisection; one out of order (written
+// by an older program, say) is searched whole, so no lot is ever taken for missing.
+TEST(AggiornaGiacenza, AStockFileOutOfCodeOrderIsSearchedWhole)
+{
+    TempFolder tmp;
+    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{articolo(1, "ROSSA", "R1", 0, 1), articolo(2, "AMBRA", "A1", 0, 1),
+                                                            articolo(3, "BIONDA", "B1", 0, 1)});
+    for (const char* codice : {"AMBRA", "ROSSA", "BIONDA"}) {
+        MOVIMENTO_GIACENZA = articolo(0, QString::fromLatin1(codice), QString::fromLatin1(codice).left(1) + "1", 0, 2);
+        AGGIORNA_GIACENZA('+', giacenze);
+    }
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(giacenze), (Ids{1, 2, 3}));
+    for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(giacenze))
+        EXPECT_EQ(l.QUANTITA, 3) << l.CODICE.text().toStdString();
 }
 
 TEST(AggiornaGiacenza, MissingLotOfAnArticleIsCreatedAsACopyOfTheArticlePlacedByExpiry)
