@@ -14,6 +14,7 @@
 
 #include "core/UGLOBALI.h"
 
+#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
@@ -272,8 +273,10 @@ int main(int argc, char** argv)
     for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         QDir().mkpath(f);
     // As in the program: every change is journaled beside the shared data, so that
-    // a crash can be undone.
+    // a crash can be undone, and what the routines know of the files without a scan
+    // is kept for this workstation.
     files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
+    files::setFactsFile(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
 
     const QString movimenti = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
     const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);

@@ -9,24 +9,29 @@
 // markers were held; then how time and hold grow from one size to the other,
 // against the targets.
 //
-// Reads and markers are watched from outside the library. The benchmark stands
-// in front of the C library's pread and close, so that it sees which file every
-// read of the file layer hits; and it watches every folder of the data folder
-// with inotify, a name ending in '$' that appears or goes being a marker taken or
-// released. The hold is the time from the first marker taken to the last one
-// released.
+// Reads and markers are watched from outside the library: the benchmark stands
+// in front of the C library's pread, close, link and unlink. So it sees which file
+// every read of the file layer hits, and the moment each lock marker (a name
+// ending in '$') is linked into place and removed. The hold is the time from the
+// first marker taken to the last one released.
 //
 // Each size is generated into a folder of its own under the temporary folder,
-// removed when its operations are done. Times and holds are the median of
-// `runs` rounds; bytes are those of the first round.
+// removed when its operations are done. Each operation runs `runs` rounds. The
+// first is the first time the process meets the files, and the file layer may
+// learn there what spares the later rounds a scan (another workstation's write
+// brings that case back): it is shown beside the others, whose median time and
+// hold and last bytes are the figures. One more round, not timed, compares the
+// folder before and after each operation for the bytes that had to change.
+// BENCH_ROUNDS=1 prints every round.
 //
-// Usage: bench_registrazione [runs=3] [years=10]
+// Usage: bench_registrazione [runs=5] [years=10]
 
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
 
 #include "platform/files/DayCount.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -54,9 +59,6 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -170,6 +172,85 @@ Copertura copertura(const std::vector<Tratto>& tratti)
 
 } // namespace letture
 
+// ---- Lock markers seen from outside the library: taken by link, released by unlink ----
+
+namespace marcatori {
+
+struct Registro {
+    std::mutex mutex;
+    bool visto = false;
+    Clock::time_point primo, ultimo;
+    int presi = 0;
+    int tenuti = 0;
+};
+
+std::atomic<bool> g_attivi{false};
+
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+bool marcatore(const char* percorso)
+{
+    const std::size_t n = std::strlen(percorso);
+    return n > 0 && percorso[n - 1] == '$';
+}
+
+void preso()
+{
+    const Clock::time_point adesso = Clock::now();
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    if (!r.visto)
+        r.primo = r.ultimo = adesso;
+    r.visto = true;
+    ++r.presi;
+    ++r.tenuti;
+}
+
+void lasciato()
+{
+    const Clock::time_point adesso = Clock::now();
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.ultimo = adesso;
+    --r.tenuti;
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.visto = false;
+        r.presi = 0;
+        r.tenuti = 0;
+    }
+    g_attivi = true;
+}
+
+struct Tenuta {
+    double secondi = 0;
+    int presi = 0;   // markers taken
+    int restati = 0; // markers still held at the end
+};
+
+Tenuta finisci()
+{
+    g_attivi = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    Tenuta t;
+    t.secondi = r.visto ? std::chrono::duration<double>(r.ultimo - r.primo).count() : 0;
+    t.presi = r.presi;
+    t.restati = r.tenuti;
+    return t;
+}
+
+} // namespace marcatori
+
 extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
 {
     static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
@@ -186,6 +267,25 @@ extern "C" ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
     return letti;
 }
 
+// A marker is created by linking a file that names its owner to the marker's name.
+extern "C" int link(const char* da, const char* a)
+{
+    static const auto reale = letture::reale<int (*)(const char*, const char*)>("link");
+    const int esito = reale(da, a);
+    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(a))
+        marcatori::preso();
+    return esito;
+}
+
+extern "C" int unlink(const char* percorso)
+{
+    static const auto reale = letture::reale<int (*)(const char*)>("unlink");
+    const int esito = reale(percorso);
+    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(percorso))
+        marcatori::lasciato();
+    return esito;
+}
+
 // A descriptor number is reused by the next open: what it named is forgotten.
 extern "C" int close(int fd)
 {
@@ -197,6 +297,9 @@ extern "C" int close(int fd)
 namespace {
 
 constexpr int kRighe = 20;
+// The facts this workstation keeps of the data files: not data, left out of what
+// had to change.
+const QString kFatti = QStringLiteral("ARCHIVI.FAT");
 
 struct Dimensione {
     const char* nome;
@@ -220,124 +323,6 @@ double secondiDa(Clock::time_point t0, Clock::time_point t1)
 {
     return std::chrono::duration<double>(t1 - t0).count();
 }
-
-// ---- The lock markers, seen come and go ----
-
-// Watches every folder of the data folder (the journal folder aside) for names
-// ending in '$'. inotify tells of a marker as it is linked into place and as it
-// is removed, so no marker is missed however briefly it is held.
-class Marcatori {
-public:
-    explicit Marcatori(const QString& base)
-        : m_fd(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
-    {
-        if (m_fd < 0)
-            std::abort();
-        guarda(QFile::encodeName(base).toStdString());
-        QDirIterator it(base, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString cartella = it.next();
-            if (!cartella.contains(QStringLiteral("/GIORNALE")))
-                guarda(QFile::encodeName(cartella).toStdString());
-        }
-        m_filo = std::thread([this] { ascolta(); });
-    }
-
-    ~Marcatori()
-    {
-        m_fine = true;
-        m_filo.join();
-        ::close(m_fd);
-    }
-
-    void azzera()
-    {
-        std::lock_guard lock(m_mutex);
-        m_visto = false;
-        m_presi = 0;
-        m_tenuti = 0;
-    }
-
-    struct Tenuta {
-        double secondi = 0;
-        int presi = 0;   // markers taken
-        int restati = 0; // markers still held at the end
-    };
-
-    // After the operation: waits until every event it caused is read.
-    Tenuta tenuta()
-    {
-        for (int i = 0; i < 500; ++i) {
-            int inCoda = 0;
-            ::ioctl(m_fd, FIONREAD, &inCoda);
-            if (inCoda == 0 && !m_leggendo)
-                break;
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        }
-        std::lock_guard lock(m_mutex);
-        Tenuta t;
-        t.secondi = m_visto ? secondiDa(m_primo, m_ultimo) : 0;
-        t.presi = m_presi;
-        t.restati = m_tenuti;
-        return t;
-    }
-
-private:
-    void guarda(const std::string& cartella)
-    {
-        const int wd = ::inotify_add_watch(m_fd, cartella.c_str(),
-                                           IN_CREATE | IN_DELETE | IN_MOVED_TO | IN_MOVED_FROM | IN_ONLYDIR);
-        if (wd >= 0)
-            m_cartelle[wd] = cartella;
-    }
-
-    void ascolta()
-    {
-        alignas(inotify_event) char buffer[64 * 1024];
-        pollfd p{m_fd, POLLIN, 0};
-        while (!m_fine) {
-            if (::poll(&p, 1, 10) <= 0)
-                continue;
-            m_leggendo = true;
-            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
-            const Clock::time_point adesso = Clock::now();
-            for (ssize_t at = 0; at < n;) {
-                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
-                at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
-                const std::string nome = e->len ? e->name : "";
-                if ((e->mask & IN_ISDIR) && (e->mask & IN_CREATE)) {
-                    guarda(m_cartelle[e->wd] + '/' + nome);
-                    continue;
-                }
-                if (nome.empty() || nome.back() != '$')
-                    continue;
-                std::lock_guard lock(m_mutex);
-                if (e->mask & (IN_CREATE | IN_MOVED_TO)) {
-                    if (!m_visto)
-                        m_primo = m_ultimo = adesso;
-                    m_visto = true;
-                    ++m_presi;
-                    ++m_tenuti;
-                } else {
-                    m_ultimo = adesso;
-                    --m_tenuti;
-                }
-            }
-            m_leggendo = false;
-        }
-    }
-
-    int m_fd;
-    std::map<int, std::string> m_cartelle; // the listening thread's own once it runs
-    std::thread m_filo;
-    std::atomic<bool> m_fine{false};
-    std::atomic<bool> m_leggendo{false};
-    std::mutex m_mutex;
-    bool m_visto = false;
-    Clock::time_point m_primo, m_ultimo;
-    int m_presi = 0;
-    int m_tenuti = 0;
-};
 
 // ---- The data folder ----
 
@@ -509,16 +494,16 @@ struct Istantanea {
     std::map<QString, Stampo> stampi;        // every file
 };
 
-// Every file of the data folder (the journal aside) by size, time and inode, and
-// the bytes of those that are not another year's: the operation works on one
-// year, and the other years' journals are most of the folder.
+// Every file of the data folder (the journal and the facts aside) by size, time
+// and inode, and the bytes of those that are not another year's: the operation
+// works on one year, and the other years' journals are most of the folder.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni)
 {
     Istantanea out;
     QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (p.contains(QStringLiteral("/GIORNALE/")))
+        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
             continue;
         struct stat st {};
         if (::stat(QFile::encodeName(p).constData(), &st) != 0)
@@ -593,20 +578,46 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo)
 
 // ---- One operation, measured ----
 
+// One run of an operation.
+struct Giro {
+    bool ok = true;
+    double tempo = 0;
+    double tenuta = 0;
+    double flusso = 0; // streaming the files it read, each whole once
+    int marcatori = 0;
+    std::int64_t letti = 0, scritti = 0;
+    int piuLetture = 0;       // the most times one byte of one file was read
+    std::int64_t riletti = 0; // bytes read that the operation had read already
+    std::vector<std::pair<letture::Copertura, QString>> perFile; // most bytes first
+};
+
+// An operation over the rounds. The first round is the first time this process
+// meets the files since they were written, and may learn what later rounds know;
+// the figures are those of the later rounds (time, hold and stream: the median;
+// bytes: the last round), the first round shown beside them.
 struct Misura {
     const char* nome;
     bool meseCorrente; // dated in the current month, not back-dated
-    bool ok = true;
-    std::vector<double> tempi, tenute;
-    int marcatori = 0;
-    std::int64_t letti = 0, scritti = 0, cambiati = 0;
-    int piuLetture = 0;     // the most times one byte of one file was read
-    std::int64_t riletti = 0; // bytes read that the operation had read already
-    double flusso = 0;      // streaming the files it read, each whole once
-    std::vector<std::pair<letture::Copertura, QString>> lettiPerFile; // most bytes first
+    std::vector<Giro> giri;
+    std::int64_t cambiati = 0;
 
-    double tempo() const { return mediana(tempi); }
-    double tenuta() const { return mediana(tenute); }
+    const Giro& primo() const { return giri.front(); }
+    const Giro& ultimo() const { return giri.back(); }
+    double mediana(double Giro::*campo) const
+    {
+        std::vector<double> v;
+        for (std::size_t i = giri.size() > 1 ? 1 : 0; i < giri.size(); ++i)
+            v.push_back(giri[i].*campo);
+        return ::mediana(v);
+    }
+    double tempo() const { return mediana(&Giro::tempo); }
+    double tenuta() const { return mediana(&Giro::tenuta); }
+    double flusso() const { return mediana(&Giro::flusso); }
+    bool ok() const
+    {
+        return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
+    }
+    double scrittiSuCambiati() const { return cambiati ? double(ultimo().scritti) / double(cambiati) : 0.0; }
 };
 
 class Banco {
@@ -614,67 +625,71 @@ public:
     Banco(const QString& base, const QStringList& altriAnni)
         : m_base(base)
         , m_altriAnni(altriAnni)
-        , m_marcatori(base)
     {
     }
 
-    // Runs the operation once; the first time of each also weighs its bytes.
-    void misura(Misura& m, const std::function<bool()>& operazione)
+    // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
+    // bytes it had to change (the same in every round): reading the folder
+    // before and after would disturb its time.
+    void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false)
     {
-        const bool completa = m.tempi.empty();
         Istantanea prima;
-        if (completa)
+        if (pesa)
             prima = istantanea(m_base, m_altriAnni);
         files::resetIoStats();
-        m_marcatori.azzera();
         letture::inizia();
+        marcatori::inizia();
         const auto t0 = Clock::now();
         const bool ok = operazione();
         const auto t1 = Clock::now();
+        const marcatori::Tenuta tenuta = marcatori::finisci();
         const auto lette = letture::finisci();
-        const Marcatori::Tenuta tenuta = m_marcatori.tenuta();
-        m.tempi.push_back(secondiDa(t0, t1));
-        m.tenute.push_back(tenuta.secondi);
-        m.ok = m.ok && ok;
+        const files::IoStats io = files::ioStats();
+
         if (!ok)
             std::printf("  %s FAILED: %s\n", m.nome, qPrintable(ERRORE_REGISTRAZIONE));
         if (tenuta.restati != 0)
             std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
-        if (!completa)
+        if (pesa) {
+            m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
             return;
+        }
 
-        const files::IoStats io = files::ioStats();
-        m.marcatori = tenuta.presi;
-        m.letti = io.bytesRead;
-        m.scritti = io.bytesWritten;
+        Giro g;
+        g.ok = ok;
+        g.tempo = secondiDa(t0, t1);
+        g.tenuta = tenuta.secondi;
+        g.marcatori = tenuta.presi;
+        g.letti = io.bytesRead;
+        g.scritti = io.bytesWritten;
+
         std::int64_t visti = 0;
         QStringList daScorrere;
         for (const auto& [percorso, tratti] : lette) {
             const letture::Copertura c = letture::copertura(tratti);
             visti += c.letti;
-            m.riletti += c.letti - c.distinti;
-            m.piuLetture = std::max(m.piuLetture, c.volte);
+            g.riletti += c.letti - c.distinti;
+            g.piuLetture = std::max(g.piuLetture, c.volte);
             const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
-            m.lettiPerFile.emplace_back(c, p);
+            g.perFile.emplace_back(c, p);
             if (!p.contains(QStringLiteral("/GIORNALE/")) && QFileInfo::exists(p))
                 daScorrere << p;
         }
-        std::sort(m.lettiPerFile.begin(), m.lettiPerFile.end(),
+        std::sort(g.perFile.begin(), g.perFile.end(),
                   [](const auto& a, const auto& b) { return a.first.letti > b.first.letti; });
-        if (visti < m.letti)
+        if (visti < g.letti)
             std::printf("  %s: the file layer counted %lld bytes read, pread saw %lld\n", m.nome,
-                        static_cast<long long>(m.letti), static_cast<long long>(visti));
+                        static_cast<long long>(g.letti), static_cast<long long>(visti));
 
-        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+        const auto s0 = Clock::now();
+        for (const QString& p : daScorrere)
+            bench::streamFile(p, m_blocco);
+        g.flusso = secondiDa(s0, Clock::now());
 
-        std::vector<double> flussi;
-        for (int i = 0; i < 3; ++i) {
-            const auto s0 = Clock::now();
-            for (const QString& p : daScorrere)
-                bench::streamFile(p, m_blocco);
-            flussi.push_back(secondiDa(s0, Clock::now()));
-        }
-        m.flusso = mediana(flussi);
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::printf("  %-20s %9.1f ms  hold %9.1f ms  read %13s B\n", m.nome, g.tempo * 1e3, g.tenuta * 1e3,
+                        qPrintable(QString::number(g.letti)));
+        m.giri.push_back(std::move(g));
     }
 
     // A file's name inside the data folder.
@@ -686,7 +701,6 @@ public:
 private:
     QString m_base;
     QStringList m_altriAnni;
-    Marcatori m_marcatori;
     std::vector<char> m_blocco;
 };
 
@@ -702,29 +716,41 @@ QString migliaia(std::int64_t n)
 
 QString mega(std::int64_t n)
 {
+    if (n < 1000000)
+        return QStringLiteral("%1 KB").arg(n / 1e3, 0, 'f', n < 10000 ? 1 : 0);
     return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
 }
 
 void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
 {
-    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %6s | %5s %11s | %9s %4s\n", "operation", "time ms", "stream ms",
-                "ratio", "bytes read", "written", "must change", "w/c", "reads", "read again", "hold ms", "mrk");
+    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %5s | %5s %10s | %9s %3s | %9s %13s\n", "", "", "", "", "", "",
+                "", "", "", "", "", "", "first round", "");
+    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %5s | %5s %10s | %9s %3s | %9s %13s\n", "operation", "time ms",
+                "stream ms", "ratio", "bytes read", "written", "must change", "w/c", "reads", "read again",
+                "hold ms", "mrk", "time ms", "bytes read");
     for (const Misura& m : misure) {
-        std::printf("%-20s %9.1f %9.1f %6.2f | %13s %11s %13s %6.2f | %5d %11s | %9.1f %4d%s\n", m.nome,
-                    m.tempo() * 1e3, m.flusso * 1e3, m.flusso > 0 ? m.tempo() / m.flusso : 0.0,
-                    qPrintable(migliaia(m.letti)), qPrintable(migliaia(m.scritti)), qPrintable(migliaia(m.cambiati)),
-                    m.cambiati ? double(m.scritti) / double(m.cambiati) : 0.0, m.piuLetture,
-                    qPrintable(migliaia(m.riletti)), m.tenuta() * 1e3, m.marcatori, m.ok ? "" : "  FAILED");
+        const Giro& u = m.ultimo();
+        std::printf("%-20s %9.1f %9.1f %6.2f | %13s %11s %13s %5.2f | %5d %10s | %9.1f %3d | %9.1f %13s%s\n", m.nome,
+                    m.tempo() * 1e3, m.flusso() * 1e3, m.flusso() > 0 ? m.tempo() / m.flusso() : 0.0,
+                    qPrintable(migliaia(u.letti)), qPrintable(migliaia(u.scritti)), qPrintable(migliaia(m.cambiati)),
+                    m.scrittiSuCambiati(), u.piuLetture, qPrintable(migliaia(u.riletti)), m.tenuta() * 1e3,
+                    u.marcatori, m.primo().tempo * 1e3, qPrintable(migliaia(m.primo().letti)),
+                    m.ok() ? "" : "  FAILED");
     }
-    std::printf("most bytes read (bytes; the most times one byte was read, when more than once):\n");
+    std::printf("most bytes read, by file (xN: the most times one byte of it was read):\n");
     for (const Misura& m : misure) {
-        QStringList primi;
-        for (std::size_t i = 0; i < std::min<std::size_t>(4, m.lettiPerFile.size()); ++i) {
-            const auto& [c, p] = m.lettiPerFile[i];
-            primi << QStringLiteral("%1 %2%3").arg(banco.relativo(p), mega(c.letti),
-                                                   c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());
+        for (const Giro* g : {&m.ultimo(), &m.primo()}) {
+            if (g == &m.primo() && m.giri.size() == 1)
+                break;
+            QStringList primi;
+            for (std::size_t i = 0; i < std::min<std::size_t>(4, g->perFile.size()); ++i) {
+                const auto& [c, p] = g->perFile[i];
+                primi << QStringLiteral("%1 %2%3").arg(banco.relativo(p), mega(c.letti),
+                                                       c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());
+            }
+            std::printf("  %-20s %-11s %s\n", g == &m.ultimo() ? m.nome : "", g == &m.ultimo() ? "" : "first round:",
+                        qPrintable(primi.join(QStringLiteral(", "))));
         }
-        std::printf("  %-20s %s\n", m.nome, qPrintable(primi.join(QStringLiteral(", "))));
     }
 }
 
@@ -741,7 +767,7 @@ void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& 
                 "read/(1MB+4xchanged)", "reads of one", "written/");
     std::printf("%-20s %12s %12s | %-21s | %-13s | %-13s\n", "operation", "<= 1.5", "<= 2", "<= 1    1x     10x",
                 "<= 1  1x 10x", "changed <= 2");
-    auto budget = [](const Misura& m) { return double(m.letti) / (1e6 + 4.0 * double(m.cambiati)); };
+    auto budget = [](const Misura& m) { return double(m.ultimo().letti) / (1e6 + 4.0 * double(m.cambiati)); };
     for (std::size_t i = 0; i < uno.size(); ++i) {
         const Misura& a = uno[i];
         const Misura& b = dieci[i];
@@ -750,9 +776,9 @@ void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& 
         const QString colonnaTempo = a.meseCorrente ? contro(tempo, 1.5) : QStringLiteral("%1  ").arg(tempo, 0, 'f', 2);
         std::printf("%-20s %12s %12s | %10s %10s | %6d%s %4d%s | %6s %6s\n", a.nome, qPrintable(colonnaTempo),
                     qPrintable(contro(tenuta, 2)), qPrintable(contro(budget(a), 1)), qPrintable(contro(budget(b), 1)),
-                    a.piuLetture, a.piuLetture <= 1 ? " " : "!", b.piuLetture, b.piuLetture <= 1 ? " " : "!",
-                    qPrintable(contro(a.cambiati ? double(a.scritti) / double(a.cambiati) : 0, 2)),
-                    qPrintable(contro(b.cambiati ? double(b.scritti) / double(b.cambiati) : 0, 2)));
+                    a.ultimo().piuLetture, a.ultimo().piuLetture <= 1 ? " " : "!", b.ultimo().piuLetture,
+                    b.ultimo().piuLetture <= 1 ? " " : "!", qPrintable(contro(a.scrittiSuCambiati(), 2)),
+                    qPrintable(contro(b.scrittiSuCambiati(), 2)));
     }
     std::printf("(time 10x/1x is a target for the current-month operations only; a back-dated register must move\n"
                 " ten times the bytes at 10x)\n");
@@ -769,17 +795,24 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
     for (const QString& c : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
         files::ensureFolderTree(c);
     files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
+    // As the program keeps them: what the routines know of the files without a scan.
+    files::setFactsFile(joinPath(CARTELLA_TEMP, kFatti));
 
     const auto g0 = Clock::now();
     genera(anni, d);
     const double generazione = secondiDa(g0, Clock::now());
+    // The generated bytes go to the disk before anything is timed, so that no
+    // operation waits behind their write-back.
+    const auto s0 = Clock::now();
+    ::sync();
+    const double scaricamento = secondiDa(s0, Clock::now());
     qint64 totale = 0;
     for (QDirIterator it(CARTELLA_BASE, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
         totale += QFileInfo(it.next()).size();
     std::printf("\n%s: %d years of %s documents and %s movements a year in each of the two journals, %s lots; "
-                "data folder %s, generated in %.1f s\n",
+                "data folder %s, generated in %.1f s (%.1f s more to the disk)\n",
                 d.nome, anni, qPrintable(migliaia(d.documenti)), qPrintable(migliaia(d.movimenti)),
-                qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione);
+                qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
 
     QStringList altriAnni;
     for (int y = 0; y < anni - 1; ++y)
@@ -794,22 +827,27 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
         {"delete", true},
         {"back-dated register", false},
     };
-    for (int giro = 0; giro < giri; ++giro) {
+    // The timed rounds, then one that weighs what had to change.
+    for (int giro = 0; giro <= giri; ++giro) {
+        const bool pesa = giro == giri;
+        // Each round starts with the folder on the disk: no operation waits for the
+        // write-back of the previous round's back-dated rewrite.
+        ::sync();
         componi(ultimoMese, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-        banco.misura(misure[0], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+        banco.misura(misure[0], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
         scegliUltimoRegistrato(ultimoMese);
         componi(ultimoMese, 7, d.lotti);
-        banco.misura(misure[1], [] { return CONFERMA_DOCUMENTO(true); });
+        banco.misura(misure[1], [] { return CONFERMA_DOCUMENTO(true); }, pesa);
 
         scegliUltimoRegistrato(ultimoMese);
         DOCUMENTO = DOCUMENTO_CORRENTE;
-        banco.misura(misure[2], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+        banco.misura(misure[2], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
         componi(inizioAnno, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-        banco.misura(misure[3], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+        banco.misura(misure[3], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
         // Back as it was for the next round.
         scegliUltimoRegistrato(inizioAnno);
@@ -826,9 +864,10 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int anni = argc > 2 ? std::clamp(std::atoi(argv[2]), 1, 25) : 10;
-    std::printf("%d rounds each (time and hold: median; bytes: first round)\n", giri);
+    std::printf("%d rounds of each operation (after the first: median time, hold and stream, bytes of the last)\n",
+                giri);
 
     std::vector<std::vector<Misura>> risultati;
     for (const Dimensione& d : kDimensioni)
