@@ -160,7 +160,7 @@ void writeOverwrites(const QString& path, const CachedFile& file)
 {
     std::map<std::size_t, std::string_view> disk; // the first overwrite of a range kept the disk bytes
     for (const CachedFile::Edit& e : file.edits) {
-        if (e.kind == CachedFile::Edit::Overwrite && e.offset < file.pristineSize)
+        if (e.kind == CachedFile::Edit::Overwrite && e.offset >= file.base && e.offset < file.pristineSize)
             disk.emplace(e.offset, std::string_view(e.bytes).substr(0, file.pristineSize - e.offset));
     }
     Fd f;
@@ -180,6 +180,26 @@ void writeOverwrites(const QString& path, const CachedFile& file)
     }
 }
 
+// Writes the records rewritten before the window, each after its disk bytes are
+// in the journal.
+void writePatches(const QString& path, const CachedFile& file)
+{
+    Fd f;
+    for (const auto& [offset, p] : file.patches) {
+        if (p.now == p.disk)
+            continue;
+        if (f.fd < 0) {
+            f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+            if (f.fd < 0)
+                throwErrno(path, QStringLiteral("write"));
+        }
+        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), p.disk);
+        FaultInjection::step(path, "write");
+        writeAllAt(f.fd, p.now.data(), p.now.size(), static_cast<std::int64_t>(offset), path);
+        UnitOfWork::noteWritten(path);
+    }
+}
+
 // The new content of a file whole: the disk's bytes before the unit's window,
 // then the window.
 std::string wholeContent(const QString& path, const CachedFile& file)
@@ -192,6 +212,8 @@ std::string wholeContent(const QString& path, const CachedFile& file)
             throwErrno(path, QStringLiteral("read"));
         readAllAt(f.fd, out.data(), out.size(), 0, path);
     }
+    for (const auto& [offset, p] : file.patches)
+        out.replace(offset, p.now.size(), p.now);
     out += file.current;
     return out;
 }
@@ -212,6 +234,7 @@ void writeChanges(const QString& path, const CachedFile& file)
         return;
     }
     const auto whole = [&] { return wholeContent(path, file); };
+    writePatches(path, file);
     if (file.existedOnDisk && !file.originalKept) {
         if (file.movingEdits == 0) {
             // Records rewritten in place and records appended: just those are written.
@@ -362,12 +385,20 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     from -= from % m_recordSize;
     if (CachedFile* c = UnitOfWork::cachedFile(m_path)) {
         if (c->base > from) {
-            // The window grows down: the bytes before it are the disk's, untouched by the unit.
+            // The window grows down: the bytes before it are the disk's, but for the
+            // records the unit rewrote there, which become edits of the window.
             std::string before(c->base - from, '\0');
             readAllAt(diskFd(), before.data(), before.size(), static_cast<std::int64_t>(from), m_path);
-            c->current.insert(0, before);
             if (c->originalKept)
                 c->original.insert(0, before);
+            for (auto it = c->patches.lower_bound(from); it != c->patches.end();) {
+                before.replace(it->first - from, it->second.now.size(), it->second.now);
+                if (!c->originalKept)
+                    c->edits.push_back({CachedFile::Edit::Overwrite, it->first, it->second.now.size(), it->second.disk});
+                it = c->patches.erase(it);
+            }
+            c->probes.erase(c->probes.lower_bound(from), c->probes.end());
+            c->current.insert(0, before);
             c->base = from;
             if (from == 0)
                 ++ioStats().readsPerFile[m_path];
@@ -395,12 +426,23 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
     const auto offset = static_cast<std::size_t>(offsetOf(index));
-    if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+    if (CachedFile* c = UnitOfWork::cachedFile(m_path)) {
         if (offset >= c->base) {
             std::memcpy(record, c->current.data() + (offset - c->base), m_recordSize);
             return;
         }
-        // before the window the file is as on the disk
+        // before the window the file is as on the disk, but for the records rewritten there
+        if (const auto p = c->patches.find(offset); p != c->patches.end()) {
+            std::memcpy(record, p->second.now.data(), m_recordSize);
+            return;
+        }
+        std::string& kept = c->probes[offset];
+        if (kept.empty()) {
+            kept.resize(m_recordSize);
+            readAllAt(diskFd(), kept.data(), m_recordSize, static_cast<std::int64_t>(offset), m_path);
+        }
+        std::memcpy(record, kept.data(), m_recordSize);
+        return;
     }
     readAllAt(diskFd(), static_cast<char*>(record), m_recordSize, static_cast<std::int64_t>(offset), m_path);
 }
@@ -501,8 +543,12 @@ void RecordFileBase::edit(CachedFile::Edit::Kind kind, std::int64_t index, std::
     {
         UnitOfWork unit;
         const auto offset = static_cast<std::size_t>(offsetOf(index));
-        CachedFile& c = loadIntoUnit(offset);
         const auto length = m_recordSize * static_cast<std::size_t>(n);
+        if (kind == CachedFile::Edit::Overwrite && n == 1 && patchBeforeWindow(offset, records)) {
+            unit.commit();
+            return; // inside a unit: nothing to reopen
+        }
+        CachedFile& c = loadIntoUnit(offset);
         UnitOfWork::markEdit(m_path, c, {kind, offset, length, {}});
         c.existsNow = true;
         const std::size_t at = offset - c.base;
@@ -516,6 +562,32 @@ void RecordFileBase::edit(CachedFile::Edit::Kind kind, std::int64_t index, std::
     }
     if (!UnitOfWork::active())
         reopen();
+}
+
+bool RecordFileBase::patchBeforeWindow(std::size_t offset, const void* record)
+{
+    if (!UnitOfWork::active())
+        return false; // a change of its own is written at once, whole
+    CachedFile* c = UnitOfWork::cachedFile(m_path);
+    if (!c) {
+        loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count))); // an empty window at the end
+        c = UnitOfWork::cachedFile(m_path);
+    }
+    if (offset + m_recordSize > c->base || c->originalKept)
+        return false;
+    UnitOfWork::markDirty(m_path, *c, true);
+    CachedFile::Patch& p = c->patches[offset];
+    if (p.disk.empty()) {
+        if (const auto probe = c->probes.find(offset); probe != c->probes.end()) {
+            p.disk = probe->second;
+            c->probes.erase(probe);
+        } else {
+            p.disk.resize(m_recordSize);
+            readAllAt(diskFd(), p.disk.data(), m_recordSize, static_cast<std::int64_t>(offset), m_path);
+        }
+    }
+    p.now.assign(static_cast<const char*>(record), m_recordSize);
+    return true;
 }
 
 void RecordFileBase::reopen()

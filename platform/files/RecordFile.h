@@ -80,6 +80,9 @@ private:
     CachedFile& loadIntoUnit(std::size_t from);
     // The file on the disk, for the records before the unit's window.
     int diskFd() const;
+    // Rewrites one record before the unit's window without growing it; false
+    // when the record lies in the window (or no unit is open).
+    bool patchBeforeWindow(std::size_t offset, const void* record);
     void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
     void edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records);
     std::int64_t offsetOf(std::int64_t index) const;

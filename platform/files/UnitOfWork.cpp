@@ -531,6 +531,8 @@ namespace {
 void undoEdits(const std::vector<CachedFile::Edit>& edits, std::string& content, std::size_t from)
 {
     for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
+        if (it->offset < from)
+            continue; // a rewrite before the window: it does not shift what follows
         const std::size_t at = it->offset - from;
         switch (it->kind) {
         case CachedFile::Edit::Overwrite: content.replace(at, it->bytes.size(), it->bytes); break;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,15 @@ struct CachedFile {
     std::vector<Edit> edits;    // in the order they were made; offsets in the file
     int movingEdits = 0;        // inserts before the end and erases among the edits
     std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
+    // Records rewritten in place before the window (a stock lot's quantity), each
+    // with its disk bytes and its new ones: a rewrite needs no window.
+    struct Patch {
+        std::string disk;
+        std::string now;
+    };
+    std::map<std::size_t, Patch> patches;
+    // Records read before the window, kept so that none is read from the disk twice.
+    std::map<std::size_t, std::string> probes;
     bool existedOnDisk = false;
     bool existsNow = false;
     bool dirty = false;

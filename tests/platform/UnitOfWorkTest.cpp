@@ -354,3 +354,51 @@ TEST(UnitOfWork, ARecoveryThatFailedHalfWayIsPlayedToTheEndNextTime)
     EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
     s.expectUntouched();
 }
+
+// Records rewritten before the unit's window stay apart from it until an insert
+// brings the window down over them; whichever way, the file ends as the edits
+// say, and a failure at any step leaves it as it was.
+TEST(UnitOfWork, RewritesBeforeTheWindowAndAWindowGrownOverThemAreWrittenWholeOrNotAtAll)
+{
+    const std::vector<Rec> before = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    const std::vector<Rec> after = {{1, 10}, {2, 20}, {3, 3}, {9, 9}, {4, 4}, {5, 50}, {6, 6}, {7, 7}};
+    auto work = [](const QString& path) {
+        UnitOfWork unit;
+        RecordFile<Rec> f(path);
+        f.append(Rec{7, 7});   // a window of nothing, at the end
+        f.write(1, Rec{2, 20}); // before the window
+        f.write(4, Rec{5, 5});  // before the window, unchanged after all
+        f.write(4, Rec{5, 50});
+        EXPECT_EQ(f.read(1).value, 20) << "a rewrite is read back before the window";
+        f.insert(3, Rec{9, 9}); // the window comes down over the record 5
+        f.write(0, Rec{1, 10});
+        unit.commit();
+    };
+    auto values = [](const std::vector<Rec>& records) {
+        std::vector<std::pair<int, int>> out;
+        for (const Rec& r : records)
+            out.emplace_back(r.id, r.value);
+        return out;
+    };
+    int steps = 0;
+    {
+        TempFolder tmp;
+        const QString path = tmp.file("F.DAT");
+        writeRecords(path, before);
+        FaultInjection::reset();
+        work(path);
+        steps = FaultInjection::stepsSoFar();
+        EXPECT_EQ(values(readRecords<Rec>(path)), values(after));
+    }
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        TempFolder tmp;
+        const QString path = tmp.file("F.DAT");
+        writeRecords(path, before);
+        const QByteArray bytes = readBytes(path);
+        FaultInjection::failAtStep(step);
+        EXPECT_THROW(work(path), FileError);
+        FaultInjection::reset();
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+}
