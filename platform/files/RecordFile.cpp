@@ -388,7 +388,18 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
             // The window grows down: the bytes before it are the disk's, but for the
             // records the unit rewrote there, which become edits of the window.
             std::string before(c->base - from, '\0');
-            readAllAt(diskFd(), before.data(), before.size(), static_cast<std::int64_t>(from), m_path);
+            // what was read there already is taken from the records kept, the rest read
+            std::size_t at = from;
+            const auto readTo = [&](std::size_t end) {
+                if (end > at)
+                    readAllAt(diskFd(), before.data() + (at - from), end - at, static_cast<std::int64_t>(at), m_path);
+            };
+            for (auto it = c->probes.lower_bound(from); it != c->probes.end() && it->first < c->base; ++it) {
+                readTo(it->first);
+                before.replace(it->first - from, it->second.size(), it->second);
+                at = it->first + it->second.size();
+            }
+            readTo(c->base);
             if (c->originalKept)
                 c->original.insert(0, before);
             for (auto it = c->patches.lower_bound(from); it != c->patches.end();) {
@@ -426,7 +437,10 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
     const auto offset = static_cast<std::size_t>(offsetOf(index));
-    if (CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+    CachedFile* c = UnitOfWork::cachedFile(m_path);
+    if (!c && UnitOfWork::active()) // a window of nothing, at the end: the records read are kept
+        c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    if (c) {
         if (offset >= c->base) {
             std::memcpy(record, c->current.data() + (offset - c->base), m_recordSize);
             return;
