@@ -123,16 +123,21 @@ struct Scansione {
 template <class R, class Match>
 Scansione<R> scandisci(const QString& path, Match match)
 {
-    const std::vector<R> all = files::RecordFile<R>(path).readAll();
     Scansione<R> out;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (match(all[i])) {
-            out.trovato = Trovato<R>{trimmed(all[i]), static_cast<std::int32_t>(i + 1)};
-            return out;
+    std::int32_t posizione = 0;
+    std::optional<R> ultimo;
+    // Streamed block by block: the file is not held in memory for a find.
+    files::RecordFile<R>(path).scan([&](const R& r) {
+        ++posizione;
+        if (match(r)) {
+            out.trovato = Trovato<R>{trimmed(r), posizione};
+            return false;
         }
-    }
-    if (!all.empty())
-        out.ultimoLetto = all.back();
+        ultimo = r;
+        return true;
+    });
+    if (!out.trovato)
+        out.ultimoLetto = ultimo;
     return out;
 }
 

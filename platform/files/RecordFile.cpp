@@ -496,8 +496,17 @@ void RecordFileBase::readAllInto(void* dst) const
     ++ioStats().readsPerFile[m_path];
 }
 
-void RecordFileBase::scanDisk(const std::function<void(const char* records, std::size_t count)>& block) const
+void RecordFileBase::scanBlocks(const std::function<bool(const char* records, std::size_t count)>& block,
+                                bool asTheUnitSeesIt) const
 {
+    if (asTheUnitSeesIt) {
+        if (const CachedFile* c = UnitOfWork::cachedFile(m_path); c && (c->dirty || !c->existsNow)) {
+            const std::string_view all = const_cast<RecordFileBase*>(this)->contentInUnit();
+            if (!all.empty())
+                block(all.data(), all.size() / m_recordSize);
+            return;
+        }
+    }
     const FileStamp stamp = stampOf(m_path);
     if (!stamp.exists)
         return;
@@ -522,7 +531,8 @@ void RecordFileBase::scanDisk(const std::function<void(const char* records, std:
     for (std::size_t done = 0; done < total;) {
         const std::size_t n = std::min(perBlock, total - done);
         readAllAt(fd, buffer.data(), n * m_recordSize, static_cast<std::int64_t>(done * m_recordSize), m_path);
-        block(buffer.data(), n);
+        if (!block(buffer.data(), n))
+            return;
         done += n;
     }
 }

@@ -55,9 +55,12 @@ public:
     // The unit's copy of the file, read from the disk the first time (a unit must
     // be open); valid until the next change of the file.
     std::string_view contentInUnit();
-    // The file as it is on the disk, block by block through one buffer that is
-    // kept for the next scan: `block` gets each run of whole records.
-    void scanDisk(const std::function<void(const char* records, std::size_t count)>& block) const;
+    // The file block by block through one buffer that is kept for the next scan:
+    // `block` gets each run of whole records and returns false to stop. The file
+    // as it is on the disk; with `asTheUnitSeesIt`, as the open unit sees it once
+    // it changed it.
+    void scanBlocks(const std::function<bool(const char* records, std::size_t count)>& block,
+                    bool asTheUnitSeesIt = false) const;
 
     void writeRaw(std::int64_t index, const void* record);
     void appendRaw(const void* records, std::int64_t n = 1);
@@ -149,13 +152,32 @@ public:
     template <class F>
     void forEachOnDisk(F each) const
     {
-        scanDisk([&](const char* records, std::size_t count) {
+        scanBlocks([&](const char* records, std::size_t count) {
             for (std::size_t i = 0; i < count; ++i) {
                 R r;
                 std::memcpy(&r, records + i * sizeof(R), sizeof(R));
                 each(r);
             }
+            return true;
         });
+    }
+
+    // The records from the first as the open unit (if any) sees them, until `each`
+    // returns false; without keeping the file unless the unit changed it.
+    template <class F>
+    void scan(F each) const
+    {
+        scanBlocks(
+            [&](const char* records, std::size_t count) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    R r;
+                    std::memcpy(&r, records + i * sizeof(R), sizeof(R));
+                    if (!each(r))
+                        return false;
+                }
+                return true;
+            },
+            true);
     }
 
     std::vector<R> readAll() const
