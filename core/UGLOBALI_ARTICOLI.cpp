@@ -253,8 +253,11 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         const auto codice = movimento.CODICE.trimmedBytes();
         std::int64_t inizio = 0, fine = f.count();
         if (fatti.inOrder) {
+            // A code has a few lots: after the first, the rest are read one by one.
             inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
-            fine = primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() > codice; });
+            fine = inizio;
+            while (fine < f.count() && f.read(fine).CODICE.trimmedBytes() == codice)
+                ++fine;
         }
         const auto lotti = fatti.inOrder ? std::optional<files::RecordsView<REC_ARTICOLO>>() : f.view();
         const auto lotto = [&](std::int64_t i) { return lotti ? (*lotti)[static_cast<std::size_t>(i)] : f.read(i); };

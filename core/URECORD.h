@@ -125,19 +125,18 @@ Scansione<R> scandisci(const QString& path, Match match)
 {
     Scansione<R> out;
     std::int32_t posizione = 0;
-    std::optional<R> ultimo;
     // Streamed block by block: the file is not held in memory for a find.
-    files::RecordFile<R>(path).scan([&](const R& r) {
+    files::RecordFile<R> f(path);
+    f.scan([&](const R& r) {
         ++posizione;
         if (match(r)) {
             out.trovato = Trovato<R>{trimmed(r), posizione};
             return false;
         }
-        ultimo = r;
         return true;
     });
-    if (!out.trovato)
-        out.ultimoLetto = ultimo;
+    if (!out.trovato && posizione > 0)
+        out.ultimoLetto = f.read(posizione - 1);
     return out;
 }
 

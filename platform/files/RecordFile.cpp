@@ -88,7 +88,7 @@ bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_
 // views start at byte `base` of the file; `whole` gives the new content whole,
 // should the file be better written anew.
 void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
-                     std::size_t base, const std::function<std::string()>& whole)
+                     std::size_t base, const std::function<std::string_view()>& whole)
 {
     const std::size_t common = std::min(before.size(), after.size());
     std::size_t first = 0;
@@ -233,7 +233,14 @@ void writeChanges(const QString& path, const CachedFile& file)
         }
         return;
     }
-    const auto whole = [&] { return wholeContent(path, file); };
+    std::string built;
+    const std::function<std::string_view()> whole = [&]() -> std::string_view {
+        if (file.base == 0)
+            return file.current; // the window is the whole file
+        if (built.empty())
+            built = wholeContent(path, file);
+        return built;
+    };
     writePatches(path, file);
     if (file.existedOnDisk && !file.originalKept) {
         if (file.movingEdits == 0) {
@@ -387,7 +394,9 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
         if (c->base > from) {
             // The window grows down: the bytes before it are the disk's, but for the
             // records the unit rewrote there, which become edits of the window.
-            std::string before(c->base - from, '\0');
+            std::string before;
+            before.reserve(c->base - from + c->current.size() + m_recordSize * 64);
+            before.resize(c->base - from);
             // what was read there already is taken from the records kept, the rest read
             std::size_t at = from;
             const auto readTo = [&](std::size_t end) {
@@ -409,7 +418,9 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
                 it = c->patches.erase(it);
             }
             c->probes.erase(c->probes.lower_bound(from), c->probes.end());
-            c->current.insert(0, before);
+            // one new buffer, with room for a few records more
+            before += c->current;
+            c->current = std::move(before);
             c->base = from;
             if (from == 0)
                 ++ioStats().readsPerFile[m_path];

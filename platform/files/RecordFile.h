@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -153,11 +154,8 @@ public:
     void forEachOnDisk(F each) const
     {
         scanBlocks([&](const char* records, std::size_t count) {
-            for (std::size_t i = 0; i < count; ++i) {
-                R r;
-                std::memcpy(&r, records + i * sizeof(R), sizeof(R));
-                each(r);
-            }
+            for (std::size_t i = 0; i < count; ++i)
+                each(recordAt(records, i));
             return true;
         });
     }
@@ -170,14 +168,19 @@ public:
         scanBlocks(
             [&](const char* records, std::size_t count) {
                 for (std::size_t i = 0; i < count; ++i) {
-                    R r;
-                    std::memcpy(&r, records + i * sizeof(R), sizeof(R));
-                    if (!each(r))
+                    if (!each(recordAt(records, i)))
                         return false;
                 }
                 return true;
             },
             true);
+    }
+
+    // A record of a scanned block, where it stands: the block's storage comes from
+    // the allocator and R is trivially copyable, so its bytes are an R (C++20).
+    static const R& recordAt(const char* records, std::size_t i)
+    {
+        return *std::launder(reinterpret_cast<const R*>(records + i * sizeof(R)));
     }
 
     std::vector<R> readAll() const
