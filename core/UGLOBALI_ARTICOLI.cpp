@@ -178,7 +178,7 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
         fatti.lastDate = std::max(fatti.lastDate, nuovo.DATA);
     }
     fatti.maxId = massimo;
-    files::noteFacts(percorso, fatti);
+    files::noteFacts(f.path(), fatti);
     unita.commit();
     return nuovi;
 }
@@ -222,7 +222,7 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
     for (std::size_t i : daTogliere)
         f.removeAt(inizio + static_cast<std::int64_t>(i));
     // Removals lower no highest id or last date and keep the order: what was known stays true enough.
-    files::noteFacts(percorso, fatti);
+    files::noteFacts(f.path(), fatti);
     unita.commit();
     return static_cast<int>(daTogliere.size());
 }
@@ -306,7 +306,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         movimento = nuovo;
     }
     fatti.maxId = massimo;
-    files::noteFacts(percorsoGiacenze, fatti);
+    files::noteFacts(f.path(), fatti);
     unita.commit();
 }
 

@@ -150,7 +150,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         f.insert(pos, DOCUMENTO);
         fatti.maxId = std::max(fatti.maxId, DOCUMENTO.ID);
         fatti.lastDate = std::max(fatti.lastDate, DOCUMENTO.DATA);
-        files::noteFacts(registro, fatti);
+        files::noteFacts(f.path(), fatti);
 
         DATI_DOCUMENTO.ID_DOCUMENTO = DOCUMENTO.ID;
         files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),
@@ -339,7 +339,7 @@ void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento
             break;
         }
     }
-    files::noteFacts(registro, fatti); // a removal keeps the orders and raises nothing
+    files::noteFacts(f.path(), fatti); // a removal keeps the orders and raises nothing
 }
 
 // Steps common to both deletions (`fattura`: the deletion of a document saved
