@@ -142,6 +142,25 @@ QString domandaSubentro(const QString& percorso)
         + QStringLiteral(" PREMI \"YES\" SE NESSUN UTENTE STA UTILIZZANDO IL FILE");
 }
 
+// While a work prepares, the files it would lock are only noted: it takes them
+// all, in order, when it is ready to write.
+struct Differiti {
+    bool attivo = false;
+    QStringList marcatori;
+};
+Differiti& differiti()
+{
+    static Differiti d;
+    return d;
+}
+
+void ordina(QStringList& marcatori)
+{
+    std::sort(marcatori.begin(), marcatori.end(),
+              [](const QString& a, const QString& b) { return chiaveOrdine(a) < chiaveOrdine(b); });
+    marcatori.removeDuplicates();
+}
+
 } // namespace
 
 void BLOCCA_FILE(const QString& percorso)
@@ -150,6 +169,10 @@ void BLOCCA_FILE(const QString& percorso)
     auto& tenuti = marcatoriPropri();
     if (const auto it = tenuti.find(marker); it != tenuti.end()) {
         ++it->second;
+        return;
+    }
+    if (differiti().attivo && files::UnitOfWork::active()) {
+        differiti().marcatori << marker; // taken when the work is ready to write
         return;
     }
     files::MarkerWait attesa;
@@ -207,7 +230,12 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
         lavoro(); // part of a larger work, which starts again as a whole
         return;
     }
+    // First the work is prepared without a lock; then its files are locked, in
+    // one order for every workstation, and it is written only if none of them
+    // changed meanwhile (the checks it made still hold). Else it starts again,
+    // this time with its files locked from the start.
     QStringList daBloccare;
+    bool prepara = true;
     for (;;) {
         try {
             files::UnitOfWork unita;
@@ -215,7 +243,29 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
             std::vector<std::unique_ptr<BloccoFile>> blocchi;
             for (const QString& marker : daBloccare)
                 blocchi.push_back(std::make_unique<BloccoFile>(marker.chopped(1)));
-            lavoro();
+            {
+                Differiti& d = differiti();
+                d = {prepara, {}};
+                struct Fine {
+                    ~Fine() { differiti().attivo = false; }
+                } fine;
+                lavoro();
+            }
+            if (prepara) {
+                QStringList marcatori = differiti().marcatori;
+                ordina(marcatori);
+                for (const QString& marker : marcatori)
+                    blocchi.push_back(std::make_unique<BloccoFile>(marker.chopped(1)));
+                QStringList dati;
+                for (const QString& marker : marcatori)
+                    dati << marker.chopped(1);
+                if (!files::UnitOfWork::unchangedSinceOpened(dati)) {
+                    // another workstation wrote one of them meanwhile: again, under the locks
+                    daBloccare = marcatori;
+                    prepara = false;
+                    throw files::LockConflict(QString(), QString());
+                }
+            }
             blocchi.clear();
             unita.commit();
             return;
@@ -223,11 +273,11 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
             // Nothing was written: every marker is given back, and the work starts
             // again taking the markers it met, in order, before anything else.
             for (const QString& m : conflitto.markers()) {
-                if (!daBloccare.contains(m))
+                if (!m.isEmpty())
                     daBloccare << m;
             }
-            std::sort(daBloccare.begin(), daBloccare.end(),
-                      [](const QString& a, const QString& b) { return chiaveOrdine(a) < chiaveOrdine(b); });
+            ordina(daBloccare);
+            prepara = false;
             if (ripristina)
                 ripristina();
         }

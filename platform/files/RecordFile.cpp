@@ -355,6 +355,10 @@ void RecordFileBase::openFd(bool create)
         m_fd = -1;
         throw;
     }
+    // Inside a unit the file joins it now, with what it is on the disk as it was
+    // opened: whatever the unit learns of it afterwards is of that file.
+    if (UnitOfWork::active())
+        loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
 }
 
 void RecordFileBase::createInUnit()
@@ -431,6 +435,13 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     file.recordSize = m_recordSize;
     file.existedOnDisk = m_fd >= 0;
     file.existsNow = file.existedOnDisk;
+    if (m_fd >= 0) {
+        struct stat st;
+        if (::fstat(m_fd, &st) == 0)
+            file.firstStamp = {true, st.st_size,
+                               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                               static_cast<std::int64_t>(st.st_ino)};
+    }
     const auto size = static_cast<std::size_t>(offsetOf(m_count));
     file.base = std::min(from, size);
     // Room for a few records more, so that an insert does not copy the window again.

@@ -486,6 +486,16 @@ void UnitOfWork::describe(const QString& description)
         g_journal->description = description;
 }
 
+bool UnitOfWork::unchangedSinceOpened(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const CachedFile* c = cachedFile(path);
+        if (c && !(stampOf(path) == c->firstStamp))
+            return false;
+    }
+    return true;
+}
+
 QString UnitOfWork::undoFailure()
 {
     return g_failed.empty() ? QString() : g_undoFailure;

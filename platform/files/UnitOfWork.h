@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "Journal.h"
 #include "Owner.h"
 
 #include <cstdint>
@@ -53,6 +54,7 @@ struct CachedFile {
     bool existedOnDisk = false;
     bool existsNow = false;
     bool dirty = false;
+    FileStamp firstStamp;       // the file on the disk when the unit first opened it
 
     std::size_t size() const { return base + current.size(); }
     // The disk content from byte `from` on (at or after `base`; no edit may lie before it).
@@ -129,6 +131,10 @@ public:
     // What the last recovery could not restore, one Italian text each; emptied by
     // the next recovery.
     static QStringList recoveryProblems();
+
+    // Whether each of the files is on the disk as it was when the unit first
+    // opened it (a file the unit never opened counts as unchanged).
+    static bool unchangedSinceOpened(const QStringList& paths);
 
     // Empty, or what an undo that failed left unrestored (Italian).
     static QString undoFailure();

@@ -376,10 +376,10 @@ TEST(BloccaFile, TheNextWriterUndoesTheWorkOfADeadOwnerBeforeTakingItsFile)
     }
 }
 
-// Holding one file and waiting for another that a live process holds could close
-// a circle of waiting workstations: the work gives everything back and starts
-// again, taking the files it met in order.
-TEST(BloccaFile, AWorkThatMustNotWaitStartsAgainTakingItsFilesInOrder)
+// A work is prepared without a lock; its files are then taken in one order for
+// every workstation (so none waits for another in a circle), waiting for a live
+// holder, and it is written under them.
+TEST(BloccaFile, AWorkIsPreparedWithoutLocksThenWrittenUnderThemTakenInOrder)
 {
     TempFolder tmp;
     const QString primo = tmp.file("A.DAT"), secondo = tmp.file("B.DAT");
@@ -404,17 +404,52 @@ TEST(BloccaFile, AWorkThatMustNotWaitStartsAgainTakingItsFilesInOrder)
             ++volte;
             BloccoFile b(secondo);
             BloccoFile a(primo); // held by the other process, and it comes before B
+            EXPECT_FALSE(files::fileExists(marcatore(secondo))) << "no lock while the work prepares";
             files::writeRecords(secondo, std::vector<REC_ARTICOLO>{lotto(volte, 1)});
         },
         [&] { ++ripristini; });
     int stato = 0;
     waitpid(figlio, &stato, 0);
-    EXPECT_EQ(volte, 2);
-    EXPECT_EQ(ripristini, 1);
-    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(secondo).at(0).ID, 2);
+    EXPECT_EQ(volte, 1);
+    EXPECT_EQ(ripristini, 0);
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(secondo).at(0).ID, 1);
     EXPECT_FALSE(files::fileExists(marcatore(primo)));
     EXPECT_FALSE(files::fileExists(marcatore(secondo)));
     EXPECT_TRUE(script.requests().empty());
     ::close(pipeFd[0]);
     ::close(pipeFd[1]);
+}
+
+// What the work read while it prepared may be changed by another workstation
+// before the locks are taken: then it starts again, under the locks, and only
+// that run is written.
+TEST(BloccaFile, AFileChangedWhileTheWorkPreparedMakesItStartAgainUnderTheLocks)
+{
+    TempFolder tmp;
+    const QString giacenze = tmp.file("GIACENZE.DAT"), altro = tmp.file("ALTRO.DAT");
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{lotto(1, 10)});
+    MessageScript script;
+    int volte = 0, ripristini = 0;
+    ESEGUI_IN_UNITA(
+        QStringLiteral("PROVA"),
+        [&] {
+            ++volte;
+            BloccoFile blocco(giacenze);
+            files::RecordFile<REC_ARTICOLO> f(giacenze);
+            const double letta = f.read(0).QUANTITA;
+            if (volte == 1) {
+                // meanwhile another workstation rewrites the stock
+                EXPECT_FALSE(files::fileExists(marcatore(giacenze)));
+                std::vector<REC_ARTICOLO> suo = {lotto(1, 50)};
+                writeBytesFile(giacenze, QByteArray(reinterpret_cast<const char*>(suo.data()), sizeof(REC_ARTICOLO)));
+            } else {
+                EXPECT_TRUE(files::fileExists(marcatore(giacenze))) << "the second run holds its files";
+            }
+            files::writeRecords(altro, std::vector<REC_ARTICOLO>{lotto(2, letta + 1)});
+        },
+        [&] { ++ripristini; });
+    EXPECT_EQ(volte, 2);
+    EXPECT_EQ(ripristini, 1);
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(altro).at(0).QUANTITA, 51) << "written from what the second run read";
+    EXPECT_FALSE(files::fileExists(marcatore(giacenze)));
 }
