@@ -416,10 +416,11 @@ Elenco leggi(const DefinizioneElenco<R>& definizione, const QString& percorso, c
     for (std::size_t k = 0; k < n; ++k)
         elenco.LARGHEZZE_COLONNE[k] = definizione.colonne[k].larghezza;
 
-    for (const R& letto : file.readAll()) {
+    // Streamed block by block: only the rows are kept, not the file.
+    file.scan([&](const R& letto) {
         const R r = dati::trimmed(letto);
         if (!filtro.isEmpty() && definizione.passa && !definizione.passa(r, filtro))
-            continue;
+            return true;
         RigaElenco riga;
         riga.id = dati::idOf(r);
         for (std::size_t k = 0; k < n; ++k) {
@@ -429,7 +430,8 @@ Elenco leggi(const DefinizioneElenco<R>& definizione, const QString& percorso, c
                 elenco.LARGHEZZE_COLONNE[k] = std::max<int>(elenco.LARGHEZZE_COLONNE[k], riga.testi.last().size());
         }
         elenco.righe.push_back(std::move(riga));
-    }
+        return true;
+    });
     return elenco;
 }
 
