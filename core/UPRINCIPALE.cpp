@@ -80,11 +80,18 @@ QFont carattere(const char* famiglia, bool grassetto, bool corsivo = false)
     return font;
 }
 
-// ensureFolder takes a file of that name for the folder; the program needs a folder.
+// One step of the activation: a file that fails it ends that step with the error
+// box, and the sequence goes on. The box closing starts no new activation: this
+// one is still running.
 void esegui(const std::function<void()>& passo)
 {
-    if (passo)
+    if (!passo)
+        return;
+    try {
         passo();
+    } catch (const files::FileError& e) {
+        ui::runtimeError(e.message());
+    }
 }
 
 } // namespace

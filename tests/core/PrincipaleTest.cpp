@@ -1,5 +1,6 @@
 #include "core/UGLOBALI.h"
 #include "core/UPRINCIPALE.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/ProcessLock.h"
 #include "platform/files/RecordFile.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QMessageBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -21,6 +23,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <set>
 #include <string>
 #include <vector>
@@ -453,4 +456,43 @@ TEST(Principale, AnAbandonedLoginEndsTheProgramWithoutApplyingRights)
 
     QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(finestra.isVisible());
+}
+
+// A data file that fails a step of the activation (the rights, the start-up data)
+// ends that step with the error box; the box closing starts no new activation,
+// and the sequence goes on to its last step.
+TEST(Principale, AFileThatFailsAnActivationStepShowsTheErrorBoxAndTheSequenceGoesOn)
+{
+    for (const char* guasto : {"1.FNZ", "TIMBRO.DAT"}) {
+        SCOPED_TRACE(guasto);
+        Avvio avvio;
+        TFPRINCIPALE finestra;
+        {
+            MessageScript nessuno;
+            finestra.FormCreate();
+        }
+        ACCESSO_OK = false;
+        int scatole = 0;
+        bool ultimoPasso = false;
+        // The real boxes, closed as the user would: their closing runs the activation hook.
+        const auto prima = ui::setExecHook([&](QDialog&) {
+            ++scatole;
+            return static_cast<int>(QMessageBox::Ok);
+        });
+        const auto rotto = [&](const char* file) {
+            if (QLatin1String(file) == QLatin1String(guasto))
+                throw files::FileError(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(file)), QStringLiteral("read"), EIO);
+        };
+        finestra.attivazione.accesso = [] { return true; };
+        finestra.attivazione.applicaPermessi = [&] { rotto("1.FNZ"); };
+        finestra.attivazione.caricaDatiAvvio = [&] {
+            ultimoPasso = true;
+            rotto("TIMBRO.DAT");
+        };
+        EXPECT_NO_THROW(finestra.FormActivate());
+        ui::setExecHook(prima);
+        EXPECT_EQ(scatole, 1);
+        EXPECT_TRUE(ultimoPasso);
+        EXPECT_TRUE(ACCESSO_OK);
+    }
 }
