@@ -1,4 +1,5 @@
 #include "UGLOBALI_NUMERAZIONE.h"
+#include "UGLOBALI_TABELLE.h"
 
 #include "UGLOBALI_CARTELLE.h"
 #include "UGLOBALI_DITTE.h"
@@ -332,5 +333,6 @@ bool CONTROLLA_NUMERO(const QString& registro, bool condiviso)
 void CARICA_IMPOSTAZIONI_FATTURE()
 {
     TABELLA_LETTA = dati::LEGGI_IMPOSTAZIONI_FATTURE();
+    IMPOSTAZIONI_FATTURE = TABELLA_LETTA; // what the editors and the printers read
     SUFFISSI_REGISTRI = dati::SUFFISSI_DA_IMPOSTAZIONI(TABELLA_LETTA);
 }

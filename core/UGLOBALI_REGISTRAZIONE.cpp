@@ -93,11 +93,19 @@ StoriaRimossa g_storiaRimossa;
 
 // ---- save ----
 
+// Whether the document takes its number from the invoices' shared sequence: the
+// invoices saved without movements (kinds 1 to 6) and the accompanying invoices,
+// saved with them (kinds 4 to 6).
+bool numerazioneCondivisa(std::int32_t tipo, bool registroFatture)
+{
+    return NUMERAZIONE_UNICA && (registroFatture ? tipo >= 1 && tipo <= 6 : tipo >= 4 && tipo <= 6);
+}
+
 void controllaNumeroLibero(const QString& registro, std::int32_t tipo, bool registroFatture)
 {
     if (DOCUMENTO.NUMERO == 0)
         return;
-    const bool condiviso = NUMERAZIONE_UNICA && registroFatture && tipo >= 1 && tipo <= 6;
+    const bool condiviso = numerazioneCondivisa(tipo, registroFatture);
     REC_DOCUMENTO nessuno = dati::nuovo<REC_DOCUMENTO>();
     nessuno.ID = 0;
     const auto emesso = dati::DOCUMENTO_CON_NUMERO(registro, condiviso, DOCUMENTO, nessuno);
@@ -116,7 +124,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         // With a shared invoice sequence every register of the sequence is held,
         // so that no other workstation issues the same number meanwhile.
         std::vector<std::unique_ptr<BloccoFile>> blocchi;
-        const bool condiviso = NUMERAZIONE_UNICA && registroFatture && DOCUMENTO.TIPO >= 1 && DOCUMENTO.TIPO <= 6;
+        const bool condiviso = numerazioneCondivisa(DOCUMENTO.TIPO, registroFatture);
         if (condiviso && DOCUMENTO.NUMERO != 0) {
             for (const QString& r : dati::REGISTRI_NUMERAZIONE_UNICA())
                 blocchi.push_back(std::make_unique<BloccoFile>(r));
@@ -356,14 +364,19 @@ QString rimuoviDocumento(bool fattura)
     cancellaDalRegistro(registroIn(CARTELLA_ANNO, cartella), DOCUMENTO_CORRENTE);
     DOCUMENTO.ID = annoNuovo == CARTELLA_ANNO ? DOCUMENTO_CORRENTE.ID : 0;
 
-    DOCUMENTO.NUMERO_COLLEGATO = DOCUMENTO_CORRENTE.NUMERO_COLLEGATO;
-    DOCUMENTO.DATA_COLLEGATA = DOCUMENTO_CORRENTE.DATA_COLLEGATA;
+    const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
+    // For a tax payment they are its payment mode and value date, which the editor sets.
+    if (!(fattura && tipo == 19)) {
+        DOCUMENTO.NUMERO_COLLEGATO = DOCUMENTO_CORRENTE.NUMERO_COLLEGATO;
+        DOCUMENTO.DATA_COLLEGATA = DOCUMENTO_CORRENTE.DATA_COLLEGATA;
+    }
     DOCUMENTO.STATO_PAGAMENTO = DOCUMENTO_CORRENTE.STATO_PAGAMENTO;
     DOCUMENTO.PROVVIGIONATA = DOCUMENTO_CORRENTE.PROVVIGIONATA;
     DOCUMENTO.PROGRESSIVO_INVIO = DOCUMENTO_CORRENTE.PROGRESSIVO_INVIO;
     DOCUMENTO.DATA_SDI = DOCUMENTO_CORRENTE.DATA_SDI;
-    const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
-    if (fattura ? tipo != 12 : tipo >= 5 && tipo <= 9)
+    // The editors of deferred supplier invoices and of other purchases (whose state
+    // is the number of instalments) set it themselves.
+    if (fattura ? tipo != 12 && tipo != 15 && tipo != 16 : tipo >= 5 && tipo <= 9)
         DOCUMENTO.STATO_DOCUMENTO = DOCUMENTO_CORRENTE.STATO_DOCUMENTO;
 
     const QString storia = fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");

@@ -354,6 +354,7 @@ TEST_F(Numerazione, MissingInvoiceSettingsGiveDefaultsWithoutCreatingTheFile)
     std::string atteso = "1  2  3  4  5  6";
     atteso.resize(200, ' ');
     EXPECT_EQ(TABELLA_LETTA.STR200.bytes(), atteso);
+    EXPECT_EQ(IMPOSTAZIONI_FATTURE.STR200.bytes(), atteso) << "the editors read the settings there";
     EXPECT_FALSE(files::fileExists(impostazioni));
 }
 

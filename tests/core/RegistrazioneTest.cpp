@@ -498,6 +498,68 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
         EXPECT_FALSE(percorso.endsWith(QLatin1Char('$')) || percorso.contains(QLatin1String(".~"))) << percorso.toStdString();
 }
 
+// Accompanying invoices, saved with their movements, take their numbers from the
+// invoices' shared sequence like the other invoices.
+TEST_F(Registrazione, AnAccompanyingInvoiceTakesNoNumberAnotherInvoiceOfTheSharedSequenceHas)
+{
+    NUMERAZIONE_UNICA = true;
+    files::writeRecords(joinPath(anno2024, QStringLiteral("FATTURE_IMM/REGISTRO.DAT")),
+                        std::vector<REC_DOCUMENTO>{withId(documento(3, 5, "01/03/2024"), 1)});
+    componiTrasferimento();
+    DOCUMENTO.TIPO = 5;
+    DOCUMENTO.NUMERO = 5;
+    DOCUMENTO.MAGAZZINO_CARICO = -1;
+    EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    EXPECT_TRUE(ERRORE_REGISTRAZIONE.startsWith(QStringLiteral("Numero del documento già emesso")))
+        << ERRORE_REGISTRAZIONE.toStdString();
+    DOCUMENTO.NUMERO = 6;
+    EXPECT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    NUMERAZIONE_UNICA = false;
+}
+
+// A modification keeps what the editor set: a tax payment's payment mode and value
+// date, the state (the instalments) of a deferred supplier invoice and of other
+// purchases.
+TEST_F(Registrazione, AModificationKeepsTheFieldsTheEditorSets)
+{
+    struct Caso {
+        std::int32_t tipo;
+        const char* cartella;
+        std::function<void(REC_DOCUMENTO&, int)> imposta; // the editor's value, 1 at first, 2 modified
+        std::function<int(const REC_DOCUMENTO&)> letto;
+    };
+    const Caso casi[] = {
+        {19, "TASSE",
+         [](REC_DOCUMENTO& d, int v) {
+             d.NUMERO_COLLEGATO = v;
+             d.DATA_COLLEGATA = 45000 + v;
+         },
+         [](const REC_DOCUMENTO& d) { return d.DATA_COLLEGATA == 45000 + d.NUMERO_COLLEGATO ? d.NUMERO_COLLEGATO : -1; }},
+        {12, "ACQ_DIFFERITE", [](REC_DOCUMENTO& d, int v) { d.STATO_DOCUMENTO = v; },
+         [](const REC_DOCUMENTO& d) { return d.STATO_DOCUMENTO; }},
+        {15, "ACQ_DIVERSI", [](REC_DOCUMENTO& d, int v) { d.STATO_DOCUMENTO = v; },
+         [](const REC_DOCUMENTO& d) { return d.STATO_DOCUMENTO; }},
+        {16, "ACQ_NOTE_CRED", [](REC_DOCUMENTO& d, int v) { d.STATO_DOCUMENTO = v; },
+         [](const REC_DOCUMENTO& d) { return d.STATO_DOCUMENTO; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.tipo);
+        const QString registro = joinPath(anno2024, QLatin1String(c.cartella) + QStringLiteral("/REGISTRO.DAT"));
+        DOCUMENTO = documento(c.tipo, 0, "15/03/2024");
+        c.imposta(DOCUMENTO, 1);
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                            std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
+        ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+        DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(registro).back();
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        c.imposta(DOCUMENTO, 2);
+        ASSERT_TRUE(CONFERMA_DOCUMENTO(false)) << ERRORE_REGISTRAZIONE.toStdString();
+        EXPECT_EQ(c.letto(files::readRecords<REC_DOCUMENTO>(registro).back()), 2);
+    }
+}
+
 // A workstation crashes half way through a transfer. The next workstation that
 // registers on the same files undoes the half-written transfer first, without a
 // question (its process is known dead); the crashed workstation's restart then
