@@ -30,9 +30,10 @@ dati::Scansione<REC_DITTA> cercaDitta(int tipo, const REC_DITTA& chiave, const Q
 {
     return dati::scandisci<REC_DITTA>(percorso, [&](const REC_DITTA& r) {
         switch (tipo) {
-        case 1: return r.CODFIS.bytes() == chiave.CODFIS.bytes() && r.ID != chiave.ID;
-        case 2: return r.PARIVA.bytes() == chiave.PARIVA.bytes() && r.ID != chiave.ID;
-        case 3: return r.RAGSOC.bytes() == chiave.RAGSOC.bytes();
+        // Keys compare trimmed: a key filled with blanks and a trimmed one find the same party.
+        case 1: return r.CODFIS.trimmedBytes() == chiave.CODFIS.trimmedBytes() && r.ID != chiave.ID;
+        case 2: return r.PARIVA.trimmedBytes() == chiave.PARIVA.trimmedBytes() && r.ID != chiave.ID;
+        case 3: return r.RAGSOC.trimmedBytes() == chiave.RAGSOC.trimmedBytes();
         case 4: return r.INTER1 == chiave.INTER1;
         default: return false;
         }

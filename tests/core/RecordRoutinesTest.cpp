@@ -473,6 +473,16 @@ TEST(CercaDitta, KindsMatchFiscalCodeOrVatNumberOfAnotherPartyNameOrDepositCode)
         {"VAT number of another party", 2, party(1, "", "", "09876543210", 0), 2},
         {"name byte-equal", 3, party(0, "Verdi", "", "", 0), 2},
         {"name in other letters", 3, party(0, "VERDI", "", "", 0), 0},
+        {"trimmed keys", 1, [] {
+             REC_DITTA d = dati::nuovo<REC_DITTA>();
+             d.CODFIS = "VRDLGU70B02F205X";
+             return d;
+         }(), 2},
+        {"trimmed name", 3, [] {
+             REC_DITTA d = dati::nuovo<REC_DITTA>();
+             d.RAGSOC = "Rossi";
+             return d;
+         }(), 1},
         {"deposit code", 4, party(0, "", "", "", 7), 3},
         {"unknown deposit code", 4, party(0, "", "", "", 99), 0},
         {"unknown kind", 9, party(0, "Verdi", "", "", 7), 0},
