@@ -9,4 +9,9 @@ data="${1:-$HOME/TORVENAL_DATI}"
 "$root/scripts/setup.sh" "$root/build"
 mkdir -p "$data"
 cd "$data"
+# The first start in a new data folder only creates the users file and ends:
+# the program is then started again, to the login.
+if [ ! -f DATI_GEN/TORVENAL.CCS ]; then
+  "$root/build/app/torvenal" || true
+fi
 exec "$root/build/app/torvenal"
