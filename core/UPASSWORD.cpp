@@ -8,6 +8,7 @@
 #include "platform/ui/FormBuilder.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -22,6 +23,10 @@ TFPASSWORD::TFPASSWORD()
     ui::FieldColumn colonna(new QFormLayout(campi));
     CUTENTE = colonna.combo("CUTENTE", QStringLiteral("UTENTE"), 180, true);
     CUTENTE->lineEdit()->setMaxLength(LUNGHEZZA_UTENTE);
+    // A name matches only as stored: neither completion nor the list's matching
+    // may turn "mario" into MARIO.
+    if (CUTENTE->completer())
+        CUTENTE->completer()->setCaseSensitivity(Qt::CaseSensitive);
     EPASS = colonna.text("EPASS", QStringLiteral("PASSWORD"), 180, LUNGHEZZA_UTENTE, ui::TextCase::Upper);
     EPASS->setEchoMode(QLineEdit::Password);
     BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));

@@ -235,6 +235,17 @@ TEST_F(Accesso, AWrongLoginKeepsTheFormOpenWithoutAMessage)
         clic(f.BCONF);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+
+        // ... nor when typed key by key, where the list could complete it
+        f.CUTENTE->setFocus();
+        f.CUTENTE->setEditText(QString());
+        typeText(f.CUTENTE, QStringLiteral("mario"));
+        invio(f);
+        EXPECT_EQ(f.CUTENTE->currentText(), QStringLiteral("mario"));
+        f.EPASS->clear();
+        typeText(f.EPASS, QStringLiteral("MARIO"));
+        clic(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
         f.reject(); // closing the window
     });
     EXPECT_FALSE(MOSTRA_FPASSWORD());
