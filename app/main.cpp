@@ -10,6 +10,7 @@
 int main(int argc, char** argv)
 {
     ui::Application app(argc, argv);
+    ui::installItalianTranslations(app);
     QCoreApplication::setApplicationName(QStringLiteral("Torvenal"));
     ui::setApplicationTitle(QStringLiteral("Torvenal"));
     REGISTRA_FORMS_CORE();

@@ -9,7 +9,7 @@ shift || true
 
 packages=(
   g++ cmake ninja-build ccache
-  qt6-base-dev libcurl4-openssl-dev libssl-dev libxml2-dev libjpeg62-turbo-dev
+  qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev libxml2-dev libjpeg62-turbo-dev
   p7zip-full fonts-liberation2 fonts-dejavu-core openssl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   poppler-utils xvfb xauth dovecot-imapd python3-aiosmtpd

@@ -3,6 +3,10 @@
 #include "Dialogs.h"
 #include "platform/files/FileError.h"
 
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 namespace ui {
 
 Application::Application(int& argc, char** argv)
@@ -20,6 +24,17 @@ bool Application::notify(QObject* receiver, QEvent* event)
         runtimeError(QString::fromLocal8Bit(e.what()));
     }
     return false;
+}
+
+bool installItalianTranslations(QCoreApplication& application)
+{
+    auto* traduzioni = new QTranslator(&application);
+    if (!traduzioni->load(QLocale(QLocale::Italian, QLocale::Italy), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete traduzioni;
+        return false;
+    }
+    return application.installTranslator(traduzioni);
 }
 
 } // namespace ui

@@ -15,4 +15,8 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// Qt's own dialogs (files, folders, printing, print preview) speak Italian, from
+// the translations the system installs; false when they are not there.
+bool installItalianTranslations(QCoreApplication& application);
+
 } // namespace ui

@@ -79,3 +79,12 @@ TEST(Application, AFailureInAnEventHandlerEndsThatOperationWithTheErrorBox)
         EXPECT_EQ(widget.handled, 2);
     }
 }
+
+// Qt's own dialogs speak Italian once the translations are installed.
+TEST(Application, QtsOwnDialogsSpeakItalian)
+{
+    ASSERT_TRUE(ui::installItalianTranslations(*QCoreApplication::instance()))
+        << "the Qt translations are installed by the set-up";
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Apri"));
+    EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Stampa"));
+}
