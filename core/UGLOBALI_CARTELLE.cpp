@@ -260,10 +260,13 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
                 for (const QString& marker : marcatori)
                     dati << marker.chopped(1);
                 if (!files::UnitOfWork::unchangedSinceOpened(dati)) {
-                    // another workstation wrote one of them meanwhile: again, under the locks
+                    // another workstation wrote one of them meanwhile: the unit is
+                    // undone as it goes, and the work runs again under the locks
                     daBloccare = marcatori;
                     prepara = false;
-                    throw files::LockConflict(QString(), QString());
+                    if (ripristina)
+                        ripristina();
+                    continue;
                 }
             }
             blocchi.clear();
@@ -272,10 +275,7 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
         } catch (const files::LockConflict& conflitto) {
             // Nothing was written: every marker is given back, and the work starts
             // again taking the markers it met, in order, before anything else.
-            for (const QString& m : conflitto.markers()) {
-                if (!m.isEmpty())
-                    daBloccare << m;
-            }
+            daBloccare << conflitto.markers();
             ordina(daBloccare);
             prepara = false;
             if (ripristina)

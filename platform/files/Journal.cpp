@@ -216,7 +216,6 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
 void JournalFile::writeLine(const QByteArray& content)
 {
     const QByteArray line = checksummed(content);
-    m_lastLineStart = m_size;
     try {
         writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path, kWriteJournal, kCounted);
     } catch (...) {
@@ -250,12 +249,6 @@ void JournalFile::append(JournalEntry& e)
         e.blobHash = journalHash(nullptr, 0);
     }
     writeLine(serialize(e));
-}
-
-void JournalFile::dropLastLine()
-{
-    if (m_fd >= 0 && ::ftruncate(m_fd, m_lastLineStart) == 0)
-        m_size = m_lastLineStart;
 }
 
 void JournalFile::clear()

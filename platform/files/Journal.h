@@ -66,8 +66,6 @@ public:
 
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
-    // Cuts the journal back to its size before the last appended line.
-    void dropLastLine();
     // Empties the journal but for its header (a marker journal that holds nothing).
     void clear();
     // Deletes the journal; false when it could not.
@@ -84,7 +82,6 @@ private:
     int m_fd = -1;
     int m_blobFd = -1;
     std::int64_t m_size = 0;
-    std::int64_t m_lastLineStart = 0;
     std::int64_t m_headerSize = 0;
     std::int64_t m_blobSize = 0;
 };
