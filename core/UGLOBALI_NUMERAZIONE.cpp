@@ -91,10 +91,10 @@ namespace dati {
 QStringList REGISTRI_NUMERAZIONE_UNICA()
 {
     QStringList registri;
-    for (std::size_t i = 0; i < 5; ++i)
-        registri << registroDi(CARTELLE_VENDITE[i]);
+    for (std::int32_t tipo = 1; tipo <= 5; ++tipo)
+        registri << registroDi(CARTELLE_VENDITE[tipo]);
     for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
-        registri << registroDi(CARTELLE_VENDITE[5] + QString::number(deposito.INTER1));
+        registri << registroDi(CARTELLE_VENDITE[6] + QString::number(deposito.INTER1));
     return registri;
 }
 
@@ -281,14 +281,14 @@ REC_TABELLA LEGGI_IMPOSTAZIONI_FATTURE()
     return predefinite;
 }
 
-std::array<QString, 8> SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni)
+SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni)
 {
     const std::string_view testo = impostazioni.STR200.bytes();
-    std::array<QString, 8> suffissi;
-    for (std::size_t i = 0; i < suffissi.size(); ++i) {
-        const std::size_t inizio = 3 * i;
+    SuffissiRegistri suffissi;
+    for (std::int32_t tipo = SuffissiRegistri::PRIMO; tipo <= SuffissiRegistri::ULTIMO; ++tipo) {
+        const std::size_t inizio = 3 * static_cast<std::size_t>(tipo - 1);
         const std::string_view parte = inizio < testo.size() ? testo.substr(inizio, 3) : std::string_view();
-        suffissi[i] = files::fromCp1252(files::trimControls(parte));
+        suffissi[tipo] = files::fromCp1252(files::trimControls(parte));
     }
     return suffissi;
 }

@@ -13,6 +13,7 @@
 #include "platform/files/RecordFile.h"
 #include "UGLOBALI_DOCUMENTI.h"
 #include "UGLOBALI_TABELLE.h"
+#include "UTABELLA_PER_TIPO.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,10 +29,10 @@ inline bool NUMERAZIONE_UNICA = false;
 // for a modified one; a controlled proposal runs only when the date differs from it.
 inline double DATA_NUMERAZIONE = 0;
 
-// The register suffixes of kinds 1 to 8 (index kind - 1), trimmed: 1 and 2 the
-// deferred invoices, 3 the immediate invoice, 4 to 6 the accompanying invoices,
-// 7 and 8 the credit notes.
-inline std::array<QString, 8> SUFFISSI_REGISTRI;
+// The register suffixes by kind, trimmed: 1 and 2 the deferred invoices, 3 the
+// immediate invoice, 4 to 6 the accompanying invoices, 7 and 8 the credit notes.
+using SuffissiRegistri = TabellaPerTipo<QString, 1, 8>;
+inline SuffissiRegistri SUFFISSI_REGISTRI;
 
 // The lowest later number of a shared scan when no document is dated after the date.
 inline constexpr std::int32_t NESSUN_NUMERO_SUCCESSIVO = 100000;
@@ -134,6 +135,6 @@ QString MESSAGGIO_NUMERO_EMESSO(const REC_DOCUMENTO& duplicato);
 REC_TABELLA LEGGI_IMPOSTAZIONI_FATTURE();
 
 // The suffixes of kinds 1 to 8: characters 1-3, 4-6, ... 22-24 of the first text, trimmed.
-std::array<QString, 8> SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni);
+SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni);
 
 } // namespace dati

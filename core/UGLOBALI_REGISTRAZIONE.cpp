@@ -538,15 +538,15 @@ QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t 
     case 5:
     case 7:
     case 8:
-    case 9: return CARTELLE_VENDITE[static_cast<std::size_t>(tipo - 1)];
-    case 6: return CARTELLE_VENDITE[5] + QString::number(deposito);
+    case 9: return CARTELLE_VENDITE[tipo];
+    case 6: return CARTELLE_VENDITE[6] + QString::number(deposito);
     case 10: return QStringLiteral("DDT_%1").arg(deposito);
     case 11:
     case 12:
     case 13:
     case 14:
     case 15:
-    case 16: return CARTELLE_ACQUISTI[static_cast<std::size_t>(tipo - 11)];
+    case 16: return CARTELLE_ACQUISTI[tipo];
     case 17: return QStringLiteral("ORDINI");
     case 19: return QStringLiteral("TASSE");
     case 20: return QStringLiteral("PRO_FORMA");

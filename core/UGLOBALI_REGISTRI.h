@@ -2,9 +2,10 @@
 
 // Document kinds and their register folders.
 
+#include "core/UTABELLA_PER_TIPO.h"
+
 #include <QString>
 
-#include <array>
 #include <cstdint>
 
 // REC_DOCUMENTO.TIPO: 1 to 21. Kinds 1 to 3 are transport documents in the
@@ -12,19 +13,19 @@
 // registers ("FATTURE_XAB", "FATTURE_DDT", "FATTURE_IMM"): the register folder
 // completes the meaning.
 
-// Register folders of the sales documents by kind 1 to 9 (index kind - 1). The
-// sixth is completed with the deposit code ("FATTURE_ACC_" + code).
-inline const std::array<QString, 9> CARTELLE_VENDITE = {
+// Register folder names, indexed by kind: joined to a year folder with joinPath,
+// so they carry no separator. Kind 6 is completed with the deposit code
+// ("FATTURE_ACC_" + code).
+inline const TabellaPerTipo<QString, 1, 9> CARTELLE_VENDITE({
     QStringLiteral("FATTURE_XAB"), QStringLiteral("FATTURE_DDT"), QStringLiteral("FATTURE_IMM"),
     QStringLiteral("FATTURE_XD"),  QStringLiteral("FATTURE_ACC"), QStringLiteral("FATTURE_ACC_"),
     QStringLiteral("NOTE_CREDITO"), QStringLiteral("NOTE_CREDITO"), QStringLiteral("SCONTRINI"),
-};
+});
 
-// Register folders of the purchase documents by kind 11 to 16 (index kind - 11).
-inline const std::array<QString, 6> CARTELLE_ACQUISTI = {
+inline const TabellaPerTipo<QString, 11, 6> CARTELLE_ACQUISTI({
     QStringLiteral("ACQ_CARDDT"), QStringLiteral("ACQ_DIFFERITE"), QStringLiteral("ACQ_CARFAT"),
     QStringLiteral("ACQ_CARALT"), QStringLiteral("ACQ_DIVERSI"),   QStringLiteral("ACQ_NOTE_CRED"),
-};
+});
 
 // The register of every folder.
 inline const QString NOME_REGISTRO = QStringLiteral("REGISTRO.DAT");

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -342,7 +343,7 @@ TEST_F(Numerazione, InvoiceSettingsGiveTheRegisterSuffixes)
         }
         files::writeRecords(impostazioni, record);
         CARICA_IMPOSTAZIONI_FATTURE();
-        EXPECT_EQ(SUFFISSI_REGISTRI, caso.attesi);
+        EXPECT_EQ(SUFFISSI_REGISTRI.voci(), caso.attesi);
     }
 }
 
@@ -350,7 +351,8 @@ TEST_F(Numerazione, MissingInvoiceSettingsGiveDefaultsWithoutCreatingTheFile)
 {
     const QString impostazioni = joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"));
     CARICA_IMPOSTAZIONI_FATTURE();
-    EXPECT_EQ(SUFFISSI_REGISTRI, (std::array<QString, 8>{"1", "2", "3", "4", "5", "6", "", ""}));
+    EXPECT_EQ(SUFFISSI_REGISTRI.voci(), (std::array<QString, 8>{"1", "2", "3", "4", "5", "6", "", ""}));
+    EXPECT_EQ(SUFFISSI_REGISTRI[3], "3") << "indexed by kind";
     std::string atteso = "1  2  3  4  5  6";
     atteso.resize(200, ' ');
     EXPECT_EQ(TABELLA_LETTA.STR200.bytes(), atteso);
@@ -359,3 +361,16 @@ TEST_F(Numerazione, MissingInvoiceSettingsGiveDefaultsWithoutCreatingTheFile)
 }
 
 } // namespace
+
+TEST(TabelleDeiRegistri, AreIndexedByKindAndRefuseAKindOutsideThem)
+{
+    EXPECT_EQ(CARTELLE_VENDITE[1], "FATTURE_XAB");
+    EXPECT_EQ(CARTELLE_VENDITE[9], "SCONTRINI");
+    EXPECT_EQ(CARTELLE_ACQUISTI[11], "ACQ_CARDDT");
+    EXPECT_EQ(CARTELLE_ACQUISTI[16], "ACQ_NOTE_CRED");
+    for (const std::int32_t tipo : {0, 10, -1})
+        EXPECT_THROW((void)CARTELLE_VENDITE[tipo], std::out_of_range) << tipo;
+    for (const std::int32_t tipo : {10, 17, 19})
+        EXPECT_THROW((void)CARTELLE_ACQUISTI[tipo], std::out_of_range) << tipo;
+    EXPECT_THROW((void)SUFFISSI_REGISTRI[9], std::out_of_range);
+}
