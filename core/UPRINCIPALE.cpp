@@ -288,8 +288,8 @@ void TFPRINCIPALE::FormActivate()
 
     MODO_STAMPA = QLatin1Char(' ');
     if (!ACCESSO_OK) {
-        // Until a login step is installed, whoever starts the program counts as logged in.
-        ACCESSO_OK = attivazione.accesso ? attivazione.accesso() : true;
+        // Without a login step nobody is logged in.
+        ACCESSO_OK = attivazione.accesso && attivazione.accesso();
         update();
         if (ACCESSO_OK)
             esegui(attivazione.controllaAggiornamenti);

@@ -379,7 +379,7 @@ TEST(Principale, TheFirstActivationLogsInAndChecksForUpdatesLaterOnesOnlyApplyRi
     EXPECT_EQ(MODO_STAMPA, QLatin1Char(' '));
 }
 
-TEST(Principale, WithoutALoginStepWhoeverStartsCountsAsLoggedIn)
+TEST(Principale, WithoutALoginStepNobodyIsLoggedIn)
 {
     Avvio avvio;
     TFPRINCIPALE finestra;
@@ -389,8 +389,8 @@ TEST(Principale, WithoutALoginStepWhoeverStartsCountsAsLoggedIn)
     finestra.attivazione.accesso = nullptr;
 
     finestra.FormActivate();
-    EXPECT_TRUE(ACCESSO_OK);
-    EXPECT_EQ(passi.fatti, (Sequenza{"aggiornamenti", "permessi", "dati"}));
+    EXPECT_FALSE(ACCESSO_OK);
+    EXPECT_EQ(passi.fatti, (Sequenza{"dati"})) << "no update check and no rights without a login";
 }
 
 TEST(Principale, ClosingTheLastModalFormActivatesTheWindowOnScreenAgain)
