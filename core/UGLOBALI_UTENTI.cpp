@@ -7,8 +7,11 @@
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <string>
 
 using files::joinPath;
@@ -272,6 +275,36 @@ std::vector<REC_TABELLA> PERMESSI_POSSIBILI(const std::vector<AZIONE_MENU>& azio
         }
     }
     return righe;
+}
+
+std::vector<VOCE_PERMESSO> VOCI_PERMESSI(const std::vector<REC_TABELLA>& righe,
+                                         const std::vector<AZIONE_MENU>& azioni)
+{
+    QHash<QString, const AZIONE_MENU*> perNome;
+    for (const AZIONE_MENU& azione : azioni)
+        perNome.insert(azione.nome, &azione);
+    struct Voce {
+        int ordine;
+        VOCE_PERMESSO voce;
+    };
+    std::vector<Voce> voci;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const AZIONE_MENU* azione = perNome.value(righe[i].STR200.text().trimmed());
+        if (azione && azione->ordine >= 0) {
+            voci.push_back({azione->ordine, {i, azione->percorso}});
+            continue;
+        }
+        const QString categoria = righe[i].STR250.text().trimmed();
+        const QString caption = righe[i].STR240.text().trimmed();
+        voci.push_back({std::numeric_limits<int>::max(),
+                        {i, categoria.isEmpty() ? caption : categoria + QStringLiteral(" › ") + caption}});
+    }
+    std::stable_sort(voci.begin(), voci.end(), [](const Voce& a, const Voce& b) { return a.ordine < b.ordine; });
+    std::vector<VOCE_PERMESSO> risultato;
+    risultato.reserve(voci.size());
+    for (Voce& v : voci)
+        risultato.push_back(std::move(v.voce));
+    return risultato;
 }
 
 } // namespace dati

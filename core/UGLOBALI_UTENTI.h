@@ -63,6 +63,8 @@ struct AZIONE_MENU {
     QString nome;      // "Action126"
     QString caption;   // the text of its menu item
     QString categoria; // the menu it stands in; empty for an item placed on a bar
+    QString percorso;  // "Tab › Menu › Submenu › Caption"; empty for an action in no menu
+    int ordine = -1;   // its place in the menus, tab after tab; -1 for an action in no menu
 };
 
 namespace dati {
@@ -117,5 +119,16 @@ std::vector<bool> APPLICA_PERMESSI(std::int32_t numero, bool amministratore, con
 // their order); the rows of the existing user's enabled actions get CHIRIF 1.
 std::vector<REC_TABELLA> PERMESSI_POSSIBILI(const std::vector<AZIONE_MENU>& azioni,
                                             std::optional<std::int32_t> utenteEsistente);
+
+// A line of the new-user form's list: the row it stands for and its text.
+struct VOCE_PERMESSO {
+    std::size_t riga;
+    QString testo;
+};
+
+// The rows as the administrator reads them: each as its menu path, in the order
+// of the menus, then the actions in no menu (category › caption) in row order.
+std::vector<VOCE_PERMESSO> VOCI_PERMESSI(const std::vector<REC_TABELLA>& righe,
+                                         const std::vector<AZIONE_MENU>& azioni);
 
 } // namespace dati

@@ -32,7 +32,6 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
     setWindowTitle(QStringLiteral("ABILITA L'ACCESSO AD UN NUOVO UTENTE"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    // The fields come first in the focus order, the buttons after them.
     auto* campi = new QWidget(this);
     ui::FieldColumn colonna(new QFormLayout(campi));
     EPASSW = colonna.text("EPASSW", QStringLiteral("PASSWORD AMMINISTRATORE"), 160, LUNGHEZZA_UTENTE,
@@ -44,23 +43,23 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
                        "Label1");
     colonna.layout()->addRow(Label1);
     CPERMESSI = colonna.add(new ui::CheckList, "CPERMESSI", QStringLiteral("Funzioni Permesse:"));
-    CPERMESSI->setMinimumSize(460, 320);
+    CPERMESSI->setMinimumSize(560, 320);
 
+    // One row under the list, created left to right: the focus follows the screen,
+    // and Enter in the list moves on to the confirmation.
     BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
     BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"));
     BTUTTE = ui::makeButton(this, "BTUTTE", QStringLiteral("&Tutte"));
     BNESSUNA = ui::makeButton(this, "BNESSUNA", QStringLiteral("&Nessuna"));
-    auto* spunte = new QHBoxLayout;
-    spunte->addStretch();
-    spunte->addWidget(BTUTTE);
-    spunte->addWidget(BNESSUNA);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(BCONF);
     pulsanti->addWidget(BABBAN);
+    pulsanti->addStretch();
+    pulsanti->addWidget(BTUTTE);
+    pulsanti->addWidget(BNESSUNA);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(campi);
-    layout->addLayout(spunte);
     layout->addLayout(pulsanti);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -77,6 +76,7 @@ void TFNUOVOUTENTE::FormActivate()
 {
     Label1->hide();
     CPERMESSI->clear();
+    m_righe.clear();
     EPASSW->clear();
     EUTENTE->clear();
     EPASSW->setFocus();
@@ -123,8 +123,11 @@ bool TFNUOVOUTENTE::EUTENTEExit()
     if (!esistente)
         Label1->show();
     CPERMESSI->clear();
-    for (const REC_TABELLA& riga : righe)
-        CPERMESSI->appendItem(riga.STR240.text().trimmed(), riga.CHIRIF == 1);
+    m_righe.clear();
+    for (const dati::VOCE_PERMESSO& voce : dati::VOCI_PERMESSI(righe, AZIONI_MENU())) {
+        CPERMESSI->appendItem(voce.testo, righe[voce.riga].CHIRIF == 1);
+        m_righe.push_back(voce.riga);
+    }
     return true;
 }
 
@@ -142,13 +145,18 @@ void TFNUOVOUTENTE::BCONFClick()
     // A check on entering the button that sent the focus back stops the click.
     if (focusWidget() != BCONF || !BCONFEnter())
         return;
+    // The ticked rows in the order of the list file: by action name.
     const std::vector<REC_TABELLA> righe = files::readRecords<REC_TABELLA>(percorsoPermessi());
+    std::vector<std::size_t> spuntate;
+    for (int i = 0; i < std::min<int>(CPERMESSI->count(), static_cast<int>(m_righe.size())); ++i) {
+        if (CPERMESSI->isChecked(i) && m_righe[static_cast<std::size_t>(i)] < righe.size())
+            spuntate.push_back(m_righe[static_cast<std::size_t>(i)]);
+    }
+    std::sort(spuntate.begin(), spuntate.end());
     std::vector<REC_TABELLA> permesse;
-    for (int i = 0; i < std::min<int>(CPERMESSI->count(), static_cast<int>(righe.size())); ++i) {
-        if (CPERMESSI->isChecked(i)) {
-            permesse.push_back(righe[static_cast<std::size_t>(i)]);
-            permesse.back().CHIRIF = 1;
-        }
+    for (const std::size_t riga : spuntate) {
+        permesse.push_back(righe[riga]);
+        permesse.back().CHIRIF = 1;
     }
     files::UnitOfWork lavoro;
     const std::int32_t numero = dati::ABILITA_UTENTE(nomeScritto());

@@ -4,6 +4,9 @@
 
 #include "platform/ui/Form.h"
 
+#include <cstddef>
+#include <vector>
+
 class QLabel;
 class QPushButton;
 
@@ -37,6 +40,8 @@ protected:
 private:
     QString nomeScritto() const;
     bool nomeAccettato();
+
+    std::vector<std::size_t> m_righe; // the row of the list file of each line of CPERMESSI
 
 };
 

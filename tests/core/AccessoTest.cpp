@@ -153,6 +153,22 @@ protected:
         MOSTRA_FNUOVOUTENTE();
     }
 
+    // The rows of the new-user form's list file that these lines of its list
+    // stand for, in the order of the file.
+    static std::vector<REC_TABELLA> righeDelleVoci(const std::vector<std::size_t>& voci)
+    {
+        const std::vector<REC_TABELLA> possibili = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), std::nullopt);
+        const std::vector<dati::VOCE_PERMESSO> elenco = dati::VOCI_PERMESSI(possibili, AZIONI_MENU());
+        std::vector<std::size_t> righe;
+        for (const std::size_t voce : voci)
+            righe.push_back(elenco.at(voce).riga);
+        std::sort(righe.begin(), righe.end());
+        std::vector<REC_TABELLA> risultato;
+        for (const std::size_t riga : righe)
+            risultato.push_back(possibili[riga]);
+        return risultato;
+    }
+
     TempFolder cartella;
     std::unique_ptr<TFPRINCIPALE> finestra;
 };
@@ -324,11 +340,11 @@ TEST_F(Accesso, AUserCreatedWithAFewActionsSeesOnlyThoseAtHisNextLogin)
     EXPECT_EQ(utenti()[1].password, A_14(QStringLiteral("MARIO"))) << "the first password is the name";
 
     // His rights: the two ticked lines, in name order, with their categories.
-    std::vector<REC_TABELLA> possibili = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), std::nullopt);
+    const std::vector<REC_TABELLA> attese = righeDelleVoci({0, 3});
     const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(2));
     ASSERT_EQ(righe.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
-        const REC_TABELLA& attesa = possibili[i == 0 ? 0 : 3];
+        const REC_TABELLA& attesa = attese[i];
         EXPECT_EQ(righe[i].CHIRIF, 1);
         EXPECT_EQ(righe[i].STR200.bytes(), attesa.STR200.bytes());
         EXPECT_EQ(righe[i].STR240.bytes(), attesa.STR240.bytes());
@@ -390,6 +406,15 @@ TEST_F(Accesso, TheNewUserFormMovesOnWithEnterAndRefusesShortNamesAndTheAdminist
         EXPECT_EQ(fuoco(f), QStringLiteral("CPERMESSI"));
         EXPECT_TRUE(f.Label1->isVisible()) << "a name not yet in the users file";
         EXPECT_EQ(f.CPERMESSI->count(), static_cast<int>(AZIONI_MENU().size()));
+        // Each line names its action by where it stands in the menus, so no two read alike.
+        EXPECT_EQ(f.CPERMESSI->itemText(0), QStringLiteral("Produzioni › Codificazioni › Materie prime per le cotte"));
+        std::set<QString> testi;
+        for (int i = 0; i < f.CPERMESSI->count(); ++i)
+            testi.insert(f.CPERMESSI->itemText(i));
+        EXPECT_EQ(static_cast<int>(testi.size()), f.CPERMESSI->count());
+        EXPECT_EQ(f.CPERMESSI->itemText(f.CPERMESSI->count() - 1).section(QStringLiteral(" › "), 0, 0),
+                  QStringLiteral("Ricerca Tutti"))
+            << "the actions in no menu come last";
         clic(f.BTUTTE);
         EXPECT_TRUE(f.CPERMESSI->isChecked(0) && f.CPERMESSI->isChecked(f.CPERMESSI->count() - 1));
         clic(f.BNESSUNA);
@@ -437,11 +462,11 @@ TEST_F(Accesso, AnExistingUserShowsHisRightsAndKeepsHisPassword)
 
     EXPECT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
     EXPECT_TRUE(dati::PASSWORD_GIUSTA(QStringLiteral("MARIO"), QStringLiteral("LUPPOLO")));
-    const std::vector<REC_TABELLA> possibili = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), std::nullopt);
+    const std::vector<REC_TABELLA> attese = righeDelleVoci({2, 4});
     const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(2));
     ASSERT_EQ(righe.size(), 2u);
-    EXPECT_EQ(righe[0].STR200.bytes(), possibili[2].STR200.bytes());
-    EXPECT_EQ(righe[1].STR200.bytes(), possibili[4].STR200.bytes());
+    EXPECT_EQ(righe[0].STR200.bytes(), attese[0].STR200.bytes());
+    EXPECT_EQ(righe[1].STR200.bytes(), attese[1].STR200.bytes());
 }
 
 TEST_F(Accesso, ANameBeforeTheAdministratorsGoesFirst)
