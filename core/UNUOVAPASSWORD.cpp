@@ -42,7 +42,7 @@ TFNUOVAPASSWORD::TFNUOVAPASSWORD()
     ECONFNP = password(colonna, "ECONFNP", QStringLiteral("RIDIGITA NUOVA PASSWORD"));
 
     BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
-    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"));
+    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"), ui::Focus::ByTab);
     BINFO = ui::makeButton(this, "BINFO", QStringLiteral("Info"), ui::Focus::None);
     auto* pulsanti = new QHBoxLayout;
     pulsanti->addWidget(BCONF);
@@ -83,21 +83,26 @@ void TFNUOVAPASSWORD::FormActivate()
     Panel1->setVisible(E_AMMINISTRATORE());
 }
 
+// A wrong current password gets one answer, whether the user leaves the field or
+// confirms: the message, and the focus back in the field.
+bool TFNUOVAPASSWORD::passwordAttualeGiusta()
+{
+    if (dati::PASSWORD_GIUSTA(UTENTE_CORRENTE, EPASSW->text()))
+        return true;
+    EPASSW->setFocus();
+    ui::information(PASSWORD_ERRATA);
+    return false;
+}
+
 void TFNUOVAPASSWORD::EPASSWExit()
 {
-    m_confermaRifiutata = false;
-    if (!dati::PASSWORD_GIUSTA(UTENTE_CORRENTE, EPASSW->text()))
-        EPASSW->setFocus();
+    passwordAttualeGiusta();
 }
 
 bool TFNUOVAPASSWORD::BCONFEnter()
 {
-    m_confermaRifiutata = true;
-    if (!dati::PASSWORD_GIUSTA(UTENTE_CORRENTE, EPASSW->text())) {
-        EPASSW->setFocus();
-        ui::information(PASSWORD_ERRATA);
+    if (!passwordAttualeGiusta())
         return false;
-    }
     const QString nuova = A_14(ENPASSW->text());
     if (nuova != A_14(ECONFNP->text())) {
         ENPASSW->setFocus();
@@ -109,21 +114,14 @@ bool TFNUOVAPASSWORD::BCONFEnter()
         ui::information(PASSWORD_NON_IMPOSTATA);
         return false;
     }
-    m_confermaRifiutata = false;
     return true;
 }
 
 void TFNUOVAPASSWORD::BCONFClick()
 {
-    if (focusWidget() != BCONF) {
-        // A check sent the focus back as the button was pressed: the click does
-        // nothing. A current password refused on leaving its field is said here,
-        // since the button's own checks never ran.
-        if (!m_confermaRifiutata && !dati::PASSWORD_GIUSTA(UTENTE_CORRENTE, EPASSW->text()))
-            ui::information(PASSWORD_ERRATA);
-        return;
-    }
-    if (!BCONFEnter())
+    // A check on leaving a field or entering the button that sent the focus back
+    // stops the click.
+    if (focusWidget() != BCONF || !BCONFEnter())
         return;
     if (!dati::CAMBIA_PASSWORD(UTENTE_CORRENTE, EPASSW->text(), ENPASSW->text())) {
         // changed meanwhile from another workstation

@@ -37,7 +37,7 @@ protected:
     void FormActivate() override;
 
 private:
-    bool m_confermaRifiutata = false; // the last check on entering BCONF refused
+    bool passwordAttualeGiusta();
 };
 
 void MOSTRA_FNUOVAPASSWORD();

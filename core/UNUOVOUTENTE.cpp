@@ -48,7 +48,7 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
     // One row under the list, created left to right: the focus follows the screen,
     // and Enter in the list moves on to the confirmation.
     BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
-    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"));
+    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"), ui::Focus::ByTab);
     BTUTTE = ui::makeButton(this, "BTUTTE", QStringLiteral("&Tutte"));
     BNESSUNA = ui::makeButton(this, "BNESSUNA", QStringLiteral("&Nessuna"));
     auto* pulsanti = new QHBoxLayout;

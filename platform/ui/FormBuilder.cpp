@@ -12,6 +12,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     auto* button = named(new QPushButton(caption, parent), name);
     if (focus == Focus::None)
         button->setFocusPolicy(Qt::NoFocus);
+    else if (focus == Focus::ByTab)
+        button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 

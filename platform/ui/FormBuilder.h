@@ -26,6 +26,8 @@ W* named(W* widget, const char* name)
 enum class Focus {
     Takes, // reached by Tab and Enter, pressed by Enter
     None,  // clicked only: the focus stays in the field the user left
+    ByTab, // reached by Tab, but a click leaves the focus in its field: a button
+           // that leaves the form runs no check of the field it is clicked from
 };
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, Focus focus = Focus::Takes);

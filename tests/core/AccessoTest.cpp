@@ -642,26 +642,27 @@ TEST_F(CambiaPassword, TheNewPasswordReplacesTheOldInItsPlace)
     EXPECT_EQ(utenti()[1].password, A_14(QStringLiteral("LUPPOLO")));
 }
 
-TEST_F(CambiaPassword, AWrongCurrentPasswordKeepsTheFocusAndAtConfirmTheFormOpenWithAMessage)
+TEST_F(CambiaPassword, AWrongCurrentPasswordGetsOneAnswerByTabByEnterAndAtConfirm)
 {
     MessageScript messaggi;
-    messaggi.answer(ui::Button::Ok);
+    messaggi.answerTimes(3, ui::Button::Ok);
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
         attiva(f);
         typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
-        EXPECT_TRUE(messaggi.requests().empty()) << "leaving the field says nothing";
-
+        for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
+            pressKey(f.EPASSW, tasto);
+            EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        }
         clic(f.BCONF);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
-        clic(f.BABBAN);
+        clic(f.BABBAN); // leaving the form checks nothing more
     });
     MOSTRA_FNUOVAPASSWORD();
-    ASSERT_EQ(messaggi.requests().size(), 1u);
-    EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("ATTENZIONE PASSWORD ATTUALE ERRATA"));
+    ASSERT_EQ(messaggi.requests().size(), 3u);
+    for (const auto& m : messaggi.requests())
+        EXPECT_EQ(m.text, QStringLiteral("ATTENZIONE PASSWORD ATTUALE ERRATA"));
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
 }
 
