@@ -48,6 +48,8 @@ TextEdit::TextEdit(QWidget* parent)
     : QLineEdit(parent)
 {
     setValidator(new TextValidator([this](QString& text) { return acceptsText(text); }, this));
+    // A paste the rules refuse is not taken; the user hears why nothing came.
+    connect(this, &QLineEdit::inputRejected, this, [] { beep(); });
 }
 
 void TextEdit::setTextCase(TextCase textCase)

@@ -258,6 +258,12 @@ TEST_F(Accesso, AWrongLoginKeepsTheFormOpenWithoutAMessage)
         typeText(f.CUTENTE, QStringLiteral("mario"));
         invio(f);
         EXPECT_EQ(f.CUTENTE->currentText(), QStringLiteral("mario"));
+        {
+            BeepCounter beeps;
+            typeText(f.CUTENTE, QStringLiteral("ł"));
+            EXPECT_EQ(f.CUTENTE->currentText(), QStringLiteral("mario")) << "a name is written in Windows-1252";
+            EXPECT_EQ(beeps.count(), 1);
+        }
         f.EPASS->clear();
         typeText(f.EPASS, QStringLiteral("MARIO"));
         clic(f.BCONF);

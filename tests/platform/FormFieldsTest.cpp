@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <QVBoxLayout>
 
 #include <optional>
@@ -150,6 +153,17 @@ TEST(TextField, CaseAndCharacterSetApplyToAssignedAndPastedText)
     EXPECT_EQ(shown.field->text(), QStringLiteral("LOTTO B"));
     shown.field->insert(QStringLiteral("xЖ"));
     EXPECT_EQ(shown.field->text(), QStringLiteral("LOTTO B"));
+
+    // A paste with a character Windows-1252 lacks is refused whole, with the beep.
+    BeepCounter beeps;
+    QGuiApplication::clipboard()->setText(QStringLiteral("łukasz"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("LOTTO B"));
+    EXPECT_EQ(beeps.count(), 1);
+    QGuiApplication::clipboard()->setText(QStringLiteral(" uno"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("LOTTO B UNO"));
+    EXPECT_EQ(beeps.count(), 1);
 }
 
 struct DateCase {
