@@ -56,19 +56,23 @@ TFLISTVIEW::TFLISTVIEW()
     BABBANDONA->setToolTip(QStringLiteral("Abbandona"));
     BABBANDONA->setAccessibleName(BABBANDONA->toolTip());
 
+    // The filter over the list, the buttons under it: both rows fit the narrowest form.
     auto* filtro = new QFormLayout;
     ERICERCA = ui::FieldColumn(filtro).text("ERICERCA", QStringLiteral("filtra:"), 160, 0, ui::TextCase::Upper);
-    auto* barra = new QHBoxLayout;
-    barra->addLayout(filtro);
-    barra->addWidget(BRICERCA);
-    barra->addStretch();
-    barra->addWidget(BSTAMPA);
-    barra->addWidget(BCSV);
-    barra->addWidget(BOK);
-    barra->addWidget(BABBANDONA);
+    auto* rigaFiltro = new QHBoxLayout;
+    rigaFiltro->addLayout(filtro);
+    rigaFiltro->addWidget(BRICERCA);
+    rigaFiltro->addStretch();
+    auto* pulsanti = new QHBoxLayout;
+    pulsanti->addWidget(BSTAMPA);
+    pulsanti->addWidget(BCSV);
+    pulsanti->addStretch();
+    pulsanti->addWidget(BOK);
+    pulsanti->addWidget(BABBANDONA);
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(barra);
+    layout->addLayout(rigaFiltro);
     layout->addWidget(LISTA);
+    layout->addLayout(pulsanti);
 
     // FormCreate: the size limits, an empty filter, a list to load at the first show.
     setMinimumSize(LARGHEZZA_MINIMA, ALTEZZA_MINIMA);

@@ -18,6 +18,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
+
+#include <QFormLayout>
+
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -806,6 +810,10 @@ TEST(ListPicker, TheFormIsAsWideAsItsColumnsWithinItsLimits)
     mostra(stretto, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.width(), 473);
         EXPECT_EQ(f.height(), 300);
+        const QLabel* etichetta = qobject_cast<const QLabel*>(f.findChild<QFormLayout*>()->labelForField(f.ERICERCA));
+        ASSERT_NE(etichetta, nullptr);
+        EXPECT_EQ(etichetta->text(), QStringLiteral("filtra:"));
+        EXPECT_GE(etichetta->width(), etichetta->sizeHint().width()) << "the label is shown whole";
         QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
     });
     mostra(largo, [](TFLISTVIEW& f) {
