@@ -1,6 +1,7 @@
 #include "core/USALVADATI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
@@ -201,6 +202,13 @@ void TFSALVADATI::bsfogliaClick()
 void TFSALVADATI::Button1Click()
 {
     const QString cartella = esalva->text();
+    // The folder is remembered in SALVA.DAT, which holds Windows-1252 text only.
+    if (!files::isCp1252Representable(cartella)) {
+        ui::information(QStringLiteral("I dati non sono stati salvati: il percorso della cartella %1 contiene "
+                                       "caratteri che il programma non può memorizzare; scegliere un'altra cartella.")
+                            .arg(cartella));
+        return;
+    }
     QString errore;
     try {
         const ui::WaitCursor attesa;

@@ -131,10 +131,24 @@ void copyFile(const QString& from, const QString& to)
         if (out.write(chunk) != chunk.size())
             abandon(dst, ENOSPC, out.errorString());
     }
-    // The last bytes reach the disk only here: a full disk must not leave a short copy.
+    // The last bytes reach the disk only here: a full disk or a share that drops
+    // must not leave a short copy in the place of a complete file.
     if (!out.flush())
         abandon(dst, ENOSPC, out.errorString());
+    if (::fsync(out.handle()) != 0) {
+        const int err = errno;
+        abandon(dst, err, systemErrorText(err));
+    }
+    try {
+        FaultInjection::step(tmp, "write");
+    } catch (const FileError&) {
+        out.close();
+        QFile::remove(tmp);
+        throw;
+    }
     out.close();
+    if (out.error() != QFileDevice::NoError)
+        abandon(dst, EIO, out.errorString());
     if (::rename(native(tmp).constData(), native(dst).constData()) != 0) {
         const int err = errno;
         QFile::remove(tmp);

@@ -1,6 +1,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/USALVADATI.h"
 #include "platform/files/Paths.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -20,6 +21,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 using files::joinPath;
 
@@ -252,4 +255,65 @@ TEST_F(SalvaDati, AMissingBackupFolderIsReportedBeforeAnythingRuns)
     EXPECT_EQ(boxes.requests()[0].text,
               QStringLiteral("I dati non sono stati salvati: la cartella %1 non esiste.").arg(sparita));
     EXPECT_FALSE(QFile::exists(joinPath(CARTELLA_TEMP, archivioDiOggi() + QStringLiteral(".ran"))));
+}
+
+TEST_F(SalvaDati, AFolderNameOutsideWindows1252IsRefusedInItalianBeforeAnythingRuns)
+{
+    const QString polacca = joinPath(cartella(), QStringLiteral("Łódź"));
+    QDir().mkpath(polacca);
+    const QByteArray ricordata = readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("SALVA.DAT")));
+    const PathOverride path(cartellaProgrammi());
+    archiviatoreFinto(": > \"$4.ran\"; exit 0");
+    MessageScript boxes;
+    boxes.answer(ui::Button::Ok);
+    DialogScript forms;
+    forms.then<TFSALVADATI>([&](TFSALVADATI& f) {
+        f.esalva->setText(polacca); // as the folder dialog leaves it
+        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(f.Button1->isVisible());
+        f.Button2->click();
+    });
+    MOSTRA_SALVADATI();
+
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_EQ(boxes.requests()[0].text,
+              QStringLiteral("I dati non sono stati salvati: il percorso della cartella %1 contiene caratteri che il "
+                             "programma non può memorizzare; scegliere un'altra cartella.")
+                  .arg(polacca));
+    EXPECT_EQ(readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("SALVA.DAT"))), ricordata);
+    EXPECT_FALSE(QFile::exists(joinPath(CARTELLA_TEMP, archivioDiOggi() + QStringLiteral(".ran"))));
+}
+
+TEST_F(SalvaDati, ACopyToAnotherDiskThatFailsAtItsLastWriteKeepsTheArchiveOfTheDay)
+{
+    QTemporaryDir altroDisco(QStringLiteral("/dev/shm/salvataggi-XXXXXX"));
+    struct stat qui {}, li {};
+    if (!altroDisco.isValid() || ::stat(CARTELLA_TEMP.toLocal8Bit().constData(), &qui) != 0
+        || ::stat(altroDisco.path().toLocal8Bit().constData(), &li) != 0 || qui.st_dev == li.st_dev)
+        GTEST_SKIP() << "no second file system to copy the archive to";
+    writeBytesFile(joinPath(CARTELLA_TEMP, QStringLiteral("SALVA.DAT")), altroDisco.path().toUtf8() + "\r\n");
+    const QString archivio = joinPath(altroDisco.path(), archivioDiOggi());
+    const PathOverride path(cartellaProgrammi());
+    archiviatoreFinto("printf 'the whole archive' > \"$4\"; exit 0");
+
+    // A backup that succeeds counts the write steps; the last one is the copy's last write.
+    files::FaultInjection::reset();
+    MessageScript riuscito;
+    conferma(riuscito);
+    ASSERT_EQ(readBytes(archivio), QByteArray("the whole archive"));
+    const int ultimaScrittura = files::FaultInjection::stepsSoFar();
+
+    writeBytesFile(archivio, VECCHIO);
+    files::FaultInjection::failAtStep(ultimaScrittura);
+    MessageScript boxes;
+    conferma(boxes);
+    files::FaultInjection::reset();
+
+    ASSERT_EQ(boxes.requests().size(), 1u);
+    EXPECT_TRUE(boxes.requests()[0].text.startsWith(
+        QStringLiteral("I dati non sono stati salvati: impossibile scrivere l'archivio %1: ").arg(archivio)))
+        << boxes.requests()[0].text.toStdString();
+    EXPECT_EQ(readBytes(archivio), VECCHIO);
+    EXPECT_EQ(QDir(altroDisco.path()).entryList(QDir::Files), QStringList{archivioDiOggi()}) << "no half copy left";
 }
