@@ -43,7 +43,7 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
                        "Label1");
     colonna.layout()->addRow(Label1);
     CPERMESSI = colonna.add(new ui::CheckList, "CPERMESSI", QStringLiteral("Funzioni Permesse:"));
-    CPERMESSI->setMinimumSize(560, 320);
+    CPERMESSI->setMinimumSize(680, 320);
 
     // One row under the list, created left to right: the focus follows the screen,
     // and Enter in the list moves on to the confirmation.
