@@ -22,18 +22,18 @@ TFCANC_UTENTI::TFCANC_UTENTI()
     EPASSW = colonna.text("EPASSW", QStringLiteral("PASSWORD AMMINISTRATORE"), 160, LUNGHEZZA_UTENTE,
                           ui::TextCase::Upper);
     EPASSW->setEchoMode(QLineEdit::Password);
-    // Clicking it leaves the password field without deleting anything.
-    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&ABBANDONA"), ui::Focus::None);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(CPERMESSI);
     layout->addWidget(conferma);
     layout->addWidget(campi);
-    layout->addWidget(BABBAN, 0, Qt::AlignRight);
+    // Clicking it leaves the password field without deleting anything.
+    layout->addLayout(ui::buttonRow(
+        this, {ui::stretch(),
+               {&BABBAN, "BABBAN", QStringLiteral("&ABBANDONA"), [this] { reject(); }, ui::Focus::None}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::onExit(EPASSW, [this] { EPASSWExit(); });
-    connect(BABBAN, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 void TFCANC_UTENTI::FormActivate()

@@ -3,6 +3,7 @@
 #include "core/UCANC_UTENTI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_UTENTI.h"
+#include "core/UKIT_FORM.h"
 #include "core/UNUOVOUTENTE.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
@@ -34,28 +35,29 @@ TFNUOVAPASSWORD::TFNUOVAPASSWORD()
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     Label1 = ui::named(new QLabel(this), "Label1");
-    // The fields come first in the focus order, the buttons after them.
     auto* campi = new QWidget(this);
     ui::FieldColumn colonna(new QFormLayout(campi));
     EPASSW = password(colonna, "EPASSW", QStringLiteral("PASSWORD ATTUALE"));
     ENPASSW = password(colonna, "ENPASSW", QStringLiteral("NUOVA PASSWORD"));
     ECONFNP = password(colonna, "ECONFNP", QStringLiteral("RIDIGITA NUOVA PASSWORD"));
-
-    BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
-    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"), ui::Focus::ByTab);
-    BINFO = ui::makeButton(this, "BINFO", QStringLiteral("Info"), ui::Focus::None);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(BCONF);
-    pulsanti->addWidget(BABBAN);
-    pulsanti->addWidget(BINFO);
+    QHBoxLayout* pulsanti = ui::buttonRow(
+        this, {
+                  {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                   [this] { return BCONFEnter(); }},
+                  {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+                  BOTTONE_INFO(&BINFO, QStringLiteral("3")),
+              });
 
     Panel1 = ui::named(new QFrame(this), "Panel1");
     Panel1->setFrameShape(QFrame::StyledPanel);
-    SpeedButton1 = ui::makeButton(Panel1, "SpeedButton1", QStringLiteral("Nuovo Utente"), ui::Focus::None);
-    SpeedButton2 = ui::makeButton(Panel1, "SpeedButton2", QStringLiteral("Cancella Utente"), ui::Focus::None);
-    auto* amministratore = new QHBoxLayout(Panel1);
-    amministratore->addWidget(SpeedButton1);
-    amministratore->addWidget(SpeedButton2);
+    auto* amministratore = ui::buttonRow(
+        Panel1, {
+                    {&SpeedButton1, "SpeedButton1", QStringLiteral("Nuovo Utente"), [] { MOSTRA_FNUOVOUTENTE(); },
+                     ui::Focus::None},
+                    {&SpeedButton2, "SpeedButton2", QStringLiteral("Cancella Utente"), [] { MOSTRA_FCANC_UTENTI(); },
+                     ui::Focus::None},
+                });
+    Panel1->setLayout(amministratore);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
@@ -65,12 +67,6 @@ TFNUOVAPASSWORD::TFNUOVAPASSWORD()
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::onExit(EPASSW, [this] { EPASSWExit(); });
-    ui::onEnter(BCONF, [this] { BCONFEnter(); });
-    connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
-    connect(BABBAN, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BINFO, &QPushButton::clicked, this, [] { APRI_MANUALE(QStringLiteral("3")); });
-    connect(SpeedButton1, &QPushButton::clicked, this, [] { MOSTRA_FNUOVOUTENTE(); });
-    connect(SpeedButton2, &QPushButton::clicked, this, [] { MOSTRA_FCANC_UTENTI(); });
 }
 
 void TFNUOVAPASSWORD::FormActivate()
@@ -119,10 +115,6 @@ bool TFNUOVAPASSWORD::BCONFEnter()
 
 void TFNUOVAPASSWORD::BCONFClick()
 {
-    // A check on leaving a field or entering the button that sent the focus back
-    // stops the click.
-    if (focusWidget() != BCONF || !BCONFEnter())
-        return;
     if (!dati::CAMBIA_PASSWORD(UTENTE_CORRENTE, EPASSW->text(), ENPASSW->text())) {
         // changed meanwhile from another workstation
         EPASSW->setFocus();

@@ -45,18 +45,16 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
     CPERMESSI = colonna.add(new ui::CheckList, "CPERMESSI", QStringLiteral("Funzioni Permesse:"));
     CPERMESSI->setMinimumSize(680, 320);
 
-    // One row under the list, created left to right: the focus follows the screen,
-    // and Enter in the list moves on to the confirmation.
-    BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
-    BABBAN = ui::makeButton(this, "BABBAN", QStringLiteral("&Abbandona"), ui::Focus::ByTab);
-    BTUTTE = ui::makeButton(this, "BTUTTE", QStringLiteral("&Tutte"));
-    BNESSUNA = ui::makeButton(this, "BNESSUNA", QStringLiteral("&Nessuna"));
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addWidget(BCONF);
-    pulsanti->addWidget(BABBAN);
-    pulsanti->addStretch();
-    pulsanti->addWidget(BTUTTE);
-    pulsanti->addWidget(BNESSUNA);
+    // One row under the list: Enter in the list moves on to the confirmation.
+    QHBoxLayout* pulsanti = ui::buttonRow(
+        this, {
+                  {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                   [this] { return BCONFEnter(); }},
+                  {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+                  ui::stretch(),
+                  {&BTUTTE, "BTUTTE", QStringLiteral("&Tutte"), [this] { CPERMESSI->setAllChecked(true); }},
+                  {&BNESSUNA, "BNESSUNA", QStringLiteral("&Nessuna"), [this] { CPERMESSI->setAllChecked(false); }},
+              });
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(campi);
@@ -65,11 +63,6 @@ TFNUOVOUTENTE::TFNUOVOUTENTE()
 
     ui::onExit(EPASSW, [this] { EPASSWExit(); });
     ui::onExit(EUTENTE, [this] { EUTENTEExit(); });
-    ui::onEnter(BCONF, [this] { BCONFEnter(); });
-    connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
-    connect(BABBAN, &QPushButton::clicked, this, &QDialog::reject);
-    connect(BTUTTE, &QPushButton::clicked, this, [this] { CPERMESSI->setAllChecked(true); });
-    connect(BNESSUNA, &QPushButton::clicked, this, [this] { CPERMESSI->setAllChecked(false); });
 }
 
 void TFNUOVOUTENTE::FormActivate()
@@ -142,9 +135,6 @@ bool TFNUOVOUTENTE::BCONFEnter()
 
 void TFNUOVOUTENTE::BCONFClick()
 {
-    // A check on entering the button that sent the focus back stops the click.
-    if (focusWidget() != BCONF || !BCONFEnter())
-        return;
     // The ticked rows in the order of the list file: by action name.
     const std::vector<REC_TABELLA> righe = files::readRecords<REC_TABELLA>(percorsoPermessi());
     std::vector<std::size_t> spuntate;

@@ -18,7 +18,6 @@ TFPASSWORD::TFPASSWORD()
     setWindowTitle(QStringLiteral("PASSWORD"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-    // The fields come first in the focus order, the button after them.
     auto* campi = new QWidget(this);
     ui::FieldColumn colonna(new QFormLayout(campi));
     CUTENTE = colonna.combo("CUTENTE", QStringLiteral("UTENTE"), 180, true);
@@ -29,14 +28,12 @@ TFPASSWORD::TFPASSWORD()
         CUTENTE->completer()->setCaseSensitivity(Qt::CaseSensitive);
     EPASS = colonna.text("EPASS", QStringLiteral("PASSWORD"), 180, LUNGHEZZA_UTENTE, ui::TextCase::Upper);
     EPASS->setEchoMode(QLineEdit::Password);
-    BCONF = ui::makeButton(this, "BCONF", QStringLiteral("&CONFERMA"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(campi);
-    layout->addWidget(BCONF, 0, Qt::AlignRight);
+    layout->addLayout(
+        ui::buttonRow(this, {ui::stretch(), {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }}}));
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(BCONF, &QPushButton::clicked, this, [this] { BCONFClick(); });
 }
 
 void TFPASSWORD::FormActivate()

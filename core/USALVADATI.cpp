@@ -151,8 +151,6 @@ TFSALVADATI::TFSALVADATI()
                                         voci, 1, this),
                      "REXE");
     REXE->setItemIndex(0);
-    Button1 = ui::makeButton(this, "Button1", QStringLiteral("&CONFERMA"));
-    Button2 = ui::makeButton(this, "Button2", QStringLiteral("&Abbandona"));
     saved = ui::named(new QFileDialog(this), "saved");
     saved->setAcceptMode(QFileDialog::AcceptSave);
     // only the folder of the chosen name is used: nothing is overwritten
@@ -165,10 +163,10 @@ TFSALVADATI::TFSALVADATI()
     auto* archivio = new QHBoxLayout;
     archivio->addWidget(Label3);
     archivio->addWidget(Label2, 1);
-    auto* pulsanti = new QHBoxLayout;
-    pulsanti->addStretch(1);
-    pulsanti->addWidget(Button1);
-    pulsanti->addWidget(Button2);
+    QHBoxLayout* pulsanti =
+        ui::buttonRow(this, {ui::stretch(),
+                             {&Button1, "Button1", QStringLiteral("&CONFERMA"), [this] { Button1Click(); }},
+                             {&Button2, "Button2", QStringLiteral("&Abbandona"), [this] { Button2Click(); }}});
     auto* colonna = new QVBoxLayout(this);
     colonna->addWidget(Label1);
     colonna->addLayout(cartella);
@@ -178,8 +176,6 @@ TFSALVADATI::TFSALVADATI()
     colonna->addLayout(pulsanti);
 
     connect(bsfoglia, &QPushButton::clicked, this, &TFSALVADATI::bsfogliaClick);
-    connect(Button1, &QPushButton::clicked, this, &TFSALVADATI::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TFSALVADATI::Button2Click);
 }
 
 void TFSALVADATI::FormActivate()

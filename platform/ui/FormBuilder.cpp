@@ -1,8 +1,10 @@
 #include "FormBuilder.h"
 
 #include "DateEdit.h"
+#include "FocusEvents.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QPushButton>
 
 namespace ui {
@@ -15,6 +17,46 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     else if (focus == Focus::ByTab)
         button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::function<void()> action)
+{
+    onEnter(button, [check] { check(); });
+    QObject::connect(button, &QAbstractButton::clicked, button, [button, check, action] {
+        if (button->window()->focusWidget() != button || !check())
+            return;
+        action();
+    });
+}
+
+void setFocusOrder(std::initializer_list<QWidget*> order)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* widget : order) {
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}
+
+QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec> buttons)
+{
+    auto* row = new QHBoxLayout;
+    for (const ButtonSpec& b : buttons) {
+        if (!b.name) {
+            row->addStretch();
+            continue;
+        }
+        QPushButton* button = makeButton(parent, b.name, b.caption, b.focus);
+        if (b.member)
+            *b.member = button;
+        if (b.check)
+            bindConfirm(button, b.check, b.onClick);
+        else if (b.onClick)
+            QObject::connect(button, &QPushButton::clicked, button, b.onClick);
+        row->addWidget(button);
+    }
+    return row;
 }
 
 FieldColumn::FieldColumn(QFormLayout* layout)

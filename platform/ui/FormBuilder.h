@@ -7,7 +7,12 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+#include <initializer_list>
+
+class QAbstractButton;
 class QComboBox;
+class QHBoxLayout;
 class QPushButton;
 
 namespace ui {
@@ -31,6 +36,33 @@ enum class Focus {
 };
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, Focus focus = Focus::Takes);
+
+// The confirm protocol of a button that writes: `check` runs when the focus
+// enters the button (it sends the focus back to the field at fault and says why);
+// a click acts only when the focus really reached the button and `check` passes
+// again, so a refused check never lets the action run.
+void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::function<void()> action);
+
+// The Enter and Tab order of a form's controls, whatever their order of creation.
+void setFocusOrder(std::initializer_list<QWidget*> order);
+
+// One button of a row: where the form keeps it, its name and caption, what a click
+// does, whether it takes the focus. With a `check`, the click follows the confirm
+// protocol (bindConfirm).
+struct ButtonSpec {
+    QPushButton** member = nullptr;
+    const char* name = nullptr; // nullptr: a stretch between buttons
+    QString caption;
+    std::function<void()> onClick;
+    Focus focus = Focus::Takes;
+    std::function<bool()> check;
+};
+
+// The room between the buttons on the left of a row and those on the right.
+inline ButtonSpec stretch() { return {}; }
+
+// The buttons created left to right, in this order also for the focus.
+QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec> buttons);
 
 // Fields one under the other, each with its caption on the left; the caption is
 // the field's buddy, so screen readers and automation find the field by it.

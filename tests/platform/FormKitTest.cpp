@@ -1,0 +1,127 @@
+// The form kit: declared focus order, the confirm protocol, button rows.
+
+#include "platform/ui/Form.h"
+#include "platform/ui/FormBuilder.h"
+
+#include "tests/support/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// Its buttons are created before its fields, Abbandona first, and the
+// confirmation refuses an empty name by sending the focus back to it.
+class KitForm : public ui::Form {
+public:
+    KitForm()
+        : Form(QStringLiteral("FKIT"))
+    {
+        QHBoxLayout* pulsanti = ui::buttonRow(
+            this, {
+                      {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+                      ui::stretch(),
+                      {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { ++salvataggi; }, ui::Focus::Takes,
+                       [this] { return BCONFEnter(); }},
+                  });
+        auto* campi = new QWidget(this);
+        ui::FieldColumn colonna(new QFormLayout(campi));
+        NOME = colonna.text("NOME", QStringLiteral("Nome"), 120, 10);
+        NOTE = colonna.text("NOTE", QStringLiteral("Note"), 120, 10);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(campi);
+        layout->addLayout(pulsanti);
+        ui::setFocusOrder({NOME, NOTE, BCONF, BABBAN});
+    }
+
+    bool BCONFEnter()
+    {
+        ++controlli;
+        if (!NOME->text().isEmpty())
+            return true;
+        NOME->setFocus();
+        return false;
+    }
+
+    ui::TextEdit* NOME;
+    ui::TextEdit* NOTE;
+    QPushButton* BCONF;
+    QPushButton* BABBAN;
+    int controlli = 0;
+    int salvataggi = 0;
+};
+
+class FormKit : public ::testing::Test {
+protected:
+    FormKit()
+    {
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+        form.NOME->setFocus();
+    }
+
+    QString fuoco() const { return form.focusWidget() ? form.focusWidget()->objectName() : QString(); }
+    void invio() { pressKey(form.focusWidget(), Qt::Key_Return); }
+
+    KitForm form;
+};
+
+} // namespace
+
+TEST_F(FormKit, EnterFollowsTheDeclaredOrderNotTheOrderOfCreation)
+{
+    typeText(form.NOME, QStringLiteral("ANNA"));
+    invio();
+    EXPECT_EQ(fuoco(), QStringLiteral("NOTE"));
+    invio();
+    EXPECT_EQ(fuoco(), QStringLiteral("BCONF"));
+    pressKey(form.BCONF, Qt::Key_Tab);
+    EXPECT_EQ(fuoco(), QStringLiteral("BABBAN"));
+}
+
+TEST_F(FormKit, AConfirmationActsOnlyWhenTheFocusReachedTheButtonAndTheCheckPassed)
+{
+    struct Caso {
+        const char* nome;
+        const char* testo;
+        bool conMouse; // clicked from the field; otherwise Enter up to the button and on it
+        int salvataggi;
+        const char* fuocoDopo;
+    };
+    const Caso casi[] = {
+        {"refused by Enter", "", false, 0, "NOME"},
+        {"refused by a click", "", true, 0, "NOME"},
+        {"accepted by Enter", "ANNA", false, 1, "BCONF"},
+        {"accepted by a click", "ANNA", true, 1, "BCONF"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        form.salvataggi = 0;
+        form.NOME->setText(QString::fromLatin1(c.testo));
+        form.NOME->setFocus();
+        if (c.conMouse) {
+            QTest::mouseClick(form.BCONF, Qt::LeftButton);
+        } else {
+            invio();
+            invio();
+            if (form.focusWidget() == form.BCONF)
+                invio();
+        }
+        EXPECT_EQ(form.salvataggi, c.salvataggi);
+        EXPECT_EQ(fuoco(), QString::fromLatin1(c.fuocoDopo));
+    }
+}
+
+TEST_F(FormKit, ClickingTheAbandonButtonRunsNoCheckOfTheFieldItLeaves)
+{
+    form.controlli = 0;
+    QTest::mouseClick(form.BABBAN, Qt::LeftButton);
+    EXPECT_EQ(form.controlli, 0);
+    EXPECT_FALSE(form.isVisible());
+}
