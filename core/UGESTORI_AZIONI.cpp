@@ -377,14 +377,6 @@ void esegui(const GESTORE& gestore, const AZIONE& azione)
         MOSTRA_FORM(QString::fromLatin1(gestore.form));
 }
 
-// Shows the list picker on the file; the id chosen, or -1.
-std::int32_t scegliDaElenco(const QString& percorso)
-{
-    PERCORSO_ELENCO = percorso;
-    FLISTVIEW().showModal();
-    return ID_SCELTO;
-}
-
 void SCEGLI_DEPOSITO(const AZIONE& azione, const char*)
 {
     CREA_ELENCO_MAGAZZINI();
@@ -399,9 +391,8 @@ void SCEGLI_DEPOSITO(const AZIONE& azione, const char*)
         files::RecordFile<REC_DITTA>(elenco).append(ordini);
     }
 
-    const std::int32_t scelto = scegliDaElenco(elenco);
     std::int32_t posizione = 0;
-    if (scelto < 0 || !CERCA_DITTA_PER_ID(scelto, elenco, posizione))
+    if (!SCEGLI_DA_ELENCO(elenco) || !CERCA_DITTA_PER_ID(ID_SCELTO, elenco, posizione))
         return;
     DEPOSITO_CORRENTE = DITTA;
     TIPO_MAGAZZINO = TipoMagazzino::DEPOSITO;
@@ -421,9 +412,8 @@ void SCEGLI_DEPOSITO(const AZIONE& azione, const char*)
 void SCEGLI_CATEGORIA_LISTINO(const AZIONE&, const char* form)
 {
     const QString elenco = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CATLISTINI.TAB"));
-    const std::int32_t scelto = scegliDaElenco(elenco);
     std::int32_t posizione = 0;
-    if (scelto < 0 || !CERCA_TABELLA_PER_ID(scelto, elenco, posizione))
+    if (!SCEGLI_DA_ELENCO(elenco) || !CERCA_TABELLA_PER_ID(ID_SCELTO, elenco, posizione))
         return;
     DETTAGLIO_IN_MODIFICA.LOTTO.setBytes(TABELLA_TROVATA.STR200.bytes().substr(0, 20));
     MOSTRA_FORM(QString::fromLatin1(form));

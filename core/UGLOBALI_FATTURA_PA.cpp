@@ -1,6 +1,7 @@
 #include "UGLOBALI_FATTURA_PA.h"
 
 #include "UGLOBALI_CARTELLE.h"
+#include "ULISTVIEW.h"
 
 #include "platform/files/Paths.h"
 

@@ -11,10 +11,6 @@
 
 #include <optional>
 
-// The list picker's file path; between two uses of the picker it also carries the
-// text CONTROLLA_DATI_FATTURA_PA builds for its caller to show.
-inline QString PERCORSO_ELENCO;
-
 // Whether the party data copied into a document are complete enough for an
 // electronic invoice: part 'D' the party the invoice is addressed to, part 'R' the
 // delivery place; any other part checks nothing. When something is missing returns

@@ -240,3 +240,10 @@ TFLISTVIEW& FLISTVIEW()
 {
     return ui::Form::instance<TFLISTVIEW>();
 }
+
+bool SCEGLI_DA_ELENCO(const QString& percorso)
+{
+    PERCORSO_ELENCO = percorso;
+    FLISTVIEW().showModal();
+    return ID_SCELTO != -1;
+}

@@ -19,8 +19,16 @@ class ListView;
 class TextEdit;
 } // namespace ui
 
+// The file the list picker lists; between two uses of the picker it also carries
+// the text CONTROLLA_DATI_FATTURA_PA builds for its caller to show.
+inline QString PERCORSO_ELENCO;
+
 // The id of the record chosen in the list picker; -1 when nothing was chosen.
 inline std::int32_t ID_SCELTO = -1;
+
+// Shows the list picker on that file; true when the user chose a row, whose
+// record id is then in ID_SCELTO.
+bool SCEGLI_DA_ELENCO(const QString& percorso);
 
 class TFLISTVIEW : public ui::Form {
     Q_OBJECT

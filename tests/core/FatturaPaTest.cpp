@@ -1,6 +1,7 @@
 // The e-invoice party-data check and the name of a document's PDF copy.
 
 #include "core/UGLOBALI.h"
+#include "core/ULISTVIEW.h"
 
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"

@@ -87,12 +87,12 @@ Scrittura di(std::vector<R> righe)
 // --- driving the picker ---
 
 // Shows the picker on the path and lets the user act on it.
-void mostra(const QString& percorso, const std::function<void(TFLISTVIEW&)>& utente)
+// Whether the user chose a row, as the caller of the picker learns it.
+bool mostra(const QString& percorso, const std::function<void(TFLISTVIEW&)>& utente)
 {
-    PERCORSO_ELENCO = percorso;
     DialogScript script;
     script.then<TFLISTVIEW>(utente);
-    FLISTVIEW().showModal();
+    return SCEGLI_DA_ELENCO(percorso);
 }
 
 QStringList titoli(const TFLISTVIEW& f)
@@ -679,13 +679,13 @@ TEST(ListPicker, EscAbandonAndClosingTheWindowChooseNothing)
     TempFolder temp;
     const QString percorso = nature({tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE")});
     for (const Uscita& c : casi) {
-        mostra(percorso, [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Return); }); // a choice first
+        ASSERT_TRUE(mostra(percorso, [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Return); })); // a choice first
         ASSERT_EQ(ID_SCELTO, 1);
-        mostra(percorso, [&](TFLISTVIEW& f) {
+        EXPECT_FALSE(mostra(percorso, [&](TFLISTVIEW& f) {
             f.LISTA->setSelectedRow(1);
             c.esci(f);
             EXPECT_FALSE(f.isVisible()) << c.nome;
-        });
+        })) << c.nome;
         EXPECT_EQ(ID_SCELTO, -1) << c.nome;
     }
 }
