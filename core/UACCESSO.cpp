@@ -1,15 +1,12 @@
 #include "core/UACCESSO.h"
 
+#include "core/UAZIONI.h"
 #include "core/UDATI_AVVIO.h"
 #include "core/UPASSWORD.h"
 #include "core/UPRINCIPALE.h"
 
 #include <QAction>
-#include <QHash>
-#include <QMenu>
-#include <QMenuBar>
 #include <QRegularExpression>
-#include <QTabWidget>
 
 QList<QAction*> AZIONI_PRINCIPALI(const QObject& finestra)
 {
@@ -22,70 +19,17 @@ QList<QAction*> AZIONI_PRINCIPALI(const QObject& finestra)
     return azioni;
 }
 
-namespace {
-
-// "&&" shows one "&"; a single "&" marks the accelerator.
-QString senzaAcceleratore(const QString& testo)
-{
-    QString visibile;
-    for (qsizetype i = 0; i < testo.size(); ++i) {
-        if (testo[i] == QLatin1Char('&') && ++i >= testo.size())
-            break;
-        visibile += testo[i];
-    }
-    return visibile;
-}
-
-struct PostoNelMenu {
-    QString percorso;
-    int ordine;
-};
-
-// Where each action first stands in the menus of the tab pages, in the order
-// they are on screen.
-QHash<const QAction*, PostoNelMenu> postiNeiMenu(const TFPRINCIPALE& finestra)
-{
-    QHash<const QAction*, PostoNelMenu> posti;
-    const auto percorri = [&](auto&& self, const QList<QAction*>& voci, const QString& sopra) -> void {
-        for (const QAction* voce : voci) {
-            if (voce->isSeparator())
-                continue;
-            const QString percorso = sopra + QStringLiteral(" › ") + senzaAcceleratore(voce->text());
-            if (voce->menu())
-                self(self, voce->menu()->actions(), percorso);
-            else if (!posti.contains(voce))
-                posti.insert(voce, {percorso, static_cast<int>(posti.size())});
-        }
-    };
-    const QTabWidget* pagine = finestra.PageControl1;
-    for (int i = 0; pagine && i < pagine->count(); ++i) {
-        if (const auto* barra = pagine->widget(i)->findChild<QMenuBar*>())
-            percorri(percorri, barra->actions(), pagine->tabText(i).trimmed());
-    }
-    return posti;
-}
-
-} // namespace
-
 AZIONE_MENU DESCRIVI_AZIONE(const QAction& azione)
 {
-    return {azione.objectName(), senzaAcceleratore(azione.text()), azione.property("Category").toString()};
+    return {azione.objectName(), SENZA_ACCELERATORE(azione.text()), azione.property("Category").toString()};
 }
 
 std::vector<AZIONE_MENU> AZIONI_MENU()
 {
     std::vector<AZIONE_MENU> azioni;
-    if (!FPRINCIPALE)
-        return azioni;
-    const QHash<const QAction*, PostoNelMenu> posti = postiNeiMenu(*FPRINCIPALE);
-    for (const QAction* azione : AZIONI_PRINCIPALI(*FPRINCIPALE)) {
-        AZIONE_MENU descritta = DESCRIVI_AZIONE(*azione);
-        if (const auto posto = posti.find(azione); posto != posti.end()) {
-            descritta.percorso = posto->percorso;
-            descritta.ordine = posto->ordine;
-        }
-        azioni.push_back(std::move(descritta));
-    }
+    for (const AZIONE& azione : ELENCO_AZIONI())
+        azioni.push_back({azione.nome(), SENZA_ACCELERATORE(azione.testo()), CATEGORIA_AZIONE(azione.numero),
+                          PERCORSO_AZIONE(azione.numero), ORDINE_AZIONE(azione.numero)});
     return azioni;
 }
 

@@ -18,8 +18,8 @@ QList<QAction*> AZIONI_PRINCIPALI(const QObject& finestra);
 // Name, caption without its accelerator marker, and category (the "Category" property).
 AZIONE_MENU DESCRIVI_AZIONE(const QAction& azione);
 
-// The actions of FPRINCIPALE as the rights files name them, each with its place in
-// the menus; none without a main window.
+// Every action of the main window as the rights files name them, each with its
+// place in the menus, from the table the window builds its actions from.
 std::vector<AZIONE_MENU> AZIONI_MENU();
 
 // Enables each action the logged-in user may run and disables the others; the

@@ -4,9 +4,12 @@
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 
 #include <algorithm>
 #include <cassert>
+#include <map>
+#include <vector>
 
 namespace {
 
@@ -642,6 +645,68 @@ const QHash<int, QString>& categorie()
     return categorie;
 }
 
+const std::array<PAGINA_MENU, 8> PAGINE = {{
+    {2, " Produzioni "},
+    {1, " Costi"},
+    {7, " Depositi "},
+    {3, "Doc.Trasporto"},
+    {6, " Vendite "},
+    {8, "  Sdi"},
+    {5, " Registri "},
+    {4, "Dati Gen."},
+}};
+
+struct PostoNelMenu {
+    QString percorso;
+    int ordine;
+};
+
+// The first place of every action in the menu bars, the bars taken in the order
+// of their tab pages.
+const QHash<int, PostoNelMenu>& postiNeiMenu()
+{
+    static const QHash<int, PostoNelMenu> posti = [] {
+        // The paths of each bar, in the order of the tree.
+        std::map<int, std::vector<std::pair<int, QString>>> perBarra;
+        int barra = 0;
+        std::vector<QString> sopra;
+        percorri([&](const VOCE& voce, int) {
+            switch (voce.tipo) {
+            case Tipo::BARRA:
+                barra = voce.numero;
+                break;
+            case Tipo::MENU:
+                sopra.push_back(QString::fromUtf8(voce.titolo));
+                break;
+            case Tipo::FINE:
+                sopra.pop_back();
+                break;
+            case Tipo::AZIONE: {
+                const AZIONE* azione = CERCA_AZIONE(voce.numero);
+                if (barra == 0 || !azione)
+                    break;
+                QStringList parti(sopra.begin(), sopra.end());
+                parti << SENZA_ACCELERATORE(azione->testo());
+                perBarra[barra].emplace_back(voce.numero, parti.join(QStringLiteral(" › ")));
+                break;
+            }
+            case Tipo::SEPARATORE:
+                break;
+            }
+        });
+        QHash<int, PostoNelMenu> risultato;
+        for (const PAGINA_MENU& pagina : PAGINE) {
+            const QString tab = QString::fromUtf8(pagina.titolo).trimmed();
+            for (const auto& [numero, percorso] : perBarra[pagina.barra]) {
+                if (!risultato.contains(numero))
+                    risultato.insert(numero, {tab + QStringLiteral(" › ") + percorso, int(risultato.size())});
+            }
+        }
+        return risultato;
+    }();
+    return posti;
+}
+
 } // namespace
 
 QString AZIONE::nome() const
@@ -725,4 +790,30 @@ void CREA_AZIONI(QActionGroup* ActionManager1, const std::array<QMenuBar*, 8>& b
             break;
         }
     });
+}
+
+const std::array<PAGINA_MENU, 8>& PAGINE_MENU()
+{
+    return PAGINE;
+}
+
+QString PERCORSO_AZIONE(int numero)
+{
+    return postiNeiMenu().value(numero, {QString(), -1}).percorso;
+}
+
+int ORDINE_AZIONE(int numero)
+{
+    return postiNeiMenu().value(numero, {QString(), -1}).ordine;
+}
+
+QString SENZA_ACCELERATORE(const QString& testo)
+{
+    QString visibile;
+    for (qsizetype i = 0; i < testo.size(); ++i) {
+        if (testo[i] == QLatin1Char('&') && ++i >= testo.size())
+            break;
+        visibile += testo[i];
+    }
+    return visibile;
 }

@@ -33,6 +33,24 @@ const AZIONE* CERCA_AZIONE(int numero);
 // directly on a bar.
 QString CATEGORIA_AZIONE(int numero);
 
+// The tab pages of the main window in their order on screen: the menu bar each
+// holds (ActionMainMenuBar<barra>, on TabSheet<barra>) and its caption.
+struct PAGINA_MENU {
+    int barra;
+    const char* titolo;
+};
+const std::array<PAGINA_MENU, 8>& PAGINE_MENU();
+
+// Where the action first stands in the menus: "Tab › Menu › Submenu › Caption",
+// and its place counted over the menus, tab after tab in their order on screen.
+// Empty and -1 for an action in no menu bar.
+QString PERCORSO_AZIONE(int numero);
+int ORDINE_AZIONE(int numero);
+
+// The caption of an action as the user reads it: "&&" shows one "&", a single
+// "&" marks the accelerator and is not shown.
+QString SENZA_ACCELERATORE(const QString& testo);
+
 // Creates every action as a QAction owned by the group (objectName its name,
 // data its number, properties "Tag" and "Category") and builds the menus of the
 // bars from the tree; barre[k] is ActionMainMenuBar<k + 1>.

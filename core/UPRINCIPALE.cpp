@@ -46,24 +46,24 @@ QMenuBar* TFPRINCIPALE::* const MENU[] = {
     &TFPRINCIPALE::ActionMainMenuBar7, &TFPRINCIPALE::ActionMainMenuBar8,
 };
 
+// The background picture of each tab sheet.
 struct Pagina {
     int foglio;
-    const char* titolo;
     QLabel* TFPRINCIPALE::*immagine;
     const char* nomeImmagine;
     const char* fileImmagine; // in the folder "IMMAGINI"
 };
 
-// The pages in their order on screen.
-const Pagina PAGINE[] = {
-    {2, " Produzioni ", &TFPRINCIPALE::IMPRODUZIONI, "IMPRODUZIONI", "IMPRODUZIONI.jpg"},
-    {1, " Costi", &TFPRINCIPALE::IMCOSTI, "IMCOSTI", "IMCOSTI.jpg"},
-    {7, " Depositi ", &TFPRINCIPALE::IMMAGAZZINI, "IMMAGAZZINI", "IMMAGAZZINI.jpg"},
-    {3, "Doc.Trasporto", &TFPRINCIPALE::IMTRASPORTO, "IMTRASPORTO", "IMTRASPORTO.jpg"},
-    {6, " Vendite ", &TFPRINCIPALE::IMVENDITE, "IMVENDITE", "IMRICAVI.jpg"},
-    {8, "  Sdi", &TFPRINCIPALE::IMSDI, "IMSDI", "IMSDI.jpg"},
-    {5, " Registri ", &TFPRINCIPALE::IMREGISTRI, "IMREGISTRI", "IMREGISTRI.jpg"},
-    {4, "Dati Gen.", &TFPRINCIPALE::IMDATIGEN, "IMDATIGEN", "DATIGENERALI.jpg"},
+// Sheet n's picture is IMMAGINI[n - 1].
+const Pagina IMMAGINI[] = {
+    {1, &TFPRINCIPALE::IMCOSTI, "IMCOSTI", "IMCOSTI.jpg"},
+    {2, &TFPRINCIPALE::IMPRODUZIONI, "IMPRODUZIONI", "IMPRODUZIONI.jpg"},
+    {3, &TFPRINCIPALE::IMTRASPORTO, "IMTRASPORTO", "IMTRASPORTO.jpg"},
+    {4, &TFPRINCIPALE::IMDATIGEN, "IMDATIGEN", "DATIGENERALI.jpg"},
+    {5, &TFPRINCIPALE::IMREGISTRI, "IMREGISTRI", "IMREGISTRI.jpg"},
+    {6, &TFPRINCIPALE::IMVENDITE, "IMVENDITE", "IMRICAVI.jpg"},
+    {7, &TFPRINCIPALE::IMMAGAZZINI, "IMMAGAZZINI", "IMMAGAZZINI.jpg"},
+    {8, &TFPRINCIPALE::IMSDI, "IMSDI", "IMSDI.jpg"},
 };
 
 // The folders under CARTELLA_BASE, in their order of creation.
@@ -152,7 +152,8 @@ void TFPRINCIPALE::creaPagine()
         "QTabBar::tab:selected { border-style: inset; }"));
     setCentralWidget(PageControl1);
 
-    for (const Pagina& pagina : PAGINE) {
+    for (const PAGINA_MENU& tab : PAGINE_MENU()) {
+        const Pagina& pagina = IMMAGINI[tab.barra - 1];
         const QString numero = QString::number(pagina.foglio);
         auto* foglio = new QWidget;
         foglio->setObjectName(QStringLiteral("TabSheet") + numero);
@@ -174,7 +175,7 @@ void TFPRINCIPALE::creaPagine()
         colonna->addWidget(menu);
         colonna->addWidget(immagine, 1);
 
-        PageControl1->addTab(foglio, QString::fromLatin1(pagina.titolo));
+        PageControl1->addTab(foglio, QString::fromUtf8(tab.titolo));
         this->*FOGLI[pagina.foglio - 1] = foglio;
         this->*MENU[pagina.foglio - 1] = menu;
         this->*pagina.immagine = immagine;
@@ -264,7 +265,7 @@ bool TFPRINCIPALE::creaCartelle()
 void TFPRINCIPALE::caricaImmagini()
 {
     const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("IMMAGINI"));
-    for (const Pagina& pagina : PAGINE) {
+    for (const Pagina& pagina : IMMAGINI) {
         QFile file(files::resolveCase(joinPath(cartella, QString::fromLatin1(pagina.fileImmagine))));
         if (!file.open(QIODevice::ReadOnly))
             continue; // no picture on this sheet

@@ -713,6 +713,42 @@ TEST_F(Menu, TheCategoryIsTheCaptionOfTheMenuTheActionStandsIn)
     EXPECT_EQ(viste.size(), 382u);
 }
 
+// The paths the rights list shows, from the action table, read as the built menus
+// read on screen: tab after tab, menu after menu.
+TEST_F(Menu, EveryActionsMenuPathIsWhereTheBuiltMenusShowItFirst)
+{
+    std::map<int, QString> percorsi;
+    std::vector<int> ordine;
+    const auto percorri = [&](auto&& self, const QList<QAction*>& voci, const QString& sopra) -> void {
+        for (const QAction* voce : voci) {
+            if (voce->isSeparator())
+                continue;
+            QString testo = voce->menu() ? voce->menu()->title() : voce->text();
+            testo.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(QLatin1Char('&'));
+            testo.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+            const QString percorso = sopra + QStringLiteral(" › ") + testo;
+            if (voce->menu())
+                self(self, voce->menu()->actions(), percorso);
+            else if (percorsi.emplace(numero(voce), percorso).second)
+                ordine.push_back(numero(voce));
+        }
+    };
+    for (int i = 0; i < principale.PageControl1->count(); ++i)
+        percorri(percorri, principale.PageControl1->widget(i)->findChild<QMenuBar*>()->actions(),
+                 principale.PageControl1->tabText(i).trimmed());
+
+    ASSERT_EQ(percorsi.size(), 382u);
+    for (const auto& [n, percorso] : percorsi)
+        EXPECT_EQ(PERCORSO_AZIONE(n).toStdString(), percorso.toStdString()) << n;
+    for (std::size_t i = 0; i < ordine.size(); ++i)
+        EXPECT_EQ(ORDINE_AZIONE(ordine[i]), int(i)) << ordine[i];
+    for (int n : {169, 170, 171, 172, 173}) {
+        EXPECT_EQ(PERCORSO_AZIONE(n), QString()) << n;
+        EXPECT_EQ(ORDINE_AZIONE(n), -1) << n;
+    }
+    EXPECT_EQ(PERCORSO_AZIONE(29), QStringLiteral("Produzioni › Codificazioni › Materie prime per le cotte"));
+}
+
 TEST_F(Menu, EachActionSetsItsGlobalsAndEmptiesItsWorkFilesBeforeItsFormShows)
 {
     for (const Attesa& attesa : ATTESE) {
