@@ -1,0 +1,5 @@
+#include "einvoice/UFORMS_EINVOICE.h"
+
+void REGISTRA_FORMS_EINVOICE()
+{
+}

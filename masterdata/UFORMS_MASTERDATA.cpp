@@ -1,0 +1,5 @@
+#include "masterdata/UFORMS_MASTERDATA.h"
+
+void REGISTRA_FORMS_MASTERDATA()
+{
+}

@@ -1,0 +1,5 @@
+#include "production/UFORMS_PRODUCTION.h"
+
+void REGISTRA_FORMS_PRODUCTION()
+{
+}

@@ -1,0 +1,5 @@
+#include "purchases/UFORMS_PURCHASES.h"
+
+void REGISTRA_FORMS_PURCHASES()
+{
+}

@@ -1,0 +1,5 @@
+#include "reports/UFORMS_REPORTS.h"
+
+void REGISTRA_FORMS_REPORTS()
+{
+}

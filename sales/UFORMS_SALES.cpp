@@ -1,0 +1,5 @@
+#include "sales/UFORMS_SALES.h"
+
+void REGISTRA_FORMS_SALES()
+{
+}

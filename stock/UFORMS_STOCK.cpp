@@ -1,0 +1,5 @@
+#include "stock/UFORMS_STOCK.h"
+
+void REGISTRA_FORMS_STOCK()
+{
+}

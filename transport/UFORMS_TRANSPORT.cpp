@@ -1,0 +1,5 @@
+#include "transport/UFORMS_TRANSPORT.h"
+
+void REGISTRA_FORMS_TRANSPORT()
+{
+}
