@@ -1,0 +1,131 @@
+#pragma once
+
+// Which field of a form edits which member of its record, said once:
+//
+//     LegameRecord<REC_TABELLA> legame;
+//     legame.testo(ECODICE, &REC_TABELLA::STR200)
+//           .numero(EALIQUOTA, &REC_TABELLA::REALE, 2)
+//           .data(EDATA, [](REC_TABELLA& t) -> auto& { return t.DATE[0]; })
+//           .spunta(CATTIVO, &REC_TABELLA::CHIRIF);
+//     legame.mostra(TABELLA_LETTA);      // the fields show the record
+//     legame.compila(TABELLA_LETTA);     // the record takes the fields
+//
+// A member is named by a pointer to member or by a function returning a
+// reference to it (an element of an array member). Members no field edits keep
+// their value. Texts are shown trimmed and stored as typed: blank filling and
+// Windows-1252 belong to the record layer; a text field takes the capacity of
+// its member as its longest text, so nothing typed is ever cut.
+
+#include "core/UGLOBALI_NUMERI.h"
+#include "platform/files/ShortString.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class R>
+class LegameRecord {
+public:
+    template <class M>
+    LegameRecord& testo(ui::TextEdit* campo, M membro)
+    {
+        using Testo = std::remove_reference_t<decltype(std::invoke(membro, std::declval<R&>()))>;
+        campo->setMaxLength(static_cast<int>(Testo::capacity));
+        return lega([=](const R& r) { campo->setText(std::invoke(membro, modificabile(r)).text().trimmed()); },
+                    [=](R& r) { std::invoke(membro, r).setText(campo->text()); });
+    }
+
+    // A real number with that many decimals (rounded half away from zero).
+    template <class M>
+    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali)
+    {
+        return lega(
+            [=](const R& r) { campo->setText(numeri::FORMATTA_NUMERO(0, decimali, std::invoke(membro, modificabile(r)))); },
+            [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_REALE(campo->plainText(), decimali); });
+    }
+
+    template <class M>
+    LegameRecord& intero(ui::NumberEdit* campo, M membro)
+    {
+        return lega([=](const R& r) { campo->setText(QString::number(std::invoke(membro, modificabile(r)))); },
+                    [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_INTERO(campo->plainText()); });
+    }
+
+    // A date as a day count; a field without a valid date stores 0 (no date).
+    template <class M>
+    LegameRecord& data(ui::DateEdit* campo, M membro)
+    {
+        return lega(
+            [=](const R& r) {
+                const double giorni = std::invoke(membro, modificabile(r));
+                if (giorni > 0)
+                    campo->setDayCount(giorni);
+                else
+                    campo->clear();
+            },
+            [=](R& r) { std::invoke(membro, r) = campo->dayCount().value_or(0); });
+    }
+
+    // Ticked when the member is 1; stores 1 or 0.
+    template <class M>
+    LegameRecord& spunta(QCheckBox* campo, M membro)
+    {
+        return lega([=](const R& r) { campo->setChecked(std::invoke(membro, modificabile(r)) == 1); },
+                    [=](R& r) { std::invoke(membro, r) = campo->isChecked() ? 1 : 0; });
+    }
+
+    // The option whose index plus `primo` is the member's value.
+    template <class M>
+    LegameRecord& scelta(ui::RadioGroup* campo, M membro, int primo = 0)
+    {
+        return lega([=](const R& r) { campo->setItemIndex(static_cast<int>(std::invoke(membro, modificabile(r))) - primo); },
+                    [=](R& r) { std::invoke(membro, r) = campo->itemIndex() + primo; });
+    }
+
+    // The list entry whose index plus `primo` is the member's value.
+    template <class M>
+    LegameRecord& voce(QComboBox* campo, M membro, int primo = 0)
+    {
+        return lega(
+            [=](const R& r) { campo->setCurrentIndex(static_cast<int>(std::invoke(membro, modificabile(r))) - primo); },
+            [=](R& r) { std::invoke(membro, r) = campo->currentIndex() + primo; });
+    }
+
+    void mostra(const R& record) const
+    {
+        for (const Legame& l : m_legami)
+            l.mostra(record);
+    }
+
+    void compila(R& record) const
+    {
+        for (const Legame& l : m_legami)
+            l.compila(record);
+    }
+
+private:
+    struct Legame {
+        std::function<void(const R&)> mostra;
+        std::function<void(R&)> compila;
+    };
+
+    // Reading through an accessor that returns a reference needs a non-const record.
+    static R& modificabile(const R& r) { return const_cast<R&>(r); }
+
+    LegameRecord& lega(std::function<void(const R&)> mostra, std::function<void(R&)> compila)
+    {
+        m_legami.push_back({std::move(mostra), std::move(compila)});
+        return *this;
+    }
+
+    std::vector<Legame> m_legami;
+};

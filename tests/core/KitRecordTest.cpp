@@ -1,0 +1,98 @@
+#include "core/UKIT_RECORD.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/ui/FormBuilder.h"
+
+#include "tests/support/Keyboard.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+
+namespace {
+
+struct REC_PROVA {
+    files::ShortString<8> CODICE;
+    double PREZZO;
+    std::int32_t PEZZI;
+    double DATA;
+    std::int32_t ATTIVO;
+    std::int32_t TIPO;
+    std::int32_t INTERI[2];
+    std::int32_t NON_LEGATO;
+};
+
+struct Campi {
+    QWidget form;
+    ui::TextEdit* codice = new ui::TextEdit(&form);
+    ui::NumberEdit* prezzo = new ui::NumberEdit({}, &form);
+    ui::NumberEdit* pezzi = new ui::NumberEdit({false}, &form);
+    ui::DateEdit* data = new ui::DateEdit(&form);
+    QCheckBox* attivo = new QCheckBox(&form);
+    ui::RadioGroup* tipo = new ui::RadioGroup(QStringLiteral("Tipo"), {"Uno", "Due", "Tre"}, 1, &form);
+    QComboBox* secondo = new QComboBox(&form);
+    LegameRecord<REC_PROVA> legame;
+
+    Campi()
+    {
+        secondo->addItems({"zero", "uno", "due"});
+        legame.testo(codice, &REC_PROVA::CODICE)
+            .numero(prezzo, &REC_PROVA::PREZZO, 2)
+            .intero(pezzi, &REC_PROVA::PEZZI)
+            .data(data, &REC_PROVA::DATA)
+            .spunta(attivo, &REC_PROVA::ATTIVO)
+            .scelta(tipo, &REC_PROVA::TIPO, 1)
+            .voce(secondo, [](REC_PROVA& r) -> auto& { return r.INTERI[1]; });
+    }
+};
+
+REC_PROVA prova()
+{
+    REC_PROVA r{};
+    r.CODICE.setText(QStringLiteral("B12"));
+    r.CODICE.fillBlanks();
+    r.PREZZO = 1234.5;
+    r.PEZZI = 24;
+    r.DATA = files::dayCountFromDate(QDate(2026, 3, 1));
+    r.ATTIVO = 1;
+    r.TIPO = 3;
+    r.INTERI[0] = 9;
+    r.INTERI[1] = 2;
+    r.NON_LEGATO = 77;
+    return r;
+}
+
+} // namespace
+
+TEST(LegameRecord, TheFieldsShowTheRecordAndGiveItBackChangedAsTyped)
+{
+    Campi c;
+    const REC_PROVA originale = prova();
+    c.legame.mostra(originale);
+    EXPECT_EQ(c.codice->text(), QStringLiteral("B12")) << "shown trimmed";
+    EXPECT_EQ(c.codice->maxLength(), 8) << "no longer than the member holds";
+    EXPECT_EQ(c.prezzo->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(c.pezzi->text(), QStringLiteral("24"));
+    EXPECT_EQ(c.data->dayCount(), originale.DATA);
+    EXPECT_TRUE(c.attivo->isChecked());
+    EXPECT_EQ(c.tipo->itemIndex(), 2);
+    EXPECT_EQ(c.secondo->currentIndex(), 2);
+
+    c.codice->setText(QStringLiteral("C7"));
+    c.prezzo->setText(QStringLiteral("0,125"));
+    c.data->clear();
+    c.attivo->setChecked(false);
+    c.tipo->setItemIndex(0);
+    c.secondo->setCurrentIndex(0);
+    REC_PROVA letto = originale;
+    c.legame.compila(letto);
+    EXPECT_EQ(letto.CODICE.text(), QStringLiteral("C7"));
+    EXPECT_EQ(letto.PREZZO, 0.13) << "rounded half away from zero to the decimals";
+    EXPECT_EQ(letto.PEZZI, 24);
+    EXPECT_EQ(letto.DATA, 0) << "no valid date, no date";
+    EXPECT_EQ(letto.ATTIVO, 0);
+    EXPECT_EQ(letto.TIPO, 1);
+    EXPECT_EQ(letto.INTERI[1], 0);
+    EXPECT_EQ(letto.INTERI[0], 9) << "members no field edits keep their value";
+    EXPECT_EQ(letto.NON_LEGATO, 77);
+}
