@@ -39,7 +39,7 @@ void setFocusOrder(std::initializer_list<QWidget*> order)
     }
 }
 
-QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec> buttons)
+QHBoxLayout* buttonRow(QWidget* parent, const std::vector<ButtonSpec>& buttons)
 {
     auto* row = new QHBoxLayout;
     for (const ButtonSpec& b : buttons) {

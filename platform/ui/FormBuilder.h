@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -62,7 +63,11 @@ struct ButtonSpec {
 inline ButtonSpec stretch() { return {}; }
 
 // The buttons created left to right, in this order also for the focus.
-QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec> buttons);
+QHBoxLayout* buttonRow(QWidget* parent, const std::vector<ButtonSpec>& buttons);
+inline QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec> buttons)
+{
+    return buttonRow(parent, std::vector<ButtonSpec>(buttons));
+}
 
 // Fields one under the other, each with its caption on the left; the caption is
 // the field's buddy, so screen readers and automation find the field by it.

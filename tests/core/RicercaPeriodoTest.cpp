@@ -1,0 +1,179 @@
+#include "core/URICERCA_PERIODO.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/report/ReportCanvas.h"
+
+#include "tests/support/Keyboard.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDate>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include <cerrno>
+
+namespace {
+
+double giorno(int anno, int mese, int g)
+{
+    return files::dayCountFromDate(QDate(anno, mese, g));
+}
+
+class Pagina : public report::ReportJob {
+public:
+    QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
+    void draw(report::ReportCanvas& canvas) override { canvas.drawText(10, 10, QStringLiteral("Ricerca")); }
+};
+
+// A search with one filter field, whose rows are the years it went through.
+class TFRICERCA_PROVA : public TFRICERCA_PERIODO {
+public:
+    TFRICERCA_PROVA()
+        : TFRICERCA_PERIODO({QStringLiteral("FRICERCA_PROVA"), QStringLiteral("Ricerca di prova"),
+                             QStringLiteral("RIC_PROVA.CSV")})
+    {
+        CODICE = filtri().text("CODICE", QStringLiteral("Codice"), 120, 20, ui::TextCase::Upper);
+    }
+
+    ui::TextEdit* CODICE;
+    std::vector<int> anni;
+    int ricerche = 0;
+    bool guasto = false;
+
+protected:
+    std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override
+    {
+        ++ricerche;
+        if (guasto)
+            throw files::FileError(QStringLiteral("MOV2026.DAT"), QStringLiteral("read"), EIO);
+        anni.clear();
+        csv.intestazione({QStringLiteral("Anno"), QStringLiteral("Codice")}, QStringLiteral(" ;;"));
+        PER_OGNI_ANNO(periodo, [&](int anno) {
+            anni.push_back(anno);
+            csv.intero(anno).testo(CODICE->text()).fineRiga();
+        });
+        return std::make_unique<Pagina>();
+    }
+    void azzera() override { CODICE->clear(); }
+    QWidget* primoCampo() const override { return CODICE; }
+};
+
+class RicercaPeriodo : public ::testing::Test {
+protected:
+    ~RicercaPeriodo() override { ui::destroyForms(); }
+
+    // Shows the search, lets the user act, and closes it; the previews the user
+    // sees meanwhile are counted and closed.
+    void usa(const std::function<void(TFRICERCA_PROVA&)>& utente, int previste = 0)
+    {
+        forms.then<TFRICERCA_PROVA>([&](TFRICERCA_PROVA& f) {
+            QApplication::setActiveWindow(&f);
+            QCoreApplication::processEvents();
+            utente(f);
+            f.reject();
+        });
+        for (int i = 0; i < previste; ++i)
+            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
+                ++anteprime;
+                d.reject();
+            });
+        ui::Form::instance<TFRICERCA_PROVA>().showModal();
+    }
+
+    int anteprime = 0;
+
+    QString fuoco(const QWidget& f) const { return f.focusWidget() ? f.focusWidget()->objectName() : QString(); }
+
+    TempFolder cartella;
+    DialogScript forms;
+};
+
+} // namespace
+
+TEST_F(RicercaPeriodo, OpensOnThisYearUpToTodayWithTheFieldsFirst)
+{
+    usa([&](TFRICERCA_PROVA& f) {
+        const QDate oggi = QDate::currentDate();
+        EXPECT_EQ(f.DALLADATA->dayCount(), giorno(oggi.year(), 1, 1));
+        EXPECT_EQ(f.ALLADATA->dayCount(), files::dayCountFromDate(oggi));
+        EXPECT_EQ(f.lfile->text(), QStringLiteral("La ricerca verrà salvata nel file: ") + f.percorsoCsv());
+        EXPECT_FALSE(f.BAPRI->isVisible());
+        EXPECT_EQ(fuoco(f), QStringLiteral("CODICE"));
+        for (const char* atteso : {"DALLADATA", "ALLADATA", "BCONF"}) {
+            pressKey(f.focusWidget(), Qt::Key_Return);
+            EXPECT_EQ(fuoco(f), QLatin1String(atteso));
+        }
+    });
+}
+
+TEST_F(RicercaPeriodo, AnUnreadableOrReversedPeriodRunsNoSearch)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFRICERCA_PROVA&)> date;
+    };
+    const Caso casi[] = {
+        {"no start", [](TFRICERCA_PROVA& f) { f.DALLADATA->clear(); }},
+        {"no end", [](TFRICERCA_PROVA& f) { f.ALLADATA->clear(); }},
+        {"end before start",
+         [](TFRICERCA_PROVA& f) {
+             f.DALLADATA->setDayCount(giorno(2026, 3, 2));
+             f.ALLADATA->setDayCount(giorno(2026, 3, 1));
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        usa([&](TFRICERCA_PROVA& f) {
+            c.date(f);
+            QTest::mouseClick(f.BCONF, Qt::LeftButton);
+            EXPECT_EQ(f.ricerche, 0);
+            EXPECT_EQ(fuoco(f), QStringLiteral("DALLADATA"));
+        });
+        EXPECT_FALSE(files::fileExists(files::joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))));
+    }
+}
+
+TEST_F(RicercaPeriodo, ASearchWritesItsCsvShowsItsReportAndOffersTheFile)
+{
+    usa([&](TFRICERCA_PROVA& f) {
+        typeText(f.CODICE, QStringLiteral("b12"));
+        f.DALLADATA->setDayCount(giorno(2000, 12, 31));
+        f.ALLADATA->setDayCount(giorno(2002, 1, 2));
+        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        EXPECT_EQ(f.ricerche, 1);
+        EXPECT_EQ(f.anni, (std::vector<int>{2001, 2002})) << "a year the program does not manage is skipped";
+        EXPECT_EQ(f.periodo().dal, giorno(2000, 12, 31));
+        EXPECT_TRUE(f.periodo().contiene(giorno(2002, 1, 2) + 0.5)) << "the last day whole";
+        EXPECT_TRUE(f.BAPRI->isVisible());
+        EXPECT_EQ(fuoco(f), QStringLiteral("CODICE"));
+    }, 1);
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_EQ(readBytes(files::joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))),
+              QByteArray("Anno;Codice;\r\n ;;\r\n2001;B12;\r\n2002;B12;\r\n"));
+}
+
+TEST_F(RicercaPeriodo, AFileThatFailsShowsTheErrorBoxAndTheNextSearchRuns)
+{
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    usa([&](TFRICERCA_PROVA& f) {
+        f.guasto = true;
+        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        EXPECT_FALSE(f.BAPRI->isVisible());
+        f.guasto = false;
+        f.BCONF->setFocus();
+        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        EXPECT_EQ(f.ricerche, 2);
+        EXPECT_TRUE(f.BAPRI->isVisible());
+    }, 1);
+    ASSERT_EQ(messaggi.requests().size(), 1u);
+    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+}
