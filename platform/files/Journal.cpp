@@ -1,8 +1,8 @@
-#include "Journal.h"
+#include "detail/Journal.h"
 
 #include "FileError.h"
-#include "IoStats.h"
 #include "Paths.h"
+#include "detail/RawIo.h"
 
 #include <QFile>
 #include <QList>
@@ -23,8 +23,6 @@ const QString kWriteJournal = QStringLiteral("write journal");
 const QString kCounted = QStringLiteral("(journal)");
 
 QString g_dataRoot;
-
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
 QByteArray encodePath(const QString& path, bool& local)
 {
@@ -161,7 +159,7 @@ std::uint64_t journalHash(const char* data, std::size_t size)
 FileStamp stampOf(const QString& path)
 {
     struct stat st;
-    if (::stat(native(path).constData(), &st) != 0)
+    if (::stat(nativePath(path).constData(), &st) != 0)
         return {};
     return {true, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             static_cast<std::int64_t>(st.st_ino)};
@@ -191,13 +189,13 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
 {
     ensureFolderTree(folder);
     const QString path = joinPath(folder, name + QStringLiteral(".GIO"));
-    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(path, QStringLiteral("create journal"));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        ::unlink(native(path).constData());
+        ::unlink(nativePath(path).constData());
         throw FileError(path, QStringLiteral("lock journal"), err);
     }
     m_fd = fd;
@@ -233,7 +231,7 @@ void JournalFile::append(JournalEntry& e)
     if (e.kind == JournalEntry::Write && !e.bytes.empty()) {
         const QString blob = blobPathOf(m_path);
         if (m_blobFd < 0) {
-            m_blobFd = ::open(native(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (m_blobFd < 0)
                 throwErrno(blob, QStringLiteral("write journal"));
         }
@@ -264,9 +262,9 @@ bool JournalFile::remove()
     if (m_path.isEmpty())
         return true;
     // Deleted while still locked: no one plays back a journal being deleted.
-    bool ok = ::unlink(native(m_path).constData()) == 0 || errno == ENOENT;
+    bool ok = ::unlink(nativePath(m_path).constData()) == 0 || errno == ENOENT;
     if (ok && m_blobFd >= 0)
-        ::unlink(native(blobPathOf(m_path)).constData());
+        ::unlink(nativePath(blobPathOf(m_path)).constData());
     if (ok)
         m_path.clear();
     close();
@@ -350,7 +348,7 @@ bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& 
     const QString blob = JournalFile::blobPathOf(journalPath);
     bool ok = e.blobLength == 0;
     if (!ok) {
-        const int fd = ::open(native(blob).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(nativePath(blob).constData(), O_RDONLY | O_CLOEXEC);
         ok = fd >= 0 && ::pread(fd, out.data(), out.size(), e.blobOffset) == static_cast<ssize_t>(out.size());
         const int err = errno;
         if (fd >= 0)

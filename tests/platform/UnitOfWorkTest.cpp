@@ -1,7 +1,9 @@
+#include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/WriteJournal.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -227,7 +229,7 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     if (child == 0) {
         UnitOfWork unit;
         RecordFile<Rec> fa(s.a);
-        UnitOfWork::noteResize(s.a, 16);
+        WriteJournal::noteResize(s.a, 16);
         QFile raw(s.a);
         raw.open(QIODevice::Append);
         raw.write("\x03\x00\x00", 3); // the crash cut the record

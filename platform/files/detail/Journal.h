@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the file layer: included only by its .cpp files.
+
 #include <QString>
 
 #include <cstdint>
