@@ -5,6 +5,7 @@
 #include "detail/RawIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -202,6 +203,7 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
     m_path = path;
     m_size = 0;
     m_blobSize = 0;
+    m_hasBlob = false;
     try {
         writeLine(kHeader + ' ' + description.toUtf8().toPercentEncoding());
     } catch (...) {
@@ -234,6 +236,7 @@ void JournalFile::append(JournalEntry& e)
             m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (m_blobFd < 0)
                 throwErrno(blob, QStringLiteral("write journal"));
+            m_hasBlob = true;
         }
         writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
         e.blobOffset = m_blobSize;
@@ -261,9 +264,12 @@ bool JournalFile::remove()
 {
     if (m_path.isEmpty())
         return true;
-    // Deleted while still locked: no one plays back a journal being deleted.
-    bool ok = ::unlink(nativePath(m_path).constData()) == 0 || errno == ENOENT;
-    if (ok && m_blobFd >= 0)
+    // Deleted while still locked: no one plays back a journal being deleted. Not
+    // found, it is gone only if its folder is there: a share that dropped hides
+    // both, and brings the journal back when it returns.
+    const bool ok = ::unlink(nativePath(m_path).constData()) == 0
+                    || (errno == ENOENT && folderExists(QFileInfo(m_path).absolutePath()));
+    if (ok && m_hasBlob)
         ::unlink(nativePath(blobPathOf(m_path)).constData());
     if (ok)
         m_path.clear();

@@ -139,20 +139,15 @@ QString failureText(const Journal& j, const QStringList& errors)
         .arg(operationName(j), errors.join(QStringLiteral("; ")), j.file.path());
 }
 
-// Ends a journal whose changes are all undone; false when it could not.
+// Ends a journal whose changes are all undone: deletes it or, when it cannot,
+// marks it undone. False when neither could be done: the journal then stays to be
+// ended by the next try, since played again it would put the old bytes back over
+// whatever was written after the undo.
 bool closeUndone(Journal& j)
 {
-    if (!j.file.isOpen() || j.file.remove())
+    if (j.file.path().isEmpty() || j.file.remove())
         return true;
-    try {
-        JournalEntry done;
-        done.kind = JournalEntry::Undone;
-        j.file.append(done);
-        j.file.close();
-        return true;
-    } catch (const FileError&) {
-        return false;
-    }
+    return appendMark(j.file.path(), JournalEntry::Undone);
 }
 
 // Notes in the journal that its playback begins, so that a recovery after a
