@@ -1,7 +1,8 @@
 #include "FileFacts.h"
 
-#include "Journal.h"
 #include "UnitOfWork.h"
+#include "detail/Journal.h"
+#include "detail/UnitFiles.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -93,7 +94,7 @@ FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit
         if (const auto it = s.noted.find(path); it != s.noted.end())
             return it->second;
         // the unit may have changed the file without noting: nothing kept is sure then
-        if (const CachedFile* c = UnitOfWork::cachedFile(path); c && c->dirty)
+        if (const CachedFile* c = UnitFiles::cachedFile(path); c && c->dirty)
             return scan(true);
     }
     load();

@@ -19,9 +19,4 @@ struct IoStats {
 IoStats& ioStats();
 void resetIoStats();
 
-// Writes the whole range at `offset` (counted in the statistics under `countedAs`,
-// the path when empty); throws FileError naming `path` and `operation` when it fails.
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
-                const QString& operation = QStringLiteral("write"), const QString& countedAs = QString());
-
 } // namespace files

@@ -1,10 +1,11 @@
-#include "Journal.h"
+#include "detail/Journal.h"
 
 #include "FileError.h"
-#include "IoStats.h"
 #include "Paths.h"
+#include "detail/RawIo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 
 #include <cerrno>
@@ -23,8 +24,6 @@ const QString kWriteJournal = QStringLiteral("write journal");
 const QString kCounted = QStringLiteral("(journal)");
 
 QString g_dataRoot;
-
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
 
 QByteArray encodePath(const QString& path, bool& local)
 {
@@ -161,7 +160,7 @@ std::uint64_t journalHash(const char* data, std::size_t size)
 FileStamp stampOf(const QString& path)
 {
     struct stat st;
-    if (::stat(native(path).constData(), &st) != 0)
+    if (::stat(nativePath(path).constData(), &st) != 0)
         return {};
     return {true, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             static_cast<std::int64_t>(st.st_ino)};
@@ -191,19 +190,20 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
 {
     ensureFolderTree(folder);
     const QString path = joinPath(folder, name + QStringLiteral(".GIO"));
-    const int fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(path, QStringLiteral("create journal"));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
         ::close(fd);
-        ::unlink(native(path).constData());
+        ::unlink(nativePath(path).constData());
         throw FileError(path, QStringLiteral("lock journal"), err);
     }
     m_fd = fd;
     m_path = path;
     m_size = 0;
     m_blobSize = 0;
+    m_hasBlob = false;
     try {
         writeLine(kHeader + ' ' + description.toUtf8().toPercentEncoding());
     } catch (...) {
@@ -233,9 +233,10 @@ void JournalFile::append(JournalEntry& e)
     if (e.kind == JournalEntry::Write && !e.bytes.empty()) {
         const QString blob = blobPathOf(m_path);
         if (m_blobFd < 0) {
-            m_blobFd = ::open(native(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (m_blobFd < 0)
                 throwErrno(blob, QStringLiteral("write journal"));
+            m_hasBlob = true;
         }
         writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
         e.blobOffset = m_blobSize;
@@ -263,10 +264,13 @@ bool JournalFile::remove()
 {
     if (m_path.isEmpty())
         return true;
-    // Deleted while still locked: no one plays back a journal being deleted.
-    bool ok = ::unlink(native(m_path).constData()) == 0 || errno == ENOENT;
-    if (ok && m_blobFd >= 0)
-        ::unlink(native(blobPathOf(m_path)).constData());
+    // Deleted while still locked: no one plays back a journal being deleted. Not
+    // found, it is gone only if its folder is there: a share that dropped hides
+    // both, and brings the journal back when it returns.
+    const bool ok = ::unlink(nativePath(m_path).constData()) == 0
+                    || (errno == ENOENT && folderExists(QFileInfo(m_path).absolutePath()));
+    if (ok && m_hasBlob)
+        ::unlink(nativePath(blobPathOf(m_path)).constData());
     if (ok)
         m_path.clear();
     close();
@@ -350,7 +354,7 @@ bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& 
     const QString blob = JournalFile::blobPathOf(journalPath);
     bool ok = e.blobLength == 0;
     if (!ok) {
-        const int fd = ::open(native(blob).constData(), O_RDONLY | O_CLOEXEC);
+        const int fd = ::open(nativePath(blob).constData(), O_RDONLY | O_CLOEXEC);
         ok = fd >= 0 && ::pread(fd, out.data(), out.size(), e.blobOffset) == static_cast<ssize_t>(out.size());
         const int err = errno;
         if (fd >= 0)

@@ -1,8 +1,10 @@
 #include "MarkerLock.h"
 
-#include "Journal.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
+#include "detail/HeldMarkers.h"
+#include "detail/Journal.h"
+#include "detail/RawIo.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,8 +24,6 @@ namespace files {
 
 namespace {
 
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
-
 const QByteArray kPrefix = QByteArrayLiteral("TORVENAL ");
 
 std::int64_t nowNs()
@@ -41,12 +41,12 @@ std::int64_t ageMsOf(const QString& path)
 
 bool markerExists(const QString& marker)
 {
-    return ::access(native(marker).constData(), F_OK) == 0;
+    return ::access(nativePath(marker).constData(), F_OK) == 0;
 }
 
 void touch(const QString& path)
 {
-    ::utimensat(AT_FDCWD, native(path).constData(), nullptr, 0);
+    ::utimensat(AT_FDCWD, nativePath(path).constData(), nullptr, 0);
 }
 
 // The markers of this process, and those whose removal failed and is tried again.
@@ -113,7 +113,7 @@ void retryPendingRemovals()
 {
     Held& h = held();
     for (auto it = h.markers.begin(); it != h.markers.end();) {
-        if (it->second && (::unlink(native(it->first).constData()) == 0 || errno == ENOENT))
+        if (it->second && (::unlink(nativePath(it->first).constData()) == 0 || errno == ENOENT))
             it = h.markers.erase(it);
         else
             ++it;
@@ -148,7 +148,7 @@ public:
     ~Ticket()
     {
         if (!m_path.isEmpty()) {
-            ::unlink(native(m_path).constData());
+            ::unlink(nativePath(m_path).constData());
             held().ticket.clear();
         }
     }
@@ -164,7 +164,7 @@ public:
         ensureFolderTree(folder);
         m_name = QStringLiteral("%1_%2_%3").arg(m_key).arg(nowNs(), 19, 10, QLatin1Char('0')).arg(thisProcess().token());
         m_path = joinPath(folder, m_name);
-        const int fd = ::open(native(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        const int fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0) {
             m_path.clear(); // no queue: the wait goes on by polling alone
             return;
@@ -188,7 +188,7 @@ public:
             const Liveness l = owner ? liveness(*owner) : Liveness::Unknown;
             const std::int64_t age = ageMsOf(path);
             if (l == Liveness::Dead || (l == Liveness::Unknown && age > 6 * kStaleMs)) {
-                ::unlink(native(path).constData());
+                ::unlink(nativePath(path).constData());
                 continue;
             }
             if (l == Liveness::Unknown && age > kStaleMs / 3)
@@ -221,7 +221,7 @@ void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, cons
         }
         if (!removeMarkerOf(marker, *owner))
             throwErrno(marker, QStringLiteral("delete"));
-    } else if (::unlink(native(marker).constData()) != 0 && errno != ENOENT) {
+    } else if (::unlink(nativePath(marker).constData()) != 0 && errno != ENOENT) {
         throwErrno(marker, QStringLiteral("delete"));
     }
 }
@@ -260,32 +260,32 @@ bool createMarker(const QString& marker)
     // Written whole under a name of its own, then linked to the marker's name: the
     // marker never exists without its owner, and the link fails when it exists.
     const QString temp = marker + QStringLiteral(".~%1").arg(::getpid());
-    const int fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(marker, QStringLiteral("create"));
     const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
     const int writeErr = errno;
     ::close(fd);
     if (!written) {
-        ::unlink(native(temp).constData());
+        ::unlink(nativePath(temp).constData());
         throw FileError(marker, QStringLiteral("create"), writeErr ? writeErr : ENOSPC);
     }
-    bool created = ::link(native(temp).constData(), native(marker).constData()) == 0;
+    bool created = ::link(nativePath(temp).constData(), nativePath(marker).constData()) == 0;
     int err = created ? 0 : errno;
     if (!created && err != EEXIST) {
         // a file system without hard links: an exclusive create, then the owner
-        const int m = ::open(native(marker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int m = ::open(nativePath(marker).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         err = m < 0 ? errno : 0;
         if (m >= 0) {
             created = ::write(m, content.constData(), static_cast<size_t>(content.size())) == content.size();
             ::close(m);
             if (!created) {
-                ::unlink(native(marker).constData());
+                ::unlink(nativePath(marker).constData());
                 err = ENOSPC;
             }
         }
     }
-    ::unlink(native(temp).constData());
+    ::unlink(nativePath(temp).constData());
     if (!created && err != EEXIST)
         throw FileError(marker, QStringLiteral("create"), err);
     if (created)
@@ -296,7 +296,7 @@ bool createMarker(const QString& marker)
 bool removeOwnMarker(const QString& marker)
 {
     Held& h = held();
-    const bool removed = ::unlink(native(marker).constData()) == 0 || errno == ENOENT;
+    const bool removed = ::unlink(nativePath(marker).constData()) == 0 || errno == ENOENT;
     if (removed)
         h.markers.erase(marker);
     else
@@ -313,7 +313,7 @@ bool removeMarkerOf(const QString& marker, const Owner& owner)
     const MarkerInfo info = readMarker(marker);
     if (!info.exists || !info.owner || !(*info.owner == owner))
         return true;
-    return ::unlink(native(marker).constData()) == 0 || errno == ENOENT;
+    return ::unlink(nativePath(marker).constData()) == 0 || errno == ENOENT;
 }
 
 void refreshHeldMarkers()
@@ -350,7 +350,7 @@ void removeTicketsOfTheDead()
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));
         if (owner && liveness(*owner) == Liveness::Dead)
-            ::unlink(native(joinPath(folder, name)).constData());
+            ::unlink(nativePath(joinPath(folder, name)).constData());
     }
 }
 

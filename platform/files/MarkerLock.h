@@ -37,13 +37,6 @@ bool createMarker(const QString& marker);
 bool removeOwnMarker(const QString& marker);
 // Removes the marker while it names `owner`; false only when it could not.
 bool removeMarkerOf(const QString& marker, const Owner& owner);
-// Keeps the markers of this process and its waiting ticket fresh; acts at most
-// once a second.
-void refreshHeldMarkers();
-// The markers this process holds.
-QStringList heldMarkers();
-// Removes the waiting tickets that dead processes of this workstation left.
-void removeTicketsOfTheDead();
 
 inline constexpr std::int64_t kStaleMs = 30000;      // another workstation's marker may be dead
 inline constexpr std::int64_t kNoOwnerGraceMs = 2000; // a marker that names no owner may be dead

@@ -1,7 +1,9 @@
 #include "Paths.h"
 
 #include "FileError.h"
-#include "UnitOfWork.h"
+#include "detail/RawIo.h"
+#include "detail/UnitFiles.h"
+#include "detail/WriteSteps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,11 +16,6 @@
 namespace files {
 
 namespace {
-
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
 
 // A folder where a file should be is refused before anything is done.
 void refuseFolder(const QString& path, const QString& operation)
@@ -41,7 +38,7 @@ QString joinPath(const QString& folder, const QString& name)
 QString resolveCase(const QString& path)
 {
     struct stat st;
-    if (::stat(native(path).constData(), &st) == 0)
+    if (::stat(nativePath(path).constData(), &st) == 0)
         return path;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -64,22 +61,22 @@ QString resolveCase(const QString& path)
 bool fileExists(const QString& path)
 {
     const QString resolved = resolveCase(path);
-    if (const CachedFile* f = UnitOfWork::cachedFile(resolved))
+    if (const CachedFile* f = UnitFiles::cachedFile(resolved))
         return f->existsNow; // created or deleted by the open unit of work
     struct stat st;
-    return ::stat(native(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return ::stat(nativePath(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const QString& path)
 {
     struct stat st;
-    return ::stat(native(resolveCase(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(nativePath(resolveCase(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 qint64 fileSize(const QString& path)
 {
     struct stat st;
-    if (::stat(native(resolveCase(path)).constData(), &st) != 0)
+    if (::stat(nativePath(resolveCase(path)).constData(), &st) != 0)
         return -1;
     return st.st_size;
 }
@@ -88,7 +85,7 @@ void ensureFolder(const QString& path)
 {
     if (folderExists(path))
         return;
-    if (::mkdir(native(path).constData(), 0777) != 0) {
+    if (::mkdir(nativePath(path).constData(), 0777) != 0) {
         if (errno != EEXIST)
             throwErrno(path, QStringLiteral("create folder"));
         if (!folderExists(path)) // a file stands where the folder should be
@@ -140,7 +137,7 @@ void copyFile(const QString& from, const QString& to)
         abandon(dst, err, systemErrorText(err));
     }
     try {
-        FaultInjection::step(tmp, "write");
+        writeStep(tmp, "write");
     } catch (const FileError&) {
         out.close();
         QFile::remove(tmp);
@@ -149,7 +146,7 @@ void copyFile(const QString& from, const QString& to)
     out.close();
     if (out.error() != QFileDevice::NoError)
         abandon(dst, EIO, out.errorString());
-    if (::rename(native(tmp).constData(), native(dst).constData()) != 0) {
+    if (::rename(nativePath(tmp).constData(), nativePath(dst).constData()) != 0) {
         const int err = errno;
         QFile::remove(tmp);
         throw FileError(dst, QStringLiteral("copy"), err);
@@ -162,7 +159,7 @@ void moveFile(const QString& from, const QString& to)
     const QString dst = resolveCase(to);
     refuseFolder(src, QStringLiteral("move"));
     refuseFolder(dst, QStringLiteral("move"));
-    if (::rename(native(src).constData(), native(dst).constData()) == 0)
+    if (::rename(nativePath(src).constData(), nativePath(dst).constData()) == 0)
         return;
     if (errno != EXDEV)
         throwErrno(src, QStringLiteral("move"));
@@ -173,7 +170,7 @@ void moveFile(const QString& from, const QString& to)
 void removeFile(const QString& path)
 {
     const QString p = resolveCase(path);
-    if (::unlink(native(p).constData()) == 0 || errno == ENOENT)
+    if (::unlink(nativePath(p).constData()) == 0 || errno == ENOENT)
         return;
     const int err = errno;
     if (err == EISDIR || err == EPERM) // what unlink says of a folder
@@ -183,7 +180,7 @@ void removeFile(const QString& path)
 
 bool createExclusive(const QString& path)
 {
-    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
         ::close(fd);
         return true;

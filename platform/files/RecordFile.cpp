@@ -2,308 +2,25 @@
 
 #include "FileError.h"
 #include "IoStats.h"
-#include "Journal.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
-
-#include <QFile>
+#include "detail/RawIo.h"
+#include "detail/UnitFiles.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
-#include <map>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
 
-namespace {
-
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
-
-void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const QString& path)
-{
-    ioStats().bytesRead += static_cast<std::int64_t>(size);
-    while (size > 0) {
-        const ssize_t n = ::pread(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(path, QStringLiteral("read"));
-        }
-        if (n == 0)
-            throw FileError(path, QStringLiteral("read"), 0, QStringLiteral("read beyond end of file"));
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
-
-// An open file descriptor that closes itself.
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
-// Writes the whole content `after` to a new file beside the old one and renames
-// it over: every byte written once, the old file kept by the journal until commit.
-void replaceWhole(const QString& path, std::string_view after)
-{
-    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
-    UnitOfWork::noteTemporary(temp);
-    FaultInjection::step(temp, "write");
-    Fd out;
-    out.fd = ::open(native(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (out.fd < 0)
-        throwErrno(temp, QStringLiteral("create"));
-    writeAllAt(out.fd, after.data(), after.size(), 0, temp);
-    if (::close(out.fd) != 0) {
-        out.fd = -1;
-        throwErrno(temp, QStringLiteral("close"));
-    }
-    out.fd = -1;
-    UnitOfWork::noteReplace(path, temp);
-    FaultInjection::step(path, "rename");
-    if (::rename(native(temp).constData(), native(path).constData()) != 0)
-        throwErrno(path, QStringLiteral("rename"));
-    UnitOfWork::noteWritten(path);
-}
-
-// When records moved, everything from the first difference on changes. Rewriting
-// that tail in place writes the old tail into the journal and the new one into
-// the file; a new file renamed over writes everything once. Whichever writes less.
-bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_t afterSize)
-{
-    const std::size_t inPlace = (beforeSize - first) + (afterSize - first);
-    return inPlace <= afterSize || afterSize < beforeSize / 2;
-}
-
-// Writes `after` over a file whose disk content is `before`, writing as little
-// as it can, every write first noted in the journal of the current unit. Both
-// views start at byte `base` of the file; `whole` gives the new content whole,
-// should the file be better written anew.
-void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
-                     std::size_t base, const std::function<std::string_view()>& whole)
-{
-    const std::size_t common = std::min(before.size(), after.size());
-    std::size_t first = 0;
-    if (before.data() == after.data())
-        first = common; // only appended to: the start is the very same bytes
-    while (first < common && before.compare(first, rs, after.substr(first, rs)) == 0)
-        first += rs;
-    if (exists && first == common && before.size() == after.size())
-        return;
-
-    if (first != before.size() && before.size() != after.size()
-        && !tailInPlaceWritesLess(base + first, base + before.size(), base + after.size())) {
-        replaceWhole(path, whole());
-        return;
-    }
-    Fd f;
-    if (!exists)
-        UnitOfWork::noteCreate(path);
-    f.fd = ::open(native(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (f.fd < 0)
-        throwErrno(path, QStringLiteral("write")); // opened to write: a failure to write
-    if (!exists)
-        UnitOfWork::noteWritten(path);
-    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
-        FaultInjection::step(path, operation);
-        writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
-        UnitOfWork::noteWritten(path);
-    };
-
-    if (first == before.size()) {
-        // Only new records at the end: an append.
-        if (after.size() == before.size())
-            return;
-        UnitOfWork::noteResize(path, static_cast<std::int64_t>(base + before.size()));
-        writeAt(first, after.substr(first), "append");
-    } else if (before.size() == after.size()) {
-        // Records changed where they are: each run of changed records is rewritten
-        // in place, its old bytes first kept in the journal.
-        std::size_t i = first;
-        while (i < before.size()) {
-            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
-                i += rs;
-                continue;
-            }
-            std::size_t end = i + rs;
-            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
-                end += rs;
-            UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(base + i), before.substr(i, end - i));
-            writeAt(i, after.substr(i, end - i), "write");
-            i = end;
-        }
-    } else {
-        UnitOfWork::noteResize(path, static_cast<std::int64_t>(base + before.size()));
-        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
-        if (after.size() > first)
-            writeAt(first, after.substr(first), "write");
-        if (after.size() < before.size()) {
-            FaultInjection::step(path, "truncate");
-            if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
-                throwErrno(path, QStringLiteral("truncate"));
-            UnitOfWork::noteWritten(path);
-        }
-    }
-}
-
-// Writes the records rewritten in place (no record moved): each range whose bytes
-// differ from the disk's, its disk bytes first kept in the journal.
-void writeOverwrites(const QString& path, const CachedFile& file)
-{
-    std::map<std::size_t, std::string_view> disk; // the first overwrite of a range kept the disk bytes
-    for (const CachedFile::Edit& e : file.edits) {
-        if (e.kind == CachedFile::Edit::Overwrite && e.offset >= file.base && e.offset < file.pristineSize)
-            disk.emplace(e.offset, std::string_view(e.bytes).substr(0, file.pristineSize - e.offset));
-    }
-    Fd f;
-    for (const auto& [offset, old] : disk) {
-        const std::string_view now = std::string_view(file.current).substr(offset - file.base, old.size());
-        if (now == old)
-            continue;
-        if (f.fd < 0) {
-            f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-            if (f.fd < 0)
-                throwErrno(path, QStringLiteral("write"));
-        }
-        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
-        FaultInjection::step(path, "write");
-        writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
-        UnitOfWork::noteWritten(path);
-    }
-}
-
-// Writes the records rewritten before the window, each after its disk bytes are
-// in the journal.
-void writePatches(const QString& path, const CachedFile& file)
-{
-    Fd f;
-    for (const auto& [offset, p] : file.patches) {
-        if (p.now == p.disk)
-            continue;
-        if (f.fd < 0) {
-            f.fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
-            if (f.fd < 0)
-                throwErrno(path, QStringLiteral("write"));
-        }
-        UnitOfWork::noteOverwrite(path, static_cast<std::int64_t>(offset), p.disk);
-        FaultInjection::step(path, "write");
-        writeAllAt(f.fd, p.now.data(), p.now.size(), static_cast<std::int64_t>(offset), path);
-        UnitOfWork::noteWritten(path);
-    }
-}
-
-// The new content of a file whole: the disk's bytes before the unit's window,
-// then the window.
-std::string wholeContent(const QString& path, const CachedFile& file)
-{
-    std::string out(file.base, '\0');
-    if (file.base > 0) {
-        Fd f;
-        f.fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (f.fd < 0)
-            throwErrno(path, QStringLiteral("read"));
-        readAllAt(f.fd, out.data(), out.size(), 0, path);
-    }
-    for (const auto& [offset, p] : file.patches)
-        out.replace(offset, p.now.size(), p.now);
-    out += file.current;
-    return out;
-}
-
-} // namespace
-
-// Called by the unit of work at commit for each file it changed.
-void writeChanges(const QString& path, const CachedFile& file)
-{
-    if (!file.existsNow) {
-        if (file.existedOnDisk && ::access(native(path).constData(), F_OK) == 0) {
-            UnitOfWork::noteReplace(path, QString());
-            FaultInjection::step(path, "delete");
-            if (::unlink(native(path).constData()) != 0)
-                throwErrno(path, QStringLiteral("delete"));
-            UnitOfWork::noteWritten(path);
-        }
-        return;
-    }
-    std::string built;
-    const std::function<std::string_view()> whole = [&]() -> std::string_view {
-        if (file.base == 0)
-            return file.current; // the window is the whole file
-        if (built.empty())
-            built = wholeContent(path, file);
-        return built;
-    };
-    writePatches(path, file);
-    if (file.existedOnDisk && !file.originalKept) {
-        if (file.movingEdits == 0) {
-            // Records rewritten in place and records appended: just those are written.
-            writeOverwrites(path, file);
-            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize - file.base);
-            writeDifference(path, file.recordSize, start, file.current, true, file.base, whole);
-            return;
-        }
-        // Records moved: nothing before the first edit changed.
-        std::size_t first = file.size();
-        for (const CachedFile::Edit& e : file.edits)
-            first = std::min(first, e.offset);
-        first -= first % file.recordSize;
-        if (!tailInPlaceWritesLess(first, file.pristineSize, file.size())) {
-            replaceWhole(path, whole());
-            return;
-        }
-        const std::string before = file.diskContentFrom(first);
-        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first - file.base), true,
-                        first, whole);
-        return;
-    }
-    const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
-    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk, file.base, whole);
-}
-
-void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
-                const QString& operation, const QString& countedAs)
-{
-    ioStats().bytesWritten += static_cast<std::int64_t>(size);
-    ioStats().bytesWrittenPerFile[countedAs.isEmpty() ? path : countedAs] += static_cast<std::int64_t>(size);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, data, size, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            throwErrno(path, operation);
-        }
-        if (n == 0)
-            throw FileError(path, operation, ENOSPC);
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        offset += n;
-    }
-}
-
-IoStats& ioStats()
-{
-    static IoStats stats;
-    return stats;
-}
-
-void resetIoStats()
-{
-    ioStats() = IoStats{};
-}
-
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
     : m_path(resolveCase(path))
     , m_recordSize(recordSize)
 {
-    if (const CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+    if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
         if (!c->existsNow && ifMissing == IfMissing::Create)
             createInUnit();
@@ -332,7 +49,7 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
 
 void RecordFileBase::openFd(bool create)
 {
-    m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno != ENOENT)
             throwErrno(m_path, QStringLiteral("open"));
@@ -369,7 +86,7 @@ void RecordFileBase::createInUnit()
 
 bool RecordFileBase::exists() const
 {
-    if (const CachedFile* c = UnitOfWork::cachedFile(m_path))
+    if (const CachedFile* c = UnitFiles::cachedFile(m_path))
         return c->existsNow;
     return m_fd >= 0;
 }
@@ -384,7 +101,7 @@ std::int64_t RecordFileBase::offsetOf(std::int64_t index) const
 int RecordFileBase::diskFd() const
 {
     if (m_fd < 0) {
-        m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+        m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
         if (m_fd < 0)
             throwErrno(m_path, QStringLiteral("read"));
     }
@@ -394,7 +111,7 @@ int RecordFileBase::diskFd() const
 CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
 {
     from -= from % m_recordSize;
-    if (CachedFile* c = UnitOfWork::cachedFile(m_path)) {
+    if (CachedFile* c = UnitFiles::cachedFile(m_path)) {
         if (c->base > from) {
             // The window grows down: the bytes before it are the disk's, but for the
             // records the unit rewrote there, which become edits of the window.
@@ -418,7 +135,7 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
             for (auto it = c->patches.lower_bound(from); it != c->patches.end();) {
                 before.replace(it->first - from, it->second.now.size(), it->second.now);
                 if (!c->originalKept)
-                    c->edits.push_back({CachedFile::Edit::Overwrite, it->first, it->second.now.size(), it->second.disk});
+                    c->edits.push_back({EditKind::Overwrite, it->first, it->second.now.size(), it->second.disk});
                 it = c->patches.erase(it);
             }
             c->probes.erase(c->probes.lower_bound(from), c->probes.end());
@@ -451,7 +168,7 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
         readAllAt(m_fd, file.current.data(), file.current.size(), static_cast<std::int64_t>(file.base), m_path);
     if (file.base == 0)
         ++ioStats().readsPerFile[m_path];
-    return UnitOfWork::addCachedFile(m_path, std::move(file));
+    return UnitFiles::addCachedFile(m_path, std::move(file));
 }
 
 void RecordFileBase::readRaw(std::int64_t index, void* record) const
@@ -459,7 +176,7 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
     const auto offset = static_cast<std::size_t>(offsetOf(index));
-    CachedFile* c = UnitOfWork::cachedFile(m_path);
+    CachedFile* c = UnitFiles::cachedFile(m_path);
     if (!c && UnitOfWork::active()) // a window of nothing, at the end: the records read are kept
         c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
     if (c) {
@@ -522,7 +239,7 @@ void RecordFileBase::scanBlocks(const std::function<bool(const char* records, st
                                 bool asTheUnitSeesIt) const
 {
     if (asTheUnitSeesIt) {
-        if (const CachedFile* c = UnitOfWork::cachedFile(m_path); c && (c->dirty || !c->existsNow)) {
+        if (const CachedFile* c = UnitFiles::cachedFile(m_path); c && (c->dirty || !c->existsNow)) {
             const std::string_view all = const_cast<RecordFileBase*>(this)->contentInUnit();
             if (!all.empty())
                 block(all.data(), all.size() / m_recordSize);
@@ -573,7 +290,7 @@ void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool 
     {
         UnitOfWork unit;
         CachedFile& c = loadIntoUnit(0);
-        UnitOfWork::markDirty(m_path, c, appendOnly);
+        UnitFiles::markDirty(m_path, c, appendOnly);
         c.existsNow = true;
         edit(c.current);
         checkSize(static_cast<std::int64_t>(c.current.size()));
@@ -584,24 +301,24 @@ void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool 
         reopen();
 }
 
-void RecordFileBase::edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records)
+void RecordFileBase::edit(EditKind kind, std::int64_t index, std::int64_t n, const void* records)
 {
     {
         UnitOfWork unit;
         const auto offset = static_cast<std::size_t>(offsetOf(index));
         const auto length = m_recordSize * static_cast<std::size_t>(n);
-        if (kind == CachedFile::Edit::Overwrite && n == 1 && patchBeforeWindow(offset, records)) {
+        if (kind == EditKind::Overwrite && n == 1 && patchBeforeWindow(offset, records)) {
             unit.commit();
             return; // inside a unit: nothing to reopen
         }
         CachedFile& c = loadIntoUnit(offset);
-        UnitOfWork::markEdit(m_path, c, {kind, offset, length, {}});
+        UnitFiles::markEdit(m_path, c, {kind, offset, length, {}});
         c.existsNow = true;
         const std::size_t at = offset - c.base;
         switch (kind) {
-        case CachedFile::Edit::Overwrite: c.current.replace(at, length, static_cast<const char*>(records), length); break;
-        case CachedFile::Edit::Insert: c.current.insert(at, static_cast<const char*>(records), length); break;
-        case CachedFile::Edit::Erase: c.current.erase(at, length); break;
+        case EditKind::Overwrite: c.current.replace(at, length, static_cast<const char*>(records), length); break;
+        case EditKind::Insert: c.current.insert(at, static_cast<const char*>(records), length); break;
+        case EditKind::Erase: c.current.erase(at, length); break;
         }
         m_count = static_cast<std::int64_t>(c.size() / m_recordSize);
         unit.commit();
@@ -614,14 +331,14 @@ bool RecordFileBase::patchBeforeWindow(std::size_t offset, const void* record)
 {
     if (!UnitOfWork::active())
         return false; // a change of its own is written at once, whole
-    CachedFile* c = UnitOfWork::cachedFile(m_path);
+    CachedFile* c = UnitFiles::cachedFile(m_path);
     if (!c) {
         loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count))); // an empty window at the end
-        c = UnitOfWork::cachedFile(m_path);
+        c = UnitFiles::cachedFile(m_path);
     }
     if (offset + m_recordSize > c->base || c->originalKept)
         return false;
-    UnitOfWork::markDirty(m_path, *c, true);
+    UnitFiles::markDirty(m_path, *c, true);
     CachedFile::Patch& p = c->patches[offset];
     if (p.disk.empty()) {
         if (const auto probe = c->probes.find(offset); probe != c->probes.end()) {
@@ -641,7 +358,7 @@ void RecordFileBase::reopen()
     // Written to the disk just now, perhaps as a new file: read it from there.
     if (m_fd >= 0)
         ::close(m_fd);
-    m_fd = ::open(native(m_path).constData(), O_RDONLY | O_CLOEXEC);
+    m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
 }
 
 void RecordFileBase::writeRaw(std::int64_t index, const void* record)
@@ -649,15 +366,15 @@ void RecordFileBase::writeRaw(std::int64_t index, const void* record)
     if (index < 0 || index > m_count)
         throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
     if (index == m_count)
-        edit(CachedFile::Edit::Insert, index, 1, record);
+        edit(EditKind::Insert, index, 1, record);
     else
-        edit(CachedFile::Edit::Overwrite, index, 1, record);
+        edit(EditKind::Overwrite, index, 1, record);
 }
 
 void RecordFileBase::appendRaw(const void* records, std::int64_t n)
 {
     if (n > 0)
-        edit(CachedFile::Edit::Insert, m_count, n, records);
+        edit(EditKind::Insert, m_count, n, records);
 }
 
 void RecordFileBase::truncate(std::int64_t n)
@@ -671,13 +388,13 @@ void RecordFileBase::truncate(std::int64_t n)
 
 void RecordFileBase::insertRaw(std::int64_t index, const void* record)
 {
-    edit(CachedFile::Edit::Insert, std::clamp<std::int64_t>(index, 0, m_count), 1, record);
+    edit(EditKind::Insert, std::clamp<std::int64_t>(index, 0, m_count), 1, record);
 }
 
 void RecordFileBase::removeAt(std::int64_t index)
 {
     if (index >= 0 && index < m_count)
-        edit(CachedFile::Edit::Erase, index, 1, nullptr);
+        edit(EditKind::Erase, index, 1, nullptr);
 }
 
 void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)
@@ -702,7 +419,7 @@ void removeDataFile(const QString& path)
     RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);
     if (f.exists()) {
         CachedFile& c = f.loadIntoUnit(0);
-        UnitOfWork::markDirty(resolved, c);
+        UnitFiles::markDirty(resolved, c);
         c.existsNow = false;
         c.current.clear();
     }

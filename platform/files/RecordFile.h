@@ -17,6 +17,9 @@
 
 namespace files {
 
+struct CachedFile;
+enum class EditKind : char;
+
 // A file of fixed-size records with no header: record k starts at k x record size.
 //
 // The file is opened for one operation and closed when the object goes. A size
@@ -88,7 +91,7 @@ private:
     // when the record lies in the window (or no unit is open).
     bool patchBeforeWindow(std::size_t offset, const void* record);
     void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
-    void edit(CachedFile::Edit::Kind kind, std::int64_t index, std::int64_t n, const void* records);
+    void edit(EditKind kind, std::int64_t index, std::int64_t n, const void* records);
     std::int64_t offsetOf(std::int64_t index) const;
 
     QString m_path;

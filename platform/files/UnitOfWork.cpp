@@ -1,12 +1,17 @@
 #include "UnitOfWork.h"
 
 #include "FileError.h"
-#include "Journal.h"
 #include "MarkerLock.h"
 #include "Paths.h"
+#include "detail/HeldMarkers.h"
+#include "detail/Journal.h"
+#include "detail/RawIo.h"
+#include "detail/UnitFiles.h"
+#include "detail/WriteBack.h"
+#include "detail/WriteJournal.h"
+#include "detail/WriteSteps.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -22,10 +27,6 @@
 #include <vector>
 
 namespace files {
-
-// Writes the difference between a cached file's disk content and its new content
-// (RecordFile.cpp).
-void writeChanges(const QString& path, const CachedFile& file);
 
 namespace {
 
@@ -51,13 +52,6 @@ QString g_folder;
 int g_journalCounter = 0;
 int g_backupCounter = 0;
 
-int g_failAt = 0;
-int g_crashAt = 0;
-int g_steps = 0;
-int g_failUndo = 0;
-
-QByteArray native(const QString& p) { return QFile::encodeName(p); }
-
 QString systemText(int err) { return systemErrorText(err); }
 
 QString operationName(const Journal& j)
@@ -70,9 +64,9 @@ QString operationName(const Journal& j)
 // what failed, empty when it succeeded.
 QString undo(const JournalEntry& e, const QString& journalPath, const std::optional<Owner>& markerOwner)
 {
-    if (FaultInjection::undoStepFails())
+    if (undoStepFails())
         return QStringLiteral("RIPRISTINO DI %1: %2").arg(e.path, systemText(EIO));
-    const QByteArray p = native(e.path);
+    const QByteArray p = nativePath(e.path);
     auto failed = [&](const char* what) {
         const int err = errno;
         return QStringLiteral("%1 DI %2: %3").arg(QLatin1String(what), e.path, systemText(err));
@@ -87,7 +81,7 @@ QString undo(const JournalEntry& e, const QString& journalPath, const std::optio
         if (!markerOwner)
             return {};
         // the file a marker is linked from, should the owner have died in between
-        ::unlink(native(e.path + QStringLiteral(".~%1").arg(markerOwner->pid)).constData());
+        ::unlink(nativePath(e.path + QStringLiteral(".~%1").arg(markerOwner->pid)).constData());
         if (!removeMarkerOf(e.path, *markerOwner))
             return failed("ELIMINAZIONE DEL BLOCCO");
         return {};
@@ -109,11 +103,11 @@ QString undo(const JournalEntry& e, const QString& journalPath, const std::optio
         return why;
     }
     case JournalEntry::Replaced:
-        if (::access(native(e.other).constData(), F_OK) == 0) {
-            if (::rename(native(e.other).constData(), p.constData()) != 0)
+        if (::access(nativePath(e.other).constData(), F_OK) == 0) {
+            if (::rename(nativePath(e.other).constData(), p.constData()) != 0)
                 return failed("RIPRISTINO");
             // renaming a link onto another link of the same file does nothing
-            ::unlink(native(e.other).constData());
+            ::unlink(nativePath(e.other).constData());
         }
         return {};
     default:
@@ -145,20 +139,15 @@ QString failureText(const Journal& j, const QStringList& errors)
         .arg(operationName(j), errors.join(QStringLiteral("; ")), j.file.path());
 }
 
-// Ends a journal whose changes are all undone; false when it could not.
+// Ends a journal whose changes are all undone: deletes it or, when it cannot,
+// marks it undone. False when neither could be done: the journal then stays to be
+// ended by the next try, since played again it would put the old bytes back over
+// whatever was written after the undo.
 bool closeUndone(Journal& j)
 {
-    if (!j.file.isOpen() || j.file.remove())
+    if (j.file.path().isEmpty() || j.file.remove())
         return true;
-    try {
-        JournalEntry done;
-        done.kind = JournalEntry::Undone;
-        j.file.append(done);
-        j.file.close();
-        return true;
-    } catch (const FileError&) {
-        return false;
-    }
+    return appendMark(j.file.path(), JournalEntry::Undone);
 }
 
 // Notes in the journal that its playback begins, so that a recovery after a
@@ -236,10 +225,10 @@ enum class Played {
 void setAside(const QString& path)
 {
     const QString base = path.left(path.size() - 4);
-    ::rename(native(path).constData(), native(base + QStringLiteral(".SOSPESO")).constData());
+    ::rename(nativePath(path).constData(), nativePath(base + QStringLiteral(".SOSPESO")).constData());
     const QString blob = JournalFile::blobPathOf(path);
-    if (::access(native(blob).constData(), F_OK) == 0)
-        ::rename(native(blob).constData(), native(base + QStringLiteral(".SOSPESO.BIN")).constData());
+    if (::access(nativePath(blob).constData(), F_OK) == 0)
+        ::rename(nativePath(blob).constData(), nativePath(base + QStringLiteral(".SOSPESO.BIN")).constData());
 }
 
 // Whether every file the journal would undo is still as the dead unit left it;
@@ -272,7 +261,7 @@ QString changedSince(const ParsedJournal& journal, const QString& journalPath,
 
 Played playJournal(const QString& path, const Owner& owner)
 {
-    const int fd = ::open(native(path).constData(), O_RDWR | O_CLOEXEC);
+    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? Played::Done : Played::Kept;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) { // its process still runs
@@ -302,17 +291,17 @@ Played playJournal(const QString& path, const Owner& owner)
         // Finished: only the links and temporary files it kept remain.
         for (const JournalEntry& e : journal.entries) {
             if (e.kind == JournalEntry::Temporary && (sameHost || !e.local))
-                ::unlink(native(e.path).constData());
+                ::unlink(nativePath(e.path).constData());
             else if (e.kind == JournalEntry::Replaced && (sameHost || !e.local))
-                ::unlink(native(e.other).constData());
+                ::unlink(nativePath(e.other).constData());
         }
         const bool markersGone = playBack(journal.entries, path, owner, [](const JournalEntry& e) {
                                      return e.kind == JournalEntry::Marker;
                                  }).isEmpty();
         if (!markersGone)
             return Played::Kept;
-        ::unlink(native(JournalFile::blobPathOf(path)).constData());
-        ::unlink(native(path).constData());
+        ::unlink(nativePath(JournalFile::blobPathOf(path)).constData());
+        ::unlink(nativePath(path).constData());
         return Played::Done;
     }
     const auto plays = [&](const JournalEntry& e) { return e.local ? sameHost : !journal.sharedDone; };
@@ -352,8 +341,8 @@ Played playJournal(const QString& path, const Owner& owner)
         appendMark(path, JournalEntry::SharedDone); // its own workstation restores the rest at its next start
         return Played::Done;
     }
-    ::unlink(native(JournalFile::blobPathOf(path)).constData());
-    ::unlink(native(path).constData());
+    ::unlink(nativePath(JournalFile::blobPathOf(path)).constData());
+    ::unlink(nativePath(path).constData());
     return Played::Done;
 }
 
@@ -447,11 +436,11 @@ void UnitOfWork::commit()
     for (const QString& path : order) {
         const auto it = j.cache.find(path);
         if (it != j.cache.end())
-            writeChanges(path, it->second);
+            writeBack(path, it->second);
     }
     if (j.file.isOpen()) {
         // The commit point: once the line is there, nothing of the unit is undone.
-        FaultInjection::step(j.file.path(), "commit");
+        writeStep(j.file.path(), "commit");
         JournalEntry c;
         c.kind = JournalEntry::Commit;
         j.file.append(c);
@@ -459,9 +448,9 @@ void UnitOfWork::commit()
     m_done = true;
     for (const JournalEntry& e : j.entries) {
         if (e.kind == JournalEntry::Replaced)
-            ::unlink(native(e.other).constData());
+            ::unlink(nativePath(e.other).constData());
         else if (e.kind == JournalEntry::Temporary)
-            ::unlink(native(e.path).constData());
+            ::unlink(nativePath(e.path).constData());
     }
     j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
     j.entries.clear();
@@ -489,7 +478,7 @@ void UnitOfWork::describe(const QString& description)
 bool UnitOfWork::unchangedSinceOpened(const QStringList& paths)
 {
     for (const QString& path : paths) {
-        const CachedFile* c = cachedFile(path);
+        const CachedFile* c = UnitFiles::cachedFile(path);
         if (c && !(stampOf(path) == c->firstStamp))
             return false;
     }
@@ -519,7 +508,7 @@ void UnitOfWork::retryFailedUndo()
     g_undoFailure.clear();
 }
 
-CachedFile* UnitOfWork::cachedFile(const QString& path)
+CachedFile* UnitFiles::cachedFile(const QString& path)
 {
     if (!g_journal || g_journal->rolledBack)
         return nullptr;
@@ -527,7 +516,7 @@ CachedFile* UnitOfWork::cachedFile(const QString& path)
     return it == g_journal->cache.end() ? nullptr : &it->second;
 }
 
-CachedFile& UnitOfWork::addCachedFile(const QString& path, CachedFile file)
+CachedFile& UnitFiles::addCachedFile(const QString& path, CachedFile file)
 {
     if (!g_journal)
         throw std::logic_error("file cached outside a unit of work");
@@ -545,9 +534,9 @@ void undoEdits(const std::vector<CachedFile::Edit>& edits, std::string& content,
             continue; // a rewrite before the window: it does not shift what follows
         const std::size_t at = it->offset - from;
         switch (it->kind) {
-        case CachedFile::Edit::Overwrite: content.replace(at, it->bytes.size(), it->bytes); break;
-        case CachedFile::Edit::Insert: content.erase(at, it->length); break;
-        case CachedFile::Edit::Erase: content.insert(at, it->bytes); break;
+        case EditKind::Overwrite: content.replace(at, it->bytes.size(), it->bytes); break;
+        case EditKind::Insert: content.erase(at, it->length); break;
+        case EditKind::Erase: content.insert(at, it->bytes); break;
         }
     }
 }
@@ -577,7 +566,7 @@ std::string CachedFile::diskContentFrom(std::size_t from) const
     return content;
 }
 
-void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnly)
+void UnitFiles::markDirty(const QString& path, CachedFile& file, bool appendOnly)
 {
     if (g_journal && g_journal->rolledBack)
         throw FileError(path, QStringLiteral("write"), 0, QStringLiteral("the work was already undone after a failure"));
@@ -590,18 +579,18 @@ void UnitOfWork::markDirty(const QString& path, CachedFile& file, bool appendOnl
         keepOriginal(file);
 }
 
-void UnitOfWork::markEdit(const QString& path, CachedFile& file, CachedFile::Edit edit)
+void UnitFiles::markEdit(const QString& path, CachedFile& file, CachedFile::Edit edit)
 {
     markDirty(path, file, true);
     if (file.originalKept)
         return;
-    const bool moving = edit.kind == CachedFile::Edit::Erase
-                        || (edit.kind == CachedFile::Edit::Insert && edit.offset < file.size());
+    const bool moving = edit.kind == EditKind::Erase
+                        || (edit.kind == EditKind::Insert && edit.offset < file.size());
     if (moving && file.movingEdits == kMovingEditsLogged) {
         keepOriginal(file); // the edit is not made yet: the disk content is found without it
         return;
     }
-    if (edit.kind == CachedFile::Edit::Overwrite || edit.kind == CachedFile::Edit::Erase)
+    if (edit.kind == EditKind::Overwrite || edit.kind == EditKind::Erase)
         edit.bytes.assign(file.current, edit.offset - file.base, edit.length);
     file.movingEdits += moving ? 1 : 0;
     file.edits.push_back(std::move(edit));
@@ -662,7 +651,7 @@ QStringList UnitOfWork::recoveryProblems()
     return g_recoveryProblems;
 }
 
-void UnitOfWork::noteCreate(const QString& path)
+void WriteJournal::noteCreate(const QString& path)
 {
     if (!g_journal || g_journal->touched.count(path))
         return;
@@ -673,7 +662,7 @@ void UnitOfWork::noteCreate(const QString& path)
     record(std::move(e));
 }
 
-void UnitOfWork::noteResize(const QString& path, std::int64_t currentSize)
+void WriteJournal::noteResize(const QString& path, std::int64_t currentSize)
 {
     if (g_journal && g_journal->touched.count(path))
         return;
@@ -685,7 +674,7 @@ void UnitOfWork::noteResize(const QString& path, std::int64_t currentSize)
     g_journal->touched.insert(path);
 }
 
-void UnitOfWork::noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes)
+void WriteJournal::noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes)
 {
     JournalEntry e;
     e.kind = JournalEntry::Write;
@@ -695,10 +684,9 @@ void UnitOfWork::noteOverwrite(const QString& path, std::int64_t offset, std::st
     record(std::move(e));
 }
 
-void UnitOfWork::noteReplace(const QString& path, const QString& tempPath)
+void WriteJournal::noteReplace(const QString& path)
 {
-    Q_UNUSED(tempPath);
-    if (::access(native(path).constData(), F_OK) != 0) {
+    if (::access(nativePath(path).constData(), F_OK) != 0) {
         noteCreate(path);
         return;
     }
@@ -709,13 +697,13 @@ void UnitOfWork::noteReplace(const QString& path, const QString& tempPath)
     const QString backup = e.other;
     record(std::move(e));
     g_journal->touched.insert(path);
-    if (::link(native(path).constData(), native(backup).constData()) != 0) {
+    if (::link(nativePath(path).constData(), nativePath(backup).constData()) != 0) {
         // file systems without hard links: keep a copy instead
         copyFile(path, backup);
     }
 }
 
-void UnitOfWork::noteTemporary(const QString& tempPath)
+void WriteJournal::noteTemporary(const QString& tempPath)
 {
     JournalEntry e;
     e.kind = JournalEntry::Temporary;
@@ -723,7 +711,7 @@ void UnitOfWork::noteTemporary(const QString& tempPath)
     record(std::move(e));
 }
 
-void UnitOfWork::noteWritten(const QString& path)
+void WriteJournal::noteWritten(const QString& path)
 {
     if (!g_journal || !g_journal->file.isOpen())
         return;
@@ -732,55 +720,6 @@ void UnitOfWork::noteWritten(const QString& path)
     e.path = path;
     e.stamp = stampOf(path);
     record(std::move(e));
-}
-
-void FaultInjection::failAtStep(int n)
-{
-    g_failAt = n;
-    g_crashAt = 0;
-    g_steps = 0;
-}
-
-void FaultInjection::crashAtStep(int n)
-{
-    g_crashAt = n;
-    g_failAt = 0;
-    g_steps = 0;
-}
-
-int FaultInjection::stepsSoFar()
-{
-    return g_steps;
-}
-
-void FaultInjection::reset()
-{
-    g_failUndo = 0;
-    g_failAt = 0;
-    g_crashAt = 0;
-    g_steps = 0;
-}
-
-void FaultInjection::step(const QString& path, const char* operation)
-{
-    ++g_steps;
-    if (g_crashAt > 0 && g_steps == g_crashAt)
-        ::_exit(3);
-    if (g_failAt > 0 && g_steps == g_failAt)
-        throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
-}
-
-void FaultInjection::failUndoSteps(int n)
-{
-    g_failUndo = n;
-}
-
-bool FaultInjection::undoStepFails()
-{
-    if (g_failUndo <= 0)
-        return false;
-    --g_failUndo;
-    return true;
 }
 
 } // namespace files

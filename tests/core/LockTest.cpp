@@ -3,6 +3,7 @@
 
 #include "core/UGLOBALI.h"
 
+#include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
 #include "platform/files/MarkerLock.h"
 #include "platform/files/Paths.h"

@@ -1,5 +1,6 @@
 #include "core/UGLOBALI.h"
 #include "core/UPRINCIPALE.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/ProcessLock.h"

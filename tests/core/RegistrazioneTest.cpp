@@ -2,6 +2,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"

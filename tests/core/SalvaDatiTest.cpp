@@ -1,5 +1,6 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/USALVADATI.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 #include "platform/shell/Shell.h"

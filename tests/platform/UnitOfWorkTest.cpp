@@ -1,7 +1,9 @@
+#include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/WriteJournal.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -227,7 +229,7 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     if (child == 0) {
         UnitOfWork unit;
         RecordFile<Rec> fa(s.a);
-        UnitOfWork::noteResize(s.a, 16);
+        WriteJournal::noteResize(s.a, 16);
         QFile raw(s.a);
         raw.open(QIODevice::Append);
         raw.write("\x03\x00\x00", 3); // the crash cut the record
@@ -239,6 +241,62 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     EXPECT_THROW(RecordFile<Rec> f(s.a), FileError);
     UnitOfWork::recoverInterrupted();
     EXPECT_EQ(readBytes(s.a), s.beforeA);
+}
+
+// A journal whose changes are undone must go (or say that they are undone): a
+// recovery that played it again would put the old bytes back over the work done
+// since. Here the journal folder is out of reach when the undo ends, as on a
+// share that dropped, and back when the undo is tried again.
+TEST(UnitOfWork, AnUndoneJournalIsNeverPlayedAgainOverLaterWork)
+{
+    const struct {
+        const char* name;
+        bool fileInItsPlace; // else the folder is just gone
+    } cases[] = {{"the journal folder is gone", false}, {"a file stands for the journal folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        const QString folder = UnitOfWork::journalFolder();
+        const QString away = folder + QStringLiteral(".VIA");
+        const std::vector<Rec> later = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            {
+                UnitOfWork unit;
+                RecordFile<Rec>(s.a).append(Rec{3, 30});
+                RecordFile<Rec>(s.c).append(Rec{1, 1});
+                FaultInjection::failAtStep(2); // A grows, then writing C fails
+                try {
+                    unit.commit();
+                    _exit(10);
+                } catch (const FileError&) {
+                }
+                if (::rename(QFile::encodeName(folder).constData(), QFile::encodeName(away).constData()) != 0)
+                    _exit(11);
+                if (c.fileInItsPlace)
+                    writeBytesFile(folder, "x");
+            }
+            if (UnitOfWork::undoFailure().isEmpty())
+                _exit(12); // the journal is still there: the undo is not over
+            QFile::remove(folder);
+            if (::rename(QFile::encodeName(away).constData(), QFile::encodeName(folder).constData()) != 0)
+                _exit(13);
+            UnitOfWork::retryFailedUndo();
+            writeRecords(s.a, later);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        const QByteArray written = readBytes(s.a);
+        ASSERT_EQ(written.size(), qsizetype(later.size() * sizeof(Rec)));
+        UnitOfWork::recoverInterrupted(); // the workstation starts again
+        EXPECT_EQ(readBytes(s.a), written);
+        EXPECT_FALSE(fileExists(s.c));
+        EXPECT_TRUE(listFolder(folder).isEmpty()) << "a journal or its byte file is left";
+    }
 }
 
 namespace {

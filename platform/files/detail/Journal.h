@@ -1,5 +1,7 @@
 #pragma once
 
+// Internal to the file layer: included only by its .cpp files.
+
 #include <QString>
 
 #include <cstdint>
@@ -68,7 +70,8 @@ public:
     void append(JournalEntry& entry);
     // Empties the journal but for its header (a marker journal that holds nothing).
     void clear();
-    // Deletes the journal; false when it could not.
+    // Deletes the journal (closed or not); false when it could not. It is closed
+    // either way.
     bool remove();
     // Closes it and leaves it on the disk.
     void close();
@@ -84,6 +87,7 @@ private:
     std::int64_t m_size = 0;
     std::int64_t m_headerSize = 0;
     std::int64_t m_blobSize = 0;
+    bool m_hasBlob = false; // its byte file was created, whether still open or not
 };
 
 // A journal read back for recovery. A damaged journal (a whole line that fails its

@@ -1,0 +1,69 @@
+#include "FaultInjection.h"
+
+#include "FileError.h"
+#include "detail/WriteSteps.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+int g_failAt = 0;
+int g_crashAt = 0;
+int g_steps = 0;
+int g_failUndo = 0;
+
+} // namespace
+
+void FaultInjection::failAtStep(int n)
+{
+    g_failAt = n;
+    g_crashAt = 0;
+    g_steps = 0;
+}
+
+void FaultInjection::crashAtStep(int n)
+{
+    g_crashAt = n;
+    g_failAt = 0;
+    g_steps = 0;
+}
+
+int FaultInjection::stepsSoFar()
+{
+    return g_steps;
+}
+
+void FaultInjection::reset()
+{
+    g_failUndo = 0;
+    g_failAt = 0;
+    g_crashAt = 0;
+    g_steps = 0;
+}
+
+void FaultInjection::failUndoSteps(int n)
+{
+    g_failUndo = n;
+}
+
+void writeStep(const QString& path, const char* operation)
+{
+    ++g_steps;
+    if (g_crashAt > 0 && g_steps == g_crashAt)
+        ::_exit(3);
+    if (g_failAt > 0 && g_steps == g_failAt)
+        throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
+}
+
+bool undoStepFails()
+{
+    if (g_failUndo <= 0)
+        return false;
+    --g_failUndo;
+    return true;
+}
+
+} // namespace files

@@ -1,0 +1,67 @@
+#include "detail/RawIo.h"
+
+#include "FileError.h"
+#include "IoStats.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace files {
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const QString& path)
+{
+    ioStats().bytesRead += static_cast<std::int64_t>(size);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(path, QStringLiteral("read"));
+        }
+        if (n == 0)
+            throw FileError(path, QStringLiteral("read"), 0, QStringLiteral("read beyond end of file"));
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
+                const QString& operation, const QString& countedAs)
+{
+    ioStats().bytesWritten += static_cast<std::int64_t>(size);
+    ioStats().bytesWrittenPerFile[countedAs.isEmpty() ? path : countedAs] += static_cast<std::int64_t>(size);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, data, size, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            throwErrno(path, operation);
+        }
+        if (n == 0)
+            throw FileError(path, operation, ENOSPC);
+        data += n;
+        size -= static_cast<std::size_t>(n);
+        offset += n;
+    }
+}
+
+IoStats& ioStats()
+{
+    static IoStats stats;
+    return stats;
+}
+
+void resetIoStats()
+{
+    ioStats() = IoStats{};
+}
+
+} // namespace files

@@ -1,0 +1,249 @@
+#include "detail/WriteBack.h"
+
+#include "FileError.h"
+#include "detail/RawIo.h"
+#include "detail/UnitFiles.h"
+#include "detail/WriteJournal.h"
+#include "detail/WriteSteps.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+// An open file descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+// Writes the whole content `after` to a new file beside the old one and renames
+// it over: every byte written once, the old file kept by the journal until commit.
+void replaceWhole(const QString& path, std::string_view after)
+{
+    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
+    WriteJournal::noteTemporary(temp);
+    writeStep(temp, "write");
+    Fd out;
+    out.fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (out.fd < 0)
+        throwErrno(temp, QStringLiteral("create"));
+    writeAllAt(out.fd, after.data(), after.size(), 0, temp);
+    if (::close(out.fd) != 0) {
+        out.fd = -1;
+        throwErrno(temp, QStringLiteral("close"));
+    }
+    out.fd = -1;
+    WriteJournal::noteReplace(path);
+    writeStep(path, "rename");
+    if (::rename(nativePath(temp).constData(), nativePath(path).constData()) != 0)
+        throwErrno(path, QStringLiteral("rename"));
+    WriteJournal::noteWritten(path);
+}
+
+// When records moved, everything from the first difference on changes. Rewriting
+// that tail in place writes the old tail into the journal and the new one into
+// the file; a new file renamed over writes everything once. Whichever writes less.
+bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_t afterSize)
+{
+    const std::size_t inPlace = (beforeSize - first) + (afterSize - first);
+    return inPlace <= afterSize || afterSize < beforeSize / 2;
+}
+
+// Writes `after` over a file whose disk content is `before`, writing as little
+// as it can, every write first noted in the journal of the current unit. Both
+// views start at byte `base` of the file; `whole` gives the new content whole,
+// should the file be better written anew.
+void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
+                     std::size_t base, const std::function<std::string_view()>& whole)
+{
+    const std::size_t common = std::min(before.size(), after.size());
+    std::size_t first = 0;
+    if (before.data() == after.data())
+        first = common; // only appended to: the start is the very same bytes
+    while (first < common && before.compare(first, rs, after.substr(first, rs)) == 0)
+        first += rs;
+    if (exists && first == common && before.size() == after.size())
+        return;
+
+    if (first != before.size() && before.size() != after.size()
+        && !tailInPlaceWritesLess(base + first, base + before.size(), base + after.size())) {
+        replaceWhole(path, whole());
+        return;
+    }
+    Fd f;
+    if (!exists)
+        WriteJournal::noteCreate(path);
+    f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (f.fd < 0)
+        throwErrno(path, QStringLiteral("write")); // opened to write: a failure to write
+    if (!exists)
+        WriteJournal::noteWritten(path);
+    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
+        writeStep(path, operation);
+        writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
+        WriteJournal::noteWritten(path);
+    };
+
+    if (first == before.size()) {
+        // Only new records at the end: an append.
+        if (after.size() == before.size())
+            return;
+        WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));
+        writeAt(first, after.substr(first), "append");
+    } else if (before.size() == after.size()) {
+        // Records changed where they are: each run of changed records is rewritten
+        // in place, its old bytes first kept in the journal.
+        std::size_t i = first;
+        while (i < before.size()) {
+            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
+                i += rs;
+                continue;
+            }
+            std::size_t end = i + rs;
+            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
+                end += rs;
+            WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + i), before.substr(i, end - i));
+            writeAt(i, after.substr(i, end - i), "write");
+            i = end;
+        }
+    } else {
+        WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));
+        WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
+        if (after.size() > first)
+            writeAt(first, after.substr(first), "write");
+        if (after.size() < before.size()) {
+            writeStep(path, "truncate");
+            if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
+                throwErrno(path, QStringLiteral("truncate"));
+            WriteJournal::noteWritten(path);
+        }
+    }
+}
+
+// Writes the records rewritten in place (no record moved): each range whose bytes
+// differ from the disk's, its disk bytes first kept in the journal.
+void writeOverwrites(const QString& path, const CachedFile& file)
+{
+    std::map<std::size_t, std::string_view> disk; // the first overwrite of a range kept the disk bytes
+    for (const CachedFile::Edit& e : file.edits) {
+        if (e.kind == EditKind::Overwrite && e.offset >= file.base && e.offset < file.pristineSize)
+            disk.emplace(e.offset, std::string_view(e.bytes).substr(0, file.pristineSize - e.offset));
+    }
+    Fd f;
+    for (const auto& [offset, old] : disk) {
+        const std::string_view now = std::string_view(file.current).substr(offset - file.base, old.size());
+        if (now == old)
+            continue;
+        if (f.fd < 0) {
+            f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
+            if (f.fd < 0)
+                throwErrno(path, QStringLiteral("write"));
+        }
+        WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
+        writeStep(path, "write");
+        writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
+        WriteJournal::noteWritten(path);
+    }
+}
+
+// Writes the records rewritten before the window, each after its disk bytes are
+// in the journal.
+void writePatches(const QString& path, const CachedFile& file)
+{
+    Fd f;
+    for (const auto& [offset, p] : file.patches) {
+        if (p.now == p.disk)
+            continue;
+        if (f.fd < 0) {
+            f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
+            if (f.fd < 0)
+                throwErrno(path, QStringLiteral("write"));
+        }
+        WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(offset), p.disk);
+        writeStep(path, "write");
+        writeAllAt(f.fd, p.now.data(), p.now.size(), static_cast<std::int64_t>(offset), path);
+        WriteJournal::noteWritten(path);
+    }
+}
+
+// The new content of a file whole: the disk's bytes before the unit's window,
+// then the window.
+std::string wholeContent(const QString& path, const CachedFile& file)
+{
+    std::string out(file.base, '\0');
+    if (file.base > 0) {
+        Fd f;
+        f.fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (f.fd < 0)
+            throwErrno(path, QStringLiteral("read"));
+        readAllAt(f.fd, out.data(), out.size(), 0, path);
+    }
+    for (const auto& [offset, p] : file.patches)
+        out.replace(offset, p.now.size(), p.now);
+    out += file.current;
+    return out;
+}
+
+} // namespace
+
+void writeBack(const QString& path, const CachedFile& file)
+{
+    if (!file.existsNow) {
+        if (file.existedOnDisk && ::access(nativePath(path).constData(), F_OK) == 0) {
+            WriteJournal::noteReplace(path);
+            writeStep(path, "delete");
+            if (::unlink(nativePath(path).constData()) != 0)
+                throwErrno(path, QStringLiteral("delete"));
+            WriteJournal::noteWritten(path);
+        }
+        return;
+    }
+    std::string built;
+    const std::function<std::string_view()> whole = [&]() -> std::string_view {
+        if (file.base == 0)
+            return file.current; // the window is the whole file
+        if (built.empty())
+            built = wholeContent(path, file);
+        return built;
+    };
+    writePatches(path, file);
+    if (file.existedOnDisk && !file.originalKept) {
+        if (file.movingEdits == 0) {
+            // Records rewritten in place and records appended: just those are written.
+            writeOverwrites(path, file);
+            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize - file.base);
+            writeDifference(path, file.recordSize, start, file.current, true, file.base, whole);
+            return;
+        }
+        // Records moved: nothing before the first edit changed.
+        std::size_t first = file.size();
+        for (const CachedFile::Edit& e : file.edits)
+            first = std::min(first, e.offset);
+        first -= first % file.recordSize;
+        if (!tailInPlaceWritesLess(first, file.pristineSize, file.size())) {
+            replaceWhole(path, whole());
+            return;
+        }
+        const std::string before = file.diskContentFrom(first);
+        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first - file.base), true,
+                        first, whole);
+        return;
+    }
+    const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
+    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk, file.base, whole);
+}
+
+} // namespace files

@@ -1,0 +1,28 @@
+#pragma once
+
+// Internal to the file layer: included only by its .cpp files.
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+namespace files {
+
+// The undo journal of the open unit of work, as its write-back fills it: before
+// each change of a file what undoes it, and after it what the file then looks
+// like, so that a recovery undoes a file only while it is still as the unit left
+// it. Kept by the unit (UnitOfWork.cpp).
+struct WriteJournal {
+    // Before a change of a file:
+    static void noteCreate(const QString& path);
+    static void noteResize(const QString& path, std::int64_t currentSize);
+    static void noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes);
+    // Keeps the current file (when it exists) under a backup name until commit.
+    static void noteReplace(const QString& path);
+    static void noteTemporary(const QString& tempPath);
+    // ... and after it changed it: what the file now looks like.
+    static void noteWritten(const QString& path);
+};
+
+} // namespace files
