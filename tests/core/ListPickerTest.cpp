@@ -15,6 +15,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,9 @@
 
 #include <QFormLayout>
 
-#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTest>
 
 #include <functional>
 #include <set>
@@ -130,24 +129,6 @@ void filtra(TFLISTVIEW& f, const QString& testo)
     pressKey(f.ERICERCA, Qt::Key_Backspace);
     typeText(f.ERICERCA, testo);
     pressKey(f.ERICERCA, Qt::Key_Return);
-}
-
-void clicTitolo(TFLISTVIEW& f, int colonna)
-{
-    f.LISTA->scrollTo(f.LISTA->model()->index(0, colonna));
-    QHeaderView* testata = f.LISTA->horizontalHeader();
-    QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
-                      QPoint(testata->sectionViewportPosition(colonna) + 4, testata->height() / 2));
-}
-
-void doppioClic(TFLISTVIEW& f, int riga)
-{
-    const QModelIndex cella = f.LISTA->model()->index(riga, 0);
-    f.LISTA->scrollTo(cella);
-    const QPoint punto = f.LISTA->visualRect(cella).center();
-    // The first click of a double click presses the row; the second comes as a double click.
-    QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
-    QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
 }
 
 // --- the 27 kinds ---
@@ -475,7 +456,7 @@ TEST_P(OgniTipo, ShowsSearchesSortsAndHandsBackTheChosenId)
         EXPECT_EQ(titoli(f), caso.colonne);
 
         filtra(f, QString());
-        clicTitolo(f, caso.colonna);
+        clickColumnTitle(*f.LISTA, caso.colonna);
         EXPECT_EQ(ids(f), caso.ordinati) << "sorted by column " << caso.colonna;
 
         const int riga = 1;
@@ -486,11 +467,11 @@ TEST_P(OgniTipo, ShowsSearchesSortsAndHandsBackTheChosenId)
             pressKey(f.LISTA, Qt::Key_Return);
             break;
         case 1:
-            doppioClic(f, riga);
+            doubleClickRow(*f.LISTA, riga);
             break;
         default:
             f.LISTA->setSelectedRow(riga);
-            QTest::mouseClick(f.BOK, Qt::LeftButton);
+            click(f.BOK);
             break;
         }
         EXPECT_FALSE(f.isVisible());
@@ -571,7 +552,7 @@ TEST(ListPicker, AFolderNamedLikeAnotherKindDoesNotChangeTheKind)
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Tabella codici articoli e prodotti"));
         EXPECT_EQ(righe(f), Righe({{"ROSSA-33", "ROSSA 33 CL", "", "", "PZ", "5"}}));
         EXPECT_EQ(ids(f), Ids{4});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -584,12 +565,12 @@ TEST(ListPicker, ANameOfNoKindListsNothingEvenAfterAnotherKind)
     const QString altro = joinPath(CARTELLA_MAGAZZINO, QStringLiteral("GIACENZE_7.DAT"));
     scrivi(altro, std::vector<REC_LOTTO>{record<REC_LOTTO>(1, [](REC_LOTTO& r) { r.LOTTO = "X"; })});
 
-    mostra(articoli, [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); });
+    mostra(articoli, [](TFLISTVIEW& f) { click(f.BABBANDONA); });
     mostra(altro, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.windowTitle(), QString());
         EXPECT_EQ(f.LISTA->columnCount(), 0);
         EXPECT_EQ(f.LISTA->itemCount(), 0);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     EXPECT_EQ(ID_SCELTO, -1);
 }
@@ -611,9 +592,9 @@ TEST(ListPicker, TextsWithLineBreaksOrALeadingAtKeepTheirRowAndId)
         EXPECT_EQ(ids(f), Ids({7, 8}));
         EXPECT_EQ(f.LISTA->itemText(0, 0), QStringLiteral("@BIONDA"));
         EXPECT_EQ(f.LISTA->itemText(0, 1), descrizione);
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
+        click(f.BCSV);
         f.LISTA->setSelectedRow(0);
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        click(f.BOK);
     });
     shell::setOpenHook(prima);
 
@@ -673,7 +654,7 @@ TEST(ListPicker, EscAbandonAndClosingTheWindowChooseNothing)
 {
     const std::vector<Uscita> casi = {
         {"Esc in the list", [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Escape); }},
-        {"Abbandona", [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); }},
+        {"Abbandona", [](TFLISTVIEW& f) { click(f.BABBANDONA); }},
         {"the window closed", [](TFLISTVIEW& f) { f.close(); }},
     };
     TempFolder temp;
@@ -699,11 +680,10 @@ TEST(ListPicker, EnterDoubleClickAndOkWithoutARowDoNothing)
         EXPECT_EQ(f.LISTA->itemCount(), 0);
         EXPECT_EQ(f.LISTA->columnCount(), 2); // a filter that matches nothing keeps the columns
         pressKey(f.LISTA, Qt::Key_Return);
-        QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        doubleClick(f.LISTA->viewport(), QPoint(10, 10));
+        click(f.BOK);
         EXPECT_TRUE(f.isVisible());
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     EXPECT_EQ(ID_SCELTO, -1);
 }
@@ -720,7 +700,7 @@ TEST(ListPicker, TheSameFilterAgainKeepsTheListAsLoaded)
         EXPECT_EQ(ids(f), Ids{1});
         filtra(f, QStringLiteral("N1."));
         EXPECT_EQ(ids(f), Ids{3});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -733,7 +713,7 @@ TEST(ListPicker, ClosingForgetsTheFilterAndTheNextShowReloads)
         EXPECT_EQ(f.ERICERCA->text(), QStringLiteral("N2"));
         EXPECT_EQ(f.focusWidget(), f.LISTA);
         EXPECT_EQ(ids(f), Ids{2});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     scrivi(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE"),
                                               tabella(3, "N3", "NON IMPONIBILI")});
@@ -741,7 +721,7 @@ TEST(ListPicker, ClosingForgetsTheFilterAndTheNextShowReloads)
         EXPECT_EQ(f.ERICERCA->text(), QString());
         EXPECT_EQ(ids(f), Ids({1, 2, 3}));
         EXPECT_EQ(f.LISTA->selectedRow(), 0);
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        click(f.BOK);
     });
     EXPECT_EQ(ID_SCELTO, 1);
 }
@@ -761,9 +741,9 @@ TEST(ListPicker, TabellaCsvFollowsTheListOrderAndIsOpened)
         return true;
     });
     mostra(percorso, [](TFLISTVIEW& f) {
-        clicTitolo(f, 0);
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        clickColumnTitle(*f.LISTA, 0);
+        click(f.BCSV);
+        click(f.BABBANDONA);
     });
     shell::setOpenHook(prima);
 
@@ -783,8 +763,8 @@ TEST(ListPicker, TitlesAndTextsAreTrimmedInTabellaCsv)
     cotte.fixture(percorso);
     const auto prima = shell::setOpenHook([](const QString&) { return true; });
     mostra(percorso, [](TFLISTVIEW& f) {
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BCSV);
+        click(f.BABBANDONA);
     });
     shell::setOpenHook(prima);
     EXPECT_EQ(readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.CSV"))),
@@ -814,12 +794,12 @@ TEST(ListPicker, TheFormIsAsWideAsItsColumnsWithinItsLimits)
         ASSERT_NE(etichetta, nullptr);
         EXPECT_EQ(etichetta->text(), QStringLiteral("filtra:"));
         EXPECT_GE(etichetta->width(), etichetta->sizeHint().width()) << "the label is shown whole";
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     mostra(largo, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.width(), 700);
         EXPECT_LE(f.height(), 400);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -832,9 +812,9 @@ TEST(ListPicker, PrintingAsksForThePrinterAndDoesNothingWhenCancelled)
     bool chiesto = false;
     DialogScript script;
     script.then<TFLISTVIEW>([](TFLISTVIEW& f) {
-        QTest::mouseClick(f.BSTAMPA, Qt::LeftButton);
+        click(f.BSTAMPA);
         EXPECT_TRUE(f.isVisible());
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     script.then<QPrintDialog>([&](QPrintDialog& d) {
         chiesto = true;

@@ -10,6 +10,7 @@
 #include "platform/files/RecordFile.h"
 
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +61,7 @@ class Utenti : public testing::Test {
 protected:
     void SetUp() override
     {
-        ACCESSO_OK = false;
-        UTENTE_CORRENTE.clear();
-        NUMERO_UTENTE = 0;
+        logOut();
     }
 
     TempFolder cartella;
@@ -210,13 +209,6 @@ REC_TABELLA riga(const char* nome, std::int32_t chirif)
     return r;
 }
 
-void accedi(const QString& nome, std::int32_t numero)
-{
-    ACCESSO_OK = true;
-    UTENTE_CORRENTE = A_14(nome);
-    NUMERO_UTENTE = numero;
-}
-
 TEST_F(Utenti, TheActionsAreTheWindowsActionsNamedActionInTheirOrder)
 {
     Finestra f;
@@ -234,7 +226,7 @@ TEST_F(Utenti, TheActionsAreTheWindowsActionsNamedActionInTheirOrder)
 TEST_F(Utenti, TheAdministratorsFirstLoginGivesEveryActionAnEnabledRow)
 {
     Finestra f;
-    accedi(NOME_AMMINISTRATORE, 1);
+    logIn(NOME_AMMINISTRATORE, 1);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{true, true, true}));
 
@@ -264,7 +256,7 @@ TEST_F(Utenti, AnotherUserRunsOnlyWhatARowEnablesAndGetsDisabledRowsForTheRest)
 {
     Finestra f;
     files::writeRecords(PERCORSO_PERMESSI(5), std::vector<REC_TABELLA>{riga("Action10", 1)});
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, true, false}));
 
@@ -283,7 +275,7 @@ TEST_F(Utenti, TheFirstMatchingRowDecidesNamesMatchTrimmedAndWithTheirCase)
     files::writeRecords(PERCORSO_PERMESSI(5),
                         std::vector<REC_TABELLA>{riga("  Action1  ", 0), riga("Action1", 1), riga("action2", 1),
                                                  riga("Action10", 1)});
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, true, false}));
     const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(5));
@@ -296,7 +288,7 @@ TEST_F(Utenti, TheAdministratorRunsAlsoWhatHisRowsDisable)
     Finestra f;
     files::writeRecords(PERCORSO_PERMESSI(1),
                         std::vector<REC_TABELLA>{riga("Action1", 0), riga("Action10", 0), riga("Action2", 0)});
-    accedi(NOME_AMMINISTRATORE, 1);
+    logIn(NOME_AMMINISTRATORE, 1);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{true, true, true}));
 }
@@ -305,7 +297,7 @@ TEST_F(Utenti, ADamagedRightsFileLeavesEveryActionDisabled)
 {
     Finestra f;
     writeBytesFile(PERCORSO_PERMESSI(5), QByteArray(801, 'x'));
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     EXPECT_THROW(APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra)), files::FileError);
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, false, false}));
 }
