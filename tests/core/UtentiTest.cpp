@@ -9,6 +9,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
@@ -201,12 +202,10 @@ public:
     QActionGroup* gruppo;
 };
 
+// A row of a rights file: the action's name and whether it runs.
 REC_TABELLA riga(const char* nome, std::int32_t chirif)
 {
-    REC_TABELLA r = dati::nuovo<REC_TABELLA>();
-    r.STR200 = QString::fromLatin1(nome);
-    r.CHIRIF = chirif;
-    return r;
+    return tabella(0, QString::fromLatin1(nome), {}, {}, {}, [&](REC_TABELLA& r) { r.CHIRIF = chirif; });
 }
 
 TEST_F(Utenti, TheActionsAreTheWindowsActionsNamedActionInTheirOrder)
@@ -350,9 +349,8 @@ TEST_F(Utenti, TheGiftCarriesVatOnlyWhenTheSettingIsOne)
     } casi[] = {{1, true}, {2, false}, {0, false}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.chirif);
-        REC_TABELLA r = dati::nuovo<REC_TABELLA>();
-        r.CHIRIF = caso.chirif;
-        files::writeRecords(percorso(QStringLiteral("IMP_OMAGGI.DAT")), std::vector<REC_TABELLA>{r});
+        files::writeRecords(percorso(QStringLiteral("IMP_OMAGGI.DAT")),
+                            std::vector<REC_TABELLA>{record<REC_TABELLA>(0, [&](REC_TABELLA& r) { r.CHIRIF = caso.chirif; })});
         CARICA_DATI_AVVIO();
         EXPECT_EQ(OMAGGIO_CON_IVA, caso.conIva);
     }
@@ -385,9 +383,7 @@ TEST_F(Utenti, AChangedHeaderIsLoadedAtTheNextActivationAndTheStatusBarShowsTheS
     CARICA_DATI_AVVIO();
     EXPECT_EQ(finestra.StatusBar1->currentMessage(), CARTELLA_BASE);
 
-    REC_SEDE sede = dati::nuovo<REC_SEDE>();
-    sede.RAGSOC = "BIRRIFICIO";
-    files::writeRecords(percorso(QStringLiteral("TIMBRO.DAT")), std::vector<REC_SEDE>{sede});
+    files::writeRecords(percorso(QStringLiteral("TIMBRO.DAT")), std::vector<REC_SEDE>{sede(0, "BIRRIFICIO")});
     CARICA_DATI_AVVIO();
     EXPECT_EQ(INTESTAZIONE.RAGSOC.trimmedBytes(), "BIRRIFICIO");
 }
