@@ -12,10 +12,8 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/ListView.h"
-#include "platform/ui/TextEdit.h"
 
 #include "tests/support/Golden.h"
-#include "tests/support/Keyboard.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/ReportText.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -37,29 +35,25 @@ QByteArray temporaneo(const char* nome)
     return readBytes(joinPath(CARTELLA_TEMP, QString::fromLatin1(nome)));
 }
 
-// FLISTVIEW <file> [filter=TEXT] [sort=COLUMN]: the list picker on the file, the
-// filter typed and the column title clicked as given, then ".CSV" pressed.
-// Outputs: TABELLA.CSV, and the printed list's recording as report.txt.
+// FLISTVIEW <file> [sort=COLUMN]: the list picker on the file, the column's title
+// clicked when given, then ".CSV" pressed. Outputs: TABELLA.CSV, and the printed
+// list's recording as report.txt.
 GoldenOutputs listPicker(const QStringList& parole, const TempFolder& dati)
 {
+    int colonna = -1;
+    for (const QString& parola : parole.mid(1)) {
+        if (!parola.startsWith(QLatin1String("sort=")))
+            throw std::invalid_argument("FLISTVIEW takes sort=COLUMN, not " + parola.toStdString());
+        colonna = parola.section(QLatin1Char('='), 1).toInt();
+    }
     PERCORSO_ELENCO = dati.file(parole.value(0));
     const auto apri = shell::setOpenHook([](const QString&) { return true; });
     GoldenOutputs uscite;
     DialogScript script;
     script.then<TFLISTVIEW>([&](TFLISTVIEW& f) {
         activate(f);
-        for (const QString& parola : parole.mid(1)) {
-            const QString valore = parola.section(QLatin1Char('='), 1);
-            if (parola.startsWith(QLatin1String("filter="))) {
-                f.ERICERCA->setFocus();
-                typeText(f.ERICERCA, valore);
-                pressEnter(f);
-            } else if (parola.startsWith(QLatin1String("sort="))) {
-                clickColumnTitle(*f.LISTA, valore.toInt());
-            } else {
-                throw std::invalid_argument("FLISTVIEW takes filter=TEXT and sort=COLUMN, not " + parola.toStdString());
-            }
-        }
+        if (colonna >= 0)
+            clickColumnTitle(*f.LISTA, colonna);
         click(f.BCSV);
         StampaElenco stampa = f.elencoStampato();
         uscite[QStringLiteral("report.txt")] = reportText(report::render(stampa)).toUtf8();
