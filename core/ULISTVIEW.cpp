@@ -203,6 +203,12 @@ void TFLISTVIEW::BCSVClick()
 
 void TFLISTVIEW::BSTAMPAClick()
 {
+    StampaElenco stampa = elencoStampato();
+    report::print(stampa);
+}
+
+StampaElenco TFLISTVIEW::elencoStampato() const
+{
     std::vector<ColonnaStampata> colonne;
     for (int k = 0; k < NUMERO_COLONNE_ELENCO; ++k) {
         if (LARGHEZZE_COLONNE[k] > 0)
@@ -215,8 +221,7 @@ void TFLISTVIEW::BSTAMPAClick()
             testi << LISTA->itemText(riga, k);
         righe.push_back(testi);
     }
-    StampaElenco stampa(TITOLO_ELENCO, std::move(colonne), std::move(righe));
-    report::print(stampa);
+    return StampaElenco(TITOLO_ELENCO, std::move(colonne), std::move(righe));
 }
 
 bool TFLISTVIEW::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 class QPushButton;
+class StampaElenco;
 
 namespace ui {
 class ListView;
@@ -51,6 +52,9 @@ public:
     void BRICERCAClick();
     void BCSVClick();
     void BSTAMPAClick();
+
+    // The printed list of the rows as the list shows them, in their order.
+    StampaElenco elencoStampato() const;
 
 protected:
     void FormShow() override;

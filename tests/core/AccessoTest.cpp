@@ -17,19 +17,19 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <algorithm>
 #include <set>
@@ -40,40 +40,6 @@ namespace {
 
 const QString AMMINISTRATORE = QStringLiteral("AMMINISTRATORE");
 const QString PASSWORD_DEFAULT = QStringLiteral("PLOVK_ZUMHARIT");
-
-// The name of the control that holds the focus (a combo box's edit counts as its combo box).
-QString fuoco(const QWidget& form)
-{
-    for (const QWidget* w = form.focusWidget(); w; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    }
-    return {};
-}
-
-void attiva(QWidget& form)
-{
-    QApplication::setActiveWindow(&form);
-    QCoreApplication::processEvents();
-}
-
-void invio(QWidget& form)
-{
-    pressKey(form.focusWidget(), Qt::Key_Return);
-}
-
-void clic(QWidget* pulsante)
-{
-    QTest::mouseClick(pulsante, Qt::LeftButton);
-}
-
-// Ticks a line of a check list as a user does: selects it and presses Space.
-void spunta(ui::CheckList* lista, int riga)
-{
-    lista->setFocus();
-    lista->setCurrentRow(riga);
-    pressKey(lista, Qt::Key_Space);
-}
 
 std::vector<dati::UTENTE> utenti()
 {
@@ -88,21 +54,12 @@ QStringList nomiUtenti()
     return nomi;
 }
 
-void accedi(const QString& nome, std::int32_t numero)
-{
-    ACCESSO_OK = true;
-    UTENTE_CORRENTE = A_14(nome);
-    NUMERO_UTENTE = numero;
-}
-
 // A data folder with the main window and its menu actions, and nobody logged in.
 class Accesso : public testing::Test {
 protected:
     void SetUp() override
     {
-        ACCESSO_OK = false;
-        UTENTE_CORRENTE.clear();
-        NUMERO_UTENTE = 0;
+        logOut();
         finestra = std::make_unique<TFPRINCIPALE>();
         FPRINCIPALE = finestra.get();
     }
@@ -138,17 +95,17 @@ protected:
     {
         DialogScript forms;
         forms.then<TFNUOVOUTENTE>([&](TFNUOVOUTENTE& f) {
-            attiva(f);
+            activate(f);
             typeText(f.EPASSW, PASSWORD_DEFAULT);
-            invio(f);
+            pressEnter(f);
             typeText(f.EUTENTE, nome);
-            invio(f);
+            pressEnter(f);
             for (int riga : righe)
-                spunta(f.CPERMESSI, riga);
-            invio(f);
-            ASSERT_EQ(fuoco(f), QStringLiteral("BCONF"));
-            invio(f);
-            clic(f.BABBAN);
+                tick(*f.CPERMESSI, riga);
+            pressEnter(f);
+            ASSERT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+            pressEnter(f);
+            click(f.BABBAN);
         });
         MOSTRA_FNUOVOUTENTE();
     }
@@ -196,15 +153,15 @@ TEST_F(Accesso, TheNextStartProposesTheAdministratorAndAcceptsTheDefaultPassword
     MessageScript messaggi;
     DialogScript forms;
     forms.then<TFPASSWORD>([](TFPASSWORD& f) {
-        attiva(f);
+        activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("PASSWORD"));
         EXPECT_EQ(f.CUTENTE->currentText(), AMMINISTRATORE);
         EXPECT_EQ(f.CUTENTE->count(), 1);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASS"));
         typeText(f.EPASS, QStringLiteral("plovk_zumharit")); // the field turns letters to upper case
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
-        invio(f);
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        pressEnter(f);
     });
     EXPECT_TRUE(MOSTRA_FPASSWORD());
     EXPECT_TRUE(ACCESSO_OK);
@@ -230,33 +187,33 @@ TEST_F(Accesso, AWrongLoginKeepsTheFormOpenWithoutAMessage)
     MessageScript messaggi; // none expected
     DialogScript forms;
     forms.then<TFPASSWORD>([](TFPASSWORD& f) {
-        attiva(f);
+        activate(f);
         EXPECT_EQ(f.CUTENTE->currentText(), QString()) << "no last user on this workstation";
         EXPECT_EQ(f.CUTENTE->count(), 2);
 
         f.CUTENTE->setFocus();
         f.CUTENTE->setEditText(QStringLiteral("MARIO"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASS"));
         typeText(f.EPASS, QStringLiteral("SBAGLIATA"));
-        invio(f);
-        invio(f);
+        pressEnter(f);
+        pressEnter(f);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASS"));
 
         // a name typed in lower case is not the name stored in upper case
         f.CUTENTE->setEditText(QStringLiteral("mario"));
         f.EPASS->clear();
         typeText(f.EPASS, QStringLiteral("MARIO"));
-        clic(f.BCONF);
+        click(f.BCONF);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASS"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASS"));
 
         // ... nor when typed key by key, where the list could complete it
         f.CUTENTE->setFocus();
         f.CUTENTE->setEditText(QString());
         typeText(f.CUTENTE, QStringLiteral("mario"));
-        invio(f);
+        pressEnter(f);
         EXPECT_EQ(f.CUTENTE->currentText(), QStringLiteral("mario"));
         {
             BeepCounter beeps;
@@ -266,7 +223,7 @@ TEST_F(Accesso, AWrongLoginKeepsTheFormOpenWithoutAMessage)
         }
         f.EPASS->clear();
         typeText(f.EPASS, QStringLiteral("MARIO"));
-        clic(f.BCONF);
+        click(f.BCONF);
         EXPECT_TRUE(f.isVisible());
         f.reject(); // closing the window
     });
@@ -307,11 +264,11 @@ TEST_F(Accesso, AFreshFolderCreatesTheUsersFileAndEndsThenTheAdministratorRunsEv
         COLLEGA_ACCESSO(avvio);
         DialogScript forms;
         forms.then<TFPASSWORD>([](TFPASSWORD& f) {
-            attiva(f);
+            activate(f);
             EXPECT_EQ(f.CUTENTE->currentText(), AMMINISTRATORE);
             typeText(f.EPASS, PASSWORD_DEFAULT);
-            invio(f);
-            invio(f);
+            pressEnter(f);
+            pressEnter(f);
         });
         avvio.FormActivate();
         EXPECT_TRUE(ACCESSO_OK);
@@ -338,7 +295,7 @@ TEST_F(Accesso, AFreshFolderCreatesTheUsersFileAndEndsThenTheAdministratorRunsEv
 TEST_F(Accesso, AUserCreatedWithAFewActionsSeesOnlyThoseAtHisNextLogin)
 {
     dati::CREA_FILE_UTENTI();
-    accedi(AMMINISTRATORE, 1);
+    logIn(AMMINISTRATORE, 1);
     creaUtente(QStringLiteral("mario"), {0, 3});
 
     ASSERT_EQ(nomiUtenti(), QStringList({"AMMINISTRATORE", "MARIO"}));
@@ -363,11 +320,11 @@ TEST_F(Accesso, AUserCreatedWithAFewActionsSeesOnlyThoseAtHisNextLogin)
     ACCESSO_OK = false;
     DialogScript forms;
     forms.then<TFPASSWORD>([](TFPASSWORD& f) {
-        attiva(f);
+        activate(f);
         f.CUTENTE->setEditText(QStringLiteral("MARIO"));
         typeText(f.EPASS, QStringLiteral("mario"));
-        invio(f);
-        invio(f);
+        pressEnter(f);
+        pressEnter(f);
     });
     ASSERT_TRUE(MOSTRA_FPASSWORD());
     EXPECT_EQ(NUMERO_UTENTE, 2);
@@ -383,33 +340,33 @@ TEST_F(Accesso, AUserCreatedWithAFewActionsSeesOnlyThoseAtHisNextLogin)
 TEST_F(Accesso, TheNewUserFormMovesOnWithEnterAndRefusesShortNamesAndTheAdministrator)
 {
     dati::CREA_FILE_UTENTI();
-    accedi(AMMINISTRATORE, 1);
+    logIn(AMMINISTRATORE, 1);
     const QByteArray prima = readBytes(PERCORSO_UTENTI());
     MessageScript messaggi;
     DialogScript forms;
     forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) {
-        attiva(f);
+        activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("ABILITA L'ACCESSO AD UN NUOVO UTENTE"));
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW")) << "a wrong administrator's password";
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW")) << "a wrong administrator's password";
         f.EPASSW->clear();
         typeText(f.EPASSW, PASSWORD_DEFAULT);
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EUTENTE"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EUTENTE"));
 
         for (const char* rifiutato : {"AB", " AB ", "AMMINISTRATORE"}) {
             f.EUTENTE->clear();
             typeText(f.EUTENTE, QLatin1String(rifiutato));
-            invio(f);
-            EXPECT_EQ(fuoco(f), QStringLiteral("EUTENTE")) << rifiutato;
+            pressEnter(f);
+            EXPECT_EQ(focusedControl(f), QStringLiteral("EUTENTE")) << rifiutato;
             EXPECT_EQ(f.CPERMESSI->count(), 0);
         }
         f.EUTENTE->clear();
         typeText(f.EUTENTE, QStringLiteral("ABC"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("CPERMESSI"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CPERMESSI"));
         EXPECT_TRUE(f.Label1->isVisible()) << "a name not yet in the users file";
         EXPECT_EQ(f.CPERMESSI->count(), static_cast<int>(AZIONI_MENU().size()));
         // Each line names its action by where it stands in the menus, so no two read alike.
@@ -421,14 +378,14 @@ TEST_F(Accesso, TheNewUserFormMovesOnWithEnterAndRefusesShortNamesAndTheAdminist
         EXPECT_EQ(f.CPERMESSI->itemText(f.CPERMESSI->count() - 1).section(QStringLiteral(" › "), 0, 0),
                   QStringLiteral("Ricerca Tutti"))
             << "the actions in no menu come last";
-        clic(f.BTUTTE);
+        click(f.BTUTTE);
         EXPECT_TRUE(f.CPERMESSI->isChecked(0) && f.CPERMESSI->isChecked(f.CPERMESSI->count() - 1));
-        clic(f.BNESSUNA);
+        click(f.BNESSUNA);
         EXPECT_FALSE(f.CPERMESSI->isChecked(0) || f.CPERMESSI->isChecked(f.CPERMESSI->count() - 1));
         f.CPERMESSI->setFocus();
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
-        clic(f.BABBAN);
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        click(f.BABBAN);
     });
     MOSTRA_FNUOVOUTENTE();
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima) << "Abbandona writes nothing";
@@ -438,17 +395,17 @@ TEST_F(Accesso, TheNewUserFormMovesOnWithEnterAndRefusesShortNamesAndTheAdminist
 TEST_F(Accesso, AnExistingUserShowsHisRightsAndKeepsHisPassword)
 {
     dati::CREA_FILE_UTENTI();
-    accedi(AMMINISTRATORE, 1);
+    logIn(AMMINISTRATORE, 1);
     creaUtente(QStringLiteral("MARIO"), {1, 2});
     ASSERT_TRUE(dati::CAMBIA_PASSWORD(QStringLiteral("MARIO"), QStringLiteral("MARIO"), QStringLiteral("LUPPOLO")));
 
     DialogScript forms;
     forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) {
-        attiva(f);
+        activate(f);
         typeText(f.EPASSW, PASSWORD_DEFAULT);
-        invio(f);
+        pressEnter(f);
         typeText(f.EUTENTE, QStringLiteral("MARIO"));
-        invio(f);
+        pressEnter(f);
         EXPECT_FALSE(f.Label1->isVisible());
         std::vector<int> spuntate;
         for (int i = 0; i < f.CPERMESSI->count(); ++i) {
@@ -456,13 +413,13 @@ TEST_F(Accesso, AnExistingUserShowsHisRightsAndKeepsHisPassword)
                 spuntate.push_back(i);
         }
         EXPECT_EQ(spuntate, (std::vector<int>{1, 2}));
-        spunta(f.CPERMESSI, 1); // untick
-        spunta(f.CPERMESSI, 4);
-        invio(f);
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW")) << "ready for the next user";
+        tick(*f.CPERMESSI, 1); // untick
+        tick(*f.CPERMESSI, 4);
+        pressEnter(f);
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW")) << "ready for the next user";
         EXPECT_EQ(f.CPERMESSI->count(), 0);
-        clic(f.BABBAN);
+        click(f.BABBAN);
     });
     MOSTRA_FNUOVOUTENTE();
 
@@ -478,7 +435,7 @@ TEST_F(Accesso, AnExistingUserShowsHisRightsAndKeepsHisPassword)
 TEST_F(Accesso, ANameBeforeTheAdministratorsGoesFirst)
 {
     dati::CREA_FILE_UTENTI();
-    accedi(AMMINISTRATORE, 1);
+    logIn(AMMINISTRATORE, 1);
     creaUtente(QStringLiteral("MARIO"), {});
     creaUtente(QStringLiteral("ALBERTO"), {});
     EXPECT_EQ(nomiUtenti(), QStringList({"ALBERTO", "AMMINISTRATORE", "MARIO"}));
@@ -490,7 +447,7 @@ TEST_F(Accesso, OnlyTheAdministratorManagesUsers)
 {
     dati::CREA_FILE_UTENTI();
     dati::ABILITA_UTENTE(QStringLiteral("MARIO"));
-    accedi(QStringLiteral("MARIO"), 2);
+    logIn(QStringLiteral("MARIO"), 2);
     DialogScript forms;
     forms.then<TFNUOVOUTENTE>([](TFNUOVOUTENTE&) { QCoreApplication::sendPostedEvents(); })
         .then<TFCANC_UTENTI>([](TFCANC_UTENTI&) { QCoreApplication::sendPostedEvents(); })
@@ -517,7 +474,7 @@ protected:
             const std::int32_t numero = dati::ABILITA_UTENTE(QLatin1String(nome));
             files::writeRecords(PERCORSO_PERMESSI(numero), std::vector<REC_TABELLA>{dati::nuovo<REC_TABELLA>()});
         }
-        accedi(AMMINISTRATORE, 1);
+        logIn(AMMINISTRATORE, 1);
         prima = readBytes(PERCORSO_UTENTI());
     }
 
@@ -528,19 +485,19 @@ TEST_F(Cancella, TheTickedUsersGoAndTheirRightsFilesAreEmptied)
 {
     DialogScript forms;
     forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
-        attiva(f);
+        activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("CANCELLA L'ACCESSO AGLI UTENTI"));
-        EXPECT_EQ(fuoco(f), QStringLiteral("CPERMESSI"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CPERMESSI"));
         ASSERT_EQ(f.CPERMESSI->count(), 3);
         EXPECT_EQ(f.CPERMESSI->itemText(0), QStringLiteral("ANNA"));
         EXPECT_EQ(f.CPERMESSI->itemText(1), QStringLiteral("LUIGI"));
         EXPECT_EQ(f.CPERMESSI->itemText(2), QStringLiteral("MARIO"));
-        spunta(f.CPERMESSI, 0);
-        spunta(f.CPERMESSI, 2);
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        tick(*f.CPERMESSI, 0);
+        tick(*f.CPERMESSI, 2);
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         typeText(f.EPASSW, PASSWORD_DEFAULT);
-        invio(f);
+        pressEnter(f);
         EXPECT_FALSE(f.isVisible());
     });
     MOSTRA_FCANC_UTENTI();
@@ -554,14 +511,14 @@ TEST_F(Cancella, AWrongPasswordDeletesNothingAndKeepsTheFocus)
 {
     DialogScript forms;
     forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
-        attiva(f);
-        spunta(f.CPERMESSI, 0);
-        invio(f);
+        activate(f);
+        tick(*f.CPERMESSI, 0);
+        pressEnter(f);
         typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         EXPECT_TRUE(f.isVisible());
-        clic(f.BABBAN);
+        click(f.BABBAN);
     });
     MOSTRA_FCANC_UTENTI();
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
@@ -571,11 +528,11 @@ TEST_F(Cancella, AbbandonaAfterTheRightPasswordDeletesNothing)
 {
     DialogScript forms;
     forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
-        attiva(f);
-        spunta(f.CPERMESSI, 1);
-        invio(f);
+        activate(f);
+        tick(*f.CPERMESSI, 1);
+        pressEnter(f);
         typeText(f.EPASSW, PASSWORD_DEFAULT);
-        clic(f.BABBAN);
+        click(f.BABBAN);
     });
     MOSTRA_FCANC_UTENTI();
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
@@ -586,10 +543,10 @@ TEST_F(Cancella, TheRightPasswordWithNothingTickedClosesWithoutChanges)
 {
     DialogScript forms;
     forms.then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) {
-        attiva(f);
-        invio(f);
+        activate(f);
+        pressEnter(f);
         typeText(f.EPASSW, PASSWORD_DEFAULT);
-        invio(f);
+        pressEnter(f);
         EXPECT_FALSE(f.isVisible());
     });
     MOSTRA_FCANC_UTENTI();
@@ -605,7 +562,7 @@ protected:
         Accesso::SetUp();
         dati::CREA_FILE_UTENTI();
         dati::ABILITA_UTENTE(QStringLiteral("MARIO"));
-        accedi(QStringLiteral("MARIO"), 2);
+        logIn(QStringLiteral("MARIO"), 2);
         prima = readBytes(PERCORSO_UTENTI());
     }
 
@@ -613,11 +570,11 @@ protected:
     static void compila(TFNUOVAPASSWORD& f, const QString& attuale, const QString& nuova, const QString& ripetuta)
     {
         typeText(f.EPASSW, attuale);
-        invio(f);
+        pressEnter(f);
         typeText(f.ENPASSW, nuova);
-        invio(f);
+        pressEnter(f);
         typeText(f.ECONFNP, ripetuta);
-        invio(f);
+        pressEnter(f);
     }
 
     QByteArray prima;
@@ -627,19 +584,19 @@ TEST_F(CambiaPassword, TheNewPasswordReplacesTheOldInItsPlace)
 {
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
-        attiva(f);
+        activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("NUOVA PASSWORD"));
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         typeText(f.EPASSW, QStringLiteral("mario"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("ENPASSW"));
         typeText(f.ENPASSW, QStringLiteral("luppolo"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("ECONFNP"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("ECONFNP"));
         typeText(f.ECONFNP, QStringLiteral("luppolo"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("BCONF"));
-        invio(f);
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        pressEnter(f);
         EXPECT_FALSE(f.isVisible());
     });
     MOSTRA_FNUOVAPASSWORD();
@@ -654,16 +611,16 @@ TEST_F(CambiaPassword, AWrongCurrentPasswordGetsOneAnswerByTabByEnterAndAtConfir
     messaggi.answerTimes(3, ui::Button::Ok);
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
-        attiva(f);
+        activate(f);
         typeText(f.EPASSW, QStringLiteral("SBAGLIATA"));
         for (const Qt::Key tasto : {Qt::Key_Tab, Qt::Key_Return}) {
             pressKey(f.EPASSW, tasto);
-            EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+            EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         }
-        clic(f.BCONF);
+        click(f.BCONF);
         EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
-        clic(f.BABBAN); // leaving the form checks nothing more
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
+        click(f.BABBAN); // leaving the form checks nothing more
     });
     MOSTRA_FNUOVAPASSWORD();
     ASSERT_EQ(messaggi.requests().size(), 3u);
@@ -678,18 +635,18 @@ TEST_F(CambiaPassword, APasswordChangedMeanwhileIsRefusedAtConfirm)
     messaggi.answer(ui::Button::Ok);
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
-        attiva(f);
+        activate(f);
         typeText(f.EPASSW, QStringLiteral("MARIO"));
-        invio(f);
+        pressEnter(f);
         typeText(f.ENPASSW, QStringLiteral("NUOVA"));
-        invio(f);
+        pressEnter(f);
         typeText(f.ECONFNP, QStringLiteral("NUOVA"));
         // another workstation changes it before the confirmation
         dati::CAMBIA_PASSWORD(QStringLiteral("MARIO"), QStringLiteral("MARIO"), QStringLiteral("ALTRA"));
-        invio(f);
-        EXPECT_EQ(fuoco(f), QStringLiteral("EPASSW"));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("EPASSW"));
         EXPECT_TRUE(f.isVisible());
-        clic(f.BABBAN);
+        click(f.BABBAN);
     });
     MOSTRA_FNUOVAPASSWORD();
     ASSERT_EQ(messaggi.requests().size(), 1u);
@@ -705,12 +662,12 @@ TEST_F(CambiaPassword, AnEmptyNewPasswordIsRefused)
         messaggi.answerTimes(2, ui::Button::Ok);
         DialogScript forms;
         forms.then<TFNUOVAPASSWORD>([&](TFNUOVAPASSWORD& f) {
-            attiva(f);
+            activate(f);
             compila(f, QStringLiteral("MARIO"), QLatin1String(vuota), QLatin1String(vuota));
-            EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
-            clic(f.BCONF);
+            EXPECT_EQ(focusedControl(f), QStringLiteral("ENPASSW"));
+            click(f.BCONF);
             EXPECT_TRUE(f.isVisible());
-            clic(f.BABBAN);
+            click(f.BABBAN);
         });
         MOSTRA_FNUOVAPASSWORD();
         EXPECT_EQ(messaggi.count(ui::MessageKind::Information), 2) << "on entering and on clicking the button";
@@ -725,12 +682,12 @@ TEST_F(CambiaPassword, ADifferentRepetitionSendsTheFocusToTheNewPassword)
     MessageScript messaggi;
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
-        attiva(f);
+        activate(f);
         compila(f, QStringLiteral("MARIO"), QStringLiteral("NUOVA"), QStringLiteral("ALTRA"));
-        EXPECT_EQ(fuoco(f), QStringLiteral("ENPASSW"));
-        clic(f.BCONF);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("ENPASSW"));
+        click(f.BCONF);
         EXPECT_TRUE(f.isVisible());
-        clic(f.BABBAN);
+        click(f.BABBAN);
     });
     MOSTRA_FNUOVAPASSWORD();
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
@@ -740,13 +697,13 @@ TEST_F(CambiaPassword, AbbandonaLeavesWithoutWriting)
 {
     DialogScript forms;
     forms.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
-        attiva(f);
+        activate(f);
         typeText(f.EPASSW, QStringLiteral("MARIO"));
-        invio(f);
+        pressEnter(f);
         typeText(f.ENPASSW, QStringLiteral("NUOVA"));
-        invio(f);
+        pressEnter(f);
         typeText(f.ECONFNP, QStringLiteral("NUOVA"));
-        clic(f.BABBAN);
+        click(f.BABBAN);
         EXPECT_FALSE(f.isVisible());
     });
     MOSTRA_FNUOVAPASSWORD();
@@ -755,20 +712,20 @@ TEST_F(CambiaPassword, AbbandonaLeavesWithoutWriting)
 
 TEST_F(CambiaPassword, TheAdministratorReachesTheUserFormsFromThePanel)
 {
-    accedi(AMMINISTRATORE, 1);
+    logIn(AMMINISTRATORE, 1);
     DialogScript forms;
     forms
         .then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) {
-            attiva(f);
+            activate(f);
             EXPECT_TRUE(f.Panel1->isVisible());
             EXPECT_EQ(f.Label1->text(), AMMINISTRATORE);
-            clic(f.SpeedButton1);
-            clic(f.SpeedButton2);
+            click(f.SpeedButton1);
+            click(f.SpeedButton2);
             EXPECT_TRUE(f.isVisible());
-            clic(f.BABBAN);
+            click(f.BABBAN);
         })
-        .then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) { clic(f.BABBAN); })
-        .then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) { clic(f.BABBAN); });
+        .then<TFNUOVOUTENTE>([](TFNUOVOUTENTE& f) { click(f.BABBAN); })
+        .then<TFCANC_UTENTI>([](TFCANC_UTENTI& f) { click(f.BABBAN); });
     MOSTRA_FNUOVAPASSWORD();
     EXPECT_EQ(readBytes(PERCORSO_UTENTI()), prima);
 }

@@ -6,6 +6,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -30,25 +31,26 @@ struct Anagrafica {
 // A company with every datum an e-invoice needs, blank-filled as the editors store it.
 Anagrafica societaCompleta()
 {
-    Anagrafica a{dati::nuovo<REC_DOCUMENTO>(), dati::nuovo<REC_DATI_DOCUMENTO>()};
-    a.dati.TIPO_SOGGETTO = 1;
-    a.documento.PAESE_IVA = "IT";
-    a.documento.PARTITA_IVA = "01234567890";
-    a.documento.CODICE_FISCALE = "01234567890";
-    a.documento.RAGIONE_SOCIALE = "Birra & Co. s.r.l.";
-    a.dati.INDIRIZZO = "Via dei Mastri Birrai";
-    a.dati.CAP = "20100";
-    a.dati.LOCALITA = "Milano";
-    a.dati.PROVINCIA = "MI";
-    a.dati.NAZIONE = "IT";
-    a.dati.RESA_INDIRIZZO = "Via del Porto";
-    a.dati.RESA_CAP = "16100";
-    a.dati.RESA_LOCALITA = "Genova";
-    a.dati.RESA_PROVINCIA = "GE";
-    a.dati.RESA_NAZIONE = "IT";
-    dati::RIEMPI(a.documento);
-    dati::RIEMPI(a.dati);
-    return a;
+    return {documento(0, 0, 0,
+                      [](REC_DOCUMENTO& d) {
+                          d.PAESE_IVA = "IT";
+                          d.PARTITA_IVA = "01234567890";
+                          d.CODICE_FISCALE = "01234567890";
+                          d.RAGIONE_SOCIALE = "Birra & Co. s.r.l.";
+                      }),
+            datiDocumento([](REC_DATI_DOCUMENTO& d) {
+                d.TIPO_SOGGETTO = 1;
+                d.INDIRIZZO = "Via dei Mastri Birrai";
+                d.CAP = "20100";
+                d.LOCALITA = "Milano";
+                d.PROVINCIA = "MI";
+                d.NAZIONE = "IT";
+                d.RESA_INDIRIZZO = "Via del Porto";
+                d.RESA_CAP = "16100";
+                d.RESA_LOCALITA = "Genova";
+                d.RESA_PROVINCIA = "GE";
+                d.RESA_NAZIONE = "IT";
+            })};
 }
 
 struct CasoAnagrafica {
@@ -172,11 +174,8 @@ class NomePdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        DOCUMENTO = dati::nuovo<REC_DOCUMENTO>();
-        DOCUMENTO.DATA = files::dayCountFromDate(QDate(2024, 3, 15));
-        DOCUMENTO.NUMERO = 12;
-        DOCUMENTO.RAGIONE_SOCIALE = "Birra & Co. s.r.l.";
-        dati::RIEMPI(DOCUMENTO);
+        DOCUMENTO = documento(0, 12, files::dayCountFromDate(QDate(2024, 3, 15)),
+                              [](REC_DOCUMENTO& d) { d.RAGIONE_SOCIALE = "Birra & Co. s.r.l."; });
         ASSERT_TRUE(IMPOSTA_ANNO(files::dayCountFromDate(QDate(2023, 6, 1))));
     }
 

@@ -7,6 +7,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/shell/Shell.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,8 @@ void scriviDepositi(const std::vector<std::int32_t>& codici)
 {
     std::vector<REC_DITTA> depositi;
     for (std::int32_t codice : codici) {
-        REC_DITTA d = dati::nuovo<REC_DITTA>();
-        d.ID = static_cast<std::int32_t>(depositi.size()) + 1;
-        d.INTER1 = codice;
-        depositi.push_back(d);
+        const auto id = static_cast<std::int32_t>(depositi.size()) + 1;
+        depositi.push_back(record<REC_DITTA>(id, [&](REC_DITTA& d) { d.INTER1 = codice; }));
     }
     files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")), depositi);
 }

@@ -4,14 +4,15 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QLabel>
-#include <QTest>
 
 #include <cstring>
 
@@ -81,10 +82,10 @@ TEST(Info, TheMailAddressStartsAMessageAndTheSiteOpens)
     Aperti aperti;
     DialogScript forms;
     forms.then<TFINFO>([](TFINFO& f) {
-        QTest::mouseClick(f.Label9, Qt::LeftButton);
-        QTest::mouseClick(f.Label6, Qt::LeftButton);
+        click(f.Label9);
+        click(f.Label6);
         EXPECT_TRUE(f.isVisible()) << "the links leave the box open";
-        QTest::keyClick(&f, Qt::Key_Escape);
+        pressKey(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible()) << "Esc closes it";
     });
 
@@ -104,7 +105,7 @@ TEST(Info, AClickOnTheBoxClosesIt)
     TempFolder dati;
     DialogScript forms;
     forms.then<TFINFO>([](TFINFO& f) {
-        QTest::mouseClick(f.Label7, Qt::LeftButton);
+        click(f.Label7);
         EXPECT_FALSE(f.isVisible());
     });
 

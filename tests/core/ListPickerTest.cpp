@@ -13,8 +13,10 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -22,11 +24,9 @@
 
 #include <QFormLayout>
 
-#include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTest>
 
 #include <functional>
 #include <set>
@@ -39,49 +39,15 @@ namespace {
 using Ids = std::vector<std::int32_t>;
 using Righe = std::vector<QStringList>;
 
-// --- fixtures: records as the system stores them, texts blank-filled ---
-
-template <class R>
-R record(std::int32_t id, const std::function<void(R&)>& riempi)
-{
-    R r = dati::nuovo<R>();
-    dati::setIdOf(r, id);
-    riempi(r);
-    return r;
-}
-
-template <class R>
-void scrivi(const QString& percorso, std::vector<R> records)
-{
-    for (R& r : records)
-        dati::RIEMPI(r);
-    files::writeRecords(percorso, records);
-}
-
-REC_TABELLA tabella(std::int32_t id, const char* str200, const char* str240 = "", const char* str250 = "",
-                    double doubl1 = 0, double doubl2 = 0, double doubl3 = 0)
-{
-    return record<REC_TABELLA>(id, [&](REC_TABELLA& r) {
-        r.STR200 = str200;
-        r.STR240 = str240;
-        r.STR250 = str250;
-        r.DOUBL[0] = doubl1;
-        r.DOUBL[1] = doubl2;
-        r.DOUBL[2] = doubl3;
-    });
-}
+// --- fixtures ---
 
 using Scrittura = std::function<void(const QString& percorso)>;
 
-Scrittura tabelle(std::vector<REC_TABELLA> righe)
-{
-    return [righe](const QString& percorso) { scrivi(percorso, righe); };
-}
-
+// Writes these records to the path the case gives.
 template <class R>
 Scrittura di(std::vector<R> righe)
 {
-    return [righe](const QString& percorso) { scrivi(percorso, righe); };
+    return [righe](const QString& percorso) { files::writeRecords(percorso, righe); };
 }
 
 // --- driving the picker ---
@@ -132,24 +98,6 @@ void filtra(TFLISTVIEW& f, const QString& testo)
     pressKey(f.ERICERCA, Qt::Key_Return);
 }
 
-void clicTitolo(TFLISTVIEW& f, int colonna)
-{
-    f.LISTA->scrollTo(f.LISTA->model()->index(0, colonna));
-    QHeaderView* testata = f.LISTA->horizontalHeader();
-    QTest::mouseClick(testata->viewport(), Qt::LeftButton, {},
-                      QPoint(testata->sectionViewportPosition(colonna) + 4, testata->height() / 2));
-}
-
-void doppioClic(TFLISTVIEW& f, int riga)
-{
-    const QModelIndex cella = f.LISTA->model()->index(riga, 0);
-    f.LISTA->scrollTo(cella);
-    const QPoint punto = f.LISTA->visualRect(cella).center();
-    // The first click of a double click presses the row; the second comes as a double click.
-    QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
-    QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, punto);
-}
-
 // --- the 27 kinds ---
 
 struct Caso {
@@ -174,40 +122,40 @@ const std::vector<Caso>& casi()
     static const std::vector<Caso> tutti = {
         {"ContiCorrenti", "CCAZIENDA.TAB", "Conti Correnti Aziendali",
          {"Codice IBAN", "Codice BIC", "Descrizione Conto"},
-         tabelle({tabella(1, "IT60X0542811101000000123456", "BPPIITRRXXX", "CONTO PRINCIPALE"),
-                  tabella(2, "IT02L1234512345123456789012", "UNCRITMMXXX", "CONTO ESTERO")}),
+         di<REC_TABELLA>({tabella(1, "IT60X0542811101000000123456", "BPPIITRRXXX", "CONTO PRINCIPALE"),
+                          tabella(2, "IT02L1234512345123456789012", "UNCRITMMXXX", "CONTO ESTERO")}),
          {{"IT60X0542811101000000123456", "BPPIITRRXXX", "CONTO PRINCIPALE"},
           {"IT02L1234512345123456789012", "UNCRITMMXXX", "CONTO ESTERO"}},
          {1, 2}, "ESTERO", {2}, 0, {2, 1}},
 
         {"Nature", "NATURA.TAB", "Natura operazioni con aliquota IVA a zero", {"Codice", "Descrizione"},
-         tabelle({tabella(1, "N2.2", "NON SOGGETTE"), tabella(2, "N1", "ESCLUSE EX ART. 15"), tabella(3, "N4", "ESENTI")}),
+         di<REC_TABELLA>({tabella(1, "N2.2", "NON SOGGETTE"), tabella(2, "N1", "ESCLUSE EX ART. 15"), tabella(3, "N4", "ESENTI")}),
          {{"N2.2", "NON SOGGETTE"}, {"N1", "ESCLUSE EX ART. 15"}, {"N4", "ESENTI"}},
          {1, 2, 3}, "ESENT", {3}, 0, {2, 1, 3}},
 
         // The search text holds the rate with all its decimals; the column, rounded to 2.
         {"AliquoteIva", "ALIQIVA.TAB", "Aliquote IVA", {"Codice", "Aliq. %", "Descrizione", "Natura"},
-         tabelle({tabella(1, "22", "IVA ORDINARIA", "", 22), tabella(2, "4", "IVA MINIMA", "", 4.005),
-                  tabella(3, "N4", "ESENTE ART. 10", "N4", 0)}),
+         di<REC_TABELLA>({tabella(1, "22", "IVA ORDINARIA", "", {22}), tabella(2, "4", "IVA MINIMA", "", {4.005}),
+                          tabella(3, "N4", "ESENTE ART. 10", "N4", {0})}),
          {{"22", "22", "IVA ORDINARIA", ""}, {"4", "4,01", "IVA MINIMA", ""}, {"N4", "0", "ESENTE ART. 10", "N4"}},
          {1, 2, 3}, "4,005", {2}, 1, {3, 1, 2}},
 
         // A party is found also by the town of one of its operating seats.
         {"Ditte", "DITTE.DAT", "Archivio ditte", {"Denominazione", "Id. fiscali", "Località", "Note"},
          [](const QString& percorso) {
-             scrivi(percorso, std::vector<P>{
-                 record<P>(1, [](P& r) {
-                     r.RAGSOC = "BIRRERIA ROSSI"; r.DENOM2 = "SNC"; r.IDPIVA = "IT"; r.PARIVA = "01234567890";
+             files::writeRecords(percorso, std::vector<P>{
+                 ditta(1, "BIRRERIA ROSSI", [](P& r) {
+                     r.DENOM2 = "SNC"; r.IDPIVA = "IT"; r.PARIVA = "01234567890";
                      r.CODFIS = "01234567890"; r.LOCALI = "TORINO"; r.PROVIN = "TO"; r.ANNOTA = "CLIENTE STORICO";
                  }),
-                 record<P>(2, [](P& r) {
-                     r.RAGSOC = "ALBERGO BIANCHI"; r.IDPIVA = "IT"; r.PARIVA = "09876543210";
+                 ditta(2, "ALBERGO BIANCHI", [](P& r) {
+                     r.IDPIVA = "IT"; r.PARIVA = "09876543210";
                      r.CODFIS = "BNCMRA80A01L219X"; r.LOCALI = "ASTI"; r.PROVIN = "AT";
                  }),
-                 record<P>(3, [](P& r) { r.RAGSOC = "CAFFE VERDI"; r.LOCALI = "ALBA"; r.PROVIN = "CN"; }),
+                 ditta(3, "CAFFE VERDI", [](P& r) { r.LOCALI = "ALBA"; r.PROVIN = "CN"; }),
              });
-             scrivi(joinPath(CARTELLA_DITTE, QStringLiteral("2.SOP")), std::vector<REC_SEDE>{
-                 record<REC_SEDE>(1, [](REC_SEDE& s) { s.RAGSOC = "MAGAZZINO"; s.LOCALI = "CUNEO"; }),
+             files::writeRecords(joinPath(CARTELLA_DITTE, QStringLiteral("2.SOP")), std::vector<REC_SEDE>{
+                 sede(1, "MAGAZZINO", [](REC_SEDE& s) { s.LOCALI = "CUNEO"; }),
              });
          },
          {{"BIRRERIA ROSSI SNC", "IT01234567890 - 01234567890", "TORINO TO", "CLIENTE STORICO"},
@@ -216,7 +164,7 @@ const std::vector<Caso>& casi()
          {1, 2, 3}, "CUNEO", {2}, 0, {2, 1, 3}},
 
         {"CategorieListini", "CATLISTINI.TAB", "Categorie listini", {"Codice"},
-         tabelle({tabella(1, "RISTORANTI"), tabella(2, "GROSSISTI"), tabella(3, "PRIVATI")}),
+         di<REC_TABELLA>({tabella(1, "RISTORANTI"), tabella(2, "GROSSISTI"), tabella(3, "PRIVATI")}),
          {{"RISTORANTI"}, {"GROSSISTI"}, {"PRIVATI"}},
          {1, 2, 3}, "ISTI", {2}, 0, {2, 3, 1}},
 
@@ -224,12 +172,12 @@ const std::vector<Caso>& casi()
         {"Articoli", "CODIFICHE.TAB", "Tabella codici articoli e prodotti",
          {"Codice", "Descrizione", "Tipo", "ean13", "UM", "T."},
          di(std::vector<A>{
-             record<A>(1, [](A& r) { r.CODICE = "MALTO-PILS"; r.DESCRIZIONE = "MALTO PILSNER"; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0; }),
-             record<A>(2, [](A& r) {
-                 r.CODICE = "BIONDA-33"; r.DESCRIZIONE = "BIONDA BOTTIGLIA 33 CL"; r.TIPO_BIRRA = "BIONDA";
+             articolo(1, "MALTO-PILS", [](A& r) { r.DESCRIZIONE = "MALTO PILSNER"; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0; }),
+             articolo(2, "BIONDA-33", [](A& r) {
+                 r.DESCRIZIONE = "BIONDA BOTTIGLIA 33 CL"; r.TIPO_BIRRA = "BIONDA";
                  r.EAN13 = "8001234567890"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 5;
              }),
-             record<A>(3, [](A& r) { r.CODICE = "CARTONE-12"; r.DESCRIZIONE = "CARTONE DA 12"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 1; }),
+             articolo(3, "CARTONE-12", [](A& r) { r.DESCRIZIONE = "CARTONE DA 12"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 1; }),
          }),
          {{"MALTO-PILS", "MALTO PILSNER", "", "", "KG", "0"},
           {"BIONDA-33", "BIONDA BOTTIGLIA 33 CL", "BIONDA", "8001234567890", "PZ", "5"},
@@ -237,7 +185,7 @@ const std::vector<Caso>& casi()
          {1, 2, 3}, "BF", {2}, 5, {1, 3, 2}},
 
         {"SpeseRicorsive", "RICORSIVE.TAB", "Tabella codici spese ricorsive", {"Codice", "Titolare", "Nota"},
-         tabelle({tabella(1, "AFFITTO", "IMMOBILIARE SRL", "MENSILE"), tabella(2, "ENERGIA", "ELETTRICA SPA", "BIMESTRALE")}),
+         di<REC_TABELLA>({tabella(1, "AFFITTO", "IMMOBILIARE SRL", "MENSILE"), tabella(2, "ENERGIA", "ELETTRICA SPA", "BIMESTRALE")}),
          {{"AFFITTO", "IMMOBILIARE SRL", "MENSILE"}, {"ENERGIA", "ELETTRICA SPA", "BIMESTRALE"}},
          {1, 2}, "MENS", {1}, 1, {2, 1}},
 
@@ -245,13 +193,13 @@ const std::vector<Caso>& casi()
         {"Dettagli", "DETTAGLI.DAT", "Dettagli del documento",
          {"Codice", "Quantità", "Al. IVA", "Imponibile", "Sconti", "Omaggi", "Reso", "Lotto", "Descrizione"},
          di(std::vector<REC_DETTAGLIO>{
-             record<REC_DETTAGLIO>(1, [](REC_DETTAGLIO& r) {
-                 r.CODICE = "BIONDA-33"; r.QUANTITA = 24; r.ALIQUOTA_IVA = 22; r.CODICE_IVA = "22"; r.PREZZO = 1.5;
+             dettaglio(1, "BIONDA-33", 24, [](REC_DETTAGLIO& r) {
+                 r.ALIQUOTA_IVA = 22; r.CODICE_IVA = "22"; r.PREZZO = 1.5;
                  r.SCONTO1 = 10; r.SCONTO2 = 5; r.OMAGGI = 2; r.LOTTO = "L2301"; r.DESCRIZIONE = "BIONDA 33 CL";
                  r.NOTE = "CONSEGNA";
              }),
-             record<REC_DETTAGLIO>(2, [](REC_DETTAGLIO& r) {
-                 r.QUANTITA = 1; r.ALIQUOTA_IVA = 10; r.CODICE_IVA = "10"; r.PREZZO = 1234.5; r.RESO = 1;
+             dettaglio(2, "", 1, [](REC_DETTAGLIO& r) {
+                 r.ALIQUOTA_IVA = 10; r.CODICE_IVA = "10"; r.PREZZO = 1234.5; r.RESO = 1;
                  r.DESCRIZIONE = "TRASPORTO";
              }),
          }),
@@ -262,12 +210,12 @@ const std::vector<Caso>& casi()
         // The default destination is marked "(*)".
         {"SediOperative", "12.SOP", "Sedi operative di una ditta", {"Denominazione", "Indirizzo", "Località"},
          di(std::vector<REC_SEDE>{
-             record<REC_SEDE>(1, [](REC_SEDE& r) {
-                 r.RAGSOC = "MAGAZZINO NORD"; r.INDIRI = "VIA ROMA"; r.NUMCIV = "10"; r.CODPST = "10100";
+             sede(1, "MAGAZZINO NORD", [](REC_SEDE& r) {
+                 r.INDIRI = "VIA ROMA"; r.NUMCIV = "10"; r.CODPST = "10100";
                  r.LOCALI = "TORINO"; r.PROVIN = "TO"; r.NAZION = "IT"; r.INTER1 = 1;
              }),
-             record<REC_SEDE>(2, [](REC_SEDE& r) {
-                 r.RAGSOC = "PUNTO VENDITA"; r.DENOM2 = "CENTRO"; r.INDIRI = "CORSO ITALIA"; r.NUMCIV = "5";
+             sede(2, "PUNTO VENDITA", [](REC_SEDE& r) {
+                 r.DENOM2 = "CENTRO"; r.INDIRI = "CORSO ITALIA"; r.NUMCIV = "5";
                  r.CODPST = "12051"; r.LOCALI = "ALBA"; r.PROVIN = "CN"; r.NAZION = "IT";
              }),
          }),
@@ -286,19 +234,17 @@ const std::vector<Caso>& casi()
          {1, 2}, "ROSSI", {1}, 0, {2, 1}},
 
         {"Agenti", "AGENTI.TAB", "Agenti di commercio", {"Agente", "% Bott.", "% Altro", "Capo Area", "% C.Area"},
-         tabelle({tabella(1, "MARIO NERI", "LUCA GRIGI", "", 5, 1.5, 3.123456), tabella(2, "ANNA BLU", "", "", 4, 0, 2)}),
+         di<REC_TABELLA>({tabella(1, "MARIO NERI", "LUCA GRIGI", "", {5, 1.5, 3.123456}), tabella(2, "ANNA BLU", "", "", {4, 0, 2})}),
          {{"MARIO NERI", "5", "3,12346", "LUCA GRIGI", "1,5"}, {"ANNA BLU", "4", "2", "", "0"}},
          {1, 2}, "GRIGI", {1}, 0, {2, 1}},
 
         {"Giacenze", "GIACENZE.DAT", "Giacenze", {"Codice", "Lotto", "Scadenza", "Descrizione", "Quantità", "UM", "T."},
          di(std::vector<A>{
-             record<A>(1, [](A& r) {
-                 r.CODICE = "LUPPOLO-CASC"; r.LOTTO = "LP22"; r.SCADENZA = 45100; r.DESCRIZIONE = "LUPPOLO CASCADE";
-                 r.QUANTITA = 2.5; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0;
+             articolo(1, "LUPPOLO-CASC", "LP22", 45100, 2.5, [](A& r) {
+                 r.DESCRIZIONE = "LUPPOLO CASCADE"; r.UNITA_MISURA = "KG"; r.TIPO_ARTICOLO = 0;
              }),
-             record<A>(2, [](A& r) {
-                 r.CODICE = "BIONDA-33"; r.LOTTO = "L2301"; r.SCADENZA = 45000; r.DESCRIZIONE = "BIONDA 33 CL";
-                 r.QUANTITA = 1200; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 5;
+             articolo(2, "BIONDA-33", "L2301", 45000, 1200, [](A& r) {
+                 r.DESCRIZIONE = "BIONDA 33 CL"; r.UNITA_MISURA = "PZ"; r.TIPO_ARTICOLO = 5;
              }),
          }),
          {{"LUPPOLO-CASC", "LP22", "23/06/2023", "LUPPOLO CASCADE", "2,5", "KG", "0"},
@@ -315,17 +261,17 @@ const std::vector<Caso>& casi()
          {1, 2}, "ROSSA", {1}, 0, {2, 1}},
 
         {"GruppiCosti", "GR_COSTI.TAB", "Gruppi piano dei conti COSTI", {"Descrizione", "Codice"},
-         tabelle({tabella(1, "MATERIE PRIME", "", "", 60), tabella(2, "ENERGIA", "", "", 62.5)}),
+         di<REC_TABELLA>({tabella(1, "MATERIE PRIME", "", "", {60}), tabella(2, "ENERGIA", "", "", {62.5})}),
          {{"MATERIE PRIME", "60"}, {"ENERGIA", "62,5"}},
          {1, 2}, "62,5", {2}, 0, {2, 1}},
 
         {"CategorieRicavi", "CAT_RICAVI.TAB", "Categorie piano dei conti RICAVI", {"Descrizione", "Codice", "Gruppo"},
-         tabelle({tabella(1, "VENDITE BIRRA", "RICAVI", "", 40.0001), tabella(2, "SERVIZI", "ALTRI RICAVI", "", 41)}),
+         di<REC_TABELLA>({tabella(1, "VENDITE BIRRA", "RICAVI", "", {40.0001}), tabella(2, "SERVIZI", "ALTRI RICAVI", "", {41})}),
          {{"VENDITE BIRRA", "  40,0001", "RICAVI"}, {"SERVIZI", "  41,0000", "ALTRI RICAVI"}},
          {1, 2}, "ALTRI", {2}, 0, {2, 1}},
 
         {"TipiBirra", "TIPIBIRRA.TAB", "Tipi di birra", {"Tipo di birra", "°Plato", "°Alc."},
-         tabelle({tabella(1, "WEIZEN", "", "", 12.345, 5.2), tabella(2, "BIONDA", "", "", 11, 4.8)}),
+         di<REC_TABELLA>({tabella(1, "WEIZEN", "", "", {12.345, 5.2}), tabella(2, "BIONDA", "", "", {11, 4.8})}),
          {{"WEIZEN", "12,35", "5,2"}, {"BIONDA", "11", "4,8"}},
          {1, 2}, "WEIZ", {1}, 0, {2, 1}},
 
@@ -341,14 +287,14 @@ const std::vector<Caso>& casi()
          {1, 2, 3}, "FUSTO", {3}, 5, {2, 1, 3}},
 
         {"Vuoti", "VUOTI.TAB", "Vuoti a rendere", {"Codice", "Cauzione", "Descrizione"},
-         tabelle({tabella(1, "FUSTO-20", "FUSTO 20 LITRI", "", 30), tabella(2, "CASSA-24", "CASSA 24 BOTTIGLIE", "", 4.5)}),
+         di<REC_TABELLA>({tabella(1, "FUSTO-20", "FUSTO 20 LITRI", "", {30}), tabella(2, "CASSA-24", "CASSA 24 BOTTIGLIE", "", {4.5})}),
          {{"FUSTO-20", "30", "FUSTO 20 LITRI"}, {"CASSA-24", "4,5", "CASSA 24 BOTTIGLIE"}},
          {1, 2}, "CASSA", {2}, 0, {2, 1}},
 
         {"LottiCotte", "LOTTI_COTTE.DAT", "Lotti cotte prodotte", {"Nr", "Data", "Tipo", "Litri", "Lotto", "Note"},
          di(std::vector<A>{
-             record<A>(1, [](A& r) { r.CODICE = "12"; r.DATA = 45000; r.TIPO_BIRRA = "BIONDA"; r.QUANTITA = 500; r.LOTTO = "C12"; }),
-             record<A>(2, [](A& r) { r.CODICE = "3"; r.DATA = 44990; r.TIPO_BIRRA = "ROSSA"; r.QUANTITA = 300; r.LOTTO = "C03"; r.DESCRIZIONE = "NOTA"; }),
+             articolo(1, "12", [](A& r) { r.DATA = 45000; r.TIPO_BIRRA = "BIONDA"; r.QUANTITA = 500; r.LOTTO = "C12"; }),
+             articolo(2, "3", [](A& r) { r.DATA = 44990; r.TIPO_BIRRA = "ROSSA"; r.QUANTITA = 300; r.LOTTO = "C03"; r.DESCRIZIONE = "NOTA"; }),
          }),
          {{"12", "15/03/2023", "BIONDA", "500", "C12", ""}, {"3", "05/03/2023", "ROSSA", "300", "C03", "NOTA"}},
          {1, 2}, "ROSSA", {2}, 4, {2, 1}},
@@ -363,11 +309,11 @@ const std::vector<Caso>& casi()
 
         {"Fatture", "ELENCO_FATTURE.DAT", "Fatture", {"Nr", "Data", "Destinatario"},
          di(std::vector<D>{
-             record<D>(1, [](D& r) {
-                 r.NUMERO = 12; r.DATA = 45000; r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; r.DENOMINAZIONE_2 = "SNC";
+             documento(1, 12, 45000, [](D& r) {
+                 r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; r.DENOMINAZIONE_2 = "SNC";
                  r.CODICE_FISCALE = "01234567890"; r.PARTITA_IVA = "01234567890";
              }),
-             record<D>(2, [](D& r) { r.NUMERO = 3; r.DATA = 44990; r.RAGIONE_SOCIALE = "ALBERGO BIANCHI"; r.CODICE_FISCALE = "BNCMRA80A01L219X"; }),
+             documento(2, 3, 44990, [](D& r) { r.RAGIONE_SOCIALE = "ALBERGO BIANCHI"; r.CODICE_FISCALE = "BNCMRA80A01L219X"; }),
          }),
          {{"   12", "15/03/2023", "BIRRERIA ROSSI SNC 01234567890 01234567890"},
           {"    3", "05/03/2023", "ALBERGO BIANCHI  BNCMRA80A01L219X "}},
@@ -376,9 +322,9 @@ const std::vector<Caso>& casi()
         // The causal is part of the search text: "RESO" finds the purchase return.
         {"DocumentiTrasporto", "DOCTRASPORTO.DAT", "Scegli il documento ", {"N°", "Data", "Causale", "Destinatario"},
          di(std::vector<D>{
-             record<D>(1, [](D& r) { r.NUMERO = 7; r.DATA = 45000; r.CAUSALE = 0; r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; }),
-             record<D>(2, [](D& r) { r.NUMERO = 8; r.DATA = 45001; r.CAUSALE = 5; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
-             record<D>(3, [](D& r) { r.NUMERO = 9; r.DATA = 45002; r.CAUSALE = 2; r.RAGIONE_SOCIALE = "BAR SPORT"; }),
+             documento(1, 7, 45000, [](D& r) { r.CAUSALE = 0; r.RAGIONE_SOCIALE = "BIRRERIA ROSSI"; }),
+             documento(2, 8, 45001, [](D& r) { r.CAUSALE = 5; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
+             documento(3, 9, 45002, [](D& r) { r.CAUSALE = 2; r.RAGIONE_SOCIALE = "BAR SPORT"; }),
          }),
          {{"    7", "15/03/2023", "VENDITA", "BIRRERIA ROSSI   "},
           {"    8", "16/03/2023", "RESO DI ACQUISTI", "MALTERIA SPA   "},
@@ -389,9 +335,9 @@ const std::vector<Caso>& casi()
         {"Magazzini", "MAGAZZINI.TAB", "Magazzini Conto Deposito o Altro",
          {"Denominazione", "Indirizzo", "Località", "Telefono", "Note"},
          di(std::vector<P>{
-             record<P>(1, [](P& r) { r.RAGSOC = "SPACCIO AZIENDALE"; r.INTER1 = 10000; }),
-             record<P>(2, [](P& r) {
-                 r.RAGSOC = "DEPOSITO ASTI"; r.DENOM2 = "VIA MILANO 3"; r.LOCALI = "14100 ASTI"; r.PROVIN = "AT";
+             ditta(1, "SPACCIO AZIENDALE", [](P& r) { r.INTER1 = 10000; }),
+             ditta(2, "DEPOSITO ASTI", [](P& r) {
+                 r.DENOM2 = "VIA MILANO 3"; r.LOCALI = "14100 ASTI"; r.PROVIN = "AT";
                  r.PARIVA = "0141 123456"; r.ANNOTA = "CONTO DEPOSITO"; r.INTER1 = 1;
              }),
          }),
@@ -402,8 +348,8 @@ const std::vector<Caso>& casi()
         {"Acquisti", "ELENCO_ACQUISTI.DAT", "Documenti acquisti/spese",
          {"N.reg.", "Data reg.", "N.doc.", "Data doc.", "Fornitore"},
          di(std::vector<D>{
-             record<D>(1, [](D& r) { r.NUMERO = 4; r.DATA = 45000; r.RIFERIMENTO = "FT/123"; r.DATA_RIFERIMENTO = 44995; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
-             record<D>(2, [](D& r) { r.NUMERO = 5; r.DATA = 45001; r.RIFERIMENTO = "A-7"; r.DATA_RIFERIMENTO = 44999; r.RAGIONE_SOCIALE = "VETRERIA SRL"; }),
+             documento(1, 4, 45000, [](D& r) { r.RIFERIMENTO = "FT/123"; r.DATA_RIFERIMENTO = 44995; r.RAGIONE_SOCIALE = "MALTERIA SPA"; }),
+             documento(2, 5, 45001, [](D& r) { r.RIFERIMENTO = "A-7"; r.DATA_RIFERIMENTO = 44999; r.RAGIONE_SOCIALE = "VETRERIA SRL"; }),
          }),
          {{"    4", "15/03/2023", "FT/123", "10/03/2023", "MALTERIA SPA   "},
           {"    5", "16/03/2023", "A-7", "14/03/2023", "VETRERIA SRL   "}},
@@ -413,16 +359,16 @@ const std::vector<Caso>& casi()
         {"FattureSdi", "ELENCO.XML", "Fatture da Sdi",
          {"Cedente / Prestatore", "Num.", "Data Doc.", "Tipo", "Data Ric.", "Importo", "Id.Sdi", "File XML"},
          di(std::vector<P>{
-             record<P>(1, [](P& r) {
-                 r.RAGSOC = "MALTERIA SPA"; r.CODFIS = "123"; r.DOUBL1 = 45000; r.PROVIN = "01"; r.DOUBL3 = 45002;
+             ditta(1, "MALTERIA SPA", [](P& r) {
+                 r.CODFIS = "123"; r.DOUBL1 = 45000; r.PROVIN = "01"; r.DOUBL3 = 45002;
                  r.DOUBL2 = 1220.5; r.LOCALI = "987654321"; r.ANNOTA = "/dati/torvenal/SDI_DOWNLOAD/IT01234567890_00001.xml";
              }),
              record<P>(2, [](P& r) {
                  r.DENOM2 = "ROSSI"; r.PARIVA = "MARIO"; r.CODFIS = "7/A"; r.DOUBL1 = 44990; r.PROVIN = "04";
                  r.DOUBL3 = 44991; r.LOCALI = "111"; r.ANNOTA = "C:\\TORVENAL\\SDI_REGISTRATE\\IT09876543210_0000A.xml.p7m";
              }),
-             record<P>(3, [](P& r) {
-                 r.RAGSOC = "VETRERIA SRL"; r.CODFIS = "55"; r.DOUBL1 = 45001; r.PROVIN = "01"; r.DOUBL3 = 45001;
+             ditta(3, "VETRERIA SRL", [](P& r) {
+                 r.CODFIS = "55"; r.DOUBL1 = 45001; r.PROVIN = "01"; r.DOUBL3 = 45001;
                  r.DOUBL2 = 10; r.LOCALI = "222"; r.ANNOTA = "/home/ufficio/FATTURA.XML";
              }),
          }),
@@ -433,14 +379,14 @@ const std::vector<Caso>& casi()
 
         {"CotteProdotte", "COTTE_PRODOTTE.DAT", "Cotte prodotte", {"Lotto", "Tipo di birra"},
          di(std::vector<REC_LOTTO>{
-             record<REC_LOTTO>(1, [](REC_LOTTO& r) { r.LOTTO = "C12"; r.DESCRIZIONE = "BIONDA"; }),
-             record<REC_LOTTO>(2, [](REC_LOTTO& r) { r.LOTTO = "C03"; r.DESCRIZIONE = "ROSSA"; }),
+             cottaProdotta(1, "C12", "BIONDA"),
+             cottaProdotta(2, "C03", "ROSSA"),
          }),
          {{"C12", "BIONDA"}, {"C03", "ROSSA"}},
          {1, 2}, "ROSSA", {2}, 0, {2, 1}},
 
         {"Annotazioni", "NOTE.TAB", "Annotazioni ricorrenti", {"Codice", "Nota"},
-         tabelle({tabella(1, "CONS", "", "CONSEGNA AL MATTINO"), tabella(2, "ALLERG", "", "CONTIENE GLUTINE")}),
+         di<REC_TABELLA>({tabella(1, "CONS", "", "CONSEGNA AL MATTINO"), tabella(2, "ALLERG", "", "CONTIENE GLUTINE")}),
          {{"CONS", "CONSEGNA AL MATTINO"}, {"ALLERG", "CONTIENE GLUTINE"}},
          {1, 2}, "GLUTINE", {2}, 0, {2, 1}},
     };
@@ -475,7 +421,7 @@ TEST_P(OgniTipo, ShowsSearchesSortsAndHandsBackTheChosenId)
         EXPECT_EQ(titoli(f), caso.colonne);
 
         filtra(f, QString());
-        clicTitolo(f, caso.colonna);
+        clickColumnTitle(*f.LISTA, caso.colonna);
         EXPECT_EQ(ids(f), caso.ordinati) << "sorted by column " << caso.colonna;
 
         const int riga = 1;
@@ -486,11 +432,11 @@ TEST_P(OgniTipo, ShowsSearchesSortsAndHandsBackTheChosenId)
             pressKey(f.LISTA, Qt::Key_Return);
             break;
         case 1:
-            doppioClic(f, riga);
+            doubleClickRow(*f.LISTA, riga);
             break;
         default:
             f.LISTA->setSelectedRow(riga);
-            QTest::mouseClick(f.BOK, Qt::LeftButton);
+            click(f.BOK);
             break;
         }
         EXPECT_FALSE(f.isVisible());
@@ -549,10 +495,10 @@ TEST(ListPicker, RecognisesTheKindByTheFileNameAlone)
 
 // --- the faults of a hand-over through a text file and of a kind told by the path ---
 
-REC_ARTICOLO articolo(std::int32_t id, const char* codice, const QString& descrizione)
+// A finished beer sold by the piece.
+REC_ARTICOLO prodotto(std::int32_t id, const char* codice, const QString& descrizione)
 {
-    return record<REC_ARTICOLO>(id, [&](REC_ARTICOLO& r) {
-        r.CODICE = codice;
+    return articolo(id, codice, [&](REC_ARTICOLO& r) {
         r.DESCRIZIONE = descrizione;
         r.UNITA_MISURA = "PZ";
         r.TIPO_ARTICOLO = 5;
@@ -565,13 +511,13 @@ TEST(ListPicker, AFolderNamedLikeAnotherKindDoesNotChangeTheKind)
     const QString cartella = joinPath(CARTELLA_TEMP, QStringLiteral("LIST_2023"));
     files::ensureFolder(cartella);
     const QString percorso = joinPath(cartella, QStringLiteral("CODIFICHE.TAB"));
-    scrivi(percorso, std::vector<REC_ARTICOLO>{articolo(4, "ROSSA-33", QStringLiteral("ROSSA 33 CL"))});
+    files::writeRecords(percorso, std::vector<REC_ARTICOLO>{prodotto(4, "ROSSA-33", QStringLiteral("ROSSA 33 CL"))});
 
     mostra(percorso, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Tabella codici articoli e prodotti"));
         EXPECT_EQ(righe(f), Righe({{"ROSSA-33", "ROSSA 33 CL", "", "", "PZ", "5"}}));
         EXPECT_EQ(ids(f), Ids{4});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -579,17 +525,17 @@ TEST(ListPicker, ANameOfNoKindListsNothingEvenAfterAnotherKind)
 {
     TempFolder temp;
     const QString articoli = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
-    scrivi(articoli, std::vector<REC_ARTICOLO>{articolo(1, "BIONDA-33", QStringLiteral("BIONDA 33 CL"))});
+    files::writeRecords(articoli, std::vector<REC_ARTICOLO>{prodotto(1, "BIONDA-33", QStringLiteral("BIONDA 33 CL"))});
     // The stock of deposit 7: records of another size would be read as articles.
     const QString altro = joinPath(CARTELLA_MAGAZZINO, QStringLiteral("GIACENZE_7.DAT"));
-    scrivi(altro, std::vector<REC_LOTTO>{record<REC_LOTTO>(1, [](REC_LOTTO& r) { r.LOTTO = "X"; })});
+    files::writeRecords(altro, std::vector<REC_LOTTO>{cottaProdotta(1, "X")});
 
-    mostra(articoli, [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); });
+    mostra(articoli, [](TFLISTVIEW& f) { click(f.BABBANDONA); });
     mostra(altro, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.windowTitle(), QString());
         EXPECT_EQ(f.LISTA->columnCount(), 0);
         EXPECT_EQ(f.LISTA->itemCount(), 0);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     EXPECT_EQ(ID_SCELTO, -1);
 }
@@ -599,8 +545,8 @@ TEST(ListPicker, TextsWithLineBreaksOrALeadingAtKeepTheirRowAndId)
     TempFolder temp;
     const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
     const QString descrizione = QStringLiteral("PRIMA RIGA\r\n@99\r\n\tSECONDA");
-    scrivi(percorso, std::vector<REC_ARTICOLO>{articolo(7, "@BIONDA", descrizione),
-                                               articolo(8, "ROSSA", QStringLiteral("ROSSA"))});
+    files::writeRecords(percorso, std::vector<REC_ARTICOLO>{prodotto(7, "@BIONDA", descrizione),
+                                                            prodotto(8, "ROSSA", QStringLiteral("ROSSA"))});
     QStringList aperti;
     const auto prima = shell::setOpenHook([&](const QString& documento) {
         aperti << documento;
@@ -611,9 +557,9 @@ TEST(ListPicker, TextsWithLineBreaksOrALeadingAtKeepTheirRowAndId)
         EXPECT_EQ(ids(f), Ids({7, 8}));
         EXPECT_EQ(f.LISTA->itemText(0, 0), QStringLiteral("@BIONDA"));
         EXPECT_EQ(f.LISTA->itemText(0, 1), descrizione);
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
+        click(f.BCSV);
         f.LISTA->setSelectedRow(0);
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        click(f.BOK);
     });
     shell::setOpenHook(prima);
 
@@ -660,7 +606,7 @@ TEST(ListPicker, AMissingEmptyOrDamagedFileGivesAnEmptyList)
 QString nature(const std::vector<REC_TABELLA>& righe)
 {
     const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("NATURA.TAB"));
-    scrivi(percorso, righe);
+    files::writeRecords(percorso, righe);
     return percorso;
 }
 
@@ -673,7 +619,7 @@ TEST(ListPicker, EscAbandonAndClosingTheWindowChooseNothing)
 {
     const std::vector<Uscita> casi = {
         {"Esc in the list", [](TFLISTVIEW& f) { pressKey(f.LISTA, Qt::Key_Escape); }},
-        {"Abbandona", [](TFLISTVIEW& f) { QTest::mouseClick(f.BABBANDONA, Qt::LeftButton); }},
+        {"Abbandona", [](TFLISTVIEW& f) { click(f.BABBANDONA); }},
         {"the window closed", [](TFLISTVIEW& f) { f.close(); }},
     };
     TempFolder temp;
@@ -699,11 +645,10 @@ TEST(ListPicker, EnterDoubleClickAndOkWithoutARowDoNothing)
         EXPECT_EQ(f.LISTA->itemCount(), 0);
         EXPECT_EQ(f.LISTA->columnCount(), 2); // a filter that matches nothing keeps the columns
         pressKey(f.LISTA, Qt::Key_Return);
-        QTest::mouseClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseDClick(f.LISTA->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        doubleClick(f.LISTA->viewport(), QPoint(10, 10));
+        click(f.BOK);
         EXPECT_TRUE(f.isVisible());
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     EXPECT_EQ(ID_SCELTO, -1);
 }
@@ -715,12 +660,12 @@ TEST(ListPicker, TheSameFilterAgainKeepsTheListAsLoaded)
     mostra(percorso, [&](TFLISTVIEW& f) {
         filtra(f, QStringLiteral("N1"));
         EXPECT_EQ(ids(f), Ids{1});
-        scrivi(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(3, "N1.1", "ALTRE")});
+        files::writeRecords(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(3, "N1.1", "ALTRE")});
         filtra(f, QStringLiteral(" N1 "));
         EXPECT_EQ(ids(f), Ids{1});
         filtra(f, QStringLiteral("N1."));
         EXPECT_EQ(ids(f), Ids{3});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -733,15 +678,15 @@ TEST(ListPicker, ClosingForgetsTheFilterAndTheNextShowReloads)
         EXPECT_EQ(f.ERICERCA->text(), QStringLiteral("N2"));
         EXPECT_EQ(f.focusWidget(), f.LISTA);
         EXPECT_EQ(ids(f), Ids{2});
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
-    scrivi(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE"),
-                                              tabella(3, "N3", "NON IMPONIBILI")});
+    files::writeRecords(percorso, std::vector<REC_TABELLA>{tabella(1, "N1", "ESCLUSE"), tabella(2, "N2", "NON SOGGETTE"),
+                                                           tabella(3, "N3", "NON IMPONIBILI")});
     mostra(percorso, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.ERICERCA->text(), QString());
         EXPECT_EQ(ids(f), Ids({1, 2, 3}));
         EXPECT_EQ(f.LISTA->selectedRow(), 0);
-        QTest::mouseClick(f.BOK, Qt::LeftButton);
+        click(f.BOK);
     });
     EXPECT_EQ(ID_SCELTO, 1);
 }
@@ -761,9 +706,9 @@ TEST(ListPicker, TabellaCsvFollowsTheListOrderAndIsOpened)
         return true;
     });
     mostra(percorso, [](TFLISTVIEW& f) {
-        clicTitolo(f, 0);
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        clickColumnTitle(*f.LISTA, 0);
+        click(f.BCSV);
+        click(f.BABBANDONA);
     });
     shell::setOpenHook(prima);
 
@@ -783,8 +728,8 @@ TEST(ListPicker, TitlesAndTextsAreTrimmedInTabellaCsv)
     cotte.fixture(percorso);
     const auto prima = shell::setOpenHook([](const QString&) { return true; });
     mostra(percorso, [](TFLISTVIEW& f) {
-        QTest::mouseClick(f.BCSV, Qt::LeftButton);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BCSV);
+        click(f.BABBANDONA);
     });
     shell::setOpenHook(prima);
     EXPECT_EQ(readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.CSV"))),
@@ -814,12 +759,12 @@ TEST(ListPicker, TheFormIsAsWideAsItsColumnsWithinItsLimits)
         ASSERT_NE(etichetta, nullptr);
         EXPECT_EQ(etichetta->text(), QStringLiteral("filtra:"));
         EXPECT_GE(etichetta->width(), etichetta->sizeHint().width()) << "the label is shown whole";
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     mostra(largo, [](TFLISTVIEW& f) {
         EXPECT_EQ(f.width(), 700);
         EXPECT_LE(f.height(), 400);
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
 }
 
@@ -832,9 +777,9 @@ TEST(ListPicker, PrintingAsksForThePrinterAndDoesNothingWhenCancelled)
     bool chiesto = false;
     DialogScript script;
     script.then<TFLISTVIEW>([](TFLISTVIEW& f) {
-        QTest::mouseClick(f.BSTAMPA, Qt::LeftButton);
+        click(f.BSTAMPA);
         EXPECT_TRUE(f.isVisible());
-        QTest::mouseClick(f.BABBANDONA, Qt::LeftButton);
+        click(f.BABBANDONA);
     });
     script.then<QPrintDialog>([&](QPrintDialog& d) {
         chiesto = true;

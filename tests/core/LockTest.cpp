@@ -11,6 +11,7 @@
 #include "platform/files/TextFile.h"
 #include "platform/files/UnitOfWork.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -141,34 +142,29 @@ TEST(BloccaFile, MarkerOfAFileIsNamedAfterTheFileAsItExistsWhateverTheSpelling)
 
 TEST(BloccaFile, AWriteThatFailsInsideTheLockLeavesNoMarkerAndTheFileAsItWas)
 {
-    auto articolo = [](std::int32_t id, const char* codice, const char* lotto, double data) {
-        REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
-        r.ID = id;
-        r.CODICE = codice;
-        r.LOTTO = lotto;
-        r.DATA = data;
-        return r;
+    auto movimento = [](std::int32_t id, const char* codice, const char* lotto, double data) {
+        return articolo(id, codice, lotto, 0, 0, [&](REC_ARTICOLO& r) { r.DATA = data; });
     };
     const std::pair<const char*, std::function<void(const QString&)>> routines[] = {
         {"INSERISCI_PER_DATA at the start",
          [&](const QString& p) {
-             ARTICOLO_NUOVO = articolo(0, "B", "L9", 1);
+             ARTICOLO_NUOVO = movimento(0, "B", "L9", 1);
              INSERISCI_PER_DATA(p);
          }},
         {"INSERISCI_PER_CODICE at the end",
          [&](const QString& p) {
-             ARTICOLO_NUOVO = articolo(0, "Z", "", 0);
+             ARTICOLO_NUOVO = movimento(0, "Z", "", 0);
              INSERISCI_PER_CODICE(p);
          }},
         {"AGGIORNA_GIACENZA on an existing lot",
          [&](const QString& p) {
-             MOVIMENTO_GIACENZA = articolo(0, "B", "L2", 0);
+             MOVIMENTO_GIACENZA = movimento(0, "B", "L2", 0);
              MOVIMENTO_GIACENZA.QUANTITA = 3;
              AGGIORNA_GIACENZA('+', p);
          }},
         {"AGGIORNA_GIACENZA on a new lot",
          [&](const QString& p) {
-             MOVIMENTO_GIACENZA = articolo(0, "A", "L0", 0);
+             MOVIMENTO_GIACENZA = movimento(0, "A", "L0", 0);
              AGGIORNA_GIACENZA('-', p);
          }},
         {"CANCELLA_PER_ID", [](const QString& p) { CANCELLA_PER_ID(1, p); }},
@@ -178,8 +174,9 @@ TEST(BloccaFile, AWriteThatFailsInsideTheLockLeavesNoMarkerAndTheFileAsItWas)
             SCOPED_TRACE(std::string(name) + ", failing at step " + std::to_string(passo));
             TempFolder tmp;
             const QString percorso = tmp.file("GIACENZE.DAT");
-            files::writeRecords(percorso, std::vector<REC_ARTICOLO>{articolo(1, "B", "L1", 10), articolo(2, "B", "L2", 20),
-                                                                    articolo(3, "C", "L3", 30)});
+            files::writeRecords(percorso, std::vector<REC_ARTICOLO>{movimento(1, "B", "L1", 10),
+                                                                    movimento(2, "B", "L2", 20),
+                                                                    movimento(3, "C", "L3", 30)});
             const QByteArray prima = readBytes(percorso);
             files::FaultInjection::failAtStep(passo);
             bool fallito = false;
@@ -254,11 +251,7 @@ namespace {
 
 REC_ARTICOLO lotto(std::int32_t id, double quantita)
 {
-    REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
-    r.ID = id;
-    r.CODICE = "IPA";
-    r.QUANTITA = quantita;
-    return r;
+    return articolo(id, "IPA", "", 0, quantita);
 }
 
 QStringList giornali()

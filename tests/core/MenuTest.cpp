@@ -13,6 +13,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/ui/ListView.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -928,13 +929,8 @@ TEST_F(MenuDepositi, AnAbandonedDepositPickerOpensNothingAndLeavesTheWorkFilesAn
 
 TEST_F(Menu, TheVatChangeOfACategoryListReceivesTheCategoryCodePicked)
 {
-    REC_TABELLA categoria;
-    AZZERA_TABELLA(categoria);
-    categoria.ID = 4;
-    categoria.STR200 = "BIRRERIE E LOCALI DEL CENTRO";
-    RIEMPI_SPAZI_TABELLA(categoria);
     files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CATLISTINI.TAB")),
-                        std::vector<REC_TABELLA>{categoria});
+                        std::vector<REC_TABELLA>{tabella(4, "BIRRERIE E LOCALI DEL CENTRO")});
 
     const Stato prima = sentinella(1);
     prima.imponi();
@@ -977,9 +973,7 @@ TEST_F(Menu, TheOrderImportOpensOnlyForTheCompanyOfTheSettingsFile)
         files::removeFile(file);
         if (caso.impostazione)
             writeBytesFile(file, QByteArray(caso.impostazione));
-        AZZERA_SEDE(INTESTAZIONE);
-        INTESTAZIONE.PARIVA = caso.partitaIva;
-        RIEMPI_SPAZI_SEDE(INTESTAZIONE);
+        INTESTAZIONE = sede(0, "", [&](REC_SEDE& s) { s.PARIVA = caso.partitaIva; });
         aperta.clear();
         DialogScript script;
         if (caso.apre)

@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -40,15 +41,12 @@ QString registroDi(const QString& cartella)
     return joinPath(joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO);
 }
 
-REC_DOCUMENTO documento(std::int32_t id, std::int32_t numero, double giorno, const QString& nome = {})
+// A document of a day of January, to a customer named after its number unless named.
+REC_DOCUMENTO emesso(std::int32_t id, std::int32_t numero, double giorno, const QString& nome = {})
 {
-    REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
-    d.ID = id;
-    d.NUMERO = numero;
-    d.DATA = gennaio(giorno);
-    d.RAGIONE_SOCIALE = nome.isEmpty() ? QStringLiteral("CLIENTE %1").arg(numero) : nome;
-    dati::RIEMPI(d);
-    return d;
+    return documento(id, numero, gennaio(giorno), [&](REC_DOCUMENTO& d) {
+        d.RAGIONE_SOCIALE = nome.isEmpty() ? QStringLiteral("CLIENTE %1").arg(numero) : nome;
+    });
 }
 
 struct Riga {
@@ -61,7 +59,7 @@ std::vector<REC_DOCUMENTO> scriviRegistro(const QString& registro, const std::ve
 {
     std::vector<REC_DOCUMENTO> documenti;
     for (const Riga& r : righe)
-        documenti.push_back(documento(static_cast<std::int32_t>(documenti.size()) + 1, r.numero, r.giorno));
+        documenti.push_back(emesso(static_cast<std::int32_t>(documenti.size()) + 1, r.numero, r.giorno));
     files::writeRecords(registro, documenti);
     return documenti;
 }
@@ -89,12 +87,8 @@ protected:
     // A deposit of the deposit file, whose folders the year folder then gets.
     void aggiungiDeposito(std::int32_t codice)
     {
-        REC_DITTA deposito = dati::nuovo<REC_DITTA>();
-        deposito.ID = 1;
-        deposito.INTER1 = codice;
-        deposito.RAGSOC = "DEPOSITO";
         files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
-                            std::vector<REC_DITTA>{deposito});
+                            std::vector<REC_DITTA>{ditta(1, "DEPOSITO", [&](REC_DITTA& d) { d.INTER1 = codice; })});
         ASSERT_TRUE(IMPOSTA_ANNO(gennaio(1)));
     }
 
@@ -172,7 +166,7 @@ TEST_F(Numerazione, CheckRefusesTakenNumbersAndBrokenOrder)
         SCOPED_TRACE(caso.nome);
         files::removeFile(registro);
         scriviRegistro(registro, caso.registro);
-        DOCUMENTO = documento(0, caso.numero, caso.giorno);
+        DOCUMENTO = emesso(0, caso.numero, caso.giorno);
 
         MessageScript script;
         script.allowUnscripted();
@@ -236,16 +230,16 @@ TEST_F(Numerazione, SharedSequenceSpansImmediateAndDepositRegisters)
 {
     aggiungiDeposito(30001);
     const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
-    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1, QStringLiteral("CLIENTE IMMEDIATA"))});
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{emesso(1, 1, 1, QStringLiteral("CLIENTE IMMEDIATA"))});
     files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC_30001")),
-                        std::vector<REC_DOCUMENTO>{documento(1, 2, 5, QStringLiteral("CLIENTE ACCOMPAGNATORIA"))});
+                        std::vector<REC_DOCUMENTO>{emesso(1, 2, 5, QStringLiteral("CLIENTE ACCOMPAGNATORIA"))});
 
     DOCUMENTO.DATA = gennaio(10);
     PROSSIMO_NUMERO(immediate, true);
     EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 3);
     EXPECT_EQ(DOCUMENTO_APPOGGIO.CAUSALE, NESSUN_NUMERO_SUCCESSIVO);
 
-    DOCUMENTO = documento(0, 2, 10);
+    DOCUMENTO = emesso(0, 2, 10);
     {
         MessageScript script;
         script.allowUnscripted();
@@ -262,8 +256,8 @@ TEST_F(Numerazione, SharedSequenceSpansImmediateAndDepositRegisters)
 TEST_F(Numerazione, SharedProposalWarnsWhenALaterInvoiceHoldsTheNextNumber)
 {
     const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
-    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1)});
-    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC")), std::vector<REC_DOCUMENTO>{documento(1, 2, 10)});
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{emesso(1, 1, 1)});
+    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC")), std::vector<REC_DOCUMENTO>{emesso(1, 2, 10)});
     DOCUMENTO.DATA = gennaio(5);
 
     MessageScript script;
@@ -279,30 +273,30 @@ TEST_F(Numerazione, StoredVersionIsRecognisedOnlyInItsOwnRegister)
     // Ids are keys within one register: the accompanying invoice with the same id
     // as the immediate one being modified is another document.
     const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
-    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{documento(1, 1, 1)});
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{emesso(1, 1, 1)});
     files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC_10000")),
-                        std::vector<REC_DOCUMENTO>{documento(1, 2, 5, QStringLiteral("SPACCIO"))});
-    DOCUMENTO_CORRENTE = documento(1, 1, 1);
+                        std::vector<REC_DOCUMENTO>{emesso(1, 2, 5, QStringLiteral("SPACCIO"))});
+    DOCUMENTO_CORRENTE = emesso(1, 1, 1);
 
-    DOCUMENTO = documento(1, 2, 10);
+    DOCUMENTO = emesso(1, 2, 10);
     const auto altro = dati::DOCUMENTO_CON_NUMERO(immediate, true, DOCUMENTO, DOCUMENTO_CORRENTE);
     ASSERT_TRUE(altro.has_value());
     EXPECT_EQ(altro->RAGIONE_SOCIALE.text(), QStringLiteral("SPACCIO"));
 
-    DOCUMENTO = documento(1, 1, 2);
+    DOCUMENTO = emesso(1, 1, 2);
     EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(immediate, true, DOCUMENTO, DOCUMENTO_CORRENTE).has_value());
 }
 
 TEST_F(Numerazione, SaveTimeCheckFindsOnlyIssuedNumbers)
 {
     const QString registro = registroDi(QStringLiteral("PRO_FORMA"));
-    files::writeRecords(registro, std::vector<REC_DOCUMENTO>{documento(1, 0, 1), documento(2, 4, 3)});
+    files::writeRecords(registro, std::vector<REC_DOCUMENTO>{emesso(1, 0, 1), emesso(2, 4, 3)});
     const REC_DOCUMENTO nessuno = dati::nuovo<REC_DOCUMENTO>();
 
-    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 0, 5), nessuno).has_value())
+    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, emesso(0, 0, 5), nessuno).has_value())
         << "a document without a number takes none";
-    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 5, 5), nessuno).has_value());
-    const auto preso = dati::DOCUMENTO_CON_NUMERO(registro, false, documento(0, 4, 5), nessuno);
+    EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(registro, false, emesso(0, 5, 5), nessuno).has_value());
+    const auto preso = dati::DOCUMENTO_CON_NUMERO(registro, false, emesso(0, 4, 5), nessuno);
     ASSERT_TRUE(preso.has_value());
     EXPECT_EQ(preso->ID, 2);
 }

@@ -6,6 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -34,47 +35,6 @@ Ids idsOf(const QString& path)
     for (const R& r : files::readRecords<R>(path))
         out.push_back(dati::idOf(r));
     return out;
-}
-
-template <class R>
-R withId(std::int32_t id)
-{
-    R r = dati::nuovo<R>();
-    dati::setIdOf(r, id);
-    return r;
-}
-
-REC_ARTICOLO articolo(std::int32_t id, const QString& codice, const QString& lotto = {}, double scadenza = 0,
-                      double quantita = 0)
-{
-    REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
-    r.ID = id;
-    r.CODICE = codice;
-    r.LOTTO = lotto;
-    r.SCADENZA = scadenza;
-    r.QUANTITA = quantita;
-    RIEMPI_SPAZI(r);
-    return r;
-}
-
-REC_DITTA ditta(std::int32_t id, const QString& nome)
-{
-    REC_DITTA d = dati::nuovo<REC_DITTA>();
-    d.ID = id;
-    d.RAGSOC = nome;
-    RIEMPI_SPAZI_DITTA(d);
-    return d;
-}
-
-REC_TABELLA tabella(std::int32_t id, const QString& str200, const QString& str240 = {}, double reale = 0)
-{
-    REC_TABELLA t = dati::nuovo<REC_TABELLA>();
-    t.ID = id;
-    t.STR200 = str200;
-    t.STR240 = str240;
-    t.DOUBL[0] = reale;
-    RIEMPI_SPAZI_TABELLA(t);
-    return t;
 }
 
 QString fileIn(const QString& folder, const char* name)
@@ -119,7 +79,7 @@ std::function<void(const QString&, const Ids&)> seeder()
     return [](const QString& path, const Ids& ids) {
         std::vector<R> records;
         for (std::int32_t id : ids)
-            records.push_back(withId<R>(id));
+            records.push_back(record<R>(id));
         files::writeRecords(path, records);
     };
 }
@@ -347,12 +307,8 @@ void expectFindById(bool (*cerca)(std::int32_t, const QString&, std::int32_t&), 
     EXPECT_EQ(posizione, -5);
 
     std::vector<R> records;
-    for (std::int32_t id : {4, 7, 9}) {
-        R r = withId<R>(id);
-        forEachText(r, [](auto& s) { s.setText(QStringLiteral("X")); });
-        dati::RIEMPI(r);
-        records.push_back(r);
-    }
+    for (std::int32_t id : {4, 7, 9})
+        records.push_back(record<R>(id, [](R& r) { forEachText(r, [](auto& s) { s.setText(QStringLiteral("X")); }); }));
     files::writeRecords(path, records);
 
     EXPECT_TRUE(cerca(7, path, posizione));
@@ -449,12 +405,11 @@ TEST(CercaDitta, KindsMatchFiscalCodeOrVatNumberOfAnotherPartyNameOrDepositCode)
     TempFolder tmp;
     const QString path = fileIn(CARTELLA_DITTE, "DITTE.DAT");
     auto party = [](std::int32_t id, const char* nome, const char* cf, const char* piva, std::int32_t deposito) {
-        REC_DITTA d = ditta(id, QString::fromLatin1(nome));
-        d.CODFIS = cf;
-        d.PARIVA = piva;
-        d.INTER1 = deposito;
-        RIEMPI_SPAZI_DITTA(d);
-        return d;
+        return ditta(id, QString::fromLatin1(nome), [&](REC_DITTA& d) {
+            d.CODFIS = cf;
+            d.PARIVA = piva;
+            d.INTER1 = deposito;
+        });
     };
     files::writeRecords(path, std::vector<REC_DITTA>{party(1, "Rossi", "RSSMRA80A01H501U", "01234567890", 0),
                                                      party(2, "Verdi", "VRDLGU70B02F205X", "09876543210", 15),
@@ -501,8 +456,8 @@ TEST(CercaTabella, KindOneComparesTheTrimmedFirstTextKindTwoTheFirstRealWithinOn
 {
     TempFolder tmp;
     const QString path = fileIn(CARTELLA_DATI_GEN, "CONTI.TAB");
-    files::writeRecords(path, std::vector<REC_TABELLA>{tabella(1, "220", "", 1.0002), tabella(2, "22", "", 1.00011),
-                                                       tabella(3, "30", "", 2.0)});
+    files::writeRecords(path, std::vector<REC_TABELLA>{tabella(1, "220", "", "", {1.0002}), tabella(2, "22", "", "", {1.00011}),
+                                                       tabella(3, "30", "", "", {2.0})});
     struct Case {
         int tipo;
         QString codice;
@@ -517,7 +472,7 @@ TEST(CercaTabella, KindOneComparesTheTrimmedFirstTextKindTwoTheFirstRealWithinOn
     for (const Case& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.tipo) + " '" + c.codice.toStdString() + "' "
                      + std::to_string(c.reale));
-        EXPECT_EQ(CERCA_TABELLA(c.tipo, tabella(0, c.codice, "", c.reale), path), c.expected != 0);
+        EXPECT_EQ(CERCA_TABELLA(c.tipo, tabella(0, c.codice, "", "", {c.reale}), path), c.expected != 0);
         if (c.expected != 0) {
             EXPECT_EQ(TABELLA_TROVATA.ID, c.expected);
             EXPECT_EQ(TABELLA_TROVATA.STR240.length(), 0u) << "trimmed";
@@ -547,7 +502,7 @@ TEST(DeleteById, DeletingTheOnlyLineLeavesAnEmptyFile)
 {
     TempFolder tmp;
     const QString path = tmp.file("15.DTT");
-    files::writeRecords(path, std::vector<REC_DETTAGLIO>{withId<REC_DETTAGLIO>(3)});
+    files::writeRecords(path, std::vector<REC_DETTAGLIO>{record<REC_DETTAGLIO>(3)});
     CANCELLA_DETTAGLIO_PER_ID(3, path);
     EXPECT_TRUE(files::fileExists(path));
     EXPECT_EQ(files::fileSize(path), 0);
@@ -661,10 +616,10 @@ TEST(CancellaMovimento, RemovesOnlyTheFirstMovementMatchingCodeLotOwnerAndKind)
     const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
     auto movimento = [](std::int32_t id, const char* codice, const char* lotto, std::int32_t riferimento,
                         std::int32_t tipo) {
-        REC_ARTICOLO m = articolo(id, QString::fromLatin1(codice), QString::fromLatin1(lotto));
-        m.ID_RIFERIMENTO = riferimento;
-        m.TIPO_MOVIMENTO = tipo;
-        return m;
+        return articolo(id, QString::fromLatin1(codice), QString::fromLatin1(lotto), 0, 0, [&](REC_ARTICOLO& m) {
+            m.ID_RIFERIMENTO = riferimento;
+            m.TIPO_MOVIMENTO = tipo;
+        });
     };
     files::writeRecords(path, std::vector<REC_ARTICOLO>{
                                   movimento(1, "B", "L1", 10, 2), movimento(2, "B", "L1", 10, 3),
@@ -687,22 +642,22 @@ namespace {
 struct Magazzino {
     TempFolder tmp;
     QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
-    REC_ARTICOLO bionda = articolo(50, "BIONDA");
-    REC_ARTICOLO pacco = articolo(51, "PACCO");
+    REC_ARTICOLO bionda = articolo(50, "BIONDA", [](REC_ARTICOLO& a) {
+        a.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
+        a.TIPO_BIRRA = QStringLiteral("Blanche d'été");
+        a.DESCRIZIONE = QStringLiteral("Bionda 33 cl – 2,50 €");
+        a.EAN13 = "8001234567890";
+        a.UNITA_MISURA = "PZ";
+        a.TIPO_MOVIMENTO = 1; // flag ELENCO
+        a.VALORE2 = 4.5;
+    });
+    REC_ARTICOLO pacco = articolo(51, "PACCO", [](REC_ARTICOLO& a) {
+        a.TIPO_ARTICOLO = TIPO_ARTICOLO::CB;
+        a.DESCRIZIONE = QStringLiteral("Pacco regalo");
+    });
 
     Magazzino()
     {
-        bionda.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
-        bionda.TIPO_BIRRA = QStringLiteral("Blanche d'été");
-        bionda.DESCRIZIONE = QStringLiteral("Bionda 33 cl – 2,50 €");
-        bionda.EAN13 = "8001234567890";
-        bionda.UNITA_MISURA = "PZ";
-        bionda.TIPO_MOVIMENTO = 1; // flag ELENCO
-        bionda.VALORE2 = 4.5;
-        RIEMPI_SPAZI(bionda);
-        pacco.TIPO_ARTICOLO = TIPO_ARTICOLO::CB;
-        pacco.DESCRIZIONE = QStringLiteral("Pacco regalo");
-        RIEMPI_SPAZI(pacco);
         files::writeRecords(fileIn(CARTELLA_DATI_GEN, "CODIFICHE.TAB"), std::vector<REC_ARTICOLO>{bionda, pacco});
 
         REC_ARTICOLO p1 = lotto(5, pacco, "P1", 100, 2);
@@ -739,9 +694,7 @@ struct Magazzino {
 REC_ARTICOLO movimento(const QString& codice, const QString& lotto, double quantita, double scadenza,
                        double valore1 = 0)
 {
-    REC_ARTICOLO m = articolo(1, codice, lotto, scadenza, quantita);
-    m.VALORE1 = valore1;
-    return m;
+    return articolo(1, codice, lotto, scadenza, quantita, [&](REC_ARTICOLO& m) { m.VALORE1 = valore1; });
 }
 
 } // namespace
@@ -882,11 +835,11 @@ TEST(CercaCodifica, ArticleAndItsDefaultLineOrABlankLine)
     TempFolder tmp;
     files::writeRecords(fileIn(CARTELLA_DATI_GEN, "CODIFICHE.TAB"),
                         std::vector<REC_ARTICOLO>{articolo(50, "BIONDA"), articolo(51, "ROSSA")});
-    REC_DETTAGLIO riga = withId<REC_DETTAGLIO>(50);
-    riga.CODICE_IVA = "22";
-    riga.DESCRIZIONE = QStringLiteral("Bionda – città");
-    riga.PREZZO = 1.5;
-    RIEMPI_SPAZI_DETTAGLIO(riga);
+    const REC_DETTAGLIO riga = dettaglio(50, {}, 0, [](REC_DETTAGLIO& r) {
+        r.CODICE_IVA = "22";
+        r.DESCRIZIONE = QStringLiteral("Bionda – città");
+        r.PREZZO = 1.5;
+    });
     files::writeRecords(fileIn(CARTELLA_DATI_GEN, "50DSC.CDF"), std::vector<REC_DETTAGLIO>{riga});
     const REC_DETTAGLIO vuota = dati::trimmed(dati::nuovo<REC_DETTAGLIO>());
     auto isBlank = [&](const REC_DETTAGLIO& d) { return std::memcmp(&d, &vuota, sizeof d) == 0; };
@@ -922,20 +875,17 @@ TEST(CreaCotteProdotte, EachLotOnceInTheOrderOfItsFirstLoadWithTheBeerTypeOfTheF
 {
     TempFolder tmp;
     auto mov = [](const char* lotto, std::int32_t tipo) {
-        REC_ARTICOLO m = articolo(0, "X", QString::fromLatin1(lotto));
-        m.TIPO_MOVIMENTO = tipo;
-        return m;
+        return articolo(0, "X", QString::fromLatin1(lotto), 0, 0, [&](REC_ARTICOLO& m) { m.TIPO_MOVIMENTO = tipo; });
     };
     files::writeRecords(FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE),
                         std::vector<REC_ARTICOLO>{mov("L9", TIPO_MOVIMENTO::MANUALE), mov("L1", 101),
                                                   mov("L4", TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI), mov("L2", 103),
                                                   mov("L1", 103), mov("L3", 107), mov("L2", 101)});
     auto lot = [](std::int32_t classe, const char* lotto, const QString& birra) {
-        REC_ARTICOLO l = articolo(0, "X", QString::fromLatin1(lotto));
-        l.TIPO_ARTICOLO = classe;
-        l.TIPO_BIRRA = birra;
-        RIEMPI_SPAZI(l);
-        return l;
+        return articolo(0, "X", QString::fromLatin1(lotto), 0, 0, [&](REC_ARTICOLO& l) {
+            l.TIPO_ARTICOLO = classe;
+            l.TIPO_BIRRA = birra;
+        });
     };
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
                         std::vector<REC_ARTICOLO>{lot(TIPO_ARTICOLO::PF, "L1", "Comprata"),
@@ -979,15 +929,14 @@ namespace {
 
 REC_DITTA parte(std::int32_t id, const QString& nome, std::int32_t cliente, std::int32_t fornitore)
 {
-    REC_DITTA d = ditta(id, nome);
-    d.CLIENT = cliente;
-    d.FORNIT = fornitore;
-    d.LOCALI = QStringLiteral("Bergamo");
-    d.PROVIN = "BG";
-    d.PARIVA = "01234567890";
-    d.CODFIS = "RSSMRA80A01H501U";
-    RIEMPI_SPAZI_DITTA(d);
-    return d;
+    return ditta(id, nome, [&](REC_DITTA& d) {
+        d.CLIENT = cliente;
+        d.FORNIT = fornitore;
+        d.LOCALI = QStringLiteral("Bergamo");
+        d.PROVIN = "BG";
+        d.PARIVA = "01234567890";
+        d.CODFIS = "RSSMRA80A01H501U";
+    });
 }
 
 std::string riga(const std::string& testo92, const std::string& id)
@@ -1121,13 +1070,11 @@ TEST(CaricaIntestazione, MissingOrEmptyHeaderIsCreatedBlankAndAStoredOneIsLoaded
     }
 
     TempFolder tmp;
-    REC_SEDE sede = dati::nuovo<REC_SEDE>();
-    sede.RAGSOC = QStringLiteral("Birrificio Torvenal – Società agricola");
-    RIEMPI_SPAZI_SEDE(sede);
-    files::writeRecords(fileIn(CARTELLA_DATI_GEN, "TIMBRO.DAT"), std::vector<REC_SEDE>{sede, vuota});
+    const REC_SEDE timbro = sede(0, QStringLiteral("Birrificio Torvenal – Società agricola"));
+    files::writeRecords(fileIn(CARTELLA_DATI_GEN, "TIMBRO.DAT"), std::vector<REC_SEDE>{timbro, vuota});
     CARICA_INTESTAZIONE();
     EXPECT_EQ(INTESTAZIONE.RAGSOC.length(), 80u) << "the header is used as stored";
-    EXPECT_EQ(INTESTAZIONE.RAGSOC.bytes(), sede.RAGSOC.bytes());
+    EXPECT_EQ(INTESTAZIONE.RAGSOC.bytes(), timbro.RAGSOC.bytes());
 }
 
 TEST(LeggiSede, FirstSeatTrimmedOrFalseForAMissingOrEmptyFileWhichIsNotCreated)
@@ -1141,10 +1088,7 @@ TEST(LeggiSede, FirstSeatTrimmedOrFalseForAMissingOrEmptyFileWhichIsNotCreated)
     writeBytesFile(path, {});
     EXPECT_FALSE(LEGGI_SEDE(path));
 
-    REC_SEDE prima = dati::nuovo<REC_SEDE>();
-    prima.RAGSOC = QStringLiteral("Sede legale");
-    RIEMPI_SPAZI_SEDE(prima);
-    files::writeRecords(path, std::vector<REC_SEDE>{prima, withId<REC_SEDE>(2)});
+    files::writeRecords(path, std::vector<REC_SEDE>{sede(0, QStringLiteral("Sede legale")), record<REC_SEDE>(2)});
     EXPECT_TRUE(LEGGI_SEDE(path));
     EXPECT_TRUE(TROVATO);
     EXPECT_EQ(SEDE_DITTA.RAGSOC.bytes(), "Sede legale");

@@ -7,6 +7,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -32,42 +33,35 @@ double data(const char* testo)
     return *files::parseDayCount(QString::fromLatin1(testo));
 }
 
-REC_ARTICOLO articolo(std::int32_t id, const char* codice, std::int32_t classe)
+// The beer of these tests: the article, or a lot or movement of it.
+REC_ARTICOLO ipa(std::int32_t id, const QString& lotto = {}, double quantita = 0)
 {
-    REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
-    a.ID = id;
-    a.CODICE = codice;
-    a.TIPO_ARTICOLO = classe;
-    a.DESCRIZIONE = "Birra chiara";
-    RIEMPI_SPAZI(a);
-    return a;
+    return articolo(id, "IPA33", lotto, 0, quantita, [](REC_ARTICOLO& a) {
+        a.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
+        a.DESCRIZIONE = "Birra chiara";
+    });
 }
 
 REC_DETTAGLIO riga(std::int32_t id, const char* codice, std::int32_t classe, double quantita, const char* lotto)
 {
-    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-    r.ID = id;
-    r.CODICE = codice;
-    r.TIPO_ARTICOLO = classe;
-    r.QUANTITA = quantita;
-    r.LOTTO = lotto;
-    r.SCADENZA_LOTTO = data("31/12/2025");
-    r.DESCRIZIONE = "Riga";
-    r.UNITA_MISURA = "PZ";
-    return r;
+    return dettaglio(id, codice, quantita, [&](REC_DETTAGLIO& r) {
+        r.TIPO_ARTICOLO = classe;
+        r.LOTTO = lotto;
+        r.SCADENZA_LOTTO = data("31/12/2025");
+        r.DESCRIZIONE = "Riga";
+        r.UNITA_MISURA = "PZ";
+    });
 }
 
-REC_DOCUMENTO documento(std::int32_t tipo, std::int32_t numero, const char* giorno)
+// A document of this kind for the same customer, moving no goods.
+REC_DOCUMENTO documentoCentrale(std::int32_t tipo, std::int32_t numero, const char* giorno)
 {
-    REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
-    d.TIPO = tipo;
-    d.NUMERO = numero;
-    d.DATA = data(giorno);
-    d.RAGIONE_SOCIALE = "Birreria Centrale";
-    d.MAGAZZINO_SCARICO = -1;
-    d.MAGAZZINO_CARICO = -1;
-    RIEMPI_SPAZI_DOCUMENTO(d);
-    return d;
+    return documento(0, numero, data(giorno), [&](REC_DOCUMENTO& d) {
+        d.TIPO = tipo;
+        d.RAGIONE_SOCIALE = "Birreria Centrale";
+        d.MAGAZZINO_SCARICO = -1;
+        d.MAGAZZINO_CARICO = -1;
+    });
 }
 
 // Every file under the data folder with its bytes, but for the journal folder and
@@ -124,18 +118,14 @@ public:
     void SetUp() override
     {
         files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
-                            std::vector<REC_ARTICOLO>{articolo(1, "IPA33", TIPO_ARTICOLO::BF)});
-        REC_ARTICOLO lotto = articolo(1, "IPA33", TIPO_ARTICOLO::BF);
-        lotto.LOTTO = "L1";
-        lotto.QUANTITA = 100;
-        RIEMPI_SPAZI(lotto);
-        files::writeRecords(FILE_GIACENZE(0), std::vector<REC_ARTICOLO>{lotto});
+                            std::vector<REC_ARTICOLO>{ipa(1)});
+        files::writeRecords(FILE_GIACENZE(0), std::vector<REC_ARTICOLO>{ipa(1, "L1", 100)});
         ASSERT_TRUE(IMPOSTA_ANNO(data("01/01/2024")));
         anno2024 = CARTELLA_ANNO;
         // Two transport documents already registered, numbered around the new one.
         files::writeRecords(joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")),
-                            std::vector<REC_DOCUMENTO>{withId(documento(2, 3, "10/03/2024"), 1),
-                                                       withId(documento(2, 7, "20/03/2024"), 2)});
+                            std::vector<REC_DOCUMENTO>{withId(documentoCentrale(2, 3, "10/03/2024"), 1),
+                                                       withId(documentoCentrale(2, 7, "20/03/2024"), 2)});
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
         DEPOSITO_DOCUMENTO = 0;
         NUMERAZIONE_UNICA = false;
@@ -151,7 +141,7 @@ public:
     // returns, a service line and a line of nothing.
     void componiTrasferimento(double quantita = 10)
     {
-        DOCUMENTO = documento(2, 5, "15/03/2024");
+        DOCUMENTO = documentoCentrale(2, 5, "15/03/2024");
         DOCUMENTO.MAGAZZINO_SCARICO = 0;
         DOCUMENTO.MAGAZZINO_CARICO = 10000;
         AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
@@ -262,19 +252,17 @@ TEST_F(Registrazione, ModificationReversesAndPostsAgainUnderTheSameId)
 
 TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
 {
-    DOCUMENTO = documento(3, 4, "15/03/2024");
+    DOCUMENTO = documentoCentrale(3, 4, "15/03/2024");
     AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
                         std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
     ASSERT_TRUE(REGISTRA_DOCUMENTO());
     const QString cartella = joinPath(anno2024, QStringLiteral("FATTURE_IMM"));
     const std::int32_t id = DOCUMENTO.ID;
-    REC_PAGAMENTO pagamento = dati::nuovo<REC_PAGAMENTO>();
-    pagamento.IMPORTO = 122;
-    files::writeRecords(joinPath(cartella, QStringLiteral("%1.PGM").arg(id)), std::vector<REC_PAGAMENTO>{pagamento});
-    REC_STATO_SDI stato = dati::nuovo<REC_STATO_SDI>();
-    stato.CODICE_NOTIFICA = "NS";
-    files::writeRecords(joinPath(cartella, QStringLiteral("%1.SDI").arg(id)), std::vector<REC_STATO_SDI>{stato});
+    files::writeRecords(joinPath(cartella, QStringLiteral("%1.PGM").arg(id)),
+                        std::vector<REC_PAGAMENTO>{datiDocumento([](REC_PAGAMENTO& p) { p.IMPORTO = 122; })});
+    files::writeRecords(joinPath(cartella, QStringLiteral("%1.SDI").arg(id)),
+                        std::vector<REC_STATO_SDI>{datiDocumento([](REC_STATO_SDI& s) { s.CODICE_NOTIFICA = "NS"; })});
 
     DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(joinPath(cartella, NOME_REGISTRO))[0];
     DOCUMENTO = DOCUMENTO_CORRENTE;
@@ -295,7 +283,7 @@ TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionCle
 {
     REC_DOCUMENTO coperto = registroDdt()[0];
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP")), std::vector<REC_DOCUMENTO>{coperto});
-    DOCUMENTO = documento(2, 1, "31/03/2024");
+    DOCUMENTO = documentoCentrale(2, 1, "31/03/2024");
     AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
                         std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
@@ -347,34 +335,31 @@ TEST_F(Registrazione, AFileAtTheHighestIdRefusesANewRecordAndNothingIsWritten)
     const std::vector<Caso> casi = {
         {"document registration", [&] { return joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT")); },
          [](Registrazione& t, const QString& p) {
-             files::writeRecords(p, std::vector<REC_DOCUMENTO>{withId(documento(2, 3, "10/03/2024"), 1),
-                                                               withId(documento(2, 7, "20/03/2024"), massimo)});
+             files::writeRecords(p, std::vector<REC_DOCUMENTO>{withId(documentoCentrale(2, 3, "10/03/2024"), 1),
+                                                               withId(documentoCentrale(2, 7, "20/03/2024"), massimo)});
              t.componiTrasferimento();
          },
          [](const QString&) { return REGISTRA_DOCUMENTO_CON_MOVIMENTI() ? QString() : ERRORE_REGISTRAZIONE; }},
         {"sorted insert", temp,
          [](Registrazione&, const QString& p) {
-             REC_DITTA ditta = dati::nuovo<REC_DITTA>();
-             ditta.ID = massimo;
-             files::writeRecords(p, std::vector<REC_DITTA>{ditta});
+             files::writeRecords(p, std::vector<REC_DITTA>{record<REC_DITTA>(massimo)});
          },
          [&](const QString& p) {
              return rifiuto([&] { dati::INSERISCI_DITTA(p, dati::nuovo<REC_DITTA>()); });
          }},
         {"movement journal", temp,
          [](Registrazione&, const QString& p) {
-             files::writeRecords(p, std::vector<REC_ARTICOLO>{articolo(massimo, "IPA33", TIPO_ARTICOLO::BF)});
+             files::writeRecords(p, std::vector<REC_ARTICOLO>{ipa(massimo)});
          },
          [&](const QString& p) {
-             return rifiuto([&] { dati::INSERISCI_PER_DATA(p, articolo(0, "IPA33", TIPO_ARTICOLO::BF)); });
+             return rifiuto([&] { dati::INSERISCI_PER_DATA(p, ipa(0)); });
          }},
         {"new stock lot", [] { return FILE_GIACENZE(0); },
          [](Registrazione&, const QString& p) {
-             files::writeRecords(p, std::vector<REC_ARTICOLO>{articolo(massimo, "IPA33", TIPO_ARTICOLO::BF)});
+             files::writeRecords(p, std::vector<REC_ARTICOLO>{ipa(massimo)});
          },
          [&](const QString& p) {
-             REC_ARTICOLO movimento = articolo(0, "IPA33", TIPO_ARTICOLO::BF);
-             movimento.LOTTO = "NUOVO";
+             REC_ARTICOLO movimento = ipa(0, "NUOVO");
              return rifiuto([&] { dati::AGGIORNA_GIACENZA('+', p, movimento); });
          }},
         {"new user", [] { return PERCORSO_UTENTI(); },
@@ -505,7 +490,7 @@ TEST_F(Registrazione, AnAccompanyingInvoiceTakesNoNumberAnotherInvoiceOfTheShare
 {
     NUMERAZIONE_UNICA = true;
     files::writeRecords(joinPath(anno2024, QStringLiteral("FATTURE_IMM/REGISTRO.DAT")),
-                        std::vector<REC_DOCUMENTO>{withId(documento(3, 5, "01/03/2024"), 1)});
+                        std::vector<REC_DOCUMENTO>{withId(documentoCentrale(3, 5, "01/03/2024"), 1)});
     componiTrasferimento();
     DOCUMENTO.TIPO = 5;
     DOCUMENTO.NUMERO = 5;
@@ -546,7 +531,7 @@ TEST_F(Registrazione, AModificationKeepsTheFieldsTheEditorSets)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.tipo);
         const QString registro = joinPath(anno2024, QLatin1String(c.cartella) + QStringLiteral("/REGISTRO.DAT"));
-        DOCUMENTO = documento(c.tipo, 0, "15/03/2024");
+        DOCUMENTO = documentoCentrale(c.tipo, 0, "15/03/2024");
         c.imposta(DOCUMENTO, 1);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
         AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
@@ -635,7 +620,7 @@ TEST_F(Registrazione, TwoProcessesNeverIssueOneNumberTwice)
     postazioniInsieme(2, [&](int) {
         int emesse = 0;
         for (int tentativi = 0; emesse < perProcesso && tentativi < 2000; ++tentativi) {
-            DOCUMENTO = documento(3, 0, "15/03/2024");
+            DOCUMENTO = documentoCentrale(3, 0, "15/03/2024");
             AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
             AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
             files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),

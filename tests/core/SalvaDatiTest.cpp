@@ -7,9 +7,11 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Programs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +23,6 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <sys/stat.h>
 
@@ -75,7 +76,7 @@ protected:
         DialogScript forms;
         forms.then<TFSALVADATI>([&](TFSALVADATI& f) {
             f.REXE->setItemIndex(archiviatore);
-            QTest::mouseClick(f.Button1, Qt::LeftButton);
+            click(f.Button1);
             chiusoDopoConferma = !f.isVisible();
             confermaVisibile = f.Button1->isVisible();
             if (f.isVisible())
@@ -120,7 +121,7 @@ TEST_F(SalvaDati, TheFormShowsTheRememberedFolderAndTodaysArchive)
         EXPECT_EQ(f.Label2->text(), archivioDiOggi());
         EXPECT_EQ(f.REXE->itemIndex(), 0);
         EXPECT_TRUE(f.Button1->isVisible());
-        QTest::keyClick(&f, Qt::Key_Escape);
+        pressKey(&f, Qt::Key_Escape);
         EXPECT_FALSE(f.isVisible()) << "Esc abandons";
     });
 
@@ -270,7 +271,7 @@ TEST_F(SalvaDati, AFolderNameOutsideWindows1252IsRefusedInItalianBeforeAnythingR
     DialogScript forms;
     forms.then<TFSALVADATI>([&](TFSALVADATI& f) {
         f.esalva->setText(polacca); // as the folder dialog leaves it
-        QTest::mouseClick(f.Button1, Qt::LeftButton);
+        click(f.Button1);
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(f.Button1->isVisible());
         f.Button2->click();

@@ -6,6 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
@@ -24,18 +25,11 @@ using files::joinPath;
 
 REC_DETTAGLIO riga(double quantita, double prezzo, double aliquota, const char* codiceIva = nullptr)
 {
-    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-    r.QUANTITA = quantita;
-    r.PREZZO = prezzo;
-    r.ALIQUOTA_IVA = aliquota;
-    r.CODICE_IVA = codiceIva ? codiceIva : (aliquota > 0 ? "IVA" : "N2");
-    return r;
-}
-
-REC_DETTAGLIO con(REC_DETTAGLIO r, const std::function<void(REC_DETTAGLIO&)>& modifica)
-{
-    modifica(r);
-    return r;
+    return dettaglio(0, {}, quantita, [&](REC_DETTAGLIO& r) {
+        r.PREZZO = prezzo;
+        r.ALIQUOTA_IVA = aliquota;
+        r.CODICE_IVA = codiceIva ? codiceIva : (aliquota > 0 ? "IVA" : "N2");
+    });
 }
 
 class Totali : public ::testing::Test {
@@ -43,14 +37,11 @@ protected:
     QString dettagliTemp() const { return joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")); }
     QString traccia() const { return joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.TXT")); }
 
-    // Stores the lines as the editors do, texts blank-filled, creating the folders.
+    // Stores the lines, creating the folders.
     QString scrivi(const QString& percorso, const std::vector<REC_DETTAGLIO>& righe) const
     {
         QDir().mkpath(QFileInfo(percorso).path());
-        std::vector<REC_DETTAGLIO> piene;
-        for (const auto& r : righe)
-            piene.push_back(dati::padded(r));
-        files::writeRecords(percorso, piene);
+        files::writeRecords(percorso, righe);
         return percorso;
     }
 

@@ -9,7 +9,9 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -60,9 +62,7 @@ class Utenti : public testing::Test {
 protected:
     void SetUp() override
     {
-        ACCESSO_OK = false;
-        UTENTE_CORRENTE.clear();
-        NUMERO_UTENTE = 0;
+        logOut();
     }
 
     TempFolder cartella;
@@ -202,19 +202,10 @@ public:
     QActionGroup* gruppo;
 };
 
+// A row of a rights file: the action's name and whether it runs.
 REC_TABELLA riga(const char* nome, std::int32_t chirif)
 {
-    REC_TABELLA r = dati::nuovo<REC_TABELLA>();
-    r.STR200 = QString::fromLatin1(nome);
-    r.CHIRIF = chirif;
-    return r;
-}
-
-void accedi(const QString& nome, std::int32_t numero)
-{
-    ACCESSO_OK = true;
-    UTENTE_CORRENTE = A_14(nome);
-    NUMERO_UTENTE = numero;
+    return tabella(0, QString::fromLatin1(nome), {}, {}, {}, [&](REC_TABELLA& r) { r.CHIRIF = chirif; });
 }
 
 TEST_F(Utenti, TheActionsAreTheWindowsActionsNamedActionInTheirOrder)
@@ -234,7 +225,7 @@ TEST_F(Utenti, TheActionsAreTheWindowsActionsNamedActionInTheirOrder)
 TEST_F(Utenti, TheAdministratorsFirstLoginGivesEveryActionAnEnabledRow)
 {
     Finestra f;
-    accedi(NOME_AMMINISTRATORE, 1);
+    logIn(NOME_AMMINISTRATORE, 1);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{true, true, true}));
 
@@ -264,7 +255,7 @@ TEST_F(Utenti, AnotherUserRunsOnlyWhatARowEnablesAndGetsDisabledRowsForTheRest)
 {
     Finestra f;
     files::writeRecords(PERCORSO_PERMESSI(5), std::vector<REC_TABELLA>{riga("Action10", 1)});
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, true, false}));
 
@@ -283,7 +274,7 @@ TEST_F(Utenti, TheFirstMatchingRowDecidesNamesMatchTrimmedAndWithTheirCase)
     files::writeRecords(PERCORSO_PERMESSI(5),
                         std::vector<REC_TABELLA>{riga("  Action1  ", 0), riga("Action1", 1), riga("action2", 1),
                                                  riga("Action10", 1)});
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, true, false}));
     const auto righe = files::readRecords<REC_TABELLA>(PERCORSO_PERMESSI(5));
@@ -296,7 +287,7 @@ TEST_F(Utenti, TheAdministratorRunsAlsoWhatHisRowsDisable)
     Finestra f;
     files::writeRecords(PERCORSO_PERMESSI(1),
                         std::vector<REC_TABELLA>{riga("Action1", 0), riga("Action10", 0), riga("Action2", 0)});
-    accedi(NOME_AMMINISTRATORE, 1);
+    logIn(NOME_AMMINISTRATORE, 1);
     APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra));
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{true, true, true}));
 }
@@ -305,7 +296,7 @@ TEST_F(Utenti, ADamagedRightsFileLeavesEveryActionDisabled)
 {
     Finestra f;
     writeBytesFile(PERCORSO_PERMESSI(5), QByteArray(801, 'x'));
-    accedi(QStringLiteral("MARIO"), 5);
+    logIn(QStringLiteral("MARIO"), 5);
     EXPECT_THROW(APPLICA_PERMESSI(AZIONI_PRINCIPALI(f.finestra)), files::FileError);
     EXPECT_EQ(f.abilitate(), (std::vector<bool>{false, false, false}));
 }
@@ -358,9 +349,8 @@ TEST_F(Utenti, TheGiftCarriesVatOnlyWhenTheSettingIsOne)
     } casi[] = {{1, true}, {2, false}, {0, false}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.chirif);
-        REC_TABELLA r = dati::nuovo<REC_TABELLA>();
-        r.CHIRIF = caso.chirif;
-        files::writeRecords(percorso(QStringLiteral("IMP_OMAGGI.DAT")), std::vector<REC_TABELLA>{r});
+        files::writeRecords(percorso(QStringLiteral("IMP_OMAGGI.DAT")),
+                            std::vector<REC_TABELLA>{record<REC_TABELLA>(0, [&](REC_TABELLA& r) { r.CHIRIF = caso.chirif; })});
         CARICA_DATI_AVVIO();
         EXPECT_EQ(OMAGGIO_CON_IVA, caso.conIva);
     }
@@ -393,9 +383,7 @@ TEST_F(Utenti, AChangedHeaderIsLoadedAtTheNextActivationAndTheStatusBarShowsTheS
     CARICA_DATI_AVVIO();
     EXPECT_EQ(finestra.StatusBar1->currentMessage(), CARTELLA_BASE);
 
-    REC_SEDE sede = dati::nuovo<REC_SEDE>();
-    sede.RAGSOC = "BIRRIFICIO";
-    files::writeRecords(percorso(QStringLiteral("TIMBRO.DAT")), std::vector<REC_SEDE>{sede});
+    files::writeRecords(percorso(QStringLiteral("TIMBRO.DAT")), std::vector<REC_SEDE>{sede(0, "BIRRIFICIO")});
     CARICA_DATI_AVVIO();
     EXPECT_EQ(INTESTAZIONE.RAGSOC.trimmedBytes(), "BIRRIFICIO");
 }

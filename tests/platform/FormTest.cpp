@@ -8,16 +8,15 @@
 #include "platform/ui/StringGrid.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
-#include <QTest>
 #include <QVBoxLayout>
 
 namespace {
@@ -122,23 +121,6 @@ public:
     QString saved;
 };
 
-// The name of the field that holds the focus (an option of a group counts as its group).
-QString focusedField(const QWidget& form)
-{
-    for (const QWidget* w = form.focusWidget(); w; w = w->parentWidget()) {
-        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
-            return w->objectName();
-    }
-    return {};
-}
-
-void showActive(QWidget& form)
-{
-    form.show();
-    QApplication::setActiveWindow(&form);
-    QCoreApplication::processEvents();
-}
-
 class FormTest : public testing::Test {
 protected:
     void TearDown() override { ui::destroyForms(); }
@@ -147,25 +129,25 @@ protected:
 TEST_F(FormTest, EnterMovesThroughTheFieldsButNotOutOfAMultiLineEdit)
 {
     TestForm form;
-    showActive(form);
-    ASSERT_EQ(focusedField(form), QStringLiteral("CODICE"));
+    activate(form);
+    ASSERT_EQ(focusedControl(form), QStringLiteral("CODICE"));
 
     typeText(form.AGENTE->lineEdit(), QStringLiteral("Rossi"));
     QStringList visited;
     for (int i = 0; i < 5; ++i) {
-        pressKey(form.focusWidget(), Qt::Key_Return);
-        visited << focusedField(form);
+        pressEnter(form);
+        visited << focusedControl(form);
     }
     EXPECT_EQ(visited, QStringList({"PREZZO", "DATA", "AGENTE", "TIPO", "NOTE"}));
     EXPECT_EQ(form.AGENTE->count(), 0); // Enter did not add the typed name to the list
 
-    pressKey(form.focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(focusedField(form), QStringLiteral("NOTE"));
+    pressEnter(form);
+    EXPECT_EQ(focusedControl(form), QStringLiteral("NOTE"));
     EXPECT_EQ(form.NOTE->toPlainText(), QStringLiteral("\n"));
 
     // Tab leaves the multi-line edit; the buttons without focus are skipped.
-    pressKey(form.focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(focusedField(form), QStringLiteral("BCONF"));
+    pressTab(form);
+    EXPECT_EQ(focusedControl(form), QStringLiteral("BCONF"));
 
     pressKey(form.CODICE, Qt::Key_Escape);
     EXPECT_TRUE(form.isVisible());
@@ -174,17 +156,17 @@ TEST_F(FormTest, EnterMovesThroughTheFieldsButNotOutOfAMultiLineEdit)
 TEST_F(FormTest, AFieldRefusedOnExitKeepsTheFocus)
 {
     TestForm form;
-    showActive(form);
+    activate(form);
     form.PREZZO->setFocus();
     typeText(form.PREZZO, QStringLiteral("0"));
     pressKey(form.PREZZO, Qt::Key_Return);
-    EXPECT_EQ(focusedField(form), QStringLiteral("PREZZO"));
+    EXPECT_EQ(focusedControl(form), QStringLiteral("PREZZO"));
     EXPECT_EQ(form.dataExits, 0) << "the field the focus never reached ran its exit check";
 
     pressKey(form.PREZZO, Qt::Key_Backspace);
     typeText(form.PREZZO, QStringLiteral("5"));
     pressKey(form.PREZZO, Qt::Key_Return);
-    EXPECT_EQ(focusedField(form), QStringLiteral("DATA"));
+    EXPECT_EQ(focusedControl(form), QStringLiteral("DATA"));
     pressKey(form.DATA, Qt::Key_Return);
     EXPECT_EQ(form.dataExits, 1);
 }
@@ -193,7 +175,7 @@ TEST_F(FormTest, UntouchedUntilAKeyIsTypedIntoAField)
 {
     TestForm form;
     MessageScript messages; // an untouched form asks nothing
-    showActive(form);
+    activate(form);
     EXPECT_TRUE(form.untouched());
 
     // Keys that type nothing into a field leave the flag as it is; confirming only
@@ -203,7 +185,7 @@ TEST_F(FormTest, UntouchedUntilAKeyIsTypedIntoAField)
     form.BCONF->setFocus();
     pressKey(form.BCONF, Qt::Key_Space);
     EXPECT_TRUE(form.untouched());
-    EXPECT_EQ(focusedField(form), QStringLiteral("CODICE"));
+    EXPECT_EQ(focusedControl(form), QStringLiteral("CODICE"));
 
     ui::Form::keepUntouchedByKeys(form.NOTE);
     typeText(form.NOTE, QStringLiteral("x"));
@@ -220,16 +202,16 @@ TEST_F(FormTest, UntouchedUntilAKeyIsTypedIntoAField)
 TEST_F(FormTest, PageChangeRefusedByTheFormKeepsThePage)
 {
     TestForm form;
-    showActive(form);
+    activate(form);
     QTabBar* tabs = form.PAGINE->tabBar();
 
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    click(tabs, tabs->tabRect(1).center());
     pressKey(form.PAGINE, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_FALSE(form.PAGINE->selectPage(1));
     EXPECT_EQ(form.PAGINE->currentIndex(), 0);
 
     typeText(form.CODICE, QStringLiteral("a"));
-    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    click(tabs, tabs->tabRect(1).center());
     EXPECT_EQ(form.PAGINE->currentIndex(), 1);
 }
 
@@ -243,7 +225,7 @@ TEST_F(FormTest, ModalFormAsksAndReturnsItsResultAndKeepsItsFields)
     messages.answer(ui::Button::Yes);
     dialogs.then<TestForm>([](TestForm& f) {
         typeText(f.focusWidget(), QStringLiteral("lotto7"));
-        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        click(f.BCONF);
     });
     EXPECT_EQ(form.showModal(), QDialog::Accepted);
     EXPECT_EQ(form.saved, QStringLiteral("LOTTO7"));
@@ -266,12 +248,12 @@ TEST_F(FormTest, ClosingAFormItOpenedActivatesTheFormAgain)
     dialogs
         .then<TestForm>([](TestForm& f) {
             EXPECT_EQ(f.activations, 1);
-            QTest::mouseClick(f.BLISTA, Qt::LeftButton);
+            click(f.BLISTA);
             EXPECT_EQ(f.activations, 2);
             EXPECT_EQ(f.shows, 1);
             f.reject();
         })
-        .then<OtherForm>([](OtherForm& other) { QTest::mouseClick(other.BOK, Qt::LeftButton); });
+        .then<OtherForm>([](OtherForm& other) { click(other.BOK); });
     EXPECT_EQ(ui::Form::instance<TestForm>().showModal(), QDialog::Rejected);
 }
 

@@ -4,27 +4,18 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StringGrid.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QHeaderView>
 #include <QPointer>
 #include <QRadioButton>
 #include <QSignalSpy>
-#include <QTest>
 
 #include <set>
 #include <tuple>
 
 namespace {
-
-void showActive(QWidget& widget)
-{
-    widget.show();
-    QApplication::setActiveWindow(&widget);
-    QCoreApplication::processEvents();
-}
 
 // Three columns and three rows, the first of each fixed: titles in row 0.
 void layOut(ui::StringGrid& grid)
@@ -74,7 +65,7 @@ TEST(StringGrid, TypingEditsTheCellKeyByKeyAndEnterEndsTheEdit)
     QSignalSpy changes(&grid, &ui::StringGrid::editTextChanged);
     QSignalSpy returns(&grid, &ui::StringGrid::returnPressed);
     BeepCounter beeps;
-    showActive(grid);
+    activate(grid);
     grid.setCurrentCell(1, 2);
 
     typeText(&grid, QStringLiteral("1"));
@@ -127,11 +118,9 @@ TEST(ListView, SortsByTheClickedColumnComparingCharacterCodes)
     for (int i = 0; i < descriptions.size(); ++i)
         list.addItem(QStringLiteral("C%1").arg(i), {descriptions[i]}, 100 + i);
     QSignalSpy clicks(&list, &ui::ListView::columnClicked);
-    showActive(list);
+    activate(list);
 
-    QHeaderView* header = list.horizontalHeader();
-    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                      QPoint(header->sectionViewportPosition(1) + 10, header->height() / 2));
+    clickColumnTitle(list, 1);
 
     EXPECT_EQ(clicks.size(), 1);
     EXPECT_EQ(list.sortColumn(), 1);
@@ -152,7 +141,7 @@ TEST(ListView, EnterAndDoubleClickChooseTheSelectedItem)
     list.addItem(QStringLiteral("uno"));
     list.addItem(QStringLiteral("due"));
     QSignalSpy chosen(&list, &ui::ListView::itemChosen);
-    showActive(list);
+    activate(list);
 
     pressKey(&list, Qt::Key_Return);
     EXPECT_EQ(chosen.size(), 0);
@@ -167,7 +156,7 @@ TEST(CheckList, SpaceTicksTheCurrentLine)
     ui::CheckList list;
     list.appendItem(QStringLiteral("Spaccio"));
     list.appendItem(QStringLiteral("Tentata vendita"), true);
-    showActive(list);
+    activate(list);
     list.setCurrentRow(0);
     pressKey(&list, Qt::Key_Space);
     EXPECT_TRUE(list.isChecked(0));
@@ -180,10 +169,10 @@ TEST(RadioGroup, ItemIndexFollowsTheChoiceAndCanBeCleared)
 {
     ui::RadioGroup group(QStringLiteral("Filtra"), {"Tutti", "Clienti", "Fornitori", "Altri"}, 2);
     QSignalSpy clicks(&group, &ui::RadioGroup::itemClicked);
-    showActive(group);
+    activate(group);
     EXPECT_EQ(group.itemIndex(), -1);
 
-    QTest::mouseClick(group.button(2), Qt::LeftButton);
+    click(group.button(2));
     EXPECT_EQ(group.itemIndex(), 2);
     ASSERT_EQ(clicks.size(), 1);
     EXPECT_EQ(clicks[0][0].toInt(), 2);

@@ -1,0 +1,84 @@
+#include "UserActions.h"
+
+#include "Keyboard.h"
+
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_UTENTI.h"
+#include "platform/ui/CheckList.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTest>
+
+void activate(QWidget& window)
+{
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QCoreApplication::processEvents();
+}
+
+QString focusedControl(const QWidget& form)
+{
+    for (const QWidget* w = form.focusWidget(); w; w = w->parentWidget()) {
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+            return w->objectName();
+    }
+    return {};
+}
+
+void pressEnter(QWidget& form)
+{
+    pressKey(form.focusWidget(), Qt::Key_Return);
+}
+
+void pressTab(QWidget& form)
+{
+    pressKey(form.focusWidget(), Qt::Key_Tab);
+}
+
+void click(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+}
+
+void doubleClick(QWidget* widget, QPoint at)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, at);
+}
+
+void doubleClickRow(QAbstractItemView& view, int row)
+{
+    const QModelIndex cell = view.model()->index(row, 0);
+    view.scrollTo(cell);
+    doubleClick(view.viewport(), view.visualRect(cell).center());
+}
+
+void clickColumnTitle(QTableView& view, int column)
+{
+    view.scrollTo(view.model()->index(0, column));
+    QHeaderView* titles = view.horizontalHeader();
+    click(titles->viewport(), QPoint(titles->sectionViewportPosition(column) + 4, titles->height() / 2));
+}
+
+void tick(ui::CheckList& list, int row)
+{
+    list.setFocus();
+    list.setCurrentRow(row);
+    pressKey(&list, Qt::Key_Space);
+}
+
+void logIn(const QString& user, std::int32_t number)
+{
+    ACCESSO_OK = true;
+    UTENTE_CORRENTE = A_14(user);
+    NUMERO_UTENTE = number;
+}
+
+void logOut()
+{
+    ACCESSO_OK = false;
+    UTENTE_CORRENTE.clear();
+    NUMERO_UTENTE = 0;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+// A form driven as a user drives it: the window made active, keys pressed in the
+// control that has the focus, mouse clicks, lines ticked. Typing is typeText and
+// pressKey of Keyboard.h; the modal forms and message boxes a test answers are
+// DialogScript and MessageScript of ScriptedDialogs.h.
+
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+
+class QAbstractItemView;
+class QTableView;
+class QWidget;
+
+namespace ui {
+class CheckList;
+}
+
+// Shows the window if it is hidden and makes it the active window, as the user's
+// click on it does, then lets it take the focus and its activation.
+void activate(QWidget& window);
+
+// The objectName of the control that holds the focus inside the form: the nearest
+// named widget from the focus up, so a combo box's edit counts as its combo box
+// and an option as its group. Empty when nothing inside has the focus.
+QString focusedControl(const QWidget& form);
+
+// Enter, or Tab, in the control that holds the focus.
+void pressEnter(QWidget& form);
+void pressTab(QWidget& form);
+
+// A left click, in the middle of the widget unless a point is given.
+void click(QWidget* widget, QPoint at = {});
+
+// A double click as the user makes it: a first click, then the second one that
+// arrives as a double click.
+void doubleClick(QWidget* widget, QPoint at = {});
+
+// A double click on a row of a list (in its first column), scrolled into view first.
+void doubleClickRow(QAbstractItemView& view, int row);
+
+// A click on the title of a column (scrolled into view first), which sorts a list.
+void clickColumnTitle(QTableView& view, int column);
+
+// Ticks, or unticks, a line of a check list as the user does: the line made
+// current in the focused list, then Space.
+void tick(ui::CheckList& list, int row);
+
+// The program as a successful login leaves it, without the login form: the user
+// (name as stored, 14 characters) and his number. logOut leaves nobody logged in.
+void logIn(const QString& user, std::int32_t number);
+void logOut();
