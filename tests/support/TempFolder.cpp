@@ -32,7 +32,7 @@ QString TempFolder::file(const QString& relative) const
 
 QString fixturePath(const QString& relative)
 {
-    return files::joinPath(qEnvironmentVariable("TORVENAL_FIXTURES"), relative);
+    return files::joinPath(QStringLiteral(TORVENAL_FIXTURES), relative);
 }
 
 QByteArray readBytes(const QString& path)
