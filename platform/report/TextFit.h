@@ -17,7 +17,8 @@ class ReportCanvas;
 QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width);
 
 // The font sizes tried, in points: largest first, then smaller by step each
-// time, never below smallest, which is always the last one tried.
+// time (a step of 0 goes straight to smallest), never below smallest, which is
+// always the last one tried.
 struct FontSizes {
     double largest;
     double smallest;
