@@ -2,6 +2,7 @@
 
 #include "ULISTVIEW_TIPI.h"
 
+#include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 
 #include <cmath>
@@ -13,9 +14,8 @@ constexpr double CORPO = 12;        // points, when the line fits the page
 constexpr double CORPO_MINIMO = 3;  // points, however wide the line
 constexpr int RIGA_VERTICALE = 90;  // the widest line, in characters, printed in portrait
 constexpr double SPESSORE_PENNA = 0.17; // millimetres: four dots of a 600 dpi printer
-constexpr double ASCESA = 0.735;    // the part of Courier New's text height above the baseline
 
-// Positions in line heights from the top of the page.
+// Tops of texts and rules, in line heights from the top of the page.
 constexpr double RIGA_PAGINA = 1;
 constexpr double RIGA_TITOLO = 3;
 constexpr double RIGA_TESTA_SOPRA = 5;
@@ -24,6 +24,7 @@ constexpr double RIGA_TESTA_SOTTO = 7;
 constexpr double RIGA_PRIMA_RIGA = 8;
 constexpr int RIGHE_LIBERE = 10;         // line heights of a page kept free of rows
 constexpr int CARATTERI_PAGINA = 10;     // "Pagina" starts this many characters from the right edge
+constexpr int SPAZIO_COLONNA = 1;        // characters between a column's edge and its texts, and added to its width
 
 } // namespace
 
@@ -38,26 +39,13 @@ int StampaElenco::larghezzaRiga() const
 {
     int totale = 0;
     for (const ColonnaStampata& c : m_colonne)
-        totale += c.larghezza + 1;
+        totale += c.larghezza + SPAZIO_COLONNA;
     return totale;
 }
 
 QPageLayout::Orientation StampaElenco::orientation() const
 {
     return larghezzaRiga() <= RIGA_VERTICALE ? QPageLayout::Portrait : QPageLayout::Landscape;
-}
-
-double StampaElenco::inizioColonna(int colonna) const
-{
-    double x = m_sinistra;
-    for (int k = 0; k < colonna; ++k)
-        x += (m_colonne[std::size_t(k)].larghezza + 1) * m_carattere;
-    return x;
-}
-
-double StampaElenco::base(const report::ReportCanvas& canvas, double y) const
-{
-    return y + canvas.textHeight() * ASCESA;
 }
 
 void StampaElenco::draw(report::ReportCanvas& canvas)
@@ -74,41 +62,48 @@ void StampaElenco::draw(report::ReportCanvas& canvas)
     }
     m_riga = canvas.textHeight();
     m_carattere = canvas.textWidth(QStringLiteral("W"));
-    m_sinistra = canvas.pageWidth() / 2 - m_carattere * totale / 2;
-    const int righePerPagina = int(std::floor(canvas.pageHeight() / m_riga)) - RIGHE_LIBERE;
 
-    INTESTA_PAGINA(canvas);
-    double y = RIGA_PRIMA_RIGA * m_riga;
-    int righeNellaPagina = 0;
-    for (std::size_t r = 0; r < m_righe.size(); ++r) {
-        const QStringList& testi = m_righe[r];
-        for (int k = 0; k < int(m_colonne.size()) && k < testi.size(); ++k)
-            canvas.drawText(inizioColonna(k) + m_carattere, base(canvas, y), TOGLI_SPAZI_TESTO(testi[k]));
-        y += m_riga;
-        if (++righeNellaPagina > righePerPagina && r + 1 < m_righe.size()) {
-            canvas.newPage();
-            INTESTA_PAGINA(canvas);
-            y = RIGA_PRIMA_RIGA * m_riga;
-            righeNellaPagina = 0;
-        }
+    report::ColumnTable tabella(canvas, disposizione(canvas), colonne(),
+                                [this](report::ReportCanvas& c) { INTESTA_PAGINA(c); });
+    for (const QStringList& testi : m_righe) {
+        QStringList riga;
+        for (const QString& testo : testi)
+            riga << TOGLI_SPAZI_TESTO(testo);
+        tabella.addRow(riga);
     }
+    tabella.finish();
+}
+
+QList<report::TableColumn> StampaElenco::colonne() const
+{
+    QList<report::TableColumn> colonne;
+    for (const ColonnaStampata& c : m_colonne)
+        colonne.append({TOGLI_SPAZI_TESTO(c.titolo), double(c.larghezza + SPAZIO_COLONNA)});
+    return colonne;
+}
+
+report::TableLayout StampaElenco::disposizione(const report::ReportCanvas& canvas) const
+{
+    const double ascesa = canvas.textAscent();
+    report::TableLayout d;
+    d.left = canvas.pageWidth() / 2 - m_carattere * larghezzaRiga() / 2;
+    d.unit = m_carattere;
+    d.inset = SPAZIO_COLONNA;
+    d.headingTop = RIGA_TESTA_SOPRA * m_riga;
+    d.headingBottom = RIGA_TESTA_SOTTO * m_riga;
+    d.titleBaseline = RIGA_TITOLI_COLONNE * m_riga + ascesa;
+    d.firstRowTop = RIGA_PRIMA_RIGA * m_riga;
+    d.rowHeight = m_riga;
+    d.rowBaseline = ascesa;
+    // The page turns when its rows exceed the rows per page: it takes one more.
+    d.rowsPerPage = int(std::floor(canvas.pageHeight() / m_riga)) - RIGHE_LIBERE + 1;
+    return d;
 }
 
 void StampaElenco::INTESTA_PAGINA(report::ReportCanvas& canvas) const
 {
-    const double destra = inizioColonna(int(m_colonne.size()));
-    const double sopra = RIGA_TESTA_SOPRA * m_riga;
-    const double sotto = RIGA_TESTA_SOTTO * m_riga;
-    canvas.drawText(canvas.pageWidth() - CARATTERI_PAGINA * m_carattere, base(canvas, RIGA_PAGINA * m_riga),
+    const double ascesa = canvas.textAscent();
+    canvas.drawText(canvas.pageWidth() - CARATTERI_PAGINA * m_carattere, RIGA_PAGINA * m_riga + ascesa,
                     QStringLiteral("Pagina ") + QString::number(canvas.pageNumber()));
-    canvas.drawLine(m_sinistra, sopra, destra, sopra);
-    canvas.drawLine(m_sinistra, sotto, destra, sotto);
-    canvas.drawLine(destra, sopra, destra, sotto);
-    for (int k = 0; k < int(m_colonne.size()); ++k) {
-        const double x = inizioColonna(k);
-        canvas.drawLine(x, sopra, x, sotto);
-        canvas.drawText(x + m_carattere, base(canvas, RIGA_TITOLI_COLONNE * m_riga),
-                        TOGLI_SPAZI_TESTO(m_colonne[std::size_t(k)].titolo));
-    }
-    canvas.drawText(canvas.pageWidth() / 2, base(canvas, RIGA_TITOLO * m_riga), m_titolo, report::Align::Center);
+    canvas.drawText(canvas.pageWidth() / 2, RIGA_TITOLO * m_riga + ascesa, m_titolo, report::Align::Center);
 }

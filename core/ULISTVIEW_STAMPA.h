@@ -3,6 +3,7 @@
 // The printed list of the list picker: its title, a head of column titles and
 // one line per row, in Courier New, as wide as the list's columns.
 
+#include "platform/report/ColumnTable.h"
 #include "platform/report/ReportJob.h"
 
 #include <QString>
@@ -28,10 +29,11 @@ public:
     void draw(report::ReportCanvas& canvas) override;
 
 private:
+    // The page number and the list's title; the table draws the head's box
+    // and the column titles under them.
     void INTESTA_PAGINA(report::ReportCanvas& canvas) const;
-    double inizioColonna(int colonna) const;
-    // The baseline of a text whose top is at y.
-    double base(const report::ReportCanvas& canvas, double y) const;
+    QList<report::TableColumn> colonne() const;
+    report::TableLayout disposizione(const report::ReportCanvas& canvas) const;
 
     QString m_titolo;
     std::vector<ColonnaStampata> m_colonne;
@@ -39,5 +41,4 @@ private:
     // Measures of the font chosen for the page, in millimetres.
     double m_carattere = 0;
     double m_riga = 0;
-    double m_sinistra = 0;
 };

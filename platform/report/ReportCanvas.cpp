@@ -110,6 +110,11 @@ double ReportCanvas::textHeight() const
     return metrics().height();
 }
 
+double ReportCanvas::textAscent() const
+{
+    return metrics().ascent();
+}
+
 void ReportCanvas::newLine()
 {
     m_lineY += lineHeight();

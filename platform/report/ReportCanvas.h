@@ -47,6 +47,9 @@ public:
     double lineHeight() const;
     // Ascent plus descent of the current font.
     double textHeight() const;
+    // The current font's ascent: a text whose top must stand at y is drawn on
+    // the baseline y + textAscent().
+    double textAscent() const;
 
     // --- pen and brush of lines and shapes ---
     const ReportPen& pen() const { return m_pen; }

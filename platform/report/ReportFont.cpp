@@ -76,4 +76,14 @@ double FontMetrics::height() const
     return toMillimetres(m_metrics.height());
 }
 
+double FontMetrics::ascent() const
+{
+    return toMillimetres(m_metrics.ascent());
+}
+
+double FontMetrics::descent() const
+{
+    return toMillimetres(m_metrics.descent());
+}
+
 } // namespace report

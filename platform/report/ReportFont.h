@@ -36,6 +36,10 @@ public:
     double lineHeight() const;
     // Ascent plus descent.
     double height() const;
+    // How far the font reaches above its baseline, and below it: a text whose
+    // top must stand at y goes on the baseline y + ascent().
+    double ascent() const;
+    double descent() const;
 
 private:
     QFontMetricsF m_metrics;

@@ -15,7 +15,7 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/RecordText.h"
-#include "tests/support/ReportText.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserActions.h"
 
@@ -56,7 +56,7 @@ GoldenOutputs listPicker(const QStringList& parole, const TempFolder& dati)
             clickColumnTitle(*f.LISTA, colonna);
         click(f.BCSV);
         StampaElenco stampa = f.elencoStampato();
-        uscite[QStringLiteral("report.txt")] = reportText(report::render(stampa)).toUtf8();
+        uscite[QStringLiteral("report.txt")] = dumpReport(report::render(stampa)).toUtf8();
         click(f.BABBANDONA);
     });
     FLISTVIEW().showModal();

@@ -14,6 +14,7 @@
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -860,6 +861,53 @@ TEST(StampaElenco, EveryPageHasItsHeadAndTheRowsFollowInOrder)
     QStringList inOrdine = stampate;
     std::sort(inOrdine.begin(), inOrdine.end());
     EXPECT_EQ(stampate, inOrdine);
+}
+
+// The printed list recorded for a few lists and compared with its golden dump in
+// tests/fixtures/stampa_elenco: every page, and every text and rule where it stood
+// when the golden files were made. A differing dump is written beside the test
+// program for inspection.
+TEST(StampaElenco, PrintsEveryListAsItsGoldenDump)
+{
+    const auto numerate = [](int quante, const QString& descrizione) {
+        Righe righe;
+        for (int i = 1; i <= quante; ++i)
+            righe.push_back({QStringLiteral("  C%1").arg(i, 3, 10, QLatin1Char('0')), descrizione.arg(i),
+                             QStringLiteral("%1,50 ").arg(i * 3, 8)});
+        return righe;
+    };
+    const std::vector<ColonnaStampata> treColonne = {
+        {QStringLiteral(" Codice "), 7}, {QStringLiteral("Descrizione"), 30}, {QStringLiteral("Prezzo"), 10}};
+    struct Caso {
+        const char* file;
+        std::vector<ColonnaStampata> colonne;
+        Righe righe;
+    };
+    const std::vector<Caso> casi = {
+        {"empty", treColonne, {}},
+        {"one_page", treColonne,
+         {{QStringLiteral("  A1"), QStringLiteral(" ACQUA  "), QStringLiteral("     1,00")},
+          {QStringLiteral("B2  "), QStringLiteral("BIRRA CHIARA 33 CL")},
+          {QStringLiteral("C3"), QString(), QStringLiteral("12,00")}}},
+        {"several_pages", treColonne, numerate(150, QStringLiteral("RIGA %1"))},
+        {"landscape", colonneLarghe(100), numerate(40, QStringLiteral("DESCRIZIONE LUNGA DELLA RIGA %1"))},
+        {"shrunk", colonneLarghe(150), numerate(70, QStringLiteral("DESCRIZIONE %1"))},
+        {"smallest_size", colonneLarghe(2000), numerate(3, QStringLiteral("RIGA %1"))},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file);
+        StampaElenco stampa(QStringLiteral("Tabella di prova"), c.colonne, c.righe);
+        const QString stampato = dumpReport(report::render(stampa));
+        const QString nome = QStringLiteral("stampa_elenco/%1.txt").arg(QLatin1String(c.file));
+        const QString atteso = QString::fromUtf8(readBytes(fixturePath(nome)));
+        const QString differenza = compareReportDumps(atteso, stampato, 0.01);
+        if (atteso.isEmpty() || !differenza.isEmpty()) {
+            const QString scritto = QStringLiteral("%1.txt").arg(QLatin1String(c.file));
+            writeBytesFile(scritto, stampato.toUtf8());
+            ADD_FAILURE() << "differs from " << nome.toStdString() << ", written to " << scritto.toStdString()
+                          << ": " << differenza.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -365,3 +365,59 @@ TEST(Report, WindowsFontNamesResolveToMetricCompatibleFonts)
         EXPECT_EQ(QFontInfo(font.toQFont()).family(), QString::fromLatin1(expected)) << name;
     }
 }
+
+TEST(Report, AscentAndDescentMakeTheTextHeight)
+{
+    const ReportFont fonts[] = {
+        {QStringLiteral("Arial"), 8},
+        {QStringLiteral("Times New Roman"), 12, true},
+        {QStringLiteral("Courier New"), 12},
+    };
+    for (const ReportFont& font : fonts) {
+        SCOPED_TRACE(font.family.toStdString());
+        const FontMetrics metrics(font);
+        EXPECT_GT(metrics.descent(), 0);
+        EXPECT_GT(metrics.ascent(), 2 * metrics.descent());
+        EXPECT_NEAR(metrics.ascent() + metrics.descent(), metrics.height(), 1e-9);
+
+        ReportCanvas canvas(QPageLayout::Portrait, QString());
+        canvas.setFont(font);
+        EXPECT_DOUBLE_EQ(canvas.textAscent(), metrics.ascent());
+        // Twice the size, twice the ascent, to a dot or so of the measuring device.
+        canvas.setFontSize(2 * font.pointSize);
+        EXPECT_NEAR(canvas.textAscent(), 2 * metrics.ascent(), 0.05);
+    }
+}
+
+// Texts placed by their top, as a list is laid out: in the PDF the top of each
+// word's box is where the text was meant to start.
+TEST(Report, TextDrawnAtItsTopPlusTheAscentStartsAtThatTop)
+{
+    class Tops : public ReportJob {
+    public:
+        QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
+        void draw(ReportCanvas& c) override
+        {
+            const std::pair<const char*, double> fonts[] = {{"Courier New", 12}, {"Arial", 20}, {"Times New Roman", 9}};
+            double top = 30;
+            for (const auto& [family, size] : fonts) {
+                c.setFont(QString::fromLatin1(family), size);
+                c.drawText(20, top + c.textAscent(), QStringLiteral("Cima"));
+                top += 40;
+            }
+        }
+    } job;
+    TempFolder tmp;
+    const QString pdf = tmp.file(QStringLiteral("CIME.PDF"));
+    writePdf(job, pdf);
+    static const QRegularExpression wordPattern(
+        QStringLiteral(R"re(<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">Cima</word>)re"));
+    QList<double> tops;
+    auto matches = wordPattern.globalMatch(runTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")}));
+    while (matches.hasNext())
+        tops << pointsToMillimetres(matches.next().captured(1).toDouble());
+    ASSERT_EQ(tops.size(), 3);
+    EXPECT_NEAR(tops[0], 30, 0.2);
+    EXPECT_NEAR(tops[1], 70, 0.2);
+    EXPECT_NEAR(tops[2], 110, 0.2);
+}

@@ -1,0 +1,139 @@
+#include "ColumnTable.h"
+
+#include "ReportCanvas.h"
+
+#include <algorithm>
+
+namespace report {
+
+ColumnTable::ColumnTable(ReportCanvas& canvas, const TableLayout& layout, QList<TableColumn> columns,
+                         PageHeading heading)
+    : m_canvas(canvas)
+    , m_layout(layout)
+    , m_columns(std::move(columns))
+    , m_heading(std::move(heading))
+    , m_font(canvas.font())
+    , m_pen(canvas.pen())
+{
+    double x = m_layout.left;
+    m_edges.push_back(x);
+    for (const TableColumn& column : m_columns) {
+        x += column.width * m_layout.unit;
+        m_edges.push_back(x);
+    }
+    startPage();
+}
+
+void ColumnTable::addRow(const QStringList& texts)
+{
+    const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
+    const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || m_y > limit;
+    if (m_rowsOnPage > 0 && full) {
+        endPage();
+        m_canvas.newPage();
+        startPage();
+    }
+    m_y = drawRow(texts);
+    m_lastRowBottom = m_y;
+    ++m_rowsOnPage;
+    if (m_layout.rowRules == RowRules::UnderEachRow)
+        drawRule(m_y);
+}
+
+void ColumnTable::finish(const QStringList& totals)
+{
+    endPage();
+    if (!totals.isEmpty())
+        m_y = drawRow(totals);
+}
+
+void ColumnTable::startPage()
+{
+    m_canvas.setFont(m_font);
+    m_canvas.setPen(m_pen);
+    m_heading(m_canvas);
+    m_canvas.setFont(m_font);
+
+    m_canvas.setPen(m_layout.headingPen.value_or(m_pen));
+    drawRule(m_layout.headingTop);
+    drawRule(m_layout.headingBottom);
+    if (m_layout.columnRules == ColumnRules::InHeading)
+        drawColumnRules(m_layout.headingBottom);
+    m_canvas.setPen(m_pen);
+
+    m_canvas.setBold(m_layout.boldTitles);
+    for (int k = 0; k < m_columns.size(); ++k) {
+        const TableColumn& column = m_columns[k];
+        drawText(k, column.title, m_layout.titleBaseline, m_layout.titleAlign.value_or(column.align), false);
+    }
+    m_canvas.setFont(m_font);
+
+    m_y = m_layout.firstRowTop;
+    m_rowsOnPage = 0;
+}
+
+void ColumnTable::endPage()
+{
+    m_canvas.setPen(m_pen);
+    if (m_rowsOnPage > 0 && m_layout.rowRules == RowRules::UnderLastRow)
+        drawRule(m_lastRowBottom);
+    if (m_layout.columnRules == ColumnRules::DownToLastRow) {
+        m_canvas.setPen(m_layout.headingPen.value_or(m_pen));
+        drawColumnRules(m_rowsOnPage > 0 ? m_lastRowBottom : m_layout.headingBottom);
+        m_canvas.setPen(m_pen);
+    }
+}
+
+// Returns the row's bottom.
+double ColumnTable::drawRow(const QStringList& texts)
+{
+    // The report may have drawn in other fonts since the last row.
+    m_canvas.setFont(m_font);
+    m_canvas.setPen(m_pen);
+    qsizetype lines = 1;
+    const qsizetype count = std::min(texts.size(), m_columns.size());
+    for (int k = 0; k < count; ++k) {
+        const QStringList textLines = texts[k].split(QLatin1Char('\n'));
+        for (int i = 0; i < textLines.size(); ++i) {
+            const double baseline = m_y + m_layout.rowBaseline + i * m_layout.lineSpacing;
+            drawText(k, textLines[i], baseline, m_columns[k].align, true);
+        }
+        lines = std::max(lines, textLines.size());
+    }
+    return m_y + m_layout.rowHeight + double(lines - 1) * m_layout.lineSpacing;
+}
+
+void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, bool mayShrink)
+{
+    const double left = m_edges[std::size_t(column)];
+    const double right = m_edges[std::size_t(column) + 1];
+    const double inset = m_layout.inset * m_layout.unit;
+    double x = (left + right) / 2;
+    if (align == Align::Left)
+        x = left + inset;
+    else if (align == Align::Right)
+        x = right - inset;
+
+    const std::optional<FontSizes>& shrink = m_columns[column].shrink;
+    if (!mayShrink || !shrink) {
+        m_canvas.drawText(x, baseline, text, align);
+        return;
+    }
+    const ReportFont font = m_canvas.font();
+    m_canvas.setFontSize(shrinkToWidth(m_canvas, text, right - left, *shrink).pointSize);
+    m_canvas.drawText(x, baseline, text, align);
+    m_canvas.setFont(font);
+}
+
+void ColumnTable::drawColumnRules(double bottom)
+{
+    for (const double x : m_edges)
+        m_canvas.drawLine(x, m_layout.headingTop, x, bottom);
+}
+
+void ColumnTable::drawRule(double y)
+{
+    m_canvas.drawLine(m_layout.left, y, right(), y);
+}
+
+} // namespace report

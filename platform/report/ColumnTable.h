@@ -1,0 +1,129 @@
+#pragma once
+
+#include "ReportDocument.h"
+#include "TextFit.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace report {
+
+class ReportCanvas;
+
+struct TableColumn {
+    QString title;
+    // In the table's unit (TableLayout::unit).
+    double width = 0;
+    // Where the title and the texts stand: against the column's left edge, in
+    // its middle or against its right edge, TableLayout::inset from that edge.
+    Align align = Align::Left;
+    // A text wider than the column is drawn in the largest of these sizes at
+    // which it fits; without them, in the table's size however wide it is.
+    std::optional<FontSizes> shrink;
+};
+
+// Rules across the table: none, one under the last row on each page, or one
+// under every row.
+enum class RowRules { None, UnderLastRow, UnderEachRow };
+
+// Rules at the left edge of each column and at the table's right edge: between
+// the heading's two rules only, or from the heading's top down to the last row
+// of the page.
+enum class ColumnRules { InHeading, DownToLastRow };
+
+// Where a table stands on its pages. Horizontal positions are millimetres from
+// the left edge of the page, vertical ones from its top.
+struct TableLayout {
+    double left = 0;
+    // Millimetres per unit of column width: the width of a letter in the
+    // table's font for widths in characters, 1 for widths in millimetres.
+    double unit = 1;
+    // Units between a column's edge and a text aligned against it.
+    double inset = 0;
+
+    // The heading: a rule across the table at its top and one at its bottom,
+    // the column titles on their baseline.
+    double headingTop = 0;
+    double headingBottom = 0;
+    double titleBaseline = 0;
+    // Every title aligned this way; unset: as the texts of its column.
+    std::optional<Align> titleAlign;
+    bool boldTitles = false;
+    ColumnRules columnRules = ColumnRules::InHeading;
+    // The pen of the heading's and the columns' rules; unset: the table's pen.
+    std::optional<ReportPen> headingPen;
+
+    double firstRowTop = 0;
+    double rowHeight = 0;
+    // From a row's top to the baseline of its texts.
+    double rowBaseline = 0;
+    // Texts may hold line feeds: their further lines stand this much lower
+    // each, and the row grows by as much for each line of its tallest text.
+    double lineSpacing = 0;
+    RowRules rowRules = RowRules::None;
+
+    // A page takes at most this many rows; 0 sets no limit.
+    int rowsPerPage = 0;
+    // A row whose top would stand lower than this goes to a new page; unset:
+    // the bottom of the page. A page always takes at least one row.
+    std::optional<double> bottomLimit;
+};
+
+// A table of columns on as many pages as its rows need: every page has the
+// report's own heading, drawn by a callback (title, page number), then the
+// table's heading with the column titles, then the rows; a totals line may
+// close the table. The table draws in the canvas's font and pen as they are
+// when it is made, whatever the report draws between its rows.
+//
+//     ColumnTable table(canvas, layout, columns, [&](ReportCanvas& c) { ...title... });
+//     for (const Record& r : records)
+//         table.addRow({r.code, r.name, amount(r)});
+//     table.finish({QStringLiteral("TOTALE"), QString(), amount(total)});
+class ColumnTable {
+public:
+    // Draws the report's heading of a page, on the canvas set to the table's
+    // font and pen; it may change them.
+    using PageHeading = std::function<void(ReportCanvas&)>;
+
+    // Starts the table on the canvas's current page, drawing its heading.
+    ColumnTable(ReportCanvas& canvas, const TableLayout& layout, QList<TableColumn> columns, PageHeading heading);
+
+    // One text per column, from the first; a row with fewer texts leaves the
+    // last columns empty. The row starts a new page when this one is full.
+    void addRow(const QStringList& texts);
+    // Ends the table's last page, under its rows a totals line laid out as a
+    // row, when totals are given.
+    void finish(const QStringList& totals = {});
+
+    // The bottom of the last row or totals line drawn, or where rows start on
+    // a page that has none: where the report may go on drawing.
+    double bottom() const { return m_y; }
+
+private:
+    void startPage();
+    void endPage();
+    double drawRow(const QStringList& texts);
+    void drawText(int column, const QString& text, double baseline, Align align, bool mayShrink);
+    void drawColumnRules(double bottom);
+    void drawRule(double y);
+    double right() const { return m_edges.back(); }
+
+    ReportCanvas& m_canvas;
+    TableLayout m_layout;
+    QList<TableColumn> m_columns;
+    PageHeading m_heading;
+    ReportFont m_font;
+    ReportPen m_pen;
+    // The left edge of each column, then the table's right edge.
+    std::vector<double> m_edges;
+    double m_y = 0;
+    double m_lastRowBottom = 0;
+    int m_rowsOnPage = 0;
+};
+
+} // namespace report

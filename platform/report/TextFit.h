@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Fitting texts into boxes on the canvas: breaking them into lines of a width,
+// and choosing the largest font size at which they fit. Widths are millimetres;
+// texts are measured in the canvas's current font, whose size alone is varied.
+namespace report {
+
+class ReportCanvas;
+
+// The lines of a text no wider than width: broken at blanks, the blanks of a
+// break dropped and those inside a line kept; a word wider than the width is
+// broken where it reaches it. A line feed (CR LF or LF) always breaks, so an
+// empty paragraph is an empty line. An empty text has no lines.
+QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width);
+
+// The font sizes tried, in points: largest first, then smaller by step each
+// time (a step of 0 goes straight to smallest), never below smallest, which is
+// always the last one tried.
+struct FontSizes {
+    double largest;
+    double smallest;
+    double step = 1;
+};
+
+// A text fitted into a box: its lines and the size they are drawn at. When not
+// even the smallest size fits, the whole text stands at that size and overflows
+// the box: nothing of it is cut.
+struct FittedText {
+    QStringList lines;
+    double pointSize = 0;
+    bool fits = false;
+};
+
+// On one line: the largest size at which the text is no wider than width.
+FittedText shrinkToWidth(const ReportCanvas& canvas, const QString& text, double width, const FontSizes& sizes);
+
+// Wrapped at width (wrapText): the largest size at which the text takes no more
+// than maxLines lines.
+FittedText shrinkToLines(const ReportCanvas& canvas, const QString& text, double width, int maxLines,
+                         const FontSizes& sizes);
+
+} // namespace report

@@ -1,0 +1,384 @@
+#include "platform/report/ColumnTable.h"
+#include "platform/report/ReportCanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+using namespace report;
+
+namespace {
+
+constexpr double Left = 20;
+constexpr double HeadingTop = 30;
+constexpr double HeadingBottom = 40;
+constexpr double TitleBaseline = 37;
+constexpr double FirstRowTop = 42;
+constexpr double RowHeight = 5;
+constexpr double RowBaseline = 4;
+constexpr double Inset = 2;
+
+// Widths in millimetres: 20, 60 and 30.
+QList<TableColumn> threeColumns()
+{
+    return {{QStringLiteral("Codice"), 20, Align::Left},
+            {QStringLiteral("Descrizione"), 60, Align::Center},
+            {QStringLiteral("Importo"), 30, Align::Right}};
+}
+
+constexpr double Edges[] = {20, 40, 100, 130};
+
+TableLayout millimetreLayout()
+{
+    TableLayout layout;
+    layout.left = Left;
+    layout.inset = Inset;
+    layout.headingTop = HeadingTop;
+    layout.headingBottom = HeadingBottom;
+    layout.titleBaseline = TitleBaseline;
+    layout.firstRowTop = FirstRowTop;
+    layout.rowHeight = RowHeight;
+    layout.rowBaseline = RowBaseline;
+    return layout;
+}
+
+QStringList row(int number)
+{
+    return {QStringLiteral("R%1").arg(number), QStringLiteral("Riga %1").arg(number), QStringLiteral("%1,00").arg(number)};
+}
+
+// Draws a table of numbered rows; the heading of each page says "Pagina n".
+ReportDocument drawTable(const TableLayout& layout, int rows, const QStringList& totals = {},
+                         QList<TableColumn> columns = threeColumns())
+{
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    ColumnTable table(canvas, layout, std::move(columns), [](ReportCanvas& c) {
+        c.drawText(105, 15, QStringLiteral("Pagina %1").arg(c.pageNumber()), Align::Center);
+    });
+    for (int r = 1; r <= rows; ++r)
+        table.addRow(row(r));
+    table.finish(totals);
+    return canvas.takeDocument();
+}
+
+// The first-column texts of the rows of a page ("R1", "R2", ...), in order.
+QList<const TextItem*> rowsOf(const ReportPage& page)
+{
+    static const QRegularExpression rowCode(QStringLiteral("^R\\d+$"));
+    QList<const TextItem*> rows;
+    for (const ReportItem& item : page.items) {
+        const auto* text = std::get_if<TextItem>(&item);
+        if (text && rowCode.match(text->text).hasMatch())
+            rows << text;
+    }
+    return rows;
+}
+
+bool isHorizontal(const LineItem& line)
+{
+    return line.from.y() == line.to.y();
+}
+
+QList<double> horizontalRulesBelowTheHeading(const ReportPage& page)
+{
+    QList<double> ys;
+    for (const LineItem& line : page.lines()) {
+        if (isHorizontal(line) && line.from.y() > HeadingBottom)
+            ys << line.from.y();
+    }
+    return ys;
+}
+
+TEST(ColumnTable, PagesTurnAtTheRowLimitOrWhenTheNextRowWouldStartBelowTheLimit)
+{
+    struct Case {
+        const char* name;
+        int rows;
+        int rowsPerPage;
+        std::optional<double> bottomLimit;
+        QList<int> rowsOnPages;
+    };
+    const Case cases[] = {
+        {"row limit", 25, 10, std::nullopt, {10, 10, 5}},
+        {"a full last page leaves no empty page", 20, 10, std::nullopt, {10, 10}},
+        // Rows start at 42, 47, 52, 57 and 62 (below 60): four a page.
+        {"bottom limit", 10, 0, 60.0, {4, 4, 2}},
+        {"a row may start on the limit", 6, 0, 62.0, {5, 1}},
+        {"whichever comes first", 10, 3, 60.0, {3, 3, 3, 1}},
+        // Tops 42 + 5 k down to 297, the page's end.
+        {"the page's end when no limit is given", 60, 0, std::nullopt, {52, 8}},
+        {"a page takes one row even below the limit", 2, 0, 10.0, {1, 1}},
+        {"no rows: one page with its heading", 0, 10, std::nullopt, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableLayout layout = millimetreLayout();
+        layout.rowsPerPage = c.rowsPerPage;
+        layout.bottomLimit = c.bottomLimit;
+        const ReportDocument document = drawTable(layout, c.rows);
+
+        QList<int> rowsOnPages;
+        int next = 1;
+        for (const ReportPage& page : document.pages) {
+            const QList<const TextItem*> rows = rowsOf(page);
+            rowsOnPages << int(rows.size());
+            for (int i = 0; i < rows.size(); ++i, ++next) {
+                EXPECT_EQ(rows[i]->text, QStringLiteral("R%1").arg(next)) << "every row once, in order";
+                EXPECT_DOUBLE_EQ(rows[i]->pos.y(), FirstRowTop + i * RowHeight + RowBaseline);
+            }
+        }
+        EXPECT_EQ(rowsOnPages, c.rowsOnPages);
+    }
+}
+
+TEST(ColumnTable, EveryPageHasTheReportHeadingAndTheTableHeading)
+{
+    TableLayout layout = millimetreLayout();
+    layout.rowsPerPage = 4;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    QList<ReportFont> headingFonts;
+    QList<ReportPen> headingPens;
+    ColumnTable table(canvas, layout, threeColumns(), [&](ReportCanvas& c) {
+        headingFonts << c.font();
+        headingPens << c.pen();
+        c.setFont(QStringLiteral("Arial"), 14); // the heading's own font does not reach the table
+        c.setBold(true);
+        c.drawText(105, 15, QStringLiteral("Elenco, pagina %1").arg(c.pageNumber()), Align::Center);
+    });
+    for (int r = 1; r <= 10; ++r) {
+        table.addRow(row(r));
+        canvas.setFont(QStringLiteral("Arial"), 20); // the report draws between the rows
+        canvas.setPen({Qt::red, Qt::DashLine, 1});
+    }
+    table.finish();
+    const ReportDocument document = canvas.takeDocument();
+
+    ASSERT_EQ(document.pageCount(), 3);
+    ASSERT_EQ(headingFonts.size(), 3) << "once a page";
+    for (const ReportFont& font : headingFonts)
+        EXPECT_EQ(font, (ReportFont{QStringLiteral("Times New Roman"), 9})) << "drawn starting in the table's font";
+    for (const ReportPen& pen : headingPens)
+        EXPECT_EQ(pen, ReportPen{}) << "and its pen";
+
+    for (int p = 0; p < document.pageCount(); ++p) {
+        SCOPED_TRACE(p + 1);
+        const ReportPage& page = document.pages[p];
+        ASSERT_NE(page.findText(QStringLiteral("Elenco, pagina %1").arg(p + 1)), nullptr);
+        for (const char* title : {"Codice", "Descrizione", "Importo"}) {
+            const TextItem* text = page.findText(QString::fromLatin1(title));
+            ASSERT_NE(text, nullptr) << title;
+            EXPECT_EQ(text->pos.y(), TitleBaseline);
+            EXPECT_EQ(text->font, (ReportFont{QStringLiteral("Times New Roman"), 9}));
+        }
+        for (const TextItem* text : rowsOf(page))
+            EXPECT_EQ(text->font, (ReportFont{QStringLiteral("Times New Roman"), 9})) << text->text.toStdString();
+
+        // The heading's box: two rules across the table, one at each column's
+        // left edge and one at its right edge, between them.
+        QList<QLineF> rules;
+        for (const LineItem& line : page.lines()) {
+            rules << QLineF(line.from, line.to);
+            EXPECT_EQ(line.pen, ReportPen{});
+        }
+        QList<QLineF> expected = {QLineF(Left, HeadingTop, 130, HeadingTop), QLineF(Left, HeadingBottom, 130, HeadingBottom)};
+        for (double x : Edges)
+            expected << QLineF(x, HeadingTop, x, HeadingBottom);
+        for (const QLineF& rule : expected)
+            EXPECT_TRUE(rules.contains(rule)) << rule.x1() << "," << rule.y1() << " - " << rule.x2() << "," << rule.y2();
+        EXPECT_EQ(rules.size(), expected.size());
+    }
+}
+
+TEST(ColumnTable, TextsStandAgainstTheirColumnEdgeOrInItsMiddle)
+{
+    struct Case {
+        const char* name;
+        std::optional<Align> titleAlign;
+        bool boldTitles;
+        Align titleAligns[3];
+    };
+    const Case cases[] = {
+        {"titles as their columns", std::nullopt, false, {Align::Left, Align::Center, Align::Right}},
+        {"titles all centred and bold", Align::Center, true, {Align::Center, Align::Center, Align::Center}},
+    };
+    const double places[] = {Edges[0] + Inset, (Edges[1] + Edges[2]) / 2, Edges[3] - Inset};
+    const double middles[] = {(Edges[0] + Edges[1]) / 2, (Edges[1] + Edges[2]) / 2, (Edges[2] + Edges[3]) / 2};
+    const Align aligns[] = {Align::Left, Align::Center, Align::Right};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableLayout layout = millimetreLayout();
+        layout.titleAlign = c.titleAlign;
+        layout.boldTitles = c.boldTitles;
+        const ReportPage page = drawTable(layout, 1).pages[0];
+        const QStringList titles = {QStringLiteral("Codice"), QStringLiteral("Descrizione"), QStringLiteral("Importo")};
+        for (int k = 0; k < 3; ++k) {
+            const TextItem* cell = page.findText(row(1)[k]);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->align, aligns[k]);
+            EXPECT_DOUBLE_EQ(cell->pos.x(), places[k]);
+            EXPECT_FALSE(cell->font.bold);
+
+            const TextItem* title = page.findText(titles[k]);
+            ASSERT_NE(title, nullptr);
+            EXPECT_EQ(title->align, c.titleAligns[k]);
+            EXPECT_DOUBLE_EQ(title->pos.x(), c.titleAligns[k] == Align::Center ? middles[k] : places[k]);
+            EXPECT_EQ(title->font.bold, c.boldTitles);
+        }
+    }
+}
+
+TEST(ColumnTable, ColumnWidthsCountInTheTableUnit)
+{
+    TableLayout layout = millimetreLayout();
+    layout.unit = 2.5; // as the width of a letter of the font
+    layout.inset = 1;
+    const ReportPage page = drawTable(layout, 1, {}, {{QStringLiteral("A"), 4}, {QStringLiteral("B"), 10, Align::Right}}).pages[0];
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("R1"))->pos.x(), Left + 2.5);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("Riga 1"))->pos.x(), Left + 14 * 2.5 - 2.5);
+    const QList<LineItem> lines = page.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const LineItem& l) { return l.to.x() == Left + 35; }))
+        << "the table ends after 14 units";
+}
+
+TEST(ColumnTable, TotalsStandUnderTheLastRowOnItsPage)
+{
+    TableLayout layout = millimetreLayout();
+    layout.rowsPerPage = 3;
+    layout.rowRules = RowRules::UnderEachRow;
+    const ReportDocument document =
+        drawTable(layout, 6, {QStringLiteral("TOTALE"), QString(), QStringLiteral("21,00")});
+
+    ASSERT_EQ(document.pageCount(), 2) << "a full page still takes the totals";
+    const ReportPage& last = document.pages[1];
+    const TextItem* label = last.findText(QStringLiteral("TOTALE"));
+    const TextItem* amount = last.findText(QStringLiteral("21,00"));
+    ASSERT_TRUE(label && amount);
+    const double totalsTop = FirstRowTop + 3 * RowHeight;
+    EXPECT_DOUBLE_EQ(label->pos.y(), totalsTop + RowBaseline);
+    EXPECT_EQ(amount->align, Align::Right);
+    EXPECT_DOUBLE_EQ(amount->pos.x(), Edges[3] - Inset);
+    EXPECT_EQ(horizontalRulesBelowTheHeading(last).size(), 3) << "a rule under each row, none under the totals";
+    EXPECT_EQ(document.pages[0].findText(QStringLiteral("TOTALE")), nullptr);
+}
+
+TEST(ColumnTable, RulesCloseTheRowsAsTheLayoutSays)
+{
+    struct Case {
+        const char* name;
+        RowRules rowRules;
+        ColumnRules columnRules;
+        QList<double> rowRulesOnPages[2];
+        double columnRulesBottom[2];
+    };
+    // Three rows on the first page, one on the second: rows end at 57 and 47.
+    const Case cases[] = {
+        {"none", RowRules::None, ColumnRules::InHeading, {{}, {}}, {HeadingBottom, HeadingBottom}},
+        {"under the last row of each page", RowRules::UnderLastRow, ColumnRules::InHeading, {{57}, {47}},
+         {HeadingBottom, HeadingBottom}},
+        {"under every row, columns down to the last row", RowRules::UnderEachRow, ColumnRules::DownToLastRow,
+         {{47, 52, 57}, {47}}, {57, 47}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TableLayout layout = millimetreLayout();
+        layout.rowsPerPage = 3;
+        layout.rowRules = c.rowRules;
+        layout.columnRules = c.columnRules;
+        const ReportDocument document = drawTable(layout, 4, {QStringLiteral("TOTALE")});
+        ASSERT_EQ(document.pageCount(), 2);
+        for (int p = 0; p < 2; ++p) {
+            SCOPED_TRACE(p + 1);
+            QList<double> rows = horizontalRulesBelowTheHeading(document.pages[p]);
+            std::sort(rows.begin(), rows.end());
+            EXPECT_EQ(rows, c.rowRulesOnPages[p]);
+            int columnRules = 0;
+            for (const LineItem& line : document.pages[p].lines()) {
+                if (isHorizontal(line))
+                    continue;
+                ++columnRules;
+                EXPECT_EQ(line.from.y(), HeadingTop);
+                EXPECT_DOUBLE_EQ(line.to.y(), c.columnRulesBottom[p]) << "not down to the totals";
+            }
+            EXPECT_EQ(columnRules, 4);
+        }
+    }
+
+    TableLayout layout = millimetreLayout();
+    layout.columnRules = ColumnRules::DownToLastRow;
+    for (const LineItem& line : drawTable(layout, 0).pages[0].lines()) {
+        if (!isHorizontal(line)) {
+            EXPECT_EQ(line.to.y(), HeadingBottom) << "no rows: the columns' rules stay in the heading";
+        }
+    }
+}
+
+TEST(ColumnTable, HeadingRulesTakeTheirOwnPen)
+{
+    TableLayout layout = millimetreLayout();
+    layout.rowRules = RowRules::UnderEachRow;
+    layout.columnRules = ColumnRules::DownToLastRow;
+    layout.headingPen = ReportPen{Qt::black, Qt::SolidLine, 0.5};
+    const ReportPage page = drawTable(layout, 2).pages[0];
+    for (const LineItem& line : page.lines()) {
+        const bool rowRule = isHorizontal(line) && line.from.y() > HeadingBottom;
+        EXPECT_EQ(line.pen.width, rowRule ? ReportPen{}.width : 0.5) << line.from.x() << "," << line.from.y();
+    }
+}
+
+TEST(ColumnTable, AColumnShrinksATextTooWideForIt)
+{
+    QList<TableColumn> columns = threeColumns();
+    columns[1].shrink = FontSizes{9.5, 4.5, 0.5};
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    const QString wide = QStringLiteral("Birrificio artigianale della valle, consegna in montagna");
+    ASSERT_GT(canvas.textWidth(wide), 60);
+    ColumnTable table(canvas, millimetreLayout(), columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), wide, QStringLiteral("1,00")});
+    table.addRow({QStringLiteral("R2"), QStringLiteral("Corta")});
+    table.finish();
+    EXPECT_EQ(canvas.font(), (ReportFont{QStringLiteral("Times New Roman"), 9})) << "the table's font comes back";
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    const TextItem* shrunk = page.findText(wide);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_LT(shrunk->font.pointSize, 9);
+    EXPECT_LE(shrunk->width, 60);
+    ReportFont halfPointLarger = shrunk->font;
+    halfPointLarger.pointSize += 0.5;
+    EXPECT_GT(FontMetrics(halfPointLarger).width(wide), 60) << "the largest size that fits";
+
+    EXPECT_EQ(page.findText(QStringLiteral("Corta"))->font.pointSize, 9.5) << "a short text takes the largest size";
+    EXPECT_EQ(page.findText(QStringLiteral("1,00"))->font.pointSize, 9) << "other columns keep the table's size";
+    EXPECT_EQ(page.findText(QStringLiteral("Descrizione"))->font.pointSize, 9) << "titles do not shrink";
+}
+
+TEST(ColumnTable, ATextOfSeveralLinesMakesItsRowTaller)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 3.5;
+    layout.rowRules = RowRules::UnderEachRow;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), QStringLiteral("prima riga\nseconda riga\nterza riga"), QStringLiteral("1,00")});
+    table.addRow(row(2));
+    EXPECT_DOUBLE_EQ(table.bottom(), FirstRowTop + 2 * RowHeight + 2 * 3.5);
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    const double baseline = FirstRowTop + RowBaseline;
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("prima riga"))->pos.y(), baseline);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("seconda riga"))->pos.y(), baseline + 3.5);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("terza riga"))->pos.y(), baseline + 7);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("1,00"))->pos.y(), baseline);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("R2"))->pos.y(), baseline + RowHeight + 7);
+    EXPECT_EQ(horizontalRulesBelowTheHeading(page),
+              (QList<double>{FirstRowTop + RowHeight + 7, FirstRowTop + 2 * RowHeight + 7}));
+}
+
+} // namespace
