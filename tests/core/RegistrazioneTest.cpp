@@ -3,6 +3,7 @@
 
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
@@ -11,6 +12,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
 #include <QDirIterator>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,11 @@ void postazioniInsieme(int quante, const std::function<bool(int)>& lavoro)
         const pid_t figlio = fork();
         ASSERT_GE(figlio, 0);
         if (figlio == 0) {
+            // Each workstation has its own temporary folder, as the program's
+            // single-instance lock on it demands: its work files and its facts.
+            CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_%1").arg(p));
+            QDir().mkpath(CARTELLA_TEMP);
+            files::setFactsFile(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
             ui::setMessageHook([](const ui::MessageRequest& r) {
                 usleep(2000);
                 return r.kind == ui::MessageKind::Question ? ui::Button::No : ui::Button::Ok;
@@ -583,8 +590,6 @@ TEST_F(Registrazione, OppositeTransfersAtOnceNeitherWaitForEverNorLoseAMovement)
 {
     constexpr int perProcesso = 12;
     postazioniInsieme(2, [&](int p) {
-        CARTELLA_TEMP = tmp.file(QStringLiteral("TEMP_%1").arg(p)); // each workstation its own work files
-        QDir().mkpath(CARTELLA_TEMP);
         const std::int32_t da = p == 0 ? 0 : 10000, a = p == 0 ? 10000 : 0;
         int registrati = 0;
         for (int i = 0; i < perProcesso; ++i) {
