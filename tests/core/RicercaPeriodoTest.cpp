@@ -9,6 +9,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -75,8 +76,7 @@ protected:
     void usa(const std::function<void(TFRICERCA_PROVA&)>& utente, int previste = 0)
     {
         forms.then<TFRICERCA_PROVA>([&](TFRICERCA_PROVA& f) {
-            QApplication::setActiveWindow(&f);
-            QCoreApplication::processEvents();
+            activate(f);
             utente(f);
             f.reject();
         });
@@ -89,8 +89,6 @@ protected:
     }
 
     int anteprime = 0;
-
-    QString fuoco(const QWidget& f) const { return f.focusWidget() ? f.focusWidget()->objectName() : QString(); }
 
     TempFolder cartella;
     DialogScript forms;
@@ -106,10 +104,10 @@ TEST_F(RicercaPeriodo, OpensOnThisYearUpToTodayWithTheFieldsFirst)
         EXPECT_EQ(f.ALLADATA->dayCount(), files::dayCountFromDate(oggi));
         EXPECT_EQ(f.lfile->text(), QStringLiteral("La ricerca verrà salvata nel file: ") + f.percorsoCsv());
         EXPECT_FALSE(f.BAPRI->isVisible());
-        EXPECT_EQ(fuoco(f), QStringLiteral("CODICE"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
         for (const char* atteso : {"DALLADATA", "ALLADATA", "BCONF"}) {
-            pressKey(f.focusWidget(), Qt::Key_Return);
-            EXPECT_EQ(fuoco(f), QLatin1String(atteso));
+            pressEnter(f);
+            EXPECT_EQ(focusedControl(f), QLatin1String(atteso));
         }
     });
 }
@@ -133,9 +131,9 @@ TEST_F(RicercaPeriodo, AnUnreadableOrReversedPeriodRunsNoSearch)
         SCOPED_TRACE(c.nome);
         usa([&](TFRICERCA_PROVA& f) {
             c.date(f);
-            QTest::mouseClick(f.BCONF, Qt::LeftButton);
+            click(f.BCONF);
             EXPECT_EQ(f.ricerche, 0);
-            EXPECT_EQ(fuoco(f), QStringLiteral("DALLADATA"));
+            EXPECT_EQ(focusedControl(f), QStringLiteral("DALLADATA"));
         });
         EXPECT_FALSE(files::fileExists(files::joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))));
     }
@@ -147,13 +145,13 @@ TEST_F(RicercaPeriodo, ASearchWritesItsCsvShowsItsReportAndOffersTheFile)
         typeText(f.CODICE, QStringLiteral("b12"));
         f.DALLADATA->setDayCount(giorno(2000, 12, 31));
         f.ALLADATA->setDayCount(giorno(2002, 1, 2));
-        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        click(f.BCONF);
         EXPECT_EQ(f.ricerche, 1);
         EXPECT_EQ(f.anni, (std::vector<int>{2001, 2002})) << "a year the program does not manage is skipped";
         EXPECT_EQ(f.periodo().dal, giorno(2000, 12, 31));
         EXPECT_TRUE(f.periodo().contiene(giorno(2002, 1, 2) + 0.5)) << "the last day whole";
         EXPECT_TRUE(f.BAPRI->isVisible());
-        EXPECT_EQ(fuoco(f), QStringLiteral("CODICE"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
     }, 1);
     EXPECT_EQ(anteprime, 1);
     EXPECT_EQ(readBytes(files::joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))),
@@ -166,11 +164,11 @@ TEST_F(RicercaPeriodo, AFileThatFailsShowsTheErrorBoxAndTheNextSearchRuns)
     messaggi.answer(ui::Button::Ok);
     usa([&](TFRICERCA_PROVA& f) {
         f.guasto = true;
-        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        click(f.BCONF);
         EXPECT_FALSE(f.BAPRI->isVisible());
         f.guasto = false;
         f.BCONF->setFocus();
-        QTest::mouseClick(f.BCONF, Qt::LeftButton);
+        click(f.BCONF);
         EXPECT_EQ(f.ricerche, 2);
         EXPECT_TRUE(f.BAPRI->isVisible());
     }, 1);

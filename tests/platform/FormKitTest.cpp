@@ -4,6 +4,7 @@
 #include "platform/ui/FormBuilder.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -60,14 +61,12 @@ class FormKit : public ::testing::Test {
 protected:
     FormKit()
     {
-        form.show();
-        QApplication::setActiveWindow(&form);
-        QCoreApplication::processEvents();
+        activate(form);
         form.NOME->setFocus();
     }
 
-    QString fuoco() const { return form.focusWidget() ? form.focusWidget()->objectName() : QString(); }
-    void invio() { pressKey(form.focusWidget(), Qt::Key_Return); }
+    QString fuoco() const { return focusedControl(form); }
+    void invio() { pressEnter(form); }
 
     KitForm form;
 };
@@ -106,7 +105,7 @@ TEST_F(FormKit, AConfirmationActsOnlyWhenTheFocusReachedTheButtonAndTheCheckPass
         form.NOME->setText(QString::fromLatin1(c.testo));
         form.NOME->setFocus();
         if (c.conMouse) {
-            QTest::mouseClick(form.BCONF, Qt::LeftButton);
+            click(form.BCONF);
         } else {
             invio();
             invio();
@@ -121,7 +120,7 @@ TEST_F(FormKit, AConfirmationActsOnlyWhenTheFocusReachedTheButtonAndTheCheckPass
 TEST_F(FormKit, ClickingTheAbandonButtonRunsNoCheckOfTheFieldItLeaves)
 {
     form.controlli = 0;
-    QTest::mouseClick(form.BABBAN, Qt::LeftButton);
+    click(form.BABBAN);
     EXPECT_EQ(form.controlli, 0);
     EXPECT_FALSE(form.isVisible());
 }
