@@ -52,6 +52,20 @@ CharFilter numberKeys(NumberFormat format)
     };
 }
 
+CharFilter numberCellKeys(int longest)
+{
+    const CharFilter number = numberKeys({true, Sign::None});
+    return [number, longest](QChar typed, const QLineEdit& field) -> QChar {
+        const QString kept = textAroundSelection(field);
+        if (kept.trimmed().size() >= longest)
+            return {};
+        const QChar ch = number(typed, field);
+        if (ch == u',' && kept.contains(u','))
+            return {};
+        return ch;
+    };
+}
+
 QString groupThousands(const QString& number)
 {
     QString rest = number;

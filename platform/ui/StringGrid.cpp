@@ -203,7 +203,7 @@ protected:
                 auto* editor = static_cast<QWidget*>(object);
                 emit commitData(editor);
                 emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-                emit m_grid->returnPressed(m_grid->currentCol(), m_grid->currentRow());
+                m_grid->enterPressed();
                 return true;
             }
         }
@@ -230,7 +230,7 @@ protected:
             return;
         }
         painter->save();
-        m_grid->m_painter(*painter, rect, GridCell{logicalIndex, 0, true, false});
+        m_grid->m_painter(*painter, rect, GridCell{logicalIndex, 0, true, false, true, false});
         painter->restore();
     }
 
@@ -353,6 +353,11 @@ void StringGrid::setCurrentCell(int col, int row)
     setCurrentIndex(m_model->index(row - fixedRows(), col));
 }
 
+void StringGrid::setNextControl(QWidget* control)
+{
+    m_nextControl = control;
+}
+
 void StringGrid::setCellPainter(CellPainter painter)
 {
     m_painter = std::move(painter);
@@ -373,7 +378,7 @@ void StringGrid::redraw()
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit returnPressed(currentCol(), currentRow());
+        enterPressed();
         event->accept();
         return;
     }
@@ -396,6 +401,9 @@ void StringGrid::currentChanged(const QModelIndex& current, const QModelIndex& p
     QTableView::currentChanged(current, previous);
     if (!current.isValid())
         return;
+    // The current row is drawn apart from the others.
+    if (current.row() != previous.row())
+        viewport()->update();
     if (current.column() < fixedCols() && fixedCols() < colCount()) {
         setCurrentIndex(m_model->index(current.row(), fixedCols()));
         return;
@@ -409,11 +417,46 @@ void StringGrid::editorTextChanged(int col, int row, const QString& text)
     emit editTextChanged(col, row, text);
 }
 
+void StringGrid::enterPressed()
+{
+    const int col = currentCol();
+    const int row = currentRow();
+    emit returnPressed(col, row);
+    if (row >= fixedRows() && row + 1 < rowCount() && fixedCols() < colCount())
+        setCurrentCell(fixedCols(), row + 1);
+    else if (m_nextControl)
+        m_nextControl->setFocus(Qt::TabFocusReason);
+}
+
 GridCell StringGrid::cellAt(const QModelIndex& index) const
 {
     const int row = index.row() + fixedRows();
-    return GridCell{index.column(), row, index.column() < fixedCols(),
-                    index == currentIndex()};
+    return GridCell{index.column(), row, index.column() < fixedCols(), index == currentIndex(), false,
+                    row == currentRow()};
+}
+
+void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const QString& text)
+{
+    static const QColor cream(255, 251, 240);
+    static const QColor green(0, 128, 0);
+    static const QColor blue(0, 0, 255);
+
+    painter.fillRect(rect, cell.fixed ? cream : QColor(Qt::white));
+    QFont font = painter.font();
+    const bool fixedColumn = cell.fixed && !cell.title;
+    font.setBold(!fixedColumn || cell.inCurrentRow);
+    painter.setFont(font);
+    painter.setPen(cell.title ? green : fixedColumn && !cell.inCurrentRow ? blue : QColor(Qt::black));
+
+    const QRect inside = rect.adjusted(2, 0, -2, 0);
+    if (!fixedColumn) {
+        painter.drawText(inside, Qt::AlignCenter, text);
+        return;
+    }
+    QString fitted = text;
+    while (!fitted.isEmpty() && painter.fontMetrics().horizontalAdvance(fitted) > inside.width())
+        fitted.chop(5);
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, fitted);
 }
 
 } // namespace ui

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QTableView>
 
 #include <functional>
@@ -15,8 +16,10 @@ class TextEdit;
 struct GridCell {
     int col = 0;
     int row = 0;
-    bool fixed = false;   // in the fixed row or a fixed column
-    bool current = false; // the grid's current cell
+    bool fixed = false;      // in the fixed row or a fixed column
+    bool current = false;    // the grid's current cell
+    bool title = false;      // in the fixed row
+    bool inCurrentRow = false; // in the row of the current cell
 };
 
 // Draws one cell entirely, background included.
@@ -29,6 +32,9 @@ using CellEditorSetup = std::function<void(TextEdit& editor, int col, int row)>;
 // top left and include the fixed ones: with a fixed row, row 0 is the title row,
 // which stays in view while the rows scroll, and rowCount() counts it. Fixed
 // columns are never edited and never hold the current cell.
+//
+// Enter moves to the first column after the fixed ones of the next row; from the
+// last row it moves the focus to the grid's next control, when it names one.
 //
 // Set the fixed rows and columns first: changing them forgets the column widths.
 class StringGrid : public QTableView {
@@ -62,6 +68,10 @@ public:
     int currentRow() const;
     void setCurrentCell(int col, int row);
 
+    // Where Enter in the last row leads; nullptr: it stays in the grid.
+    QWidget* nextControl() const { return m_nextControl; }
+    void setNextControl(QWidget* control);
+
     // Draws every cell, the title row included, in place of the plain texts.
     void setCellPainter(CellPainter painter);
     void setCellEditorSetup(CellEditorSetup setup);
@@ -74,7 +84,8 @@ signals:
     void cellSelected(int col, int row);
     // The text of the cell being edited changed; the cell holds it already.
     void editTextChanged(int col, int row, const QString& text);
-    // Enter, in the grid or in a cell's editor (which Enter closes).
+    // Enter, in the grid or in a cell's editor (which Enter closes), in the cell
+    // (col, row), before the grid moves on.
     void returnPressed(int col, int row);
 
 protected:
@@ -87,12 +98,21 @@ private:
     friend class GridHeader;
 
     void editorTextChanged(int col, int row, const QString& text);
+    void enterPressed();
     GridCell cellAt(const QModelIndex& index) const;
 
     GridModel* m_model;
     bool m_editable = false;
+    QPointer<QWidget> m_nextControl;
     CellPainter m_painter;
     CellEditorSetup m_editorSetup;
 };
+
+// Draws a cell as the system's grids look: a cream background under the titles
+// and the fixed columns, white under the others; titles bold, green and centred;
+// a fixed column's text blue and left-aligned, bold black in the current row,
+// shortened five characters at a time until it fits the cell; the other cells'
+// texts bold, black and centred.
+void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const QString& text);
 
 } // namespace ui

@@ -16,12 +16,14 @@
 namespace {
 
 // Keys as the user presses them: characters are typed, "⌫" is Backspace, "⇤" is
-// Home, "←" is the left arrow.
+// Home, "←" is the left arrow, "▣" selects the whole text.
 void press(QWidget* field, const QString& keys)
 {
     for (QChar key : keys) {
         if (key == u'⌫')
             pressKey(field, Qt::Key_Backspace);
+        else if (key == u'▣')
+            pressKey(field, Qt::Key_A, Qt::ControlModifier);
         else if (key == u'⇤')
             pressKey(field, Qt::Key_Home);
         else if (key == u'←')
@@ -47,6 +49,15 @@ struct Shown {
     }
 };
 
+// Presses the keys in the field, then checks the text it shows and the beeps heard.
+void expectTyped(QLineEdit* field, const char* keys, const char* shown, int beeps)
+{
+    BeepCounter heard;
+    press(field, QString::fromUtf8(keys));
+    EXPECT_EQ(field->text(), QString::fromUtf8(shown));
+    EXPECT_EQ(heard.count(), beeps);
+}
+
 struct NumberCase {
     const char* name;
     ui::NumberFormat format;
@@ -66,10 +77,7 @@ TEST_P(NumberFieldKeys, ShowsTheTextAndBeepsAtRefusedKeys)
 {
     const NumberCase& c = GetParam();
     Shown<ui::NumberEdit> shown(c.format);
-    BeepCounter beeps;
-    press(shown.field, QString::fromUtf8(c.keys));
-    EXPECT_EQ(shown.field->text(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(beeps.count(), c.beeps);
+    expectTyped(shown.field, c.keys, c.shown, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,6 +98,36 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"TypingInsideKeepsTheCursorBehindTheDigit", kDecimal, "1234567←←←98", "123.498.567", 0},
         NumberCase{"BackspaceRegroups", kDecimal, "1234⌫", "123", 0}),
     [](const testing::TestParamInfo<NumberCase>& info) { return std::string(info.param.name); });
+
+struct CellCase {
+    const char* name;
+    const char* keys;
+    const char* shown;
+    int beeps;
+};
+
+class GridCellKeys : public testing::TestWithParam<CellCase> {};
+
+// A cell of at most 5 characters.
+TEST_P(GridCellKeys, ShowsTheTextAndBeepsAtRefusedKeys)
+{
+    const CellCase& c = GetParam();
+    Shown<ui::TextEdit> shown;
+    shown.field->setCharFilter(ui::numberCellKeys(5));
+    expectTyped(shown.field, c.keys, c.shown, c.beeps);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridCellKeys,
+    testing::Values(CellCase{"TypedDotBecomesComma", "12.5", "12,5", 0},
+                    CellCase{"SecondCommaRefused", "1,2,3", "1,23", 1},
+                    CellCase{"NoSign", "-1", "1", 1},
+                    CellCase{"LettersAndSpacesRefused", "1a 2", "12", 2},
+                    CellCase{"NoGroupingWhileTyping", "12345", "12345", 0},
+                    CellCase{"NothingOnceTheCellIsFull", "1234,56", "1234,", 2},
+                    CellCase{"BackspaceMakesRoom", "12345⌫6", "12346", 0},
+                    CellCase{"AKeyReplacingTheWholeTextIsTaken", "12345▣9", "9", 0}),
+    [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(NumberField, BackspaceBehindAGroupingDotDeletesTheDigitBeforeIt)
 {
@@ -128,10 +166,7 @@ TEST_P(TextFieldKeys, ShowsTheTextAndBeepsAtRefusedKeys)
     shown.field->setTextCase(c.textCase);
     if (c.maxLength > 0)
         shown.field->setMaxLength(c.maxLength);
-    BeepCounter beeps;
-    press(shown.field, QString::fromUtf8(c.keys));
-    EXPECT_EQ(shown.field->text(), QString::fromUtf8(c.shown));
-    EXPECT_EQ(beeps.count(), c.beeps);
+    expectTyped(shown.field, c.keys, c.shown, c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(

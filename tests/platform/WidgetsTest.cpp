@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 
@@ -88,6 +90,39 @@ TEST(StringGrid, TypingEditsTheCellKeyByKeyAndEnterEndsTheEdit)
     // Enter on a cell that is not being edited reaches the form's handler too.
     pressKey(&grid, Qt::Key_Return);
     EXPECT_EQ(returns.size(), 2);
+}
+
+TEST(StringGrid, EnterMovesToTheFirstEditedColumnOfTheNextRowAndFromTheLastRowToTheNextControl)
+{
+    QWidget window;
+    auto* grid = new ui::StringGrid(&window);
+    auto* next = new QPushButton(QStringLiteral("Avanti"), &window);
+    layOut(*grid);
+    grid->setColCount(4);
+    grid->setEditable(true);
+    grid->setNextControl(next);
+    activate(window);
+    grid->setFocus();
+    grid->setCurrentCell(3, 1);
+
+    typeText(grid, QStringLiteral("7"));
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid);
+    pressKey(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->cell(3, 1), QStringLiteral("7"));
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentCol(), 1);
+    EXPECT_EQ(grid->currentRow(), 2);
+
+    pressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), next);
+
+    // Without a next control Enter in the last row stays in the grid.
+    grid->setNextControl(nullptr);
+    grid->setFocus();
+    pressKey(grid, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(grid->currentRow(), 2);
 }
 
 TEST(StringGrid, ThePainterDrawsEveryCellWithItsPlace)
