@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_UTENTI.h"
 #include "platform/ui/CheckList.h"
+#include "platform/ui/StringGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -37,6 +38,12 @@ void pressTab(QWidget& form)
     pressKey(form.focusWidget(), Qt::Key_Tab);
 }
 
+void typeKeys(QWidget& form, const QString& text)
+{
+    for (QChar ch : text)
+        typeText(form.focusWidget(), QString(ch));
+}
+
 void click(QWidget* widget, QPoint at)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
@@ -60,6 +67,13 @@ void clickColumnTitle(QTableView& view, int column)
     view.scrollTo(view.model()->index(0, column));
     QHeaderView* titles = view.horizontalHeader();
     click(titles->viewport(), QPoint(titles->sectionViewportPosition(column) + 4, titles->height() / 2));
+}
+
+void clickCell(ui::StringGrid& grid, int col, int row)
+{
+    const QModelIndex cell = grid.model()->index(row - grid.fixedRows(), col);
+    grid.scrollTo(cell);
+    click(grid.viewport(), grid.visualRect(cell).center());
 }
 
 void tick(ui::CheckList& list, int row)

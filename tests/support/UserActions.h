@@ -16,6 +16,7 @@ class QWidget;
 
 namespace ui {
 class CheckList;
+class StringGrid;
 }
 
 // Shows the window if it is hidden and makes it the active window, as the user's
@@ -31,6 +32,10 @@ QString focusedControl(const QWidget& form);
 void pressEnter(QWidget& form);
 void pressTab(QWidget& form);
 
+// Types the text key by key, each key into the control that holds the focus
+// when it comes (a grid's first key opens the cell's editor, which takes the next).
+void typeKeys(QWidget& form, const QString& text);
+
 // A left click, in the middle of the widget unless a point is given.
 void click(QWidget* widget, QPoint at = {});
 
@@ -43,6 +48,9 @@ void doubleClickRow(QAbstractItemView& view, int row);
 
 // A click on the title of a column (scrolled into view first), which sorts a list.
 void clickColumnTitle(QTableView& view, int column);
+
+// A click on a cell of a grid (row 0 is the title row), scrolled into view first.
+void clickCell(ui::StringGrid& grid, int col, int row);
 
 // Ticks, or unticks, a line of a check list as the user does: the line made
 // current in the focused list, then Space.

@@ -1,0 +1,205 @@
+#pragma once
+
+// The write-through grid: a ui::StringGrid whose rows are the records of a work
+// file, and whose edited cells write each accepted key into their row's record
+// at once.
+//
+//     griglia.emplace(STGRID,
+//                     std::vector<ColonnaGriglia<REC_TABELLA>>{
+//                         colonnaFissa<REC_TABELLA>(QStringLiteral("Fase di produzione"), 600,
+//                                                   [](const REC_TABELLA& r) { return r.STR200.text().trimmed(); }),
+//                         colonnaNumero<REC_TABELLA>(QStringLiteral("Dopo giorni"), 70,
+//                                                    [](REC_TABELLA& r) -> auto& { return r.DOUBL[0]; }, 1)},
+//                     10, BCONF);
+//     griglia->carica(files::joinPath(CARTELLA_TEMP, QStringLiteral("FASILAV.APP")));
+//
+// - Row 0 holds the titles; row r (from 1) is record r of the work file.
+// - A cell is drawn from its row's record, never from its text: the grid keeps a
+//   copy of the file's records for drawing, and every write of a record refreshes
+//   its copy. The texts of the cells are only what an edit of a cell starts from.
+// - An edited cell takes digits and one decimal comma ("." typed becomes ","),
+//   up to the grid's longest text (or its column's); a refused key beeps unless
+//   the grid is told to refuse in silence.
+// - Each change of an edited cell's text goes through its column into the row's
+//   record, which is written back at its place in the work file at once. A column
+//   may refuse the text: then nothing is written and the cell is emptied. A file
+//   that cannot be written shows the runtime's error box; the record keeps its
+//   old value, on the disk and in the drawing.
+// - Enter moves to the first edited column of the next row, and from the last row
+//   to the control the grid names.
+//
+// The columns without `scrivi` come first and are the grid's fixed columns. The
+// form keeps the grid's file up to date: after it rewrote the work file itself it
+// loads it again with carica().
+
+#include "core/UGLOBALI_NUMERI.h"
+#include "platform/files/FileError.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/StringGrid.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class R>
+struct ColonnaGriglia {
+    QString titolo;
+    int larghezza = 0;
+    // What the cell shows of its row's record.
+    std::function<QString(const R&)> testo;
+    // An edited column takes the cell's text into the record; false refuses the
+    // text. A fixed column has none.
+    std::function<bool(R&, const QString&)> scrivi;
+    // The longest text of an edited cell; 0: the grid's.
+    int lunghezzaMassima = 0;
+};
+
+// A number as an edited cell shows it: automatic decimals, empty when below 0.0009.
+inline QString testoNumeroCella(double valore)
+{
+    return valore < 0.0009 ? QString() : numeri::FORMATTA_NUMERO(0, 0, valore);
+}
+
+// A column of texts of the record, never edited.
+template <class R>
+ColonnaGriglia<R> colonnaFissa(const QString& titolo, int larghezza, std::function<QString(const R&)> testo)
+{
+    return {titolo, larghezza, std::move(testo), {}, 0};
+}
+
+// An edited real member of the record (a pointer to member, or a function
+// returning a reference to it): shown by testoNumeroCella, the typed text read
+// with TESTO_A_REALE at that many decimals.
+template <class R, class M>
+ColonnaGriglia<R> colonnaNumero(const QString& titolo, int larghezza, M membro, int decimali,
+                                int lunghezzaMassima = 0)
+{
+    static_assert(std::is_same_v<std::remove_cvref_t<std::invoke_result_t<M, R&>>, double>,
+                  "a number column edits a real member");
+    return {titolo, larghezza,
+            [membro](const R& r) { return testoNumeroCella(std::invoke(membro, const_cast<R&>(r))); },
+            [membro, decimali](R& r, const QString& testo) {
+                std::invoke(membro, r) = numeri::TESTO_A_REALE(testo, decimali);
+                return true;
+            },
+            lunghezzaMassima};
+}
+
+template <class R>
+class GrigliaScrittura {
+public:
+    // lunghezzaMassima: the longest text of an edited cell, unless its column says
+    // otherwise; dopoUltimaRiga: where Enter in the last row leads.
+    GrigliaScrittura(ui::StringGrid* griglia, std::vector<ColonnaGriglia<R>> colonne, int lunghezzaMassima,
+                     QWidget* dopoUltimaRiga, ui::Refusal rifiuto = ui::Refusal::Beep)
+        : m_griglia(griglia), m_colonne(std::move(colonne)), m_lunghezzaMassima(lunghezzaMassima),
+          m_rifiuto(rifiuto)
+    {
+        int fisse = 0;
+        while (fisse < static_cast<int>(m_colonne.size()) && !m_colonne[fisse].scrivi)
+            ++fisse;
+        griglia->setFixedRows(1);
+        griglia->setFixedCols(fisse);
+        griglia->setColCount(static_cast<int>(m_colonne.size()));
+        griglia->setEditable(true);
+        griglia->setNextControl(dopoUltimaRiga);
+        for (int col = 0; col < griglia->colCount(); ++col) {
+            griglia->setColWidth(col, m_colonne[col].larghezza);
+            griglia->setCell(col, 0, m_colonne[col].titolo);
+        }
+        griglia->setCellEditorSetup([this](ui::TextEdit& editor, int col, int) {
+            editor.setCharFilter(ui::numberCellKeys(lunghezzaDi(col)), m_rifiuto);
+            editor.setAlignment(Qt::AlignCenter);
+        });
+        griglia->setCellPainter([this](QPainter& painter, const QRect& rect, const ui::GridCell& cella) {
+            ui::drawGridCell(painter, rect, cella, testoDisegnato(cella.col, cella.row));
+        });
+        m_cambio = QObject::connect(griglia, &ui::StringGrid::editTextChanged,
+                                    [this](int col, int riga, const QString& testo) { cambiata(col, riga, testo); });
+    }
+
+    ~GrigliaScrittura()
+    {
+        QObject::disconnect(m_cambio);
+        if (m_griglia) {
+            m_griglia->setCellPainter({});
+            m_griglia->setCellEditorSetup({});
+        }
+    }
+
+    GrigliaScrittura(const GrigliaScrittura&) = delete;
+    GrigliaScrittura& operator=(const GrigliaScrittura&) = delete;
+
+    // Shows the work file: one row per record, each cell's text from its record,
+    // the first edited cell of row 1 current when there is a row.
+    void carica(const QString& percorso)
+    {
+        m_percorso = percorso;
+        m_copia = files::readRecords<R>(percorso);
+        m_griglia->setRowCount(righe() + 1);
+        for (int riga = 1; riga <= righe(); ++riga) {
+            for (int col = 0; col < m_griglia->colCount(); ++col)
+                m_griglia->setCell(col, riga, m_colonne[col].testo(m_copia[riga - 1]));
+        }
+        if (righe() > 0)
+            m_griglia->setCurrentCell(m_griglia->fixedCols(), 1);
+        m_griglia->redraw();
+    }
+
+    const QString& percorso() const { return m_percorso; }
+    int righe() const { return static_cast<int>(m_copia.size()); }
+    // The record of row r (from 1), as the work file holds it.
+    const R& record(int riga) const { return m_copia.at(static_cast<std::size_t>(riga - 1)); }
+
+private:
+    int lunghezzaDi(int col) const
+    {
+        const int propria = m_colonne[col].lunghezzaMassima;
+        return propria > 0 ? propria : m_lunghezzaMassima;
+    }
+
+    QString testoDisegnato(int col, int riga) const
+    {
+        if (riga == 0)
+            return m_colonne[col].titolo;
+        if (riga > righe())
+            return {};
+        return m_colonne[col].testo(record(riga));
+    }
+
+    void cambiata(int col, int riga, const QString& testo)
+    {
+        const auto& scrivi = m_colonne[col].scrivi;
+        if (!scrivi || riga < 1 || riga > righe())
+            return;
+        R nuovo = record(riga);
+        if (!scrivi(nuovo, testo)) {
+            m_griglia->setCell(col, riga, QString());
+            return;
+        }
+        try {
+            files::RecordFile<R>(m_percorso).write(riga - 1, nuovo);
+        } catch (const files::FileError& e) {
+            ui::runtimeError(e.message());
+            return;
+        }
+        m_copia[static_cast<std::size_t>(riga - 1)] = nuovo;
+        m_griglia->redraw();
+    }
+
+    QPointer<ui::StringGrid> m_griglia;
+    std::vector<ColonnaGriglia<R>> m_colonne;
+    int m_lunghezzaMassima;
+    ui::Refusal m_rifiuto;
+    QString m_percorso;
+    std::vector<R> m_copia;
+    QMetaObject::Connection m_cambio;
+};
