@@ -157,11 +157,13 @@ TFINTESTAZIONE::TFINTESTAZIONE()
     DTPAGAM = ui::named(new ui::TextEdit(this), "DTPAGAM");
     DTPAGAM->setReadOnly(true);
     DTPAGAM->setFocusPolicy(Qt::NoFocus);
-    DTPAGAM->setMinimumWidth(240);
+    DTPAGAM->setMinimumWidth(160);
     identita.beside({BTPAGAM, DTPAGAM});
-    COGNPF = identita.text("COGNPF", QStringLiteral("Cognome"), 240, 30);
-    NOMEPF = identita.text("NOMEPF", QStringLiteral("Nome"), 170, 20);
-    m_campiPersona = identita.layout();
+    LISEAN = identita.text("LISEAN", QStringLiteral("Prefisso aziendale GS1 (codice a barre EAN13)"), 100, 9);
+    LISEAN->setCharFilter(
+        [](QChar c, const QLineEdit&) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c : QChar(); },
+        ui::Refusal::Silent);
+    LISEAN->setPattern(QRegularExpression(QStringLiteral("^[0-9]*$")));
 
     m_iscrizioneRea = new QGroupBox(QStringLiteral("Iscrizione REA"), this);
     ui::FieldColumn rea(new QFormLayout(m_iscrizioneRea));
@@ -173,20 +175,20 @@ TFINTESTAZIONE::TFINTESTAZIONE()
 
     auto* indirizzi = new QWidget(this);
     ui::FieldColumn sede(new QFormLayout(indirizzi));
-    RAGSOC = sede.text("RAGSOC", QStringLiteral("Intestazione"), 440, 80);
-    DENOM2 = sede.text("DENOM2", QString(), 440, 60);
-    INDIRI = sede.text("INDIRI", QStringLiteral("Indirizzo"), 440, 60);
+    RAGSOC = sede.text("RAGSOC", QStringLiteral("Intestazione"), 320, 80);
+    DENOM2 = sede.text("DENOM2", QString(), 320, 60);
+    INDIRI = sede.text("INDIRI", QStringLiteral("Indirizzo"), 320, 60);
     NUMCIV = sede.text("NUMCIV", QStringLiteral("N° civico"), 80, 8);
     CODPST = sede.text("CODPST", QStringLiteral("C.A.P."), 60, 5);
-    LOCALI = sede.text("LOCALI", QStringLiteral("Località"), 320, 60);
+    LOCALI = sede.text("LOCALI", QStringLiteral("Località"), 240, 60);
     PROVIN = sede.text("PROVIN", QStringLiteral("Provincia"), 40, 2, ui::TextCase::Upper);
     TELEFO = sede.text("TELEFO", QStringLiteral("Telefono"), 200, 25);
     FAXNUM = sede.text("FAXNUM", QStringLiteral("Fax"), 200, 25);
     CELLUL = sede.text("CELLUL", QStringLiteral("Cellulare"), 200, 25);
-    E_MAIL = sede.text("E_MAIL", QStringLiteral("e-mail"), 440, 120, ui::TextCase::Lower);
-    WEBIND = sede.text("WEBIND", QStringLiteral("Web"), 440, 120, ui::TextCase::Lower);
-    P_E_C_ = sede.text("P_E_C_", QStringLiteral("PEC"), 440, 120, ui::TextCase::Lower);
-    COIBAN = sede.text("COIBAN", QStringLiteral("Coordinate IBAN "), 260, 0);
+    E_MAIL = sede.text("E_MAIL", QStringLiteral("e-mail"), 320, 120, ui::TextCase::Lower);
+    WEBIND = sede.text("WEBIND", QStringLiteral("Web"), 320, 120, ui::TextCase::Lower);
+    P_E_C_ = sede.text("P_E_C_", QStringLiteral("PEC"), 320, 120, ui::TextCase::Lower);
+    COIBAN = sede.text("COIBAN", QStringLiteral("Coordinate IBAN "), 240, 0);
     COIBAN->setReadOnly(true);
     BELENCA = ui::makeButton(this, "BELENCA", QStringLiteral("&Elenca"), ui::Focus::None);
     BNUOVO = ui::makeButton(this, "BNUOVO", QStringLiteral("Nuovo"), ui::Focus::None);
@@ -194,12 +196,11 @@ TFINTESTAZIONE::TFINTESTAZIONE()
     sede.beside({BELENCA, BNUOVO});
     NUMBIC = sede.text("NUMBIC", QStringLiteral("BIC"), 120, 0);
     NUMBIC->setReadOnly(true);
-    LIBER1 = sede.text("LIBER1", QStringLiteral("Sede operativa riga 1"), 440, 60);
-    LIBER2 = sede.text("LIBER2", QStringLiteral("Sede operativa riga 2"), 440, 60);
-    LISEAN = sede.text("LISEAN", QStringLiteral("Prefisso aziendale GS1 (codice a barre EAN13)"), 100, 9);
-    LISEAN->setCharFilter([](QChar c, const QLineEdit&) { return c >= QLatin1Char('0') && c <= QLatin1Char('9') ? c : QChar(); },
-                          ui::Refusal::Silent);
-    LISEAN->setPattern(QRegularExpression(QStringLiteral("^[0-9]*$")));
+    LIBER1 = sede.text("LIBER1", QStringLiteral("Sede operativa riga 1"), 320, 60);
+    LIBER2 = sede.text("LIBER2", QStringLiteral("Sede operativa riga 2"), 320, 60);
+    COGNPF = sede.text("COGNPF", QStringLiteral("Cognome"), 240, 30);
+    NOMEPF = sede.text("NOMEPF", QStringLiteral("Nome"), 170, 20);
+    m_campiPersona = sede.layout();
 
     Image1 = ui::named(new QLabel(this), "Image1");
     Image1->setScaledContents(true);
