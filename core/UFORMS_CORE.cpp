@@ -2,12 +2,14 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "core/UINFO.h"
+#include "core/UINTESTAZIONE.h"
 #include "core/UNUOVAPASSWORD.h"
 #include "core/USALVADATI.h"
 
 void REGISTRA_FORMS_CORE()
 {
     REGISTRA_FORM(QStringLiteral("FINFO"), MOSTRA_INFO);
+    REGISTRA_FORM(QStringLiteral("FINTESTAZIONE"), MOSTRA_FINTESTAZIONE);
     REGISTRA_FORM(QStringLiteral("FSALVADATI"), MOSTRA_SALVADATI);
     REGISTRA_FORM(QStringLiteral("FNUOVAPASSWORD"), MOSTRA_FNUOVAPASSWORD);
 }

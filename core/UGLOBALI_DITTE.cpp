@@ -1,5 +1,6 @@
 #include "UGLOBALI_DITTE.h"
 
+#include "UGLOBALI_CARTELLE.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
@@ -77,16 +78,34 @@ std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso)
     return trimmed(f.read(0));
 }
 
+REC_SEDE INTESTAZIONE_VUOTA()
+{
+    REC_SEDE vuota = nuovo<REC_SEDE>();
+    QString rea = vuota.PERPDC.text();
+    rea.replace(22, 2, QStringLiteral("NN"));
+    vuota.PERPDC = rea;
+    return vuota;
+}
+
 REC_SEDE CARICA_INTESTAZIONE()
 {
-    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"));
-    files::RecordFile<REC_SEDE> f(percorso);
+    files::RecordFile<REC_SEDE> f(PERCORSO_INTESTAZIONE());
     if (f.count() > 0)
         return f.read(0);
     // A missing header, or a file left empty, becomes one blank header.
-    const REC_SEDE vuota = nuovo<REC_SEDE>();
+    const REC_SEDE vuota = INTESTAZIONE_VUOTA();
     f.append(vuota);
     return vuota;
+}
+
+void SALVA_INTESTAZIONE(const REC_SEDE& intestazione, const std::optional<QByteArray>& logo)
+{
+    ESEGUI_IN_UNITA(QStringLiteral("SALVATAGGIO DELL'INTESTAZIONE DELL'AZIENDA"), [&] {
+        const BloccoFile blocco(PERCORSO_INTESTAZIONE());
+        files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{intestazione});
+        if (logo)
+            files::writeBytes(PERCORSO_LOGO(), std::string_view(logo->constData(), static_cast<std::size_t>(logo->size())));
+    });
 }
 
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI()
@@ -163,6 +182,21 @@ bool LEGGI_SEDE(const QString& percorso)
 void CARICA_INTESTAZIONE()
 {
     INTESTAZIONE = dati::CARICA_INTESTAZIONE();
+}
+
+QString PERCORSO_INTESTAZIONE()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"));
+}
+
+QString PERCORSO_LOGO()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("LOGO.BMP"));
+}
+
+QString PERCORSO_LOGO_DEFAULT()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("LOGO_DEFAULT.BMP"));
 }
 
 void CREA_ELENCO_MAGAZZINI()

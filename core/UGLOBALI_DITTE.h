@@ -6,6 +6,8 @@
 
 #include "URECORD.h"
 
+#include <QByteArray>
+
 // REC_DITTA, 560 bytes. Per-role meanings: parties "DITTE.DAT" / deposits
 // "MAGAZZINI.TAB" / certified-mail account "ACCOUNT_PEC.DAT" / received e-invoices "ELENCO.XML".
 struct REC_DITTA {
@@ -202,6 +204,11 @@ bool CERCA_SEDE_PER_ID(std::int32_t id, const QString& percorso, std::int32_t& p
 bool LEGGI_SEDE(const QString& percorso);
 // The company header DATI_GEN/"TIMBRO.DAT" into INTESTAZIONE, created blank when missing.
 void CARICA_INTESTAZIONE();
+// The company header and its logo: DATI_GEN/"TIMBRO.DAT", "LOGO.BMP" and
+// "LOGO_DEFAULT.BMP", shown when the company has no logo of its own.
+QString PERCORSO_INTESTAZIONE();
+QString PERCORSO_LOGO();
+QString PERCORSO_LOGO_DEFAULT();
 // TEMP/"MAGAZZINI.TAB": the shop 10000, van sales 20000, then every deposit.
 void CREA_ELENCO_MAGAZZINI();
 // A text list of the parties: kind 0 all, 1 customers, 2 suppliers.
@@ -211,7 +218,15 @@ namespace dati {
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso);
 REC_DITTA INSERISCI_DITTA(const QString& percorso, const REC_DITTA& nuova);
 std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso);
+// The header of a company that gave none yet: blank, its REA answers (sole
+// shareholder, in liquidation) "N" and "N".
+REC_SEDE INTESTAZIONE_VUOTA();
+// The stored header; a missing or empty file is first given the blank header.
 REC_SEDE CARICA_INTESTAZIONE();
+// Rewrites "TIMBRO.DAT" with the header as its only record and, given its bytes,
+// "LOGO.BMP", in one unit of work under the header's lock: both files change, or
+// neither does (FileError).
+void SALVA_INTESTAZIONE(const REC_SEDE& intestazione, const std::optional<QByteArray>& logo);
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI();
 // The line of a party in the text list, without its line end.
 QString RIGA_DITTA_TESTO(const REC_DITTA& ditta);

@@ -1,8 +1,22 @@
 #include "core/UKIT_FORM.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/Cp1252.h"
 
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina)
 {
     return {membro, "BINFO", QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
+}
+
+QString INIZIALE_MAIUSCOLA(const QString& testo)
+{
+    QString risultato = testo.trimmed();
+    if (!risultato.isEmpty() && files::isCp1252Representable(risultato[0].toUpper()))
+        risultato[0] = risultato[0].toUpper();
+    return risultato;
+}
+
+bool CAMPO_VUOTO(const QString& testo)
+{
+    return testo.isEmpty() || testo[0].unicode() <= 32;
 }

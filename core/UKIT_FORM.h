@@ -7,3 +7,11 @@
 // The "Info" button of a button row: opens that page of the online manual and
 // leaves the focus where it is.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina);
+
+// The text trimmed, its first character a capital (when Windows-1252 has it):
+// names, surnames, places as the forms store them.
+QString INIZIALE_MAIUSCOLA(const QString& testo);
+
+// A text field counts as blank when it is empty or begins with a blank or a
+// control character: the "required" checks of the forms.
+bool CAMPO_VUOTO(const QString& testo);

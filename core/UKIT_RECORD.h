@@ -4,6 +4,7 @@
 //
 //     LegameRecord<REC_TABELLA> legame;
 //     legame.testo(ECODICE, &REC_TABELLA::STR200)
+//           .parte(EPROVINCIA, &REC_TABELLA::STR240, 1, 2)
 //           .numero(EALIQUOTA, &REC_TABELLA::REALE, 2)
 //           .data(EDATA, [](REC_TABELLA& t) -> auto& { return t.DATE[0]; })
 //           .spunta(CATTIVO, &REC_TABELLA::CHIRIF);
@@ -14,7 +15,8 @@
 // reference to it (an element of an array member). Members no field edits keep
 // their value. Texts are shown trimmed and stored as typed: blank filling and
 // Windows-1252 belong to the record layer; a text field takes the capacity of
-// its member as its longest text, so nothing typed is ever cut.
+// its member (or of its part of the member) as its longest text, unless it was
+// given a shorter one, so nothing typed is ever cut.
 
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/ShortString.h"
@@ -25,6 +27,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <functional>
@@ -38,18 +42,46 @@ public:
     template <class M>
     LegameRecord& testo(ui::TextEdit* campo, M membro)
     {
-        using Testo = std::remove_reference_t<decltype(std::invoke(membro, std::declval<R&>()))>;
-        campo->setMaxLength(static_cast<int>(Testo::capacity));
+        limita(campo, capacita<M>());
         return lega([=](const R& r) { campo->setText(std::invoke(membro, modificabile(r)).text().trimmed()); },
                     [=](R& r) { std::invoke(membro, r).setText(campo->text()); });
     }
 
+    // The characters `inizio` (from 1) to `inizio + lunghezza - 1` of a text member
+    // that packs several data: shown trimmed, stored blank-filled to `lunghezza`
+    // in their place, the member filled with blanks around them.
+    template <class M>
+    LegameRecord& parte(ui::TextEdit* campo, M membro, int inizio, int lunghezza)
+    {
+        Q_ASSERT(inizio >= 1 && inizio - 1 + lunghezza <= static_cast<int>(capacita<M>()));
+        limita(campo, static_cast<std::size_t>(lunghezza));
+        return lega(
+            [=](const R& r) {
+                campo->setText(std::invoke(membro, modificabile(r)).text().mid(inizio - 1, lunghezza).trimmed());
+            },
+            [=](R& r) {
+                auto& testo = std::invoke(membro, r);
+                QString intero = testo.text().leftJustified(static_cast<qsizetype>(capacita<M>()), QLatin1Char(' '));
+                intero.replace(inizio - 1, lunghezza, campo->text().leftJustified(lunghezza, QLatin1Char(' '), true));
+                testo.setText(intero);
+            });
+    }
+
+    // What a number field shows for a value not above 0.
+    enum class NonPositivo { Mostrato, Vuoto };
+
     // A real number with that many decimals (rounded half away from zero).
     template <class M>
-    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali)
+    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali, NonPositivo nonPositivo = NonPositivo::Mostrato)
     {
         return lega(
-            [=](const R& r) { campo->setText(numeri::FORMATTA_NUMERO(0, decimali, std::invoke(membro, modificabile(r)))); },
+            [=](const R& r) {
+                const double valore = std::invoke(membro, modificabile(r));
+                if (valore <= 0 && nonPositivo == NonPositivo::Vuoto)
+                    campo->clear();
+                else
+                    campo->setText(numeri::FORMATTA_NUMERO(0, decimali, valore));
+            },
             [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_REALE(campo->plainText(), decimali); });
     }
 
@@ -120,6 +152,18 @@ private:
 
     // Reading through an accessor that returns a reference needs a non-const record.
     static R& modificabile(const R& r) { return const_cast<R&>(r); }
+
+    template <class M>
+    static constexpr std::size_t capacita()
+    {
+        return std::remove_reference_t<decltype(std::invoke(std::declval<M>(), std::declval<R&>()))>::capacity;
+    }
+
+    // A field given a shorter longest text than the member's keeps it.
+    static void limita(ui::TextEdit* campo, std::size_t capacita)
+    {
+        campo->setMaxLength(std::min(campo->maxLength(), static_cast<int>(capacita)));
+    }
 
     LegameRecord& lega(std::function<void(const R&)> mostra, std::function<void(R&)> compila)
     {

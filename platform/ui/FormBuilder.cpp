@@ -96,6 +96,22 @@ QComboBox* FieldColumn::combo(const char* name, const QString& caption, int widt
     return add(field, name, caption, width);
 }
 
+void FieldColumn::beside(std::initializer_list<QWidget*> controls)
+{
+    const int row = m_layout->rowCount() - 1;
+    QLayoutItem* item = row >= 0 ? m_layout->itemAt(row, QFormLayout::FieldRole) : nullptr;
+    QWidget* field = item ? item->widget() : nullptr;
+    if (!field)
+        return;
+    m_layout->removeWidget(field);
+    auto* line = new QHBoxLayout;
+    line->addWidget(field);
+    for (QWidget* control : controls)
+        line->addWidget(control);
+    line->addStretch();
+    m_layout->setLayout(row, QFormLayout::FieldRole, line);
+}
+
 void FieldColumn::addRow(QWidget* field, const QString& caption, int width)
 {
     if (width > 0)

@@ -97,6 +97,10 @@ public:
         return field;
     }
 
+    // Controls that stand on the right of the field added last, in its row: a
+    // list button, a description. The caption stays the field's.
+    void beside(std::initializer_list<QWidget*> controls);
+
     QFormLayout* layout() const { return m_layout; }
 
 private:

@@ -96,3 +96,61 @@ TEST(LegameRecord, TheFieldsShowTheRecordAndGiveItBackChangedAsTyped)
     EXPECT_EQ(letto.INTERI[0], 9) << "members no field edits keep their value";
     EXPECT_EQ(letto.NON_LEGATO, 77);
 }
+
+namespace {
+
+// A record whose text packs three data, and a number shown only when above 0.
+struct REC_PACCHETTO {
+    files::ShortString<12> DATI; // 1-2 province, 3-10 number, 11 answer
+    files::ShortString<20> NOME;
+    double CAPITALE;
+};
+
+struct CampiPacchetto {
+    QWidget form;
+    ui::TextEdit* provincia = new ui::TextEdit(&form);
+    ui::TextEdit* numero = new ui::TextEdit(&form);
+    ui::TextEdit* risposta = new ui::TextEdit(&form);
+    ui::TextEdit* nome = new ui::TextEdit(&form);
+    ui::NumberEdit* capitale = new ui::NumberEdit({}, &form);
+    LegameRecord<REC_PACCHETTO> legame;
+
+    CampiPacchetto()
+    {
+        nome->setMaxLength(8); // shorter than the member
+        legame.parte(provincia, &REC_PACCHETTO::DATI, 1, 2)
+            .parte(numero, &REC_PACCHETTO::DATI, 3, 8)
+            .parte(risposta, &REC_PACCHETTO::DATI, 11, 1)
+            .testo(nome, &REC_PACCHETTO::NOME)
+            .numero(capitale, &REC_PACCHETTO::CAPITALE, 2, LegameRecord<REC_PACCHETTO>::NonPositivo::Vuoto);
+    }
+};
+
+} // namespace
+
+TEST(LegameRecord, PartsOfATextAreShownTrimmedAndStoredBlankFilledInTheirPlace)
+{
+    CampiPacchetto c;
+    EXPECT_EQ(c.provincia->maxLength(), 2);
+    EXPECT_EQ(c.numero->maxLength(), 8);
+    EXPECT_EQ(c.nome->maxLength(), 8) << "a shorter limit of the field stays";
+
+    REC_PACCHETTO r{};
+    r.DATI.setText(QStringLiteral("FC 1234")); // stored trimmed: the last characters missing
+    r.CAPITALE = 0;
+    c.legame.mostra(r);
+    EXPECT_EQ(c.provincia->text(), QStringLiteral("FC"));
+    EXPECT_EQ(c.numero->text(), QStringLiteral("1234"));
+    EXPECT_EQ(c.risposta->text(), QString()) << "character 11 is beyond the stored text";
+    EXPECT_EQ(c.capitale->text(), QString()) << "no value shows an empty field";
+
+    c.numero->setText(QStringLiteral("98"));
+    c.risposta->setText(QStringLiteral("N"));
+    c.capitale->setText(QStringLiteral("1.500,5"));
+    c.legame.compila(r);
+    EXPECT_EQ(r.DATI.text(), QStringLiteral("FC98      N ")) << "the member filled with blanks around the parts";
+    EXPECT_EQ(r.CAPITALE, 1500.5);
+
+    c.legame.mostra(r);
+    EXPECT_EQ(c.capitale->text(), QStringLiteral("1.500,50"));
+}

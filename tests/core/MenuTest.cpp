@@ -4,6 +4,7 @@
 #include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI.h"
 #include "core/UINFO.h"
+#include "core/UINTESTAZIONE.h"
 #include "core/ULISTVIEW.h"
 #include "core/UNUOVAPASSWORD.h"
 #include "core/UPRINCIPALE.h"
@@ -1009,11 +1010,14 @@ TEST_F(Menu, ARegisteredFormIsShownInPlaceOfThePlaceholder)
 TEST_F(Menu, TheFormsOfThisFolderAreRegisteredAtStartUp)
 {
     REGISTRA_FORMS_CORE();
+    MessageScript messaggi;
+    messaggi.allowUnscripted(); // the company header has no logo yet
     const struct {
         int azione;
         std::function<void(DialogScript&)> attendi;
     } casi[] = {
         {1, [](DialogScript& s) { s.then<TFNUOVAPASSWORD>([](TFNUOVAPASSWORD& f) { f.reject(); }); }},
+        {3, [](DialogScript& s) { s.then<TFINTESTAZIONE>([](TFINTESTAZIONE& f) { f.reject(); }); }},
         {28, [](DialogScript& s) { s.then<TFINFO>([](TFINFO& f) { f.reject(); }); }},
         {320, [](DialogScript& s) { s.then<TFSALVADATI>([](TFSALVADATI& f) { f.reject(); }); }},
     };
@@ -1023,7 +1027,7 @@ TEST_F(Menu, TheFormsOfThisFolderAreRegisteredAtStartUp)
         caso.attendi(script);
         azione(caso.azione)->trigger();
     }
-    for (const char* nome : {"FNUOVAPASSWORD", "FINFO", "FSALVADATI"})
+    for (const char* nome : {"FNUOVAPASSWORD", "FINTESTAZIONE", "FINFO", "FSALVADATI"})
         REGISTRA_FORM(QString::fromLatin1(nome), {});
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/RecordImage.h"
 #include "tests/support/RecordLayouts.h"
 #include "tests/support/TempFolder.h"
 
@@ -19,43 +20,6 @@
 #include <vector>
 
 namespace {
-
-// A record image written byte by byte: int32 and real64 little-endian, text[n] as
-// the length byte, the characters and blanks up to n; everything else zero.
-class Image {
-public:
-    explicit Image(std::size_t size)
-        : m_bytes(size, '\0')
-    {
-    }
-
-    void int32(std::size_t at, std::int32_t value)
-    {
-        const auto u = static_cast<std::uint32_t>(value);
-        for (std::size_t i = 0; i < 4; ++i)
-            m_bytes.at(at + i) = static_cast<char>((u >> (8 * i)) & 0xFF);
-    }
-
-    void real64(std::size_t at, double value)
-    {
-        std::uint64_t u;
-        std::memcpy(&u, &value, sizeof u);
-        for (std::size_t i = 0; i < 8; ++i)
-            m_bytes.at(at + i) = static_cast<char>((u >> (8 * i)) & 0xFF);
-    }
-
-    void text(std::size_t at, std::size_t capacity, const std::string& cp1252)
-    {
-        m_bytes.at(at) = static_cast<char>(capacity);
-        for (std::size_t i = 0; i < capacity; ++i)
-            m_bytes.at(at + 1 + i) = i < cp1252.size() ? cp1252[i] : ' ';
-    }
-
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-};
 
 // The value each field carries in these tests, derived from its name and offset so
 // that no two fields look alike. Texts carry accented letters, the euro sign and
@@ -88,7 +52,7 @@ struct Field {
     std::string name;
     std::size_t offset;
     std::size_t size;
-    std::function<void(Image&, bool initial)> expect; // the value, or the initialised state
+    std::function<void(RecordImage&, bool initial)> expect; // the value, or the initialised state
     std::function<void(R&)> set;
     std::function<testing::AssertionResult(const R&, bool initial)> check; // after trimming
 };
@@ -102,11 +66,11 @@ testing::AssertionResult same(const std::string& name, T got, T want)
 }
 
 template <class R, class T>
-Field<R> number(const LayoutField<R>& f, const std::function<T&(R&)>& ref, T v, void (Image::*write)(std::size_t, T))
+Field<R> number(const LayoutField<R>& f, const std::function<T&(R&)>& ref, T v, void (RecordImage::*write)(std::size_t, T))
 {
     const std::string name = f.name;
     const std::size_t offset = f.offset;
-    return {name, offset, f.size, [=](Image& im, bool initial) { (im.*write)(offset, initial ? T{} : v); },
+    return {name, offset, f.size, [=](RecordImage& im, bool initial) { (im.*write)(offset, initial ? T{} : v); },
             [=](R& r) { ref(r) = v; },
             [=](const R& r, bool initial) {
                 R copy = r;
@@ -121,15 +85,15 @@ Field<R> valued(const LayoutField<R>& f)
     const std::size_t offset = f.offset;
     switch (f.kind) {
     case FieldKind::Int32:
-        return number<R, std::int32_t>(f, f.int32, intValue(offset), &Image::int32);
+        return number<R, std::int32_t>(f, f.int32, intValue(offset), &RecordImage::int32);
     case FieldKind::Real64:
-        return number<R, double>(f, f.real64, realValue(offset), &Image::real64);
+        return number<R, double>(f, f.real64, realValue(offset), &RecordImage::real64);
     case FieldKind::Text: {
         const std::size_t capacity = f.capacity;
         const std::string bytes = textBytes(name, capacity);
         const QString text = textValue(name, capacity);
         return {name, offset, f.size,
-                [=](Image& im, bool initial) { im.text(offset, capacity, initial ? std::string() : bytes); },
+                [=](RecordImage& im, bool initial) { im.text(offset, capacity, initial ? std::string() : bytes); },
                 [=](R& r) {
                     if (f.memberCapacity != capacity)
                         ADD_FAILURE() << name << " has capacity " << f.memberCapacity << ", the table says " << capacity;
@@ -227,14 +191,14 @@ LayoutCase layoutCase(std::string name, std::size_t size, std::vector<Field<R>> 
     LayoutCase c;
     c.name = name;
     c.size = size;
-    Image initial(size);
+    RecordImage initial(size);
     for (const auto& f : table)
         f.expect(initial, true);
     c.initialised = initial.bytes();
 
     const bool isRole = !role.empty();
     const std::vector<Field<R>> valued = isRole ? role : table;
-    Image filled = initial;
+    RecordImage filled = initial;
     for (const auto& f : valued)
         f.expect(filled, false);
     c.filled = filled.bytes();
@@ -364,7 +328,7 @@ INSTANTIATE_TEST_SUITE_P(Records, RecordLayout, testing::ValuesIn(layoutCases())
 
 TEST(RecordLayoutText, BytesAfterTheStoredLengthAreIgnoredWhenRead)
 {
-    Image image(sizeof(REC_LOTTO));
+    RecordImage image(sizeof(REC_LOTTO));
     image.int32(0, 1);
     std::string bytes = image.bytes();
     const std::string lotto = std::string("\x03L\xE0" "7") + "GARBAGE";

@@ -1054,7 +1054,9 @@ TEST(CreaElencoMagazzini, ShopAndVanSalesThenEveryDepositUnchanged)
 
 TEST(CaricaIntestazione, MissingOrEmptyHeaderIsCreatedBlankAndAStoredOneIsLoadedUntrimmed)
 {
-    const REC_SEDE vuota = dati::nuovo<REC_SEDE>();
+    // Blank, but for the REA answers: no sole shareholder, not in liquidation.
+    REC_SEDE vuota = dati::nuovo<REC_SEDE>();
+    vuota.PERPDC = QString(22, QLatin1Char(' ')) + QStringLiteral("NN") + QString(36, QLatin1Char(' '));
     for (bool fileVuoto : {false, true}) {
         SCOPED_TRACE(fileVuoto ? "empty file" : "missing file");
         TempFolder tmp;
@@ -1064,9 +1066,10 @@ TEST(CaricaIntestazione, MissingOrEmptyHeaderIsCreatedBlankAndAStoredOneIsLoaded
         CARICA_INTESTAZIONE();
         EXPECT_EQ(std::memcmp(&INTESTAZIONE, &vuota, sizeof vuota), 0);
         EXPECT_EQ(INTESTAZIONE.RAGSOC.length(), 80u) << "texts full of blanks";
-        const auto stored = files::readRecords<REC_SEDE>(timbro);
-        ASSERT_EQ(stored.size(), 1u);
-        EXPECT_EQ(std::memcmp(&stored[0], &vuota, sizeof vuota), 0);
+        const QByteArray stored = readBytes(timbro);
+        ASSERT_EQ(stored.size(), 1536);
+        EXPECT_EQ(std::memcmp(stored.constData(), &vuota, sizeof vuota), 0);
+        EXPECT_EQ(stored.mid(851 + 1 + 22, 2), QByteArray("NN"));
     }
 
     TempFolder tmp;

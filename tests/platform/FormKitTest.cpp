@@ -124,3 +124,27 @@ TEST_F(FormKit, ClickingTheAbandonButtonRunsNoCheckOfTheFieldItLeaves)
     EXPECT_EQ(form.controlli, 0);
     EXPECT_FALSE(form.isVisible());
 }
+
+TEST(FieldColumn, ControlsBesideAFieldShareItsRowAndItsCaptionNamesTheField)
+{
+    QWidget campi;
+    auto* layout = new QFormLayout(&campi);
+    ui::FieldColumn colonna(layout);
+    ui::TextEdit* codice = colonna.text("CODICE", QStringLiteral("Codice"), 60, 4);
+    auto* elenca = new QPushButton(QStringLiteral("&Elenca"));
+    auto* descrizione = new ui::TextEdit;
+    colonna.beside({elenca, descrizione});
+    ui::TextEdit* note = colonna.text("NOTE", QStringLiteral("Note"), 120, 10);
+    activate(campi);
+
+    ASSERT_EQ(layout->rowCount(), 2);
+    auto* etichetta = qobject_cast<QLabel*>(layout->itemAt(0, QFormLayout::LabelRole)->widget());
+    ASSERT_NE(etichetta, nullptr);
+    EXPECT_EQ(etichetta->buddy(), codice);
+    for (QWidget* accanto : {static_cast<QWidget*>(elenca), static_cast<QWidget*>(descrizione)}) {
+        EXPECT_TRUE(accanto->isVisible());
+        EXPECT_EQ(accanto->geometry().center().y(), codice->geometry().center().y()) << "in the field's row";
+        EXPECT_GT(accanto->x(), codice->x());
+    }
+    EXPECT_GT(note->y(), codice->y());
+}
