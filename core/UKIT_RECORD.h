@@ -19,6 +19,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/ShortString.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MemoEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -35,21 +36,33 @@
 template <class R>
 class LegameRecord {
 public:
-    template <class M>
-    LegameRecord& testo(ui::TextEdit* campo, M membro)
+    // A one-line field (ui::TextEdit) or a note (ui::MemoEdit); `massimo`, when
+    // given, is a longest text below the member's capacity.
+    template <class Campo, class M>
+    LegameRecord& testo(Campo* campo, M membro, int massimo = 0)
     {
         using Testo = std::remove_reference_t<decltype(std::invoke(membro, std::declval<R&>()))>;
-        campo->setMaxLength(static_cast<int>(Testo::capacity));
+        const int capacita = static_cast<int>(Testo::capacity);
+        campo->setMaxLength(massimo > 0 && massimo < capacita ? massimo : capacita);
         return lega([=](const R& r) { campo->setText(std::invoke(membro, modificabile(r)).text().trimmed()); },
                     [=](R& r) { std::invoke(membro, r).setText(campo->text()); });
     }
 
+    // How a number is shown: always with its decimals ("22,00"), or rounded to
+    // them and with only those the value needs ("22", "12,4").
+    enum class Decimali { Fissi, Automatici };
+
     // A real number with that many decimals (rounded half away from zero).
     template <class M>
-    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali)
+    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali, Decimali mostrati = Decimali::Fissi)
     {
         return lega(
-            [=](const R& r) { campo->setText(numeri::FORMATTA_NUMERO(0, decimali, std::invoke(membro, modificabile(r)))); },
+            [=](const R& r) {
+                const double x = std::invoke(membro, modificabile(r));
+                campo->setText(mostrati == Decimali::Fissi
+                                   ? numeri::FORMATTA_NUMERO(0, decimali, x)
+                                   : numeri::FORMATTA_NUMERO(0, 0, numeri::ARROTONDA(x, decimali)));
+            },
             [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_REALE(campo->plainText(), decimali); });
     }
 
