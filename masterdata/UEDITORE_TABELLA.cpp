@@ -35,6 +35,9 @@ TFEDITORE_TABELLA<R>::TFEDITORE_TABELLA(const QString& nome, R& riga, const QStr
     grassetto.setBold(true);
     LMODCANC->setFont(grassetto);
     LMODCANC->setStyleSheet(QStringLiteral("color: red"));
+    QSizePolicy spazio = LMODCANC->sizePolicy();
+    spazio.setRetainSizeWhenHidden(true); // the form keeps its size as the title comes and goes
+    LMODCANC->setSizePolicy(spazio);
 
     std::vector<ui::ButtonSpec> pulsanti = {
         {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
