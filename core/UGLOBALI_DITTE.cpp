@@ -29,16 +29,8 @@ std::string chiaveNome(const REC_DITTA& d)
 
 dati::Scansione<REC_DITTA> cercaDitta(int tipo, const REC_DITTA& chiave, const QString& percorso)
 {
-    return dati::scandisci<REC_DITTA>(percorso, [&](const REC_DITTA& r) {
-        switch (tipo) {
-        // Keys compare trimmed: a key filled with blanks and a trimmed one find the same party.
-        case 1: return r.CODFIS.trimmedBytes() == chiave.CODFIS.trimmedBytes() && r.ID != chiave.ID;
-        case 2: return r.PARIVA.trimmedBytes() == chiave.PARIVA.trimmedBytes() && r.ID != chiave.ID;
-        case 3: return r.RAGSOC.trimmedBytes() == chiave.RAGSOC.trimmedBytes();
-        case 4: return r.INTER1 == chiave.INTER1;
-        default: return false;
-        }
-    });
+    return dati::scandisci<REC_DITTA>(percorso,
+                                      [&](const REC_DITTA& r) { return dati::CHIAVE_DITTA_UGUALE(tipo, r, chiave); });
 }
 
 REC_DITTA depositoFisso(std::int32_t codice, const char* nome)
@@ -54,6 +46,18 @@ REC_DITTA depositoFisso(std::int32_t codice, const char* nome)
 } // namespace
 
 namespace dati {
+
+bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave)
+{
+    switch (tipo) {
+    // Keys compare trimmed: a key filled with blanks and a trimmed one find the same party.
+    case 1: return r.CODFIS.trimmedBytes() == chiave.CODFIS.trimmedBytes() && r.ID != chiave.ID;
+    case 2: return r.PARIVA.trimmedBytes() == chiave.PARIVA.trimmedBytes() && r.ID != chiave.ID;
+    case 3: return r.RAGSOC.trimmedBytes() == chiave.RAGSOC.trimmedBytes();
+    case 4: return r.INTER1 == chiave.INTER1;
+    default: return false;
+    }
+}
 
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso)
 {

@@ -215,6 +215,8 @@ void CREA_ELENCO_MAGAZZINI();
 void ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo);
 
 namespace dati {
+// Whether a record matches the key of a search of that kind (as CERCA_DITTA).
+bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave);
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso);
 REC_DITTA INSERISCI_DITTA(const QString& percorso, const REC_DITTA& nuova);
 std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso);

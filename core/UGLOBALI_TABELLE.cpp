@@ -20,17 +20,19 @@ constexpr double TOLLERANZA_CONTO = 0.00001 + 1e-9;
 
 namespace dati {
 
+bool CHIAVE_TABELLA_UGUALE(int tipo, const REC_TABELLA& r, const REC_TABELLA& chiave)
+{
+    switch (tipo) {
+    case 1: return r.STR200.trimmedBytes() == chiave.STR200.trimmedBytes();
+    case 2: return std::fabs(r.DOUBL[0] - chiave.DOUBL[0]) < TOLLERANZA_CONTO;
+    default: return false;
+    }
+}
+
 Scansione<REC_TABELLA> CERCA_TABELLA(int tipo, const REC_TABELLA& chiave, const QString& percorso)
 {
-    const auto codice = chiave.STR200.trimmedBytes();
-    const double reale = chiave.DOUBL[0];
-    return scandisci<REC_TABELLA>(percorso, [&](const REC_TABELLA& r) {
-        switch (tipo) {
-        case 1: return r.STR200.trimmedBytes() == codice;
-        case 2: return std::fabs(r.DOUBL[0] - reale) < TOLLERANZA_CONTO;
-        default: return false;
-        }
-    });
+    return scandisci<REC_TABELLA>(percorso,
+                                  [&](const REC_TABELLA& r) { return CHIAVE_TABELLA_UGUALE(tipo, r, chiave); });
 }
 
 REC_TABELLA INSERISCI_TABELLA(int tipo, const QString& percorso, const REC_TABELLA& nuova)

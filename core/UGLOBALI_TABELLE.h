@@ -51,6 +51,8 @@ void INSERISCI_TABELLA(int tipo, const QString& percorso);
 void ESPORTA_TABELLA_TESTO(const QString& percorso);
 
 namespace dati {
+// Whether a record matches the key of a search of that kind (as CERCA_TABELLA).
+bool CHIAVE_TABELLA_UGUALE(int tipo, const REC_TABELLA& r, const REC_TABELLA& chiave);
 Scansione<REC_TABELLA> CERCA_TABELLA(int tipo, const REC_TABELLA& chiave, const QString& percorso);
 REC_TABELLA INSERISCI_TABELLA(int tipo, const QString& percorso, const REC_TABELLA& nuova);
 // The first record of a one-record settings file; nothing when it is missing or empty.

@@ -21,6 +21,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/ShortString.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/MemoEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -39,10 +40,14 @@
 template <class R>
 class LegameRecord {
 public:
-    template <class M>
-    LegameRecord& testo(ui::TextEdit* campo, M membro)
+    // A one-line field (ui::TextEdit) or a note (ui::MemoEdit); `massimo`, when
+    // given, is a longest text below the member's capacity.
+    template <class Campo, class M>
+    LegameRecord& testo(Campo* campo, M membro, int massimo = 0)
     {
-        limita(campo, capacita<M>());
+        const std::size_t capacita = LegameRecord::capacita<M>();
+        limita(campo, massimo > 0 && static_cast<std::size_t>(massimo) < capacita ? static_cast<std::size_t>(massimo)
+                                                                                  : capacita);
         return lega([=](const R& r) { campo->setText(std::invoke(membro, modificabile(r)).text().trimmed()); },
                     [=](R& r) { std::invoke(membro, r).setText(campo->text()); });
     }
@@ -70,17 +75,30 @@ public:
     // What a number field shows for a value not above 0.
     enum class NonPositivo { Mostrato, Vuoto };
 
+    // How a number is shown: always with its decimals ("22,00"), or rounded to
+    // them and with only those the value needs ("22", "12,4").
+    enum class Decimali { Fissi, Automatici };
+
     // A real number with that many decimals (rounded half away from zero).
     template <class M>
-    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali, NonPositivo nonPositivo = NonPositivo::Mostrato)
+    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali, NonPositivo nonPositivo)
+    {
+        return numero(campo, membro, decimali, Decimali::Fissi, nonPositivo);
+    }
+
+    template <class M>
+    LegameRecord& numero(ui::NumberEdit* campo, M membro, int decimali, Decimali mostrati = Decimali::Fissi,
+                         NonPositivo nonPositivo = NonPositivo::Mostrato)
     {
         return lega(
             [=](const R& r) {
-                const double valore = std::invoke(membro, modificabile(r));
-                if (valore <= 0 && nonPositivo == NonPositivo::Vuoto)
+                const double x = std::invoke(membro, modificabile(r));
+                if (x <= 0 && nonPositivo == NonPositivo::Vuoto)
                     campo->clear();
                 else
-                    campo->setText(numeri::FORMATTA_NUMERO(0, decimali, valore));
+                    campo->setText(mostrati == Decimali::Fissi
+                                       ? numeri::FORMATTA_NUMERO(0, decimali, x)
+                                       : numeri::FORMATTA_NUMERO(0, 0, numeri::ARROTONDA(x, decimali)));
             },
             [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_REALE(campo->plainText(), decimali); });
     }
@@ -160,7 +178,8 @@ private:
     }
 
     // A field given a shorter longest text than the member's keeps it.
-    static void limita(ui::TextEdit* campo, std::size_t capacita)
+    template <class Campo>
+    static void limita(Campo* campo, std::size_t capacita)
     {
         campo->setMaxLength(std::min(campo->maxLength(), static_cast<int>(capacita)));
     }

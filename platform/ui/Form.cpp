@@ -22,9 +22,10 @@ const char* const kKeepsUntouched = "ui_keepsUntouched";
 
 // Kept forms live until destroyForms(); the map itself is never destroyed, so
 // that no form is deleted after the application object has gone.
-std::map<std::type_index, QPointer<Form>>& keptForms()
+using FormKey = std::pair<std::type_index, QString>;
+std::map<FormKey, QPointer<Form>>& keptForms()
 {
-    static auto* forms = new std::map<std::type_index, QPointer<Form>>;
+    static auto* forms = new std::map<FormKey, QPointer<Form>>;
     return *forms;
 }
 
@@ -147,22 +148,22 @@ void Form::hideEvent(QHideEvent* event)
         shown.back()->FormActivate();
 }
 
-Form* Form::keptInstance(const std::type_info& type)
+Form* Form::keptInstance(const std::type_info& type, const QString& key)
 {
-    const auto it = keptForms().find(type);
+    const auto it = keptForms().find({type, key});
     return it == keptForms().end() ? nullptr : it->second.data();
 }
 
-void Form::keepInstance(const std::type_info& type, Form* form)
+void Form::keepInstance(const std::type_info& type, Form* form, const QString& key)
 {
-    keptForms()[type] = form;
+    keptForms()[{type, key}] = form;
 }
 
 void destroyForms()
 {
     auto& kept = keptForms();
     std::vector<QPointer<Form>> forms;
-    for (auto& [type, form] : kept)
+    for (auto& [key, form] : kept)
         forms.push_back(form);
     kept.clear();
     for (auto& form : forms)

@@ -4,6 +4,7 @@
 
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 
 class QKeyEvent;
 
@@ -12,7 +13,9 @@ namespace ui {
 // The base of every form of the program: a modal dialog kept for the whole run.
 //
 // - One instance per form class, created on first use by instance<T>() and kept
-//   with its fields between showings, until destroyForms().
+//   with its fields between showings, until destroyForms(). A class that serves
+//   several forms (one editor over a table of descriptions) keeps one instance
+//   per form, by key: instance<T>(key, arguments of its constructor).
 // - Shown modally only through showModal(), so that a test can script it.
 // - FormShow() and then FormActivate() run each time the form is shown;
 //   FormActivate() runs again when a form opened from this one closes, and
@@ -33,6 +36,17 @@ public:
             return static_cast<T&>(*kept);
         T* created = new T();
         keepInstance(typeid(T), created);
+        return *created;
+    }
+
+    template <class T, class... Args>
+    static T& instance(const QString& key, Args&&... args)
+    {
+        static_assert(std::is_base_of_v<Form, T>, "instance<T>() keeps forms only");
+        if (Form* kept = keptInstance(typeid(T), key))
+            return static_cast<T&>(*kept);
+        T* created = new T(std::forward<Args>(args)...);
+        keepInstance(typeid(T), created, key);
         return *created;
     }
 
@@ -59,8 +73,8 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    static Form* keptInstance(const std::type_info& type);
-    static void keepInstance(const std::type_info& type, Form* form);
+    static Form* keptInstance(const std::type_info& type, const QString& key = {});
+    static void keepInstance(const std::type_info& type, Form* form, const QString& key = {});
 
     bool m_untouched = true;
 };

@@ -29,7 +29,7 @@ void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::func
     });
 }
 
-void setFocusOrder(std::initializer_list<QWidget*> order)
+void setFocusOrder(const std::vector<QWidget*>& order)
 {
     QWidget* previous = nullptr;
     for (QWidget* widget : order) {
@@ -75,6 +75,22 @@ TextEdit* FieldColumn::text(const char* name, const QString& caption, int width,
     if (maxLength > 0)
         field->setMaxLength(maxLength);
     field->setTextCase(textCase);
+    return add(field, name, caption, width);
+}
+
+TextEdit* FieldColumn::digits(const char* name, const QString& caption, int width, int maxLength)
+{
+    TextEdit* field = text(name, caption, width, maxLength);
+    field->setCharFilter(numberKeys({false, Sign::None}));
+    field->setAlignment(Qt::AlignRight);
+    return field;
+}
+
+MemoEdit* FieldColumn::memo(const char* name, const QString& caption, int width, int height, int maxLength)
+{
+    auto* field = new MemoEdit;
+    field->setMaxLength(maxLength);
+    field->setFixedHeight(height);
     return add(field, name, caption, width);
 }
 

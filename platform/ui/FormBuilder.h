@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoEdit.h"
 #include "NumberEdit.h"
 #include "TextEdit.h"
 
@@ -45,7 +46,11 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::function<void()> action);
 
 // The Enter and Tab order of a form's controls, whatever their order of creation.
-void setFocusOrder(std::initializer_list<QWidget*> order);
+void setFocusOrder(const std::vector<QWidget*>& order);
+inline void setFocusOrder(std::initializer_list<QWidget*> order)
+{
+    setFocusOrder(std::vector<QWidget*>(order));
+}
 
 // One button of a row: where the form keeps it, its name and caption, what a click
 // does, whether it takes the focus. With a `check`, the click follows the confirm
@@ -84,6 +89,11 @@ public:
     // maxLength 0: no limit.
     TextEdit* text(const char* name, const QString& caption, int width, int maxLength,
                    TextCase textCase = TextCase::AsTyped);
+    // A right-aligned box of at most maxLength digits, any other key refused with a
+    // beep: a number typed as it is stored, without grouping.
+    TextEdit* digits(const char* name, const QString& caption, int width, int maxLength);
+    // A multi-line note of at most maxLength characters (MemoEdit).
+    MemoEdit* memo(const char* name, const QString& caption, int width, int height, int maxLength);
     DateEdit* date(const char* name, const QString& caption);
     // A drop-down list; an editable one types into a TextEdit (its lineEdit()) and
     // never adds the typed text to its list.

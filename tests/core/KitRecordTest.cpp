@@ -154,3 +154,24 @@ TEST(LegameRecord, PartsOfATextAreShownTrimmedAndStoredBlankFilledInTheirPlace)
     c.legame.mostra(r);
     EXPECT_EQ(c.capitale->text(), QStringLiteral("1.500,50"));
 }
+
+// A field shorter than its member keeps the shorter length; an amount shown with
+// the decimals its value needs is still stored rounded to its decimals.
+TEST(LegameRecord, AShorterTextAndAnAmountShownWithTheDecimalsItNeeds)
+{
+    Campi c;
+    LegameRecord<REC_PROVA> legame;
+    legame.testo(c.codice, &REC_PROVA::CODICE, 4)
+        .numero(c.prezzo, &REC_PROVA::PREZZO, 2, LegameRecord<REC_PROVA>::Decimali::Automatici);
+    EXPECT_EQ(c.codice->maxLength(), 4);
+    REC_PROVA r = prova();
+    r.PREZZO = 22;
+    legame.mostra(r);
+    EXPECT_EQ(c.prezzo->text(), QStringLiteral("22"));
+    r.PREZZO = 1234.567;
+    legame.mostra(r);
+    EXPECT_EQ(c.prezzo->text(), QStringLiteral("1.234,57"));
+    c.prezzo->setText(QStringLiteral("0,125"));
+    legame.compila(r);
+    EXPECT_EQ(r.PREZZO, 0.13);
+}

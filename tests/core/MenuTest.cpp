@@ -17,6 +17,7 @@
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
@@ -597,26 +598,6 @@ REC_DITTA depositoCantina()
     return d;
 }
 
-// Picks the row of that record in the list picker, or abandons it with -1.
-std::function<void(TFLISTVIEW&)> sceglie(std::int32_t id)
-{
-    return [id](TFLISTVIEW& picker) {
-        if (id < 0) {
-            picker.BABBANDONA->click();
-            return;
-        }
-        for (int riga = 0; riga < picker.LISTA->itemCount(); ++riga) {
-            if (picker.LISTA->itemId(riga) == id) {
-                picker.LISTA->setSelectedRow(riga);
-                picker.BOK->click();
-                return;
-            }
-        }
-        ADD_FAILURE() << "no row for id " << id;
-        picker.BABBANDONA->click();
-    };
-}
-
 class Menu : public ::testing::Test {
 protected:
     void TearDown() override { ui::destroyForms(); }
@@ -845,7 +826,7 @@ TEST_F(MenuDepositi, APickedDepositGoesToTheFunctionOfTheActionWithItsOwnGlobals
             aperta.clear();
             {
                 DialogScript script;
-                script.then<TFLISTVIEW>(sceglie(cantina.ID));
+                script.then<TFLISTVIEW>(pickRecord(cantina.ID));
                 esegui(attesa.azione, script);
             }
             EXPECT_EQ(aperta.toStdString(), attesa.form);
@@ -891,7 +872,7 @@ TEST_F(MenuDepositi, OnlyTheFoundAndLostGoodsOfADepositOfferTheOrdersDeposit)
 TEST_F(MenuDepositi, TheOrdersDepositPickedForAFoundGoodsLoadIsTheWholeListRecord)
 {
     DialogScript script;
-    script.then<TFLISTVIEW>(sceglie(30000));
+    script.then<TFLISTVIEW>(pickRecord(30000));
     esegui(367, script);
     EXPECT_EQ(aperta, QStringLiteral("FPROD_MOV_MAGAZZINO"));
     EXPECT_EQ(vista.deposito, 30000);
@@ -914,7 +895,7 @@ TEST_F(MenuDepositi, AnAbandonedDepositPickerOpensNothingAndLeavesTheWorkFilesAn
         prima.imponi();
         {
             DialogScript script;
-            script.then<TFLISTVIEW>(sceglie(-1));
+            script.then<TFLISTVIEW>(pickRecord(-1));
             azione(n)->trigger();
         }
         const Stato ora = Stato::attuale();
@@ -937,7 +918,7 @@ TEST_F(Menu, TheVatChangeOfACategoryListReceivesTheCategoryCodePicked)
     prima.imponi();
     {
         DialogScript script;
-        script.then<TFLISTVIEW>(sceglie(4));
+        script.then<TFLISTVIEW>(pickRecord(4));
         esegui(194, script);
     }
     EXPECT_EQ(aperta, QStringLiteral("FTAB_LISTINO_MOD_IVA"));
@@ -949,7 +930,7 @@ TEST_F(Menu, TheVatChangeOfACategoryListReceivesTheCategoryCodePicked)
     // nothing picked: nothing opens and the category handed over stays
     {
         DialogScript script;
-        script.then<TFLISTVIEW>(sceglie(-1));
+        script.then<TFLISTVIEW>(pickRecord(-1));
         azione(194)->trigger();
     }
     EXPECT_EQ(DETTAGLIO_IN_MODIFICA.LOTTO.text(), QStringLiteral("BIRRERIE E LOCALI DE"));

@@ -13,7 +13,6 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
-#include <QDirIterator>
 
 #include <gtest/gtest.h>
 
@@ -64,20 +63,6 @@ REC_DOCUMENTO documentoCentrale(std::int32_t tipo, std::int32_t numero, const ch
         d.MAGAZZINO_SCARICO = -1;
         d.MAGAZZINO_CARICO = -1;
     });
-}
-
-// Every file under the data folder with its bytes, but for the journal folder and
-// the facts the workstation keeps about the files (a cache, rewritten after a scan).
-std::map<QString, QByteArray> istantanea(const QString& base)
-{
-    std::map<QString, QByteArray> out;
-    QDirIterator it(base, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (!p.contains(QStringLiteral("/GIORNALE/")) && !p.endsWith(QStringLiteral("/ARCHIVI.FAT")))
-            out[p] = readBytes(p);
-    }
-    return out;
 }
 
 // Starts one process per workstation, each running `lavoro` with its number; a
@@ -312,10 +297,10 @@ TEST_F(Registrazione, ANumberAlreadyIssuedIsRefusedAndNothingIsWritten)
 {
     componiTrasferimento();
     DOCUMENTO.NUMERO = 7;
-    const auto prima = istantanea(tmp.path());
+    const auto prima = folderSnapshot(tmp.path());
     EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
     EXPECT_TRUE(ERRORE_REGISTRAZIONE.startsWith(QStringLiteral("Numero del documento già emesso a: Birreria Centrale")));
-    EXPECT_EQ(istantanea(tmp.path()), prima);
+    EXPECT_EQ(folderSnapshot(tmp.path()), prima);
 }
 
 // A file whose highest id is the largest an id can hold takes no new record: each
@@ -382,14 +367,14 @@ TEST_F(Registrazione, AFileAtTheHighestIdRefusesANewRecordAndNothingIsWritten)
         SetUp();
         const QString percorso = caso.percorso();
         caso.semina(*this, percorso);
-        const auto prima = istantanea(cartella.path());
+        const auto prima = folderSnapshot(cartella.path());
 
         const QString testo = caso.scrivi(percorso);
         EXPECT_TRUE(testo.contains(QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (2147483647): "
                                                   "NESSUN DATO E` STATO REGISTRATO")
                                        .arg(percorso)))
             << testo.toStdString();
-        EXPECT_EQ(istantanea(cartella.path()), prima);
+        EXPECT_EQ(folderSnapshot(cartella.path()), prima);
     }
 }
 
@@ -447,13 +432,13 @@ TEST_F(Registrazione, AFailureAtAnyWriteStepChangesNothing)
             TempFolder cartella;
             SetUp();
             caso.prepara(*this);
-            const auto prima = istantanea(cartella.path());
+            const auto prima = folderSnapshot(cartella.path());
             const REC_DOCUMENTO documentoPrima = DOCUMENTO;
             files::FaultInjection::failAtStep(passo);
             EXPECT_FALSE(caso.esegui());
             files::FaultInjection::reset();
             EXPECT_FALSE(ERRORE_REGISTRAZIONE.isEmpty());
-            EXPECT_EQ(istantanea(cartella.path()), prima);
+            EXPECT_EQ(folderSnapshot(cartella.path()), prima);
             EXPECT_EQ(std::memcmp(&DOCUMENTO, &documentoPrima, sizeof DOCUMENTO), 0) << "the buffers are restored";
         }
     }
@@ -462,11 +447,11 @@ TEST_F(Registrazione, AFailureAtAnyWriteStepChangesNothing)
 TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)
 {
     componiTrasferimento();
-    const auto prima = istantanea(tmp.path());
+    const auto prima = folderSnapshot(tmp.path());
     ASSERT_NO_FATAL_FAILURE(registraECrolla());
-    ASSERT_NE(istantanea(tmp.path()), prima);
+    ASSERT_NE(folderSnapshot(tmp.path()), prima);
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
-    EXPECT_EQ(istantanea(tmp.path()), prima);
+    EXPECT_EQ(folderSnapshot(tmp.path()), prima);
 }
 
 // The disk fails while a transfer is written and again while it is undone: the
@@ -487,7 +472,7 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
     EXPECT_EQ(movimenti(0).size(), 1u);
     EXPECT_EQ(movimenti(10000).size(), 1u);
     EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 100);
-    for (const auto& [percorso, contenuto] : istantanea(tmp.path()))
+    for (const auto& [percorso, contenuto] : folderSnapshot(tmp.path()))
         EXPECT_FALSE(percorso.endsWith(QLatin1Char('$')) || percorso.contains(QLatin1String(".~"))) << percorso.toStdString();
 }
 
@@ -560,18 +545,18 @@ TEST_F(Registrazione, AModificationKeepsTheFieldsTheEditorSets)
 TEST_F(Registrazione, ACrashThenATakeOverThenTheRestartLoseNoDocument)
 {
     componiTrasferimento();
-    const auto prima = istantanea(tmp.path());
+    const auto prima = folderSnapshot(tmp.path());
     ASSERT_NO_FATAL_FAILURE(registraECrolla());
-    ASSERT_NE(istantanea(tmp.path()), prima);
+    ASSERT_NE(folderSnapshot(tmp.path()), prima);
 
     MessageScript script; // no wait, no question
     componiTrasferimento(4);
     DOCUMENTO.NUMERO = 6;
     ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
-    const auto dopo = istantanea(tmp.path());
+    const auto dopo = folderSnapshot(tmp.path());
 
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 0);
-    EXPECT_EQ(istantanea(tmp.path()), dopo);
+    EXPECT_EQ(folderSnapshot(tmp.path()), dopo);
     const auto registro = registroDdt();
     ASSERT_EQ(registro.size(), 3u);
     EXPECT_EQ(registro[1].NUMERO, 6);

@@ -1,5 +1,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/MemoEdit.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 #include "tests/support/Keyboard.h"
@@ -240,6 +242,46 @@ TEST(DateField, ShowsADayCount)
     shown.field->setDayCount(45000.25);
     EXPECT_EQ(shown.field->text(), QStringLiteral("15/03/2023"));
     EXPECT_EQ(shown.field->dayCount(), 45000.0);
+}
+
+// A note: at most its length, Windows-1252 only, typed or pasted; Enter and Tab
+// belong to the form, which moves on.
+TEST(MemoField, RefusesWhatTheNoteCannotHoldAndLeavesEnterToTheForm)
+{
+    Shown<ui::MemoEdit> shown;
+    shown.field->setMaxLength(6);
+    BeepCounter beeps;
+    press(shown.field, QStringLiteral("Birra€Ж bionda"));
+    EXPECT_EQ(shown.field->text(), QStringLiteral("Birra€"));
+    EXPECT_EQ(beeps.count(), 8);
+
+    shown.field->clear();
+    QGuiApplication::clipboard()->setText(QStringLiteral("Ж"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1234567"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    QGuiApplication::clipboard()->setText(QStringLiteral("12345\n"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("12345\n"));
+    EXPECT_EQ(beeps.count(), 10);
+
+    pressKey(shown.field, Qt::Key_Return);
+    pressKey(shown.field, Qt::Key_Tab);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("12345\n")) << "no line break and no tab typed";
+}
+
+// A box of digits for a number typed as it is stored: no grouping, no sign.
+TEST(DigitsField, TakesDigitsOnlyUpToItsLength)
+{
+    QWidget form;
+    ui::FieldColumn column(new QFormLayout(&form));
+    ui::TextEdit* field = column.digits("DOUBL1", QStringLiteral("Codice"), 50, 3);
+    form.show();
+    BeepCounter beeps;
+    press(field, QStringLiteral("-1.2,a3456"));
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
+    EXPECT_EQ(beeps.count(), 7);
+    EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -240,6 +241,29 @@ TEST_F(FormTest, ModalFormAsksAndReturnsItsResultAndKeepsItsFields)
     });
     EXPECT_EQ(form.showModal(), QDialog::Rejected);
     EXPECT_EQ(form.shows, 2);
+}
+
+// One class serving several forms: one instance kept per form, by key, with the
+// arguments of its first creation.
+class KeyedForm : public ui::Form {
+public:
+    explicit KeyedForm(const QString& name)
+        : Form(name)
+    {
+    }
+};
+
+TEST_F(FormTest, AClassThatServesSeveralFormsKeepsOneInstancePerKey)
+{
+    KeyedForm& a = ui::Form::instance<KeyedForm>(QStringLiteral("A"), QStringLiteral("FTAB_A"));
+    KeyedForm& b = ui::Form::instance<KeyedForm>(QStringLiteral("B"), QStringLiteral("FTAB_B"));
+    EXPECT_NE(&a, &b);
+    EXPECT_EQ(&a, &ui::Form::instance<KeyedForm>(QStringLiteral("A"), QStringLiteral("ignored")));
+    EXPECT_EQ(a.objectName(), QStringLiteral("FTAB_A"));
+    EXPECT_EQ(b.objectName(), QStringLiteral("FTAB_B"));
+    QPointer<KeyedForm> kept = &b;
+    ui::destroyForms();
+    EXPECT_TRUE(kept.isNull());
 }
 
 TEST_F(FormTest, ClosingAFormItOpenedActivatesTheFormAgain)

@@ -6,6 +6,7 @@
 #include "platform/files/UnitOfWork.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 
 #include <fcntl.h>
@@ -48,6 +49,18 @@ void writeBytesFile(const QString& path, const QByteArray& bytes)
     QFile f(path);
     if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         f.write(bytes);
+}
+
+std::map<QString, QByteArray> folderSnapshot(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (!p.contains(QStringLiteral("/GIORNALE/")) && !p.endsWith(QStringLiteral("/ARCHIVI.FAT")))
+            out[p] = readBytes(p);
+    }
+    return out;
 }
 
 void makeOld(const QString& path)

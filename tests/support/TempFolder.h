@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <map>
 
 // A fresh data folder for one test: CARTELLA_BASE, the data folders and the
 // temporary folder all point inside it, and the journal folder is set, so a test
@@ -23,6 +26,11 @@ QString fixturePath(const QString& relative);
 // Whole content of a file, or empty when missing.
 QByteArray readBytes(const QString& path);
 void writeBytesFile(const QString& path, const QByteArray& bytes);
+
+// Every file under the folder with its bytes, but for the journal folder and the
+// facts the workstation keeps about the files (a cache, rewritten after a scan):
+// two snapshots are equal when an operation left every data file as it was.
+std::map<QString, QByteArray> folderSnapshot(const QString& folder);
 
 // Sets the file's modification time an hour back: a lock marker left long ago.
 void makeOld(const QString& path);

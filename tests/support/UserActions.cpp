@@ -4,10 +4,21 @@
 
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_UTENTI.h"
+#include "core/ULISTVIEW.h"
 #include "platform/ui/CheckList.h"
+#include "platform/ui/ListView.h"
+#include "platform/ui/RadioGroup.h"
 #include "platform/ui/StringGrid.h"
 
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
@@ -81,6 +92,43 @@ void tick(ui::CheckList& list, int row)
     list.setFocus();
     list.setCurrentRow(row);
     pressKey(&list, Qt::Key_Space);
+}
+
+void chooseOption(ui::RadioGroup& group, int option)
+{
+    QRadioButton* button = group.button(option);
+    QStyleOptionButton style;
+    style.initFrom(button);
+    const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button);
+    click(button, mark.center());
+}
+
+void chooseItem(QComboBox& combo, int row)
+{
+    combo.showPopup();
+    QAbstractItemView* lines = combo.view();
+    const QModelIndex line = lines->model()->index(row, combo.modelColumn());
+    lines->scrollTo(line);
+    click(lines->viewport(), lines->visualRect(line).center());
+}
+
+std::function<void(TFLISTVIEW&)> pickRecord(std::int32_t id)
+{
+    return [id](TFLISTVIEW& picker) {
+        if (id < 0) {
+            picker.BABBANDONA->click();
+            return;
+        }
+        for (int riga = 0; riga < picker.LISTA->itemCount(); ++riga) {
+            if (picker.LISTA->itemId(riga) == id) {
+                picker.LISTA->setSelectedRow(riga);
+                picker.BOK->click();
+                return;
+            }
+        }
+        ADD_FAILURE() << "no row for id " << id;
+        picker.BABBANDONA->click();
+    };
 }
 
 void logIn(const QString& user, std::int32_t number)

@@ -9,15 +9,19 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 class QAbstractItemView;
+class QComboBox;
+class TFLISTVIEW;
 class QTableView;
 class QWidget;
 
 namespace ui {
 class CheckList;
+class RadioGroup;
 class StringGrid;
-}
+} // namespace ui
 
 // Shows the window if it is hidden and makes it the active window, as the user's
 // click on it does, then lets it take the focus and its activation.
@@ -55,6 +59,17 @@ void clickCell(ui::StringGrid& grid, int col, int row);
 // Ticks, or unticks, a line of a check list as the user does: the line made
 // current in the focused list, then Space.
 void tick(ui::CheckList& list, int row);
+
+// Chooses an option of a group as the user does: a click on its round mark.
+void chooseOption(ui::RadioGroup& group, int option);
+
+// Chooses a line of a drop-down list as the user does: the list opened, the line
+// clicked.
+void chooseItem(QComboBox& combo, int row);
+
+// What the user does in the list picker: picks the row of the record of that id,
+// or, with -1, leaves the picker without a choice. For DialogScript::then.
+std::function<void(TFLISTVIEW&)> pickRecord(std::int32_t id);
 
 // The program as a successful login leaves it, without the login form: the user
 // (name as stored, 14 characters) and his number. logOut leaves nobody logged in.
