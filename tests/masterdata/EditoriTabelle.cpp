@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/Records.h"
 #include "tests/support/UserActions.h"
 
 #include <QAction>
@@ -46,6 +47,21 @@ std::vector<REC_DITTA> depositi()
 void scriviRighe(const QString& file, const std::vector<REC_TABELLA>& righe)
 {
     files::writeRecords(datiGen(file), righe);
+}
+
+void semineTipiBirra()
+{
+    const std::vector<REC_TABELLA> fasi = {tabella(1, "MACINATURA"), tabella(2, "BOLLITURA"), tabella(3, "TRAVASO")};
+    scriviRighe(QStringLiteral("FASILAV.TAB"), fasi);
+    scriviRighe(QStringLiteral("TIPIBIRRA.TAB"), {tabella(1, "ALE", {}, {}, {12.5, 4.8}), tabella(2, "STOUT", {}, {}, {16, 6.5})});
+    const auto giorni = [](REC_TABELLA fase, double g) {
+        fase.DOUBL[0] = g;
+        return fase;
+    };
+    scriviRighe(QStringLiteral("1.FPR"), {giorni(fasi[0], 1.5), giorni(fasi[1], 0), giorni(fasi[2], 7)});
+    scriviRighe(QStringLiteral("2.FPR"), {giorni(fasi[2], 10)});
+    for (const char* ricetta : {"1.RCT", "2.RCT"})
+        files::writeRecords(datiGen(QString::fromLatin1(ricetta)), std::vector<REC_ARTICOLO>{articolo(1, "MALTO")});
 }
 
 void scriviEAvanti(ui::Form& form, const QString& testo)

@@ -36,6 +36,7 @@ constexpr int REGIMI_FISCALI = 17;
 constexpr int ASPETTO_BENI = 18;
 constexpr int RESP_TRASPORTO = 19;
 constexpr int FASI_LAVORAZIONE = 36;
+constexpr int TIPI_BIRRA = 37;
 constexpr int GRUPPI_COSTI = 39;
 constexpr int CATEGORIE_COSTI = 40;
 constexpr int GRUPPI_RICAVI = 41;
@@ -78,6 +79,11 @@ QString datiGen(const QString& file);
 std::vector<REC_TABELLA> righe(const QString& file);
 std::vector<REC_DITTA> depositi();
 void scriviRighe(const QString& file, const std::vector<REC_TABELLA>& righe);
+
+// Three production phases; the beer types ALE (id 1) and STOUT (id 2), each with
+// its schedule and recipe. ALE's schedule also holds a phase of 0 days, which a
+// save leaves out.
+void semineTipiBirra();
 
 // Types the text into the control that has the focus, then presses Enter.
 void scriviEAvanti(ui::Form& form, const QString& testo);
