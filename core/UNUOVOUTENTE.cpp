@@ -111,13 +111,14 @@ bool TFNUOVOUTENTE::EUTENTEExit()
             break;
         }
     }
-    const std::vector<REC_TABELLA> righe = dati::PERMESSI_POSSIBILI(AZIONI_MENU(), esistente);
+    const std::vector<AZIONE_MENU> azioni = AZIONI_MENU();
+    const std::vector<REC_TABELLA> righe = dati::PERMESSI_POSSIBILI(azioni, esistente);
     files::writeRecords(percorsoPermessi(), righe);
     if (!esistente)
         Label1->show();
     CPERMESSI->clear();
     m_righe.clear();
-    for (const dati::VOCE_PERMESSO& voce : dati::VOCI_PERMESSI(righe, AZIONI_MENU())) {
+    for (const dati::VOCE_PERMESSO& voce : dati::VOCI_PERMESSI(righe, azioni)) {
         CPERMESSI->appendItem(voce.testo, righe[voce.riga].CHIRIF == 1);
         m_righe.push_back(voce.riga);
     }

@@ -95,12 +95,8 @@ void TFRICERCA_PERIODO::FormShow()
             if (voce && voce->widget() && (voce->widget()->focusPolicy() & Qt::TabFocus))
                 ordine.push_back(voce->widget());
         }
-        for (QWidget* w : {static_cast<QWidget*>(DALLADATA), static_cast<QWidget*>(ALLADATA),
-                           static_cast<QWidget*>(BCONF), static_cast<QWidget*>(BAPRI),
-                           static_cast<QWidget*>(BABBANDONA)})
-            ordine.push_back(w);
-        for (std::size_t i = 1; i < ordine.size(); ++i)
-            QWidget::setTabOrder(ordine[i - 1], ordine[i]);
+        ordine.insert(ordine.end(), {DALLADATA, ALLADATA, BCONF, BAPRI, BABBANDONA});
+        ui::setFocusOrder(ordine);
         m_ordinato = true;
     }
     m_occupato = false;
