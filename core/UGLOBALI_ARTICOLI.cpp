@@ -1,4 +1,5 @@
 #include "UGLOBALI_ARTICOLI.h"
+#include "UGLOBALI_NUMERI.h"
 
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
@@ -426,3 +427,41 @@ bool CERCA_LOTTO_PER_ID(std::int32_t numero, const QString& percorso, std::int32
     TROVATO = false;
     return false;
 }
+
+QChar CIFRA_CONTROLLO_EAN13(const QString& dodici)
+{
+    int somma = 0;
+    for (int i = 0; i < 12; ++i) {
+        const QChar c = i < dodici.size() ? dodici.at(i) : QChar(u' ');
+        const int cifra = (c >= u'0' && c <= u'9') ? c.unicode() - u'0' : 0;
+        somma += (i % 2 == 0) ? cifra : 3 * cifra;
+    }
+    const int resto = somma % 10;
+    return QChar(u'0' + (resto == 0 ? 0 : 10 - resto));
+}
+
+QString EAN13_COMPLETO(const QString& campo)
+{
+    const QString dodici = campo.left(12).leftJustified(12, u' ');
+    return dodici + CIFRA_CONTROLLO_EAN13(dodici);
+}
+
+namespace dati {
+
+QString PROPOSTA_EAN13(const QString& prefissoGs1)
+{
+    std::int32_t massimo = 0;
+    files::RecordFile<REC_ARTICOLO>(fileCodifiche(), files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& r) {
+            const QString riferimento = r.EAN13.text().mid(7, 5).trimmed();
+            massimo = std::max(massimo, numeri::TESTO_A_INTERO(riferimento));
+            return true;
+        });
+    std::int32_t numero = massimo + 1;
+    if (numero > 999)
+        numero = 0;
+    QString proposta = prefissoGs1.leftJustified(9, u' ', true) + QString::number(numero).rightJustified(3, u' ');
+    return proposta.replace(u' ', u'0');
+}
+
+} // namespace dati

@@ -208,4 +208,17 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno);
 
+// The barcode proposed for a new article: the GS1 prefix padded with blanks and
+// cut to 9 characters, then the highest item reference of the article file
+// (characters 8 to 12 of every stored EAN13) plus one, right-aligned in 3
+// characters and back to 0 above 999; every blank becomes "0".
+QString PROPOSTA_EAN13(const QString& prefissoGs1);
+
 } // namespace dati
+
+// The GS1 check digit of the 12 characters of a barcode, each blank or missing
+// character counted as "0" (and so is any character that is not a digit).
+QChar CIFRA_CONTROLLO_EAN13(const QString& dodici);
+// The 13 characters stored for a barcode field: its text padded with blanks to
+// 12, then its check digit.
+QString EAN13_COMPLETO(const QString& campo);

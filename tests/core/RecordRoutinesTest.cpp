@@ -1096,3 +1096,39 @@ TEST(LeggiSede, FirstSeatTrimmedOrFalseForAMissingOrEmptyFileWhichIsNotCreated)
     EXPECT_TRUE(TROVATO);
     EXPECT_EQ(SEDE_DITTA.RAGSOC.bytes(), "Sede legale");
 }
+
+TEST(Barcode, CheckDigitCountsBlanksAndOtherCharactersAsZero)
+{
+    const struct {
+        const char* dodici;
+        char cifra;
+    } casi[] = {
+        {"400638133393", '1'}, // a published EAN-13: 4006381333931
+        {"801234500001", '2'},
+        {"            ", '0'},
+        {"8012345", '5'},       // short: the missing characters count as 0
+        {"80123450000A", '5'},  // a pasted letter counts as 0
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(CIFRA_CONTROLLO_EAN13(QString::fromLatin1(c.dodici)), QChar(c.cifra)) << c.dodici;
+    EXPECT_EQ(EAN13_COMPLETO(QString()), QStringLiteral("            0"));
+    EXPECT_EQ(EAN13_COMPLETO(QStringLiteral("8012345")), QStringLiteral("8012345     5"));
+}
+
+TEST(Barcode, ProposalFollowsTheHighestItemReferenceOfEveryArticle)
+{
+    TempFolder tmp;
+    const QString codifiche = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    EXPECT_EQ(dati::PROPOSTA_EAN13(QStringLiteral("8012345")), QStringLiteral("801234500001"));
+
+    auto conEan = [](std::int32_t id, const char* codice, const char* ean) {
+        return con(articolo(id, QString::fromLatin1(codice)), [&](REC_ARTICOLO& r) { r.EAN13 = QString::fromLatin1(ean); });
+    };
+    files::writeRecords<REC_ARTICOLO>(codifiche, {conEan(1, "A", "8012345000126"), conEan(2, "B", "             "),
+                                                  conEan(3, "C", "8012345000074")});
+    EXPECT_EQ(dati::PROPOSTA_EAN13(QStringLiteral("8012345")), QStringLiteral("801234500013"));
+    EXPECT_EQ(dati::PROPOSTA_EAN13(QStringLiteral("80123456789")), QStringLiteral("801234567013"));
+
+    files::writeRecords<REC_ARTICOLO>(codifiche, {conEan(1, "A", "8012345009990")});
+    EXPECT_EQ(dati::PROPOSTA_EAN13(QStringLiteral("8012345")), QStringLiteral("801234500000"));
+}
