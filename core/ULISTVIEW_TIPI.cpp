@@ -77,14 +77,14 @@ QString t(const ShortString<N>& s)
 }
 
 // FORMATTA_NUMERO with automatic decimals.
-QString numero(double x)
+QString numeroElenco(double x)
 {
     return numeri::FORMATTA_NUMERO(0, 0, x);
 }
 
 QString arrotondato(double x, int decimali)
 {
-    return numero(numeri::ARROTONDA(x, decimali));
+    return numeroElenco(numeri::ARROTONDA(x, decimali));
 }
 
 QString conDecimali(double x, int decimali)
@@ -235,7 +235,7 @@ const std::vector<DefinizioneElenco<REC_TABELLA>> ELENCHI_TABELLA = {
     }},
     {14, ricercaTabella, {
         {"Descrizione", 12, true, [](const T& r) { return t(r.STR200); }},
-        {"Codice", 10, false, [](const T& r) { return numero(r.DOUBL[0]); }},
+        {"Codice", 10, false, [](const T& r) { return numeroElenco(r.DOUBL[0]); }},
     }},
     {15, ricercaTabella, {
         {"Descrizione", 12, true, [](const T& r) { return t(r.STR200); }},
@@ -270,17 +270,17 @@ const std::vector<DefinizioneElenco<REC_ARTICOLO>> ELENCHI_ARTICOLO = {
     {10, ricercaArticolo, {
         {"Cliente", 9, true, [](const A& r) { return t(r.DESCRIZIONE); }},
         {"Fascia 1", 9, false, [](const A&) { return QStringLiteral(" > zero"); }},
-        {"Fascia 2", 9, true, [](const A& r) { return numero(r.QUANTITA); }},
-        {"Fascia 3", 9, true, [](const A& r) { return numero(r.SCADENZA); }},
-        {"Fascia 4", 9, true, [](const A& r) { return numero(r.DATA); }},
-        {"Fascia 5", 9, true, [](const A& r) { return numero(r.VALORE1); }},
+        {"Fascia 2", 9, true, [](const A& r) { return numeroElenco(r.QUANTITA); }},
+        {"Fascia 3", 9, true, [](const A& r) { return numeroElenco(r.SCADENZA); }},
+        {"Fascia 4", 9, true, [](const A& r) { return numeroElenco(r.DATA); }},
+        {"Fascia 5", 9, true, [](const A& r) { return numeroElenco(r.VALORE1); }},
     }},
     {12, ricercaArticolo, {
         {"Codice", 7, true, [](const A& r) { return t(r.CODICE); }},
         {"Lotto", 6, true, [](const A& r) { return t(r.LOTTO); }},
         {"Scadenza", 11, false, [](const A& r) { return data(r.SCADENZA); }},
         {"Descrizione", 12, true, [](const A& r) { return t(r.DESCRIZIONE); }},
-        {"Quantità", 9, true, [](const A& r) { return numero(r.QUANTITA); }},
+        {"Quantità", 9, true, [](const A& r) { return numeroElenco(r.QUANTITA); }},
         {"UM", 3, true, [](const A& r) { return t(r.UNITA_MISURA); }},
         {"T.", 3, false, [](const A& r) { return QString::number(r.TIPO_ARTICOLO); }},
     }},
@@ -288,14 +288,14 @@ const std::vector<DefinizioneElenco<REC_ARTICOLO>> ELENCHI_ARTICOLO = {
         {"Nr", 4, true, [](const A& r) { return inLarghezza(r.NUMERO, 3); }},
         {"Data", 11, false, [](const A& r) { return data(r.DATA); }},
         {"Tipo", 5, true, [](const A& r) { return t(r.TIPO_BIRRA); }},
-        {"Litri", 6, true, [](const A& r) { return numero(r.QUANTITA); }},
+        {"Litri", 6, true, [](const A& r) { return numeroElenco(r.QUANTITA); }},
         {"Lotto", 6, true, [](const A& r) { return t(r.LOTTO); }},
         {"Note", 5, true, [](const A& r) { return t(r.DESCRIZIONE); }},
     }},
     {17, ricercaArticolo, {
         {"Data", 11, false, [](const A& r) { return data(r.DATA); }},
         {"Tipo", 8, false, direzione},
-        {"Quantità", 9, true, [](const A& r) { return numero(r.QUANTITA); }},
+        {"Quantità", 9, true, [](const A& r) { return numeroElenco(r.QUANTITA); }},
         {"Codice", 7, true, [](const A& r) { return t(r.CODICE); }},
         {"Lotto", 6, true, [](const A& r) { return t(r.LOTTO); }},
         {"Note", 5, true, [](const A& r) { return t(r.DESCRIZIONE); }},
@@ -304,7 +304,7 @@ const std::vector<DefinizioneElenco<REC_ARTICOLO>> ELENCHI_ARTICOLO = {
         {"Nr", 4, true, [](const A& r) { return t(r.CODICE); }},
         {"Data", 11, false, [](const A& r) { return data(r.DATA); }},
         {"Tipo", 5, true, [](const A& r) { return t(r.TIPO_BIRRA); }},
-        {"Litri", 6, true, [](const A& r) { return numero(r.QUANTITA); }},
+        {"Litri", 6, true, [](const A& r) { return numeroElenco(r.QUANTITA); }},
         {"Lotto", 6, true, [](const A& r) { return t(r.LOTTO); }},
         {"Note", 5, true, [](const A& r) { return t(r.DESCRIZIONE); }},
     }},
@@ -314,7 +314,7 @@ const std::vector<DefinizioneElenco<REC_DOCUMENTO>> ELENCHI_DOCUMENTO = {
     {20, ricercaDocumento, {
         {" Data ", 11, false, [](const D& r) { return data(r.DATA); }},
         {"Incasso", 8, false, [](const D& r) { return conDecimali(r.SCADENZA_RATA_4, 2); }},
-        {"Al.IVA", 8, false, [](const D& r) { return numero(r.SCADENZA_RATA_2); }},
+        {"Al.IVA", 8, false, [](const D& r) { return numeroElenco(r.SCADENZA_RATA_2); }},
         {"Magazzino", 10, false, [](const D& r) { return QString::number(r.MAGAZZINO_SCARICO); }},
         {"P.Conti", 8, false, [](const D& r) { return conDecimali(r.SCADENZA_RATA_1, 4); }},
     }},
@@ -367,12 +367,12 @@ const std::vector<DefinizioneElenco<REC_DITTA>> ELENCHI_DITTA = {
 const std::vector<DefinizioneElenco<REC_DETTAGLIO>> ELENCHI_DETTAGLIO = {
     {8, nullptr, {
         {"Codice", 7, true, [](const REC_DETTAGLIO& r) { return r.CODICE.empty() ? QStringLiteral("-") : t(r.CODICE); }},
-        {"Quantità", 9, true, [](const REC_DETTAGLIO& r) { return numero(r.QUANTITA); }},
-        {"Al. IVA", 8, true, [](const REC_DETTAGLIO& r) { return numero(r.ALIQUOTA_IVA) + QStringLiteral(" (") + t(r.CODICE_IVA) + QLatin1Char(')'); }},
-        {"Imponibile", 12, true, [](const REC_DETTAGLIO& r) { return numero(r.PREZZO); }},
+        {"Quantità", 9, true, [](const REC_DETTAGLIO& r) { return numeroElenco(r.QUANTITA); }},
+        {"Al. IVA", 8, true, [](const REC_DETTAGLIO& r) { return numeroElenco(r.ALIQUOTA_IVA) + QStringLiteral(" (") + t(r.CODICE_IVA) + QLatin1Char(')'); }},
+        {"Imponibile", 12, true, [](const REC_DETTAGLIO& r) { return numeroElenco(r.PREZZO); }},
         {"Sconti", 7, true, sconti},
-        {"Omaggi", 7, true, [](const REC_DETTAGLIO& r) { return numero(r.OMAGGI); }},
-        {"Reso", 7, true, [](const REC_DETTAGLIO& r) { return numero(r.RESO); }},
+        {"Omaggi", 7, true, [](const REC_DETTAGLIO& r) { return numeroElenco(r.OMAGGI); }},
+        {"Reso", 7, true, [](const REC_DETTAGLIO& r) { return numeroElenco(r.RESO); }},
         {"Lotto", 6, true, [](const REC_DETTAGLIO& r) { return t(r.LOTTO); }},
         {"Descrizione", 12, true, [](const REC_DETTAGLIO& r) { return uniti({t(r.DESCRIZIONE), t(r.NOTE)}); }},
     }},
@@ -488,7 +488,7 @@ QString FILTRO_TABELLA(const REC_TABELLA& r)
 {
     return QStringList{t(r.STR200), t(r.STR240), t(r.STR250),
                        r.CHIRIF < 0 ? QStringLiteral("No") : QStringLiteral("Sì"),
-                       numero(r.DOUBL[0]), numero(r.DOUBL[1]), numero(r.DOUBL[2])}
+                       numeroElenco(r.DOUBL[0]), numeroElenco(r.DOUBL[1]), numeroElenco(r.DOUBL[2])}
         .join(QLatin1Char(';'));
 }
 

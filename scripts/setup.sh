@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the program needs when any is missing, then
 # configures and builds it. Usage: scripts/setup.sh [build folder] [extra cmake options...]
+# TORVENAL_TARGETS names the targets to build (default: all of them).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -8,7 +9,7 @@ build="${1:-$root/build}"
 shift || true
 
 packages=(
-  g++ cmake ninja-build ccache
+  g++ cmake ninja-build ccache lld
   qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev libxml2-dev libjpeg62-turbo-dev
   p7zip-full fonts-liberation2 fonts-dejavu-core openssl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -30,7 +31,10 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if [ ! -f "$build/build.ninja" ]; then
-  cmake -S "$root" -B "$build" -G Ninja "$@"
+# Configured the first time, and again whenever options are given: a folder
+# configured earlier with other options takes the ones given now.
+if [ ! -f "$build/build.ninja" ] || (($#)); then
+  cmake -S "$root" -B "$build" -G Ninja "$@" >/dev/null
 fi
-ninja -C "$build"
+# shellcheck disable=SC2086
+ninja -C "$build" ${TORVENAL_TARGETS:-}

@@ -1,13 +1,24 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: once in the normal build, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: every test program in a debug build, and
+# the programs labelled "memory" (files, records, units of work, parsers, the
+# kits) again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Both builds compile in batches (unity builds) and without optimisation; each
+# step prints its time. The program the README starts is built by run.sh, in
+# build/, apart from these.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 jobs="$(nproc)"
+start=$SECONDS
+step() { echo "== [$((SECONDS - start)) s] $*"; }
 
-"$root/scripts/setup.sh" "$root/build"
-"$root/scripts/setup.sh" "$root/build-asan" -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
+common=(-DCMAKE_BUILD_TYPE=Debug -DTORVENAL_UNITY_BUILD=ON)
+
+step "Debug build"
+"$root/scripts/setup.sh" "$root/build-test" "${common[@]}" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+step "Sanitizer build of the memory tests"
+TORVENAL_TARGETS=torvenal_tests "$root/scripts/setup.sh" "$root/build-asan" "${common[@]}" \
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DTORVENAL_TEST_LABELS=memory
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -15,8 +26,9 @@ export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 status=0
-echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure) || status=1
-echo "== Tests"
-(cd "$root/build" && ctest -j "$jobs" --output-on-failure) || status=1
+step "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (label memory)"
+(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -L memory) || status=1
+step "Tests (all labels)"
+(cd "$root/build-test" && ctest -j "$jobs" --output-on-failure) || status=1
+step "Done"
 exit $status

@@ -19,15 +19,15 @@ namespace {
 // A lock this process holds: the file it locks and the descriptor that holds it,
 // never closed. A flock conflicts with every other open of the file, this
 // process's own included, so a file already held is recognised and not locked again.
-struct Held {
+struct HeldLock {
     dev_t device;
     ino_t inode;
     int fd;
 };
 
-std::vector<Held>& held()
+std::vector<HeldLock>& heldLocks()
 {
-    static std::vector<Held> locks;
+    static std::vector<HeldLock> locks;
     return locks;
 }
 
@@ -44,7 +44,7 @@ bool lockForThisProcess(const QString& lockFile)
         ::close(fd);
         throw FileError(lockFile, QStringLiteral("open"), err);
     }
-    for (const Held& h : held()) {
+    for (const HeldLock& h : heldLocks()) {
         if (h.device == st.st_dev && h.inode == st.st_ino) {
             ::close(fd);
             return true;
@@ -59,7 +59,7 @@ bool lockForThisProcess(const QString& lockFile)
             return false;
         throw FileError(lockFile, QStringLiteral("lock"), err);
     }
-    held().push_back({st.st_dev, st.st_ino, fd});
+    heldLocks().push_back({st.st_dev, st.st_ino, fd});
     return true;
 }
 

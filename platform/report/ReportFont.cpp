@@ -9,7 +9,6 @@ namespace {
 // Fonts are measured as on a 1200 dpi device: fine enough that rounding to
 // device pixels is far below anything a report places.
 constexpr int MeasuringDpi = 1200;
-constexpr double MillimetresPerInch = 25.4;
 
 // Reports name the Windows core fonts; without the aliases that fontconfig
 // usually carries they must still land on the fonts their layouts were made for.

@@ -7,6 +7,9 @@
 
 namespace report {
 
+// Report positions are millimetres; devices count dots per inch.
+inline constexpr double MillimetresPerInch = 25.4;
+
 // A font as a report names it: family, size in points, style, colour, and the
 // angle of the text in degrees, counter-clockwise about the point it is drawn at.
 struct ReportFont {

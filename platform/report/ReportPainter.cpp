@@ -1,4 +1,5 @@
 #include "ReportPainter.h"
+#include "ReportFont.h"
 
 #include <QPageSize>
 #include <QPagedPaintDevice>
@@ -8,7 +9,6 @@ namespace report {
 
 namespace {
 
-constexpr double MillimetresPerInch = 25.4;
 
 // Paints items given in millimetres on a device counted in its own dots; fonts
 // keep their point sizes, which the device converts itself.

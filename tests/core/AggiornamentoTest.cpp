@@ -6,6 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/Programs.h"
@@ -25,13 +26,6 @@ using files::joinPath;
 namespace {
 
 const QString DOMANDA = QStringLiteral("E'disponibile un nuovo aggiornamento - premi \"OK\" per AGGIORNARE ");
-
-QByteArray dateBytes(double day)
-{
-    QByteArray bytes(sizeof day, '\0');
-    std::memcpy(bytes.data(), &day, sizeof day);
-    return bytes;
-}
 
 double oggi()
 {

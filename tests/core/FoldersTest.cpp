@@ -18,11 +18,6 @@ using files::joinPath;
 
 namespace {
 
-double giorno(int anno, int mese, int g)
-{
-    return files::dayCountFromDate(QDate(anno, mese, g));
-}
-
 void scriviDepositi(const std::vector<std::int32_t>& codici)
 {
     std::vector<REC_DITTA> depositi;

@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -17,13 +18,6 @@
 #include <cstring>
 
 namespace {
-
-QByteArray dateBytes(double day)
-{
-    QByteArray bytes(sizeof day, '\0');
-    std::memcpy(bytes.data(), &day, sizeof day);
-    return bytes;
-}
 
 QString installata()
 {

@@ -22,7 +22,7 @@ struct REC_PROVA {
     std::int32_t NON_LEGATO;
 };
 
-struct Campi {
+struct CampiProva {
     QWidget form;
     ui::TextEdit* codice = new ui::TextEdit(&form);
     ui::NumberEdit* prezzo = new ui::NumberEdit({}, &form);
@@ -33,7 +33,7 @@ struct Campi {
     QComboBox* secondo = new QComboBox(&form);
     LegameRecord<REC_PROVA> legame;
 
-    Campi()
+    CampiProva()
     {
         secondo->addItems({"zero", "uno", "due"});
         legame.testo(codice, &REC_PROVA::CODICE)
@@ -66,7 +66,7 @@ REC_PROVA prova()
 
 TEST(LegameRecord, TheFieldsShowTheRecordAndGiveItBackChangedAsTyped)
 {
-    Campi c;
+    CampiProva c;
     const REC_PROVA originale = prova();
     c.legame.mostra(originale);
     EXPECT_EQ(c.codice->text(), QStringLiteral("B12")) << "shown trimmed";
@@ -159,7 +159,7 @@ TEST(LegameRecord, PartsOfATextAreShownTrimmedAndStoredBlankFilledInTheirPlace)
 // the decimals its value needs is still stored rounded to its decimals.
 TEST(LegameRecord, AShorterTextAndAnAmountShownWithTheDecimalsItNeeds)
 {
-    Campi c;
+    CampiProva c;
     LegameRecord<REC_PROVA> legame;
     legame.testo(c.codice, &REC_PROVA::CODICE, 4)
         .numero(c.prezzo, &REC_PROVA::PREZZO, 2, LegameRecord<REC_PROVA>::Decimali::Automatici);

@@ -6,6 +6,7 @@
 #include "platform/files/Paths.h"
 #include "platform/report/ReportCanvas.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -22,11 +23,6 @@
 #include <cerrno>
 
 namespace {
-
-double giorno(int anno, int mese, int g)
-{
-    return files::dayCountFromDate(QDate(anno, mese, g));
-}
 
 class Pagina : public report::ReportJob {
 public:

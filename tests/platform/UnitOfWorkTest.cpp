@@ -19,7 +19,7 @@ using namespace files;
 
 namespace {
 
-struct Rec {
+struct ValueRec {
     std::int32_t id;
     std::int32_t value;
 };
@@ -32,8 +32,8 @@ struct Scene {
 
     Scene()
     {
-        writeRecords(a, std::vector<Rec>{{1, 10}, {2, 20}});
-        writeRecords(b, std::vector<Rec>{{1, 1}, {2, 2}, {3, 3}});
+        writeRecords(a, std::vector<ValueRec>{{1, 10}, {2, 20}});
+        writeRecords(b, std::vector<ValueRec>{{1, 1}, {2, 2}, {3, 3}});
         beforeA = readBytes(a);
         beforeB = readBytes(b);
     }
@@ -41,17 +41,17 @@ struct Scene {
     // Every kind of change, on all three files.
     void work()
     {
-        RecordFile<Rec> fa(a);
-        fa.append(Rec{3, 30});
-        fa.write(0, Rec{1, 11});
-        fa.insert(2, Rec{5, 50}); // near the end: the tail moves in place
+        RecordFile<ValueRec> fa(a);
+        fa.append(ValueRec{3, 30});
+        fa.write(0, ValueRec{1, 11});
+        fa.insert(2, ValueRec{5, 50}); // near the end: the tail moves in place
         fa.removeAt(2);
-        RecordFile<Rec> fb(b);
-        fb.insert(1, Rec{9, 9});
+        RecordFile<ValueRec> fb(b);
+        fb.insert(1, ValueRec{9, 9});
         fb.removeAt(0);
         fb.truncate(2);
-        RecordFile<Rec> fc(c);
-        fc.append(Rec{1, 1});
+        RecordFile<ValueRec> fc(c);
+        fc.append(ValueRec{1, 1});
     }
 
     void expectUntouched()
@@ -73,11 +73,11 @@ TEST(UnitOfWork, CommittedWorkStays)
         s.work();
         unit.commit();
     }
-    const auto a = readRecords<Rec>(s.a);
+    const auto a = readRecords<ValueRec>(s.a);
     ASSERT_EQ(a.size(), 3u);
     EXPECT_EQ(a[0].value, 11);
     EXPECT_EQ(a[2].id, 3);
-    EXPECT_EQ(readRecords<Rec>(s.b).size(), 2u);
+    EXPECT_EQ(readRecords<ValueRec>(s.b).size(), 2u);
     EXPECT_TRUE(fileExists(s.c));
     EXPECT_TRUE(listFolder(s.tmp.path(), QStringLiteral("*~*")).isEmpty());
     EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("JOURNAL_*")).isEmpty());
@@ -116,15 +116,15 @@ TEST(UnitOfWork, AFailureAtAnyWriteStepLeavesEveryFileAsBefore)
 // in place), near the start (a new file renamed over) or many times.
 TEST(UnitOfWork, MixedEditsOfOneFileAreWrittenWholeOrNotAtAll)
 {
-    using Op = std::function<void(RecordFile<Rec>&, std::vector<Rec>&)>;
-    auto ins = [](std::int64_t i, Rec r) -> Op {
-        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) { f.insert(i, r); m.insert(m.begin() + i, r); };
+    using Op = std::function<void(RecordFile<ValueRec>&, std::vector<ValueRec>&)>;
+    auto ins = [](std::int64_t i, ValueRec r) -> Op {
+        return [=](RecordFile<ValueRec>& f, std::vector<ValueRec>& m) { f.insert(i, r); m.insert(m.begin() + i, r); };
     };
     auto del = [](std::int64_t i) -> Op {
-        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) { f.removeAt(i); m.erase(m.begin() + i); };
+        return [=](RecordFile<ValueRec>& f, std::vector<ValueRec>& m) { f.removeAt(i); m.erase(m.begin() + i); };
     };
-    auto put = [](std::int64_t i, Rec r) -> Op {
-        return [=](RecordFile<Rec>& f, std::vector<Rec>& m) {
+    auto put = [](std::int64_t i, ValueRec r) -> Op {
+        return [=](RecordFile<ValueRec>& f, std::vector<ValueRec>& m) {
             f.write(i, r);
             if (i == static_cast<std::int64_t>(m.size()))
                 m.push_back(r);
@@ -149,23 +149,23 @@ TEST(UnitOfWork, MixedEditsOfOneFileAreWrittenWholeOrNotAtAll)
         SCOPED_TRACE(c.name);
         TempFolder tmp;
         const QString path = tmp.file("M.DAT");
-        std::vector<Rec> start;
+        std::vector<ValueRec> start;
         for (int i = 0; i < 40; ++i)
             start.push_back({i + 1, i * 10});
-        auto run = [&](std::vector<Rec>& model) {
+        auto run = [&](std::vector<ValueRec>& model) {
             UnitOfWork unit;
-            RecordFile<Rec> f(path);
+            RecordFile<ValueRec> f(path);
             for (const Op& op : c.ops)
                 op(f, model);
             unit.commit();
         };
 
         writeRecords(path, start);
-        std::vector<Rec> expected = start;
+        std::vector<ValueRec> expected = start;
         FaultInjection::reset();
         run(expected);
         const int steps = FaultInjection::stepsSoFar();
-        const auto written = readRecords<Rec>(path);
+        const auto written = readRecords<ValueRec>(path);
         ASSERT_EQ(written.size(), expected.size());
         for (std::size_t i = 0; i < expected.size(); ++i)
             EXPECT_TRUE(written[i].id == expected[i].id && written[i].value == expected[i].value) << "record " << i;
@@ -174,7 +174,7 @@ TEST(UnitOfWork, MixedEditsOfOneFileAreWrittenWholeOrNotAtAll)
             SCOPED_TRACE(step);
             writeRecords(path, start);
             const QByteArray before = readBytes(path);
-            std::vector<Rec> model = start;
+            std::vector<ValueRec> model = start;
             FaultInjection::failAtStep(step);
             EXPECT_THROW(run(model), FileError);
             FaultInjection::reset();
@@ -191,10 +191,10 @@ TEST(UnitOfWork, InnerUnitJoinsTheOuterOne)
         UnitOfWork outer;
         {
             UnitOfWork inner;
-            RecordFile<Rec>(s.a).append(Rec{3, 30});
+            RecordFile<ValueRec>(s.a).append(ValueRec{3, 30});
             inner.commit();
         }
-        RecordFile<Rec>(s.c).append(Rec{1, 1});
+        RecordFile<ValueRec>(s.c).append(ValueRec{1, 1});
         // no commit of the outer unit: both changes go
     }
     s.expectUntouched();
@@ -228,7 +228,7 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     ASSERT_GE(child, 0);
     if (child == 0) {
         UnitOfWork unit;
-        RecordFile<Rec> fa(s.a);
+        RecordFile<ValueRec> fa(s.a);
         WriteJournal::noteResize(s.a, 16);
         QFile raw(s.a);
         raw.open(QIODevice::Append);
@@ -238,7 +238,7 @@ TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemo
     }
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_THROW(RecordFile<Rec> f(s.a), FileError);
+    EXPECT_THROW(RecordFile<ValueRec> f(s.a), FileError);
     UnitOfWork::recoverInterrupted();
     EXPECT_EQ(readBytes(s.a), s.beforeA);
 }
@@ -258,14 +258,14 @@ TEST(UnitOfWork, AnUndoneJournalIsNeverPlayedAgainOverLaterWork)
         Scene s;
         const QString folder = UnitOfWork::journalFolder();
         const QString away = folder + QStringLiteral(".VIA");
-        const std::vector<Rec> later = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
+        const std::vector<ValueRec> later = {{1, 10}, {2, 20}, {3, 30}, {4, 40}};
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             {
                 UnitOfWork unit;
-                RecordFile<Rec>(s.a).append(Rec{3, 30});
-                RecordFile<Rec>(s.c).append(Rec{1, 1});
+                RecordFile<ValueRec>(s.a).append(ValueRec{3, 30});
+                RecordFile<ValueRec>(s.c).append(ValueRec{1, 1});
                 FaultInjection::failAtStep(2); // A grows, then writing C fails
                 try {
                     unit.commit();
@@ -291,7 +291,7 @@ TEST(UnitOfWork, AnUndoneJournalIsNeverPlayedAgainOverLaterWork)
         ASSERT_TRUE(WIFEXITED(status)) << "the child crashed";
         ASSERT_EQ(WEXITSTATUS(status), 0);
         const QByteArray written = readBytes(s.a);
-        ASSERT_EQ(written.size(), qsizetype(later.size() * sizeof(Rec)));
+        ASSERT_EQ(written.size(), qsizetype(later.size() * sizeof(ValueRec)));
         UnitOfWork::recoverInterrupted(); // the workstation starts again
         EXPECT_EQ(readBytes(s.a), written);
         EXPECT_FALSE(fileExists(s.c));
@@ -418,23 +418,23 @@ TEST(UnitOfWork, ARecoveryThatFailedHalfWayIsPlayedToTheEndNextTime)
 // say, and a failure at any step leaves it as it was.
 TEST(UnitOfWork, RewritesBeforeTheWindowAndAWindowGrownOverThemAreWrittenWholeOrNotAtAll)
 {
-    const std::vector<Rec> before = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
-    const std::vector<Rec> after = {{1, 10}, {2, 20}, {3, 3}, {9, 9}, {4, 4}, {5, 50}, {6, 6}, {7, 7}};
+    const std::vector<ValueRec> before = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}};
+    const std::vector<ValueRec> after = {{1, 10}, {2, 20}, {3, 3}, {9, 9}, {4, 4}, {5, 50}, {6, 6}, {7, 7}};
     auto work = [](const QString& path) {
         UnitOfWork unit;
-        RecordFile<Rec> f(path);
-        f.append(Rec{7, 7});   // a window of nothing, at the end
-        f.write(1, Rec{2, 20}); // before the window
-        f.write(4, Rec{5, 5});  // before the window, unchanged after all
-        f.write(4, Rec{5, 50});
+        RecordFile<ValueRec> f(path);
+        f.append(ValueRec{7, 7});   // a window of nothing, at the end
+        f.write(1, ValueRec{2, 20}); // before the window
+        f.write(4, ValueRec{5, 5});  // before the window, unchanged after all
+        f.write(4, ValueRec{5, 50});
         EXPECT_EQ(f.read(1).value, 20) << "a rewrite is read back before the window";
-        f.insert(3, Rec{9, 9}); // the window comes down over the record 5
-        f.write(0, Rec{1, 10});
+        f.insert(3, ValueRec{9, 9}); // the window comes down over the record 5
+        f.write(0, ValueRec{1, 10});
         unit.commit();
     };
-    auto values = [](const std::vector<Rec>& records) {
+    auto values = [](const std::vector<ValueRec>& records) {
         std::vector<std::pair<int, int>> out;
-        for (const Rec& r : records)
+        for (const ValueRec& r : records)
             out.emplace_back(r.id, r.value);
         return out;
     };
@@ -446,7 +446,7 @@ TEST(UnitOfWork, RewritesBeforeTheWindowAndAWindowGrownOverThemAreWrittenWholeOr
         FaultInjection::reset();
         work(path);
         steps = FaultInjection::stepsSoFar();
-        EXPECT_EQ(values(readRecords<Rec>(path)), values(after));
+        EXPECT_EQ(values(readRecords<ValueRec>(path)), values(after));
     }
     for (int step = 1; step <= steps; ++step) {
         SCOPED_TRACE(step);

@@ -1,5 +1,11 @@
 #include "Records.h"
 
+#include "platform/files/DayCount.h"
+
+#include <QDate>
+
+#include <cstring>
+
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -81,4 +87,16 @@ REC_DOCUMENTO documento(std::int32_t id, std::int32_t numero, double data, const
 REC_DATI_DOCUMENTO datiDocumento(const Campi<REC_DATI_DOCUMENTO>& campi)
 {
     return record<REC_DATI_DOCUMENTO>(0, campi);
+}
+
+double giorno(int anno, int mese, int g)
+{
+    return files::dayCountFromDate(QDate(anno, mese, g));
+}
+
+QByteArray dateBytes(double day)
+{
+    QByteArray bytes(sizeof day, '\0');
+    std::memcpy(bytes.data(), &day, sizeof day);
+    return bytes;
 }

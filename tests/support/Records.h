@@ -16,6 +16,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/URECORD.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstdint>
@@ -49,6 +50,10 @@ R con(R r, const std::type_identity_t<Campi<R>>& campi)
 }
 
 // An article of the codes table, or of a work list.
+// The day count of a date, as records store it; and its 8 bytes, as a date file holds them.
+double giorno(int anno, int mese, int g);
+QByteArray dateBytes(double day);
+
 REC_ARTICOLO articolo(std::int32_t id, const QString& codice, const Campi<REC_ARTICOLO>& campi = {});
 // A lot of an article: a stock-file lot or a movement of a journal.
 REC_ARTICOLO articolo(std::int32_t id, const QString& codice, const QString& lotto, double scadenza = 0,
