@@ -5,6 +5,7 @@
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 #include "masterdata/UTAB_CODICI.h"
+#include "masterdata/UTAB_COMPOSIZIONI.h"
 #include "masterdata/UTAB_PIANO_CONTI_CATEGORIA.h"
 #include "masterdata/UTAB_PIANO_CONTI_GRUPPI.h"
 #include "masterdata/UTAB_TIPI_BIRRA.h"
@@ -19,4 +20,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_ALTRI_DEPOSITI"), MOSTRA_TAB_ALTRI_DEPOSITI);
     REGISTRA_FORM(QStringLiteral("FTAB_TIPI_BIRRA"), MOSTRA_TAB_TIPI_BIRRA);
     REGISTRA_FORM(QStringLiteral("FRIC_TAB_CODIFICHE"), MOSTRA_RIC_TAB_CODIFICHE);
+    REGISTRA_FORM(QStringLiteral("FTAB_COMPOSIZIONI"), MOSTRA_TAB_COMPOSIZIONI);
 }
