@@ -214,6 +214,26 @@ TEST_F(Composizioni, AModifiedPackKeepsItsIdAndItsOwnUnits)
     EXPECT_EQ(componenti[1].QUANTITA, 12);
 }
 
+// Packs are found by code: P1 cannot take the code of P0, and nothing is written.
+TEST_F(Composizioni, APackRecodedToTheCodeOfAnotherIsRefused)
+{
+    auto articoli = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
+    articoli.insert(articoli.begin() + 3, articolo(5, "P0", [](REC_ARTICOLO& r) { r.TIPO_ARTICOLO = 6; }));
+    files::writeRecords(FILE_CODIFICHE(), articoli);
+    const auto prima = folderSnapshot(CARTELLA_DATI_GEN);
+    messaggi.answer(ui::Button::Ok);
+    usa<TFTAB_COMPOSIZIONI>(35, [](TFTAB_COMPOSIZIONI& f) {
+        scriviEAvanti(f, QStringLiteral("P1"));
+        f.CODICE->setFocus();
+        f.CODICE->selectAll();
+        typeText(f.CODICE, QStringLiteral("P0"));
+        click(f.BCONF);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+    });
+    EXPECT_EQ(testiMessaggi(messaggi), QStringList{QStringLiteral("CODICE già inserito")});
+    EXPECT_EQ(folderSnapshot(CARTELLA_DATI_GEN), prima);
+}
+
 // A copy takes the header of P1 but not its units; the sales account stays from
 // one pack to the next.
 TEST_F(Composizioni, ACopyTakesTheHeaderButNotTheComposition)
