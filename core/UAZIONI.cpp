@@ -402,6 +402,7 @@ const std::vector<AZIONE> AZIONI = {
     {386, "Bilancino per competenza", 1, "A_BILANCINO"},
     {387, "Bilancino per cassa", 2, "A_BILANCINO"},
     {388, "Giacenze per periodo", 0, "A_PROD_TUTTE_GIACENZE_PERIODO"},
+    {389, "Mostra la tabella delle codifiche", 0, "A_RIC_TAB_CODIFICHE"},
 };
 
 // The menu tree. BARRA(k) starts the entries of ActionMainMenuBar<k>; MENU opens a
@@ -427,7 +428,7 @@ constexpr VOCE SEP{Tipo::SEPARATORE};
 const VOCE ALBERO[] = {
     BARRA(2), // Produzioni
     MENU("Codificazioni"),
-        A(29), A(30), A(31), A(32), A(33), A(34), A(35), SEP, A(323), SEP, A(36), A(37), A(38),
+        A(29), A(30), A(31), A(32), A(33), A(34), A(35), SEP, A(323), SEP, A(36), A(37), A(38), SEP, A(389),
     FINE,
     MENU("Cotte"),
         A(43), A(44), A(45), A(46), SEP, A(277), A(278), A(279), SEP, A(352), A(49), A(47), A(48), A(50), A(51), SEP, A(373), SEP, A(52), A(53), A(54), A(383),

@@ -44,6 +44,21 @@ QString FILE_GIACENZE(std::int32_t codiceDeposito)
     return joinPath(CARTELLA_MAGAZZINO, nome);
 }
 
+QString FILE_CODIFICHE()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+}
+
+QString FILE_DESCRIZIONE(std::int32_t idArticolo)
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(idArticolo));
+}
+
+QString FILE_COMPOSIZIONE(std::int32_t idArticolo)
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1KIT.CDF").arg(idArticolo));
+}
+
 QString FILE_MOVIMENTI(const QString& anno, std::int32_t codiceDeposito)
 {
     const QString nome = codiceDeposito == CODICE_DEPOSITO::PRINCIPALE
@@ -83,11 +98,6 @@ files::FileFacts fattiGiacenze(files::RecordFile<REC_ARTICOLO>& f)
     });
 }
 
-QString fileCodifiche()
-{
-    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
-}
-
 } // namespace
 
 namespace dati {
@@ -113,8 +123,7 @@ Scansione<REC_ARTICOLO> CERCA_ARTICOLO(int tipo, const REC_ARTICOLO& chiave, con
 REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo)
 {
     REC_DETTAGLIO d = nuovo<REC_DETTAGLIO>();
-    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(articolo.ID));
-    files::RecordFile<REC_DETTAGLIO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    files::RecordFile<REC_DETTAGLIO> f(FILE_DESCRIZIONE(articolo.ID), files::RecordFileBase::IfMissing::ReadEmpty);
     if (f.count() > 0)
         d = f.read(0);
     TOGLI(d);
@@ -125,7 +134,7 @@ Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave)
 {
     Codifica out;
     out.descrizione = trimmed(nuovo<REC_DETTAGLIO>());
-    const auto s = dati::CERCA_ARTICOLO(1, chiave, fileCodifiche());
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, FILE_CODIFICHE());
     if (s.trovato) {
         out.articolo = s.trovato->record;
         out.descrizione = dati::CARICA_DESCRIZIONE(*out.articolo);
@@ -280,7 +289,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
 
         // A new lot: a copy of the article with the movement's lot, quantity and
         // expiry, or, for a code that is no article, the movement itself.
-        a.ricerca = dati::CERCA_ARTICOLO(1, movimento, fileCodifiche());
+        a.ricerca = dati::CERCA_ARTICOLO(1, movimento, FILE_CODIFICHE());
         REC_ARTICOLO nuovo = movimento;
         if (a.ricerca->trovato) {
             nuovo = a.ricerca->trovato->record;
@@ -361,7 +370,7 @@ bool CERCA_ARTICOLO(int tipo, REC_ARTICOLO chiave, const QString& percorso)
 bool CERCA_CODIFICA(REC_ARTICOLO chiave)
 {
     AZZERA_DETTAGLIO(DETTAGLIO);
-    const auto s = dati::CERCA_ARTICOLO(1, chiave, fileCodifiche());
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, FILE_CODIFICHE());
     dati::applicaScansione(s, ARTICOLO);
     if (s.trovato)
         DETTAGLIO = dati::CARICA_DESCRIZIONE(s.trovato->record);
@@ -451,7 +460,7 @@ namespace dati {
 QString PROPOSTA_EAN13(const QString& prefissoGs1)
 {
     std::int32_t massimo = 0;
-    files::RecordFile<REC_ARTICOLO>(fileCodifiche(), files::RecordFileBase::IfMissing::ReadEmpty)
+    files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty)
         .scan([&](const REC_ARTICOLO& r) {
             const QString riferimento = r.EAN13.text().mid(7, 5).trimmed();
             massimo = std::max(massimo, numeri::TESTO_A_INTERO(riferimento));

@@ -133,6 +133,12 @@ constexpr std::int32_t NESSUNO = -1;           // any negative value: no movemen
 QString FILE_GIACENZE(std::int32_t codiceDeposito);
 QString FILE_MOVIMENTI(const QString& anno, std::int32_t codiceDeposito);
 
+// The article file "CODIFICHE.TAB" of CARTELLA_DATI_GEN; an article's default
+// line <id>DSC.CDF and a pack's composition <id>KIT.CDF beside it.
+QString FILE_CODIFICHE();
+QString FILE_DESCRIZIONE(std::int32_t idArticolo);
+QString FILE_COMPOSIZIONE(std::int32_t idArticolo);
+
 // Buffers shared by every form (see the routines for which one each fills).
 inline REC_ARTICOLO ARTICOLO;             // result of the finds and searches
 inline REC_ARTICOLO ARTICOLO_NUOVO;       // record handed to the sorted inserts

@@ -2,6 +2,8 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Cp1252.h"
+#include "platform/files/FileError.h"
+#include "platform/ui/Dialogs.h"
 
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina)
 {
@@ -19,4 +21,15 @@ QString INIZIALE_MAIUSCOLA(const QString& testo)
 bool CAMPO_VUOTO(const QString& testo)
 {
     return testo.isEmpty() || testo[0].unicode() <= 32;
+}
+
+bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
+{
+    try {
+        operazione();
+        return true;
+    } catch (const files::FileError& e) {
+        ui::runtimeError(MESSAGGIO_ERRORE_DATI(e));
+        return false;
+    }
 }

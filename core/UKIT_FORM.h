@@ -4,6 +4,8 @@
 
 #include "platform/ui/FormBuilder.h"
 
+#include <functional>
+
 // The "Info" button of a button row: opens that page of the online manual and
 // leaves the focus where it is.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina);
@@ -15,3 +17,7 @@ QString INIZIALE_MAIUSCOLA(const QString& testo);
 // A text field counts as blank when it is empty or begins with a blank or a
 // control character: the "required" checks of the forms.
 bool CAMPO_VUOTO(const QString& testo);
+
+// A file operation of a form's handler: a data file that fails shows the error box
+// and the operation ends; false then.
+bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);

@@ -27,6 +27,26 @@ std::optional<Periodo> LEGGI_PERIODO(const ui::DateEdit& dal, const ui::DateEdit
     return Periodo{*inizio, *fine, files::dateFromDayCount(*inizio).year(), files::dateFromDayCount(*fine).year()};
 }
 
+bool ESEGUI_RICERCA(const QString& nomeCsv,
+                    const std::function<std::unique_ptr<report::ReportJob>(FileCsv& csv)>& cerca,
+                    std::unique_ptr<report::ReportJob>& stampa)
+{
+    try {
+        {
+            const ui::WaitCursor attesa;
+            FileCsv csv;
+            stampa = cerca(csv);
+            csv.salva(nomeCsv);
+        }
+        if (stampa)
+            report::preview(*stampa);
+    } catch (const files::FileError& e) {
+        ui::runtimeError(e.message());
+        return false;
+    }
+    return true;
+}
+
 void PER_OGNI_ANNO(const Periodo& periodo, const std::function<void(int anno)>& anno)
 {
     for (int a = periodo.annoDal; a <= periodo.annoAl; ++a) {
@@ -126,20 +146,9 @@ void TFRICERCA_PERIODO::BCONFClick()
     if (m_occupato)
         return;
     const QScopedValueRollback<bool> occupato(m_occupato, true);
-    try {
-        std::unique_ptr<report::ReportJob> stampa;
-        {
-            const ui::WaitCursor attesa;
-            FileCsv csv;
-            stampa = cerca(m_periodo, csv);
-            csv.salva(m_impostazioni.nomeCsv);
-        }
-        if (stampa)
-            report::preview(*stampa);
-    } catch (const files::FileError& e) {
-        ui::runtimeError(e.message());
+    std::unique_ptr<report::ReportJob> stampa;
+    if (!ESEGUI_RICERCA(m_impostazioni.nomeCsv, [this](FileCsv& csv) { return cerca(m_periodo, csv); }, stampa))
         return;
-    }
     BAPRI->show();
     primoCampo()->setFocus();
 }

@@ -51,6 +51,14 @@ struct Periodo {
 // comes before the start.
 std::optional<Periodo> LEGGI_PERIODO(const ui::DateEdit& dal, const ui::DateEdit& al);
 
+// A search as the user waits for it: `cerca` writes its rows into the CSV, which
+// is then saved in the temporary folder under its name, and the report it
+// returns is shown in the preview and kept in `stampa`. A data file that fails
+// shows the runtime's error box, and the preview does not open: false then.
+bool ESEGUI_RICERCA(const QString& nomeCsv,
+                    const std::function<std::unique_ptr<report::ReportJob>(FileCsv& csv)>& cerca,
+                    std::unique_ptr<report::ReportJob>& stampa);
+
 // Runs `anno` for each year of the period in order, with its year folder set
 // (IMPOSTA_ANNO); a year the program does not manage is skipped.
 void PER_OGNI_ANNO(const Periodo& periodo, const std::function<void(int anno)>& anno);

@@ -73,13 +73,7 @@ void TFEDITORE_TABELLA<R>::collegaControlloChiave(QWidget* campo)
 template <class R>
 bool TFEDITORE_TABELLA<R>::protetto(const std::function<void()>& operazione)
 {
-    try {
-        operazione();
-        return true;
-    } catch (const files::FileError& e) {
-        ui::runtimeError(MESSAGGIO_ERRORE_DATI(e));
-        return false;
-    }
+    return OPERAZIONE_PROTETTA(operazione);
 }
 
 template <class R>

@@ -82,6 +82,8 @@ TextEdit* FieldColumn::digits(const char* name, const QString& caption, int widt
 {
     TextEdit* field = text(name, caption, width, maxLength);
     field->setCharFilter(numberKeys({false, Sign::None}));
+    // A pasted text too: digits only.
+    field->setPattern(QRegularExpression(QStringLiteral("[0-9]*")));
     field->setAlignment(Qt::AlignRight);
     return field;
 }

@@ -89,8 +89,9 @@ public:
     // maxLength 0: no limit.
     TextEdit* text(const char* name, const QString& caption, int width, int maxLength,
                    TextCase textCase = TextCase::AsTyped);
-    // A right-aligned box of at most maxLength digits, any other key refused with a
-    // beep: a number typed as it is stored, without grouping.
+    // A right-aligned box of at most maxLength digits, any other key (or a pasted
+    // text that is not all digits) refused with a beep: a number typed as it is
+    // stored, without grouping.
     TextEdit* digits(const char* name, const QString& caption, int width, int maxLength);
     // A multi-line note of at most maxLength characters (MemoEdit).
     MemoEdit* memo(const char* name, const QString& caption, int width, int height, int maxLength);

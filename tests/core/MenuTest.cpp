@@ -41,7 +41,7 @@ namespace {
 // a submenu's items stand in brackets; each item is its caption and its number.
 const char* const ALBERO_ATTESO = R"ALBERO(
 BAR 2
-menu "Codificazioni": "Materie prime per le cotte" (29); "Articoli per il condizionamento e imballaggi" (30); "Prodotti finiti acquistati da altri, pronti per la rivendita" (31); "Cespiti e beni strumentali ammortizzabili" (32); "Altri costi o ricavi immateriali (servizi, lavori, utenze...)" (33); "Unità di birra finita di produzione propria" (34); "Composizioni, confezioni di unità" (35) | "Tabella Vuoti a rendere" (323) | "Descrizioni fasi di produzione e lavorazione" (36); "Tipi di birra da produrre" (37); "Ricette per tipo di birra" (38)
+menu "Codificazioni": "Materie prime per le cotte" (29); "Articoli per il condizionamento e imballaggi" (30); "Prodotti finiti acquistati da altri, pronti per la rivendita" (31); "Cespiti e beni strumentali ammortizzabili" (32); "Altri costi o ricavi immateriali (servizi, lavori, utenze...)" (33); "Unità di birra finita di produzione propria" (34); "Composizioni, confezioni di unità" (35) | "Tabella Vuoti a rendere" (323) | "Descrizioni fasi di produzione e lavorazione" (36); "Tipi di birra da produrre" (37); "Ricette per tipo di birra" (38) | "Mostra la tabella delle codifiche" (389)
 menu "Cotte": "Nuova cotta" (43); "Modifica cotta" (44); "Mostra/Nasconde cotta in elenco" (45); "Cancella cotta" (46) | "Aggiunte dopo la cotta" (277); "Modifica aggiunte" (278); "Cancella aggiunte" (279) | "Materie prime di una cotta" (352); "Calendario fasi di lavorazione" (49); "Ricerca cotte" (47); "Situazione cotte/condizionamenti" (48); "Totali cotte per tipo di birra" (50); "Totali materie prime impiegate nelle cotte" (51) | "Giacenze materie prime di una ricetta" (373) | "Costo di una cotta" (52); "Costo di un prodotto di una cotta" (53); "Imposta la tabella del calcolo dei costi di cotta" (54); "Preventivo costi cotta" (383)
 menu "Condizionamento": "Carico da condizionamento cotta" (55); "Modifica condizionamento cotta" (56); "Cancella condizionamento cotta" (57) | "Mostra il condizionamento di una cotta" (58); "Ricerca i prodotti condizionati" (188)
 menu "Ricondizionamenti": "Ricondizionamento" (345); "Modifica ricondizionamento" (346); "Cancella ricondizionamento" (347); "Mostra ricondizionamento" (348)
@@ -519,6 +519,7 @@ const Attesa ATTESE[] = {
     {"309:0", "", "", "FPROD_VUOTI_RIC"}, // A_PROD_VUOTI_RIC
     {"305:0", "", "", "FPROD_VUOTI_SIT"}, // A_PROD_VUOTI_SIT
     {"7:0", "", "", "FRIC_DITTE"}, // A_RIC_DITTE
+    {"389:0", "", "", "FRIC_TAB_CODIFICHE"}, // A_RIC_TAB_CODIFICHE
     {"8:0", "", "", "FRIC_DITTE_DETTAGLI"}, // A_RIC_DITTE_DETTAGLI
     {"353:0", "", "", "FRIEPILOGO_IVA"}, // A_RIEPILOGO_IVA
     {"320:0", "", "", "FSALVADATI"}, // A_SALVADATI
@@ -655,9 +656,9 @@ TEST_F(Menu, TheActionManagerOwnsEveryActionOnceWithItsNameTagAndVisibility)
         EXPECT_EQ(a->isVisible(), numero(a) != 75) << numero(a);
         EXPECT_FALSE(a->isCheckable()) << numero(a);
     }
-    EXPECT_EQ(azioni.size(), 387);
-    EXPECT_EQ(principale.ActionManager1->actions().size(), 387);
-    for (int n = 1; n <= 388; ++n)
+    EXPECT_EQ(azioni.size(), 388);
+    EXPECT_EQ(principale.ActionManager1->actions().size(), 388);
+    for (int n = 1; n <= 389; ++n)
         EXPECT_EQ(numeri.count(n), n == 361 ? 0u : 1u) << n;
 
     // tags that their handlers do not read, kept all the same
@@ -693,7 +694,7 @@ TEST_F(Menu, TheCategoryIsTheCaptionOfTheMenuTheActionStandsIn)
     }
     for (int n : {169, 170, 171, 172, 173})
         EXPECT_EQ(azione(n)->property("Category").toString(), QStringLiteral("Ricerca Tutti")) << n;
-    EXPECT_EQ(viste.size(), 382u);
+    EXPECT_EQ(viste.size(), 383u);
 }
 
 // The paths the rights list shows, from the action table, read as the built menus
@@ -720,7 +721,7 @@ TEST_F(Menu, EveryActionsMenuPathIsWhereTheBuiltMenusShowItFirst)
         percorri(percorri, principale.PageControl1->widget(i)->findChild<QMenuBar*>()->actions(),
                  principale.PageControl1->tabText(i).trimmed());
 
-    ASSERT_EQ(percorsi.size(), 382u);
+    ASSERT_EQ(percorsi.size(), 383u);
     for (const auto& [n, percorso] : percorsi)
         EXPECT_EQ(PERCORSO_AZIONE(n).toStdString(), percorso.toStdString()) << n;
     for (std::size_t i = 0; i < ordine.size(); ++i)
@@ -766,7 +767,7 @@ TEST_F(Menu, EveryActionWithAHandlerIsCoveredByTheTablesOfTheseTests)
         if (!SENZA_GESTORE.count(numero(a)))
             conGestore.insert(numero(a));
     EXPECT_EQ(coperte, conGestore);
-    EXPECT_EQ(conGestore.size(), 380u);
+    EXPECT_EQ(conGestore.size(), 381u);
 }
 
 TEST_F(Menu, ActionsWithoutAHandlerOpenNothingAndChangeNothing)

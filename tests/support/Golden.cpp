@@ -23,6 +23,7 @@ struct Caso {
     QStringList input;
     QStringList esegui; // the runner's name, then its words
     QStringList attesi;
+    QString programma = QStringLiteral("tests_core");
 };
 
 // The manifest, or nothing after a failure that names its line.
@@ -48,9 +49,11 @@ std::optional<Caso> leggiCaso(const QString& cartella)
             caso.esegui = parole;
         else if (chiave == QLatin1String("expect") && parole.size() == 1)
             caso.attesi << parole[0];
+        else if (chiave == QLatin1String("program") && parole.size() == 1)
+            caso.programma = parole[0];
         else {
             ADD_FAILURE() << manifesto.toStdString() << ":" << n + 1 << ": \"input FILE\", one \"run RUNNER WORDS...\""
-                          << " or \"expect OUTPUT\" expected";
+                          << ", \"expect OUTPUT\" or \"program TEST_PROGRAM\" expected";
             return std::nullopt;
         }
     }
@@ -133,7 +136,7 @@ QString visibile(const QByteArray& riga)
 
 } // namespace
 
-void runGoldenCases(const std::map<QString, GoldenRunner>& runners)
+void runGoldenCases(const std::map<QString, GoldenRunner>& runners, const QString& program)
 {
     const QString radice = qEnvironmentVariable("TORVENAL_GOLDEN");
     ASSERT_FALSE(radice.isEmpty()) << "TORVENAL_GOLDEN names no folder";
@@ -142,7 +145,8 @@ void runGoldenCases(const std::map<QString, GoldenRunner>& runners)
     const bool aggiorna = !qEnvironmentVariableIsEmpty("TORVENAL_GOLDEN_UPDATE");
     for (const QString& nome : cartelle) {
         SCOPED_TRACE("golden case " + nome.toStdString());
-        if (const std::optional<Caso> caso = leggiCaso(files::joinPath(radice, nome)))
+        const std::optional<Caso> caso = leggiCaso(files::joinPath(radice, nome));
+        if (caso && caso->programma == program)
             esegui(*caso, runners, aggiorna);
     }
 }

@@ -9,6 +9,8 @@
 //   run    FLISTVIEW TEMP_TORVENAL/GIACENZE.DAT sort=0
 //   expect TABELLA.CSV
 //
+// A case whose runner drives the forms of a subsystem names the test program
+// that links them (`program tests_masterdata`); the others run in tests_core.
 // Each `input` is a record description (RecordText.h) written into a fresh data
 // folder; `run` names the runner of the test program's table and gives it its
 // words; the runner returns its outputs by name, and each `expect NAME` compares
@@ -30,8 +32,10 @@
 using GoldenOutputs = std::map<QString, QByteArray>;
 using GoldenRunner = std::function<GoldenOutputs(const QStringList& words, const TempFolder& data)>;
 
-// Runs every case folder, in name order, each on a fresh data folder.
-void runGoldenCases(const std::map<QString, GoldenRunner>& runners);
+// Runs every case folder of this test program, in name order, each on a fresh
+// data folder.
+void runGoldenCases(const std::map<QString, GoldenRunner>& runners,
+                    const QString& program = QStringLiteral("tests_core"));
 
 // The lines where two files differ, with line numbers, for a failure message.
 // Bytes outside printable ASCII are shown as \r, \t or \xNN.

@@ -1,0 +1,218 @@
+#include "masterdata/UKIT_ARTICOLI.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/NumberEdit.h"
+
+#include <QLineEdit>
+
+#include <string_view>
+#include <vector>
+
+QString PERCORSO_CODIFICHE()
+{
+    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+}
+
+QString PERCORSO_COPIA_CODIFICHE()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("CODIFICHE.TAB"));
+}
+
+QString PERCORSO_DESCRIZIONE(std::int32_t id)
+{
+    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(id));
+}
+
+QString PERCORSO_DATI_GEN(const QString& file)
+{
+    return files::joinPath(CARTELLA_DATI_GEN, file);
+}
+
+void PREPARA_COPIA_CODIFICHE(std::int32_t classe)
+{
+    std::vector<REC_ARTICOLO> articoli =
+        files::RecordFile<REC_ARTICOLO>(PERCORSO_CODIFICHE(), files::RecordFileBase::IfMissing::Create).readAll();
+    std::erase_if(articoli, [classe](const REC_ARTICOLO& a) { return a.TIPO_ARTICOLO != classe; });
+    files::writeRecords(PERCORSO_COPIA_CODIFICHE(), articoli);
+}
+
+std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice)
+{
+    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
+    chiave.CODICE.setText(codice);
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, PERCORSO_CODIFICHE());
+    if (s.trovato)
+        return s.trovato->record;
+    return std::nullopt;
+}
+
+bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe)
+{
+    ARTICOLO_NUOVO.CODICE.setText(codice.leftJustified(20, u' '));
+    // Compared as stored: a code that sorts below "0" would sort before every
+    // article, and "+" marks the lines typed by hand in documents.
+    if (ARTICOLO_NUOVO.CODICE.bytes() < std::string_view("0"))
+        return false;
+    const auto esistente = ARTICOLO_CON_CODICE(codice);
+    if (esistente && esistente->TIPO_ARTICOLO != classe) {
+        ui::information(CODICE_GIA_UTILIZZATO);
+        return false;
+    }
+    return true;
+}
+
+bool HA_LOTTI_IN_MAGAZZINO(const QString& codice)
+{
+    const QString cercato = codice.trimmed();
+    bool trovato = false;
+    files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
+                                    files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& lotto) {
+            trovato = lotto.CODICE.text().trimmed() == cercato;
+            return !trovato;
+        });
+    return trovato;
+}
+
+ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
+{
+    ArchivioChiavi<REC_ARTICOLO> archivio;
+    archivio.percorso = PERCORSO_CODIFICHE();
+    archivio.stessaChiave = [](const REC_ARTICOLO& r, const REC_ARTICOLO& chiave) {
+        return r.CODICE.trimmedBytes() == chiave.CODICE.trimmedBytes();
+    };
+    archivio.inserisci = [](const QString& percorso, const REC_ARTICOLO& nuovo) {
+        return dati::INSERISCI_PER_CODICE(percorso, nuovo);
+    };
+    // Documents, price lists and packs find an article by code, but its default
+    // line and composition are named after its id.
+    archivio.mantieneId = true;
+    return archivio;
+}
+
+REC_DETTAGLIO RIGA_PREDEFINITA(const REC_ARTICOLO& scritto, REC_DETTAGLIO riga)
+{
+    REC_ARTICOLO a = scritto;
+    dati::RIEMPI(a);
+    riga.ID = a.ID;
+    riga.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+    riga.TIPO_DOC_ORIGINE = a.TIPO_MOVIMENTO;
+    riga.CODICE = a.CODICE;
+    riga.ORIGINE = a.TIPO_BIRRA;
+    riga.DESCRIZIONE = a.DESCRIZIONE;
+    riga.EAN13 = a.EAN13;
+    riga.UNITA_MISURA = a.UNITA_MISURA;
+    return riga;
+}
+
+EsitoArchivio<REC_ARTICOLO> SALVA_ARTICOLO(const REC_ARTICOLO& articolo, const REC_DETTAGLIO& riga,
+                                           const std::optional<REC_ARTICOLO>& precedente,
+                                           const FileCollegati<REC_ARTICOLO>& altri)
+{
+    const FileCollegati<REC_ARTICOLO> collegati = [&](const REC_ARTICOLO& scritto, std::int32_t idPrecedente) {
+        files::writeRecords(PERCORSO_DESCRIZIONE(scritto.ID),
+                            std::vector<REC_DETTAGLIO>{RIGA_PREDEFINITA(scritto, riga)});
+        if (altri)
+            altri(scritto, idPrecedente);
+    };
+    return SALVA_IN_ARCHIVIO(ARCHIVIO_CODIFICHE(), articolo, precedente, collegati);
+}
+
+void CANCELLA_ARTICOLO(std::int32_t id, const std::function<void(std::int32_t id)>& altri)
+{
+    CANCELLA_DA_ARCHIVIO(ARCHIVIO_CODIFICHE(), id, [&](std::int32_t cancellato) {
+        files::writeRecords(PERCORSO_DESCRIZIONE(cancellato), std::vector<REC_DETTAGLIO>{});
+        if (altri)
+            altri(cancellato);
+    });
+}
+
+std::optional<REC_TABELLA> VERIFICA_CODICE_TABELLA(const QString& file, const QLineEdit* campo,
+                                                   QLineEdit* descrizione)
+{
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.STR200.setText(campo->text());
+    const auto s = dati::CERCA_TABELLA(1, chiave, PERCORSO_DATI_GEN(file));
+    if (!s.trovato) {
+        descrizione->setText(NESSUNA_CORRISPONDENZA);
+        return std::nullopt;
+    }
+    descrizione->setText(s.trovato->record.STR240.text().trimmed());
+    return s.trovato->record;
+}
+
+double VERIFICA_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione)
+{
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.DOUBL[0] = numeri::ARROTONDA(numeri::TESTO_A_REALE(campo->plainText(), 5), 4);
+    const auto s = dati::CERCA_TABELLA(2, chiave, PERCORSO_DATI_GEN(file));
+    if (!s.trovato) {
+        descrizione->setText(NESSUN_PIANO_DEI_CONTI);
+        campo->clear();
+        return 0;
+    }
+    descrizione->setText(s.trovato->record.STR200.text().trimmed());
+    return chiave.DOUBL[0];
+}
+
+namespace {
+
+// The row the user picks in the list of a table of DATI_GEN: none when he picks
+// nothing, an empty row when the row is no longer there.
+std::optional<std::optional<REC_TABELLA>> rigaScelta(const QString& file)
+{
+    const QString percorso = PERCORSO_DATI_GEN(file);
+    if (!SCEGLI_DA_ELENCO(percorso) || ID_SCELTO < 0)
+        return std::nullopt;
+    return dati::cercaId<REC_TABELLA>(percorso, ID_SCELTO);
+}
+
+} // namespace
+
+void SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo)
+{
+    OPERAZIONE_PROTETTA([&] {
+        if (const auto scelta = rigaScelta(file))
+            campo->setText(*scelta ? (*scelta)->STR200.text().trimmed() : QString());
+    });
+    campo->setFocus();
+}
+
+void SCEGLI_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione)
+{
+    OPERAZIONE_PROTETTA([&] {
+        if (const auto scelta = rigaScelta(file)) {
+            if (*scelta) {
+                campo->setText(numeri::FORMATTA_NUMERO(0, 4, (*scelta)->DOUBL[0]));
+                descrizione->setText((*scelta)->STR200.text().trimmed());
+            } else
+                campo->clear();
+        }
+    });
+    campo->setFocus();
+}
+
+std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO_DELLA_CLASSE()
+{
+    std::optional<REC_ARTICOLO> scelto;
+    OPERAZIONE_PROTETTA([&] {
+        if (SCEGLI_DA_ELENCO(PERCORSO_COPIA_CODIFICHE()) && ID_SCELTO >= 0)
+            scelto = dati::cercaId<REC_ARTICOLO>(PERCORSO_CODIFICHE(), ID_SCELTO);
+    });
+    return scelto;
+}
+
+void MOSTRA_NUOVA_VOCE(const QString& form)
+{
+    const bool daMenu = DA_MENU;
+    DA_MENU = false;
+    MOSTRA_FORM(form);
+    DA_MENU = daMenu;
+}

@@ -1,0 +1,42 @@
+// The golden cases of tests/golden whose runners drive the forms of the master
+// data (`program tests_masterdata` in their manifests).
+
+#include "masterdata/URIC_TAB_CODIFICHE.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/RadioGroup.h"
+
+#include "tests/support/Golden.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/UserActions.h"
+
+#include <gtest/gtest.h>
+
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+
+namespace {
+
+// FRIC_TAB_CODIFICHE <option>: the article listing for that option (7: "TUTTI"),
+// its preview closed. Output: RIC_CODIFICHE.CSV.
+GoldenOutputs listaCodifiche(const QStringList& parole, const TempFolder&)
+{
+    DialogScript script;
+    script.then<TFRIC_TAB_CODIFICHE>([&](TFRIC_TAB_CODIFICHE& f) {
+        activate(f);
+        chooseOption(*f.TIPART, parole.value(0).toInt());
+        click(f.BCONF);
+        click(f.BABBAN);
+    });
+    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+    MOSTRA_RIC_TAB_CODIFICHE();
+    return {{QStringLiteral("RIC_CODIFICHE.CSV"), readBytes(PERCORSO_RIC_CODIFICHE())}};
+}
+
+} // namespace
+
+TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
+{
+    runGoldenCases({{QStringLiteral("FRIC_TAB_CODIFICHE"), listaCodifiche}}, QStringLiteral("tests_masterdata"));
+}
