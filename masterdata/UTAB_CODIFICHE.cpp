@@ -185,11 +185,11 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
             VOLUME->setFocus();
     });
     allUscita(ALIIVA, [this] {
-        if (!controllaAliquota() && !RICETT->isHidden())
+        if (!controllaAliquota() && !nascosto(RICETT))
             SCEGLI_CODICE_TABELLA(tab::ALIQUOTE_IVA, ALIIVA);
     });
     allUscita(PRODOG, [this] {
-        if (!controllaVuoto() && !RICETT->isHidden())
+        if (!controllaVuoto() && !nascosto(RICETT))
             SCEGLI_CODICE_TABELLA(tab::VUOTI, PRODOG);
     });
     allUscita(PNCNAC, [this] { VERIFICA_CONTO(tab::CONTI_ACQUISTI, PNCNAC, DPNCNAC); });
@@ -215,6 +215,12 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     connect(BNPRODOG, &QPushButton::clicked, this, [] { MOSTRA_NUOVA_VOCE(QStringLiteral("FTAB_VUOTI")); });
     connect(ELENCO, &QCheckBox::clicked, this, [this] { focusNextChild(); });
     connect(CAUZIO, &ui::RadioGroup::itemClicked, this, [this] { mostraVuotoARendere(); });
+}
+
+// Hidden with its row by the class, whether the form is on screen or not.
+bool TFTAB_CODIFICHE::nascosto(const QWidget* campo) const
+{
+    return !campo->isVisibleTo(this);
 }
 
 void TFTAB_CODIFICHE::allUscita(QWidget* campo, std::function<void()> controllo)
@@ -252,7 +258,7 @@ void TFTAB_CODIFICHE::applicaClasse()
     setWindowTitle(T::DESCRIZIONE(k));
     const auto mostra = [](QFormLayout* l, std::initializer_list<QWidget*> campi, bool visibile) {
         for (QWidget* campo : campi)
-            l->setRowVisible(campo, visibile);
+            ui::setRowVisible(l, campo, visibile);
     };
     mostra(m_articolo, {RICETT}, k == T::BF);
     mostra(m_articolo, {VOLUME, PESLOR}, tra(k, {T::CN, T::PF, T::BS, T::BF}));
@@ -278,7 +284,7 @@ void TFTAB_CODIFICHE::applicaClasse()
 
 void TFTAB_CODIFICHE::mostraVuotoARendere()
 {
-    m_articolo->setRowVisible(PRODOG, CAUZIO->itemIndex() == VUOTO_A_RENDERE);
+    ui::setRowVisible(m_articolo, PRODOG, CAUZIO->itemIndex() == VUOTO_A_RENDERE);
 }
 
 void TFTAB_CODIFICHE::SVUOTA_FORM()
@@ -322,7 +328,7 @@ void TFTAB_CODIFICHE::CODICEExit()
         }
         // Proposed once for each new code, so a barcode the user typed stays when
         // he only goes back to the description.
-        if (!CEAN13->isHidden() && codice != m_codiceProposto) {
+        if (!nascosto(CEAN13) && codice != m_codiceProposto) {
             CEAN13->setText(dati::PROPOSTA_EAN13(m_prefissoGs1));
             m_codiceProposto = codice;
         }
@@ -366,7 +372,7 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
     };
     conto(PNCNAC, DETTAGLIO.CONTO_ACQUISTI);
     conto(PNCNVN, DETTAGLIO.CONTO_VENDITE);
-    if (!CEAN13->isHidden()) {
+    if (!nascosto(CEAN13)) {
         const QString ean = DETTAGLIO.EAN13.text();
         CEAN13->setText(ean.left(12).trimmed());
         DCEAN13->setText(ean.mid(12, 1));
@@ -412,21 +418,21 @@ void TFTAB_CODIFICHE::leggiNumeri()
     DETTAGLIO.CODICE_IVA = prima.CODICE_IVA;
     DETTAGLIO.CODICE_VUOTO = prima.CODICE_VUOTO;
     DETTAGLIO.VOLUME = volume;
-    const auto nascosto = [](QWidget* campo, double& valore) {
-        if (campo->isHidden())
+    const auto azzeraNascosto = [this](QWidget* campo, double& valore) {
+        if (nascosto(campo))
             valore = 0;
     };
-    nascosto(PESLOR, DETTAGLIO.PESO_LORDO);
-    nascosto(GRAPLA, DETTAGLIO.GRADO_PLATO);
-    nascosto(GRAALC, DETTAGLIO.GRADO_ALCOLICO);
-    nascosto(NXCONF, DETTAGLIO.PEZZI_CONFEZIONE);
-    nascosto(DATPRO, DETTAGLIO.SCORTA_MINIMA);
-    if (TIPCON->isHidden())
+    azzeraNascosto(PESLOR, DETTAGLIO.PESO_LORDO);
+    azzeraNascosto(GRAPLA, DETTAGLIO.GRADO_PLATO);
+    azzeraNascosto(GRAALC, DETTAGLIO.GRADO_ALCOLICO);
+    azzeraNascosto(NXCONF, DETTAGLIO.PEZZI_CONFEZIONE);
+    azzeraNascosto(DATPRO, DETTAGLIO.SCORTA_MINIMA);
+    if (nascosto(TIPCON))
         DETTAGLIO.TIPO_CONTENITORE = 0;
     // A returnable container is no choice of an article without one.
-    if (CAUZIO->isHidden())
+    if (nascosto(CAUZIO))
         DETTAGLIO.CAUZIONE = 0;
-    DETTAGLIO.IVA_OMAGGI = !IVAOMA->isHidden() && IVAOMA->isChecked() ? 1 : 0;
+    DETTAGLIO.IVA_OMAGGI = !nascosto(IVAOMA) && IVAOMA->isChecked() ? 1 : 0;
     if (DETTAGLIO.PERC_DEDUCIBILE > PERCENTUALE_MASSIMA) {
         DEDUCI->setText(QStringLiteral("100"));
         DETTAGLIO.PERC_DEDUCIBILE = PERCENTUALE_MASSIMA;
@@ -452,7 +458,7 @@ bool TFTAB_CODIFICHE::controllaAliquota()
 
 bool TFTAB_CODIFICHE::controllaVuoto()
 {
-    if (CAUZIO->isHidden() || CAUZIO->itemIndex() != VUOTO_A_RENDERE)
+    if (nascosto(CAUZIO) || CAUZIO->itemIndex() != VUOTO_A_RENDERE)
         return true;
     DETTAGLIO.CODICE_VUOTO.setText(PRODOG->text());
     return VERIFICA_CODICE_TABELLA(tab::VUOTI, PRODOG, DPRODOG).has_value();
@@ -460,7 +466,7 @@ bool TFTAB_CODIFICHE::controllaVuoto()
 
 bool TFTAB_CODIFICHE::controllaVolume()
 {
-    if (VOLUME->isHidden())
+    if (nascosto(VOLUME))
         return true;
     DETTAGLIO.VOLUME = numeri::TESTO_A_REALE(VOLUME->plainText(), 5);
     if (m_classe == T::BF && DETTAGLIO.VOLUME == 0) {
@@ -499,9 +505,9 @@ int TFTAB_CODIFICHE::VALIDAZIONE()
         esito = 3;
         ALIIVA->setFocus();
     }
-    DETTAGLIO.CONTO_ACQUISTI = PNCNAC->isHidden() ? 0 : VERIFICA_CONTO(tab::CONTI_ACQUISTI, PNCNAC, DPNCNAC);
+    DETTAGLIO.CONTO_ACQUISTI = nascosto(PNCNAC) ? 0 : VERIFICA_CONTO(tab::CONTI_ACQUISTI, PNCNAC, DPNCNAC);
     DETTAGLIO.CONTO_VENDITE = VERIFICA_CONTO(tab::CONTI_VENDITE, PNCNVN, DPNCNVN);
-    if (!CEAN13->isHidden()) {
+    if (!nascosto(CEAN13)) {
         mostraCifraControllo();
         ARTICOLO_NUOVO.EAN13.setText(EAN13_COMPLETO(CEAN13->text()));
     }

@@ -108,6 +108,7 @@ private:
     bool controllaVuoto();
     bool controllaVolume();
     void mostraCifraControllo();
+    bool nascosto(const QWidget* campo) const;
     // Exit checks run only once the user changed something.
     void allUscita(QWidget* campo, std::function<void()> controllo);
 

@@ -29,6 +29,21 @@ void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::func
     });
 }
 
+void setRowVisible(QFormLayout* layout, QWidget* field, bool visible)
+{
+    // The caption names its field as buddy, also where the field stands in a
+    // line with the controls beside it.
+    for (int row = 0; row < layout->rowCount(); ++row) {
+        QLayoutItem* item = layout->itemAt(row, QFormLayout::LabelRole);
+        const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        if (label && label->buddy() == field) {
+            layout->setRowVisible(row, visible);
+            return;
+        }
+    }
+    layout->setRowVisible(field, visible);
+}
+
 void setFocusOrder(const std::vector<QWidget*>& order)
 {
     QWidget* previous = nullptr;

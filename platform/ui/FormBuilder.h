@@ -45,6 +45,10 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 // again, so a refused check never lets the action run.
 void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::function<void()> action);
 
+// Shows or hides the row of a form layout that holds the field, its caption and
+// the controls beside it.
+void setRowVisible(QFormLayout* layout, QWidget* field, bool visible);
+
 // The Enter and Tab order of a form's controls, whatever their order of creation.
 void setFocusOrder(const std::vector<QWidget*>& order);
 inline void setFocusOrder(std::initializer_list<QWidget*> order)
