@@ -8,26 +8,18 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
+#include "platform/ui/TextEdit.h"
 
 #include <QLineEdit>
 
 #include <string_view>
 #include <vector>
 
-QString PERCORSO_CODIFICHE()
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
-}
-
 QString PERCORSO_COPIA_CODIFICHE()
 {
     return files::joinPath(CARTELLA_TEMP, QStringLiteral("CODIFICHE.TAB"));
-}
-
-QString PERCORSO_DESCRIZIONE(std::int32_t id)
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(id));
 }
 
 QString PERCORSO_DATI_GEN(const QString& file)
@@ -38,7 +30,7 @@ QString PERCORSO_DATI_GEN(const QString& file)
 void PREPARA_COPIA_CODIFICHE(std::int32_t classe)
 {
     std::vector<REC_ARTICOLO> articoli =
-        files::RecordFile<REC_ARTICOLO>(PERCORSO_CODIFICHE(), files::RecordFileBase::IfMissing::Create).readAll();
+        files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::Create).readAll();
     std::erase_if(articoli, [classe](const REC_ARTICOLO& a) { return a.TIPO_ARTICOLO != classe; });
     files::writeRecords(PERCORSO_COPIA_CODIFICHE(), articoli);
 }
@@ -47,7 +39,7 @@ std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice)
 {
     REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
     chiave.CODICE.setText(codice);
-    const auto s = dati::CERCA_ARTICOLO(1, chiave, PERCORSO_CODIFICHE());
+    const auto s = dati::CERCA_ARTICOLO(1, chiave, FILE_CODIFICHE());
     if (s.trovato)
         return s.trovato->record;
     return std::nullopt;
@@ -84,7 +76,7 @@ bool HA_LOTTI_IN_MAGAZZINO(const QString& codice)
 ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
 {
     ArchivioChiavi<REC_ARTICOLO> archivio;
-    archivio.percorso = PERCORSO_CODIFICHE();
+    archivio.percorso = FILE_CODIFICHE();
     archivio.stessaChiave = [](const REC_ARTICOLO& r, const REC_ARTICOLO& chiave) {
         return r.CODICE.trimmedBytes() == chiave.CODICE.trimmedBytes();
     };
@@ -117,7 +109,7 @@ EsitoArchivio<REC_ARTICOLO> SALVA_ARTICOLO(const REC_ARTICOLO& articolo, const R
                                            const FileCollegati<REC_ARTICOLO>& altri)
 {
     const FileCollegati<REC_ARTICOLO> collegati = [&](const REC_ARTICOLO& scritto, std::int32_t idPrecedente) {
-        files::writeRecords(PERCORSO_DESCRIZIONE(scritto.ID),
+        files::writeRecords(FILE_DESCRIZIONE(scritto.ID),
                             std::vector<REC_DETTAGLIO>{RIGA_PREDEFINITA(scritto, riga)});
         if (altri)
             altri(scritto, idPrecedente);
@@ -128,7 +120,7 @@ EsitoArchivio<REC_ARTICOLO> SALVA_ARTICOLO(const REC_ARTICOLO& articolo, const R
 void CANCELLA_ARTICOLO(std::int32_t id, const std::function<void(std::int32_t id)>& altri)
 {
     CANCELLA_DA_ARCHIVIO(ARCHIVIO_CODIFICHE(), id, [&](std::int32_t cancellato) {
-        files::writeRecords(PERCORSO_DESCRIZIONE(cancellato), std::vector<REC_DETTAGLIO>{});
+        files::writeRecords(FILE_DESCRIZIONE(cancellato), std::vector<REC_DETTAGLIO>{});
         if (altri)
             altri(cancellato);
     });
@@ -204,7 +196,7 @@ std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO_DELLA_CLASSE()
     std::optional<REC_ARTICOLO> scelto;
     OPERAZIONE_PROTETTA([&] {
         if (SCEGLI_DA_ELENCO(PERCORSO_COPIA_CODIFICHE()) && ID_SCELTO >= 0)
-            scelto = dati::cercaId<REC_ARTICOLO>(PERCORSO_CODIFICHE(), ID_SCELTO);
+            scelto = dati::cercaId<REC_ARTICOLO>(FILE_CODIFICHE(), ID_SCELTO);
     });
     return scelto;
 }
@@ -215,4 +207,13 @@ void MOSTRA_NUOVA_VOCE(const QString& form)
     DA_MENU = false;
     MOSTRA_FORM(form);
     DA_MENU = daMenu;
+}
+
+ui::TextEdit* CASELLA_DESCRIZIONE(QWidget* parent, const char* nome, int larghezza)
+{
+    auto* box = ui::named(new ui::TextEdit(parent), nome);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFixedWidth(larghezza);
+    return box;
 }

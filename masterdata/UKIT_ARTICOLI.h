@@ -25,17 +25,23 @@
 #include <optional>
 
 class QLineEdit;
+class QWidget;
 namespace ui {
 class NumberEdit;
 class TextEdit;
 } // namespace ui
 
-// DATI_GEN/"CODIFICHE.TAB", the work copy TEMP/"CODIFICHE.TAB" of the articles of
-// the class being edited, the default line <id>DSC.CDF and any file of DATI_GEN.
-QString PERCORSO_CODIFICHE();
+// The work copy TEMP/"CODIFICHE.TAB" of the articles of the class being edited,
+// and any file of DATI_GEN (the article file and an article's files: FILE_CODIFICHE,
+// FILE_DESCRIZIONE, FILE_COMPOSIZIONE of core/UGLOBALI_ARTICOLI.h).
 QString PERCORSO_COPIA_CODIFICHE();
-QString PERCORSO_DESCRIZIONE(std::int32_t id);
 QString PERCORSO_DATI_GEN(const QString& file);
+
+// A component of a pack counts when it has more units than this.
+inline constexpr double QUANTITA_MINIMA_COMPONENTE = 0.0001;
+
+// A read-only box beside a field that describes what the field holds.
+ui::TextEdit* CASELLA_DESCRIZIONE(QWidget* parent, const char* nome, int larghezza);
 
 // The tables the article editors look their fields up in.
 namespace tabelle_articoli {

@@ -1,6 +1,7 @@
 #include "masterdata/URIC_TAB_CODIFICHE.h"
 
 #include "core/UCSV.h"
+#include "masterdata/UKIT_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/URICERCA_PERIODO.h"
@@ -22,7 +23,6 @@ namespace {
 const QString NOME_CSV = QStringLiteral("RIC_CODIFICHE.CSV");
 
 // A component is named when a pack holds more than this of it.
-constexpr double QUANTITA_MINIMA = 0.0001;
 constexpr int LUNGHEZZA_COMPOSIZIONE = 250;
 
 // The printout, in millimetres from the page's edges; Times New Roman at 8 points.
@@ -104,7 +104,7 @@ QString TESTO_COMPOSIZIONE(const std::vector<REC_ARTICOLO>& componenti)
 {
     QString testo;
     for (const REC_ARTICOLO& c : componenti) {
-        if (c.QUANTITA > QUANTITA_MINIMA)
+        if (c.QUANTITA > QUANTITA_MINIMA_COMPONENTE)
             testo += c.CODICE.text().trimmed() + QLatin1Char('=') + numeri::FORMATTA_NUMERO(0, 0, c.QUANTITA)
                      + QStringLiteral(" | ");
     }

@@ -34,15 +34,6 @@ bool tra(std::int32_t classe, std::initializer_list<std::int32_t> classi)
     return std::find(classi.begin(), classi.end(), classe) != classi.end();
 }
 
-ui::TextEdit* descrizione(QWidget* parent, const char* nome, int larghezza)
-{
-    auto* box = ui::named(new ui::TextEdit(parent), nome);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFixedWidth(larghezza);
-    return box;
-}
-
 QLabel* intestazione(QWidget* parent, const QString& testo)
 {
     auto* l = new QLabel(testo, parent);
@@ -102,15 +93,15 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     PRODOG = a.text("PRODOG", QStringLiteral("Vuoto a rendere"), 170, 20, ui::TextCase::Upper);
     BPRODOG = pulsante("BPRODOG", QStringLiteral("..."));
     BNPRODOG = pulsante("BNPRODOG", QStringLiteral("Inserisce Nuovo Codice"));
-    DPRODOG = descrizione(this, "DPRODOG", 220);
+    DPRODOG = CASELLA_DESCRIZIONE(this, "DPRODOG", 220);
     a.beside({BPRODOG, BNPRODOG, DPRODOG});
     ALIIVA = a.text("ALIIVA", QStringLiteral("Aliquota IVA"), 170, 20, ui::TextCase::Upper);
     BALIIVA = pulsante("BALIIVA", QStringLiteral("..."));
     BNALIIVA = pulsante("BNALIIVA", QStringLiteral("Inserisce Nuovo Codice"));
-    DALIIVA = descrizione(this, "DALIIVA", 220);
+    DALIIVA = CASELLA_DESCRIZIONE(this, "DALIIVA", 220);
     a.beside({BALIIVA, BNALIIVA, DALIIVA});
     CEAN13 = a.digits("CEAN13", QStringLiteral("Codice a barre EAN13"), 130, 12);
-    DCEAN13 = descrizione(this, "DCEAN13", 24);
+    DCEAN13 = CASELLA_DESCRIZIONE(this, "DCEAN13", 24);
     a.beside({DCEAN13});
     IVAOMA = a.add(new QCheckBox(QStringLiteral("Le quantità in OMAGGIO NON SONO ESENTI IVA"), this), "IVAOMA",
                    QString());
@@ -122,7 +113,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     m_contabilita->addRow(intestazione(this, QStringLiteral("Altri dati solo per la contabilizzazione degli acquisti ")));
     PNCNAC = c.number("PNCNAC", QStringLiteral("Piano dei Conti ACQUISTI"), 110, SENZA_SEGNO);
     BPNCNAC = pulsante("BPNCNAC", QStringLiteral("..."));
-    DPNCNAC = descrizione(this, "DPNCNAC", 260);
+    DPNCNAC = CASELLA_DESCRIZIONE(this, "DPNCNAC", 260);
     c.beside({BPNCNAC, DPNCNAC});
     IMPORT = c.number("IMPORT", QStringLiteral("Costo unitario medio"), 110, SENZA_SEGNO);
     m_contabilita->addRow(new QLabel(QStringLiteral("Percentuale di deducibilità o detraibilità (l'una esclude l'altra):"), this));
@@ -131,7 +122,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     m_contabilita->addRow(intestazione(this, QStringLiteral("Altri dati solo per la contabilizzazione delle vendite ")));
     PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei Conti VENDITE"), 110, SENZA_SEGNO);
     BPNCNVN = pulsante("BPNCNVN", QStringLiteral("..."));
-    DPNCNVN = descrizione(this, "DPNCNVN", 260);
+    DPNCNVN = CASELLA_DESCRIZIONE(this, "DPNCNVN", 260);
     c.beside({BPNCNVN, DPNCNVN});
 
     colonna->addLayout(ui::buttonRow(

@@ -29,7 +29,6 @@ namespace tab = tabelle_articoli;
 constexpr ui::NumberFormat NUMERO{true, ui::Sign::WhenEmpty};
 // A component is part of the pack above this many units, and a pack needs as
 // many of them in all.
-constexpr double QUANTITA_MINIMA = 0.0001;
 constexpr int DECIMALI_QUANTITA = 2;
 // A quantity cell takes no character once it holds 10.
 constexpr int LUNGHEZZA_QUANTITA = 10;
@@ -37,15 +36,6 @@ constexpr int LUNGHEZZA_QUANTITA = 10;
 QString descrizioneComponente(const REC_ARTICOLO& r)
 {
     return r.CODICE.text().trimmed() + QStringLiteral("***") + r.DESCRIZIONE.text().trimmed();
-}
-
-ui::TextEdit* descrizione(QWidget* parent, const char* nome, int larghezza)
-{
-    auto* box = ui::named(new ui::TextEdit(parent), nome);
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFixedWidth(larghezza);
-    return box;
 }
 
 // The sales account as the field shows it: 4 decimals, empty when none.
@@ -99,18 +89,18 @@ TFTAB_COMPOSIZIONI::TFTAB_COMPOSIZIONI()
     c.beside({BCODICE, BCOPIA});
     DESCOD = c.text("DESCOD", QStringLiteral("Descrizione"), 500, 250);
     CEAN13 = c.digits("CEAN13", QStringLiteral("Codice a barre"), 130, 12);
-    DCEAN13 = descrizione(this, "DCEAN13", 24);
+    DCEAN13 = CASELLA_DESCRIZIONE(this, "DCEAN13", 24);
     c.beside({DCEAN13});
     UNIMIS = c.text("UNIMIS", QStringLiteral("Unità di misura"), 90, 10);
     DATPRO = c.number("DATPRO", QStringLiteral("Scorta minima"), 110, NUMERO);
     ALIIVA = c.text("ALIIVA", QStringLiteral("Aliquota IVA"), 170, 20, ui::TextCase::Upper);
     BALIIVA = pulsante("BALIIVA", QStringLiteral("..."));
     BNALIIVA = pulsante("BNALIIVA", QStringLiteral("Inserisce Nuovo Codice"));
-    DALIIVA = descrizione(this, "DALIIVA", 220);
+    DALIIVA = CASELLA_DESCRIZIONE(this, "DALIIVA", 220);
     c.beside({BALIIVA, BNALIIVA, DALIIVA});
     PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei conti"), 110, NUMERO);
     BPNCNVN = pulsante("BPNCNVN", QStringLiteral("&Elenca"));
-    DPNCNVN = descrizione(this, "DPNCNVN", 300);
+    DPNCNVN = CASELLA_DESCRIZIONE(this, "DPNCNVN", 300);
     c.beside({BPNCNVN, DPNCNVN});
     STGRID = ui::named(new ui::StringGrid(this), "STGRID");
     STGRID->setFixedSize(760, 320);
@@ -179,7 +169,7 @@ void TFTAB_COMPOSIZIONI::preparaCandidati()
 {
     PREPARA_COPIA_CODIFICHE(T::CB);
     std::vector<REC_ARTICOLO> candidati;
-    for (REC_ARTICOLO a : files::readRecords<REC_ARTICOLO>(PERCORSO_CODIFICHE())) {
+    for (REC_ARTICOLO a : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
         if (a.TIPO_ARTICOLO == T::CB && PNCNVN->text().isEmpty())
             mostraConto(PNCNVN, DPNCNVN, dati::CARICA_DESCRIZIONE(a).CONTO_VENDITE);
         if (a.TIPO_ARTICOLO != T::PF && a.TIPO_ARTICOLO != T::BF)
@@ -238,7 +228,7 @@ std::optional<REC_ARTICOLO> TFTAB_COMPOSIZIONI::barcodeOccupato() const
     // Compared as stored: the field padded to 12 and its check digit, trimmed.
     const std::string cercato = EAN13_COMPLETO(CEAN13->text()).trimmed().toStdString();
     const std::int32_t proprio = m_inVista ? m_inVista->ID : -1;
-    const auto s = dati::scandisci<REC_ARTICOLO>(PERCORSO_CODIFICHE(), [&](const REC_ARTICOLO& a) {
+    const auto s = dati::scandisci<REC_ARTICOLO>(FILE_CODIFICHE(), [&](const REC_ARTICOLO& a) {
         return a.ID != proprio && a.EAN13.trimmedBytes() == cercato;
     });
     if (s.trovato)
@@ -361,7 +351,7 @@ int TFTAB_COMPOSIZIONI::VALIDAZIONE()
     const auto candidati = files::readRecords<REC_ARTICOLO>(PERCORSO_CANDIDATI_COMPOSIZIONE());
     const double unita = std::accumulate(candidati.begin(), candidati.end(), 0.0,
                                          [](double somma, const REC_ARTICOLO& c) { return somma + c.QUANTITA; });
-    if (unita < QUANTITA_MINIMA) {
+    if (unita < QUANTITA_MINIMA_COMPONENTE) {
         ui::information(QStringLiteral("Nessuna quantità indicata"));
         STGRID->setFocus();
         return 4;
@@ -393,7 +383,7 @@ void TFTAB_COMPOSIZIONI::BCONFClick()
     EsitoArchivio<REC_ARTICOLO> esito;
     if (!OPERAZIONE_PROTETTA([&] {
             std::vector<REC_ARTICOLO> composizione = files::readRecords<REC_ARTICOLO>(PERCORSO_CANDIDATI_COMPOSIZIONE());
-            std::erase_if(composizione, [](const REC_ARTICOLO& c) { return c.QUANTITA <= QUANTITA_MINIMA; });
+            std::erase_if(composizione, [](const REC_ARTICOLO& c) { return c.QUANTITA <= QUANTITA_MINIMA_COMPONENTE; });
             esito = SALVA_ARTICOLO(ARTICOLO_NUOVO, DETTAGLIO, m_inVista,
                                    [&](const REC_ARTICOLO& scritto, std::int32_t) {
                                        files::writeRecords(FILE_COMPOSIZIONE(scritto.ID), composizione);
