@@ -1,6 +1,7 @@
 #include "masterdata/UFORMS_MASTERDATA.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "masterdata/UTAB_AGENTI.h"
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 #include "masterdata/UTAB_CODICI.h"
@@ -17,4 +18,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_PIANO_CONTI_CATEGORIA"), MOSTRA_TAB_PIANO_CONTI_CATEGORIA);
     REGISTRA_FORM(QStringLiteral("FTAB_ALTRI_DEPOSITI"), MOSTRA_TAB_ALTRI_DEPOSITI);
     REGISTRA_FORM(QStringLiteral("FTAB_TIPI_BIRRA"), MOSTRA_TAB_TIPI_BIRRA);
+    REGISTRA_FORM(QStringLiteral("FTAB_AGENTI"), MOSTRA_TAB_AGENTI);
 }
