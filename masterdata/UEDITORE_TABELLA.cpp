@@ -202,6 +202,10 @@ void TFEDITORE_TABELLA<R>::BCANCELLAClick()
 {
     if (!m_inVista)
         return;
+    if (!cancellazioneConfermata(*m_inVista)) {
+        m_chiave->setFocus();
+        return;
+    }
     const std::int32_t id = dati::idOf(*m_inVista);
     if (protetto([&] {
             fileTabella();

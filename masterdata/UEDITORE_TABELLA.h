@@ -25,7 +25,8 @@
 //   written; a failed write shows the error box and leaves every file as it was.
 //   Then, opened from the menu (DA_MENU), the form is emptied for the next row;
 //   opened by another form, it closes.
-// - "Cancella": the row on display deleted, without a question, as one unit.
+// - "Cancella": the row on display deleted as one unit, once the editor has
+//   confirmed it (no question unless the table asks one).
 // - Closed without a save, the shared buffer holds the blank row: a caller that
 //   opened the editor reads in it the row saved, or nothing.
 // "CONFERMA" alone takes the focus: a click on any other button runs no exit
@@ -44,6 +45,8 @@
 //   refuses, the editor having put the focus where the fault is;
 // - mostra() and svuotaCampi(): the fields show a row, the fields cleared;
 // - messaggioChiaveOccupata(): what the user reads when the key is another row's;
+// - cancellazioneConfermata(): the question a table asks before a deletion;
+//   false keeps the row on display;
 // - prepara(): captions and lists, each time the form is shown;
 // - fileCollegati() and fileCollegatiCancellati(): the other files of a row (a
 //   beer type's phases and recipe), written or emptied in the same unit as the row;
@@ -116,6 +119,7 @@ protected:
     virtual FileCollegati<R> fileCollegati() { return {}; }
     virtual std::function<void(std::int32_t)> fileCollegatiCancellati() { return {}; }
     virtual void dopoSalvataggio() {}
+    virtual bool cancellazioneConfermata(const R&) { return true; }
 
     void FormShow() override;
     void FormClose() override;

@@ -2,6 +2,7 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "masterdata/URIC_TAB_CODIFICHE.h"
+#include "masterdata/UTAB_AGENTI.h"
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 #include "masterdata/UTAB_CODICI.h"
@@ -25,4 +26,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_MENU_CODIFICHE"), MOSTRA_TAB_MENU_CODIFICHE);
     REGISTRA_FORM(QStringLiteral("FRIC_TAB_CODIFICHE"), MOSTRA_RIC_TAB_CODIFICHE);
     REGISTRA_FORM(QStringLiteral("FTAB_COMPOSIZIONI"), MOSTRA_TAB_COMPOSIZIONI);
+    REGISTRA_FORM(QStringLiteral("FTAB_AGENTI"), MOSTRA_TAB_AGENTI);
 }
