@@ -52,7 +52,7 @@ enum Prodotti { SOLO_VENDITA, TUTTI };
 const QString PREFISSO_PROVVIGIONI = QStringLiteral("PERCAGENTE_");
 const QString ESTENSIONE_PROVVIGIONI = QStringLiteral(".DAT");
 
-QString fileDiLavoro()
+QString filePercentuali()
 {
     return files::joinPath(CARTELLA_TEMP, QStringLiteral("PERCAGENTE.APP"));
 }
@@ -246,7 +246,7 @@ void TFTAB_AGENTI::RPRODOTTIClick()
 
 std::vector<REC_ARTICOLO> TFTAB_AGENTI::tariffeInCorso() const
 {
-    std::vector<REC_ARTICOLO> tariffe = files::readRecords<REC_ARTICOLO>(fileDiLavoro());
+    std::vector<REC_ARTICOLO> tariffe = files::readRecords<REC_ARTICOLO>(filePercentuali());
     tariffe.insert(tariffe.end(), m_fuoriElenco.begin(), m_fuoriElenco.end());
     return tariffe;
 }
@@ -283,9 +283,9 @@ void TFTAB_AGENTI::preparaElenco(bool conTariffe)
             if (!conCodice(elenco, tariffe))
                 fuoriElenco.push_back(tariffe);
         }
-        files::writeRecords(fileDiLavoro(), elenco);
+        files::writeRecords(filePercentuali(), elenco);
         m_fuoriElenco = std::move(fuoriElenco);
-        m_griglia->carica(fileDiLavoro());
+        m_griglia->carica(filePercentuali());
     });
 }
 
@@ -299,14 +299,14 @@ void TFTAB_AGENTI::caricaTariffe(std::int32_t id)
         const auto memorizzate = files::readRecords<REC_ARTICOLO>(PERCORSO_PROVVIGIONI_AGENTE(id));
         if (memorizzate.empty())
             return;
-        std::vector<REC_ARTICOLO> elenco = files::readRecords<REC_ARTICOLO>(fileDiLavoro());
+        std::vector<REC_ARTICOLO> elenco = files::readRecords<REC_ARTICOLO>(filePercentuali());
         for (REC_ARTICOLO& articolo : elenco) {
             if (const REC_ARTICOLO* memorizzata = conCodice(memorizzate, articolo))
                 copiaTariffe(*memorizzata, articolo);
         }
-        files::writeRecords(fileDiLavoro(), elenco);
+        files::writeRecords(filePercentuali(), elenco);
         std::erase_if(m_fuoriElenco, [&](const REC_ARTICOLO& t) { return conCodice(memorizzate, t) != nullptr; });
-        m_griglia->carica(fileDiLavoro());
+        m_griglia->carica(filePercentuali());
     });
 }
 
