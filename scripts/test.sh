@@ -12,13 +12,13 @@ jobs="$(nproc)"
 start=$SECONDS
 step() { echo "== [$((SECONDS - start)) s] $*"; }
 
-common=(-DCMAKE_BUILD_TYPE=Debug -DTORVENAL_UNITY_BUILD=ON)
+common=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTORVENAL_UNITY_BUILD=ON)
 
 step "Debug build"
-"$root/scripts/setup.sh" "$root/build-test" "${common[@]}" -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1"
+"$root/scripts/setup.sh" "$root/build-test" "${common[@]}"
 step "Sanitizer build of the memory tests"
 TORVENAL_TARGETS=torvenal_tests "$root/scripts/setup.sh" "$root/build-asan" "${common[@]}" \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DTORVENAL_TEST_LABELS=memory
+  -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DTORVENAL_TEST_LABELS=memory
 
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
