@@ -5,6 +5,7 @@
 #include "masterdata/UTAB_AGENTI.h"
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
+#include "masterdata/UTAB_CALCOLO_COSTI.h"
 #include "masterdata/UTAB_CODICI.h"
 #include "masterdata/UTAB_CODIFICHE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
@@ -27,4 +28,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FRIC_TAB_CODIFICHE"), MOSTRA_RIC_TAB_CODIFICHE);
     REGISTRA_FORM(QStringLiteral("FTAB_COMPOSIZIONI"), MOSTRA_TAB_COMPOSIZIONI);
     REGISTRA_FORM(QStringLiteral("FTAB_AGENTI"), MOSTRA_TAB_AGENTI);
+    REGISTRA_FORM(QStringLiteral("FTAB_CALCOLO_COSTI"), MOSTRA_TAB_CALCOLO_COSTI);
 }

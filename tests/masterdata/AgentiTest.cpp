@@ -70,17 +70,6 @@ std::vector<REC_ARTICOLO> tariffeDi(std::int32_t id)
     return files::readRecords<REC_ARTICOLO>(PERCORSO_PROVVIGIONI_AGENTE(id));
 }
 
-// Replaces the text of the control that has the focus, then presses Enter.
-void sostituisciEAvanti(ui::Form& form, const QString& testo)
-{
-    if (auto* campo = qobject_cast<QLineEdit*>(form.focusWidget())) {
-        campo->selectAll();
-        if (testo.isEmpty())
-            pressKey(campo, Qt::Key_Backspace);
-    }
-    scriviEAvanti(form, testo);
-}
-
 class Agenti : public EditoriTabelle {
 protected:
     Agenti() { semineAgenti(); }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QLineEdit>
 
 EditoriTabelle::EditoriTabelle()
 {
@@ -68,6 +69,16 @@ void scriviEAvanti(ui::Form& form, const QString& testo)
 {
     typeText(form.focusWidget(), testo);
     pressEnter(form);
+}
+
+void sostituisciEAvanti(ui::Form& form, const QString& testo)
+{
+    if (auto* campo = qobject_cast<QLineEdit*>(form.focusWidget())) {
+        campo->selectAll();
+        if (testo.isEmpty())
+            pressKey(campo, Qt::Key_Backspace);
+    }
+    scriviEAvanti(form, testo);
 }
 
 QStringList testiMessaggi(const MessageScript& messaggi)

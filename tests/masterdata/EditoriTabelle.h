@@ -41,6 +41,7 @@ constexpr int GRUPPI_COSTI = 39;
 constexpr int CATEGORIE_COSTI = 40;
 constexpr int GRUPPI_RICAVI = 41;
 constexpr int CATEGORIE_RICAVI = 42;
+constexpr int CALCOLO_COSTI = 54;
 constexpr int VUOTI = 323;
 constexpr int NOTE = 365;
 } // namespace voce
@@ -87,6 +88,8 @@ void semineTipiBirra();
 
 // Types the text into the control that has the focus, then presses Enter.
 void scriviEAvanti(ui::Form& form, const QString& testo);
+// Replaces the text of the control that has the focus, then presses Enter.
+void sostituisciEAvanti(ui::Form& form, const QString& testo);
 
 // The texts of a message box request, in their order.
 QStringList testiMessaggi(const MessageScript& messaggi);
