@@ -209,6 +209,14 @@ void MOSTRA_NUOVA_VOCE(const QString& form)
     DA_MENU = daMenu;
 }
 
+QPushButton* PULSANTE_CAMPO(QWidget* parent, const char* nome, const QString& testo)
+{
+    QPushButton* pulsante = ui::makeButton(parent, nome, testo, ui::Focus::None);
+    if (testo == QLatin1String("..."))
+        pulsante->setFixedWidth(32);
+    return pulsante;
+}
+
 ui::TextEdit* CASELLA_DESCRIZIONE(QWidget* parent, const char* nome, int larghezza)
 {
     auto* box = ui::named(new ui::TextEdit(parent), nome);

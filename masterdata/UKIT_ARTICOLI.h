@@ -43,6 +43,10 @@ inline constexpr double QUANTITA_MINIMA_COMPONENTE = 0.0001;
 // A read-only box beside a field that describes what the field holds.
 ui::TextEdit* CASELLA_DESCRIZIONE(QWidget* parent, const char* nome, int larghezza);
 
+// A button beside a field, out of the focus order: a narrow "..." that lists the
+// field's table, or another caption at its own width.
+QPushButton* PULSANTE_CAMPO(QWidget* parent, const char* nome, const QString& testo);
+
 // The tables the article editors look their fields up in.
 namespace tabelle_articoli {
 inline const QString TIPI_BIRRA = QStringLiteral("TIPIBIRRA.TAB");

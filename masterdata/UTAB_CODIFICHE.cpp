@@ -65,9 +65,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     colonne->addLayout(m_contabilita);
     colonna->addLayout(colonne);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        return ui::makeButton(this, nome, testo, ui::Focus::None);
-    };
+    const auto pulsante = [this](const char* nome, const QString& testo) { return PULSANTE_CAMPO(this, nome, testo); };
     ui::FieldColumn a(m_articolo);
     CODICE = a.text("CODICE", QStringLiteral("Codice "), 170, 20, ui::TextCase::Upper);
     BCODICE = pulsante("BCODICE", QStringLiteral("..."));
@@ -93,12 +91,12 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     PRODOG = a.text("PRODOG", QStringLiteral("Vuoto a rendere"), 170, 20, ui::TextCase::Upper);
     BPRODOG = pulsante("BPRODOG", QStringLiteral("..."));
     BNPRODOG = pulsante("BNPRODOG", QStringLiteral("Inserisce Nuovo Codice"));
-    DPRODOG = CASELLA_DESCRIZIONE(this, "DPRODOG", 220);
+    DPRODOG = CASELLA_DESCRIZIONE(this, "DPRODOG", 180);
     a.beside({BPRODOG, BNPRODOG, DPRODOG});
     ALIIVA = a.text("ALIIVA", QStringLiteral("Aliquota IVA"), 170, 20, ui::TextCase::Upper);
     BALIIVA = pulsante("BALIIVA", QStringLiteral("..."));
     BNALIIVA = pulsante("BNALIIVA", QStringLiteral("Inserisce Nuovo Codice"));
-    DALIIVA = CASELLA_DESCRIZIONE(this, "DALIIVA", 220);
+    DALIIVA = CASELLA_DESCRIZIONE(this, "DALIIVA", 180);
     a.beside({BALIIVA, BNALIIVA, DALIIVA});
     CEAN13 = a.digits("CEAN13", QStringLiteral("Codice a barre EAN13"), 130, 12);
     DCEAN13 = CASELLA_DESCRIZIONE(this, "DCEAN13", 24);
@@ -113,7 +111,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     m_contabilita->addRow(intestazione(this, QStringLiteral("Altri dati solo per la contabilizzazione degli acquisti ")));
     PNCNAC = c.number("PNCNAC", QStringLiteral("Piano dei Conti ACQUISTI"), 110, SENZA_SEGNO);
     BPNCNAC = pulsante("BPNCNAC", QStringLiteral("..."));
-    DPNCNAC = CASELLA_DESCRIZIONE(this, "DPNCNAC", 260);
+    DPNCNAC = CASELLA_DESCRIZIONE(this, "DPNCNAC", 220);
     c.beside({BPNCNAC, DPNCNAC});
     IMPORT = c.number("IMPORT", QStringLiteral("Costo unitario medio"), 110, SENZA_SEGNO);
     m_contabilita->addRow(new QLabel(QStringLiteral("Percentuale di deducibilità o detraibilità (l'una esclude l'altra):"), this));
@@ -122,7 +120,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     m_contabilita->addRow(intestazione(this, QStringLiteral("Altri dati solo per la contabilizzazione delle vendite ")));
     PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei Conti VENDITE"), 110, SENZA_SEGNO);
     BPNCNVN = pulsante("BPNCNVN", QStringLiteral("..."));
-    DPNCNVN = CASELLA_DESCRIZIONE(this, "DPNCNVN", 260);
+    DPNCNVN = CASELLA_DESCRIZIONE(this, "DPNCNVN", 220);
     c.beside({BPNCNVN, DPNCNVN});
 
     colonna->addLayout(ui::buttonRow(

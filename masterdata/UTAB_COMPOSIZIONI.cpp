@@ -77,9 +77,7 @@ TFTAB_COMPOSIZIONI::TFTAB_COMPOSIZIONI()
     LMODCANC->setSizePolicy(spazio);
     colonna->addWidget(LMODCANC);
 
-    const auto pulsante = [this](const char* nome, const QString& testo) {
-        return ui::makeButton(this, nome, testo, ui::Focus::None);
-    };
+    const auto pulsante = [this](const char* nome, const QString& testo) { return PULSANTE_CAMPO(this, nome, testo); };
     auto* layout = new QFormLayout;
     colonna->addLayout(layout);
     ui::FieldColumn c(layout);

@@ -15,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 
 #include <algorithm>
 #include <cerrno>
@@ -82,6 +83,9 @@ void preview(ReportJob& job, PreviewZoom zoom)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&document](QPrinter* target) { paintDocument(document, *target); });
     applyZoom(dialog, zoom);
+    // The whole screen also where no window manager maximises windows.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        dialog.setGeometry(screen->availableGeometry());
     dialog.setWindowState(Qt::WindowMaximized);
     ui::execModal(dialog);
 }

@@ -450,7 +450,9 @@ void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, co
 
     const QRect inside = rect.adjusted(2, 0, -2, 0);
     if (!fixedColumn) {
-        painter.drawText(inside, Qt::AlignCenter, text);
+        // A text wider than its cell shows its start rather than its middle.
+        const bool fits = painter.fontMetrics().horizontalAdvance(text) <= inside.width();
+        painter.drawText(inside, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
         return;
     }
     QString fitted = text;
