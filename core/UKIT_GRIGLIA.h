@@ -17,6 +17,8 @@
 // - A cell is drawn from its row's record, never from its text: the grid keeps a
 //   copy of the file's records for drawing, and every write of a record refreshes
 //   its copy. The texts of the cells are only what an edit of a cell starts from.
+// - A fixed column's text is shortened five characters at a time until it fits
+//   its cell, or a width of its own with a tail kept whole (colonnaFissaAdattata).
 // - An edited cell takes digits and one decimal comma ("." typed becomes ","),
 //   up to the grid's longest text (or its column's); a refused key beeps unless
 //   the grid is told to refuse in silence.
@@ -30,7 +32,8 @@
 //
 // The columns without `scrivi` come first and are the grid's fixed columns. The
 // form keeps the grid's file up to date: after it rewrote the work file itself it
-// loads it again with carica().
+// loads it again with carica(), which may give the edited cells a placeholder to
+// show in place of nothing ("*" where no value was loaded yet).
 
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/FileError.h"
@@ -60,6 +63,9 @@ struct ColonnaGriglia {
     std::function<bool(R&, const QString&)> scrivi;
     // The longest text of an edited cell; 0: the grid's.
     int lunghezzaMassima = 0;
+    // A fixed column's text as drawn, when it fits a width of its own; none: the
+    // text shortened to the cell.
+    std::function<ui::CellText(const R&)> adattato;
 };
 
 // A number as an edited cell shows it: automatic decimals, empty when below 0.0009.
@@ -73,6 +79,18 @@ template <class R>
 ColonnaGriglia<R> colonnaFissa(const QString& titolo, int larghezza, std::function<QString(const R&)> testo)
 {
     return {titolo, larghezza, std::move(testo), {}, 0};
+}
+
+// A fixed column whose text is `testo` followed by `coda`: `testo` is shortened
+// five characters at a time until the two fit `adattaA` pixels, the tail kept whole.
+template <class R>
+ColonnaGriglia<R> colonnaFissaAdattata(const QString& titolo, int larghezza, int adattaA,
+                                       std::function<QString(const R&)> testo, std::function<QString(const R&)> coda)
+{
+    ColonnaGriglia<R> colonna =
+        colonnaFissa<R>(titolo, larghezza, [testo, coda](const R& r) { return testo(r) + coda(r); });
+    colonna.adattato = [testo, coda, adattaA](const R& r) { return ui::CellText{testo(r), coda(r), adattaA}; };
+    return colonna;
 }
 
 // An edited real member of the record (a pointer to member, or a function
@@ -139,15 +157,18 @@ public:
     GrigliaScrittura& operator=(const GrigliaScrittura&) = delete;
 
     // Shows the work file: one row per record, each cell's text from its record,
-    // the first edited cell of row 1 current when there is a row.
-    void carica(const QString& percorso)
+    // the first edited cell of row 1 current when there is a row. Until the next
+    // carica, an edited cell whose value shows nothing shows `segnaposto`; a text
+    // typed after it is read by the column as it stands (a number column skips it).
+    void carica(const QString& percorso, const QString& segnaposto = {})
     {
         m_percorso = percorso;
+        m_segnaposto = segnaposto;
         m_copia = files::readRecords<R>(percorso);
         m_griglia->setRowCount(righe() + 1);
         for (int riga = 1; riga <= righe(); ++riga) {
             for (int col = 0; col < m_griglia->colCount(); ++col)
-                m_griglia->setCell(col, riga, m_colonne[col].testo(m_copia[riga - 1]));
+                m_griglia->setCell(col, riga, testoCella(col, riga));
         }
         if (righe() > 0)
             m_griglia->setCurrentCell(m_griglia->fixedCols(), 1);
@@ -166,13 +187,22 @@ private:
         return propria > 0 ? propria : m_lunghezzaMassima;
     }
 
-    QString testoDisegnato(int col, int riga) const
+    QString testoCella(int col, int riga) const
+    {
+        const ColonnaGriglia<R>& colonna = m_colonne[col];
+        const QString testo = colonna.testo(record(riga));
+        return testo.isEmpty() && colonna.scrivi ? m_segnaposto : testo;
+    }
+
+    ui::CellText testoDisegnato(int col, int riga) const
     {
         if (riga == 0)
-            return m_colonne[col].titolo;
+            return {m_colonne[col].titolo, {}, 0};
         if (riga > righe())
             return {};
-        return m_colonne[col].testo(record(riga));
+        if (m_colonne[col].adattato)
+            return m_colonne[col].adattato(record(riga));
+        return {testoCella(col, riga), {}, 0};
     }
 
     void cambiata(int col, int riga, const QString& testo)
@@ -200,6 +230,7 @@ private:
     int m_lunghezzaMassima;
     ui::Refusal m_rifiuto;
     QString m_percorso;
+    QString m_segnaposto;
     std::vector<R> m_copia;
     QMetaObject::Connection m_cambio;
 };

@@ -12,6 +12,8 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include <QPushButton>
+
 #include <QLineEdit>
 
 #include <string_view>
@@ -27,12 +29,17 @@ QString PERCORSO_DATI_GEN(const QString& file)
     return files::joinPath(CARTELLA_DATI_GEN, file);
 }
 
-void PREPARA_COPIA_CODIFICHE(std::int32_t classe)
+std::vector<REC_ARTICOLO> ARTICOLI_DELLA_CLASSE(std::int32_t classe)
 {
     std::vector<REC_ARTICOLO> articoli =
         files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::Create).readAll();
     std::erase_if(articoli, [classe](const REC_ARTICOLO& a) { return a.TIPO_ARTICOLO != classe; });
-    files::writeRecords(PERCORSO_COPIA_CODIFICHE(), articoli);
+    return articoli;
+}
+
+void PREPARA_COPIA_CODIFICHE(std::int32_t classe)
+{
+    files::writeRecords(PERCORSO_COPIA_CODIFICHE(), ARTICOLI_DELLA_CLASSE(classe));
 }
 
 std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice)
@@ -126,18 +133,22 @@ void CANCELLA_ARTICOLO(std::int32_t id, const std::function<void(std::int32_t id
     });
 }
 
+std::optional<REC_TABELLA> RIGA_CON_CODICE(const QString& file, const QString& codice)
+{
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.STR200.setText(codice);
+    const auto s = dati::CERCA_TABELLA(1, chiave, PERCORSO_DATI_GEN(file));
+    if (s.trovato)
+        return s.trovato->record;
+    return std::nullopt;
+}
+
 std::optional<REC_TABELLA> VERIFICA_CODICE_TABELLA(const QString& file, const QLineEdit* campo,
                                                    QLineEdit* descrizione)
 {
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.STR200.setText(campo->text());
-    const auto s = dati::CERCA_TABELLA(1, chiave, PERCORSO_DATI_GEN(file));
-    if (!s.trovato) {
-        descrizione->setText(NESSUNA_CORRISPONDENZA);
-        return std::nullopt;
-    }
-    descrizione->setText(s.trovato->record.STR240.text().trimmed());
-    return s.trovato->record;
+    const auto riga = RIGA_CON_CODICE(file, campo->text());
+    descrizione->setText(riga ? riga->STR240.text().trimmed() : NESSUNA_CORRISPONDENZA);
+    return riga;
 }
 
 double VERIFICA_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione)
@@ -168,13 +179,17 @@ std::optional<std::optional<REC_TABELLA>> rigaScelta(const QString& file)
 
 } // namespace
 
-void SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo)
+bool SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo)
 {
+    bool messa = false;
     OPERAZIONE_PROTETTA([&] {
-        if (const auto scelta = rigaScelta(file))
+        if (const auto scelta = rigaScelta(file)) {
             campo->setText(*scelta ? (*scelta)->STR200.text().trimmed() : QString());
+            messa = scelta->has_value();
+        }
     });
     campo->setFocus();
+    return messa;
 }
 
 void SCEGLI_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione)

@@ -23,8 +23,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 namespace ui {
 class NumberEdit;
@@ -61,8 +63,11 @@ inline const QString CODICE_GIA_INSERITO = QStringLiteral("CODICE già inserito"
 inline const QString NESSUNA_CORRISPONDENZA = QStringLiteral("NESSUNA CORRISPONDENZA");
 inline const QString NESSUN_PIANO_DEI_CONTI = QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO");
 
-// The work copy rewritten with every article of the class, in file order; a
-// missing article file is created empty.
+// Every article of the class, in file order; a missing article file is created
+// empty.
+std::vector<REC_ARTICOLO> ARTICOLI_DELLA_CLASSE(std::int32_t classe);
+
+// The work copy rewritten with every article of the class, in file order.
 void PREPARA_COPIA_CODIFICHE(std::int32_t classe);
 
 // The code typed for an article of that class: a code that compares below "0"
@@ -97,6 +102,9 @@ EsitoArchivio<REC_ARTICOLO> SALVA_ARTICOLO(const REC_ARTICOLO& articolo, const R
 // and `altri` further files of it, in one unit of work.
 void CANCELLA_ARTICOLO(std::int32_t id, const std::function<void(std::int32_t id)>& altri = {});
 
+// The row of the table of DATI_GEN whose first text is the code (both trimmed).
+std::optional<REC_TABELLA> RIGA_CON_CODICE(const QString& file, const QString& codice);
+
 // The field's code looked up as a first text of the table of DATI_GEN: found, the
 // description box shows its second text; else "NESSUNA CORRISPONDENZA".
 std::optional<REC_TABELLA> VERIFICA_CODICE_TABELLA(const QString& file, const QLineEdit* campo,
@@ -111,8 +119,8 @@ double VERIFICA_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* des
 // The list buttons: the list of the table of DATI_GEN; a picked row puts its first
 // text into the field (an account: its number with 4 decimals, and its first text
 // into the box); a row no longer found empties the field. The focus goes back to
-// the field.
-void SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo);
+// the field. SCEGLI_CODICE_TABELLA tells whether a row was picked and put there.
+bool SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo);
 void SCEGLI_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione);
 
 // The list of the work copy; the article picked, read again from the article file.

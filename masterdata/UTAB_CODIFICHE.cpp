@@ -388,12 +388,7 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
 
 std::optional<REC_TABELLA> TFTAB_CODIFICHE::tipoBirra() const
 {
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.STR200.setText(RICETT->text());
-    const auto s = dati::CERCA_TABELLA(1, chiave, PERCORSO_DATI_GEN(tab::TIPI_BIRRA));
-    if (s.trovato)
-        return s.trovato->record;
-    return std::nullopt;
+    return RIGA_CON_CODICE(tab::TIPI_BIRRA, RICETT->text());
 }
 
 // The numbers of the default line; a hidden field gives 0, but for the three

@@ -1,6 +1,6 @@
 #include "FocusEvents.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QWidget>
@@ -65,6 +65,20 @@ void onEnter(QWidget* widget, std::function<void()> handler)
 void onExit(QWidget* widget, std::function<void()> handler)
 {
     new FocusHandler(widget, QEvent::FocusOut, std::move(handler));
+}
+
+void onEnterFromOutside(QWidget* widget, std::function<void()> handler)
+{
+    // Told after the focus events, once the focus has settled: a handler that an
+    // exit check of the control the focus left has sent elsewhere finds nothing to do.
+    QObject::connect(qApp, &QApplication::focusChanged, widget,
+                     [widget, handler = std::move(handler)](QWidget* old, QWidget* now) {
+                         const auto inside = [widget](const QWidget* w) {
+                             return w && (w == widget || widget->isAncestorOf(w));
+                         };
+                         if (inside(now) && old && !inside(old) && old->window() == widget->window())
+                             handler();
+                     });
 }
 
 } // namespace ui

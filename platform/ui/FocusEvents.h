@@ -13,4 +13,10 @@ namespace ui {
 void onEnter(QWidget* widget, std::function<void()> handler);
 void onExit(QWidget* widget, std::function<void()> handler);
 
+// Runs handler each time the focus moves into widget, or into a widget inside it,
+// from another control of its window. The focus moving between the widget and the
+// widgets inside it (a grid and the editor of its cell) does not enter it, nor
+// does the window becoming active again.
+void onEnterFromOutside(QWidget* widget, std::function<void()> handler);
+
 } // namespace ui

@@ -3,6 +3,7 @@
 #include "TextEdit.h"
 
 #include <QAbstractTableModel>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPainter>
@@ -435,7 +436,15 @@ GridCell StringGrid::cellAt(const QModelIndex& index) const
                     row == currentRow()};
 }
 
-void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const QString& text)
+QString shortenToFit(const QFontMetrics& metrics, const CellText& cell, int width)
+{
+    QString fitted = cell.text;
+    while (!fitted.isEmpty() && metrics.horizontalAdvance(fitted + cell.tail) > width)
+        fitted.chop(5);
+    return fitted + cell.tail;
+}
+
+void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const CellText& text)
 {
     static const QColor cream(255, 251, 240);
     static const QColor green(0, 128, 0);
@@ -451,14 +460,13 @@ void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, co
     const QRect inside = rect.adjusted(2, 0, -2, 0);
     if (!fixedColumn) {
         // A text wider than its cell shows its start rather than its middle.
-        const bool fits = painter.fontMetrics().horizontalAdvance(text) <= inside.width();
-        painter.drawText(inside, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, text);
+        const QString whole = text.text + text.tail;
+        const bool fits = painter.fontMetrics().horizontalAdvance(whole) <= inside.width();
+        painter.drawText(inside, (fits ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter, whole);
         return;
     }
-    QString fitted = text;
-    while (!fitted.isEmpty() && painter.fontMetrics().horizontalAdvance(fitted) > inside.width())
-        fitted.chop(5);
-    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, fitted);
+    const int width = text.fitWidth > 0 ? text.fitWidth : inside.width();
+    painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, shortenToFit(painter.fontMetrics(), text, width));
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QFontMetrics;
 class QPainter;
 
 namespace ui {
@@ -108,11 +109,28 @@ private:
     CellEditorSetup m_editorSetup;
 };
 
+// What a cell shows: its text, then a tail that a fixed column never shortens (a
+// unit of measure after a description), fitted to a width of its own or, when
+// fitWidth is 0, to the cell.
+struct CellText {
+    QString text;
+    QString tail;
+    int fitWidth = 0;
+};
+
+// The text shortened five characters at a time from its end until, followed by
+// the tail, it fits the width in that font, or nothing of it is left; the tail
+// comes after it.
+QString shortenToFit(const QFontMetrics& metrics, const CellText& cell, int width);
+
 // Draws a cell as the system's grids look: a cream background under the titles
 // and the fixed columns, white under the others; titles bold, green and centred;
 // a fixed column's text blue and left-aligned, bold black in the current row,
-// shortened five characters at a time until it fits the cell; the other cells'
-// texts bold, black and centred.
-void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const QString& text);
+// shortened by shortenToFit; the other cells' texts bold, black and centred.
+void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const CellText& text);
+inline void drawGridCell(QPainter& painter, const QRect& rect, const GridCell& cell, const QString& text)
+{
+    drawGridCell(painter, rect, cell, CellText{text, {}, 0});
+}
 
 } // namespace ui

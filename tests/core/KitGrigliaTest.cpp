@@ -238,6 +238,31 @@ TEST_F(GrigliaScritturaTest, CellsAreDrawnFromTheRecordsNeverFromTheirTexts)
     EXPECT_EQ(aspetto(), scritta);
 }
 
+// Until the next load, an edited cell whose value shows nothing shows the
+// placeholder; a number typed after it is read without it.
+TEST_F(GrigliaScritturaTest, APlaceholderStandsInTheEmptyEditedCellsUntilTheNextLoad)
+{
+    apri();
+    const QImage senza = aspetto();
+    griglia->carica(percorso, QStringLiteral("*"));
+    EXPECT_EQ(STGRID->cell(1, 1), QStringLiteral("*"));
+    EXPECT_EQ(STGRID->cell(2, 1), QStringLiteral("*"));
+    EXPECT_EQ(STGRID->cell(2, 2), QStringLiteral("2,5"));
+    EXPECT_EQ(STGRID->cell(0, 1), QStringLiteral("MACINATURA"));
+    EXPECT_NE(aspetto(), senza);
+    griglia->carica(percorso);
+    EXPECT_EQ(STGRID->cell(2, 1), QString());
+    EXPECT_EQ(aspetto(), senza);
+
+    griglia->carica(percorso, QStringLiteral("*"));
+    clickCell(*STGRID, 1, 1);
+    pressKey(STGRID, Qt::Key_F2);
+    pressKey(finestra.focusWidget(), Qt::Key_End);
+    typeKeys(finestra, QStringLiteral("4,5"));
+    EXPECT_EQ(STGRID->cell(1, 1), QStringLiteral("*4,5"));
+    EXPECT_EQ(file()[0].GIORNI, 4.5);
+}
+
 TEST_F(GrigliaScritturaTest, AColumnThatRefusesTheTextWritesNothingAndEmptiesTheCell)
 {
     std::vector<ColonnaGriglia<REC_FASE>> soloFinoA10 = colonne();

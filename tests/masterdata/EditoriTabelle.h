@@ -37,6 +37,7 @@ constexpr int ASPETTO_BENI = 18;
 constexpr int RESP_TRASPORTO = 19;
 constexpr int FASI_LAVORAZIONE = 36;
 constexpr int TIPI_BIRRA = 37;
+constexpr int RICETTE = 38;
 constexpr int GRUPPI_COSTI = 39;
 constexpr int CATEGORIE_COSTI = 40;
 constexpr int GRUPPI_RICAVI = 41;

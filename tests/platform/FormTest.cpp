@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -279,6 +281,39 @@ TEST_F(FormTest, ClosingAFormItOpenedActivatesTheFormAgain)
         })
         .then<OtherForm>([](OtherForm& other) { click(other.BOK); });
     EXPECT_EQ(ui::Form::instance<TestForm>().showModal(), QDialog::Rejected);
+}
+
+// The editor of a grid's cell giving the focus back to the grid does not enter it.
+TEST_F(FormTest, TheFocusEntersAWidgetOnlyFromOutsideIt)
+{
+    QWidget window;
+    auto* campo = new QLineEdit(&window);
+    auto* grid = new ui::StringGrid(&window);
+    grid->setFixedRows(1);
+    grid->setColCount(1);
+    grid->setRowCount(3);
+    grid->setEditable(true);
+    auto* layout = new QVBoxLayout(&window);
+    layout->addWidget(campo);
+    layout->addWidget(grid);
+    int entrate = 0;
+    ui::onEnterFromOutside(grid, [&] { ++entrate; });
+    activate(window);
+    campo->setFocus();
+    grid->setCurrentCell(0, 1);
+
+    pressKey(campo, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(entrate, 1);
+    typeText(grid, QStringLiteral("7"));
+    ASSERT_NE(QApplication::focusWidget(), grid) << "the cell's editor has the focus";
+    pressKey(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(entrate, 1);
+
+    campo->setFocus();
+    grid->setFocus();
+    EXPECT_EQ(entrate, 2);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -142,6 +143,30 @@ TEST(StringGrid, ThePainterDrawsEveryCellWithItsPlace)
         {0, 1, true, false}, {1, 1, false, true}, {2, 1, false, false},
         {0, 2, true, false}, {1, 2, false, false}, {2, 2, false, false}};
     EXPECT_EQ(drawn, expected);
+}
+
+// A description chopped five characters at a time, the unit after it kept whole.
+TEST(StringGrid, AFixedColumnsTextIsShortenedFiveCharactersAtATimeBeforeItsTail)
+{
+    const QFontMetrics metrics{QFont()};
+    const QString testo = QStringLiteral("MALTO-MALTO PILSABCDEFGHIJ");
+    const QString coda = QStringLiteral("-KG");
+    const auto larghezza = [&](const char* t) { return metrics.horizontalAdvance(QLatin1String(t)); };
+    struct Caso {
+        const char* caso;
+        int larghezza;
+        const char* atteso;
+    };
+    const Caso casi[] = {
+        {"fits", larghezza("MALTO-MALTO PILSABCDEFGHIJ-KG"), "MALTO-MALTO PILSABCDEFGHIJ-KG"},
+        {"two steps", larghezza("MALTO-MALTO PILS-KG"), "MALTO-MALTO PILS-KG"},
+        {"a pixel less", larghezza("MALTO-MALTO PILS-KG") - 1, "MALTO-MALTO-KG"},
+        {"only the tail", 1, "-KG"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(ui::shortenToFit(metrics, {testo, coda, 0}, c.larghezza), QLatin1String(c.atteso));
+    }
 }
 
 TEST(ListView, SortsByTheClickedColumnComparingCharacterCodes)
