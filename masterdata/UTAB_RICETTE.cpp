@@ -68,8 +68,8 @@ TFTAB_RICETTE::TFTAB_RICETTE()
 
     ui::FieldColumn campi(new QFormLayout);
     RICETT = campi.text("RICETT", QStringLiteral("Tipo di birra"), 250, 50, ui::TextCase::Upper);
-    BRICETT = ui::makeButton(this, "BRICETT", QStringLiteral("..."), ui::Focus::None);
-    BNRICETT = ui::makeButton(this, "BNRICETT", QStringLiteral("Inserisce Nuovo Codice"), ui::Focus::None);
+    BRICETT = PULSANTE_CAMPO(this, "BRICETT", QStringLiteral("..."));
+    BNRICETT = PULSANTE_CAMPO(this, "BNRICETT", QStringLiteral("Inserisce Nuovo Codice"));
     BNRICETT->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
     campi.beside({BRICETT, BNRICETT});
     colonna->addLayout(campi.layout());
