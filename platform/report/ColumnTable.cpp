@@ -28,11 +28,8 @@ void ColumnTable::addRow(const QStringList& texts)
 {
     const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
     const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || m_y > limit;
-    if (m_rowsOnPage > 0 && full) {
-        endPage();
-        m_canvas.newPage();
-        startPage();
-    }
+    if (m_rowsOnPage > 0 && full)
+        turnPage();
     m_y = drawRow(texts);
     m_lastRowBottom = m_y;
     ++m_rowsOnPage;
@@ -45,6 +42,13 @@ void ColumnTable::finish(const QStringList& totals)
     endPage();
     if (!totals.isEmpty())
         m_y = drawRow(totals);
+}
+
+void ColumnTable::turnPage()
+{
+    endPage();
+    m_canvas.newPage();
+    startPage();
 }
 
 void ColumnTable::startPage()

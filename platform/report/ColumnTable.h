@@ -99,6 +99,9 @@ public:
     // Ends the table's last page, under its rows a totals line laid out as a
     // row, when totals are given.
     void finish(const QStringList& totals = {});
+    // Ends this page and starts the next with its headings, before any row of
+    // it: where what the report draws under the rows no longer fits this page.
+    void turnPage();
 
     // The bottom of the last row or totals line drawn, or where rows start on
     // a page that has none: where the report may go on drawing.

@@ -9,6 +9,19 @@ namespace report {
 
 // Report positions are millimetres; devices count dots per inch.
 inline constexpr double MillimetresPerInch = 25.4;
+inline constexpr double PointsPerInch = 72;
+
+// Forms measure their boxes and fonts in screen pixels, 96 to the inch: a box of
+// a form measured as a report measures.
+inline constexpr double ScreenPixelsPerInch = 96;
+constexpr double screenPixelsToMillimetres(double pixels)
+{
+    return pixels * MillimetresPerInch / ScreenPixelsPerInch;
+}
+constexpr double screenPixelsToPoints(double pixels)
+{
+    return pixels * PointsPerInch / ScreenPixelsPerInch;
+}
 
 // A font as a report names it: family, size in points, style, colour, and the
 // angle of the text in degrees, counter-clockwise about the point it is drawn at.

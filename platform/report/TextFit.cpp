@@ -99,6 +99,11 @@ QStringList wrapText(const ReportCanvas& canvas, const QString& text, double wid
     return wrap(FontMetrics(canvas.font()), text, width);
 }
 
+QStringList wrapText(const ReportFont& font, const QString& text, double width)
+{
+    return wrap(FontMetrics(font), text, width);
+}
+
 FittedText shrinkToWidth(const ReportCanvas& canvas, const QString& text, double width, const FontSizes& sizes)
 {
     return largestFitting(canvas, sizes, [&](const FontMetrics& metrics, QStringList& lines) {

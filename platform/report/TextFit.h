@@ -9,12 +9,16 @@
 namespace report {
 
 class ReportCanvas;
+struct ReportFont;
 
 // The lines of a text no wider than width: broken at blanks, the blanks of a
 // break dropped and those inside a line kept; a word wider than the width is
 // broken where it reaches it. A line feed (CR LF or LF) always breaks, so an
 // empty paragraph is an empty line. An empty text has no lines.
 QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width);
+// The same in a font of its own, whatever the canvas draws in: how a text box of
+// a form, measured in millimetres (screenPixelsToMillimetres), breaks the text.
+QStringList wrapText(const ReportFont& font, const QString& text, double width);
 
 // The font sizes tried, in points: largest first, then smaller by step each
 // time (a step of 0 goes straight to smallest), never below smallest, which is

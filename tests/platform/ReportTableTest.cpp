@@ -317,6 +317,44 @@ TEST(ColumnTable, RulesCloseTheRowsAsTheLayoutSays)
     }
 }
 
+// What a report draws under the rows may not fit their last page: the table
+// turns to a page of its own, with both headings and no row.
+TEST(ColumnTable, ATurnedPageHasItsHeadingsAndNoRow)
+{
+    TableLayout layout = millimetreLayout();
+    layout.rowRules = RowRules::UnderEachRow;
+    layout.columnRules = ColumnRules::DownToLastRow;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas& c) {
+        c.drawText(105, 15, QStringLiteral("Pagina %1").arg(c.pageNumber()), Align::Center);
+    });
+    table.addRow(row(1));
+    table.addRow(row(2));
+    table.turnPage();
+    EXPECT_EQ(table.bottom(), FirstRowTop) << "the report goes on under the heading";
+    table.finish();
+    const ReportDocument document = canvas.takeDocument();
+
+    ASSERT_EQ(document.pageCount(), 2);
+    const double lastRowBottom[] = {FirstRowTop + 2 * RowHeight, HeadingBottom};
+    for (int p = 0; p < 2; ++p) {
+        SCOPED_TRACE(p + 1);
+        const ReportPage& page = document.pages[p];
+        EXPECT_NE(page.findText(QStringLiteral("Pagina %1").arg(p + 1)), nullptr);
+        EXPECT_NE(page.findText(QStringLiteral("Descrizione")), nullptr);
+        EXPECT_EQ(rowsOf(page).size(), p == 0 ? 2 : 0);
+        int columnRules = 0;
+        for (const LineItem& line : page.lines()) {
+            if (isHorizontal(line))
+                continue;
+            ++columnRules;
+            EXPECT_DOUBLE_EQ(line.to.y(), lastRowBottom[p]);
+        }
+        EXPECT_EQ(columnRules, 4);
+    }
+}
+
 TEST(ColumnTable, HeadingRulesTakeTheirOwnPen)
 {
     TableLayout layout = millimetreLayout();

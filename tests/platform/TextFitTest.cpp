@@ -73,6 +73,21 @@ TEST(TextFit, WrapMeasuresInTheCanvasFont)
     EXPECT_EQ(wrapText(larger, text, width).size(), 2);
 }
 
+// A text box of a form: its width and its font in screen pixels, the text
+// broken as the report would break it in that font, whatever the canvas holds.
+TEST(TextFit, WrapInAFontOfItsOwnBreaksAsAFormsTextBox)
+{
+    EXPECT_EQ(screenPixelsToPoints(12), 9);
+    EXPECT_DOUBLE_EQ(screenPixelsToMillimetres(96), MillimetresPerInch);
+
+    const ReportFont box{Mono, screenPixelsToPoints(40.0 / 3)}; // 10 points
+    const QString text = QStringLiteral("BIRRA CHIARA DOPPIO MALTO");
+    EXPECT_EQ(wrapText(box, text, characters(14)), (QStringList{QStringLiteral("BIRRA CHIARA"), QStringLiteral("DOPPIO MALTO")}));
+    const ReportCanvas canvas = canvasIn(Mono, 10);
+    for (const double width : {characters(4), characters(12), characters(30)})
+        EXPECT_EQ(wrapText(box, text, width), wrapText(canvas, text, width));
+}
+
 TEST(TextFit, ShrinkTakesTheLargestSizeAtWhichTheTextFits)
 {
     struct Case {
