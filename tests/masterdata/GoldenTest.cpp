@@ -2,12 +2,17 @@
 // data (`program tests_masterdata` in their manifests).
 
 #include "masterdata/URIC_TAB_CODIFICHE.h"
+#include "masterdata/USTAMPA_LISTINO.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Paths.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
 
 #include "tests/support/Golden.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserActions.h"
 
@@ -34,9 +39,30 @@ GoldenOutputs listaCodifiche(const QStringList& parole, const TempFolder&)
     return {{QStringLiteral("RIC_CODIFICHE.CSV"), readBytes(PERCORSO_RIC_CODIFICHE())}};
 }
 
+// FSTAMPA_LISTINO <category> <amounts>: the general list of the category typed,
+// the amounts chosen (0 net, 1 with VAT), printed; its preview closed. Output:
+// the printout's recording as report.txt.
+GoldenOutputs stampaListino(const QStringList& parole, const TempFolder&)
+{
+    DialogScript script;
+    script.then<TFSTAMPA_LISTINO>([&](TFSTAMPA_LISTINO& f) {
+        activate(f);
+        typeText(f.CLOTTO, parole.value(0));
+        chooseOption(*f.RIVA, parole.value(1).toInt());
+        click(f.BCONF);
+    });
+    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+    MOSTRA_STAMPA_LISTINO();
+    report::ReportJob* stampa = ui::Form::instance<TFSTAMPA_LISTINO>().stampa();
+    if (!stampa)
+        return {};
+    return {{QStringLiteral("report.txt"), dumpReport(report::render(*stampa)).toUtf8()}};
+}
+
 } // namespace
 
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
-    runGoldenCases({{QStringLiteral("FRIC_TAB_CODIFICHE"), listaCodifiche}}, QStringLiteral("tests_masterdata"));
+    runGoldenCases({{QStringLiteral("FRIC_TAB_CODIFICHE"), listaCodifiche},
+                    {QStringLiteral("FSTAMPA_LISTINO"), stampaListino}}, QStringLiteral("tests_masterdata"));
 }
