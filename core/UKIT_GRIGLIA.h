@@ -16,9 +16,11 @@
 // - Row 0 holds the titles; row r (from 1) is record r of the work file.
 // - A cell is drawn from its row's record, never from its text: the grid keeps a
 //   copy of the file's records for drawing, and every write of a record refreshes
-//   its copy. The texts of the cells are only what an edit of a cell starts from.
+//   its copy. The texts of the cells are only what an edit of a cell starts from,
+//   the column's testo unless it gives a testoModifica of its own.
 // - A fixed column's text is shortened five characters at a time until it fits
-//   its cell, or a width of its own with a tail kept whole (colonnaFissaAdattata).
+//   its cell, or a width of its own with a tail kept whole (colonnaFissaAdattata),
+//   or drawn whole and cut off at the cell's end (colonnaFissaIntera).
 // - An edited cell takes digits and one decimal comma ("." typed becomes ","),
 //   up to the grid's longest text (or its column's); a refused key beeps unless
 //   the grid is told to refuse in silence.
@@ -48,6 +50,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -66,6 +69,9 @@ struct ColonnaGriglia {
     // A fixed column's text as drawn, when it fits a width of its own; none: the
     // text shortened to the cell.
     std::function<ui::CellText(const R&)> adattato;
+    // What an edit of the cell starts from, when it is not what the cell shows (a
+    // price shown with its VAT rounded otherwise); none: `testo`.
+    std::function<QString(const R&)> testoModifica;
 };
 
 // A number as an edited cell shows it: automatic decimals, empty when below 0.0009.
@@ -90,6 +96,16 @@ ColonnaGriglia<R> colonnaFissaAdattata(const QString& titolo, int larghezza, int
     ColonnaGriglia<R> colonna =
         colonnaFissa<R>(titolo, larghezza, [testo, coda](const R& r) { return testo(r) + coda(r); });
     colonna.adattato = [testo, coda, adattaA](const R& r) { return ui::CellText{testo(r), coda(r), adattaA}; };
+    return colonna;
+}
+
+// A fixed column whose text the form has fitted already: drawn whole, cut off
+// where the cell ends.
+template <class R>
+ColonnaGriglia<R> colonnaFissaIntera(const QString& titolo, int larghezza, std::function<QString(const R&)> testo)
+{
+    ColonnaGriglia<R> colonna = colonnaFissa<R>(titolo, larghezza, testo);
+    colonna.adattato = [testo](const R& r) { return ui::CellText{testo(r), {}, std::numeric_limits<int>::max()}; };
     return colonna;
 }
 
@@ -168,10 +184,18 @@ public:
         m_griglia->setRowCount(righe() + 1);
         for (int riga = 1; riga <= righe(); ++riga) {
             for (int col = 0; col < m_griglia->colCount(); ++col)
-                m_griglia->setCell(col, riga, testoCella(col, riga));
+                m_griglia->setCell(col, riga, testoCella(col, riga, true));
         }
         if (righe() > 0)
             m_griglia->setCurrentCell(m_griglia->fixedCols(), 1);
+        m_griglia->redraw();
+    }
+
+    // A column's title, drawn in row 0 (none: an empty title row).
+    void impostaTitolo(int col, const QString& titolo)
+    {
+        m_colonne[col].titolo = titolo;
+        m_griglia->setCell(col, 0, titolo);
         m_griglia->redraw();
     }
 
@@ -187,10 +211,12 @@ private:
         return propria > 0 ? propria : m_lunghezzaMassima;
     }
 
-    QString testoCella(int col, int riga) const
+    // What the cell shows, or with `modifica` what an edit of it starts from.
+    QString testoCella(int col, int riga, bool modifica = false) const
     {
         const ColonnaGriglia<R>& colonna = m_colonne[col];
-        const QString testo = colonna.testo(record(riga));
+        const auto& testoDi = modifica && colonna.testoModifica ? colonna.testoModifica : colonna.testo;
+        const QString testo = testoDi(record(riga));
         return testo.isEmpty() && colonna.scrivi ? m_segnaposto : testo;
     }
 

@@ -238,6 +238,30 @@ TEST_F(GrigliaScritturaTest, CellsAreDrawnFromTheRecordsNeverFromTheirTexts)
     EXPECT_EQ(aspetto(), scritta);
 }
 
+// A dose shown with one decimal but edited from its three: the cell's text is
+// what an edit starts from, the drawing stays the shown text's. A title set
+// afterwards is drawn in place of the first.
+TEST_F(GrigliaScritturaTest, AColumnMayStartAnEditFromAnotherTextThanItShowsAndChangeItsTitle)
+{
+    std::vector<ColonnaGriglia<REC_FASE>> arrotondata = colonne();
+    arrotondata[2].testo = [](const REC_FASE& r) { return testoNumeroCella(numeri::ARROTONDA(r.DOSE, 1)); };
+    griglia.emplace(STGRID, arrotondata, 10, BCONF);
+    files::writeRecords(percorso, std::vector<REC_FASE>{fase(1, "MACINATURA", 0, 2.54)});
+    griglia->carica(percorso);
+    activate(finestra);
+    const QImage mostrata = aspetto();
+
+    arrotondata[2].testoModifica = [](const REC_FASE& r) { return testoNumeroCella(r.DOSE); };
+    griglia.emplace(STGRID, arrotondata, 10, BCONF);
+    griglia->carica(percorso);
+    EXPECT_EQ(STGRID->cell(2, 1), QStringLiteral("2,54"));
+    EXPECT_EQ(aspetto(), mostrata);
+
+    griglia->impostaTitolo(2, QStringLiteral("Dose %"));
+    EXPECT_EQ(STGRID->cell(2, 0), QStringLiteral("Dose %"));
+    EXPECT_NE(aspetto(), mostrata);
+}
+
 // Until the next load, an edited cell whose value shows nothing shows the
 // placeholder; a number typed after it is read without it.
 TEST_F(GrigliaScritturaTest, APlaceholderStandsInTheEmptyEditedCellsUntilTheNextLoad)

@@ -86,14 +86,6 @@ QStringList codici(const std::vector<REC_ARTICOLO>& articoli)
     return out;
 }
 
-// The user types into that field (its text replaced); leaving it is the next action.
-void scrivi(QLineEdit* campo, const QString& testo)
-{
-    campo->setFocus();
-    campo->selectAll();
-    typeText(campo, testo);
-}
-
 class Codifiche : public EditoriTabelle {
 protected:
     Codifiche() { semina(); }

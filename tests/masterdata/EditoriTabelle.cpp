@@ -65,6 +65,16 @@ void semineTipiBirra()
         files::writeRecords(datiGen(QString::fromLatin1(ricetta)), std::vector<REC_ARTICOLO>{articolo(1, "MALTO")});
 }
 
+void scrivi(QLineEdit* campo, const QString& testo)
+{
+    campo->setFocus();
+    campo->selectAll();
+    if (testo.isEmpty())
+        pressKey(campo, Qt::Key_Backspace);
+    else
+        typeText(campo, testo);
+}
+
 void scriviEAvanti(ui::Form& form, const QString& testo)
 {
     typeText(form.focusWidget(), testo);

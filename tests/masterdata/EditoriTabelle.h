@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QString>
 
+class QLineEdit;
+
 #include <functional>
 #include <vector>
 
@@ -86,6 +88,10 @@ void scriviRighe(const QString& file, const std::vector<REC_TABELLA>& righe);
 // its schedule and recipe. ALE's schedule also holds a phase of 0 days, which a
 // save leaves out.
 void semineTipiBirra();
+
+// The user types into that field, its text replaced (an empty text erases it);
+// leaving it is the next action.
+void scrivi(QLineEdit* campo, const QString& testo);
 
 // Types the text into the control that has the focus, then presses Enter.
 void scriviEAvanti(ui::Form& form, const QString& testo);
