@@ -109,13 +109,18 @@ double PREZZO_NETTO(double lordo, double aliquota)
     return numeri::ARROTONDA(static_cast<double>(netto), DECIMALI_PREZZO);
 }
 
-QString DESCRIZIONE_MINUSCOLA(const QString& descrizione)
+QString MINUSCOLE_AZ(QString testo)
 {
-    QString testo = descrizione.trimmed();
     for (QChar& c : testo) {
         if (c >= u'A' && c <= u'Z')
             c = QChar(c.unicode() + ('a' - 'A'));
     }
+    return testo;
+}
+
+QString DESCRIZIONE_MINUSCOLA(const QString& descrizione)
+{
+    QString testo = MINUSCOLE_AZ(descrizione.trimmed());
     if (!testo.isEmpty() && testo[0] >= u'a' && testo[0] <= u'z')
         testo[0] = QChar(testo[0].unicode() - ('a' - 'A'));
     return testo;

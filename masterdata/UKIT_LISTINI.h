@@ -63,6 +63,8 @@ int DECIMALI_IVA_MOSTRATA(int fascia);
 // extended precision, rounded half away from zero to DECIMALI_PREZZO.
 double PREZZO_NETTO(double lordo, double aliquota);
 
+// The text with the letters A to Z in lower case; no other character changes.
+QString MINUSCOLE_AZ(QString testo);
 // The description in lower case with its first letter in upper case; only the
 // letters A to Z change case.
 QString DESCRIZIONE_MINUSCOLA(const QString& descrizione);

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "masterdata/UKIT_ARTICOLI.h"
+#include "masterdata/UKIT_LISTINI.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -49,15 +50,6 @@ constexpr double LARGHEZZA_DESCRIZIONE = 441;
 constexpr double ALTEZZA_CARATTERE_DESCRIZIONE = 12;
 
 constexpr int DECIMALI_IVATI = 2;
-
-QString minuscole(QString testo)
-{
-    for (QChar& c : testo) {
-        if (c >= u'A' && c <= u'Z')
-            c = QChar(c.unicode() + ('a' - 'A'));
-    }
-    return testo;
-}
 
 QString primaRigaDescrizione(const QString& descrizione)
 {
@@ -157,7 +149,7 @@ QStringList TESTI_RIGA_LISTINO(REC_DETTAGLIO riga, const std::optional<ALIQUOTE_
         return stampa_listino::testoPrezzo(valore, aliquota, aliquote.has_value());
     };
     return {riga.CODICE.text(),
-            stampa_listino::primaRigaDescrizione(stampa_listino::minuscole(riga.DESCRIZIONE.text())),
+            stampa_listino::primaRigaDescrizione(listini::MINUSCOLE_AZ(riga.DESCRIZIONE.text())),
             riga.UNITA_MISURA.text(),
             riga.CODICE_IVA.text(),
             prezzo(riga.PREZZO_F1),
