@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLineEdit>
+#include <QPushButton>
 
 EditoriTabelle::EditoriTabelle()
 {
@@ -63,6 +64,15 @@ void semineTipiBirra()
     scriviRighe(QStringLiteral("2.FPR"), {giorni(fasi[2], 10)});
     for (const char* ricetta : {"1.RCT", "2.RCT"})
         files::writeRecords(datiGen(QString::fromLatin1(ricetta)), std::vector<REC_ARTICOLO>{articolo(1, "MALTO")});
+}
+
+void abbandona(QWidget& form)
+{
+    auto* pulsante = form.findChild<QPushButton*>(QStringLiteral("BABBANDONA"));
+    if (!pulsante)
+        pulsante = form.findChild<QPushButton*>(QStringLiteral("BABBAN"));
+    ASSERT_NE(pulsante, nullptr) << form.objectName().toStdString();
+    click(pulsante);
 }
 
 void scriviEAvanti(ui::Form& form, const QString& testo)
