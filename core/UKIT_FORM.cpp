@@ -3,11 +3,22 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileError.h"
+#include "platform/ui/CheckList.h"
 #include "platform/ui/Dialogs.h"
 
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina)
 {
     return {membro, "BINFO", QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
+}
+
+ui::ButtonSpec BOTTONE_TUTTI(QPushButton** membro, ui::CheckList* lista)
+{
+    return {membro, "BTUTTI", QStringLiteral("Tutti"), [lista] { lista->setAllChecked(true); }, ui::Focus::None};
+}
+
+ui::ButtonSpec BOTTONE_NESSUNO(QPushButton** membro, ui::CheckList* lista)
+{
+    return {membro, "BNESSUNO", QStringLiteral("Nessuno"), [lista] { lista->setAllChecked(false); }, ui::Focus::None};
 }
 
 QString INIZIALE_MAIUSCOLA(const QString& testo)

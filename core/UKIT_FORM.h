@@ -6,9 +6,18 @@
 
 #include <functional>
 
+namespace ui {
+class CheckList;
+}
+
 // The "Info" button of a button row: opens that page of the online manual and
 // leaves the focus where it is.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina);
+
+// The "Tutti" and "Nessuno" buttons of a check list: they tick and untick every
+// line and leave the focus where it is.
+ui::ButtonSpec BOTTONE_TUTTI(QPushButton** membro, ui::CheckList* lista);
+ui::ButtonSpec BOTTONE_NESSUNO(QPushButton** membro, ui::CheckList* lista);
 
 // The text trimmed, its first character a capital (when Windows-1252 has it):
 // names, surnames, places as the forms store them.

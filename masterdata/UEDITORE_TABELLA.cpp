@@ -87,6 +87,13 @@ template <class R>
 void TFEDITORE_TABELLA<R>::FormShow()
 {
     m_salvataPerChiamante = false;
+    PREPARA_FORM();
+}
+
+template <class R>
+void TFEDITORE_TABELLA<R>::PREPARA_FORM()
+{
+    setUntouched(true);
     prepara();
     fileTabella();
     SVUOTA_FORM();

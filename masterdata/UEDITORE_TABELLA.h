@@ -109,6 +109,11 @@ protected:
     // and the operation ends; false then.
     static bool protetto(const std::function<void()>& operazione);
 
+    // Prepares the form as each showing does: the untouched flag set, the
+    // table's captions and lists, PERCORSO_ELENCO, the form emptied. A table
+    // prepared each time its form becomes active again calls it from FormActivate.
+    void PREPARA_FORM();
+
     virtual ArchivioChiavi<R> archivio() const = 0;
     virtual bool chiaveAccettata(R& riga) = 0;
     virtual bool componi(R& riga) = 0;

@@ -8,12 +8,16 @@
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 #include "masterdata/UTAB_CALCOLO_COSTI.h"
+#include "masterdata/UTAB_CATEGORIE_LISTINI.h"
+#include "masterdata/UTAB_CATEGORIE_LISTINI_COPIA.h"
 #include "masterdata/UTAB_CODICI.h"
 #include "masterdata/UTAB_CODIFICHE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
 #include "masterdata/UTAB_LISTINO.h"
 #include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
 #include "masterdata/UTAB_LISTINO_CLIENTE.h"
+#include "masterdata/UTAB_DITTE_LISTINO.h"
+#include "masterdata/UTAB_LISTINO_MOD_IVA.h"
 #include "masterdata/UTAB_MENU_CODIFICHE.h"
 #include "masterdata/UTAB_PIANO_CONTI_CATEGORIA.h"
 #include "masterdata/UTAB_PIANO_CONTI_GRUPPI.h"
@@ -41,4 +45,8 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO"), MOSTRA_TAB_LISTINO);
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_CLIENTE"), MOSTRA_TAB_LISTINO_CLIENTE);
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_CANCELLA_SPEC"), MOSTRA_TAB_LISTINO_CANCELLA_SPEC);
+    REGISTRA_FORM(QStringLiteral("FTAB_CATEGORIE_LISTINI"), MOSTRA_TAB_CATEGORIE_LISTINI);
+    REGISTRA_FORM(QStringLiteral("FTAB_CATEGORIE_LISTINI_COPIA"), MOSTRA_TAB_CATEGORIE_LISTINI_COPIA);
+    REGISTRA_FORM(QStringLiteral("FTAB_DITTE_LISTINO"), MOSTRA_TAB_DITTE_LISTINO);
+    REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_MOD_IVA"), MOSTRA_TAB_LISTINO_MOD_IVA);
 }

@@ -127,7 +127,9 @@ void TFTAB_LISTINO::BTIPADEClick()
 // category it handled is left in TABELLA.
 void TFTAB_LISTINO::BNTIPADEClick()
 {
-    MOSTRA_FORM(QStringLiteral("FTAB_CATEGORIE_LISTINI"));
+    // Opened apart from the menu, the editor closes after its first save and
+    // hands the category back.
+    MOSTRA_NUOVA_VOCE(QStringLiteral("FTAB_CATEGORIE_LISTINI"));
     if (TABELLA.STR200.bytes() > std::string_view("0"))
         CLOTTO->setText(TABELLA.STR200.text().trimmed());
 }

@@ -68,7 +68,10 @@ void TextEdit::setCharFilter(CharFilter filter, Refusal refusal)
 
 void TextEdit::setPattern(const QRegularExpression& pattern)
 {
-    m_pattern = pattern;
+    // Anchored at both ends: a text that holds a match somewhere does not fit.
+    m_pattern = pattern.pattern().isEmpty()
+                    ? QRegularExpression()
+                    : QRegularExpression(QRegularExpression::anchoredPattern(pattern.pattern()), pattern.patternOptions());
 }
 
 QChar TextEdit::withCase(QChar ch) const
@@ -94,7 +97,7 @@ bool TextEdit::acceptsText(QString& text) const
 
 bool TextEdit::fitsPattern(const QString& text) const
 {
-    return m_pattern.pattern().isEmpty() || m_pattern.match(text).hasMatch();
+    return text.isEmpty() || m_pattern.pattern().isEmpty() || m_pattern.match(text).hasMatch();
 }
 
 void TextEdit::refuse(QKeyEvent* event, Refusal refusal)

@@ -34,8 +34,13 @@ public:
     void setCharFilter(CharFilter filter, Refusal refusal = Refusal::Beep);
 
     // The whole text must match this, whether typed or pasted; a key that would
-    // break it is refused as the filter refuses it.
+    // break it is refused as the filter refuses it. An empty field always fits:
+    // emptying a field is never refused, whether a value is required is the
+    // form's check.
     void setPattern(const QRegularExpression& pattern);
+
+    // What a key refused by the filter or the pattern does.
+    void setRefusal(Refusal refusal) { m_refusal = refusal; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QLineEdit>
+#include <QPushButton>
 
 EditoriTabelle::EditoriTabelle()
 {
@@ -73,6 +74,15 @@ void scrivi(QLineEdit* campo, const QString& testo)
         pressKey(campo, Qt::Key_Backspace);
     else
         typeText(campo, testo);
+}
+
+void abbandona(QWidget& form)
+{
+    auto* pulsante = form.findChild<QPushButton*>(QStringLiteral("BABBANDONA"));
+    if (!pulsante)
+        pulsante = form.findChild<QPushButton*>(QStringLiteral("BABBAN"));
+    ASSERT_NE(pulsante, nullptr) << form.objectName().toStdString();
+    click(pulsante);
 }
 
 void scriviEAvanti(ui::Form& form, const QString& testo)

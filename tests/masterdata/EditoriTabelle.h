@@ -35,6 +35,7 @@ constexpr int ALIQUOTE_IVA = 12;
 constexpr int NATURA = 13;
 constexpr int MODALITA_PAGAMENTO = 14; // the four tables of FTAB_VARIE: 14 to 17
 constexpr int REGIMI_FISCALI = 17;
+constexpr int CATEGORIE_LISTINI = 21;
 constexpr int ASPETTO_BENI = 18;
 constexpr int RESP_TRASPORTO = 19;
 constexpr int FASI_LAVORAZIONE = 36;
@@ -45,7 +46,10 @@ constexpr int CATEGORIE_COSTI = 40;
 constexpr int GRUPPI_RICAVI = 41;
 constexpr int CATEGORIE_RICAVI = 42;
 constexpr int CALCOLO_COSTI = 54;
+constexpr int LISTINO_MOD_IVA = 194;
 constexpr int VUOTI = 323;
+constexpr int DITTE_LISTINO = 384;
+constexpr int COPIA_LISTINO = 385;
 constexpr int NOTE = 365;
 } // namespace voce
 
@@ -67,7 +71,7 @@ protected:
             activate(f);
             utente(f);
             if (f.isVisible())
-                click(f.BABBANDONA);
+                abbandona(f);
         });
         dalMenu(azione);
     }
@@ -92,6 +96,9 @@ void semineTipiBirra();
 // The user types into that field, its text replaced (an empty text erases it);
 // leaving it is the next action.
 void scrivi(QLineEdit* campo, const QString& testo);
+
+// A click on the button that leaves the form ("BABBANDONA", or "BABBAN").
+void abbandona(QWidget& form);
 
 // Types the text into the control that has the focus, then presses Enter.
 void scriviEAvanti(ui::Form& form, const QString& testo);

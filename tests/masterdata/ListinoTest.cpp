@@ -4,6 +4,7 @@
 // a category field that takes letters and digits only.
 
 #include "masterdata/UTAB_LISTINO.h"
+#include "masterdata/UTAB_CODICI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/ULISTVIEW.h"
@@ -217,9 +218,11 @@ TEST_F(Listino, ACategoryLeftByTheCategoryEditorIsLoadedBeforeItIsSaved)
 {
     const QByteArray salvato = readBytes(listino("BAR"));
     listinoDalMenu([&](TFTAB_LISTINO& f) {
-        forms.then<ui::Form>([](ui::Form& editor) {
-            TABELLA = tabella(1, "BAR");
-            editor.reject();
+        forms.then<TFTAB_CODICI>([](TFTAB_CODICI& editor) {
+            activate(editor);
+            scriviEAvanti(editor, QStringLiteral("BAR"));
+            ASSERT_EQ(focusedControl(editor), QStringLiteral("BCONF"));
+            pressEnter(editor);
         });
         click(f.BNTIPADE);
         EXPECT_EQ(f.CLOTTO->text(), QStringLiteral("BAR"));

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
         PrimaRiga{"ContiCorrenti", voce::CONTI_CORRENTI, "FTAB_CC_AZIENDA", "CCAZIENDA.TAB", "Conti Correnti Aziendali",
                   {IBAN, "bpmoit22", "Conto principale"}, tabella(1, IBAN, "BPMOIT22", "Conto principale")},
         PrimaRiga{"Vuoti", voce::VUOTI, "FTAB_VUOTI", "VUOTI.TAB", "Tabella dei Vuoti a rendere",
-                  {"FUSTO30", "1234,567", "Fusto da 30 litri"}, tabella(1, "FUSTO30", "Fusto da 30 litri", "", {1234.57})}),
+                  {"FUSTO30", "1234,567", "Fusto da 30 litri"}, tabella(1, "FUSTO30", "Fusto da 30 litri", "", {1234.57})},
+        PrimaRiga{"CategorieListini", voce::CATEGORIE_LISTINI, "FTAB_CATEGORIE_LISTINI", "CATLISTINI.TAB",
+                  "Categoria listino", {"bar"}, tabella(1, "BAR")}),
     [](const testing::TestParamInfo<PrimaRiga>& info) { return std::string(info.param.nome); });
 
 class TabelleCodici : public EditoriTabelle {
@@ -379,7 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
     Chiamanti, RigaAlVolo,
     testing::Values(AlVolo{"FTAB_VARIE", 1, "TIPPAG.TAB", {"MP05", "Bonifico"}},
                     AlVolo{"FTAB_CC_AZIENDA", 0, "CCAZIENDA.TAB", {IBAN, "BPMOIT22", "Conto principale"}},
-                    AlVolo{"FTAB_VUOTI", 0, "VUOTI.TAB", {"FUSTO30", "25", "Fusto da 30 litri"}}),
+                    AlVolo{"FTAB_VUOTI", 0, "VUOTI.TAB", {"FUSTO30", "25", "Fusto da 30 litri"}},
+                    AlVolo{"FTAB_CATEGORIE_LISTINI", 0, "CATLISTINI.TAB", {"rist"}}),
     [](const testing::TestParamInfo<AlVolo>& info) { return std::string(info.param.form); });
 
 } // namespace

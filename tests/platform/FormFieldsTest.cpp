@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -270,6 +271,29 @@ TEST(MemoField, RefusesWhatTheNoteCannotHoldAndLeavesEnterToTheForm)
     EXPECT_EQ(shown.field->text(), QStringLiteral("12345\n")) << "no line break and no tab typed";
 }
 
+// A pattern describes the whole text: a paste that holds a fitting part is
+// refused all the same, a key that breaks the pattern is refused as the field
+// says, and the field can always be emptied.
+TEST(TextField, APatternHoldsForTheWholeTextTypedOrPasted)
+{
+    Shown<ui::TextEdit> shown;
+    shown.field->setTextCase(ui::TextCase::Upper);
+    shown.field->setPattern(QRegularExpression(QStringLiteral("[A-Z0-9]{1,20}")));
+    shown.field->setRefusal(ui::Refusal::Silent);
+    expectTyped(shown.field, "b-r 1", "BR1", 0);
+
+    BeepCounter beeps;
+    QGuiApplication::clipboard()->setText(QStringLiteral("B/R"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("BR1"));
+    EXPECT_EQ(beeps.count(), 1) << "a refused paste is heard";
+
+    expectTyped(shown.field, "⌫⌫⌫", "", 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("rist"));
+    pressKey(shown.field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(shown.field->text(), QStringLiteral("RIST"));
+}
+
 // A box of digits for a number typed as it is stored: no grouping, no sign.
 TEST(DigitsField, TakesDigitsOnlyUpToItsLength)
 {
@@ -282,6 +306,21 @@ TEST(DigitsField, TakesDigitsOnlyUpToItsLength)
     EXPECT_EQ(field->text(), QStringLiteral("123"));
     EXPECT_EQ(beeps.count(), 7);
     EXPECT_EQ(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+TEST(DigitsField, APasteThatIsNotAllDigitsIsRefused)
+{
+    QWidget form;
+    ui::FieldColumn column(new QFormLayout(&form));
+    ui::TextEdit* field = column.digits("DOUBL1", QStringLiteral("Codice"), 50, 5);
+    form.show();
+    field->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    pressKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(field->text().isEmpty());
+    QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+    pressKey(field, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(field->text(), QStringLiteral("123"));
 }
 
 } // namespace
