@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "masterdata/UKIT_ARTICOLI.h"
+#include "masterdata/UKIT_CATEGORIE_LISTINI.h"
 #include "masterdata/UKIT_LISTINI.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Paths.h"
@@ -26,8 +27,6 @@
 // compiled with it.
 namespace stampa_listino {
 namespace {
-
-const QString TABELLA_CATEGORIE = QStringLiteral("CATLISTINI.TAB");
 
 // The printout. Positions count in line heights (LH) of the font from the top of
 // the page, widths in the width W of a "Z"; texts stand on their baselines.
@@ -269,7 +268,7 @@ bool TFSTAMPA_LISTINO::categoriaValida()
     if (!cp1252)
         return false;
     bool trovata = false;
-    OPERAZIONE_PROTETTA([&] { trovata = RIGA_CON_CODICE(stampa_listino::TABELLA_CATEGORIE, nome).has_value(); });
+    OPERAZIONE_PROTETTA([&] { trovata = RIGA_CON_CODICE(TABELLA_CATEGORIE_LISTINI, nome).has_value(); });
     if (trovata)
         DETTAGLIO_IN_MODIFICA.LOTTO.setBytes(std::string_view(*cp1252).substr(0, listini::LUNGHEZZA_CATEGORIA));
     return trovata;
@@ -284,7 +283,7 @@ void TFSTAMPA_LISTINO::CLOTTOExit()
 void TFSTAMPA_LISTINO::BTIPADEClick()
 {
     setUntouched(false);
-    SCEGLI_CODICE_TABELLA(stampa_listino::TABELLA_CATEGORIE, CLOTTO);
+    SCEGLI_CODICE_TABELLA(TABELLA_CATEGORIE_LISTINI, CLOTTO);
 }
 
 bool TFSTAMPA_LISTINO::BCONFEnter()

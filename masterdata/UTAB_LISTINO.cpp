@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "masterdata/UKIT_ARTICOLI.h"
+#include "masterdata/UKIT_CATEGORIE_LISTINI.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/StringGrid.h"
@@ -19,7 +20,6 @@
 
 namespace {
 
-const QString CATEGORIE = QStringLiteral("CATLISTINI.TAB");
 constexpr int LARGHEZZA_CATEGORIA = 200;
 
 } // namespace
@@ -69,7 +69,7 @@ void TFTAB_LISTINO::PREPARA_FORM()
 
 bool TFTAB_LISTINO::categoriaValida()
 {
-    if (!RIGA_CON_CODICE(CATEGORIE, CLOTTO->text()))
+    if (!RIGA_CON_CODICE(TABELLA_CATEGORIE_LISTINI, CLOTTO->text()))
         return false;
     DETTAGLIO_IN_MODIFICA.LOTTO.setText(CLOTTO->text().leftJustified(listini::LUNGHEZZA_CATEGORIA, u' ', true));
     return true;
@@ -120,7 +120,7 @@ void TFTAB_LISTINO::CLOTTOExit()
 void TFTAB_LISTINO::BTIPADEClick()
 {
     setUntouched(false);
-    SCEGLI_CODICE_TABELLA(CATEGORIE, CLOTTO);
+    SCEGLI_CODICE_TABELLA(TABELLA_CATEGORIE_LISTINI, CLOTTO);
 }
 
 // The category editor stays open after each save, as from the menu; the last
