@@ -13,19 +13,13 @@
 
 namespace listini {
 
-namespace {
-
-// The rate of each VAT code of "ALIQIVA.TAB", codes trimmed; the first row of a
-// code counts.
 std::map<std::string, double> ALIQUOTE_PER_CODICE()
 {
     std::map<std::string, double> aliquote;
     for (const REC_TABELLA& riga : files::readRecords<REC_TABELLA>(PERCORSO_DATI_GEN(tabelle_articoli::ALIQUOTE_IVA)))
-        aliquote.emplace(std::string(riga.STR200.trimmedBytes()), riga.DOUBL[1]);
+        aliquote.emplace(std::string(riga.STR200.trimmedBytes()), riga.DOUBL[0]);
     return aliquote;
 }
-
-} // namespace
 
 double& SOGLIA(REC_DETTAGLIO& riga, int fascia)
 {

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -62,6 +63,10 @@ int DECIMALI_IVA_MOSTRATA(int fascia);
 // A gross price taken back to net: gross / (100 + rate) x 100, computed in
 // extended precision, rounded half away from zero to DECIMALI_PREZZO.
 double PREZZO_NETTO(double lordo, double aliquota);
+
+// The rate of each VAT code of "ALIQIVA.TAB" (its first real), by the code
+// trimmed; the first row of a code counts.
+std::map<std::string, double> ALIQUOTE_PER_CODICE();
 
 // The text with the letters A to Z in lower case; no other character changes.
 QString MINUSCOLE_AZ(QString testo);

@@ -129,10 +129,7 @@ bool RIGA_LISTINO_PREZZATA(const REC_DETTAGLIO& riga)
 
 ALIQUOTE_IVA LEGGI_ALIQUOTE_IVA()
 {
-    ALIQUOTE_IVA aliquote;
-    for (const REC_TABELLA& r : files::readRecords<REC_TABELLA>(PERCORSO_DATI_GEN(tabelle_articoli::ALIQUOTE_IVA)))
-        aliquote.emplace(std::string(r.STR200.trimmedBytes()), r.DOUBL[0]);
-    return aliquote;
+    return listini::ALIQUOTE_PER_CODICE();
 }
 
 QStringList TESTI_RIGA_LISTINO(REC_DETTAGLIO riga, const std::optional<ALIQUOTE_IVA>& aliquote)

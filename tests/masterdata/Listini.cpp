@@ -32,7 +32,7 @@ void semineArticoliListini()
                                                       r.ALIQUOTA_IVA = 4;
                                                   })});
     }
-    scriviRighe(QStringLiteral("ALIQIVA.TAB"), {tabella(1, "10", "DIECI", {}, {0, 10}), tabella(2, "22", "ORDINARIA", {}, {0, 22})});
+    scriviRighe(QStringLiteral("ALIQIVA.TAB"), {tabella(1, "10", "DIECI", {}, {10}), tabella(2, "22", "ORDINARIA", {}, {22})});
     scriviRighe(QStringLiteral("CATLISTINI.TAB"), {tabella(1, "BAR"), tabella(2, "PUB"), tabella(3, "RIST")});
 }
 
