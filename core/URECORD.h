@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 using files::ShortString;
@@ -247,6 +248,28 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
     }
     unita.commit();
     return out;
+}
+
+// The records of the file whose code, trimmed, is `vecchio` take the code `nuovo`
+// where they stand, in the open unit of work; every other byte stays. Returns how
+// many changed.
+template <class R>
+int ricodifica(files::RecordFile<R>& f, std::string_view vecchio, const decltype(R::CODICE)& nuovo)
+{
+    std::vector<std::int64_t> posti;
+    {
+        const auto tutti = f.view();
+        for (std::size_t i = 0; i < tutti.size(); ++i) {
+            if (tutti[i].CODICE.trimmedBytes() == vecchio)
+                posti.push_back(static_cast<std::int64_t>(i));
+        }
+    }
+    for (const std::int64_t i : posti) {
+        R r = f.read(i);
+        r.CODICE = nuovo;
+        f.write(i, r);
+    }
+    return static_cast<int>(posti.size());
 }
 
 template <class R>

@@ -6,6 +6,7 @@
 #include "masterdata/UTAB_ALIQUOTE_IVA.h"
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 #include "masterdata/UTAB_CALCOLO_COSTI.h"
+#include "masterdata/UTAB_CN.h"
 #include "masterdata/UTAB_CODICI.h"
 #include "masterdata/UTAB_CODIFICHE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
@@ -31,4 +32,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_AGENTI"), MOSTRA_TAB_AGENTI);
     REGISTRA_FORM(QStringLiteral("FTAB_CALCOLO_COSTI"), MOSTRA_TAB_CALCOLO_COSTI);
     REGISTRA_FORM(QStringLiteral("FTAB_RICETTE"), MOSTRA_TAB_RICETTE);
+    REGISTRA_FORM(QStringLiteral("FTAB_CN"), MOSTRA_TAB_CN);
 }
