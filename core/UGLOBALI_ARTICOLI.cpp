@@ -359,9 +359,9 @@ int RICODIFICA_MOVIMENTI(const QString& percorso, std::string_view vecchio, cons
     BloccoFile blocco(percorso);
     files::UnitOfWork unita;
     files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    // Codes change no fact of a journal, but its facts are not read here: the next
+    // writer that needs them scans the journal once.
     const int ricodificati = ricodifica(f, vecchio, nuovo);
-    if (ricodificati > 0)
-        files::noteFacts(f.path(), fattiGiornale(f)); // from the unit's copy: no second read
     unita.commit();
     return ricodificati;
 }

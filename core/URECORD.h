@@ -19,6 +19,7 @@
 #include <limits>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using files::ShortString;
@@ -251,25 +252,25 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
 }
 
 // The records of the file whose code, trimmed, is `vecchio` take the code `nuovo`
-// where they stand, in the open unit of work; every other byte stays. Returns how
-// many changed.
+// where they stand, in the open unit of work; every other byte stays. The file
+// is streamed once, and the unit keeps only the records that change. Returns
+// how many changed.
 template <class R>
 int ricodifica(files::RecordFile<R>& f, std::string_view vecchio, const decltype(R::CODICE)& nuovo)
 {
-    std::vector<std::int64_t> posti;
-    {
-        const auto tutti = f.view();
-        for (std::size_t i = 0; i < tutti.size(); ++i) {
-            if (tutti[i].CODICE.trimmedBytes() == vecchio)
-                posti.push_back(static_cast<std::int64_t>(i));
-        }
-    }
-    for (const std::int64_t i : posti) {
-        R r = f.read(i);
+    std::vector<std::pair<std::int64_t, R>> trovati;
+    std::int64_t posto = 0;
+    f.scan([&](const R& r) {
+        if (r.CODICE.trimmedBytes() == vecchio)
+            trovati.emplace_back(posto, r);
+        ++posto;
+        return true;
+    });
+    for (auto& [i, r] : trovati) {
         r.CODICE = nuovo;
         f.write(i, r);
     }
-    return static_cast<int>(posti.size());
+    return static_cast<int>(trovati.size());
 }
 
 template <class R>

@@ -67,9 +67,9 @@ struct Codici {
 // own, documents without lines) are looked up without going to the disk.
 class FilePresenti {
 public:
-    FilePresenti(const QString& cartella, const QString& modello)
+    explicit FilePresenti(const QString& cartella)
     {
-        for (const QString& nome : files::listFolder(cartella, modello))
+        for (const QString& nome : files::listFolder(cartella))
             m_nomi.insert(nome.toUpper());
     }
     bool contiene(const QString& percorso) const
@@ -96,12 +96,11 @@ void ricodificaFile(const QString& percorso, const QString& blocco, const Codici
 // The files of the rows of a table of DATI_GEN, which its editor writes under
 // the table's lock: held across them all.
 template <class R>
-void ricodificaDaTabella(const QString& tabella, const QString& modello,
-                         const std::function<QString(const REC_TABELLA&)>& file, const Codici& c)
+void ricodificaDaTabella(const QString& tabella, const std::function<QString(const REC_TABELLA&)>& file,
+                         const FilePresenti& presenti, const Codici& c)
 {
     const QString percorso = joinPath(CARTELLA_DATI_GEN, tabella);
-    const FilePresenti presenti(CARTELLA_DATI_GEN, modello);
-    if (!files::fileExists(percorso))
+    if (!presenti.contiene(percorso))
         return;
     BloccoFile blocco(percorso);
     for (const REC_TABELLA& riga : files::readRecords<REC_TABELLA>(percorso)) {
@@ -112,9 +111,8 @@ void ricodificaDaTabella(const QString& tabella, const QString& modello,
 }
 
 // The general list of each category, then each party's own list.
-void ricodificaListini(const Codici& c)
+void ricodificaListini(const FilePresenti& presenti, const Codici& c)
 {
-    const FilePresenti presenti(CARTELLA_DATI_GEN, QStringLiteral("LISTINO_*.DAT"));
     const auto listino = [&](const QString& p) {
         if (presenti.contiene(p))
             ricodificaFile<REC_DETTAGLIO>(p, p, c);
@@ -132,7 +130,7 @@ void ricodificaListini(const Codici& c)
 // lock, under which a registration writes them.
 void ricodificaRegistro(const QString& cartella, const Codici& c)
 {
-    const FilePresenti presenti(cartella, QStringLiteral("*"));
+    const FilePresenti presenti(cartella);
     const QString registro = joinPath(cartella, NOME_REGISTRO);
     if (!presenti.contiene(registro))
         return;
@@ -148,7 +146,7 @@ void ricodificaRegistro(const QString& cartella, const Codici& c)
 void ricodificaCotte(const QString& cartellaAnno, const Codici& c)
 {
     const QString cartella = joinPath(cartellaAnno, QStringLiteral("PRODUZIONI"));
-    const FilePresenti presenti(cartella, QStringLiteral("*"));
+    const FilePresenti presenti(cartella);
     const QString elenco = joinPath(cartella, QStringLiteral("COTTE.DAT"));
     if (!presenti.contiene(elenco))
         return;
@@ -200,9 +198,8 @@ std::vector<REC_DITTA> depositi()
 // A deposit's stock lots, then year by year its journal and the lines of its
 // registers (for the main warehouse, first those of the brews).
 void ricodificaDeposito(std::int32_t d, const std::vector<std::pair<QString, std::optional<QString>>>& anniDaFare,
-                        const Codici& c)
+                        const FilePresenti& magazzino, const Codici& c)
 {
-    const FilePresenti magazzino(CARTELLA_MAGAZZINO, QStringLiteral("*.DAT"));
     if (const QString giacenze = FILE_GIACENZE(d); magazzino.contiene(giacenze))
         dati::RICODIFICA_GIACENZE(giacenze, c.vecchio, c.nuovo);
     for (const auto& [anno, cartella] : anniDaFare) {
@@ -223,11 +220,10 @@ void ricodificaDeposito(std::int32_t d, const std::vector<std::pair<QString, std
 
 // The article last, in one unit with its default line and the compositions of
 // the packs, all three written under the article file's lock by the editors.
-bool ricodificaArticolo(const REC_ARTICOLO& articolo, const Codici& c)
+bool ricodificaArticolo(const REC_ARTICOLO& articolo, const FilePresenti& composizioni, const Codici& c)
 {
     REC_ARTICOLO ricodificato = articolo;
     ricodificato.CODICE = c.nuovo;
-    const FilePresenti composizioni(CARTELLA_DATI_GEN, QStringLiteral("*KIT.CDF"));
     const FileCollegati<REC_ARTICOLO> collegati = [&](const REC_ARTICOLO& scritto, std::int32_t) {
         files::RecordFile<REC_DETTAGLIO> descrizione(FILE_DESCRIZIONE(scritto.ID),
                                                      files::RecordFileBase::IfMissing::ReadEmpty);
@@ -264,18 +260,21 @@ bool CAMBIA_CODICE_ARTICOLO(const REC_ARTICOLO& articolo, const QString& nuovoCo
     c.nuovo.setText(nuovoCodice.trimmed());
     c.nuovo.fillBlanks();
 
-    ricodificaListini(c);
+    // The files of DATI_GEN and of the stock folder, each folder listed once.
+    const FilePresenti datiGen(CARTELLA_DATI_GEN);
+    ricodificaListini(datiGen, c);
     const auto anniDaFare = anni();
+    const FilePresenti magazzino(CARTELLA_MAGAZZINO);
     for (const REC_DITTA& d : depositi())
-        ricodificaDeposito(d.INTER1, anniDaFare, c);
+        ricodificaDeposito(d.INTER1, anniDaFare, magazzino, c);
     ricodificaDaTabella<REC_ARTICOLO>(
-        QStringLiteral("TIPIBIRRA.TAB"), QStringLiteral("*.RCT"),
-        [](const REC_TABELLA& tipo) { return PERCORSO_RICETTA_TIPO_BIRRA(tipo.ID); }, c);
+        QStringLiteral("TIPIBIRRA.TAB"), [](const REC_TABELLA& tipo) { return PERCORSO_RICETTA_TIPO_BIRRA(tipo.ID); },
+        datiGen, c);
     ricodificaDaTabella<REC_DETTAGLIO>(
-        QStringLiteral("RICORSIVE.TAB"), QStringLiteral("*.SPR"),
+        QStringLiteral("RICORSIVE.TAB"),
         [](const REC_TABELLA& spesa) { return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1.SPR").arg(spesa.ID)); },
-        c);
-    return ricodificaArticolo(articolo, c);
+        datiGen, c);
+    return ricodificaArticolo(articolo, datiGen, c);
 }
 
 TFTAB_CN::TFTAB_CN()
