@@ -9,11 +9,10 @@
 // markers were held; then how time and hold grow from one size to the other,
 // against the targets.
 //
-// Reads and markers are watched from outside the library: the benchmark stands
-// in front of the C library's pread, close, link and unlink. So it sees which file
-// every read of the file layer hits, and the moment each lock marker (a name
-// ending in '$') is linked into place and removed. The hold is the time from the
-// first marker taken to the last one released.
+// Reads and markers are watched from outside the library (Osservatori.h): the
+// benchmark sees which file every read of the file layer hits, and the moment
+// each lock marker is linked into place and removed. The hold is the time from
+// the first marker taken to the last one released.
 //
 // Each size is generated into a folder of its own under the temporary folder,
 // removed when its operations are done. Each operation runs `runs` rounds. The
@@ -26,6 +25,8 @@
 //
 // Usage: bench_registrazione [runs=5] [years=10]
 
+#include "CartellaBench.h"
+#include "Osservatori.h"
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
@@ -44,269 +45,30 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <unordered_map>
 #include <vector>
 
-#include <dlfcn.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 using files::joinPath;
 using Clock = std::chrono::steady_clock;
 
-// ---- Reads seen from outside the library: every pread of the process, by file ----
-
-namespace letture {
-
-struct Tratto {
-    std::int64_t inizio;
-    std::int64_t fine;
-};
-
-struct Registro {
-    std::mutex mutex;
-    std::unordered_map<int, std::string> percorsi; // descriptor -> file, learnt at its first read
-    std::map<std::string, std::vector<Tratto>> perFile;
-};
-
-std::atomic<bool> g_attive{false};
-
-// Never destroyed: close() is called until the process ends.
-Registro& registro()
-{
-    static Registro* r = new Registro;
-    return *r;
-}
-
-template <class F>
-F reale(const char* nome)
-{
-    F f = reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
-    if (!f)
-        std::abort();
-    return f;
-}
-
-void annota(int fd, std::int64_t offset, ssize_t letti)
-{
-    if (letti <= 0 || !g_attive.load(std::memory_order_relaxed))
-        return;
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    auto it = r.percorsi.find(fd);
-    if (it == r.percorsi.end()) {
-        char link[64];
-        char percorso[4096];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        const ssize_t n = ::readlink(link, percorso, sizeof percorso);
-        it = r.percorsi.emplace(fd, std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0)).first;
-    }
-    r.perFile[it->second].push_back({offset, offset + letti});
-}
-
-void dimentica(int fd)
-{
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    r.percorsi.erase(fd);
-}
-
-void inizia()
-{
-    {
-        Registro& r = registro();
-        std::lock_guard lock(r.mutex);
-        r.perFile.clear();
-    }
-    g_attive = true;
-}
-
-std::map<std::string, std::vector<Tratto>> finisci()
-{
-    g_attive = false;
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    return std::move(r.perFile);
-}
-
-// How the reads of one file covered it.
-struct Copertura {
-    std::int64_t letti = 0;    // bytes read
-    std::int64_t distinti = 0; // bytes read at least once
-    int volte = 0;             // the most times one byte was read
-};
-
-Copertura copertura(const std::vector<Tratto>& tratti)
-{
-    std::vector<std::pair<std::int64_t, int>> bordi;
-    for (const Tratto& t : tratti) {
-        bordi.emplace_back(t.inizio, 1);
-        bordi.emplace_back(t.fine, -1);
-    }
-    std::sort(bordi.begin(), bordi.end()); // at one offset an end comes before a start
-    Copertura c;
-    int aperti = 0;
-    std::int64_t da = 0;
-    for (const auto& [offset, passo] : bordi) {
-        if (aperti > 0)
-            c.distinti += offset - da;
-        da = offset;
-        aperti += passo;
-        c.volte = std::max(c.volte, aperti);
-    }
-    for (const Tratto& t : tratti)
-        c.letti += t.fine - t.inizio;
-    return c;
-}
-
-} // namespace letture
-
-// ---- Lock markers seen from outside the library: taken by link, released by unlink ----
-
-namespace marcatori {
-
-struct Registro {
-    std::mutex mutex;
-    bool visto = false;
-    Clock::time_point primo, ultimo;
-    int presi = 0;
-    int tenuti = 0;
-};
-
-std::atomic<bool> g_attivi{false};
-
-Registro& registro()
-{
-    static Registro* r = new Registro;
-    return *r;
-}
-
-bool marcatore(const char* percorso)
-{
-    const std::size_t n = std::strlen(percorso);
-    return n > 0 && percorso[n - 1] == '$';
-}
-
-void preso()
-{
-    const Clock::time_point adesso = Clock::now();
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    if (!r.visto)
-        r.primo = r.ultimo = adesso;
-    r.visto = true;
-    ++r.presi;
-    ++r.tenuti;
-}
-
-void lasciato()
-{
-    const Clock::time_point adesso = Clock::now();
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    r.ultimo = adesso;
-    --r.tenuti;
-}
-
-void inizia()
-{
-    {
-        Registro& r = registro();
-        std::lock_guard lock(r.mutex);
-        r.visto = false;
-        r.presi = 0;
-        r.tenuti = 0;
-    }
-    g_attivi = true;
-}
-
-struct Tenuta {
-    double secondi = 0;
-    int presi = 0;   // markers taken
-    int restati = 0; // markers still held at the end
-};
-
-Tenuta finisci()
-{
-    g_attivi = false;
-    Registro& r = registro();
-    std::lock_guard lock(r.mutex);
-    Tenuta t;
-    t.secondi = r.visto ? std::chrono::duration<double>(r.ultimo - r.primo).count() : 0;
-    t.presi = r.presi;
-    t.restati = r.tenuti;
-    return t;
-}
-
-} // namespace marcatori
-
-extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
-{
-    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
-    const ssize_t letti = reale(fd, buf, n, offset);
-    letture::annota(fd, offset, letti);
-    return letti;
-}
-
-extern "C" ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
-{
-    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
-    const ssize_t letti = reale(fd, buf, n, offset);
-    letture::annota(fd, offset, letti);
-    return letti;
-}
-
-// A marker is created by linking a file that names its owner to the marker's name.
-extern "C" int link(const char* da, const char* a)
-{
-    static const auto reale = letture::reale<int (*)(const char*, const char*)>("link");
-    const int esito = reale(da, a);
-    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(a))
-        marcatori::preso();
-    return esito;
-}
-
-extern "C" int unlink(const char* percorso)
-{
-    static const auto reale = letture::reale<int (*)(const char*)>("unlink");
-    const int esito = reale(percorso);
-    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(percorso))
-        marcatori::lasciato();
-    return esito;
-}
-
-// A descriptor number is reused by the next open: what it named is forgotten.
-extern "C" int close(int fd)
-{
-    static const auto reale = letture::reale<int (*)(int)>("close");
-    letture::dimentica(fd);
-    return reale(fd);
-}
-
 namespace {
 
-constexpr int kRighe = 20;
-// The facts this workstation keeps of the data files: not data, left out of what
-// had to change.
-const QString kFatti = QStringLiteral("ARCHIVI.FAT");
+using bench::Dimensione;
+using bench::genera;
+using bench::Istantanea;
+using bench::istantanea;
+using bench::lotto;
+using bench::mega;
+using bench::migliaia;
 
-struct Dimensione {
-    const char* nome;
-    int documenti; // a year
-    int movimenti; // a year, in each of the two journals
-    int lotti;
-};
+constexpr int kRighe = 20;
 
 constexpr Dimensione kDimensioni[] = {
     {"1x", 2000, 20000, 2000},
@@ -324,123 +86,6 @@ double secondiDa(Clock::time_point t0, Clock::time_point t1)
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
-// ---- The data folder ----
-
-REC_ARTICOLO lotto(int i)
-{
-    REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
-    a.ID = i + 1;
-    a.CODICE.setText(QStringLiteral("ART%1").arg(i, 6, 10, QLatin1Char('0')));
-    a.LOTTO.setText(QStringLiteral("L%1").arg(i));
-    a.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
-    a.QUANTITA = 1000;
-    a.DESCRIZIONE.setText(QStringLiteral("Birra in bottiglia"));
-    RIEMPI_SPAZI(a);
-    return a;
-}
-
-// Writes the records as they are, with no journal: the folder is new and no one
-// else uses it.
-template <class R>
-void scrivi(const QByteArray& percorso, const std::vector<R>& records)
-{
-    const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        std::abort();
-    const char* dati = reinterpret_cast<const char*>(records.data());
-    std::size_t resto = records.size() * sizeof(R);
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, dati, resto);
-        if (n <= 0)
-            std::abort();
-        dati += n;
-        resto -= static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
-QString primoAnno(int anni)
-{
-    return QString::number(2026 - anni + 1);
-}
-
-// Ten years (or `anni`) of documents and of the two journals of a transfer, the
-// years written side by side; every record is a copy of a few made once.
-void genera(int anni, const Dimensione& d)
-{
-    std::vector<REC_ARTICOLO> lotti;
-    for (int i = 0; i < d.lotti; ++i)
-        lotti.push_back(lotto(i));
-    REC_ARTICOLO scarico = dati::nuovo<REC_ARTICOLO>();
-    scarico.EAN13.setBytes("S");
-    scarico.EAN13.fillBlanks();
-    REC_ARTICOLO carico = scarico;
-    carico.EAN13.setBytes("C");
-    carico.EAN13.fillBlanks();
-    REC_DOCUMENTO vuoto;
-    AZZERA_DOCUMENTO(vuoto);
-    vuoto.TIPO = 2;
-    std::vector<decltype(REC_DOCUMENTO::RAGIONE_SOCIALE)> clienti(500);
-    for (std::size_t c = 0; c < clienti.size(); ++c) {
-        clienti[c].setText(QStringLiteral("Cliente %1").arg(c));
-        clienti[c].fillBlanks();
-    }
-
-    struct Anno {
-        double inizio;
-        QByteArray registro, giornaleScarico, giornaleCarico;
-    };
-    std::vector<Anno> elenco;
-    const double primo = *files::parseDayCount(QStringLiteral("01/01/") + primoAnno(anni));
-    for (int y = 0; y < anni; ++y) {
-        const double inizio = primo + 365.25 * y;
-        IMPOSTA_ANNO(inizio + 1);
-        const QString anno = ANNO_DI(inizio + 1);
-        elenco.push_back({inizio, QFile::encodeName(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT"))),
-                          QFile::encodeName(FILE_MOVIMENTI(anno, 0)), QFile::encodeName(FILE_MOVIMENTI(anno, 10000))});
-    }
-
-    std::atomic<std::size_t> prossimo{0};
-    auto lavora = [&] {
-        for (std::size_t y; (y = prossimo++) < elenco.size();) {
-            const Anno& a = elenco[y];
-            std::vector<REC_DOCUMENTO> documenti(static_cast<std::size_t>(d.documenti), vuoto);
-            for (int i = 0; i < d.documenti; ++i) {
-                REC_DOCUMENTO& r = documenti[static_cast<std::size_t>(i)];
-                r.ID = i + 1;
-                r.NUMERO = i + 1;
-                r.DATA = a.inizio + i * 360.0 / d.documenti;
-                r.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
-            }
-            scrivi(a.registro, documenti);
-            std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(d.movimenti));
-            for (int m = 0; m < d.movimenti; ++m) {
-                REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
-                r = lotti[static_cast<std::size_t>(m % d.lotti)];
-                r.ID = m + 1;
-                r.ID_RIFERIMENTO = m / 10 + 1;
-                r.TIPO_MOVIMENTO = 2;
-                r.DATA = a.inizio + m * 360.0 / d.movimenti;
-                r.EAN13 = scarico.EAN13;
-            }
-            scrivi(a.giornaleScarico, giornale);
-            for (REC_ARTICOLO& r : giornale)
-                r.EAN13 = carico.EAN13;
-            scrivi(a.giornaleCarico, giornale);
-        }
-    };
-    std::vector<std::thread> fili;
-    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
-        fili.emplace_back(lavora);
-    for (std::thread& f : fili)
-        f.join();
-
-    scrivi(QFile::encodeName(FILE_GIACENZE(0)), lotti);
-    scrivi(QFile::encodeName(FILE_GIACENZE(10000)), lotti);
-    for (REC_ARTICOLO& a : lotti)
-        a.LOTTO.blank();
-    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
-}
 
 void componi(double data, double quantita, int lotti)
 {
@@ -478,102 +123,6 @@ void scegliUltimoRegistrato(double data)
     const QString righe = joinPath(CARTELLA_ANNO, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
                         files::readRecords<REC_DETTAGLIO>(righe));
-}
-
-// ---- What had to change ----
-
-struct Stampo {
-    qint64 dimensione;
-    qint64 modificato; // ns
-    qint64 inode;
-    bool operator==(const Stampo&) const = default;
-};
-
-struct Istantanea {
-    std::map<QString, QByteArray> contenuto; // the files the operation may change
-    std::map<QString, Stampo> stampi;        // every file
-};
-
-// Every file of the data folder (the journal and the facts aside) by size, time
-// and inode, and the bytes of those that are not another year's: the operation
-// works on one year, and the other years' journals are most of the folder.
-Istantanea istantanea(const QString& base, const QStringList& altriAnni)
-{
-    Istantanea out;
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
-            continue;
-        struct stat st {};
-        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
-            continue;
-        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                         static_cast<qint64>(st.st_ino)};
-        const QString relativo = p.mid(base.size() + 1);
-        const QString nome = QFileInfo(p).fileName();
-        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
-            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
-        });
-        if (altroAnno)
-            continue;
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            out.contenuto[p] = f.readAll();
-    }
-    return out;
-}
-
-// The record size of a data file, from its name.
-qsizetype recordOf(const QString& p)
-{
-    if (p.endsWith(QStringLiteral("REGISTRO.DAT")))
-        return sizeof(REC_DOCUMENTO);
-    if (p.endsWith(QStringLiteral(".DGD")) || p.endsWith(QStringLiteral(".SDI")) || p.endsWith(QStringLiteral(".PGM")))
-        return sizeof(REC_DATI_DOCUMENTO);
-    if (p.endsWith(QStringLiteral(".DTT")) || p.endsWith(QStringLiteral("DETTAGLI.DAT"))
-        || p.endsWith(QStringLiteral("DAMODIFICARE.DAT")))
-        return sizeof(REC_DETTAGLIO);
-    return sizeof(REC_ARTICOLO);
-}
-
-// The least a writer of whole records must write to turn one state into the
-// other: per file, the records from the first difference to the end when the
-// size changed (they all move), else the records that differ. A file whose
-// bytes were not kept and that changed all the same is counted whole and named.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo)
-{
-    qint64 totale = 0;
-    std::map<QString, bool> tutti;
-    for (const auto& [p, s] : prima.stampi)
-        tutti[p] = true;
-    for (const auto& [p, s] : dopo.stampi)
-        tutti[p] = true;
-    for (const auto& [p, ignorato] : tutti) {
-        const bool conosciuto = prima.contenuto.count(p) || !prima.stampi.count(p);
-        if (!conosciuto) {
-            if (!dopo.stampi.count(p) || !(dopo.stampi.at(p) == prima.stampi.at(p))) {
-                std::printf("  (changed, bytes not kept: %s)\n", qPrintable(p));
-                totale += dopo.stampi.count(p) ? dopo.stampi.at(p).dimensione : 0;
-            }
-            continue;
-        }
-        const QByteArray a = prima.contenuto.count(p) ? prima.contenuto.at(p) : QByteArray();
-        const QByteArray b = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
-        if (a == b)
-            continue;
-        const qsizetype rs = recordOf(p);
-        qsizetype primo = 0;
-        while (primo + rs <= std::min(a.size(), b.size()) && std::memcmp(a.constData() + primo, b.constData() + primo, rs) == 0)
-            primo += rs;
-        if (a.size() != b.size()) {
-            totale += std::max(a.size(), b.size()) - primo;
-        } else {
-            for (qsizetype i = primo; i < a.size(); i += rs)
-                totale += std::memcmp(a.constData() + i, b.constData() + i, rs) != 0 ? rs : 0;
-        }
-    }
-    return totale;
 }
 
 // ---- One operation, measured ----
@@ -651,7 +200,7 @@ public:
         if (tenuta.restati != 0)
             std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
         if (pesa) {
-            m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+            m.cambiati = bench::daCambiare(prima, istantanea(m_base, m_altriAnni));
             return;
         }
 
@@ -704,22 +253,6 @@ private:
     std::vector<char> m_blocco;
 };
 
-// ---- Printing ----
-
-QString migliaia(std::int64_t n)
-{
-    QString s = QString::number(n);
-    for (qsizetype i = s.size() - 3; i > (n < 0 ? 1 : 0); i -= 3)
-        s.insert(i, QLatin1Char(','));
-    return s;
-}
-
-QString mega(std::int64_t n)
-{
-    if (n < 1000000)
-        return QStringLiteral("%1 KB").arg(n / 1e3, 0, 'f', n < 10000 ? 1 : 0);
-    return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
-}
 
 void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
 {
@@ -789,14 +322,7 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
     QTemporaryDir cartella(joinPath(QDir::tempPath(), QStringLiteral("bench_registrazione-%1-XXXXXX").arg(QLatin1String(d.nome))));
     if (!cartella.isValid())
         std::abort();
-    CARTELLA_BASE = QFileInfo(cartella.path()).canonicalFilePath();
-    CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_TORVENAL"));
-    IMPOSTA_CARTELLE_DATI();
-    for (const QString& c : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
-        files::ensureFolderTree(c);
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
-    // As the program keeps them: what the routines know of the files without a scan.
-    files::setFactsFile(joinPath(CARTELLA_TEMP, kFatti));
+    bench::preparaCartella(cartella.path());
 
     const auto g0 = Clock::now();
     genera(anni, d);

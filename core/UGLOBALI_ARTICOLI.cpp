@@ -303,21 +303,67 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         massimo = prossimoId(massimo, percorsoGiacenze);
         nuovo.ID = massimo;
         RIEMPI(nuovo);
-        // Before the first lot of a later code, or of its code with a later expiry.
-        const auto codiceNuovo = nuovo.CODICE.trimmedBytes();
         std::int64_t pos = inizio;
-        for (; pos < fine; ++pos) {
-            const REC_ARTICOLO l = lotto(pos);
-            const auto c = l.CODICE.trimmedBytes();
-            if (c > codiceNuovo || (c == codiceNuovo && l.SCADENZA > nuovo.SCADENZA))
-                break;
-        }
+        while (pos < fine && !LOTTO_DOPO(lotto(pos), nuovo))
+            ++pos;
         f.insert(pos, nuovo);
         movimento = nuovo;
     }
     fatti.maxId = massimo;
     files::noteFacts(f.path(), fatti);
     unita.commit();
+}
+
+bool LOTTO_DOPO(const REC_ARTICOLO& esistente, const REC_ARTICOLO& lotto)
+{
+    const auto codice = esistente.CODICE.trimmedBytes();
+    const auto codiceLotto = lotto.CODICE.trimmedBytes();
+    return codice > codiceLotto || (codice == codiceLotto && esistente.SCADENZA > lotto.SCADENZA);
+}
+
+int RICODIFICA_GIACENZE(const QString& percorso, std::string_view vecchio, const ShortString<20>& nuovo)
+{
+    BloccoFile blocco(percorso);
+    files::UnitOfWork unita; // the lots leave their place and take the new one together, or stay
+    files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    std::vector<REC_ARTICOLO> lotti;
+    std::vector<REC_ARTICOLO> ricodificati;
+    {
+        const auto tutti = f.view();
+        lotti.reserve(tutti.size());
+        for (std::size_t i = 0; i < tutti.size(); ++i) {
+            REC_ARTICOLO l = tutti[i];
+            if (l.CODICE.trimmedBytes() == vecchio) {
+                l.CODICE = nuovo;
+                ricodificati.push_back(l);
+            } else {
+                lotti.push_back(l);
+            }
+        }
+    }
+    if (!ricodificati.empty()) {
+        for (const REC_ARTICOLO& l : ricodificati)
+            lotti.insert(std::find_if(lotti.begin(), lotti.end(), [&](const REC_ARTICOLO& r) { return LOTTO_DOPO(r, l); }),
+                         l);
+        // Only the lots between the old place and the new one differ: the write
+        // covers just those.
+        f.replaceAll(lotti);
+        files::noteFacts(f.path(), fattiGiacenze(f));
+    }
+    unita.commit();
+    return static_cast<int>(ricodificati.size());
+}
+
+int RICODIFICA_MOVIMENTI(const QString& percorso, std::string_view vecchio, const ShortString<20>& nuovo)
+{
+    BloccoFile blocco(percorso);
+    files::UnitOfWork unita;
+    files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    // Codes change no fact of a journal, but its facts are not read here: the next
+    // writer that needs them scans the journal once.
+    const int ricodificati = ricodifica(f, vecchio, nuovo);
+    unita.commit();
+    return ricodificati;
 }
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno)

@@ -214,6 +214,21 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
 
 std::vector<REC_LOTTO> CREA_COTTE_PRODOTTE(const QString& anno);
 
+// Whether a lot stands after `lotto` in a stock file: its code is later, or it is
+// the same code with a later expiry (codes compared trimmed).
+bool LOTTO_DOPO(const REC_ARTICOLO& esistente, const REC_ARTICOLO& lotto);
+
+// An article's code changed in a stock file: the lots whose trimmed code is
+// `vecchio` take the code `nuovo` and move, one after the other in their order,
+// each before the first lot that LOTTO_DOPO puts after it (or to the end); the
+// other lots keep their order. One unit of work under the file's lock: the file
+// is rewritten whole or not at all. A missing file stays missing. Returns the lots
+// recoded.
+int RICODIFICA_GIACENZE(const QString& percorso, std::string_view vecchio, const ShortString<20>& nuovo);
+// The same in a movement journal: the movements take the new code where they stand.
+int RICODIFICA_MOVIMENTI(const QString& percorso, std::string_view vecchio, const ShortString<20>& nuovo);
+
+
 // The barcode proposed for a new article: the GS1 prefix padded with blanks and
 // cut to 9 characters, then the highest item reference of the article file
 // (characters 8 to 12 of every stored EAN13) plus one, right-aligned in 3

@@ -18,6 +18,8 @@
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using files::ShortString;
@@ -247,6 +249,28 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
     }
     unita.commit();
     return out;
+}
+
+// The records of the file whose code, trimmed, is `vecchio` take the code `nuovo`
+// where they stand, in the open unit of work; every other byte stays. The file
+// is streamed once, and the unit keeps only the records that change. Returns
+// how many changed.
+template <class R>
+int ricodifica(files::RecordFile<R>& f, std::string_view vecchio, const decltype(R::CODICE)& nuovo)
+{
+    std::vector<std::pair<std::int64_t, R>> trovati;
+    std::int64_t posto = 0;
+    f.scan([&](const R& r) {
+        if (r.CODICE.trimmedBytes() == vecchio)
+            trovati.emplace_back(posto, r);
+        ++posto;
+        return true;
+    });
+    for (auto& [i, r] : trovati) {
+        r.CODICE = nuovo;
+        f.write(i, r);
+    }
+    return static_cast<int>(trovati.size());
 }
 
 template <class R>

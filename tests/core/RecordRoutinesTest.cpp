@@ -828,6 +828,32 @@ TEST(AggiornaGiacenza, MissingStockFileIsCreatedWithTheLot)
     EXPECT_TRUE(path.endsWith(QStringLiteral("/MAGAZZINO/GIACENZE_20000.DAT")));
 }
 
+// The recoded lots leave their place and go, one by one in their order, before
+// the first lot of a later code or of the new code with a later expiry: out of
+// expiry order before, in it after; the other lots keep their order.
+TEST(RicodificaGiacenze, TheLotsOfTheOldCodeJoinTheNewCodeInExpiryOrderAndAMissingFileStaysMissing)
+{
+    TempFolder tmp;
+    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{
+                                      articolo(1, "AMBRA", "A1", 300, 1), articolo(2, "AMBRA", "A2", 100, 1),
+                                      articolo(3, "BIONDA", "B1", 0, 1), articolo(4, "ROSSA", "R1", 200, 1),
+                                      articolo(5, "ZETA", "Z1", 0, 1)});
+    ShortString<20> nuovo;
+    nuovo = "ROSSA";
+    nuovo.fillBlanks();
+    EXPECT_EQ(dati::RICODIFICA_GIACENZE(giacenze, "AMBRA", nuovo), 2);
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(giacenze), (Ids{3, 2, 4, 1, 5}));
+    for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(giacenze))
+        EXPECT_NE(l.CODICE.trimmedBytes(), "AMBRA");
+
+    const QString mancante = FILE_GIACENZE(20000);
+    EXPECT_EQ(dati::RICODIFICA_GIACENZE(mancante, "AMBRA", nuovo), 0);
+    EXPECT_EQ(dati::RICODIFICA_MOVIMENTI(FILE_MOVIMENTI(QStringLiteral("2024"), 0), "AMBRA", nuovo), 0);
+    EXPECT_FALSE(QFileInfo::exists(mancante));
+    EXPECT_FALSE(QFileInfo::exists(FILE_MOVIMENTI(QStringLiteral("2024"), 0)));
+}
+
 // --- articles and their default lines ---------------------------------------------
 
 TEST(CercaCodifica, ArticleAndItsDefaultLineOrABlankLine)

@@ -1,0 +1,226 @@
+#include "Osservatori.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using Clock = std::chrono::steady_clock;
+
+// ---- Reads seen from outside the library: every pread of the process, by file ----
+
+namespace letture {
+
+struct Registro {
+    std::mutex mutex;
+    std::unordered_map<int, std::string> percorsi; // descriptor -> file, learnt at its first read
+    std::map<std::string, std::vector<Tratto>> perFile;
+};
+
+std::atomic<bool> g_attive{false};
+
+// Never destroyed: close() is called until the process ends.
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+template <class F>
+F reale(const char* nome)
+{
+    F f = reinterpret_cast<F>(::dlsym(RTLD_NEXT, nome));
+    if (!f)
+        std::abort();
+    return f;
+}
+
+void annota(int fd, std::int64_t offset, ssize_t letti)
+{
+    if (letti <= 0 || !g_attive.load(std::memory_order_relaxed))
+        return;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    auto it = r.percorsi.find(fd);
+    if (it == r.percorsi.end()) {
+        char link[64];
+        char percorso[4096];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        const ssize_t n = ::readlink(link, percorso, sizeof percorso);
+        it = r.percorsi.emplace(fd, std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0)).first;
+    }
+    r.perFile[it->second].push_back({offset, offset + letti});
+}
+
+void dimentica(int fd)
+{
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.percorsi.erase(fd);
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.perFile.clear();
+    }
+    g_attive = true;
+}
+
+std::map<std::string, std::vector<Tratto>> finisci()
+{
+    g_attive = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    return std::move(r.perFile);
+}
+
+Copertura copertura(const std::vector<Tratto>& tratti)
+{
+    std::vector<std::pair<std::int64_t, int>> bordi;
+    for (const Tratto& t : tratti) {
+        bordi.emplace_back(t.inizio, 1);
+        bordi.emplace_back(t.fine, -1);
+    }
+    std::sort(bordi.begin(), bordi.end()); // at one offset an end comes before a start
+    Copertura c;
+    int aperti = 0;
+    std::int64_t da = 0;
+    for (const auto& [offset, passo] : bordi) {
+        if (aperti > 0)
+            c.distinti += offset - da;
+        da = offset;
+        aperti += passo;
+        c.volte = std::max(c.volte, aperti);
+    }
+    for (const Tratto& t : tratti)
+        c.letti += t.fine - t.inizio;
+    return c;
+}
+
+} // namespace letture
+
+// ---- Lock markers seen from outside the library: taken by link, released by unlink ----
+
+namespace marcatori {
+
+struct Registro {
+    std::mutex mutex;
+    bool visto = false;
+    Clock::time_point primo, ultimo;
+    int presi = 0;
+    int tenuti = 0;
+};
+
+std::atomic<bool> g_attivi{false};
+
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+bool marcatore(const char* percorso)
+{
+    const std::size_t n = std::strlen(percorso);
+    return n > 0 && percorso[n - 1] == '$';
+}
+
+void preso()
+{
+    const Clock::time_point adesso = Clock::now();
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    if (!r.visto)
+        r.primo = r.ultimo = adesso;
+    r.visto = true;
+    ++r.presi;
+    ++r.tenuti;
+}
+
+void lasciato()
+{
+    const Clock::time_point adesso = Clock::now();
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.ultimo = adesso;
+    --r.tenuti;
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.visto = false;
+        r.presi = 0;
+        r.tenuti = 0;
+    }
+    g_attivi = true;
+}
+
+Tenuta finisci()
+{
+    g_attivi = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    Tenuta t;
+    t.secondi = r.visto ? std::chrono::duration<double>(r.ultimo - r.primo).count() : 0;
+    t.presi = r.presi;
+    t.restati = r.tenuti;
+    return t;
+}
+
+} // namespace marcatori
+
+extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
+{
+    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
+    const ssize_t letti = reale(fd, buf, n, offset);
+    letture::annota(fd, offset, letti);
+    return letti;
+}
+
+extern "C" ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
+{
+    static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off64_t)>("pread64");
+    const ssize_t letti = reale(fd, buf, n, offset);
+    letture::annota(fd, offset, letti);
+    return letti;
+}
+
+// A marker is created by linking a file that names its owner to the marker's name.
+extern "C" int link(const char* da, const char* a)
+{
+    static const auto reale = letture::reale<int (*)(const char*, const char*)>("link");
+    const int esito = reale(da, a);
+    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(a))
+        marcatori::preso();
+    return esito;
+}
+
+extern "C" int unlink(const char* percorso)
+{
+    static const auto reale = letture::reale<int (*)(const char*)>("unlink");
+    const int esito = reale(percorso);
+    if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(percorso))
+        marcatori::lasciato();
+    return esito;
+}
+
+// A descriptor number is reused by the next open: what it named is forgotten.
+extern "C" int close(int fd)
+{
+    static const auto reale = letture::reale<int (*)(int)>("close");
+    letture::dimentica(fd);
+    return reale(fd);
+}
