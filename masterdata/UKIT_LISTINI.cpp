@@ -7,6 +7,8 @@
 #include "platform/files/RecordFile.h"
 
 #include <algorithm>
+#include <QStringList>
+
 #include <cassert>
 #include <map>
 #include <string>
@@ -101,6 +103,16 @@ double PREZZO_NETTO(double lordo, double aliquota)
 {
     const long double netto = static_cast<long double>(lordo) / (100.0L + aliquota) * 100.0L;
     return numeri::ARROTONDA(static_cast<double>(netto), DECIMALI_PREZZO);
+}
+
+QString NOME_CLIENTE(const REC_DITTA& ditta)
+{
+    QStringList parti;
+    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
+        if (!parte.trimmed().isEmpty())
+            parti << parte.trimmed();
+    }
+    return parti.join(QLatin1Char(' '));
 }
 
 QString MINUSCOLE_AZ(QString testo)

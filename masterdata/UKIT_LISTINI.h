@@ -11,6 +11,7 @@
 // order; SOGLIA and PREZZO find a band's member wherever it stands.
 
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINI.h"
 
 #include <QString>
@@ -67,6 +68,10 @@ double PREZZO_NETTO(double lordo, double aliquota);
 // The rate of each VAT code of "ALIQIVA.TAB" (its first real), by the code
 // trimmed; the first row of a code counts.
 std::map<std::string, double> ALIQUOTE_PER_CODICE();
+
+// The customer as the customer-list forms name him: name, second name line and
+// town, trimmed, one blank between those that are not empty.
+QString NOME_CLIENTE(const REC_DITTA& ditta);
 
 // The text with the letters A to Z in lower case; no other character changes.
 QString MINUSCOLE_AZ(QString testo);
