@@ -120,6 +120,16 @@ QString DESCRIZIONE_MINUSCOLA(const QString& descrizione)
     return testo;
 }
 
+QString NOME_CLIENTE(const REC_DITTA& ditta)
+{
+    QStringList parti;
+    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
+        if (!parte.trimmed().isEmpty())
+            parti << parte.trimmed();
+    }
+    return parti.join(QLatin1Char(' '));
+}
+
 std::vector<REC_DETTAGLIO> RIGHE_SENZA_PREZZI()
 {
     const std::vector<REC_ARTICOLO> articoli =

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UKIT_FORM.h"
+#include "masterdata/UKIT_LISTINI.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -31,17 +32,6 @@ QLabel* etichettaEvidente(QWidget* form, const char* nome)
     auto* etichetta = ui::named(new QLabel(form), nome);
     etichetta->setStyleSheet(QStringLiteral("color: navy; font-weight: bold;"));
     return etichetta;
-}
-
-// The customer as the form names him: name, second name line and town.
-QString nomeCliente(const REC_DITTA& ditta)
-{
-    QStringList parti;
-    for (const QString& parte : {ditta.RAGSOC.text().trimmed(), ditta.DENOM2.text().trimmed(), ditta.LOCALI.text().trimmed()}) {
-        if (!parte.isEmpty())
-            parti << parte;
-    }
-    return parti.join(QLatin1Char(' '));
 }
 
 } // namespace
@@ -74,7 +64,7 @@ void TFTAB_LISTINO_CLIENTE::PREPARA_FORM()
 {
     const QString categoria = SEDE.LISEAN.text().trimmed();
     LCATEGORIA->setText(categoria);
-    DENOM->setText(nomeCliente(DITTA_IN_MODIFICA));
+    DENOM->setText(listini::NOME_CLIENTE(DITTA_IN_MODIFICA));
     OPERAZIONE_PROTETTA([&] {
         PREPARA_COPIA();
         const std::vector<REC_DETTAGLIO> generale = listini::LEGGI_LISTINO_CATEGORIA(categoria);
