@@ -12,6 +12,7 @@
 #include "masterdata/UTAB_CATEGORIE_LISTINI_COPIA.h"
 #include "masterdata/UTAB_CODICI.h"
 #include "masterdata/UTAB_CODIFICHE.h"
+#include "masterdata/UTAB_DITTE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
 #include "masterdata/UTAB_LISTINO.h"
 #include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
@@ -49,4 +50,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_CATEGORIE_LISTINI_COPIA"), MOSTRA_TAB_CATEGORIE_LISTINI_COPIA);
     REGISTRA_FORM(QStringLiteral("FTAB_DITTE_LISTINO"), MOSTRA_TAB_DITTE_LISTINO);
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_MOD_IVA"), MOSTRA_TAB_LISTINO_MOD_IVA);
+    REGISTRA_FORM(QStringLiteral("FTAB_DITTE"), MOSTRA_TAB_DITTE);
 }
