@@ -92,7 +92,8 @@ EsitoArchivio<REC_DITTA> SALVA_DITTA(const REC_DITTA& ditta, const REC_SEDE& sed
     const FileCollegati<REC_DITTA> sedi = [&](const REC_DITTA& scritta, std::int32_t) {
         // The legal seat is stored as the checks built it: its readers trim.
         files::writeRecords(PERCORSO_SEDE_LEGALE(scritta.ID), std::vector<REC_SEDE>{sede});
-        files::writeRecords(PERCORSO_SEDI_OPERATIVE(scritta.ID), files::readRecords<REC_SEDE>(PERCORSO_SEDI_IN_MODIFICA()));
+        files::writeRecords(PERCORSO_SEDI_OPERATIVE(scritta.ID),
+                            files::readRecords<REC_SEDE>(PERCORSO_SEDI_IN_MODIFICA()));
         files::writeRecords(PERCORSO_SEDI_IN_MODIFICA(), std::vector<REC_SEDE>{});
     };
     return SALVA_IN_ARCHIVIO(ARCHIVIO_DITTE(), ditta, precedente, sedi);
@@ -170,9 +171,10 @@ QStringList RIEPILOGO_SEDE_LEGALE(REC_DITTA ditta, REC_SEDE sede)
     TOGLI(ditta);
     TOGLI(sede);
     QStringList righe;
-    aggiungi(righe,
-             unite({sede.IDPIVA.text(), sede.PARIVA.text(), sede.CODFIS.text(), sede.CODELE.text(), sede.LISEAN.text()}),
-             true);
+    aggiungi(
+        righe,
+        unite({sede.IDPIVA.text(), sede.PARIVA.text(), sede.CODFIS.text(), sede.CODELE.text(), sede.LISEAN.text()}),
+        true);
     aggiungi(righe, sede.RAGSOC.text(), true);
     aggiungi(righe, sede.DENOM2.text());
     if (!CAMPO_VUOTO(sede.COGNPF.text()))

@@ -57,12 +57,7 @@ constexpr int LARGO = 420;
 constexpr int MEDIO = 250;
 constexpr int STRETTO = 90;
 
-QLabel* nota(QWidget* parent, const QString& testo)
-{
-    return new QLabel(testo, parent);
-}
-
-QPlainTextEdit* riepilogo(QWidget* parent, const char* nome)
+QPlainTextEdit* casellaRiepilogo(QWidget* parent, const char* nome)
 {
     auto* testo = ui::named(new QPlainTextEdit(parent), nome);
     testo->setReadOnly(true);
@@ -72,29 +67,26 @@ QPlainTextEdit* riepilogo(QWidget* parent, const char* nome)
 
 // A next-page button acts only when the focus really reached it: an exit check of
 // the field it was clicked from that sends the focus back keeps the page.
-ui::ButtonSpec avanti(QPushButton** membro, const char* nome, const QString& testo, std::function<void()> azione)
+ui::ButtonSpec pulsanteAvanti(QPushButton** membro, const char* nome, const QString& testo,
+                              std::function<void()> azione)
 {
     return {membro, nome, testo, std::move(azione), ui::Focus::Takes, [] { return true; }};
 }
 
 // A previous-page button leaves the focus in its field.
-ui::ButtonSpec indietro(QPushButton** membro, const char* nome, const QString& testo, std::function<void()> azione)
+ui::ButtonSpec pulsanteIndietro(QPushButton** membro, const char* nome, const QString& testo,
+                                std::function<void()> azione)
 {
     return {membro, nome, testo, std::move(azione), ui::Focus::None};
 }
 
-QString fileDatiGen(const QString& file)
-{
-    return files::joinPath(CARTELLA_DATI_GEN, file);
-}
-
 // The row picked in the list of a table of DATI_GEN, still in the table.
-std::optional<REC_TABELLA> rigaScelta(const QString& file)
+std::optional<REC_TABELLA> rigaDallElenco(const QString& file)
 {
     std::optional<REC_TABELLA> riga;
     OPERAZIONE_PROTETTA([&] {
-        if (SCEGLI_DA_ELENCO(fileDatiGen(file)) && ID_SCELTO >= 0)
-            riga = dati::cercaId<REC_TABELLA>(fileDatiGen(file), ID_SCELTO);
+        if (const auto scelta = SCEGLI_RIGA_TABELLA(file))
+            riga = *scelta;
     });
     return riga;
 }
@@ -102,7 +94,7 @@ std::optional<REC_TABELLA> rigaScelta(const QString& file)
 // A new-entry button: the editor shown as another form opens it, with MODO_SCELTA
 // and DA_MENU kept aside; the row it saved last comes back in TABELLA, the blank
 // row when it saved none.
-std::optional<REC_TABELLA> nuovaVoce(const QString& form, std::int32_t modoScelta = 0)
+std::optional<REC_TABELLA> nuovaVoceTabella(const QString& form, std::int32_t modoScelta = 0)
 {
     const std::int32_t modo = MODO_SCELTA;
     if (modoScelta > 0)
@@ -116,7 +108,7 @@ std::optional<REC_TABELLA> nuovaVoce(const QString& form, std::int32_t modoScelt
 
 // A text of the field, filled with blanks to its member's capacity.
 template <std::size_t N>
-void riempito(ShortString<N>& membro, const QString& testo)
+void riempiCampo(ShortString<N>& membro, const QString& testo)
 {
     membro.setText(testo);
     membro.fillBlanks();
@@ -152,15 +144,17 @@ void TFTAB_DITTE::costruisciPagina1()
     auto* righe = new QFormLayout;
     colonna->addLayout(righe);
     ui::FieldColumn c(righe);
-    AREASO = c.add(new ui::RadioGroup(QStringLiteral("Localizzazione"),
-                                      {QStringLiteral("Italia"), QStringLiteral("Unione Europea"), QStringLiteral("Extra UE")},
-                                      3, TabSheet1),
-                   "AREASO", QString());
-    TIPOSO = c.add(new ui::RadioGroup(QStringLiteral("Tipo"),
-                                      {QStringLiteral("Ditta individuale-Privato"), QStringLiteral("Persona Giuridica"),
-                                       QStringLiteral("Altro (ONLUS, ...)"), QStringLiteral("Pubblica Amministrazione")},
-                                      2, TabSheet1),
-                   "TIPOSO", QString());
+    AREASO = c.add(
+        new ui::RadioGroup(QStringLiteral("Localizzazione"),
+                           {QStringLiteral("Italia"), QStringLiteral("Unione Europea"), QStringLiteral("Extra UE")}, 3,
+                           TabSheet1),
+        "AREASO", QString());
+    TIPOSO =
+        c.add(new ui::RadioGroup(QStringLiteral("Tipo"),
+                                 {QStringLiteral("Ditta individuale-Privato"), QStringLiteral("Persona Giuridica"),
+                                  QStringLiteral("Altro (ONLUS, ...)"), QStringLiteral("Pubblica Amministrazione")},
+                                 2, TabSheet1),
+              "TIPOSO", QString());
     CHIAGE = c.combo("CHIAGE", QStringLiteral("Agente commercio"), LARGO, true);
     CHIAGE->lineEdit()->setMaxLength(80);
     CHIAGE->setCompleter(nullptr); // the agent is taken as typed, never completed
@@ -183,21 +177,21 @@ void TFTAB_DITTE::costruisciPagina1()
     BNLISEAN = PULSANTE_CAMPO(TabSheet1, "BNLISEAN", QStringLiteral("Inserisce Nuovo Codice"));
     BNLISEAN->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
     c.beside({BLISEAN, BNLISEAN});
-    righe->addRow(nota(TabSheet1, QStringLiteral("Eventuali percentuali di sconto da applicare al cliente in base al "
-                                                 "volume unitario del prodotto:")));
+    righe->addRow(new QLabel(QStringLiteral("Eventuali percentuali di sconto da applicare al cliente in base al "
+                                            "volume unitario del prodotto:")));
     SCONTB = c.number("SCONTB", QStringLiteral("% prod. propria volume < 5 litri"), STRETTO, SCONTO);
     SCONTA = c.number("SCONTA", QStringLiteral("% prod. propria >= 5 litri"), STRETTO, SCONTO);
     SCONTE = c.number("SCONTE", QStringLiteral("% su prodotti acquistati da altri"), STRETTO, SCONTO);
     ANNOTA = c.memo("ANNOTA", QStringLiteral("Note"), LARGO, 60, 250);
-    ESIIVA = c.add(new ui::RadioGroup(QStringLiteral("Tipo esigibilità IVA"),
-                                      {QStringLiteral("Immediata"), QStringLiteral("Split payment"),
-                                       QStringLiteral("Reverse charge")},
-                                      3, TabSheet1),
+    ESIIVA = c.add(new ui::RadioGroup(
+                       QStringLiteral("Tipo esigibilità IVA"),
+                       {QStringLiteral("Immediata"), QStringLiteral("Split payment"), QStringLiteral("Reverse charge")},
+                       3, TabSheet1),
                    "ESIIVA", QString());
     INTER2 = c.add(new QCheckBox(QStringLiteral("cauzione sui vuoti da rendere"), TabSheet1), "INTER2", QString());
-    colonna->addLayout(ui::buttonRow(
-        TabSheet1, {avanti(&BDAPAG1A2, "BDAPAG1A2", QStringLiteral(">>"), [this] { paginaSeguente(SEDE_LEGALE); }),
-                    ui::stretch(), BOTTONE_INFO(&BINFO, PAGINA_MANUALE)}));
+    colonna->addLayout(ui::buttonRow(TabSheet1, {pulsanteAvanti(&BDAPAG1A2, "BDAPAG1A2", QStringLiteral(">>"),
+                                                                [this] { paginaSeguente(SEDE_LEGALE); }),
+                                                 ui::stretch(), BOTTONE_INFO(&BINFO, PAGINA_MANUALE)}));
     ui::setFocusOrder({AREASO, TIPOSO, CHIAGE, TPAGAM, COIBAN, NUMBIC, FORNIT, GPAGFO, CLIENT, GPAGCL, LISEAN, SCONTB,
                        SCONTA, SCONTE, ANNOTA, ESIIVA, BDAPAG1A2, INTER2});
     PageControl1->addTab(TabSheet1, QStringLiteral("Tipologie"));
@@ -234,11 +228,12 @@ void TFTAB_DITTE::costruisciPagina2()
     PERPDC = c.text("PERPDC", QStringLiteral("Persona e Punto di Contatto"), LARGO, 60);
     CODELE = c.text("CODELE", QStringLiteral("Codice Identificativo per la fatturazione elettronica"), STRETTO, 7,
                     maiuscolo);
-    colonna->addLayout(ui::buttonRow(
-        TabSheet2,
-        {BOTTONE_INFO(&BINFO1, PAGINA_MANUALE, "BINFO1"), ui::stretch(),
-         indietro(&DAPAG2APAG1, "DAPAG2APAG1", QStringLiteral("Pagina 1"), [this] { paginaPrecedente(TIPOLOGIE); }),
-         avanti(&DAPAG2APAG3, "DAPAG2APAG3", QStringLiteral("Pagina 3"), [this] { paginaSeguente(SEDI_OPERATIVE); })}));
+    colonna->addLayout(
+        ui::buttonRow(TabSheet2, {BOTTONE_INFO(&BINFO1, PAGINA_MANUALE, "BINFO1"), ui::stretch(),
+                                  pulsanteIndietro(&DAPAG2APAG1, "DAPAG2APAG1", QStringLiteral("Pagina 1"),
+                                                   [this] { paginaPrecedente(TIPOLOGIE); }),
+                                  pulsanteAvanti(&DAPAG2APAG3, "DAPAG2APAG3", QStringLiteral("Pagina 3"),
+                                                 [this] { paginaSeguente(SEDI_OPERATIVE); })}));
     PageControl1->addTab(TabSheet2, QStringLiteral("Sede Legale"));
 }
 
@@ -246,8 +241,8 @@ void TFTAB_DITTE::costruisciPagina3()
 {
     TabSheet3 = ui::named(new QWidget, "TabSheet3");
     auto* colonna = new QVBoxLayout(TabSheet3);
-    colonna->addWidget(
-        nota(TabSheet3, QStringLiteral("(per modificare o cancellare una sede operativa richiama il numero corrispondente)")));
+    colonna->addWidget(new QLabel(
+        QStringLiteral("(per modificare o cancellare una sede operativa richiama il numero corrispondente)")));
     auto* righe = new QFormLayout;
     colonna->addLayout(righe);
     ui::FieldColumn c(righe);
@@ -259,22 +254,25 @@ void TFTAB_DITTE::costruisciPagina3()
     OCODPST = c.text("OCODPST", QStringLiteral("CAP"), STRETTO, 10);
     OLOCALI = c.text("OLOCALI", QStringLiteral("Località"), LARGO, 60);
     OPROVIN = c.text("OPROVIN", QStringLiteral("Provincia"), 40, 2, ui::TextCase::Upper);
-    ONAZION = c.text("ONAZION", QStringLiteral("Nazione (indicare il codice internazionale ISO"), 40, 2,
-                     ui::TextCase::Upper);
+    ONAZION =
+        c.text("ONAZION", QStringLiteral("Nazione (indicare il codice internazionale ISO"), 40, 2, ui::TextCase::Upper);
     OTELEFO = c.text("OTELEFO", QStringLiteral("Telefono"), MEDIO, 25);
     OFAXNUM = c.text("OFAXNUM", QStringLiteral("Fax"), MEDIO, 25);
     OCELLUL = c.text("OCELLUL", QStringLiteral("Cellulare"), MEDIO, 25);
     OPERPDC = c.text("OPERPDC", QStringLiteral("Persona e Punto di Contatto"), LARGO, 60);
     OE_MAIL = c.text("OE_MAIL", QStringLiteral("e-mail"), LARGO, 120, ui::TextCase::Lower);
     OANNOTA = c.memo("OANNOTA", QStringLiteral("Note"), LARGO, 60, 250);
-    INTER1 = c.add(new QCheckBox(QStringLiteral("destinatario di default per BAM, DDT e Fatture Accompagnatorie"),
-                                 TabSheet3),
-                   "INTER1", QString());
+    INTER1 = c.add(
+        new QCheckBox(QStringLiteral("destinatario di default per BAM, DDT e Fatture Accompagnatorie"), TabSheet3),
+        "INTER1", QString());
     colonna->addLayout(ui::buttonRow(
-        TabSheet3, {avanti(&BCONFdett, "BCONFdett", QStringLiteral("Aggiungi Sede Operativa"), [this] { BCONFdettClick(); }),
-                    ui::stretch(),
-                    avanti(&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 4"), [this] { paginaSeguente(CONFERMA); })}));
-    colonna->addWidget(nota(TabSheet3, QStringLiteral("(per incollare i dati della sede legale premi  >                      )")));
+        TabSheet3, {pulsanteAvanti(&BCONFdett, "BCONFdett", QStringLiteral("Aggiungi Sede Operativa"),
+                                   [this] { BCONFdettClick(); }),
+                    ui::stretch(), pulsanteAvanti(&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 4"), [this] {
+                        paginaSeguente(CONFERMA);
+                    })}));
+    colonna->addWidget(
+        new QLabel(QStringLiteral("(per incollare i dati della sede legale premi  >                      )")));
     colonna->addLayout(ui::buttonRow(
         TabSheet3,
         {{&BSEDI, "BSEDI", QStringLiteral("&Elenca"), [this] { BSEDIClick(); }, ui::Focus::None},
@@ -282,7 +280,8 @@ void TFTAB_DITTE::costruisciPagina3()
          {&BCOPIA, "BCOPIA", QStringLiteral("Incolla"), [this] { BCOPIAClick(); }, ui::Focus::None},
          {&BSVUOTA, "BSVUOTA", QStringLiteral("&Svuota"), [this] { PULISCI_SEDE_OPERATIVA(); }, ui::Focus::None},
          ui::stretch(),
-         indietro(&SpeedButton1, "SpeedButton1", QStringLiteral("Pagina 2"), [this] { paginaPrecedente(SEDE_LEGALE); }),
+         pulsanteIndietro(&SpeedButton1, "SpeedButton1", QStringLiteral("Pagina 2"),
+                          [this] { paginaPrecedente(SEDE_LEGALE); }),
          BOTTONE_INFO(&BINFO2, PAGINA_MANUALE, "BINFO2")}));
     BCADE->hide();
     PageControl1->addTab(TabSheet3, QStringLiteral("Sedi Operative"));
@@ -293,18 +292,18 @@ void TFTAB_DITTE::costruisciPagina4()
     TabSheet4 = ui::named(new QWidget, "TabSheet4");
     auto* colonna = new QVBoxLayout(TabSheet4);
     colonna->addWidget(new QLabel(QStringLiteral("Sede legale"), TabSheet4));
-    RLEGALE = riepilogo(TabSheet4, "RLEGALE");
+    RLEGALE = casellaRiepilogo(TabSheet4, "RLEGALE");
     colonna->addWidget(RLEGALE);
     colonna->addWidget(new QLabel(QStringLiteral("Sedi operative"), TabSheet4));
-    ROPERATIVE = riepilogo(TabSheet4, "ROPERATIVE");
+    ROPERATIVE = casellaRiepilogo(TabSheet4, "ROPERATIVE");
     colonna->addWidget(ROPERATIVE);
     colonna->addLayout(ui::buttonRow(
-        TabSheet4,
-        {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-          [this] { return !m_cambioPagina && MOSTRA_RIEPILOGO(); }},
-         {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
-         ui::stretch(),
-         indietro(&BDAPAG4APAG3, "BDAPAG4APAG3", QStringLiteral("Pagina 3"), [this] { paginaPrecedente(SEDI_OPERATIVE); })}));
+        TabSheet4, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                     [this] { return !m_cambioPagina && MOSTRA_RIEPILOGO(); }},
+                    {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+                    ui::stretch(),
+                    pulsanteIndietro(&BDAPAG4APAG3, "BDAPAG4APAG3", QStringLiteral("Pagina 3"),
+                                     [this] { paginaPrecedente(SEDI_OPERATIVE); })}));
     // The summary is read, not edited: keys there leave the form untouched.
     keepUntouchedByKeys(TabSheet4);
     PageControl1->addTab(TabSheet4, QStringLiteral("Conferma"));
@@ -327,7 +326,9 @@ void TFTAB_DITTE::lega()
         .numero(SCONTE, &REC_SEDE::SCONTE, DECIMALI_SCONTO, automatici, vuoto)
         .lettera(ESIIVA, &REC_SEDE::ESIIVA, ESIGIBILITA)
         .spunta(INTER2, &REC_SEDE::INTER2);
-    m_tipologieDitta.spunta(FORNIT, &REC_DITTA::FORNIT).spunta(CLIENT, &REC_DITTA::CLIENT).testo(ANNOTA, &REC_DITTA::ANNOTA);
+    m_tipologieDitta.spunta(FORNIT, &REC_DITTA::FORNIT)
+        .spunta(CLIENT, &REC_DITTA::CLIENT)
+        .testo(ANNOTA, &REC_DITTA::ANNOTA);
     m_sedeLegale.testo(IDPIVA, &REC_SEDE::IDPIVA)
         .testo(PARIVA, &REC_SEDE::PARIVA)
         .testo(RAGSOC, &REC_SEDE::RAGSOC)
@@ -385,10 +386,13 @@ void TFTAB_DITTE::allUscita(QWidget* campo, std::function<void()> controllo, boo
 void TFTAB_DITTE::collegaUscite()
 {
     const auto oTornaNelCampo = [this](QWidget* campo, bool (TFTAB_DITTE::*verifica)()) {
-        allUscita(campo, [this, campo, verifica] {
-            if (!(this->*verifica)())
-                campo->setFocus();
-        }, false);
+        allUscita(
+            campo,
+            [this, campo, verifica] {
+                if (!(this->*verifica)())
+                    campo->setFocus();
+            },
+            false);
     };
     ui::onExit(IDPIVA, [this] {
         if (m_cambioPagina)
@@ -405,21 +409,28 @@ void TFTAB_DITTE::collegaUscite()
             scegliModalitaPagamento();
     });
     allUscita(COIBAN, [this] { VERIFICA_IBAN(); });
-    allUscita(LISEAN, [this] {
-        if (!CERCA_CATEGORIA_LISTINO())
-            scegliCategoria();
-    }, false);
+    allUscita(
+        LISEAN,
+        [this] {
+            if (!CERCA_CATEGORIA_LISTINO())
+                scegliCategoria();
+        },
+        false);
     oTornaNelCampo(PARIVA, &TFTAB_DITTE::VERIFICA_PARTITA_IVA);
     oTornaNelCampo(RAGSOC, &TFTAB_DITTE::VERIFICA_RAGIONE_SOCIALE);
     oTornaNelCampo(CODFIS, &TFTAB_DITTE::VERIFICA_CODICE_FISCALE);
     oTornaNelCampo(CODELE, &TFTAB_DITTE::VERIFICA_CODICE_DESTINATARIO);
     allUscita(LOCALI, [this] { NORMALIZZA_LOCALITA(); });
-    allUscita(NDETT, [this] { NDETTExit(); }, false);
-    allUscita(ORAGSOC, [this] {
-        REC_SEDE sede = dati::nuovo<REC_SEDE>();
-        if (!SEDE_IN_CANCELLAZIONE && !VERIFICA_DENOMINAZIONE_SEDE(sede))
-            ORAGSOC->setFocus();
-    }, false);
+    allUscita(
+        NDETT, [this] { NDETTExit(); }, false);
+    allUscita(
+        ORAGSOC,
+        [this] {
+            REC_SEDE sede = dati::nuovo<REC_SEDE>();
+            if (!SEDE_IN_CANCELLAZIONE && !VERIFICA_DENOMINAZIONE_SEDE(sede))
+                ORAGSOC->setFocus();
+        },
+        false);
 
     // The agents' list drops down as the user enters it.
     ui::onEnter(CHIAGE, [this] {
@@ -438,13 +449,13 @@ void TFTAB_DITTE::collegaUscite()
     connect(BTIPPAG, &QPushButton::clicked, this, [this] { scegliModalitaPagamento(); });
     connect(BLISEAN, &QPushButton::clicked, this, [this] { scegliCategoria(); });
     connect(BNTIPPAG, &QPushButton::clicked, this, [this] {
-        if (const auto pagamento = nuovaVoce(QStringLiteral("FTAB_VARIE"), TABELLA_VARIE_PAGAMENTI)) {
+        if (const auto pagamento = nuovaVoceTabella(QStringLiteral("FTAB_VARIE"), TABELLA_VARIE_PAGAMENTI)) {
             TPAGAM->setText(pagamento->STR200.text().trimmed());
             DTPAGAM->setText(pagamento->STR240.text().trimmed());
         }
     });
     connect(BNLISEAN, &QPushButton::clicked, this, [this] {
-        if (const auto categoria = nuovaVoce(QStringLiteral("FTAB_CATEGORIE_LISTINI")))
+        if (const auto categoria = nuovaVoceTabella(QStringLiteral("FTAB_CATEGORIE_LISTINI")))
             LISEAN->setText(categoria->STR200.text().trimmed());
     });
 }
@@ -466,7 +477,7 @@ void TFTAB_DITTE::PREPARA_MODULO_DITTA()
     setUntouched(true);
     CHIAGE->clear();
     OPERAZIONE_PROTETTA([this] {
-        ESPORTA_TABELLA_TESTO(fileDatiGen(TABELLA_AGENTI));
+        ESPORTA_TABELLA_TESTO(PERCORSO_DATI_GEN(TABELLA_AGENTI));
         CHIAGE->addItems(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.TXT"))));
     });
     CHIAGE->setCurrentIndex(-1);
@@ -499,7 +510,7 @@ void TFTAB_DITTE::PREPARA_MODULO_DITTA()
         m_sedeLegaleDitta.mostra(NUOVA_DITTA);
         OPERAZIONE_PROTETTA([this] {
             if (SEDE.CHIAGE > 0) {
-                if (const auto agente = dati::cercaId<REC_TABELLA>(fileDatiGen(TABELLA_AGENTI), SEDE.CHIAGE)) {
+                if (const auto agente = dati::cercaId<REC_TABELLA>(PERCORSO_DATI_GEN(TABELLA_AGENTI), SEDE.CHIAGE)) {
                     const QString nome = agente->STR200.text().trimmed();
                     CHIAGE->setCurrentIndex(CHIAGE->findText(nome));
                     CHIAGE->setEditText(nome);
@@ -617,7 +628,7 @@ std::int32_t TFTAB_DITTE::idAgente() const
 
 bool TFTAB_DITTE::CERCA_MODALITA_PAGAMENTO()
 {
-    riempito(SEDE.TPAGAM, TPAGAM->text());
+    riempiCampo(SEDE.TPAGAM, TPAGAM->text());
     std::optional<REC_TABELLA> pagamento;
     OPERAZIONE_PROTETTA([&] { pagamento = RIGA_CON_CODICE(TABELLA_PAGAMENTI, TPAGAM->text()); });
     if (pagamento)
@@ -627,13 +638,13 @@ bool TFTAB_DITTE::CERCA_MODALITA_PAGAMENTO()
 
 void TFTAB_DITTE::VERIFICA_IBAN()
 {
-    riempito(SEDE.COIBAN, COIBAN->text());
+    riempiCampo(SEDE.COIBAN, COIBAN->text());
     MOSTRA_ESITO(dati::VERIFICA_IBAN(COIBAN->text()));
 }
 
 bool TFTAB_DITTE::CERCA_CATEGORIA_LISTINO()
 {
-    riempito(SEDE.LISEAN, LISEAN->text());
+    riempiCampo(SEDE.LISEAN, LISEAN->text());
     bool trovata = false;
     OPERAZIONE_PROTETTA([&] { trovata = CATEGORIA_IN_TABELLA(LISEAN->text()); });
     return trovata;
@@ -642,7 +653,7 @@ bool TFTAB_DITTE::CERCA_CATEGORIA_LISTINO()
 void TFTAB_DITTE::scegliModalitaPagamento()
 {
     setUntouched(false);
-    if (const auto pagamento = rigaScelta(TABELLA_PAGAMENTI)) {
+    if (const auto pagamento = rigaDallElenco(TABELLA_PAGAMENTI)) {
         TPAGAM->setText(pagamento->STR200.text().trimmed());
         DTPAGAM->setText(pagamento->STR240.text().trimmed());
     }
@@ -651,7 +662,7 @@ void TFTAB_DITTE::scegliModalitaPagamento()
 void TFTAB_DITTE::scegliCategoria()
 {
     setUntouched(false);
-    if (const auto categoria = rigaScelta(TABELLA_CATEGORIE_LISTINI))
+    if (const auto categoria = rigaDallElenco(TABELLA_CATEGORIE_LISTINI))
         LISEAN->setText(categoria->STR200.text().trimmed());
 }
 
@@ -698,28 +709,27 @@ bool TFTAB_DITTE::VERIFICA_PARTITA_IVA()
 
 bool TFTAB_DITTE::VERIFICA_RAGIONE_SOCIALE()
 {
-    const EsitoControllo esito =
-        PAGINA_INDIETRO ? EsitoControllo{} : dati::VERIFICA_RAGIONE_SOCIALE(RAGSOC->text());
+    const EsitoControllo esito = PAGINA_INDIETRO ? EsitoControllo{} : dati::VERIFICA_RAGIONE_SOCIALE(RAGSOC->text());
     RAGSOC->setText(INIZIALE_MAIUSCOLA(RAGSOC->text()));
-    riempito(SEDE.RAGSOC, RAGSOC->text());
+    riempiCampo(SEDE.RAGSOC, RAGSOC->text());
     return MOSTRA_ESITO(esito);
 }
 
 bool TFTAB_DITTE::VERIFICA_CODICE_FISCALE()
 {
-    riempito(SEDE.CODFIS, CODFIS->text());
+    riempiCampo(SEDE.CODFIS, CODFIS->text());
     return MOSTRA_ESITO(dati::VERIFICA_CODICE_FISCALE(CODFIS->text(), DITTA_IN_MODIFICA.ID));
 }
 
 void TFTAB_DITTE::NORMALIZZA_LOCALITA()
 {
     LOCALI->setText(INIZIALE_MAIUSCOLA(LOCALI->text()));
-    riempito(SEDE.LOCALI, LOCALI->text());
+    riempiCampo(SEDE.LOCALI, LOCALI->text());
 }
 
 bool TFTAB_DITTE::VERIFICA_CODICE_DESTINATARIO()
 {
-    riempito(SEDE.CODELE, CODELE->text());
+    riempiCampo(SEDE.CODELE, CODELE->text());
     return MOSTRA_ESITO(dati::VERIFICA_CODICE_DESTINATARIO(CODELE->text(), TIPOSO->itemIndex()));
 }
 

@@ -33,7 +33,7 @@ CampiDigitati con(CampiDigitati campi, const CampiDigitati& altri)
 CampiDigitati societaItaliana()
 {
     return {{"PARIVA", QStringLiteral("01234567897")}, {"RAGSOC", QStringLiteral("birreria rossi")},
-            {"INDIRI", QStringLiteral("Via Roma")},     {"NUMCIV", QStringLiteral("3")},
+            {"INDIRI", QStringLiteral("Via Roma")},    {"NUMCIV", QStringLiteral("3")},
             {"CODPST", QStringLiteral("14100")},       {"LOCALI", QStringLiteral("asti")},
             {"PROVIN", QStringLiteral("AT")}};
 }

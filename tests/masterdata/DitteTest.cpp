@@ -103,8 +103,9 @@ struct PaginaRifiutata {
 };
 
 const CampiDigitati PRIVATO_SENZA_CODICE_FISCALE = {
-    {"COGNPF", QStringLiteral("Rossi")}, {"NOMEPF", QStringLiteral("Mario")}, {"INDIRI", QStringLiteral("Via Roma")},
-    {"LOCALI", QStringLiteral("Asti")},  {"PROVIN", QStringLiteral("AT")},    {"PARIVA", QStringLiteral("01234567897")},
+    {"COGNPF", QStringLiteral("Rossi")},      {"NOMEPF", QStringLiteral("Mario")},
+    {"INDIRI", QStringLiteral("Via Roma")},   {"LOCALI", QStringLiteral("Asti")},
+    {"PROVIN", QStringLiteral("AT")},         {"PARIVA", QStringLiteral("01234567897")},
     {"RAGSOC", QStringLiteral("Mario Rossi")}};
 
 TEST_F(Ditte, EachPageSaysWhatStopsItAndKeepsTheFocusThere)
@@ -112,24 +113,60 @@ TEST_F(Ditte, EachPageSaysWhatStopsItAndKeepsTheFocusThere)
     const Tipologie privato{0, 0};
     const Tipologie pubblica{0, 3};
     const PaginaRifiutata casi[] = {
-        {"cliente senza categoria", {0, 1, true, false, {}}, {}, {QStringLiteral("Scegli la tipologia del listino cliente")}, 0, "LISEAN"},
-        {"dopo il primo errore gli altri tacciono", {0, -1, false, false, {}, QStringLiteral("IT00")}, {},
-         {QStringLiteral("CODICE IBAN ERRATO"), QStringLiteral("Indica la tipologia fiscale")}, 0, "TIPOSO"},
-        {"IBAN errato: solo un avviso", {0, 1, true, false, QStringLiteral("BAR"), QStringLiteral("IT00")},
-         societaItaliana(), {QStringLiteral("CODICE IBAN ERRATO")}, 2, "NDETT"},
-        {"partita IVA errata", {}, con(societaItaliana(), {{"PARIVA", QStringLiteral("01234567890")}}),
-         {QStringLiteral("Partita IVA errata")}, 1, "PARIVA"},
-        {"privato senza codice fiscale", privato, PRIVATO_SENZA_CODICE_FISCALE,
-         {QStringLiteral("Codice fiscale OBBLIGATORIO")}, 1, "CODFIS"},
-        {"privato con codice fiscale errato", privato,
+        {"cliente senza categoria",
+         {0, 1, true, false, {}},
+         {},
+         {QStringLiteral("Scegli la tipologia del listino cliente")},
+         0,
+         "LISEAN"},
+        {"dopo il primo errore gli altri tacciono",
+         {0, -1, false, false, {}, QStringLiteral("IT00")},
+         {},
+         {QStringLiteral("CODICE IBAN ERRATO"), QStringLiteral("Indica la tipologia fiscale")},
+         0,
+         "TIPOSO"},
+        {"IBAN errato: solo un avviso",
+         {0, 1, true, false, QStringLiteral("BAR"), QStringLiteral("IT00")},
+         societaItaliana(),
+         {QStringLiteral("CODICE IBAN ERRATO")},
+         2,
+         "NDETT"},
+        {"partita IVA errata",
+         {},
+         con(societaItaliana(), {{"PARIVA", QStringLiteral("01234567890")}}),
+         {QStringLiteral("Partita IVA errata")},
+         1,
+         "PARIVA"},
+        {"privato senza codice fiscale",
+         privato,
+         PRIVATO_SENZA_CODICE_FISCALE,
+         {QStringLiteral("Codice fiscale OBBLIGATORIO")},
+         1,
+         "CODFIS"},
+        {"privato con codice fiscale errato",
+         privato,
          con(PRIVATO_SENZA_CODICE_FISCALE, {{"CODFIS", QStringLiteral("RSSMRA80A01H501A")}}),
-         {QStringLiteral("Codice fiscale errato")}, 1, "CODFIS"},
-        {"italiana senza indirizzo", {}, {{"PARIVA", QStringLiteral("01234567897")}, {"RAGSOC", QStringLiteral("Rossi")}},
-         {QStringLiteral("Indirizzo, località, provincia, nazione OBBLIGATORI")}, 1, "INDIRI"},
-        {"codice destinatario di 6 per una societa`", {}, con(societaItaliana(), {{"CODELE", QStringLiteral("ABCDEF")}}),
-         {QStringLiteral("Identificativo fatturazione elettronica incompleto")}, 1, "CODELE"},
-        {"codice destinatario di 6 per la Pubblica Amministrazione", pubblica,
-         con(societaItaliana(), {{"CODELE", QStringLiteral("ABCDEF")}}), {}, 2, "NDETT"},
+         {QStringLiteral("Codice fiscale errato")},
+         1,
+         "CODFIS"},
+        {"italiana senza indirizzo",
+         {},
+         {{"PARIVA", QStringLiteral("01234567897")}, {"RAGSOC", QStringLiteral("Rossi")}},
+         {QStringLiteral("Indirizzo, località, provincia, nazione OBBLIGATORI")},
+         1,
+         "INDIRI"},
+        {"codice destinatario di 6 per una societa`",
+         {},
+         con(societaItaliana(), {{"CODELE", QStringLiteral("ABCDEF")}}),
+         {QStringLiteral("Identificativo fatturazione elettronica incompleto")},
+         1,
+         "CODELE"},
+        {"codice destinatario di 6 per la Pubblica Amministrazione",
+         pubblica,
+         con(societaItaliana(), {{"CODELE", QStringLiteral("ABCDEF")}}),
+         {},
+         2,
+         "NDETT"},
     };
     for (const PaginaRifiutata& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -269,8 +306,8 @@ std::string contenuto(const QString& percorso)
 // ALBERGO (1), "bar sport" as an old version stored it (2) and CAFFE (3).
 void semineIndice()
 {
-    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALBERGO"), ditta(2, "bar sport"),
-                                                                  ditta(3, "CAFFE")});
+    files::writeRecords(PERCORSO_DITTE(),
+                        std::vector<REC_DITTA>{ditta(1, "ALBERGO"), ditta(2, "bar sport"), ditta(3, "CAFFE")});
 }
 
 // A new customer with every page-1 field the user can fill, and a seat.
@@ -301,7 +338,12 @@ TEST_F(Ditte, ASaveWritesTheIndexInNameOrderTheLegalSeatAsCheckedAndTheSeats)
         scrivi(f.ORAGSOC, QStringLiteral("spaccio"));
         click(f.BCONFdett);
         ASSERT_EQ(sediInModifica().size(), 1u);
-        conferma(f);
+        paginaSeguente(f);
+        ASSERT_EQ(f.PageControl1->currentIndex(), 3);
+        EXPECT_EQ(f.RLEGALE->toPlainText(), QStringLiteral("IT 01234567897  ABC1234 BAR\nBar sport\nVia Roma 3\n"
+                                                           "14100 Asti AT IT\ninfo@rossi.it\ncliente storico"));
+        EXPECT_EQ(f.ROPERATIVE->toPlainText(), QStringLiteral("Spaccio\n   IT\n") + QString(95, QLatin1Char('-')));
+        click(f.BCONF);
         EXPECT_TRUE(f.isVisible());
     });
     const auto ditte = indice();
@@ -353,12 +395,10 @@ TEST_F(Ditte, AnEuropeanPartyNeedsNoAddressAndItsVatCountryBecomesItsCountry)
 // fiscal code.
 TEST_F(Ditte, AVatNumberAnotherPartyHasWarnsAndAFiscalCodeIsRefused)
 {
-    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(2, "ALBERGO VERDI", [](REC_DITTA& d) {
-                                                                      d.CODFIS = "RSSMRA80A01H501U";
-                                                                  }),
-                                                                  ditta(1, "BIRRERIA ROSSI", [](REC_DITTA& d) {
-                                                                      d.PARIVA = "01234567897";
-                                                                  })});
+    files::writeRecords(
+        PERCORSO_DITTE(),
+        std::vector<REC_DITTA>{ditta(2, "ALBERGO VERDI", [](REC_DITTA& d) { d.CODFIS = "RSSMRA80A01H501U"; }),
+                               ditta(1, "BIRRERIA ROSSI", [](REC_DITTA& d) { d.PARIVA = "01234567897"; })});
     messaggi.allowUnscripted();
     nuovaDitta([&](TFTAB_DITTE& f) {
         compilaTipologie(f, {});
@@ -394,9 +434,8 @@ TEST_F(Ditte, AFiscalCodeTakenWhileTheSummaryIsOpenMakesConfermaWriteNothing)
         paginaSeguente(f);
         ASSERT_EQ(f.PageControl1->currentIndex(), 3);
         ASSERT_TRUE(messaggi.requests().empty());
-        files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALTRA", [](REC_DITTA& d) {
-                                                                          d.CODFIS = "01234567897";
-                                                                      })});
+        files::writeRecords(PERCORSO_DITTE(),
+                            std::vector<REC_DITTA>{ditta(1, "ALTRA", [](REC_DITTA& d) { d.CODFIS = "01234567897"; })});
         const QByteArray prima = readBytes(PERCORSO_DITTE());
         click(f.BCONF);
         EXPECT_EQ(readBytes(PERCORSO_DITTE()), prima);
@@ -412,8 +451,9 @@ TEST_F(Ditte, AFiscalCodeTakenWhileTheSummaryIsOpenMakesConfermaWriteNothing)
 TEST_F(Ditte, ANewPartyNeverTakesTheIdOfADeletedOneNorItsPriceList)
 {
     files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALBERGO"), ditta(2, "BAR")});
-    for (const QString& vuoto : {PERCORSO_SEDE_LEGALE(5), PERCORSO_SEDI_OPERATIVE(5), listini::PERCORSO_LISTINO_CLIENTE(7),
-                                 *listini::PERCORSO_LISTINO_CATEGORIA(QStringLiteral("9"))})
+    for (const QString& vuoto :
+         {PERCORSO_SEDE_LEGALE(5), PERCORSO_SEDI_OPERATIVE(5), listini::PERCORSO_LISTINO_CLIENTE(7),
+          *listini::PERCORSO_LISTINO_CATEGORIA(QStringLiteral("9"))})
         writeBytesFile(vuoto, {});
     nuovaDitta([](TFTAB_DITTE& f) {
         finoAlleSedi(f, {}, societaItaliana());
@@ -430,15 +470,17 @@ TEST_F(Ditte, ANewPartyNeverTakesTheIdOfADeletedOneNorItsPriceList)
 // agent VERDI, 60 days, a discount, reverse charge, two seats and his own list.
 void semineRossi()
 {
-    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALFA"), ditta(4, "ROSSI SRL", [](REC_DITTA& d) {
-                                                                      d.CLIENT = 1;
-                                                                      d.PARIVA = "07654321012";
-                                                                      d.IDPIVA = "IT";
-                                                                      d.LOCALI = "Asti";
-                                                                      d.PROVIN = "AT";
-                                                                      d.ANNOTA = "dal 1998";
-                                                                  }),
-                                                                  ditta(2, "ZETA")});
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALFA"),
+                                                                 ditta(4, "ROSSI SRL",
+                                                                       [](REC_DITTA& d) {
+                                                                           d.CLIENT = 1;
+                                                                           d.PARIVA = "07654321012";
+                                                                           d.IDPIVA = "IT";
+                                                                           d.LOCALI = "Asti";
+                                                                           d.PROVIN = "AT";
+                                                                           d.ANNOTA = "dal 1998";
+                                                                       }),
+                                                                 ditta(2, "ZETA")});
     files::writeRecords(PERCORSO_SEDE_LEGALE(4), std::vector<REC_SEDE>{sede(0, "ROSSI SRL", [](REC_SEDE& s) {
                             s.TIPOSO = 1;
                             s.IDPIVA = "IT";
