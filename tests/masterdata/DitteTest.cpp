@@ -74,8 +74,17 @@ TEST_F(Ditte, TheTabsDoNothingUntilAKeyIsTyped)
 
             chooseOption(*f.TIPOSO, 1);
             clickTab(f, 1);
-            ASSERT_EQ(f.PageControl1->currentIndex(), 1) << testiMessaggi(messaggi).join("|").toStdString();
+            ASSERT_EQ(f.PageControl1->currentIndex(), 1);
             if (giro == 0) {
+                // The summary checks page 2, which the tab of page 4 skipped.
+                const std::size_t primaDelRiepilogo = messaggi.requests().size();
+                click(f.DAPAG2APAG1);
+                ASSERT_EQ(f.PageControl1->currentIndex(), 0);
+                clickTab(f, 3);
+                EXPECT_EQ(messaggiDistinti(messaggi, primaDelRiepilogo),
+                          QStringList{QStringLiteral("La Ragione sociale è obbligatoria")});
+                ASSERT_EQ(f.PageControl1->currentIndex(), 1);
+                EXPECT_EQ(focusedControl(f), QStringLiteral("RAGSOC"));
                 digita(f, societaItaliana());
                 clickTab(f, 3);
                 ASSERT_EQ(f.PageControl1->currentIndex(), 3);
