@@ -13,6 +13,7 @@
 #include "platform/files/UnitOfWork.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cerrno>
@@ -312,4 +313,20 @@ void FINE_MESE(QString& data)
     else if (mese == 2)
         giorno = QDate::isLeapYear(anno) ? 29 : 28;
     data = QDate(anno, mese, giorno).toString(QStringLiteral("dd/MM/yyyy"));
+}
+
+std::int32_t NUMERO_PIU_ALTO_NEI_NOMI(const QString& cartella, const QString& prima, const QString& dopo)
+{
+    const QRegularExpression nome(
+        QStringLiteral("^%1([0-9]+)%2$").arg(QRegularExpression::escape(prima), QRegularExpression::escape(dopo)),
+        QRegularExpression::CaseInsensitiveOption);
+    std::int32_t massimo = 0;
+    for (const QString& file : files::listFolder(cartella, prima + QStringLiteral("*") + dopo)) {
+        const auto trovato = nome.match(file);
+        bool numero = false;
+        const std::int32_t n = trovato.hasMatch() ? trovato.captured(1).toInt(&numero) : 0;
+        if (numero)
+            massimo = std::max(massimo, n);
+    }
+    return massimo;
 }

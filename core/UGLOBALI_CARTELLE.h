@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <functional>
 
 namespace files {
@@ -71,6 +72,12 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
 // (read, damaged file, write, a file in use), that nothing was recorded, or, when
 // an undo could not restore the files, exactly that.
 QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore);
+
+// The highest <n> among the files of the folder named `prima`, the number <n> and
+// `dopo` ("PERCAGENTE_" 12 ".DAT"), letter case aside; 0 when there is none. The
+// files that a record's id names count this way when a new id must stay above
+// those of records deleted.
+std::int32_t NUMERO_PIU_ALTO_NEI_NOMI(const QString& cartella, const QString& prima, const QString& dopo);
 
 // The address of the manual's pages: <INDIRIZZO_MANUALE><page>.pdf
 inline QString INDIRIZZO_MANUALE = QStringLiteral("https://www.torvenal.it/manuale/");

@@ -6,9 +6,9 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/Dialogs.h"
 
-ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina)
+ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome)
 {
-    return {membro, "BINFO", QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
+    return {membro, nome, QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
 }
 
 ui::ButtonSpec BOTTONE_TUTTI(QPushButton** membro, ui::CheckList* lista)
@@ -43,4 +43,26 @@ bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
         ui::runtimeError(MESSAGGIO_ERRORE_DATI(e));
         return false;
     }
+}
+
+bool MOSTRA_ESITO(const EsitoControllo& esito)
+{
+    for (const QString& messaggio : esito.messaggi)
+        ui::information(messaggio);
+    return esito.superato;
+}
+
+bool VerificaAPassi::passo(bool superato, QWidget* campo)
+{
+    if (!superato && !m_campo)
+        m_campo = campo;
+    return superato;
+}
+
+void VerificaAPassi::fallisce(QWidget* campo, const QString& messaggio)
+{
+    if (m_campo)
+        return;
+    ui::information(messaggio);
+    m_campo = campo;
 }

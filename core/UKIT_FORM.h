@@ -4,6 +4,9 @@
 
 #include "platform/ui/FormBuilder.h"
 
+#include <QString>
+#include <QStringList>
+
 #include <functional>
 
 namespace ui {
@@ -11,8 +14,8 @@ class CheckList;
 }
 
 // The "Info" button of a button row: opens that page of the online manual and
-// leaves the focus where it is.
-ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina);
+// leaves the focus where it is. A form with one on each page names them apart.
+ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome = "BINFO");
 
 // The "Tutti" and "Nessuno" buttons of a check list: they tick and untick every
 // line and leave the focus where it is.
@@ -30,3 +33,32 @@ bool CAMPO_VUOTO(const QString& testo);
 // A file operation of a form's handler: a data file that fails shows the error box
 // and the operation ends; false then.
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);
+
+// What the check of a field found: whether it passed, and what it tells the user,
+// in order (a warning may come with a pass).
+struct EsitoControllo {
+    bool superato = true;
+    QStringList messaggi;
+};
+
+// Shows the messages of the outcome, one box each; true when the check passed.
+bool MOSTRA_ESITO(const EsitoControllo& esito);
+
+// The steps of a check that runs to its end whatever fails, so that what it
+// builds is always whole. The first step that fails names the field the focus
+// goes to; a step whose message shows only first stays silent after an earlier
+// failure, while a check of a field shows its own messages whatever came before.
+class VerificaAPassi {
+public:
+    // A step that shows its own messages (the check of a field): its outcome and its field.
+    bool passo(bool superato, QWidget* campo);
+    // A step that fails: its message shows only when no earlier step failed.
+    void fallisce(QWidget* campo, const QString& messaggio);
+
+    bool fallita() const { return m_campo != nullptr; }
+    // The field of the first step that failed; none while all passed.
+    QWidget* campo() const { return m_campo; }
+
+private:
+    QWidget* m_campo = nullptr;
+};

@@ -103,11 +103,19 @@ public:
             [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_REALE(campo->plainText(), decimali); });
     }
 
-    template <class M>
-    LegameRecord& intero(ui::NumberEdit* campo, M membro)
+    // An integer in a number field or a box of digits.
+    template <class Campo, class M>
+    LegameRecord& intero(Campo* campo, M membro, NonPositivo nonPositivo = NonPositivo::Mostrato)
     {
-        return lega([=](const R& r) { campo->setText(QString::number(std::invoke(membro, modificabile(r)))); },
-                    [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_INTERO(campo->plainText()); });
+        return lega(
+            [=](const R& r) {
+                const auto x = std::invoke(membro, modificabile(r));
+                if (x <= 0 && nonPositivo == NonPositivo::Vuoto)
+                    campo->clear();
+                else
+                    campo->setText(QString::number(x));
+            },
+            [=](R& r) { std::invoke(membro, r) = numeri::TESTO_A_INTERO(testoNumero(campo)); });
     }
 
     // A date as a day count; a field without a valid date stores 0 (no date).
@@ -141,6 +149,25 @@ public:
                     [=](R& r) { std::invoke(membro, r) = campo->itemIndex() + primo; });
     }
 
+    // The option whose letter in `lettere` is the member's text (one character);
+    // a text that is no option's letter leaves the choice as it is. Stores the
+    // chosen option's letter, nothing when none is chosen.
+    template <class M>
+    LegameRecord& lettera(ui::RadioGroup* campo, M membro, const QString& lettere)
+    {
+        return lega(
+            [=](const R& r) {
+                const QString t = std::invoke(membro, modificabile(r)).text().trimmed();
+                const int i = t.size() == 1 ? static_cast<int>(lettere.indexOf(t[0])) : -1;
+                if (i >= 0)
+                    campo->setItemIndex(i);
+            },
+            [=](R& r) {
+                const int i = campo->itemIndex();
+                std::invoke(membro, r).setText(i >= 0 && i < lettere.size() ? QString(lettere[i]) : QString());
+            });
+    }
+
     // The list entry whose index plus `primo` is the member's value.
     template <class M>
     LegameRecord& voce(QComboBox* campo, M membro, int primo = 0)
@@ -167,6 +194,9 @@ private:
         std::function<void(const R&)> mostra;
         std::function<void(R&)> compila;
     };
+
+    static QString testoNumero(const ui::NumberEdit* campo) { return campo->plainText(); }
+    static QString testoNumero(const ui::TextEdit* campo) { return campo->text(); }
 
     // Reading through an accessor that returns a reference needs a non-const record.
     static R& modificabile(const R& r) { return const_cast<R&>(r); }

@@ -105,6 +105,19 @@ inline std::int32_t prossimoId(std::int32_t massimo, const QString& percorso)
     return massimo + 1;
 }
 
+// The highest id of the file's records (0 for an empty file), read within the
+// unit of work that is open: a caller under the file's lock writes after it.
+template <class R>
+std::int32_t idMassimo(const QString& percorso)
+{
+    files::RecordFile<R> f(percorso);
+    const auto tutti = f.view();
+    std::int32_t massimo = 0;
+    for (std::size_t i = 0; i < tutti.size(); ++i)
+        massimo = std::max(massimo, idOf(tutti[i]));
+    return massimo;
+}
+
 // The outcome of a find: the record, trimmed, and its ordinal (index + 1).
 template <class R>
 struct Trovato {

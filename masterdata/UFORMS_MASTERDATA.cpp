@@ -13,6 +13,7 @@
 #include "masterdata/UTAB_CN.h"
 #include "masterdata/UTAB_CODICI.h"
 #include "masterdata/UTAB_CODIFICHE.h"
+#include "masterdata/UTAB_DITTE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
 #include "masterdata/UTAB_LISTINO.h"
 #include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
@@ -51,4 +52,5 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_DITTE_LISTINO"), MOSTRA_TAB_DITTE_LISTINO);
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_MOD_IVA"), MOSTRA_TAB_LISTINO_MOD_IVA);
     REGISTRA_FORM(QStringLiteral("FTAB_CN"), MOSTRA_TAB_CN);
+    REGISTRA_FORM(QStringLiteral("FTAB_DITTE"), MOSTRA_TAB_DITTE);
 }

@@ -165,11 +165,7 @@ double VERIFICA_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* des
     return chiave.DOUBL[0];
 }
 
-namespace {
-
-// The row the user picks in the list of a table of DATI_GEN: none when he picks
-// nothing, an empty row when the row is no longer there.
-std::optional<std::optional<REC_TABELLA>> rigaScelta(const QString& file)
+std::optional<std::optional<REC_TABELLA>> SCEGLI_RIGA_TABELLA(const QString& file)
 {
     const QString percorso = PERCORSO_DATI_GEN(file);
     if (!SCEGLI_DA_ELENCO(percorso) || ID_SCELTO < 0)
@@ -177,13 +173,11 @@ std::optional<std::optional<REC_TABELLA>> rigaScelta(const QString& file)
     return dati::cercaId<REC_TABELLA>(percorso, ID_SCELTO);
 }
 
-} // namespace
-
 bool SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo)
 {
     bool messa = false;
     OPERAZIONE_PROTETTA([&] {
-        if (const auto scelta = rigaScelta(file)) {
+        if (const auto scelta = SCEGLI_RIGA_TABELLA(file)) {
             campo->setText(*scelta ? (*scelta)->STR200.text().trimmed() : QString());
             messa = scelta->has_value();
         }
@@ -195,7 +189,7 @@ bool SCEGLI_CODICE_TABELLA(const QString& file, QLineEdit* campo)
 void SCEGLI_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione)
 {
     OPERAZIONE_PROTETTA([&] {
-        if (const auto scelta = rigaScelta(file)) {
+        if (const auto scelta = SCEGLI_RIGA_TABELLA(file)) {
             if (*scelta) {
                 campo->setText(numeri::FORMATTA_NUMERO(0, 4, (*scelta)->DOUBL[0]));
                 descrizione->setText((*scelta)->STR200.text().trimmed());

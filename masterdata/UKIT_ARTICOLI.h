@@ -116,6 +116,10 @@ std::optional<REC_TABELLA> VERIFICA_CODICE_TABELLA(const QString& file, const QL
 // emptied and the account is 0.
 double VERIFICA_CONTO(const QString& file, ui::NumberEdit* campo, QLineEdit* descrizione);
 
+// The row the user picks in the list of the table of DATI_GEN: none when he picks
+// nothing, an empty row when the row is no longer in the table.
+std::optional<std::optional<REC_TABELLA>> SCEGLI_RIGA_TABELLA(const QString& file);
+
 // The list buttons: the list of the table of DATI_GEN; a picked row puts its first
 // text into the field (an account: its number with 4 decimals, and its first text
 // into the box); a row no longer found empties the field. The focus goes back to

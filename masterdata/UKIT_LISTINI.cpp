@@ -6,9 +6,9 @@
 #include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/files/RecordFile.h"
 
-#include <algorithm>
 #include <QStringList>
 
+#include <algorithm>
 #include <cassert>
 #include <map>
 #include <string>

@@ -99,19 +99,9 @@ QString PERCORSO_PROVVIGIONI_AGENTE(std::int32_t id)
 // name his id: the rates files count as agents, so no new agent takes that id.
 std::int32_t NUOVO_ID_AGENTE(const QString& percorsoAgenti)
 {
-    std::int32_t massimo = 0;
-    files::RecordFile<REC_TABELLA> agenti(percorsoAgenti);
-    const auto tutti = agenti.view();
-    for (std::size_t i = 0; i < tutti.size(); ++i)
-        massimo = std::max(massimo, tutti[i].ID);
-    for (const QString& nome : files::listFolder(CARTELLA_DATI_GEN, PREFISSO_PROVVIGIONI + "*" + ESTENSIONE_PROVVIGIONI)) {
-        bool numero = false;
-        const std::int32_t id =
-            nome.mid(PREFISSO_PROVVIGIONI.size(), nome.size() - PREFISSO_PROVVIGIONI.size() - ESTENSIONE_PROVVIGIONI.size())
-                .toInt(&numero);
-        if (numero)
-            massimo = std::max(massimo, id);
-    }
+    const std::int32_t massimo =
+        std::max(dati::idMassimo<REC_TABELLA>(percorsoAgenti),
+                 NUMERO_PIU_ALTO_NEI_NOMI(CARTELLA_DATI_GEN, PREFISSO_PROVVIGIONI, ESTENSIONE_PROVVIGIONI));
     return dati::prossimoId(massimo, percorsoAgenti);
 }
 

@@ -175,3 +175,38 @@ TEST(LegameRecord, AShorterTextAndAnAmountShownWithTheDecimalsItNeeds)
     legame.compila(r);
     EXPECT_EQ(r.PREZZO, 0.13);
 }
+
+// An option per letter of a one-character member, where a letter that is no
+// option's leaves the choice; days typed in a box of digits, none shown as empty.
+TEST(LegameRecord, AnOptionPerLetterAndDaysInABoxOfDigits)
+{
+    struct REC_LETTERA {
+        files::ShortString<1> ESIGIBILITA;
+        std::int32_t GIORNI;
+    };
+    QWidget form;
+    auto* esigibilita = new ui::RadioGroup(QStringLiteral("Esigibilità"), {"I", "S", "R"}, 1, &form);
+    ui::FieldColumn campi(new QFormLayout(&form));
+    ui::TextEdit* giorni = campi.digits("GIORNI", QStringLiteral("Giorni"), 60, 4);
+    LegameRecord<REC_LETTERA> legame;
+    legame.lettera(esigibilita, &REC_LETTERA::ESIGIBILITA, QStringLiteral("ISR"))
+        .intero(giorni, &REC_LETTERA::GIORNI, LegameRecord<REC_LETTERA>::NonPositivo::Vuoto);
+
+    REC_LETTERA r{};
+    r.ESIGIBILITA.setText(QStringLiteral("R"));
+    r.GIORNI = 0;
+    legame.mostra(r);
+    EXPECT_EQ(esigibilita->itemIndex(), 2);
+    EXPECT_EQ(giorni->text(), QString());
+    r.ESIGIBILITA.setText(QStringLiteral("X"));
+    r.GIORNI = 60;
+    legame.mostra(r);
+    EXPECT_EQ(esigibilita->itemIndex(), 2) << "an unknown letter leaves the choice";
+    EXPECT_EQ(giorni->text(), QStringLiteral("60"));
+
+    esigibilita->setItemIndex(1);
+    giorni->setText(QStringLiteral("90"));
+    legame.compila(r);
+    EXPECT_EQ(r.ESIGIBILITA.text(), QStringLiteral("S"));
+    EXPECT_EQ(r.GIORNI, 90);
+}

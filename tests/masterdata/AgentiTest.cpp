@@ -28,7 +28,6 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 
 namespace {
 
@@ -311,38 +310,12 @@ protected:
         MOSTRA_FORM(QStringLiteral("FTAB_AGENTI"));
         return passi;
     }
-
-    static std::map<QString, QByteArray> archivi(const QString& cartella)
-    {
-        auto file = folderSnapshot(cartella);
-        std::erase_if(file, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
-        return file;
-    }
 };
 
 TEST_P(SalvataggiAgenti, AWriteThatFailsAtAnyStepLeavesEveryFileAsItWas)
 {
     const SalvataggioAgente& s = GetParam();
-    int passi = 0;
-    {
-        TempFolder prova;
-        semineAgenti();
-        const auto prima = archivi(prova.path());
-        passi = salva(s, [] {});
-        ASSERT_NE(archivi(prova.path()), prima) << "the save wrote";
-    }
-    ASSERT_GE(passi, 2);
-    for (int passo = 1; passo <= passi; ++passo) {
-        SCOPED_TRACE(passo);
-        TempFolder cartella;
-        semineAgenti();
-        const auto prima = archivi(cartella.path());
-        MessageScript messaggi;
-        messaggi.answer(ui::Button::Ok);
-        salva(s, [passo] { files::FaultInjection::failAtStep(passo); });
-        EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
-        EXPECT_EQ(archivi(cartella.path()), prima);
-    }
+    expectEveryFailingStepLeavesTheFiles(semineAgenti, [&](const std::function<void()>& scrive) { return salva(s, scrive); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Agenti, SalvataggiAgenti,

@@ -2,7 +2,8 @@
 
 // A record's disk image written byte by byte, for the hand-made fixtures that the
 // written records are compared with: int32 and real64 little-endian, text[n] as
-// the length byte, the characters and blanks up to n; everything else zero.
+// the length byte, the characters and blanks up to n (or, as typed, zeros after
+// the characters); everything else zero.
 
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +38,14 @@ public:
         m_bytes.at(at) = static_cast<char>(capacity);
         for (std::size_t i = 0; i < capacity; ++i)
             m_bytes.at(at + 1 + i) = i < cp1252.size() ? cp1252[i] : ' ';
+    }
+
+    // The text as typed: its length byte and its characters, zeros after them.
+    void textAsTyped(std::size_t at, const std::string& cp1252)
+    {
+        m_bytes.at(at) = static_cast<char>(cp1252.size());
+        for (std::size_t i = 0; i < cp1252.size(); ++i)
+            m_bytes.at(at + 1 + i) = cp1252[i];
     }
 
     const std::string& bytes() const { return m_bytes; }

@@ -1,6 +1,9 @@
 #include "TempFolder.h"
 
+#include "ScriptedDialogs.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+
+#include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,4 +74,40 @@ void makeOld(const QString& path)
     times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - 3600;
     times[0].tv_nsec = times[1].tv_nsec = 0;
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
+}
+
+namespace {
+
+std::map<QString, QByteArray> dataFiles(const QString& folder)
+{
+    auto files = folderSnapshot(folder);
+    std::erase_if(files, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
+    return files;
+}
+
+} // namespace
+
+void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, const WritingOperation& operation,
+                                          int minimumSteps)
+{
+    int steps = 0;
+    {
+        TempFolder trial;
+        seed();
+        const auto before = dataFiles(trial.path());
+        steps = operation([] {});
+        ASSERT_NE(dataFiles(trial.path()), before) << "the operation wrote";
+    }
+    ASSERT_GE(steps, minimumSteps);
+    for (int step = 1; step <= steps; ++step) {
+        SCOPED_TRACE(step);
+        TempFolder folder;
+        seed();
+        const auto before = dataFiles(folder.path());
+        MessageScript messages;
+        messages.answer(ui::Button::Ok);
+        operation([step] { files::FaultInjection::failAtStep(step); });
+        EXPECT_EQ(messages.count(ui::MessageKind::RuntimeError), 1);
+        EXPECT_EQ(dataFiles(folder.path()), before);
+    }
 }

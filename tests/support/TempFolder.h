@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <map>
 
 // A fresh data folder for one test: CARTELLA_BASE, the data folders and the
@@ -34,3 +35,15 @@ std::map<QString, QByteArray> folderSnapshot(const QString& folder);
 
 // Sets the file's modification time an hour back: a lock marker left long ago.
 void makeOld(const QString& path);
+
+// An operation that writes, as a test drives it: `beforeWriting` runs right
+// before the action that writes (where a test makes a write step fail); returns
+// the write steps the action took (files::FaultInjection::stepsSoFar()).
+using WritingOperation = std::function<int(const std::function<void()>& beforeWriting)>;
+
+// Runs the operation in a fresh data folder, seeded, to count its write steps (at
+// least `minimumSteps`) and see that it writes; then once for each step, in a
+// fresh folder, with that step failing: the error box shows once and every file
+// outside the temporary folder stays byte for byte as it was.
+void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, const WritingOperation& operation,
+                                          int minimumSteps = 2);

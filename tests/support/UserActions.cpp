@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -101,6 +102,14 @@ void chooseOption(ui::RadioGroup& group, int option)
     style.initFrom(button);
     const QRect mark = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &style, button);
     click(button, mark.center());
+}
+
+void tick(QCheckBox& box)
+{
+    QStyleOptionButton style;
+    style.initFrom(&box);
+    const QRect mark = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &style, &box);
+    click(&box, mark.center());
 }
 
 void chooseItem(QComboBox& combo, int row)

@@ -12,6 +12,7 @@
 #include <functional>
 
 class QAbstractItemView;
+class QCheckBox;
 class QComboBox;
 class TFLISTVIEW;
 class QTableView;
@@ -59,6 +60,9 @@ void clickCell(ui::StringGrid& grid, int col, int row);
 // Ticks, or unticks, a line of a check list as the user does: the line made
 // current in the focused list, then Space.
 void tick(ui::CheckList& list, int row);
+
+// Ticks, or unticks, a check box as the user does: a click on its mark.
+void tick(QCheckBox& box);
 
 // Chooses an option of a group as the user does: a click on its round mark.
 void chooseOption(ui::RadioGroup& group, int option);
