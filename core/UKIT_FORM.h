@@ -4,6 +4,8 @@
 
 #include "platform/ui/FormBuilder.h"
 
+#include <QStringList>
+
 #include <functional>
 
 namespace ui {
@@ -26,6 +28,10 @@ QString INIZIALE_MAIUSCOLA(const QString& testo);
 // A text field counts as blank when it is empty or begins with a blank or a
 // control character: the "required" checks of the forms.
 bool CAMPO_VUOTO(const QString& testo);
+
+// The texts trimmed and joined by single blanks, the empty ones left out: a
+// party's name, second line and town on one line.
+QString UNISCI_TESTI(const QStringList& testi);
 
 // A file operation of a form's handler: a data file that fails shows the error box
 // and the operation ends; false then.

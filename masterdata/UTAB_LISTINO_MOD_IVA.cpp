@@ -42,17 +42,6 @@ std::optional<QString> fileListinoIva()
     return listini::PERCORSO_LISTINO_CLIENTE(DITTA_IN_MODIFICA.ID);
 }
 
-// The customer's name, second name line and town, trimmed, one blank between them.
-QString nomeCliente(const REC_DITTA& ditta)
-{
-    QStringList parti;
-    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
-        if (!parte.trimmed().isEmpty())
-            parti << parte.trimmed();
-    }
-    return parti.join(QLatin1Char(' '));
-}
-
 // A row of the list: its VAT code and rate, the article's code and description.
 QString rigaListinoIva(const REC_DETTAGLIO& r)
 {
@@ -101,7 +90,8 @@ void TFTAB_LISTINO_MOD_IVA::FormShow()
         DENOM->setText(QStringLiteral("LISTINO GENERALE: ") + DETTAGLIO_IN_MODIFICA.LOTTO.text());
     } else {
         setWindowTitle(QStringLiteral("Modifica l'aliquota IVA al listino di un cliente"));
-        DENOM->setText(nomeCliente(DITTA_IN_MODIFICA));
+        DENOM->setText(UNISCI_TESTI(
+            {DITTA_IN_MODIFICA.RAGSOC.text(), DITTA_IN_MODIFICA.DENOM2.text(), DITTA_IN_MODIFICA.LOCALI.text()}));
     }
     ALIIVA->clear();
     CELENCO->clear();
