@@ -188,6 +188,21 @@ void CARICA_INTESTAZIONE()
     INTESTAZIONE = dati::CARICA_INTESTAZIONE();
 }
 
+QString PERCORSO_DITTE()
+{
+    return joinPath(CARTELLA_DITTE, QStringLiteral("DITTE.DAT"));
+}
+
+QString PERCORSO_SEDE_LEGALE(std::int32_t id)
+{
+    return joinPath(CARTELLA_DITTE, QString::number(id) + QStringLiteral(".DTT"));
+}
+
+QString PERCORSO_SEDI_OPERATIVE(std::int32_t id)
+{
+    return joinPath(CARTELLA_DITTE, QString::number(id) + QStringLiteral(".SOP"));
+}
+
 QString PERCORSO_INTESTAZIONE()
 {
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"));

@@ -184,6 +184,12 @@ inline REC_SEDE SEDE;                // the seat handed to the party editor
 inline REC_SEDE SEDE_DOCUMENTO;      // the customer's seat kept by a document editor
 inline REC_SEDE INTESTAZIONE;        // the company header, as stored (blank-filled)
 
+// The parties' files of CARTELLA_DITTE: the index "DITTE.DAT", a party's legal
+// seat <id>.DTT and its operating seats <id>.SOP.
+QString PERCORSO_DITTE();
+QString PERCORSO_SEDE_LEGALE(std::int32_t id);
+QString PERCORSO_SEDI_OPERATIVE(std::int32_t id);
+
 void AZZERA_DITTA(REC_DITTA& r);
 void RIEMPI_SPAZI_DITTA(REC_DITTA& r);
 void TOGLI_SPAZI_DITTA(REC_DITTA& r);
