@@ -7,6 +7,7 @@
 #include "URECORD.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 // REC_DITTA, 560 bytes. Per-role meanings: parties "DITTE.DAT" / deposits
 // "MAGAZZINI.TAB" / certified-mail account "ACCOUNT_PEC.DAT" / received e-invoices "ELENCO.XML".
@@ -238,4 +239,8 @@ void SALVA_INTESTAZIONE(const REC_SEDE& intestazione, const std::optional<QByteA
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI();
 // The line of a party in the text list, without its line end.
 QString RIGA_DITTA_TESTO(const REC_DITTA& ditta);
+// The text file replaced by the lines of the parties, in their order; returns the lines.
+QStringList SCRIVI_DITTE_TESTO(const std::vector<REC_DITTA>& ditte, const QString& fileTesto);
+// ESPORTA_DITTE_TESTO, returning the lines it wrote.
+QStringList ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo);
 } // namespace dati

@@ -19,7 +19,7 @@ namespace {
 
 // The party as the user sees it before deleting it: the index record, its legal
 // seat and, when its operating seats can be read, each of them on a line.
-QString riepilogo(const REC_DITTA& ditta, const REC_SEDE& sede)
+QString riepilogoDitta(const REC_DITTA& ditta, const REC_SEDE& sede)
 {
     const REC_DITTA d = dati::trimmed(ditta);
     const REC_SEDE s = dati::trimmed(sede);
@@ -80,7 +80,7 @@ TFCANCELLA_DITTA::TFCANCELLA_DITTA()
 void TFCANCELLA_DITTA::FormActivate()
 {
     RICHNOME->clear();
-    OPERAZIONE_PROTETTA([this] { RICHNOME->setPlainText(riepilogo(DITTA, SEDE)); });
+    OPERAZIONE_PROTETTA([this] { RICHNOME->setPlainText(riepilogoDitta(DITTA, SEDE)); });
     ECONF->clear();
     ECONF->setFocus();
 }

@@ -35,25 +35,25 @@ using files::joinPath;
 
 namespace {
 
-const QString TITOLO = QStringLiteral("Scegli ditta");
-const QString NESSUN_LISTINO = QStringLiteral("NON CI SONO LISTINI PER QUESTO CLIENTE");
+const QString TITOLO_SCEGLI_DITTA = QStringLiteral("Scegli ditta");
+const QString NESSUN_LISTINO_CLIENTE = QStringLiteral("NON CI SONO LISTINI PER QUESTO CLIENTE");
 
 // RFILTRO: every party, customers only, suppliers only (the kinds of ESPORTA_DITTE_TESTO).
-enum { TUTTE = 0, SOLO_CLIENTI = 1, SOLO_FORNITORI = 2 };
+enum { FILTRO_TUTTE = 0, FILTRO_CLIENTI = 1, FILTRO_FORNITORI = 2 };
 
 // The list the chooser shows, and the lines of it that the text search keeps.
-QString fileElenco()
+QString fileElencoDitte()
 {
     return joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.txt"));
 }
 
-QString fileRicerca()
+QString fileRicercaDitte()
 {
     return joinPath(CARTELLA_TEMP, QStringLiteral("RICERCA.TXT"));
 }
 
 // What CONFERMA does for each letter the menu leaves in TIPO_MAGAZZINO.
-struct Operazione {
+struct OperazioneDitta {
     char lettera;
     const char* titolo;
     const char* form;
@@ -61,7 +61,7 @@ struct Operazione {
     bool serveListino;  // the form works on the customer's own price list, which must hold a row
 };
 
-const Operazione OPERAZIONI[] = {
+const OperazioneDitta OPERAZIONI_DITTA[] = {
     {TipoMagazzino::PRINCIPALE, "Modifica Ditta", "FTAB_DITTE", true, false},
     {TipoMagazzino::CANCELLA_DITTA, "Cancella Ditta", "FCANCELLA_DITTA", false, false},
     {TipoMagazzino::LISTINO_CLIENTE, "Listino di un cliente", "FTAB_LISTINO_CLIENTE", true, false},
@@ -70,16 +70,16 @@ const Operazione OPERAZIONI[] = {
     {TipoMagazzino::STAMPA_LISTINO, "Stampa listino di un cliente", "FSTAMPA_LISTINO_CLIENTE", true, false},
 };
 
-const Operazione* operazioneScelta()
+const OperazioneDitta* operazioneScelta()
 {
-    for (const Operazione& o : OPERAZIONI) {
+    for (const OperazioneDitta& o : OPERAZIONI_DITTA) {
         if (o.lettera == TIPO_MAGAZZINO)
             return &o;
     }
     return nullptr;
 }
 
-bool haListino(std::int32_t id)
+bool haListinoProprio(std::int32_t id)
 {
     return files::RecordFile<REC_DETTAGLIO>(listini::PERCORSO_LISTINO_CLIENTE(id),
                                             files::RecordFileBase::IfMissing::ReadEmpty)
@@ -89,7 +89,7 @@ bool haListino(std::int32_t id)
 // Whether the name, second heading line, town or note of a party or of a seat
 // holds the filter (upper case): the texts trimmed and joined by ";".
 template <class R>
-bool contieneFiltro(const R& r, const QString& filtro)
+bool contieneFiltroNome(const R& r, const QString& filtro)
 {
     std::string testo;
     testo.reserve(r.RAGSOC.length() + r.DENOM2.length() + r.LOCALI.length() + r.ANNOTA.length() + 3);
@@ -100,33 +100,21 @@ bool contieneFiltro(const R& r, const QString& filtro)
     return files::fromCp1252(testo).toUpper().contains(filtro);
 }
 
-// The list lines of the parties whose index record or one of whose operating
-// seats holds the filter, in the order of the index, whatever their kind.
-QStringList righeFiltrate(const QString& filtro)
+// The parties whose index record or one of whose operating seats holds the
+// filter, in the order of the index, whatever their kind.
+std::vector<REC_DITTA> ditteFiltrate(const QString& filtro)
 {
-    QStringList righe;
-    for (const REC_DITTA& ditta : files::RecordFile<REC_DITTA>(PERCORSO_DITTE()).readAll()) {
-        bool trovata = contieneFiltro(ditta, filtro);
-        if (!trovata) {
-            for (const REC_SEDE& sede : files::readRecords<REC_SEDE>(PERCORSO_SEDI_OPERATIVE(ditta.ID))) {
-                if (contieneFiltro(sede, filtro)) {
-                    trovata = true;
-                    break;
-                }
-            }
+    std::vector<REC_DITTA> ditte = files::RecordFile<REC_DITTA>(PERCORSO_DITTE()).readAll();
+    std::erase_if(ditte, [&](const REC_DITTA& ditta) {
+        if (contieneFiltroNome(ditta, filtro))
+            return false;
+        for (const REC_SEDE& sede : files::readRecords<REC_SEDE>(PERCORSO_SEDI_OPERATIVE(ditta.ID))) {
+            if (contieneFiltroNome(sede, filtro))
+                return false;
         }
-        if (trovata)
-            righe << dati::RIGA_DITTA_TESTO(ditta);
-    }
-    return righe;
-}
-
-void scriviRighe(const QStringList& righe, const QString& file)
-{
-    files::TextWriter testo;
-    for (const QString& riga : righe)
-        testo.line(riga);
-    testo.save(file);
+        return true;
+    });
+    return ditte;
 }
 
 } // namespace
@@ -134,7 +122,7 @@ void scriviRighe(const QStringList& righe, const QString& file)
 TFSCEGLI_DITTA::TFSCEGLI_DITTA()
     : Form(QStringLiteral("FSCEGLI_DITTA"))
 {
-    setWindowTitle(TITOLO);
+    setWindowTitle(TITOLO_SCEGLI_DITTA);
     auto* colonna = new QVBoxLayout(this);
 
     ui::FieldColumn elenco(new QFormLayout);
@@ -162,7 +150,7 @@ TFSCEGLI_DITTA::TFSCEGLI_DITTA()
                                             QStringLiteral("Solo FORNITORI")},
                                            3, this),
                         "RFILTRO");
-    RFILTRO->setItemIndex(TUTTE);
+    RFILTRO->setItemIndex(FILTRO_TUTTE);
     opzioni->addWidget(caperto);
     opzioni->addWidget(CRICERCA);
     opzioni->addWidget(RFILTRO);
@@ -203,7 +191,7 @@ TFSCEGLI_DITTA::TFSCEGLI_DITTA()
     });
     connect(CRICERCA, &QCheckBox::clicked, this, [this] {
         SCELTA_INTATTA = false;
-        OPERAZIONE_PROTETTA([this] { caricaElenco(fileElenco()); });
+        OPERAZIONE_PROTETTA([this] { caricaElenco(files::readTextLines(fileElencoDitte())); });
     });
     connect(RFILTRO, &ui::RadioGroup::itemClicked, this, [this] {
         SCELTA_INTATTA = false;
@@ -237,22 +225,20 @@ void TFSCEGLI_DITTA::AGGIORNA_ELENCO_DITTE()
     Memo1->clear();
     CELENCO->setEditText(QString());
     BNUOVAditta->setVisible(TIPO_MAGAZZINO == TipoMagazzino::LISTINO_CLIENTE);
-    const Operazione* operazione = operazioneScelta();
-    setWindowTitle(operazione ? QString::fromUtf8(operazione->titolo) : TITOLO);
+    const OperazioneDitta* operazione = operazioneScelta();
+    setWindowTitle(operazione ? QString::fromUtf8(operazione->titolo) : TITOLO_SCEGLI_DITTA);
     OPERAZIONE_PROTETTA([this] {
         const ui::WaitCursor attesa;
-        ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElenco(), RFILTRO->itemIndex());
-        caricaElenco(fileElenco());
+        caricaElenco(dati::ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElencoDitte(), RFILTRO->itemIndex()));
     });
     CELENCO->setFocus();
 }
 
-// The lines of the file become the list; the text typed stays.
-void TFSCEGLI_DITTA::caricaElenco(const QString& file)
+// The lines become the list; the text typed stays.
+void TFSCEGLI_DITTA::caricaElenco(const QStringList& righe)
 {
     const QString testo = CELENCO->currentText();
-    CELENCO->clear();
-    CELENCO->addItems(files::readTextLines(file));
+    ui::setComboLines(CELENCO, righe);
     CELENCO->setCurrentIndex(-1);
     CELENCO->setEditText(testo);
 }
@@ -265,16 +251,17 @@ void TFSCEGLI_DITTA::ricercaPerTesto(const QString& testo)
         return;
     OPERAZIONE_PROTETTA([&] {
         QStringList trovate;
-        for (const QString& riga : files::readTextLines(fileElenco())) {
+        for (const QString& riga : files::readTextLines(fileElencoDitte())) {
             if (riga.toUpper().contains(cercato))
                 trovate << riga;
         }
-        scriviRighe(trovate, fileRicerca());
-        CELENCO->clear();
-        CELENCO->addItems(trovate);
-        CELENCO->setCurrentIndex(-1);
+        files::TextWriter ricerca;
+        for (const QString& riga : trovate)
+            ricerca.line(riga);
+        ricerca.save(fileRicercaDitte());
         // The text stays as typed, in capitals: a blank typed before the next word stays.
         CELENCO->setEditText(testo.toUpper());
+        caricaElenco(trovate);
         ui::dropDownWhileTyping(CELENCO);
     });
 }
@@ -327,8 +314,7 @@ void TFSCEGLI_DITTA::FILTRADENExit()
     m_filtroNome = filtro;
     const bool fatto = OPERAZIONE_PROTETTA([&] {
         const ui::WaitCursor attesa;
-        scriviRighe(righeFiltrate(filtro), fileElenco());
-        caricaElenco(fileElenco());
+        caricaElenco(dati::SCRIVI_DITTE_TESTO(ditteFiltrate(filtro), fileElencoDitte()));
     });
     if (!fatto) {
         m_filtroNome.clear(); // the next exit tries again
@@ -343,10 +329,10 @@ void TFSCEGLI_DITTA::BLISTAClick()
     OPERAZIONE_PROTETTA([this] {
         QString elenco = PERCORSO_DITTE();
         const int tipo = RFILTRO->itemIndex();
-        if (tipo == SOLO_CLIENTI || tipo == SOLO_FORNITORI) {
+        if (tipo == FILTRO_CLIENTI || tipo == FILTRO_FORNITORI) {
             std::vector<REC_DITTA> ditte;
             for (const REC_DITTA& d : files::RecordFile<REC_DITTA>(PERCORSO_DITTE()).readAll()) {
-                if ((tipo == SOLO_CLIENTI ? d.CLIENT : d.FORNIT) == 1)
+                if ((tipo == FILTRO_CLIENTI ? d.CLIENT : d.FORNIT) == 1)
                     ditte.push_back(d);
             }
             elenco = joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.DAT"));
@@ -372,8 +358,7 @@ void TFSCEGLI_DITTA::BNUOVAdittaClick()
     m_filtroNome.clear();
     OPERAZIONE_PROTETTA([this] {
         const ui::WaitCursor attesa;
-        ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElenco(), RFILTRO->itemIndex());
-        caricaElenco(fileElenco());
+        caricaElenco(dati::ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElencoDitte(), RFILTRO->itemIndex()));
     });
     CELENCO->setFocus();
 }
@@ -394,14 +379,14 @@ bool TFSCEGLI_DITTA::BCONFEnter()
 void TFSCEGLI_DITTA::BCONFClick()
 {
     DEPOSITO_CORRENTE = DITTA;
-    if (const Operazione* operazione = operazioneScelta()) {
+    if (const OperazioneDitta* operazione = operazioneScelta()) {
         if (operazione->passaDitta)
             DITTA_IN_MODIFICA = DITTA;
         bool listino = true;
         if (operazione->serveListino) {
             listino = false;
-            if (OPERAZIONE_PROTETTA([&] { listino = haListino(DITTA.ID); }) && !listino)
-                ui::information(NESSUN_LISTINO);
+            if (OPERAZIONE_PROTETTA([&] { listino = haListinoProprio(DITTA.ID); }) && !listino)
+                ui::information(NESSUN_LISTINO_CLIENTE);
         }
         if (listino)
             MOSTRA_FORM(QString::fromLatin1(operazione->form));

@@ -62,7 +62,7 @@ protected:
     void FormActivate() override;
 
 private:
-    void caricaElenco(const QString& file);
+    void caricaElenco(const QStringList& righe);
     void ricercaPerTesto(const QString& testo);
 
     QString m_filtroNome; // the name filter the list shows, empty for none

@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace ui {
 
@@ -131,6 +132,16 @@ QComboBox* FieldColumn::combo(const char* name, const QString& caption, int widt
     return add(field, name, caption, width);
 }
 
+void setComboLines(QComboBox* combo, const QStringList& lines)
+{
+    auto* model = qobject_cast<QStringListModel*>(combo->model());
+    if (!model) {
+        model = new QStringListModel(combo);
+        combo->setModel(model);
+    }
+    model->setStringList(lines);
+}
+
 void dropDownWhileTyping(QComboBox* combo)
 {
     // A completer of its own, never the field's: the field's completer would drop
@@ -150,6 +161,8 @@ void dropDownWhileTyping(QComboBox* combo)
             emit combo->activated(index);
         });
     }
+    if (tendina->model() != combo->model())
+        tendina->setModel(combo->model());
     tendina->setMaxVisibleItems(combo->maxVisibleItems());
     tendina->setCompletionPrefix(QString());
     tendina->complete();

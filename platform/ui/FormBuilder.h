@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -70,6 +71,10 @@ struct ButtonSpec {
 
 // The room between the buttons on the left of a row and those on the right.
 inline ButtonSpec stretch() { return {}; }
+
+// Replaces every line of a drop-down list in one step, however many there are
+// (thousands of parties): the lines are held as one list of texts.
+void setComboLines(QComboBox* combo, const QStringList& lines);
 
 // Drops the lines of an editable combo box down under its field while the typing
 // goes on in the field: every key still reaches it, and the field keeps the

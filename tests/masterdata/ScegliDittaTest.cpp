@@ -34,7 +34,7 @@
 namespace {
 
 // The forms CONFERMA opens, by the menu operation.
-const char* const FORMS_OPERAZIONI[] = {"FTAB_DITTE", "FCANCELLA_DITTA", "FTAB_LISTINO_CLIENTE",
+const char* const FORMS_SCELTA_DITTA[] = {"FTAB_DITTE", "FCANCELLA_DITTA", "FTAB_LISTINO_CLIENTE",
                                         "FTAB_LISTINO_CANCELLA_SPEC", "FTAB_LISTINO_MOD_IVA",
                                         "FSTAMPA_LISTINO_CLIENTE"};
 
@@ -70,7 +70,7 @@ protected:
                                                      })});
         files::writeRecords(listini::PERCORSO_LISTINO_CLIENTE(3), std::vector<REC_DETTAGLIO>{dettaglio(1, "A1")});
         files::writeRecords(listini::PERCORSO_LISTINO_CLIENTE(1), std::vector<REC_DETTAGLIO>{});
-        for (const char* form : FORMS_OPERAZIONI)
+        for (const char* form : FORMS_SCELTA_DITTA)
             REGISTRA_FORM(QString::fromLatin1(form), {});
     }
 
@@ -104,7 +104,7 @@ protected:
 
 // The names of the parties of list lines: each line begins with the name, then
 // the second line (blank here) and the town.
-QStringList nomi(const QStringList& righe)
+QStringList nomiDitte(const QStringList& righe)
 {
     QStringList n;
     for (const QString& riga : righe)
@@ -112,38 +112,38 @@ QStringList nomi(const QStringList& righe)
     return n;
 }
 
-QStringList nomi(const QComboBox& elenco)
+QStringList nomiDitte(const QComboBox& elenco)
 {
     QStringList righe;
     for (int i = 0; i < elenco.count(); ++i)
         righe << elenco.itemText(i);
-    return nomi(righe);
+    return nomiDitte(righe);
 }
 
-const QStringList TUTTE = {"ALBERGO BIANCHI", "BIRRIFICIO ROSSI", "ROSSI MARIO", "VERDI"};
+const QStringList TUTTE_LE_DITTE = {"ALBERGO BIANCHI", "BIRRIFICIO ROSSI", "ROSSI MARIO", "VERDI"};
 
 TEST_F(ScegliDitta, TheNameFilterSearchesTheIndexAndEveryOperatingSeatWhateverTheKind)
 {
     scegliDitta(voce::MODIFICA_DITTA, [](TFSCEGLI_DITTA& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Ditta"));
         EXPECT_FALSE(f.BNUOVAditta->isVisible()) << "only for a customer's list";
-        EXPECT_EQ(nomi(*f.CELENCO), TUTTE);
+        EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE);
         chooseOption(*f.RFILTRO, 2);
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "VERDI"})) << "Solo FORNITORI";
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "VERDI"})) << "Solo FORNITORI";
 
         click(f.FILTRADEN);
         typeText(f.FILTRADEN, QStringLiteral("mil"));
         pressEnter(f);
         f.CELENCO->hidePopup();
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"ALBERGO BIANCHI", "VERDI"}))
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"ALBERGO BIANCHI", "VERDI"}))
             << "the town of a seat, in another case, finds a customer too";
-        EXPECT_EQ(nomi(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.txt")))),
+        EXPECT_EQ(nomiDitte(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.txt")))),
                   (QStringList{"ALBERGO BIANCHI", "VERDI"}));
 
         click(f.FILTRADEN);
         pressKey(f.FILTRADEN, Qt::Key_Backspace);
         pressEnter(f);
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "VERDI"})) << "two characters: the whole list";
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "VERDI"})) << "two characters: the whole list";
         EXPECT_TRUE(f.FILTRADEN->text().isEmpty());
         EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
     });
@@ -157,21 +157,21 @@ TEST_F(ScegliDitta, TwoTypedCharactersNarrowTheList)
         click(f.CRICERCA);
         f.CELENCO->setFocus();
         typeKeys(f, QStringLiteral("r"));
-        EXPECT_EQ(nomi(*f.CELENCO), TUTTE) << "one character";
+        EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE) << "one character";
         typeKeys(f, QStringLiteral("o"));
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "ROSSI MARIO"}));
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "ROSSI MARIO"}));
         EXPECT_EQ(f.CELENCO->currentText(), QStringLiteral("RO"));
         EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
-        EXPECT_EQ(nomi(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("RICERCA.TXT")))),
+        EXPECT_EQ(nomiDitte(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("RICERCA.TXT")))),
                   (QStringList{"BIRRIFICIO ROSSI", "ROSSI MARIO"}));
 
         typeKeys(f, QStringLiteral("ssi m"));
         EXPECT_EQ(f.CELENCO->currentText(), QStringLiteral("ROSSI M"));
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"ROSSI MARIO"}));
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"ROSSI MARIO"}));
         pressKey(QApplication::focusWidget(), Qt::Key_Backspace);
         pressKey(QApplication::focusWidget(), Qt::Key_Backspace);
         EXPECT_EQ(f.CELENCO->currentText(), QStringLiteral("ROSSI"));
-        EXPECT_EQ(nomi(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "ROSSI MARIO"}));
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"BIRRIFICIO ROSSI", "ROSSI MARIO"}));
 
         auto* tendina = qobject_cast<QAbstractItemView*>(QApplication::activePopupWidget());
         ASSERT_NE(tendina, nullptr) << "the list is dropped down";
@@ -179,7 +179,7 @@ TEST_F(ScegliDitta, TwoTypedCharactersNarrowTheList)
         EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("ROSSI MARIO\n")));
 
         click(f.CRICERCA);
-        EXPECT_EQ(nomi(*f.CELENCO), TUTTE) << "unticking the search lists every party again";
+        EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE) << "unticking the search lists every party again";
     });
 }
 
@@ -223,19 +223,19 @@ TEST_F(ScegliDitta, SelezionaDaListaWithSoloClientiListsCustomersOnly)
     EXPECT_EQ(DEPOSITO_CORRENTE.ID, 3);
 }
 
-struct Operazione {
+struct OperazioneMenu {
     int azione;
     const char* titolo;
     const char* form; // nullptr: the message instead
     bool dittaPassata;
 };
 
-class OperazioniDitta : public ScegliDitta, public testing::WithParamInterface<Operazione> {};
+class OperazioniDitta : public ScegliDitta, public testing::WithParamInterface<OperazioneMenu> {};
 
 // ROSSI MARIO (row 2) has his own list; ALBERGO BIANCHI (row 0) an empty one.
 TEST_P(OperazioniDitta, ConfermaOpensTheFormOfTheMenuOperation)
 {
-    const Operazione& op = GetParam();
+    const OperazioneMenu& op = GetParam();
     for (const int riga : {2, 0}) {
         SCOPED_TRACE(riga);
         const bool conListino = riga == 2;
@@ -273,16 +273,16 @@ TEST_P(OperazioniDitta, ConfermaOpensTheFormOfTheMenuOperation)
 
 INSTANTIATE_TEST_SUITE_P(
     ScegliDitta, OperazioniDitta,
-    testing::Values(Operazione{voce::MODIFICA_DITTA, "Modifica Ditta", "FTAB_DITTE", true},
-                    Operazione{voce::CANCELLA_DITTA, "Cancella Ditta", "FCANCELLA_DITTA", false},
-                    Operazione{voce::LISTINO_CLIENTE, "Listino di un cliente", "FTAB_LISTINO_CLIENTE", true},
-                    Operazione{voce::CANCELLA_LISTINO_CLIENTE, "Cancella listino di un cliente",
+    testing::Values(OperazioneMenu{voce::MODIFICA_DITTA, "Modifica Ditta", "FTAB_DITTE", true},
+                    OperazioneMenu{voce::CANCELLA_DITTA, "Cancella Ditta", "FCANCELLA_DITTA", false},
+                    OperazioneMenu{voce::LISTINO_CLIENTE, "Listino di un cliente", "FTAB_LISTINO_CLIENTE", true},
+                    OperazioneMenu{voce::CANCELLA_LISTINO_CLIENTE, "Cancella listino di un cliente",
                                "FTAB_LISTINO_CANCELLA_SPEC", true},
-                    Operazione{voce::IVA_LISTINO_CLIENTE, "Modifica aliquota IVA nel listino di un cliente",
+                    OperazioneMenu{voce::IVA_LISTINO_CLIENTE, "Modifica aliquota IVA nel listino di un cliente",
                                "FTAB_LISTINO_MOD_IVA", true},
-                    Operazione{voce::STAMPA_LISTINO_CLIENTE, "Stampa listino di un cliente", "FSTAMPA_LISTINO_CLIENTE",
+                    OperazioneMenu{voce::STAMPA_LISTINO_CLIENTE, "Stampa listino di un cliente", "FSTAMPA_LISTINO_CLIENTE",
                                true}),
-    [](const testing::TestParamInfo<Operazione>& info) { return std::string(info.param.form); });
+    [](const testing::TestParamInfo<OperazioneMenu>& info) { return std::string(info.param.form); });
 
 // A text that names no line, and a line whose party another workstation deleted,
 // open nothing and leave the focus in the list.
