@@ -27,6 +27,7 @@
 // Usage: bench_registrazione [runs=5] [years=10]
 
 #include "StreamedRead.h"
+#include "support/DatiDiProva.h"
 
 #include "core/UGLOBALI.h"
 
@@ -339,26 +340,6 @@ REC_ARTICOLO lotto(int i)
     return a;
 }
 
-// Writes the records as they are, with no journal: the folder is new and no one
-// else uses it.
-template <class R>
-void scrivi(const QByteArray& percorso, const std::vector<R>& records)
-{
-    const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        std::abort();
-    const char* dati = reinterpret_cast<const char*>(records.data());
-    std::size_t resto = records.size() * sizeof(R);
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, dati, resto);
-        if (n <= 0)
-            std::abort();
-        dati += n;
-        resto -= static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
 QString primoAnno(int anni)
 {
     return QString::number(2026 - anni + 1);
@@ -412,7 +393,7 @@ void genera(int anni, const Dimensione& d)
                 r.DATA = a.inizio + i * 360.0 / d.documenti;
                 r.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
             }
-            scrivi(a.registro, documenti);
+            bench::scriviDiretto(a.registro, documenti);
             std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(d.movimenti));
             for (int m = 0; m < d.movimenti; ++m) {
                 REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
@@ -423,10 +404,10 @@ void genera(int anni, const Dimensione& d)
                 r.DATA = a.inizio + m * 360.0 / d.movimenti;
                 r.EAN13 = scarico.EAN13;
             }
-            scrivi(a.giornaleScarico, giornale);
+            bench::scriviDiretto(a.giornaleScarico, giornale);
             for (REC_ARTICOLO& r : giornale)
                 r.EAN13 = carico.EAN13;
-            scrivi(a.giornaleCarico, giornale);
+            bench::scriviDiretto(a.giornaleCarico, giornale);
         }
     };
     std::vector<std::thread> fili;
@@ -435,11 +416,11 @@ void genera(int anni, const Dimensione& d)
     for (std::thread& f : fili)
         f.join();
 
-    scrivi(QFile::encodeName(FILE_GIACENZE(0)), lotti);
-    scrivi(QFile::encodeName(FILE_GIACENZE(10000)), lotti);
+    bench::scriviDiretto(QFile::encodeName(FILE_GIACENZE(0)), lotti);
+    bench::scriviDiretto(QFile::encodeName(FILE_GIACENZE(10000)), lotti);
     for (REC_ARTICOLO& a : lotti)
         a.LOTTO.blank();
-    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
+    bench::scriviDiretto(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
 }
 
 void componi(double data, double quantita, int lotti)
