@@ -177,6 +177,8 @@ TEST_F(ScegliDitta, TwoTypedCharactersNarrowTheList)
         ASSERT_NE(tendina, nullptr) << "the list is dropped down";
         click(tendina->viewport(), tendina->visualRect(tendina->model()->index(1, 0)).center());
         EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("ROSSI MARIO\n")));
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF")) << "Enter goes on to CONFERMA, which takes the line";
 
         click(f.CRICERCA);
         EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE) << "unticking the search lists every party again";
@@ -283,6 +285,29 @@ INSTANTIATE_TEST_SUITE_P(
                     OperazioneMenu{voce::STAMPA_LISTINO_CLIENTE, "Stampa listino di un cliente", "FSTAMPA_LISTINO_CLIENTE",
                                true}),
     [](const testing::TestParamInfo<OperazioneMenu>& info) { return std::string(info.param.form); });
+
+// A customer added from the chooser of a customer's list can be chosen at once.
+TEST_F(ScegliDitta, NuovaDittaListsTheNewCustomer)
+{
+    scegliDitta(voce::LISTINO_CLIENTE, [this](TFSCEGLI_DITTA& f) {
+        chooseOption(*f.RFILTRO, 1);
+        forms.then<TFSEGNAPOSTO>([this](TFSEGNAPOSTO& s) {
+            aperta = s.NOME_FORM();
+            dittaPassata = DITTA_IN_MODIFICA.ID;
+            EXPECT_FALSE(DA_MENU);
+            auto ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+            ditte.insert(ditte.begin() + 3, cliente(5, "RUSSO", "BRA"));
+            files::writeRecords(PERCORSO_DITTE(), ditte);
+            s.reject();
+        });
+        click(f.BNUOVAditta);
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"ALBERGO BIANCHI", "ROSSI MARIO", "RUSSO", "VERDI"}))
+            << "customers only, as the filter says";
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
+    });
+    EXPECT_EQ(aperta, QStringLiteral("FTAB_DITTE"));
+    EXPECT_EQ(dittaPassata, 0) << "a new party";
+}
 
 // A text that names no line, and a line whose party another workstation deleted,
 // open nothing and leave the focus in the list.
