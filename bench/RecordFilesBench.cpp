@@ -11,6 +11,7 @@
 // Usage: bench_record_files [runs]
 
 #include "StreamedRead.h"
+#include "support/DatiDiProva.h"
 
 #include "core/UGLOBALI.h"
 
@@ -267,16 +268,10 @@ int main(int argc, char** argv)
         g_runs = std::max(1, std::atoi(argv[1]));
 
     QTemporaryDir dir;
-    CARTELLA_BASE = dir.path();
-    CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_TORVENAL"));
-    IMPOSTA_CARTELLE_DATI();
-    for (const QString& f : {CARTELLA_TEMP, CARTELLA_DATI_GEN, CARTELLA_DITTE, CARTELLA_MAGAZZINO})
-        QDir().mkpath(f);
     // As in the program: every change is journaled beside the shared data, so that
     // a crash can be undone, and what the routines know of the files without a scan
     // is kept for this workstation.
-    files::UnitOfWork::setJournalFolder(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), CARTELLA_BASE);
-    files::setFactsFile(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
+    bench::PREPARA_CARTELLE(dir.path());
 
     const QString movimenti = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
     const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);

@@ -4,7 +4,9 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 using files::joinPath;
 
@@ -31,6 +33,36 @@ dati::Scansione<REC_DITTA> cercaDitta(int tipo, const REC_DITTA& chiave, const Q
 {
     return dati::scandisci<REC_DITTA>(percorso,
                                       [&](const REC_DITTA& r) { return dati::CHIAVE_DITTA_UGUALE(tipo, r, chiave); });
+}
+
+// The list line of a party in Windows-1252, without its line end: name, second
+// heading line, town, province, VAT number and fiscal code, trimmed and joined by
+// single blanks, blank-filled or cut to 92 characters; then " -" and the id in 6.
+std::string rigaDittaCp1252(const REC_DITTA& d)
+{
+    std::string riga;
+    riga.reserve(100);
+    for (std::string_view campo : {d.RAGSOC.trimmedBytes(), d.DENOM2.trimmedBytes(), d.LOCALI.trimmedBytes(),
+                                   d.PROVIN.trimmedBytes(), d.PARIVA.trimmedBytes(), d.CODFIS.trimmedBytes()}) {
+        riga.append(campo);
+        riga.push_back(' ');
+        if (riga.size() >= 92)
+            break;
+    }
+    riga.resize(92, ' ');
+    if (riga.find('\n') != std::string::npos) {
+        std::string pulita;
+        for (char c : riga) {
+            const auto u = static_cast<unsigned char>(c);
+            if (u >= 32 && u <= 126)
+                pulita.push_back(c);
+        }
+        pulita.resize(92, ' ');
+        riga = pulita;
+    }
+    char id[16];
+    std::snprintf(id, sizeof id, " -%6d", static_cast<int>(d.ID));
+    return riga.append(id);
 }
 
 REC_DITTA depositoFisso(std::int32_t codice, const char* nome)
@@ -124,25 +156,31 @@ std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI()
 
 QString RIGA_DITTA_TESTO(const REC_DITTA& ditta)
 {
-    const REC_DITTA d = trimmed(ditta);
-    std::string riga;
-    for (auto campo : {d.RAGSOC.bytes(), d.DENOM2.bytes(), d.LOCALI.bytes(), d.PROVIN.bytes(), d.PARIVA.bytes(),
-                       d.CODFIS.bytes()}) {
-        riga.append(campo);
-        riga.push_back(' ');
+    return files::fromCp1252(rigaDittaCp1252(ditta));
+}
+
+QStringList SCRIVI_DITTE_TESTO(const std::vector<REC_DITTA>& ditte, const QString& fileTesto)
+{
+    std::string testo;
+    testo.reserve(ditte.size() * 102);
+    QStringList righe;
+    righe.reserve(static_cast<qsizetype>(ditte.size()));
+    for (const REC_DITTA& d : ditte) {
+        const std::string riga = rigaDittaCp1252(d);
+        testo.append(riga).append("\r\n");
+        righe << files::fromCp1252(riga);
     }
-    riga.resize(92, ' ');
-    if (riga.find('\n') != std::string::npos) {
-        std::string pulita;
-        for (char c : riga) {
-            const auto u = static_cast<unsigned char>(c);
-            if (u >= 32 && u <= 126)
-                pulita.push_back(c);
-        }
-        pulita.resize(92, ' ');
-        riga = pulita;
-    }
-    return files::fromCp1252(riga) + QStringLiteral(" -") + QStringLiteral("%1").arg(d.ID, 6);
+    files::writeBytes(fileTesto, testo);
+    return righe;
+}
+
+QStringList ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo)
+{
+    std::vector<REC_DITTA> elencate = files::RecordFile<REC_DITTA>(fileDitte).readAll();
+    std::erase_if(elencate, [tipo](const REC_DITTA& d) {
+        return !(tipo == 0 || (tipo == 1 && d.CLIENT == 1) || (tipo == 2 && d.FORNIT == 1));
+    });
+    return SCRIVI_DITTE_TESTO(elencate, fileTesto);
 }
 
 } // namespace dati
@@ -188,6 +226,21 @@ void CARICA_INTESTAZIONE()
     INTESTAZIONE = dati::CARICA_INTESTAZIONE();
 }
 
+QString PERCORSO_DITTE()
+{
+    return joinPath(CARTELLA_DITTE, QStringLiteral("DITTE.DAT"));
+}
+
+QString PERCORSO_SEDE_LEGALE(std::int32_t id)
+{
+    return joinPath(CARTELLA_DITTE, QString::number(id) + QStringLiteral(".DTT"));
+}
+
+QString PERCORSO_SEDI_OPERATIVE(std::int32_t id)
+{
+    return joinPath(CARTELLA_DITTE, QString::number(id) + QStringLiteral(".SOP"));
+}
+
 QString PERCORSO_INTESTAZIONE()
 {
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"));
@@ -210,11 +263,5 @@ void CREA_ELENCO_MAGAZZINI()
 
 void ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo)
 {
-    files::TextWriter testo;
-    for (const REC_DITTA& d : files::RecordFile<REC_DITTA>(fileDitte).readAll()) {
-        const bool incluso = tipo == 0 || (tipo == 1 && d.CLIENT == 1) || (tipo == 2 && d.FORNIT == 1);
-        if (incluso)
-            testo.line(dati::RIGA_DITTA_TESTO(d));
-    }
-    testo.save(fileTesto);
+    dati::ESPORTA_DITTE_TESTO(fileDitte, fileTesto, tipo);
 }

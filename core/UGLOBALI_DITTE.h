@@ -7,6 +7,7 @@
 #include "URECORD.h"
 
 #include <QByteArray>
+#include <QStringList>
 
 // REC_DITTA, 560 bytes. Per-role meanings: parties "DITTE.DAT" / deposits
 // "MAGAZZINI.TAB" / certified-mail account "ACCOUNT_PEC.DAT" / received e-invoices "ELENCO.XML".
@@ -184,6 +185,12 @@ inline REC_SEDE SEDE;                // the seat handed to the party editor
 inline REC_SEDE SEDE_DOCUMENTO;      // the customer's seat kept by a document editor
 inline REC_SEDE INTESTAZIONE;        // the company header, as stored (blank-filled)
 
+// The parties' files of CARTELLA_DITTE: the index "DITTE.DAT", a party's legal
+// seat <id>.DTT and its operating seats <id>.SOP.
+QString PERCORSO_DITTE();
+QString PERCORSO_SEDE_LEGALE(std::int32_t id);
+QString PERCORSO_SEDI_OPERATIVE(std::int32_t id);
+
 void AZZERA_DITTA(REC_DITTA& r);
 void RIEMPI_SPAZI_DITTA(REC_DITTA& r);
 void TOGLI_SPAZI_DITTA(REC_DITTA& r);
@@ -232,4 +239,8 @@ void SALVA_INTESTAZIONE(const REC_SEDE& intestazione, const std::optional<QByteA
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI();
 // The line of a party in the text list, without its line end.
 QString RIGA_DITTA_TESTO(const REC_DITTA& ditta);
+// The text file replaced by the lines of the parties, in their order; returns the lines.
+QStringList SCRIVI_DITTE_TESTO(const std::vector<REC_DITTA>& ditte, const QString& fileTesto);
+// ESPORTA_DITTE_TESTO, returning the lines it wrote.
+QStringList ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo);
 } // namespace dati

@@ -34,6 +34,17 @@ bool CAMPO_VUOTO(const QString& testo)
     return testo.isEmpty() || testo[0].unicode() <= 32;
 }
 
+QString UNISCI_TESTI(const QStringList& testi)
+{
+    QStringList pieni;
+    for (const QString& testo : testi) {
+        const QString t = testo.trimmed();
+        if (!t.isEmpty())
+            pieni << t;
+    }
+    return pieni.join(QLatin1Char(' '));
+}
+
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
 {
     try {

@@ -30,6 +30,10 @@ QString INIZIALE_MAIUSCOLA(const QString& testo);
 // control character: the "required" checks of the forms.
 bool CAMPO_VUOTO(const QString& testo);
 
+// The texts trimmed and joined by single blanks, the empty ones left out: a
+// party's name, second line and town on one line.
+QString UNISCI_TESTI(const QStringList& testi);
+
 // A file operation of a form's handler: a data file that fails shows the error box
 // and the operation ends; false then.
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);

@@ -1,7 +1,9 @@
 #include "masterdata/UFORMS_MASTERDATA.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "masterdata/UCANCELLA_DITTA.h"
 #include "masterdata/URIC_TAB_CODIFICHE.h"
+#include "masterdata/USCEGLI_DITTA.h"
 #include "masterdata/USTAMPA_LISTINO.h"
 #include "masterdata/USTAMPA_LISTINO_CLIENTE.h"
 #include "masterdata/UTAB_AGENTI.h"
@@ -53,4 +55,6 @@ void REGISTRA_FORMS_MASTERDATA()
     REGISTRA_FORM(QStringLiteral("FTAB_LISTINO_MOD_IVA"), MOSTRA_TAB_LISTINO_MOD_IVA);
     REGISTRA_FORM(QStringLiteral("FTAB_CN"), MOSTRA_TAB_CN);
     REGISTRA_FORM(QStringLiteral("FTAB_DITTE"), MOSTRA_TAB_DITTE);
+    REGISTRA_FORM(QStringLiteral("FSCEGLI_DITTA"), MOSTRA_SCEGLI_DITTA);
+    REGISTRA_FORM(QStringLiteral("FCANCELLA_DITTA"), MOSTRA_CANCELLA_DITTA);
 }

@@ -13,7 +13,6 @@
 namespace {
 
 const QString ESTENSIONE_SEDE_LEGALE = QStringLiteral(".DTT");
-const QString ESTENSIONE_SEDI_OPERATIVE = QStringLiteral(".SOP");
 
 // The line between the seats of the summary.
 constexpr int LUNGHEZZA_SEPARATORE = 95;
@@ -36,21 +35,6 @@ void aggiungi(QStringList& righe, const QString& riga, bool sempre = false)
 }
 
 } // namespace
-
-QString PERCORSO_DITTE()
-{
-    return files::joinPath(CARTELLA_DITTE, QStringLiteral("DITTE.DAT"));
-}
-
-QString PERCORSO_SEDE_LEGALE(std::int32_t id)
-{
-    return files::joinPath(CARTELLA_DITTE, QString::number(id) + ESTENSIONE_SEDE_LEGALE);
-}
-
-QString PERCORSO_SEDI_OPERATIVE(std::int32_t id)
-{
-    return files::joinPath(CARTELLA_DITTE, QString::number(id) + ESTENSIONE_SEDI_OPERATIVE);
-}
 
 QString PERCORSO_SEDI_IN_MODIFICA()
 {

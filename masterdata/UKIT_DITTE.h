@@ -26,9 +26,6 @@
 #include <optional>
 #include <vector>
 
-QString PERCORSO_DITTE();
-QString PERCORSO_SEDE_LEGALE(std::int32_t id);
-QString PERCORSO_SEDI_OPERATIVE(std::int32_t id);
 QString PERCORSO_SEDI_IN_MODIFICA();
 
 // Where a party stands (REC_SEDE.AREASO) and what it is (REC_SEDE.TIPOSO).

@@ -3,6 +3,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
 #include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/files/RecordFile.h"
 
@@ -107,12 +108,7 @@ double PREZZO_NETTO(double lordo, double aliquota)
 
 QString NOME_CLIENTE(const REC_DITTA& ditta)
 {
-    QStringList parti;
-    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
-        if (!parte.trimmed().isEmpty())
-            parti << parte.trimmed();
-    }
-    return parti.join(QLatin1Char(' '));
+    return UNISCI_TESTI({ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()});
 }
 
 QString MINUSCOLE_AZ(QString testo)

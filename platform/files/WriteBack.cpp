@@ -62,6 +62,26 @@ bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_
     return inPlace <= afterSize || afterSize < beforeSize / 2;
 }
 
+// The start of the first record from `from` on that differs between the two
+// views, or `common` (a whole number of records) when none does before it. Whole
+// blocks are compared at once: a text file's records are single bytes.
+std::size_t firstDifferentRecord(std::string_view before, std::string_view after, std::size_t from,
+                                 std::size_t common, std::size_t rs)
+{
+    constexpr std::size_t kBlock = 4096;
+    std::size_t at = from;
+    while (at < common) {
+        const std::size_t n = std::min(kBlock, common - at);
+        if (before.compare(at, n, after.substr(at, n)) != 0) {
+            while (before[at] == after[at])
+                ++at;
+            return at - (at - from) % rs;
+        }
+        at += n;
+    }
+    return common;
+}
+
 // Writes `after` over a file whose disk content is `before`, writing as little
 // as it can, every write first noted in the journal of the current unit. Both
 // views start at byte `base` of the file; `whole` gives the new content whole,
@@ -73,8 +93,7 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
     std::size_t first = 0;
     if (before.data() == after.data())
         first = common; // only appended to: the start is the very same bytes
-    while (first < common && before.compare(first, rs, after.substr(first, rs)) == 0)
-        first += rs;
+    first = firstDifferentRecord(before, after, first, common, rs);
     if (exists && first == common && before.size() == after.size())
         return;
 

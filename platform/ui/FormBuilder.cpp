@@ -3,9 +3,12 @@
 #include "DateEdit.h"
 #include "FocusEvents.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace ui {
 
@@ -127,6 +130,44 @@ QComboBox* FieldColumn::combo(const char* name, const QString& caption, int widt
         field->setInsertPolicy(QComboBox::NoInsert);
     }
     return add(field, name, caption, width);
+}
+
+void setComboLines(QComboBox* combo, const QStringList& lines)
+{
+    auto* model = qobject_cast<QStringListModel*>(combo->model());
+    if (!model) {
+        model = new QStringListModel(combo);
+        combo->setModel(model);
+    }
+    model->setStringList(lines);
+}
+
+void dropDownWhileTyping(QComboBox* combo)
+{
+    // A completer of its own, never the field's: the field's completer would drop
+    // the list down at every key.
+    auto* tendina = combo->findChild<QCompleter*>(QStringLiteral("ui_dropDownWhileTyping"), Qt::FindDirectChildrenOnly);
+    if (!tendina) {
+        tendina = new QCompleter(combo->model(), combo);
+        tendina->setObjectName(QStringLiteral("ui_dropDownWhileTyping"));
+        tendina->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+        tendina->setCaseSensitivity(Qt::CaseSensitive);
+        tendina->setWidget(combo->lineEdit());
+        QObject::connect(tendina, qOverload<const QString&>(&QCompleter::activated), combo, [combo](const QString& riga) {
+            const int index = combo->findText(riga, Qt::MatchExactly | Qt::MatchCaseSensitive);
+            if (index < 0)
+                return;
+            combo->setCurrentIndex(index);
+            emit combo->activated(index);
+        });
+    }
+    if (tendina->model() != combo->model())
+        tendina->setModel(combo->model());
+    tendina->setMaxVisibleItems(combo->maxVisibleItems());
+    tendina->setCompletionPrefix(QString());
+    tendina->complete();
+    // No line is proposed: Enter leaves the typed text as it is.
+    tendina->popup()->setCurrentIndex(QModelIndex());
 }
 
 void FieldColumn::beside(std::initializer_list<QWidget*> controls)

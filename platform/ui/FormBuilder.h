@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <initializer_list>
@@ -70,6 +71,16 @@ struct ButtonSpec {
 
 // The room between the buttons on the left of a row and those on the right.
 inline ButtonSpec stretch() { return {}; }
+
+// Replaces every line of a drop-down list in one step, however many there are
+// (thousands of parties): the lines are held as one list of texts.
+void setComboLines(QComboBox* combo, const QStringList& lines);
+
+// Drops the lines of an editable combo box down under its field while the typing
+// goes on in the field: every key still reaches it, and the field keeps the
+// focus. A line clicked becomes the current one and is activated, as a line chosen
+// in the combo's own list; Enter closes the list and goes on as in the field.
+void dropDownWhileTyping(QComboBox* combo);
 
 // The buttons created left to right, in this order also for the focus.
 QHBoxLayout* buttonRow(QWidget* parent, const std::vector<ButtonSpec>& buttons);

@@ -29,6 +29,8 @@ class Form;
 // The menu items the tests use, by their action number.
 namespace voce {
 constexpr int CONTI_CORRENTI = 2;
+constexpr int MODIFICA_DITTA = 5;
+constexpr int CANCELLA_DITTA = 6;
 constexpr int ALTRI_DEPOSITI = 9;
 constexpr int VETTORI = 11;
 constexpr int ALIQUOTE_IVA = 12;
@@ -36,6 +38,10 @@ constexpr int NATURA = 13;
 constexpr int MODALITA_PAGAMENTO = 14; // the four tables of FTAB_VARIE: 14 to 17
 constexpr int REGIMI_FISCALI = 17;
 constexpr int CATEGORIE_LISTINI = 21;
+constexpr int LISTINO_CLIENTE = 24;
+constexpr int CANCELLA_LISTINO_CLIENTE = 25;
+constexpr int IVA_LISTINO_CLIENTE = 26;
+constexpr int STAMPA_LISTINO_CLIENTE = 27;
 constexpr int ASPETTO_BENI = 18;
 constexpr int RESP_TRASPORTO = 19;
 constexpr int FASI_LAVORAZIONE = 36;

@@ -1,0 +1,139 @@
+// Times the party chooser on an archive of realistic size (5,000 parties with two
+// operating seats each, bench/support/ArchivioDitte): the rebuild of its list
+// (AGGIORNA_ELENCO_DITTE: the text list written from the index and loaded into
+// the drop-down list) and the name filter over the index and every operating
+// seat (leaving FILTRADEN with "MIL", found only in seats). Each time is the
+// median of several runs, beside the reference read in the same run: the index
+// once for the rebuild, the index and every .DTT and .SOP once for the filter,
+// each file streamed whole through one reused block. Targets: both within twice
+// their reference. Also the bytes the file layer read for one run.
+//
+// Usage: bench_scelta_ditta [runs] [parties] [seats per party]
+
+#include "support/ArchivioDitte.h"
+#include "support/DatiDiProva.h"
+
+#include "core/UGLOBALI.h"
+#include "masterdata/USCEGLI_DITTA.h"
+#include "platform/files/IoStats.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/TextEdit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+int g_runs = 7;
+
+double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// Median time of `work`; `prepare`, untimed, runs before each run.
+double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
+{
+    std::vector<double> t;
+    for (int i = 0; i < g_runs; ++i) {
+        if (prepare)
+            prepare();
+        t.push_back(seconds(work));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+std::int64_t bytesReadBy(const std::function<void()>& work)
+{
+    files::resetIoStats();
+    work();
+    return files::ioStats().bytesRead;
+}
+
+void row(const char* name, double ms, double referenceMs, std::int64_t bytes, std::int64_t referenceBytes)
+{
+    std::printf("%-34s %9.2f %9.2f %7.2f %6.1f %12.2f %12.2f\n", name, ms, referenceMs, ms / referenceMs, 2.0,
+                bytes / 1e6, referenceBytes / 1e6);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        g_runs = std::max(1, std::atoi(argv[1]));
+    bench::ArchivioDitte archivio;
+    if (argc > 2)
+        archivio.ditte = std::max(1, std::atoi(argv[2]));
+    if (argc > 3)
+        archivio.sediPerDitta = std::max(0, std::atoi(argv[3]));
+
+    QTemporaryDir dir;
+    bench::PREPARA_CARTELLE(dir.path());
+    bench::GENERA_ARCHIVIO_DITTE(archivio);
+    ::sync();
+    const std::vector<QString> indice = {bench::fileIndiceDitte()};
+    std::vector<QString> tutti = bench::fileSediDitte();
+    tutti.push_back(bench::fileIndiceDitte());
+
+    std::vector<char> block;
+    std::int64_t bytesIndice = 0;
+    std::int64_t bytesTutti = 0;
+    const double leggiIndice = timed([&] { bytesIndice = bench::leggiUnaVolta(indice, block); });
+    const double leggiTutti = timed([&] { bytesTutti = bench::leggiUnaVolta(tutti, block); });
+    // For information: the index read whole into fresh memory, as the routines read it.
+    const double leggiIndiceIntero = timed([&] {
+        if (static_cast<std::int64_t>(files::readRecords<REC_DITTA>(bench::fileIndiceDitte()).size() * sizeof(REC_DITTA))
+            != bytesIndice)
+            std::abort();
+    });
+
+    TIPO_MAGAZZINO = TipoMagazzino::PRINCIPALE;
+    TFSCEGLI_DITTA& f = ui::Form::instance<TFSCEGLI_DITTA>();
+    f.AGGIORNA_ELENCO_DITTE();
+
+    const double ricostruzione = timed([&] { f.AGGIORNA_ELENCO_DITTE(); });
+    const int righe = f.CELENCO->count();
+    const std::int64_t bytesRicostruzione = bytesReadBy([&] { f.AGGIORNA_ELENCO_DITTE(); });
+
+    // Each run starts from the whole list, the filter forgotten.
+    const auto filtra = [&] {
+        f.FILTRADEN->setText(QStringLiteral("MIL"));
+        f.FILTRADENExit();
+        f.CELENCO->hidePopup();
+    };
+    const auto daCapo = [&] { f.AGGIORNA_ELENCO_DITTE(); };
+    const double filtro = timed(filtra, daCapo);
+    const int trovate = f.CELENCO->count();
+    daCapo();
+    const std::int64_t bytesFiltro = bytesReadBy(filtra);
+
+    std::printf("%d runs each; %d parties with %d operating seats each: index %.2f MB, %zu files %.1f MB in all\n\n",
+                g_runs, archivio.ditte, archivio.sediPerDitta, bytesIndice / 1e6, tutti.size(), bytesTutti / 1e6);
+    std::printf("%-34s %9s %9s %7s %6s %12s %12s\n", "operation", "ms", "ref ms", "ratio", "target", "MB read",
+                "ref MB");
+    row("list rebuild (ref: the index)", ricostruzione * 1e3, leggiIndice * 1e3, bytesRicostruzione, bytesIndice);
+    row("name filter \"MIL\" (ref: all files)", filtro * 1e3, leggiTutti * 1e3, bytesFiltro, bytesTutti);
+    std::printf("\nthe rebuilt list holds %d lines; the filter finds %d parties; the index read whole into memory "
+                "takes %.2f ms\n",
+                righe, trovate, leggiIndiceIntero * 1e3);
+    ui::destroyForms();
+    return 0;
+}

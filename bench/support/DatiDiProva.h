@@ -1,0 +1,29 @@
+#pragma once
+
+// What every benchmark does before it measures: a fresh data folder set up as
+// the program sets it up, and data files written straight to the disk.
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstddef>
+#include <vector>
+
+namespace bench {
+
+// Every folder global inside `base`, the folders created; every change journaled
+// beside the data, and what the routines know of the files without a scan kept
+// for this workstation, as in the program.
+void PREPARA_CARTELLE(const QString& base);
+
+// Writes the bytes as they are, with no journal: the folder is new and no one
+// else uses it.
+void scriviDiretto(const QByteArray& percorso, const char* dati, std::size_t n);
+
+template <class R>
+void scriviDiretto(const QByteArray& percorso, const std::vector<R>& records)
+{
+    scriviDiretto(percorso, reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
+}
+
+} // namespace bench
