@@ -6,6 +6,8 @@
 #include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/files/RecordFile.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cassert>
 #include <map>
@@ -118,6 +120,16 @@ QString DESCRIZIONE_MINUSCOLA(const QString& descrizione)
     if (!testo.isEmpty() && testo[0] >= u'a' && testo[0] <= u'z')
         testo[0] = QChar(testo[0].unicode() - ('a' - 'A'));
     return testo;
+}
+
+QString NOME_CLIENTE(const REC_DITTA& ditta)
+{
+    QStringList parti;
+    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
+        if (!parte.trimmed().isEmpty())
+            parti << parte.trimmed();
+    }
+    return parti.join(QLatin1Char(' '));
 }
 
 std::vector<REC_DETTAGLIO> RIGHE_SENZA_PREZZI()

@@ -11,6 +11,7 @@
 // order; SOGLIA and PREZZO find a band's member wherever it stands.
 
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINI.h"
 
 #include <QString>
@@ -73,6 +74,9 @@ QString MINUSCOLE_AZ(QString testo);
 // The description in lower case with its first letter in upper case; only the
 // letters A to Z change case.
 QString DESCRIZIONE_MINUSCOLA(const QString& descrizione);
+// The customer as the price-list forms name him: name, second name line and
+// town, trimmed, one blank between those that are not empty.
+QString NOME_CLIENTE(const REC_DITTA& ditta);
 
 // A list with no price: one row per article of "CODIFICHE.TAB" whose ELENCO flag
 // is 0, in file order, with the article's id, class, code, description and unit,

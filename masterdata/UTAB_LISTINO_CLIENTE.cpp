@@ -33,17 +33,6 @@ QLabel* etichettaEvidente(QWidget* form, const char* nome)
     return etichetta;
 }
 
-// The customer as the form names him: name, second name line and town.
-QString nomeCliente(const REC_DITTA& ditta)
-{
-    QStringList parti;
-    for (const QString& parte : {ditta.RAGSOC.text().trimmed(), ditta.DENOM2.text().trimmed(), ditta.LOCALI.text().trimmed()}) {
-        if (!parte.isEmpty())
-            parti << parte;
-    }
-    return parti.join(QLatin1Char(' '));
-}
-
 } // namespace
 
 TFTAB_LISTINO_CLIENTE::TFTAB_LISTINO_CLIENTE()
@@ -74,7 +63,7 @@ void TFTAB_LISTINO_CLIENTE::PREPARA_FORM()
 {
     const QString categoria = SEDE.LISEAN.text().trimmed();
     LCATEGORIA->setText(categoria);
-    DENOM->setText(nomeCliente(DITTA_IN_MODIFICA));
+    DENOM->setText(listini::NOME_CLIENTE(DITTA_IN_MODIFICA));
     OPERAZIONE_PROTETTA([&] {
         PREPARA_COPIA();
         const std::vector<REC_DETTAGLIO> generale = listini::LEGGI_LISTINO_CATEGORIA(categoria);

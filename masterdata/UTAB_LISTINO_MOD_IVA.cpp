@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "masterdata/UKIT_ARTICOLI.h"
+#include "masterdata/UKIT_LISTINI.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/Dialogs.h"
@@ -40,17 +41,6 @@ std::optional<QString> fileListinoIva()
     if (listinoGenerale())
         return listini::PERCORSO_LISTINO_CATEGORIA(DETTAGLIO_IN_MODIFICA.LOTTO.text());
     return listini::PERCORSO_LISTINO_CLIENTE(DITTA_IN_MODIFICA.ID);
-}
-
-// The customer's name, second name line and town, trimmed, one blank between them.
-QString nomeCliente(const REC_DITTA& ditta)
-{
-    QStringList parti;
-    for (const QString& parte : {ditta.RAGSOC.text(), ditta.DENOM2.text(), ditta.LOCALI.text()}) {
-        if (!parte.trimmed().isEmpty())
-            parti << parte.trimmed();
-    }
-    return parti.join(QLatin1Char(' '));
 }
 
 // A row of the list: its VAT code and rate, the article's code and description.
@@ -101,7 +91,7 @@ void TFTAB_LISTINO_MOD_IVA::FormShow()
         DENOM->setText(QStringLiteral("LISTINO GENERALE: ") + DETTAGLIO_IN_MODIFICA.LOTTO.text());
     } else {
         setWindowTitle(QStringLiteral("Modifica l'aliquota IVA al listino di un cliente"));
-        DENOM->setText(nomeCliente(DITTA_IN_MODIFICA));
+        DENOM->setText(listini::NOME_CLIENTE(DITTA_IN_MODIFICA));
     }
     ALIIVA->clear();
     CELENCO->clear();
