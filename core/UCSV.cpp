@@ -7,6 +7,8 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 
+#include <string>
+
 namespace {
 
 QString senzaControlli(QString testo)
@@ -37,6 +39,22 @@ FileCsv& FileCsv::testo(const QString& testo)
     return *this;
 }
 
+FileCsv& FileCsv::campo(std::initializer_list<std::string_view> parti)
+{
+    for (std::string_view parte : parti) {
+        std::size_t da = 0;
+        for (std::size_t i = 0; i < parte.size(); ++i) {
+            if (static_cast<unsigned char>(parte[i]) < 32) {
+                m_testo.encoded(parte.substr(da, i - da)).encoded(" ");
+                da = i + 1;
+            }
+        }
+        m_testo.encoded(parte.substr(da));
+    }
+    m_testo.encoded(";");
+    return *this;
+}
+
 FileCsv& FileCsv::numero(double valore, int decimali)
 {
     m_testo.text(numeri::REALE_A_TESTO(decimali, valore) + PUNTO_E_VIRGOLA);
@@ -45,7 +63,7 @@ FileCsv& FileCsv::numero(double valore, int decimali)
 
 FileCsv& FileCsv::intero(std::int32_t valore)
 {
-    m_testo.text(QString::number(valore) + PUNTO_E_VIRGOLA);
+    m_testo.encoded(std::to_string(valore)).encoded(";");
     return *this;
 }
 

@@ -11,6 +11,8 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 
 class FileCsv {
 public:
@@ -22,6 +24,10 @@ public:
     // a blank: without quoting it would split the row in two.
     FileCsv& testo(const QString& testo);
     // A number with d decimals, "," before them, "-" in front when negative.
+    // A text made of pieces of records' texts as stored (Windows-1252), written one
+    // after the other without decoding them: {r.CODFIS.trimmedBytes(), " "}. A
+    // control character becomes a blank, as in testo().
+    FileCsv& campo(std::initializer_list<std::string_view> parti);
     FileCsv& numero(double valore, int decimali);
     FileCsv& intero(std::int32_t valore);
     // A date (day count) as DD/MM/YYYY.

@@ -6,9 +6,12 @@
 #include "detail/WriteSteps.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,6 +19,16 @@
 namespace files {
 
 namespace {
+
+// The name with its letters a to z in capitals, every other byte as it is.
+std::string asciiCapitals(std::string name)
+{
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return name;
+}
 
 // A folder where a file should be is refused before anything is done.
 void refuseFolder(const QString& path, const QString& operation)
@@ -195,6 +208,37 @@ QStringList listFolder(const QString& folder, const QString& pattern)
     QDir dir(resolveCase(folder));
     QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     return names;
+}
+
+FolderNames::FolderNames(const QString& folder)
+    : m_folder(resolveCase(folder))
+{
+    DIR* dir = ::opendir(nativePath(m_folder).constData());
+    if (!dir)
+        return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        m_byCapitals.try_emplace(asciiCapitals(name), name);
+        m_names.insert(name);
+    }
+    ::closedir(dir);
+}
+
+QString FolderNames::path(const QString& name) const
+{
+    const QByteArray encoded = nativePath(name);
+    const std::string spelled(encoded.constData(), std::size_t(encoded.size()));
+    if (m_names.count(spelled))
+        return joinPath(m_folder, name);
+    const bool ascii = std::all_of(spelled.begin(), spelled.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii) {
+        const QString found = resolveCase(joinPath(m_folder, name));
+        return fileExists(found) || folderExists(found) ? found : QString();
+    }
+    const auto found = m_byCapitals.find(asciiCapitals(spelled));
+    return found == m_byCapitals.end() ? QString() : joinPath(m_folder, QFile::decodeName(found->second.c_str()));
 }
 
 } // namespace files

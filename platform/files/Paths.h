@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
 namespace files {
 
 // Joins a folder and a name with the platform separator.
@@ -33,5 +37,25 @@ bool createExclusive(const QString& path);
 
 // Names in the folder matching a wildcard pattern ("*.DAT"), ignoring case, sorted.
 QStringList listFolder(const QString& folder, const QString& pattern = QStringLiteral("*"));
+
+// The names of a folder as the disk holds them, listed once: a routine that reads
+// a file of every party asks here whether the file stands and under which
+// spelling, where resolveCase would search the whole folder again for each
+// missing one.
+class FolderNames {
+public:
+    // A folder that cannot be listed holds nothing.
+    explicit FolderNames(const QString& folder);
+
+    // The path of the entry of that name, the letters A to Z in either case;
+    // empty when the folder held none when it was listed. A name with other
+    // letters is looked for as resolveCase does.
+    QString path(const QString& name) const;
+
+private:
+    QString m_folder;
+    std::unordered_set<std::string> m_names;                  // as spelled on the disk
+    std::unordered_map<std::string, std::string> m_byCapitals; // a-z in capitals -> a spelling
+};
 
 } // namespace files

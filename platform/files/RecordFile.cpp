@@ -17,9 +17,15 @@
 namespace files {
 
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
-    : m_path(resolveCase(path))
+    : m_path(path)
     , m_recordSize(recordSize)
 {
+    // Outside a unit of work a file that stands under the name given is opened
+    // at once; its folder is searched for another spelling of the name only when
+    // none does. A search that reads a file of every party spares a stat a file.
+    if (!UnitOfWork::active() && openFd(false, true))
+        return;
+    m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
         if (!c->existsNow && ifMissing == IfMissing::Create)
@@ -47,16 +53,18 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
     }
 }
 
-void RecordFileBase::openFd(bool create)
+bool RecordFileBase::openFd(bool create, bool onlyExisting)
 {
     m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno != ENOENT)
             throwErrno(m_path, QStringLiteral("open"));
+        if (onlyExisting)
+            return false;
         m_count = 0;
         if (create)
             createInUnit();
-        return;
+        return true;
     }
     try {
         struct stat st;
@@ -76,6 +84,7 @@ void RecordFileBase::openFd(bool create)
     // opened: whatever the unit learns of it afterwards is of that file.
     if (UnitOfWork::active())
         loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    return true;
 }
 
 void RecordFileBase::createInUnit()

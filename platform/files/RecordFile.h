@@ -79,7 +79,8 @@ public:
 
 private:
     friend void removeDataFile(const QString& path);
-    void openFd(bool create);
+    // Opens the file, or with `onlyExisting` returns false when it is missing.
+    bool openFd(bool create, bool onlyExisting = false);
     void createInUnit();
     void reopen();
     void checkSize(std::int64_t bytes) const;

@@ -23,6 +23,12 @@ TextWriter& TextWriter::text(const QString& t)
     return *this;
 }
 
+TextWriter& TextWriter::encoded(std::string_view windows1252)
+{
+    m_bytes += windows1252;
+    return *this;
+}
+
 void TextWriter::save(const QString& path) const
 {
     writeBytes(path, m_bytes);

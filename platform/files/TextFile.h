@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 namespace files {
 
 // Text files of the system: Windows-1252, lines ended by CR LF.
@@ -14,6 +17,8 @@ public:
     TextWriter& line(const QString& text = {});
     // Text without a line end.
     TextWriter& text(const QString& text);
+    // Text already in Windows-1252, as records store it, without a line end.
+    TextWriter& encoded(std::string_view windows1252);
 
     // Replaces the file with the text written so far.
     void save(const QString& path) const;

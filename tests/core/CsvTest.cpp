@@ -33,7 +33,11 @@ TEST(FileCsv, ALineBreakInsideAFieldKeepsTheRowOnOneLine)
     TempFolder temp;
     FileCsv csv;
     csv.testo(QStringLiteral("CONSEGNA\r\nAL MATTINO\tPRESTO")).aggiungi(QStringLiteral(";;")).fineRiga();
-    EXPECT_EQ(readBytes(csv.salva(QStringLiteral("PROVA.CSV"))), QByteArray("CONSEGNA  AL MATTINO PRESTO;;;\r\n"));
+    // a record's texts as stored, Windows-1252 already
+    csv.campo({"ZONA\r\nNORD", " ", "\x80 5"}).campo({}).fineRiga();
+    EXPECT_EQ(readBytes(csv.salva(QStringLiteral("PROVA.CSV"))),
+              QByteArray("CONSEGNA  AL MATTINO PRESTO;;;\r\n"
+                         "ZONA  NORD \x80 5;;\r\n"));
 }
 
 TEST(FileCsv, SavingReplacesTheEarlierExportAndOpeningGoesToTheDesktop)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QString>
 
@@ -69,9 +70,10 @@ protected:
     void dalMenu(int azione);
 
     // The user opens the editor F from the menu, does what `utente` says and
-    // leaves it, unless it closed itself.
+    // leaves it, unless it closed itself. Each of the report previews expected
+    // meanwhile is counted in `anteprime` and closed.
     template <class F>
-    void usa(int azione, const std::function<void(F&)>& utente)
+    void usa(int azione, const std::function<void(F&)>& utente, int anteprimePreviste = 0)
     {
         forms.then<F>([&](F& f) {
             activate(f);
@@ -79,6 +81,11 @@ protected:
             if (f.isVisible())
                 abbandona(f);
         });
+        for (int i = 0; i < anteprimePreviste; ++i)
+            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
+                ++anteprime;
+                d.reject();
+            });
         dalMenu(azione);
     }
 
@@ -86,6 +93,7 @@ protected:
     TFPRINCIPALE principale;
     DialogScript forms;
     MessageScript messaggi;
+    int anteprime = 0;
 };
 
 // A file of DATI_GEN.

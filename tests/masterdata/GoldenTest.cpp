@@ -1,6 +1,8 @@
 // The golden cases of tests/golden whose runners drive the forms of the master
 // data (`program tests_masterdata` in their manifests).
 
+#include "masterdata/URIC_DITTE.h"
+#include "masterdata/URIC_DITTE_DETTAGLI.h"
 #include "masterdata/URIC_TAB_CODIFICHE.h"
 #include "masterdata/USTAMPA_LISTINO.h"
 
@@ -39,6 +41,22 @@ GoldenOutputs listaCodifiche(const QStringList& parole, const TempFolder&)
     return {{QStringLiteral("RIC_CODIFICHE.CSV"), readBytes(PERCORSO_RIC_CODIFICHE())}};
 }
 
+// FRIC_DITTE, FRIC_DITTE_DETTAGLI: the search F with the filters as the form
+// shows them, its preview closed. Output: RIC_DITTE.CSV.
+template <class F>
+GoldenOutputs ricercaDitte(void (*mostra)())
+{
+    DialogScript script;
+    script.then<F>([&](F& f) {
+        activate(f);
+        click(f.BCONF);
+        click(f.BABBAN);
+    });
+    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+    mostra();
+    return {{QStringLiteral("RIC_DITTE.CSV"), readBytes(PERCORSO_RIC_DITTE())}};
+}
+
 // FSTAMPA_LISTINO <category> <amounts>: the general list of the category typed,
 // the amounts chosen (0 net, 1 with VAT), printed; its preview closed. Output:
 // the printout's recording as report.txt.
@@ -64,5 +82,11 @@ GoldenOutputs stampaListino(const QStringList& parole, const TempFolder&)
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
     runGoldenCases({{QStringLiteral("FRIC_TAB_CODIFICHE"), listaCodifiche},
-                    {QStringLiteral("FSTAMPA_LISTINO"), stampaListino}}, QStringLiteral("tests_masterdata"));
+                    {QStringLiteral("FSTAMPA_LISTINO"), stampaListino},
+                    {QStringLiteral("FRIC_DITTE"),
+                     [](const QStringList&, const TempFolder&) { return ricercaDitte<TFRIC_DITTE>(MOSTRA_RIC_DITTE); }},
+                    {QStringLiteral("FRIC_DITTE_DETTAGLI"),
+                     [](const QStringList&, const TempFolder&) {
+                         return ricercaDitte<TFRIC_DITTE_DETTAGLI>(MOSTRA_RIC_DITTE_DETTAGLI);
+                     }}}, QStringLiteral("tests_masterdata"));
 }

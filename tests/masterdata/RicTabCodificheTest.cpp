@@ -40,18 +40,7 @@ protected:
     // counted and closed.
     void elenco(const std::function<void(TFRIC_TAB_CODIFICHE&)>& utente, int anteprimePreviste = 1)
     {
-        forms.then<TFRIC_TAB_CODIFICHE>([&](TFRIC_TAB_CODIFICHE& f) {
-            activate(f);
-            utente(f);
-            if (f.isVisible())
-                click(f.BABBAN);
-        });
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        dalMenu(VOCE_CODIFICHE);
+        usa(VOCE_CODIFICHE, utente, anteprimePreviste);
     }
 
     // The CSV's lines after its header and separator.
@@ -62,8 +51,6 @@ protected:
         EXPECT_GE(righe.size(), 2);
         return righe.mid(2);
     }
-
-    int anteprime = 0;
 
 };
 

@@ -191,6 +191,23 @@ TEST(RecordFile, ExistingFileIsFoundWhateverTheCaseOfItsName)
     EXPECT_EQ(resolveCase(tmp.file("NUOVO.DAT")), tmp.file("NUOVO.DAT"));
 }
 
+// Listed once, the folder answers for every name: as spelled, in another case,
+// or none; what the disk gains afterwards is not in the listing.
+TEST(FolderNames, FindsANameWhateverTheCaseOfItsLetters)
+{
+    TempFolder tmp;
+    writeRecords(tmp.file("12.SOP"), std::vector<Rec>{rec(1)});
+    writeRecords(tmp.file("7.dtt"), std::vector<Rec>{rec(1)});
+    const FolderNames nomi(tmp.path());
+    writeRecords(tmp.file("13.SOP"), std::vector<Rec>{rec(1)});
+    EXPECT_EQ(nomi.path(QStringLiteral("12.SOP")), tmp.file("12.SOP"));
+    EXPECT_EQ(nomi.path(QStringLiteral("7.DTT")), tmp.file("7.dtt"));
+    EXPECT_EQ(nomi.path(QStringLiteral("12.sop")), tmp.file("12.SOP"));
+    EXPECT_EQ(nomi.path(QStringLiteral("8.SOP")), QString());
+    EXPECT_EQ(nomi.path(QStringLiteral("13.SOP")), QString());
+    EXPECT_EQ(FolderNames(tmp.file("MANCA")).path(QStringLiteral("12.SOP")), QString());
+}
+
 TEST(TextFile, WritesWindows1252WithCrLf)
 {
     TempFolder tmp;

@@ -1,0 +1,140 @@
+// Times the detailed search of the parties on 5,000 parties with two operating
+// seats each, with no filter (every party listed) and with a town filter (a few
+// parties, found by their legal seat or by a seat):
+// - the search: the index read, every party's legal seat and seats read and
+//   matched;
+// - the search as its form runs it: that, then RICERCA.DAT and RIC_DITTE.CSV
+//   written and the printout prepared (the preview aside).
+// Each time is the median of several runs, given as a ratio to the reference
+// the target is set against: reading DITTE.DAT and every .DTT and .SOP once,
+// each streamed through one reused block (the target: within twice that). The
+// bytes read are those the file layer counts; the drawing of the printout on
+// the recording back end, which the preview does after the search, is shown for
+// information.
+//
+// Usage: bench_ricerca_ditte [runs] [parties] [seats each]
+
+#include "StreamedRead.h"
+#include "support/PartiesFolder.h"
+
+#include "masterdata/URIC_DITTE_DETTAGLI.h"
+#include "platform/files/IoStats.h"
+#include "platform/files/Paths.h"
+#include "platform/report/ReportOutput.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+namespace {
+
+int g_runs = 7;
+
+double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double timed(const std::function<void()>& work)
+{
+    std::vector<double> t;
+    for (int i = 0; i < g_runs; ++i)
+        t.push_back(seconds(work));
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// The bytes the file layer reads in one run of the work.
+double megabytesRead(const std::function<void()>& work)
+{
+    files::resetIoStats();
+    work();
+    return files::ioStats().bytesRead / 1e6;
+}
+
+void row(const char* what, double time, double reference, double read, const QString& more)
+{
+    std::printf("%-50s %8.1f ms  %5.2f  %7.1f MB  %s\n", what, time * 1e3, time / reference, read,
+                qPrintable(more));
+}
+
+// Generates the folder and prints the rows of one data set.
+void measure(int parties, int seats, bool seatFiles)
+{
+    QTemporaryDir folder(files::joinPath(QDir::tempPath(), QStringLiteral("bench_ricerca_ditte-XXXXXX")));
+    if (!folder.isValid())
+        std::abort();
+    bench::useDataFolder(QFileInfo(folder.path()).canonicalFilePath());
+    const bench::PartiesFolder data = bench::writePartiesFolder(parties, seats, seatFiles);
+    if (seatFiles)
+        std::printf("%d parties with %d operating seats each", parties, seats);
+    else
+        std::printf("%d parties without a file of operating seats", parties);
+    std::printf(": DITTE.DAT and %lld files, %.1f MB\n", static_cast<long long>(data.files.size()),
+                data.bytes / 1e6);
+
+    std::vector<char> block;
+    const double reference = timed([&] {
+        std::int64_t bytes = bench::streamFile(data.index, block);
+        for (const QString& f : data.files)
+            bytes += bench::streamFile(f, block);
+        if (bytes != data.bytes)
+            std::abort();
+    });
+    row("reference: DITTE.DAT, every .DTT and .SOP once", reference, reference, data.bytes / 1e6, {});
+
+    FiltriDitte town;
+    town.LOCALI = QStringLiteral("RARA");
+    const struct {
+        const char* search;
+        FiltriDitte filters;
+    } cases[] = {{"search, no filter", {}}, {"search, a town (legal seat or seat)", town}};
+    for (const auto& c : cases) {
+        std::vector<DittaConSedi> found;
+        const auto search = [&] { found = dati::CERCA_DITTE_DETTAGLI(c.filters); };
+        const double searchTime = timed(search);
+        const double searchRead = megabytesRead(search);
+        row(c.search, searchTime, reference, searchRead, QStringLiteral("%1 parties").arg(found.size()));
+
+        std::unique_ptr<StampaDitteDettagli> printout;
+        const auto run = [&] {
+            FileCsv csv;
+            printout = RICERCA_DITTE_DETTAGLI(c.filters, csv, QDateTime::currentDateTime());
+            csv.salva(QStringLiteral("RIC_DITTE.CSV"));
+        };
+        const double runTime = timed(run);
+        const double runRead = megabytesRead(run);
+        row("  as the form runs it", runTime, reference, runRead,
+            QStringLiteral("RIC_DITTE.CSV %1 MB").arg(QFileInfo(PERCORSO_RIC_DITTE()).size() / 1e6, 0, 'f', 2));
+        const double drawing = seconds([&] { report::render(*printout); });
+        std::printf("%-50s %8.1f ms  (for information)\n", "  its printout drawn", drawing * 1e3);
+    }
+    std::printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv); // the printout measures its texts in real fonts
+    g_runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+    const int parties = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5000;
+    const int seats = argc > 3 ? std::max(0, std::atoi(argv[3])) : 2;
+    std::printf("median of %d runs; ratio to the reference, target 2; MB read as the file layer counts them "
+                "(the run as the form runs it also reads the RICERCA.DAT and RIC_DITTE.CSV it replaces)\n\n",
+                g_runs);
+    measure(parties, seats, true);
+    measure(parties, 0, false);
+    return 0;
+}
