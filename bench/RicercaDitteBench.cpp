@@ -16,6 +16,7 @@
 
 #include "StreamedRead.h"
 #include "support/PartiesFolder.h"
+#include "support/Tempi.h"
 
 #include "masterdata/URIC_DITTE_DETTAGLI.h"
 #include "platform/files/IoStats.h"
@@ -38,20 +39,9 @@ namespace {
 
 int g_runs = 7;
 
-double seconds(const std::function<void()>& work)
+double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-double timed(const std::function<void()>& work)
-{
-    std::vector<double> t;
-    for (int i = 0; i < g_runs; ++i)
-        t.push_back(seconds(work));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::medianSeconds(g_runs, work, prepare);
 }
 
 // The bytes the file layer reads in one run of the work.
@@ -116,7 +106,7 @@ void measure(int parties, int seats, bool seatFiles)
         const double runRead = megabytesRead(run);
         row("  as the form runs it", runTime, reference, runRead,
             QStringLiteral("RIC_DITTE.CSV %1 MB").arg(QFileInfo(PERCORSO_RIC_DITTE()).size() / 1e6, 0, 'f', 2));
-        const double drawing = seconds([&] { report::render(*printout); });
+        const double drawing = bench::seconds([&] { report::render(*printout); });
         std::printf("%-50s %8.1f ms  (for information)\n", "  its printout drawn", drawing * 1e3);
     }
     std::printf("\n");

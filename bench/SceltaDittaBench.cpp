@@ -12,6 +12,7 @@
 
 #include "support/ArchivioDitte.h"
 #include "support/DatiDiProva.h"
+#include "support/Tempi.h"
 
 #include "core/UGLOBALI.h"
 #include "masterdata/USCEGLI_DITTA.h"
@@ -37,24 +38,9 @@ namespace {
 
 int g_runs = 7;
 
-double seconds(const std::function<void()>& work)
-{
-    const auto t0 = std::chrono::steady_clock::now();
-    work();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
-
-// Median time of `work`; `prepare`, untimed, runs before each run.
 double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
-    std::vector<double> t;
-    for (int i = 0; i < g_runs; ++i) {
-        if (prepare)
-            prepare();
-        t.push_back(seconds(work));
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
+    return bench::medianSeconds(g_runs, work, prepare);
 }
 
 std::int64_t bytesReadBy(const std::function<void()>& work)
