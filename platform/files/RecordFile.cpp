@@ -435,4 +435,17 @@ void removeDataFile(const QString& path)
     unit.commit();
 }
 
+void replaceDataFile(const QString& path, std::string_view bytes)
+{
+    const QString resolved = resolveCase(path);
+    UnitOfWork unit;
+    // Read as bytes: what the file held is replaced whole, whatever its length.
+    RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);
+    CachedFile& c = f.loadIntoUnit(0);
+    UnitFiles::markDirty(resolved, c);
+    c.existsNow = true;
+    c.current.assign(bytes.data(), bytes.size());
+    unit.commit();
+}
+
 } // namespace files

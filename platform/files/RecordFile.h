@@ -79,6 +79,7 @@ public:
 
 private:
     friend void removeDataFile(const QString& path);
+    friend void replaceDataFile(const QString& path, std::string_view bytes);
     // Opens the file, or with `onlyExisting` returns false when it is missing.
     bool openFd(bool create, bool onlyExisting = false);
     void createInUnit();
@@ -215,11 +216,16 @@ std::vector<R> readRecords(const QString& path)
     return RecordFile<R>(path, RecordFileBase::IfMissing::ReadEmpty).readAll();
 }
 
+// Rewrites a whole data file with the bytes, as a change of the current unit of
+// work (undone with it), whatever the file held before: a work file that another
+// form left with records of another size is replaced, not refused.
+void replaceDataFile(const QString& path, std::string_view bytes);
+
 // Rewrites a whole record file with the records (atomically).
 template <class R>
 void writeRecords(const QString& path, const std::vector<R>& records)
 {
-    RecordFile<R>(path, RecordFileBase::IfMissing::Create).replaceAll(records);
+    replaceDataFile(path, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)));
 }
 
 } // namespace files

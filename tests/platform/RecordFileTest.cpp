@@ -2,6 +2,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/UnitOfWork.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -90,6 +91,23 @@ TEST(RecordFile, SizeNotAMultipleOfTheRecordIsReportedWithTheName)
         EXPECT_TRUE(e.message().contains(QStringLiteral("DANNEGGIATO")));
     }
     EXPECT_EQ(readBytes(p).size(), 13);
+}
+
+// A work file is rewritten whole whatever another form left in it, records of
+// another size included; inside a unit the rewrite is undone with it.
+TEST(RecordFile, AWholeRewriteReplacesAFileOfAnotherRecordSize)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("RICERCA.DAT");
+    writeBytesFile(p, QByteArray(13, 'x'));
+    writeRecords(p, std::vector<Rec>{rec(1), rec(2)});
+    EXPECT_EQ(ids(p), (std::vector<int>{1, 2}));
+    {
+        UnitOfWork unit;
+        writeRecords(p, std::vector<Rec>{rec(3)});
+        EXPECT_EQ(ids(p), (std::vector<int>{3}));
+    }
+    EXPECT_EQ(ids(p), (std::vector<int>{1, 2})) << "undone with its unit";
 }
 
 namespace {
