@@ -17,9 +17,15 @@
 namespace files {
 
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
-    : m_path(resolveCase(path))
+    : m_path(path)
     , m_recordSize(recordSize)
 {
+    // Outside a unit, a file that opens under the name given is the file the
+    // look-up of its name's case would find: the look-up is left for a name that
+    // does not open (a routine reading a thousand small files saves a stat each).
+    if (!UnitOfWork::active() && openExisting())
+        return;
+    m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
         if (!c->existsNow && ifMissing == IfMissing::Create)
@@ -49,14 +55,20 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
 
 void RecordFileBase::openFd(bool create)
 {
+    if (openExisting())
+        return;
+    m_count = 0;
+    if (create)
+        createInUnit();
+}
+
+bool RecordFileBase::openExisting()
+{
     m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno != ENOENT)
             throwErrno(m_path, QStringLiteral("open"));
-        m_count = 0;
-        if (create)
-            createInUnit();
-        return;
+        return false;
     }
     try {
         struct stat st;
@@ -76,6 +88,7 @@ void RecordFileBase::openFd(bool create)
     // opened: whatever the unit learns of it afterwards is of that file.
     if (UnitOfWork::active())
         loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    return true;
 }
 
 void RecordFileBase::createInUnit()

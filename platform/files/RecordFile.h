@@ -80,6 +80,8 @@ public:
 private:
     friend void removeDataFile(const QString& path);
     void openFd(bool create);
+    // Opens m_path as it exists on the disk; false when there is no such file.
+    bool openExisting();
     void createInUnit();
     void reopen();
     void checkSize(std::int64_t bytes) const;
