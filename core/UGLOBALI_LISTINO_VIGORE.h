@@ -60,7 +60,8 @@ inline bool LISTINO_FASCIA_SU_TOTALE = false;
 // Rewrites "LISTINO.TMP" for the customer's price-list category (REC_SEDE.LISEAN
 // of his seat, trimmed here) and his id, and sets LISTINO_FASCIA_SU_TOTALE. A
 // category that has no list shows "Nessun listino in memoria" (not when MODO is
-// 3) and leaves the list in force empty, so every price then is 0.
+// 3) and leaves the list in force empty, so every price then is 0. A list file
+// that cannot be read throws FileError and leaves the list in force empty too.
 void CARICA_LISTINO(const QString& categoria, std::int32_t idCliente);
 
 // Rewrites "GIACENZE.DAT" from "DAMODIFICARE.DAT" and the stock file of the

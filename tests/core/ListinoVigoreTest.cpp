@@ -8,6 +8,7 @@
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_STATO.h"
 
+#include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
 
 #include "tests/support/Records.h"
@@ -185,6 +186,18 @@ TEST_F(ListinoVigore, TheListInForceComesFromTheListsThatCanBeReadAndTheBandRule
             EXPECT_EQ(messaggi.requests().front().text, QStringLiteral("Nessun listino in memoria"));
         }
     }
+}
+
+TEST_F(ListinoVigore, AListThatCannotBeReadLeavesNoListInForceRatherThanThePreviousCustomers)
+{
+    scrivi(FILE_LISTINO_TMP(), std::vector<REC_DETTAGLIO>{rigaListino("VECCHIO", {1})});
+    writeBytesFile(*listini::PERCORSO_LISTINO_CATEGORIA("BAR"), QByteArray(10, 'x'));
+    LISTINO_FASCIA_SU_TOTALE = true;
+
+    EXPECT_THROW(CARICA_LISTINO(QStringLiteral("BAR"), 7), files::FileError);
+
+    EXPECT_TRUE(leggi(FILE_LISTINO_TMP()).empty());
+    EXPECT_FALSE(LISTINO_FASCIA_SU_TOTALE);
 }
 
 TEST_F(ListinoVigore, CandidatesAreTheModifiedLinesTheLotsInStockAndTheServicesOffered)
