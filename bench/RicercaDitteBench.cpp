@@ -16,7 +16,7 @@
 
 #include "StreamedRead.h"
 #include "support/PartiesFolder.h"
-#include "support/Tempi.h"
+#include "support/Misure.h"
 
 #include "masterdata/URIC_DITTE_DETTAGLI.h"
 #include "platform/files/IoStats.h"
@@ -41,7 +41,7 @@ int g_runs = 7;
 
 double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
-    return bench::medianSeconds(g_runs, work, prepare);
+    return bench::timed(g_runs, work, prepare);
 }
 
 // The bytes the file layer reads in one run of the work.

@@ -12,11 +12,10 @@
 
 #include "support/ArchivioDitte.h"
 #include "support/DatiDiProva.h"
-#include "support/Tempi.h"
+#include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
 #include "masterdata/USCEGLI_DITTA.h"
-#include "platform/files/IoStats.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/TextEdit.h"
@@ -26,7 +25,6 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -38,22 +36,10 @@ namespace {
 
 int g_runs = 7;
 
+// Median time of `work` over the runs asked for.
 double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
 {
-    return bench::medianSeconds(g_runs, work, prepare);
-}
-
-std::int64_t bytesReadBy(const std::function<void()>& work)
-{
-    files::resetIoStats();
-    work();
-    return files::ioStats().bytesRead;
-}
-
-void row(const char* name, double ms, double referenceMs, std::int64_t bytes, std::int64_t referenceBytes)
-{
-    std::printf("%-34s %9.2f %9.2f %7.2f %6.1f %12.2f %12.2f\n", name, ms, referenceMs, ms / referenceMs, 2.0,
-                bytes / 1e6, referenceBytes / 1e6);
+    return bench::timed(g_runs, work, prepare);
 }
 
 } // namespace
@@ -97,7 +83,7 @@ int main(int argc, char** argv)
 
     const double ricostruzione = timed([&] { f.AGGIORNA_ELENCO_DITTE(); });
     const int righe = f.CELENCO->count();
-    const std::int64_t bytesRicostruzione = bytesReadBy([&] { f.AGGIORNA_ELENCO_DITTE(); });
+    const std::int64_t bytesRicostruzione = bench::bytesReadBy([&] { f.AGGIORNA_ELENCO_DITTE(); });
 
     // Each run starts from the whole list, the filter forgotten.
     const auto filtra = [&] {
@@ -109,14 +95,15 @@ int main(int argc, char** argv)
     const double filtro = timed(filtra, daCapo);
     const int trovate = f.CELENCO->count();
     daCapo();
-    const std::int64_t bytesFiltro = bytesReadBy(filtra);
+    const std::int64_t bytesFiltro = bench::bytesReadBy(filtra);
 
     std::printf("%d runs each; %d parties with %d operating seats each: index %.2f MB, %zu files %.1f MB in all\n\n",
                 g_runs, archivio.ditte, archivio.sediPerDitta, bytesIndice / 1e6, tutti.size(), bytesTutti / 1e6);
-    std::printf("%-34s %9s %9s %7s %6s %12s %12s\n", "operation", "ms", "ref ms", "ratio", "target", "MB read",
-                "ref MB");
-    row("list rebuild (ref: the index)", ricostruzione * 1e3, leggiIndice * 1e3, bytesRicostruzione, bytesIndice);
-    row("name filter \"MIL\" (ref: all files)", filtro * 1e3, leggiTutti * 1e3, bytesFiltro, bytesTutti);
+    bench::printHeader();
+    bench::printRow("list rebuild (ref: the index)", ricostruzione * 1e3, leggiIndice * 1e3, 2.0, bytesRicostruzione,
+                    bytesIndice);
+    bench::printRow("name filter \"MIL\" (ref: all files)", filtro * 1e3, leggiTutti * 1e3, 2.0, bytesFiltro,
+                    bytesTutti);
     std::printf("\nthe rebuilt list holds %d lines; the filter finds %d parties; the index read whole into memory "
                 "takes %.2f ms\n",
                 righe, trovate, leggiIndiceIntero * 1e3);

@@ -49,14 +49,15 @@ QString FILE_CODIFICHE()
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
 }
 
+// Named by appending: the routines that read every article's files name thousands.
 QString FILE_DESCRIZIONE(std::int32_t idArticolo)
 {
-    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(idArticolo));
+    return joinPath(CARTELLA_DATI_GEN, QString::number(idArticolo) + QLatin1String("DSC.CDF"));
 }
 
 QString FILE_COMPOSIZIONE(std::int32_t idArticolo)
 {
-    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1KIT.CDF").arg(idArticolo));
+    return joinPath(CARTELLA_DATI_GEN, QString::number(idArticolo) + QLatin1String("KIT.CDF"));
 }
 
 QString FILE_MOVIMENTI(const QString& anno, std::int32_t codiceDeposito)
@@ -120,14 +121,47 @@ Scansione<REC_ARTICOLO> CERCA_ARTICOLO(int tipo, const REC_ARTICOLO& chiave, con
     });
 }
 
+std::optional<REC_DETTAGLIO> LEGGI_DESCRIZIONE(std::int32_t idArticolo)
+{
+    files::RecordFile<REC_DETTAGLIO> f(FILE_DESCRIZIONE(idArticolo), files::RecordFileBase::IfMissing::ReadEmpty);
+    if (f.count() == 0)
+        return std::nullopt;
+    return f.read(0);
+}
+
 REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo)
 {
-    REC_DETTAGLIO d = nuovo<REC_DETTAGLIO>();
-    files::RecordFile<REC_DETTAGLIO> f(FILE_DESCRIZIONE(articolo.ID), files::RecordFileBase::IfMissing::ReadEmpty);
-    if (f.count() > 0)
-        d = f.read(0);
-    TOGLI(d);
-    return d;
+    return trimmed(LEGGI_DESCRIZIONE(articolo.ID).value_or(nuovo<REC_DETTAGLIO>()));
+}
+
+IndiceCodifiche::IndiceCodifiche()
+    : m_articoli(files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE()).readAll())
+{
+    m_perCodice.reserve(m_articoli.size());
+    for (std::size_t i = 0; i < m_articoli.size(); ++i)
+        m_perCodice.emplace(std::string(m_articoli[i].CODICE.trimmedBytes()), i);
+}
+
+const REC_ARTICOLO* IndiceCodifiche::articolo(std::string_view codice) const
+{
+    const auto i = m_perCodice.find(std::string(files::trimControls(codice)));
+    return i == m_perCodice.end() ? nullptr : &m_articoli[i->second];
+}
+
+Codifica IndiceCodifiche::codifica(std::string_view codice)
+{
+    Codifica out;
+    const REC_ARTICOLO* trovato = articolo(codice);
+    if (!trovato) {
+        out.descrizione = trimmed(nuovo<REC_DETTAGLIO>());
+        return out;
+    }
+    out.articolo = trimmed(*trovato);
+    auto descrizione = m_descrizioni.find(trovato->ID);
+    if (descrizione == m_descrizioni.end())
+        descrizione = m_descrizioni.emplace(trovato->ID, dati::CARICA_DESCRIZIONE(*trovato)).first;
+    out.descrizione = descrizione->second;
+    return out;
 }
 
 Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave)

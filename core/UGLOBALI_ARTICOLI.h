@@ -6,6 +6,10 @@
 #include "URECORD.h"
 #include "UGLOBALI_DETTAGLI.h"
 
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
 // REC_ARTICOLO, 440 bytes. The meaning of several fields changes with the file
 // that holds the record: article, stock lot, movement, brew, recipe line, pack
 // component, empties return, agent's commission, production-cost item.
@@ -186,6 +190,28 @@ struct Codifica {
 };
 Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave);
 REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo);
+// The first record of the article's default line as stored; none when the file
+// is missing or empty.
+std::optional<REC_DETTAGLIO> LEGGI_DESCRIZIONE(std::int32_t idArticolo);
+
+// "CODIFICHE.TAB" read once (created empty when missing), for a routine that
+// looks many codes up: a code finds what CERCA_ARTICOLO kind 1 and CERCA_CODIFICA
+// find, the first article of that trimmed code; each default line is read once.
+class IndiceCodifiche {
+public:
+    IndiceCodifiche();
+    // Every article, in file order.
+    const std::vector<REC_ARTICOLO>& articoli() const { return m_articoli; }
+    // The first article of the code, as stored; nullptr when there is none.
+    const REC_ARTICOLO* articolo(std::string_view codice) const;
+    // As CERCA_CODIFICA.
+    Codifica codifica(std::string_view codice);
+
+private:
+    std::vector<REC_ARTICOLO> m_articoli;
+    std::unordered_map<std::string, std::size_t> m_perCodice;
+    std::unordered_map<std::int32_t, REC_DETTAGLIO> m_descrizioni;
+};
 
 REC_ARTICOLO INSERISCI_PER_CODICE(const QString& percorso, const REC_ARTICOLO& nuovo);
 REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuovo);

@@ -11,10 +11,15 @@
 // file refuses only what would lead out of the data folder, so a category stored
 // earlier with another character (a blank, say) keeps its list.
 
+#include "UGLOBALI_DETTAGLI.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace listini {
 
@@ -33,5 +38,23 @@ QString MODELLO_CATEGORIA();
 std::optional<QString> PERCORSO_LISTINO_CATEGORIA(const QString& categoria);
 // The customer's own list.
 QString PERCORSO_LISTINO_CLIENTE(std::int32_t idCliente);
+
+// The rows of a list file; a missing file has none. A category whose name can
+// name no file (PERCORSO_LISTINO_CATEGORIA) has no list.
+std::vector<REC_DETTAGLIO> LEGGI_LISTINO(const QString& percorso);
+std::vector<REC_DETTAGLIO> LEGGI_LISTINO_CATEGORIA(const QString& categoria);
+
+// Band b of a row is 1 to 5. A row holds the thresholds of bands 2, 5, 3 and 4
+// in that order; SOGLIA and PREZZO find a band's member wherever it stands.
+double& SOGLIA(REC_DETTAGLIO& riga, int fascia); // fascia 2 to 5
+double SOGLIA(const REC_DETTAGLIO& riga, int fascia);
+double& PREZZO(REC_DETTAGLIO& riga, int fascia); // fascia 1 to 5
+double PREZZO(const REC_DETTAGLIO& riga, int fascia);
+
+// The VAT-rate table of DATI_GEN.
+QString FILE_ALIQUOTE_IVA();
+// The rate of each VAT code of "ALIQIVA.TAB" (its first real), by the code
+// trimmed; the first row of a code counts, as a search by code finds it.
+std::map<std::string, double> ALIQUOTE_PER_CODICE();
 
 } // namespace listini

@@ -10,61 +10,10 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <cassert>
 #include <map>
 #include <string>
 
 namespace listini {
-
-std::map<std::string, double> ALIQUOTE_PER_CODICE()
-{
-    std::map<std::string, double> aliquote;
-    for (const REC_TABELLA& riga : files::readRecords<REC_TABELLA>(PERCORSO_DATI_GEN(tabelle_articoli::ALIQUOTE_IVA)))
-        aliquote.emplace(std::string(riga.STR200.trimmedBytes()), riga.DOUBL[0]);
-    return aliquote;
-}
-
-double& SOGLIA(REC_DETTAGLIO& riga, int fascia)
-{
-    switch (fascia) {
-    case 2:
-        return riga.SOGLIA_F2;
-    case 3:
-        return riga.SOGLIA_F3;
-    case 4:
-        return riga.SOGLIA_F4;
-    default:
-        assert(fascia == 5);
-        return riga.SOGLIA_F5;
-    }
-}
-
-double SOGLIA(const REC_DETTAGLIO& riga, int fascia)
-{
-    return SOGLIA(const_cast<REC_DETTAGLIO&>(riga), fascia);
-}
-
-double& PREZZO(REC_DETTAGLIO& riga, int fascia)
-{
-    switch (fascia) {
-    case 1:
-        return riga.PREZZO_F1;
-    case 2:
-        return riga.PREZZO_F2;
-    case 3:
-        return riga.PREZZO_F3;
-    case 4:
-        return riga.PREZZO_F4;
-    default:
-        assert(fascia == 5);
-        return riga.PREZZO_F5;
-    }
-}
-
-double PREZZO(const REC_DETTAGLIO& riga, int fascia)
-{
-    return PREZZO(const_cast<REC_DETTAGLIO&>(riga), fascia);
-}
 
 ImpostazioniListino IMPOSTAZIONI_DELLA_RIGA(const REC_DETTAGLIO& riga)
 {
@@ -188,17 +137,6 @@ std::optional<REC_DETTAGLIO> RIPORTA_PREZZI(std::vector<REC_DETTAGLIO>& righe, c
             prima = salvata;
     }
     return prima;
-}
-
-std::vector<REC_DETTAGLIO> LEGGI_LISTINO(const QString& percorso)
-{
-    return files::readRecords<REC_DETTAGLIO>(percorso);
-}
-
-std::vector<REC_DETTAGLIO> LEGGI_LISTINO_CATEGORIA(const QString& categoria)
-{
-    const std::optional<QString> percorso = PERCORSO_LISTINO_CATEGORIA(categoria);
-    return percorso ? LEGGI_LISTINO(*percorso) : std::vector<REC_DETTAGLIO>{};
 }
 
 void SCRIVI_LISTINO(const QString& percorso, std::vector<REC_DETTAGLIO> righe, const ImpostazioniListino& impostazioni)

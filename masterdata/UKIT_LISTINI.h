@@ -7,8 +7,7 @@
 // row, the rising chain of the band thresholds, a net price shown with its VAT and
 // a gross one taken back to net, and a description as the lists show it.
 //
-// Band b is 1 to 5. A row holds the thresholds of bands 2, 5, 3 and 4 in that
-// order; SOGLIA and PREZZO find a band's member wherever it stands.
+// Band b is 1 to 5 (SOGLIA and PREZZO of core/UGLOBALI_LISTINI.h).
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -33,11 +32,6 @@ inline constexpr double MASSIMO_MOSTRATO = 9'999'000.0;
 inline constexpr int DECIMALI_PREZZO = 3;
 // Thresholds and the discount are read with this many decimals.
 inline constexpr int DECIMALI_SOGLIA = 5;
-
-double& SOGLIA(REC_DETTAGLIO& riga, int fascia); // fascia 2 to 5
-double SOGLIA(const REC_DETTAGLIO& riga, int fascia);
-double& PREZZO(REC_DETTAGLIO& riga, int fascia); // fascia 1 to 5
-double PREZZO(const REC_DETTAGLIO& riga, int fascia);
 
 // What holds for a whole list and stands in every row of its file.
 struct ImpostazioniListino {
@@ -64,10 +58,6 @@ int DECIMALI_IVA_MOSTRATA(int fascia);
 // A gross price taken back to net: gross / (100 + rate) x 100, computed in
 // extended precision, rounded half away from zero to DECIMALI_PREZZO.
 double PREZZO_NETTO(double lordo, double aliquota);
-
-// The rate of each VAT code of "ALIQIVA.TAB" (its first real), by the code
-// trimmed; the first row of a code counts.
-std::map<std::string, double> ALIQUOTE_PER_CODICE();
 
 // The customer as the customer-list forms name him: name, second name line and
 // town, trimmed, one blank between those that are not empty.
@@ -96,11 +86,6 @@ void AZZERA_PREZZI(REC_DETTAGLIO& riga);
 // shows; none when no row did.
 std::optional<REC_DETTAGLIO> RIPORTA_PREZZI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& salvate,
                                             bool conIva = false);
-
-// The rows of a list file; a missing file has none. A category whose name can
-// name no file (PERCORSO_LISTINO_CATEGORIA) has no list.
-std::vector<REC_DETTAGLIO> LEGGI_LISTINO(const QString& percorso);
-std::vector<REC_DETTAGLIO> LEGGI_LISTINO_CATEGORIA(const QString& categoria);
 
 // Rewrites the list file whole, atomically, with the rows in their order, each
 // carrying the settings and padded with blanks.

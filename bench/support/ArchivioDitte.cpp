@@ -1,7 +1,6 @@
 #include "ArchivioDitte.h"
 
 #include "DatiDiProva.h"
-#include "../StreamedRead.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -108,14 +107,6 @@ std::vector<QString> fileSediDitte()
     for (const QString& nome : cartella.entryList({QStringLiteral("*.DTT"), QStringLiteral("*.SOP")}, QDir::Files))
         file.push_back(files::joinPath(CARTELLA_DITTE, nome));
     return file;
-}
-
-std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block)
-{
-    std::int64_t letti = 0;
-    for (const QString& f : file)
-        letti += streamFile(f, block);
-    return letti;
 }
 
 } // namespace bench

@@ -31,7 +31,4 @@ void GENERA_ARCHIVIO_DITTE(const ArchivioDitte& archivio);
 QString fileIndiceDitte();
 std::vector<QString> fileSediDitte();
 
-// Reads each file once, whole, through `block`; returns the bytes read.
-std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block);
-
 } // namespace bench

@@ -1,5 +1,7 @@
 #include "DatiDiProva.h"
 
+#include "../StreamedRead.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
@@ -40,6 +42,14 @@ void scriviDiretto(const QByteArray& percorso, const char* dati, std::size_t n)
         n -= static_cast<std::size_t>(scritti);
     }
     ::close(fd);
+}
+
+std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block)
+{
+    std::int64_t letti = 0;
+    for (const QString& f : file)
+        letti += streamFile(f, block);
+    return letti;
 }
 
 } // namespace bench

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace bench {
@@ -25,5 +26,9 @@ void scriviDiretto(const QByteArray& percorso, const std::vector<R>& records)
 {
     scriviDiretto(percorso, reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
 }
+
+// The reference of a target: reads each file once, whole, through `block`;
+// returns the bytes read.
+std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block);
 
 } // namespace bench

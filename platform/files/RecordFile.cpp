@@ -20,10 +20,10 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     : m_path(path)
     , m_recordSize(recordSize)
 {
-    // Outside a unit of work a file that stands under the name given is opened
-    // at once; its folder is searched for another spelling of the name only when
-    // none does. A search that reads a file of every party spares a stat a file.
-    if (!UnitOfWork::active() && openFd(false, true))
+    // Outside a unit, a file that opens under the name given is the file the
+    // look-up of its name's case would find: the look-up is left for a name that
+    // does not open (a routine reading a thousand small files saves a stat each).
+    if (!UnitOfWork::active() && openExisting())
         return;
     m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
@@ -53,18 +53,22 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
     }
 }
 
-bool RecordFileBase::openFd(bool create, bool onlyExisting)
+void RecordFileBase::openFd(bool create)
+{
+    if (openExisting())
+        return;
+    m_count = 0;
+    if (create)
+        createInUnit();
+}
+
+bool RecordFileBase::openExisting()
 {
     m_fd = ::open(nativePath(m_path).constData(), O_RDONLY | O_CLOEXEC);
     if (m_fd < 0) {
         if (errno != ENOENT)
             throwErrno(m_path, QStringLiteral("open"));
-        if (onlyExisting)
-            return false;
-        m_count = 0;
-        if (create)
-            createInUnit();
-        return true;
+        return false;
     }
     try {
         struct stat st;

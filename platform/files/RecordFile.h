@@ -80,8 +80,9 @@ public:
 private:
     friend void removeDataFile(const QString& path);
     friend void replaceDataFile(const QString& path, std::string_view bytes);
-    // Opens the file, or with `onlyExisting` returns false when it is missing.
-    bool openFd(bool create, bool onlyExisting = false);
+    void openFd(bool create);
+    // Opens m_path as it exists on the disk; false when there is no such file.
+    bool openExisting();
     void createInUnit();
     void reopen();
     void checkSize(std::int64_t bytes) const;

@@ -1,0 +1,229 @@
+// Times the preparation of a document's product entry on data of realistic size:
+// 2,000 articles, each with its default line (a few dozen services among them),
+// a stock file of 20,000 lots of which 5,000 have stock, a category and a
+// customer price list of 2,000 rows each, and a document of 20 lines being
+// modified. The operation timed is what an editor does when it is shown:
+// PREPARA_GIACENZE_DOCUMENTO, then PREPARA_DETTAGLI_GRIGLIA for every row
+// ("Tutti") and for the rows in the list in force ("Solo in listino"). The
+// reference is reading their input files once, each streamed whole through one
+// reused block: the stock file, the articles and every default line, the VAT
+// table, the lines being modified, the candidate rows, the document's lines and
+// (for the second) the list in force. Target: within twice the reference. Each
+// time is the median of several runs; also the bytes the file layer read.
+//
+// Usage: bench_listino_vigore [runs]
+
+#include "support/DatiDiProva.h"
+#include "support/Misure.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINI.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "platform/files/RecordFile.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int ARTICOLI = 2000;
+constexpr int SERVIZI_OGNI = 40;   // one article in 40 is a service
+constexpr int LOTTI = 20000;
+constexpr int CON_GIACENZA_OGNI = 4; // one lot in 4 has stock
+constexpr int RIGHE_DOCUMENTO = 20;
+
+int g_runs = 7;
+
+// Median time of `work` over the runs asked for.
+double timed(const std::function<void()>& work, const std::function<void()>& prepare = {})
+{
+    return bench::timed(g_runs, work, prepare);
+}
+
+QString codice(int i)
+{
+    return QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+std::int32_t classe(int i)
+{
+    if (i % SERVIZI_OGNI == 0)
+        return TIPO_ARTICOLO::SV;
+    const std::int32_t classi[] = {TIPO_ARTICOLO::BF, TIPO_ARTICOLO::BF, TIPO_ARTICOLO::CB, TIPO_ARTICOLO::PF};
+    return classi[i % 4];
+}
+
+template <class R>
+void scrivi(const QString& percorso, const std::vector<R>& records)
+{
+    bench::scriviDiretto(QFile::encodeName(percorso), records);
+}
+
+void genera()
+{
+    scrivi(listini::FILE_ALIQUOTE_IVA(), std::vector<REC_TABELLA>{
+                                             [] {
+                                                 REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+                                                 t.ID = 1;
+                                                 t.STR200 = "22";
+                                                 t.DOUBL[0] = 22;
+                                                 dati::RIEMPI(t);
+                                                 return t;
+                                             }(),
+                                         });
+    std::vector<REC_ARTICOLO> articoli;
+    std::vector<REC_DETTAGLIO> listino;
+    for (int i = 1; i <= ARTICOLI; ++i) {
+        REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
+        a.ID = i;
+        a.CODICE = codice(i);
+        a.TIPO_ARTICOLO = classe(i);
+        a.TIPO_MOVIMENTO = i % 10 == 3 ? 1 : 0;
+        a.DESCRIZIONE = QStringLiteral("BIRRA ARTIGIANALE %1 BOTTIGLIA 33 CL").arg(i);
+        a.TIPO_BIRRA = QStringLiteral("AMERICAN PALE ALE");
+        a.UNITA_MISURA = "PZ";
+        dati::RIEMPI(a);
+        articoli.push_back(a);
+
+        REC_DETTAGLIO d = dati::nuovo<REC_DETTAGLIO>();
+        d.ID = i;
+        d.CODICE = a.CODICE.text();
+        d.DESCRIZIONE = a.DESCRIZIONE.text();
+        d.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        d.CODICE_IVA = "22";
+        d.PESO_LORDO = 0.6;
+        d.VOLUME = 0.33;
+        d.PEZZI_CONFEZIONE = 24;
+        d.CONTO_VENDITE = 41010;
+        dati::RIEMPI(d);
+        scrivi(FILE_DESCRIZIONE(i), std::vector<REC_DETTAGLIO>{d});
+
+        REC_DETTAGLIO l = d;
+        l.PREZZO_F1 = i % 7 == 0 ? 0 : 2.5;
+        l.PREZZO_F2 = 2.4;
+        l.PREZZO_F3 = 2.3;
+        for (int f = 2; f <= 5; ++f)
+            listini::SOGLIA(l, f) = f * 100;
+        listino.push_back(l);
+    }
+    scrivi(FILE_CODIFICHE(), articoli);
+    scrivi(*listini::PERCORSO_LISTINO_CATEGORIA(QStringLiteral("BAR")), listino);
+    // The customer has his own price for one article in 3.
+    std::vector<REC_DETTAGLIO> cliente;
+    for (std::size_t k = 0; k < listino.size(); k += 3) {
+        cliente.push_back(listino[k]);
+        cliente.back().PREZZO_F1 = 2.2;
+    }
+    scrivi(listini::PERCORSO_LISTINO_CLIENTE(7), cliente);
+
+    // Ten lots for each article that is not a service, in code order.
+    std::vector<REC_ARTICOLO> lotti;
+    for (int n = 0; static_cast<int>(lotti.size()) < LOTTI; ++n) {
+        const int i = n / 10 % ARTICOLI + 1;
+        if (classe(i) == TIPO_ARTICOLO::SV)
+            continue;
+        REC_ARTICOLO lotto = articoli[static_cast<std::size_t>(i - 1)];
+        lotto.ID = static_cast<std::int32_t>(lotti.size()) + 1;
+        lotto.LOTTO = QStringLiteral("L%1").arg(n % 10 + 2400);
+        lotto.QUANTITA = lotti.size() % CON_GIACENZA_OGNI == 0 ? 48 : 0;
+        lotto.SCADENZA = 46000 + n % 10;
+        lotto.VALORE1 = 3.9;
+        lotti.push_back(lotto);
+    }
+    scrivi(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+
+    std::vector<REC_DETTAGLIO> righe;
+    for (int k = 0; k < RIGHE_DOCUMENTO; ++k) {
+        const REC_ARTICOLO& lotto = lotti[static_cast<std::size_t>(k * 400)];
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.ID = k + 1;
+        r.CODICE.setBytes(lotto.CODICE.bytes());
+        r.LOTTO.setBytes(lotto.LOTTO.bytes());
+        r.QUANTITA = 12;
+        r.PREZZO = 2.5;
+        r.CODICE_IVA = "22";
+        dati::RIEMPI(r);
+        righe.push_back(r);
+    }
+    scrivi(FILE_DAMODIFICARE(), righe);
+    scrivi(FILE_DETTAGLI_DOCUMENTO(), righe);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        g_runs = std::max(1, std::atoi(argv[1]));
+
+    QTemporaryDir dir;
+    bench::PREPARA_CARTELLE(dir.path());
+    genera();
+    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    const std::vector<REC_DETTAGLIO> documento = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+    // As the editor finds them when it is shown: the candidates emptied by the
+    // menu, the document's lines put there by the chooser.
+    const auto daCapo = [&] {
+        files::writeRecords<REC_DETTAGLIO>(FILE_GIACENZE_DOCUMENTO(), {});
+        files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), documento);
+    };
+    dati::CARICA_LISTINO(QStringLiteral("BAR"), 7);
+    dati::PREPARA_GIACENZE_DOCUMENTO(giacenze);
+    ::sync();
+
+    std::vector<QString> ingressi = {giacenze, FILE_CODIFICHE(), listini::FILE_ALIQUOTE_IVA(), FILE_DAMODIFICARE(),
+                                     FILE_GIACENZE_DOCUMENTO(), FILE_DETTAGLI_DOCUMENTO()};
+    for (int i = 1; i <= ARTICOLI; ++i)
+        ingressi.push_back(FILE_DESCRIZIONE(i));
+    std::vector<QString> conListino = ingressi;
+    conListino.push_back(FILE_LISTINO_TMP());
+
+    std::vector<char> block;
+    std::int64_t bytesIngressi = 0;
+    std::int64_t bytesConListino = 0;
+    const double leggi = timed([&] { bytesIngressi = bench::leggiUnaVolta(ingressi, block); });
+    const double leggiConListino = timed([&] { bytesConListino = bench::leggiUnaVolta(conListino, block); });
+
+    const auto prepara = [&](std::int32_t filtro) {
+        return [&giacenze, filtro] {
+            dati::PREPARA_GIACENZE_DOCUMENTO(giacenze);
+            dati::PREPARA_DETTAGLI_GRIGLIA(filtro);
+        };
+    };
+    const double tutti = timed(prepara(FILTRO_PRODOTTI::TUTTI), daCapo);
+    daCapo();
+    const std::int64_t bytesTutti = bench::bytesReadBy(prepara(FILTRO_PRODOTTI::TUTTI));
+    const std::size_t righeTutti = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()).size();
+    const double inListino = timed(prepara(FILTRO_PRODOTTI::SOLO_IN_LISTINO), daCapo);
+    daCapo();
+    const std::int64_t bytesInListino = bench::bytesReadBy(prepara(FILTRO_PRODOTTI::SOLO_IN_LISTINO));
+    const std::size_t righeInListino = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()).size();
+    const double candidati = timed([&] { dati::PREPARA_GIACENZE_DOCUMENTO(giacenze); }, daCapo);
+    const double listino = timed([] { dati::CARICA_LISTINO(QStringLiteral("BAR"), 7); });
+
+    std::printf("%d runs each; %d articles, %d lots (1 in %d with stock), price lists of %d rows, %d lines being "
+                "modified\n\n",
+                g_runs, ARTICOLI, LOTTI, CON_GIACENZA_OGNI, ARTICOLI, RIGHE_DOCUMENTO);
+    bench::printHeader();
+    bench::printRow("candidates + lines, \"Tutti\"", tutti * 1e3, leggi * 1e3, 2.0, bytesTutti, bytesIngressi);
+    bench::printRow("candidates + lines, \"Solo in listino\"", inListino * 1e3, leggiConListino * 1e3, 2.0,
+                    bytesInListino, bytesConListino);
+    std::printf("\n\"Tutti\" gives %zu lines, \"Solo in listino\" %zu; the candidates alone take %.2f ms; the list "
+                "in force (CARICA_LISTINO) takes %.2f ms\n",
+                righeTutti, righeInListino, candidati * 1e3, listino * 1e3);
+    return 0;
+}

@@ -1,0 +1,51 @@
+#include "Misure.h"
+
+#include "platform/files/IoStats.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace bench {
+
+double seconds(const std::function<void()>& work)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double timed(int runs, const std::function<void()>& work, const std::function<void()>& prepare)
+{
+    std::vector<double> t;
+    for (int i = 0; i < std::max(1, runs); ++i) {
+        if (prepare)
+            prepare();
+        t.push_back(seconds(work));
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+std::int64_t bytesReadBy(const std::function<void()>& work)
+{
+    files::resetIoStats();
+    work();
+    return files::ioStats().bytesRead;
+}
+
+void printHeader()
+{
+    std::printf("%-44s %9s %9s %7s %6s %10s %10s\n", "operation", "ms", "ref ms", "ratio", "target", "MB read",
+                "ref MB");
+}
+
+void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
+              std::int64_t referenceBytes)
+{
+    std::printf("%-44s %9.2f %9.2f %7.2f %6.1f %10.2f %10.2f\n", operation, ms, referenceMs, ms / referenceMs, target,
+                bytes / 1e6, referenceBytes / 1e6);
+}
+
+} // namespace bench

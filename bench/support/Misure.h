@@ -1,0 +1,27 @@
+#pragma once
+
+// How the benchmarks measure and print: the median time of several runs of an
+// operation, the bytes the file layer read for one, and a row of results.
+
+#include <cstdint>
+#include <functional>
+
+namespace bench {
+
+// Seconds `work` takes once.
+double seconds(const std::function<void()>& work);
+
+// Median seconds of `runs` runs of `work`; `prepare`, untimed, runs before each.
+double timed(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {});
+
+// The bytes the file layer read while `work` ran.
+std::int64_t bytesReadBy(const std::function<void()>& work);
+
+// The table of results: a header, then one row per operation with its time
+// beside its reference's, their ratio against the target, and the megabytes
+// read beside the reference's.
+void printHeader();
+void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
+              std::int64_t referenceBytes);
+
+} // namespace bench
