@@ -10,9 +10,11 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NumberEdit.h"
 #include "platform/ui/StringGrid.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -254,6 +256,25 @@ void TFGRIGLIA_BASE::applicaSconto(double valore, double REC_DETTAGLIO::*sconto,
     });
     if (riga >= 1 && riga <= m_griglia->righe())
         STGRID->setCurrentCell(col, riga);
+}
+
+void TFGRIGLIA_BASE::collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi)
+{
+    m_sconti.push_back({casella, sconto, servizi});
+    casella->installEventFilter(this);
+}
+
+bool TFGRIGLIA_BASE::eventFilter(QObject* oggetto, QEvent* evento)
+{
+    for (const CasellaSconto& s : m_sconti) {
+        if (oggetto != s.casella)
+            continue;
+        if (evento->type() == QEvent::KeyPress)
+            SCONTI_BLOCCATI = false;
+        if (evento->type() == QEvent::FocusOut && !SCONTI_BLOCCATI)
+            applicaSconto(numeri::TESTO_A_REALE(s.casella->plainText(), 5), s.sconto, s.servizi);
+    }
+    return ui::Form::eventFilter(oggetto, evento);
 }
 
 void TFGRIGLIA_BASE::BELENCAClick()

@@ -26,8 +26,9 @@
 class QPushButton;
 
 namespace ui {
+class NumberEdit;
 class StringGrid;
-}
+} // namespace ui
 
 // "DETTAGLI.DAT" rows whose value is shown; below it a cell stays blank.
 inline constexpr double VALORE_VISIBILE_MINIMO = 0.009;
@@ -43,6 +44,8 @@ public:
     QPushButton* BELENCA = nullptr;
 
     std::int32_t RIGA_CORRENTE = 1;
+    // True from the showing of the form until a key in a discount box.
+    bool SCONTI_BLOCCATI = true;
     double LARGHEZZA_DESCRIZIONE = 0;
 
     // "Riepiloga": the lines of "DETTAGLI.DAT" with quantity + gifts + returns
@@ -68,6 +71,11 @@ protected:
     // That discount for every row of the file (services too with `servizi`); the
     // grid then shows the rows again, on the same cell.
     void applicaSconto(double valore, double REC_DETTAGLIO::*sconto, bool servizi);
+    // A discount box: a key in it clears SCONTI_BLOCCATI; leaving it while they
+    // are not blocked sets that discount (text read with 5 decimals) as
+    // applicaSconto does.
+    void collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi);
+    bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
     std::optional<GrigliaScrittura<REC_DETTAGLIO>> m_griglia;
 
@@ -80,8 +88,15 @@ private:
     void dopoCambio(int col, int riga);
     void disegna(QPainter& painter, const QRect& rect, const ui::GridCell& cella, const ui::CellText& testo) const;
 
+    struct CasellaSconto {
+        ui::NumberEdit* casella;
+        double REC_DETTAGLIO::*sconto;
+        bool servizi;
+    };
+
     bool m_prezzi;
     bool m_filtro;
+    std::vector<CasellaSconto> m_sconti;
 };
 
 // "FILTRO.DAT": the rows of the filter forms, in CARTELLA_TEMP.

@@ -72,7 +72,8 @@ TFGRIGLIA_FILTRO::TFGRIGLIA_FILTRO(const QString& nome, bool prezzi)
         auto* sconto = new QFormLayout;
         ui::FieldColumn campoSconto(sconto);
         SCONTOGEN = campoSconto.number("SCONTOGEN", QStringLiteral("Sconto per tutti i prodotti %"), 70);
-        SCONTOGEN->installEventFilter(this);
+        // The filter's general discount reaches services too.
+        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, true);
         layout->addLayout(sconto);
     }
     layout->addLayout(ui::buttonRow(
@@ -152,12 +153,6 @@ bool TFGRIGLIA_FILTRO::eventFilter(QObject* oggetto, QEvent* evento)
             BTROVAClick();
             return true;
         }
-    }
-    if (SCONTOGEN && oggetto == SCONTOGEN) {
-        if (evento->type() == QEvent::KeyPress)
-            SCONTI_BLOCCATI = false;
-        if (evento->type() == QEvent::FocusOut && !SCONTI_BLOCCATI)
-            applicaSconto(numeri::TESTO_A_REALE(SCONTOGEN->plainText(), 5), &REC_DETTAGLIO::SCONTO1, true);
     }
     return TFGRIGLIA_BASE::eventFilter(oggetto, evento);
 }

@@ -25,8 +25,6 @@ public:
     QPushButton* BABBANDONA = nullptr;
     ui::NumberEdit* SCONTOGEN = nullptr;
 
-    bool SCONTI_BLOCCATI = true;
-
     void BTROVAClick();
     void BCONFClick();
     void BABBANDONAClick();

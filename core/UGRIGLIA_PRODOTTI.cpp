@@ -98,8 +98,9 @@ TFGRIGLIA_PRODOTTI::TFGRIGLIA_PRODOTTI(const QString& nome, bool prezzi)
         ui::FieldColumn campi(sconti);
         SCONTOGEN = campi.number("SCONTOGEN", QStringLiteral("Sconto per tutti i prodotti %"), 70);
         SCONTOPIU = campi.number("SCONTOPIU", QStringLiteral("+ulteriore sconto %"), 70);
-        SCONTOGEN->installEventFilter(this);
-        SCONTOPIU->installEventFilter(this);
+        // The general discount and the further one, for every line but services.
+        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, false);
+        collegaSconto(SCONTOPIU, &REC_DETTAGLIO::SCONTO2, false);
         sotto->addLayout(sconti);
     }
     layout->addLayout(sotto);
@@ -193,30 +194,6 @@ void TFGRIGLIA_PRODOTTI::SpeedButton2Click()
 void TFGRIGLIA_PRODOTTI::BCONFClick()
 {
     accept();
-}
-
-bool TFGRIGLIA_PRODOTTI::eventFilter(QObject* oggetto, QEvent* evento)
-{
-    const bool sconto = oggetto == SCONTOGEN || oggetto == SCONTOPIU;
-    if (sconto && evento->type() == QEvent::KeyPress)
-        SCONTI_BLOCCATI = false;
-    if (sconto && evento->type() == QEvent::FocusOut && !SCONTI_BLOCCATI) {
-        if (oggetto == SCONTOGEN)
-            APPLICA_SCONTO_GENERALE();
-        else
-            APPLICA_SCONTO_AGGIUNTIVO();
-    }
-    return TFGRIGLIA_BASE::eventFilter(oggetto, evento);
-}
-
-void TFGRIGLIA_PRODOTTI::APPLICA_SCONTO_GENERALE()
-{
-    applicaSconto(numeri::TESTO_A_REALE(SCONTOGEN->plainText(), 5), &REC_DETTAGLIO::SCONTO1, false);
-}
-
-void TFGRIGLIA_PRODOTTI::APPLICA_SCONTO_AGGIUNTIVO()
-{
-    applicaSconto(numeri::TESTO_A_REALE(SCONTOPIU->plainText(), 5), &REC_DETTAGLIO::SCONTO2, false);
 }
 
 void MOSTRA_FGRIGLIA_PRODOTTI()

@@ -29,9 +29,6 @@ public:
     ui::NumberEdit* SCONTOGEN = nullptr;
     ui::NumberEdit* SCONTOPIU = nullptr;
 
-    // True from the showing of the form until a key in a discount box.
-    bool SCONTI_BLOCCATI = true;
-
     void RPRODOTTIClick();
     void SpeedButton1Click();
     void SpeedButton2Click();
@@ -43,11 +40,6 @@ public:
 protected:
     TFGRIGLIA_PRODOTTI(const QString& nome, bool prezzi);
     void FormShow() override;
-    bool eventFilter(QObject* oggetto, QEvent* evento) override;
-
-private:
-    void APPLICA_SCONTO_GENERALE();
-    void APPLICA_SCONTO_AGGIUNTIVO();
 };
 
 class TFGRIGLIA_PRODOTTI_QUANTITA : public TFGRIGLIA_PRODOTTI {
