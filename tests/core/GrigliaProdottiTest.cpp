@@ -418,6 +418,40 @@ TEST_F(GrigliaProdottiTest, TheQuantityGridOfTillTakingsShowsItsDepositReturnsWh
     });
 }
 
+TEST_F(GrigliaProdottiTest, TheQuantityFilterGoesToTheGridAfterAFindAndAddsBackQuantitiesWithoutPricing)
+{
+    DOCUMENTO.TIPO = 2;
+    preparaDocumento({dettaglio(1, "FUSTO", 2, [](REC_DETTAGLIO& r) {
+        r.LOTTO = "L2";
+        r.PREZZO = 7;
+    })});
+    apri<TFGRIGLIA_PRODOTTI_QUANTITA>([&](TFGRIGLIA_PRODOTTI_QUANTITA& f) {
+        script.then<TFGRIGLIA_FILTRO_QUANTITA>([&](TFGRIGLIA_FILTRO_QUANTITA& filtro) {
+            activate(filtro);
+            EXPECT_EQ(filtro.windowTitle(), QStringLiteral("DDT n. 12 del 12/12/2026 VIA ROMA 1"));
+            EXPECT_EQ(filtro.STGRID->colCount(), 3);
+            EXPECT_EQ(filtro.SCONTOGEN, nullptr);
+            filtro.LFILTRO->setFocus();
+            typeKeys(filtro, QStringLiteral("fusto"));
+            pressEnter(filtro);
+            EXPECT_EQ(focusedControl(filtro), QStringLiteral("STGRID"));
+            {
+                MessageScript messaggi;
+                messaggi.allowUnscripted();
+                scriviCella(filtro, *filtro.STGRID, 2, 1, QStringLiteral("21"));
+                EXPECT_EQ(messaggi.requests().size(), 1u) << "20 in stock";
+            }
+            scriviCella(filtro, *filtro.STGRID, 2, 1, QStringLiteral("5"));
+            click(filtro.BCONF);
+            EXPECT_EQ(dettaglioDi(FUSTO).QUANTITA, 5);
+            EXPECT_EQ(dettaglioDi(FUSTO).PREZZO, 7);
+            click(filtro.BABBANDONA);
+        });
+        click(f.SpeedButton1);
+        EXPECT_EQ(f.STGRID->cell(2, FUSTO), QStringLiteral("5"));
+    });
+}
+
 TEST_F(GrigliaProdottiTest, QuantityGridCaptionsNameTheDestination)
 {
     struct Caso {
