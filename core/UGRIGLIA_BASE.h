@@ -30,7 +30,7 @@ class NumberEdit;
 class StringGrid;
 } // namespace ui
 
-// "DETTAGLI.DAT" rows whose value is shown; below it a cell stays blank.
+// A value of a line is shown from this up; below it its cell stays blank.
 inline constexpr double VALORE_VISIBILE_MINIMO = 0.009;
 
 class TFGRIGLIA_BASE : public ui::Form {
