@@ -11,6 +11,10 @@
 // (for the second) the list in force. Target: within twice the reference. Each
 // time is the median of several runs; also the bytes the file layer read.
 //
+// Then one key in the product grid shown on every candidate row (about 5,000
+// lines): a quantity typed into a line, checked, written and priced again from
+// the list in force, against reading "DETTAGLI.DAT" and "LISTINO.TMP" once.
+//
 // Usage: bench_listino_vigore [runs]
 
 #include "support/DatiDiProva.h"
@@ -21,6 +25,11 @@
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGRIGLIA_PRODOTTI.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/StringGrid.h"
 #include "platform/files/RecordFile.h"
 
 #include <QApplication>
@@ -225,5 +234,34 @@ int main(int argc, char** argv)
     std::printf("\n\"Tutti\" gives %zu lines, \"Solo in listino\" %zu; the candidates alone take %.2f ms; the list "
                 "in force (CARICA_LISTINO) takes %.2f ms\n",
                 righeTutti, righeInListino, candidati * 1e3, listino * 1e3);
+
+    // One key in the grid of every candidate row.
+    daCapo();
+    dati::PREPARA_GIACENZE_DOCUMENTO(giacenze);
+    LARGHEZZA_MASSIMA_FORM = 1200;
+    ALTEZZA_MASSIMA_FORM = 700;
+    DOCUMENTO.TIPO = 3;
+    DOCUMENTO_CORRENTE.ID = 0;
+    TFGRIGLIA_PRODOTTI griglia;
+    griglia.RPRODOTTI->setItemIndex(FILTRO_PRODOTTI::TUTTI);
+    griglia.show();
+    app.processEvents();
+    const int righeGriglia = griglia.STGRID->rowCount() - 1;
+    const int riga = righeGriglia / 2;
+    int tasto = 0;
+    const auto unTasto = [&] {
+        // Quantities 1 and 2 by turns, so that every key changes the line.
+        griglia.STGRID->editTextChanged(4, riga, QString::number(tasto++ % 2 + 1));
+    };
+    const double tastoGriglia = timed(unTasto);
+    const std::int64_t bytesTasto = bench::bytesReadBy(unTasto);
+    std::vector<QString> righeEListino = {FILE_DETTAGLI_DOCUMENTO(), FILE_LISTINO_TMP()};
+    std::int64_t bytesRigheEListino = 0;
+    const double leggiRigheEListino = timed([&] { bytesRigheEListino = bench::leggiUnaVolta(righeEListino, block); });
+    std::printf("\n");
+    bench::printHeader();
+    bench::printRow("one key in the grid (write and price)", tastoGriglia * 1e3, leggiRigheEListino * 1e3, 2.0,
+                    bytesTasto, bytesRigheEListino);
+    std::printf("\nthe grid shows %d lines\n", righeGriglia);
     return 0;
 }

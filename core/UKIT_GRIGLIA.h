@@ -32,6 +32,10 @@
 // - Enter moves to the first edited column of the next row, and from the last row
 //   to the control the grid names.
 //
+// - A form may draw the cells itself (disegno) and be told of each change of an
+//   edited cell, taken or refused (dopoCambio); after it rewrote a record on its
+//   own it reads it again with rileggi().
+//
 // The columns without `scrivi` come first and are the grid's fixed columns. The
 // form keeps the grid's file up to date: after it rewrote the work file itself it
 // loads it again with carica(), which may give the edited cells a placeholder to
@@ -154,7 +158,10 @@ public:
             editor.setAlignment(Qt::AlignCenter);
         });
         griglia->setCellPainter([this](QPainter& painter, const QRect& rect, const ui::GridCell& cella) {
-            ui::drawGridCell(painter, rect, cella, testoDisegnato(cella.col, cella.row));
+            if (m_disegno)
+                m_disegno(painter, rect, cella, testoDisegnato(cella.col, cella.row));
+            else
+                ui::drawGridCell(painter, rect, cella, testoDisegnato(cella.col, cella.row));
         });
         m_cambio = QObject::connect(griglia, &ui::StringGrid::editTextChanged,
                                     [this](int col, int riga, const QString& testo) { cambiata(col, riga, testo); });
@@ -199,6 +206,26 @@ public:
         m_griglia->redraw();
     }
 
+    // Draws each cell in place of ui::drawGridCell, given the text the grid would draw.
+    using Disegno = std::function<void(QPainter&, const QRect&, const ui::GridCell&, const ui::CellText&)>;
+    void impostaDisegno(Disegno disegno)
+    {
+        m_disegno = std::move(disegno);
+        m_griglia->redraw();
+    }
+
+    // Called after each change of an edited cell's text, whether its column took it or not.
+    void impostaDopoCambio(std::function<void(int col, int riga)> dopo) { m_dopoCambio = std::move(dopo); }
+
+    // Reads row r's record again from the work file, after the form rewrote it.
+    void rileggi(int riga)
+    {
+        if (riga < 1 || riga > righe())
+            return;
+        m_copia[static_cast<std::size_t>(riga - 1)] = files::RecordFile<R>(m_percorso).read(riga - 1);
+        m_griglia->redraw();
+    }
+
     const QString& percorso() const { return m_percorso; }
     int righe() const { return static_cast<int>(m_copia.size()); }
     // The record of row r (from 1), as the work file holds it.
@@ -236,6 +263,13 @@ private:
         const auto& scrivi = m_colonne[col].scrivi;
         if (!scrivi || riga < 1 || riga > righe())
             return;
+        scriviCella(col, riga, testo, scrivi);
+        if (m_dopoCambio)
+            m_dopoCambio(col, riga);
+    }
+
+    void scriviCella(int col, int riga, const QString& testo, const std::function<bool(R&, const QString&)>& scrivi)
+    {
         R nuovo = record(riga);
         if (!scrivi(nuovo, testo)) {
             m_griglia->setCell(col, riga, QString());
@@ -258,5 +292,7 @@ private:
     QString m_percorso;
     QString m_segnaposto;
     std::vector<R> m_copia;
+    Disegno m_disegno;
+    std::function<void(int, int)> m_dopoCambio;
     QMetaObject::Connection m_cambio;
 };
