@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRadioButton>
 
 #include <functional>
 #include <string>
