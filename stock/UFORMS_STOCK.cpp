@@ -1,5 +1,9 @@
 #include "stock/UFORMS_STOCK.h"
 
+#include "core/UFORM_REGISTRO.h"
+#include "stock/UPROD_SCEGLI.h"
+
 void REGISTRA_FORMS_STOCK()
 {
+    REGISTRA_FORM(QStringLiteral("FPROD_SCEGLI"), [] { ui::Form::instance<TFPROD_SCEGLI>().showModal(); });
 }

@@ -1,0 +1,90 @@
+#include "stock/ULOTTI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include <vector>
+
+namespace {
+
+constexpr int LARGHEZZA_RIGA_LOTTO = 92;
+constexpr int INIZIO_ID_RIGA_LOTTO = 94; // characters 95 to 100
+constexpr int LARGHEZZA_ID_RIGA_LOTTO = 6;
+
+// The first lot of the file the test accepts gets the expiry, rewritten in place.
+template <class Test>
+bool riscriviScadenza(const QString& percorso, double scadenza, Test&& accetta)
+{
+    BloccoFile blocco(percorso);
+    files::RecordFile<REC_ARTICOLO> giacenze(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    const auto lotti = giacenze.view();
+    for (std::size_t i = 0; i < lotti.size(); ++i) {
+        REC_ARTICOLO lotto = lotti[i];
+        if (!accetta(lotto))
+            continue;
+        lotto.SCADENZA = scadenza;
+        giacenze.write(static_cast<std::int64_t>(i), lotto);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString RIGA_SCELTA_LOTTO(const REC_ARTICOLO& lotto)
+{
+    const QString testo = lotto.CODICE.text().trimmed() + QStringLiteral(" lotto:") + lotto.LOTTO.text().trimmed()
+                          + QStringLiteral(" scad.") + files::formatDayCount(lotto.SCADENZA) + QLatin1Char(' ')
+                          + lotto.DESCRIZIONE.text().trimmed() + QLatin1Char(' ')
+                          + numeri::FORMATTA_NUMERO(0, 0, lotto.QUANTITA).trimmed();
+    return testo.leftJustified(LARGHEZZA_RIGA_LOTTO, QLatin1Char(' '), true) + QStringLiteral(" -")
+           + QString::number(lotto.ID).rightJustified(LARGHEZZA_ID_RIGA_LOTTO);
+}
+
+std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga)
+{
+    return numeri::TESTO_A_INTERO(riga.mid(INIZIO_ID_RIGA_LOTTO, LARGHEZZA_ID_RIGA_LOTTO));
+}
+
+namespace dati {
+
+bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, std::int32_t idLotto, double scadenza, bool ogniDeposito)
+{
+    // The deposits are listed before the unit: the list is a work file.
+    std::vector<std::int32_t> altri;
+    if (ogniDeposito) {
+        for (const REC_DITTA& d : CREA_ELENCO_MAGAZZINI())
+            altri.push_back(d.INTER1);
+        altri.push_back(CODICE_DEPOSITO::ORDINI);
+    }
+    bool trovato = false;
+    ESEGUI_IN_UNITA(QStringLiteral("MODIFICA DELLA SCADENZA DI UN LOTTO"), [&] {
+        std::optional<REC_ARTICOLO> scelto;
+        trovato = riscriviScadenza(FILE_GIACENZE(deposito), scadenza, [&](const REC_ARTICOLO& l) {
+            if (l.ID != idLotto)
+                return false;
+            scelto = l;
+            return true;
+        });
+        if (!trovato)
+            return;
+        const auto codice = scelto->CODICE.trimmedBytes();
+        const auto lotto = scelto->LOTTO.trimmedBytes();
+        for (const std::int32_t d : altri) {
+            const QString percorso = FILE_GIACENZE(d);
+            if (d == deposito || !files::fileExists(percorso))
+                continue;
+            riscriviScadenza(percorso, scadenza, [&](const REC_ARTICOLO& l) {
+                return l.CODICE.trimmedBytes() == codice && l.LOTTO.trimmedBytes() == lotto;
+            });
+        }
+    });
+    return trovato;
+}
+
+} // namespace dati

@@ -1,0 +1,29 @@
+#pragma once
+
+// Stock lots as the stock forms list and change them: the line of a lot in a
+// chooser, and the change of a lot's expiry.
+
+#include "core/UGLOBALI_ARTICOLI.h"
+
+#include <QString>
+
+#include <cstdint>
+
+// The line of a lot in a chooser: code, " lotto:", lot, " scad.", expiry,
+// description and quantity, padded and cut to 92 characters, then " -" and the
+// lot's id right-aligned in 6 (characters 95 to 100).
+QString RIGA_SCELTA_LOTTO(const REC_ARTICOLO& lotto);
+// The id a chooser line carries in its characters 95 to 100.
+std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga);
+
+namespace dati {
+
+// The lot of that id in the deposit's stock file takes the new expiry; with
+// `ogniDeposito` so does the first lot of the same code and lot in the stock file
+// of every other deposit that has one (shop, van sales, each deposit of the
+// table, the goods set aside for orders). Only the expiry changes. One unit of
+// work under the lock of each stock file it touches: every file changes, or none
+// does (FileError). False when the lot is no longer in the deposit's file.
+bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, std::int32_t idLotto, double scadenza, bool ogniDeposito);
+
+} // namespace dati

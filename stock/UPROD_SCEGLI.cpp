@@ -1,0 +1,312 @@
+#include "stock/UPROD_SCEGLI.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UKIT_FORM.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+#include "platform/ui/WaitCursor.h"
+#include "stock/ULOTTI.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+constexpr int TUTTE_LE_CLASSI = 4; // the option "TUTTI" of TIPART
+constexpr std::int32_t MODO_DEPOSITO = 21;
+
+QString lavoro(const char* nome)
+{
+    return joinPath(CARTELLA_TEMP, QLatin1String(nome));
+}
+
+} // namespace
+
+TFPROD_SCEGLI::TFPROD_SCEGLI()
+    : Form(QStringLiteral("FPROD_SCEGLI"))
+{
+    setWindowTitle(QStringLiteral("Scegli il prodotto"));
+    auto* colonna = new QVBoxLayout(this);
+
+    TIPART = ui::named(new ui::RadioGroup(QString(),
+                                          {QStringLiteral("Materie prime per le cotte"),
+                                           QStringLiteral("Articoli per il condizionamento e imballaggi"),
+                                           QStringLiteral("Prodotti finiti acquistati da altri e pronti per la rivendita"),
+                                           QStringLiteral("Cespiti - Beni strumentali annortizzabili"),
+                                           QStringLiteral("TUTTI"),
+                                           QStringLiteral("Unità di birra finita di produzione propria"),
+                                           QStringLiteral("Composizioni - Confezioni di Unità")},
+                                          2, this),
+                       "TIPART");
+    TIPART->setItemIndex(TUTTE_LE_CLASSI);
+    colonna->addWidget(TIPART);
+
+    ui::FieldColumn campi(new QFormLayout);
+    CODICE = campi.text("CODICE", QStringLiteral("Filtra per codice"), 200, 20, ui::TextCase::Upper);
+    BCODICE = ui::makeButton(this, "BCODICE", QStringLiteral("..."), ui::Focus::None);
+    BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
+    campi.beside({BCODICE});
+    CELENCO = campi.combo("CELENCO", QStringLiteral("Seleziona:"), 760, true);
+    CELENCO->setMaxVisibleItems(15);
+    CELENCO->setCompleter(nullptr);
+    CELENCO->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    colonna->addLayout(campi.layout());
+
+    colonna->addLayout(ui::buttonRow(
+        this, {{&BLISTA, "BLISTA", QStringLiteral("Seleziona da lista"), [this] { BLISTAClick(); }},
+               {&SpeedButton1, "SpeedButton1", QStringLiteral("Aggiorna l'elenco"), [this] { caricaElenco(true); },
+                ui::Focus::None},
+               ui::stretch()}));
+
+    Memo1 = ui::named(new QPlainTextEdit(this), "Memo1");
+    Memo1->setReadOnly(true);
+    Memo1->setFocusPolicy(Qt::NoFocus);
+    Memo1->setFixedHeight(90);
+    colonna->addWidget(Memo1);
+
+    ui::FieldColumn scadenza(new QFormLayout);
+    DATSCA = scadenza.date("DATSCA", QStringLiteral("Data scadenza lotto"));
+    LDATSCA = ui::named(qobject_cast<QLabel*>(scadenza.layout()->labelForField(DATSCA)), "LDATSCA");
+    colonna->addLayout(scadenza.layout());
+
+    caperto = ui::named(new QCheckBox(QStringLiteral("mantieni il form aperto"), this), "caperto");
+    caperto->setChecked(true);
+    colonna->addWidget(caperto);
+
+    colonna->addLayout(ui::buttonRow(
+        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                [this] { return BCONFEnter(); }},
+               ui::stretch(),
+               {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+               {&BINFO, "BINFO", QStringLiteral("Info"),
+                [] { APRI_MANUALE(MODO == MODO_DEPOSITO ? QStringLiteral("12") : QStringLiteral("11")); },
+                ui::Focus::None}}));
+
+    ui::setFocusOrder({TIPART, CODICE, CELENCO, DATSCA, BCONF, caperto, BLISTA, BABBAN});
+
+    connect(TIPART, &ui::RadioGroup::itemClicked, this, [this] { TIPARTClick(); });
+    ui::onExit(CODICE, [this] { CODICEExit(); });
+    connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
+    connect(CELENCO, &QComboBox::currentTextChanged, this, [this] { CELENCOChange(); });
+    connect(CELENCO, &QComboBox::activated, this, [this] {
+        if (!caricaLotto())
+            CELENCO->setFocus();
+    });
+    ui::onEnter(CELENCO, [this] { CELENCO->setEditText(QString()); });
+    ui::onEnter(DATSCA, [this] { caricaLotto(); });
+    ui::onExit(DATSCA, [this] { DATSCAExit(); });
+}
+
+QString TFPROD_SCEGLI::fileGiacenze() const
+{
+    return FILE_GIACENZE(std::max<std::int32_t>(DEPOSITO_CORRENTE.INTER1, CODICE_DEPOSITO::PRINCIPALE));
+}
+
+void TFPROD_SCEGLI::FormShow()
+{
+    QString titolo = QStringLiteral("Modifica la scadenza di un lotto");
+    if (DEPOSITO_CORRENTE.INTER1 > 0)
+        titolo += QLatin1Char(' ') + DEPOSITO_CORRENTE.RAGSOC.text().trimmed() + QLatin1Char(' ')
+                  + DEPOSITO_CORRENTE.LOCALI.text().trimmed();
+    setWindowTitle(titolo);
+    m_codificheDaRifare = true;
+    caricaElenco(true);
+    svuota();
+}
+
+void TFPROD_SCEGLI::svuota()
+{
+    Memo1->clear();
+    CELENCO->setEditText(QString());
+    CODICE->clear();
+    CELENCO->setFocus();
+}
+
+void TFPROD_SCEGLI::caricaElenco(bool forza)
+{
+    const QString filtro = CODICE->text().trimmed();
+    if (m_caricato && !forza && filtro == m_ultimoFiltro)
+        return;
+    const int classe = TIPART->itemIndex();
+    OPERAZIONE_PROTETTA([&] {
+        const ui::WaitCursor clessidra;
+        std::vector<REC_ARTICOLO> lotti;
+        files::TextWriter righe;
+        QStringList testi;
+        for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(fileGiacenze())) {
+            if (classe != TUTTE_LE_CLASSI && lotto.TIPO_ARTICOLO != classe)
+                continue;
+            if (!lotto.CODICE.text().contains(filtro))
+                continue;
+            lotti.push_back(lotto);
+            testi << RIGA_SCELTA_LOTTO(lotto);
+            righe.line(testi.back());
+        }
+        files::writeRecords(lavoro("GIACENZE.DAT"), lotti);
+        righe.save(lavoro("GIACENZE.TXT"));
+        ui::setComboLines(CELENCO, testi);
+        CELENCO->setCurrentIndex(-1);
+        m_ultimoFiltro = filtro;
+        m_caricato = true;
+    });
+    CELENCO->setFocus();
+}
+
+void TFPROD_SCEGLI::ricostruisciCodifiche()
+{
+    const int classe = TIPART->itemIndex();
+    std::vector<REC_ARTICOLO> articoli;
+    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
+        if (a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && (classe == TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe))
+            articoli.push_back(a);
+    }
+    files::writeRecords(lavoro("CODIFICHE.TAB"), articoli);
+    m_codificheDaRifare = false;
+}
+
+void TFPROD_SCEGLI::TIPARTClick()
+{
+    CODICE->clear();
+    m_codificheDaRifare = true;
+    caricaElenco(true);
+}
+
+void TFPROD_SCEGLI::CODICEExit()
+{
+    caricaElenco(false);
+}
+
+void TFPROD_SCEGLI::BCODICEClick()
+{
+    OPERAZIONE_PROTETTA([this] {
+        if (m_codificheDaRifare)
+            ricostruisciCodifiche();
+        if (!SCEGLI_DA_ELENCO(lavoro("CODIFICHE.TAB")) || ID_SCELTO < 0) {
+            CODICE->clear();
+            return;
+        }
+        if (const auto a = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro("CODIFICHE.TAB"))) {
+            CODICE->setText(a->record.CODICE.text().trimmed());
+            caricaElenco(false);
+        }
+    });
+}
+
+int TFPROD_SCEGLI::rigaScelta() const
+{
+    return CELENCO->findText(CELENCO->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+void TFPROD_SCEGLI::CELENCOChange()
+{
+    const int riga = rigaScelta();
+    if (riga < 0)
+        return;
+    if (CELENCO->currentIndex() != riga)
+        CELENCO->setCurrentIndex(riga);
+    if (caricaLotto())
+        DATSCA->setDayCount(ARTICOLO_IN_MODIFICA.SCADENZA);
+}
+
+void TFPROD_SCEGLI::mostraLotto(const REC_ARTICOLO& lotto)
+{
+    ARTICOLO_IN_MODIFICA = lotto;
+    Memo1->setPlainText(lotto.CODICE.text().trimmed() + QStringLiteral(" Lotto: ") + lotto.LOTTO.text().trimmed()
+                        + QStringLiteral(" data scadenza: ") + files::formatDayCount(lotto.SCADENZA) + QLatin1Char('\n')
+                        + lotto.DESCRIZIONE.text().trimmed() + QLatin1Char('\n') + QStringLiteral("Quantità: ")
+                        + numeri::FORMATTA_NUMERO(0, 0, lotto.QUANTITA).trimmed() + QLatin1Char(' ')
+                        + lotto.UNITA_MISURA.text().trimmed() + QStringLiteral("\n "));
+}
+
+bool TFPROD_SCEGLI::caricaLotto()
+{
+    const int riga = rigaScelta();
+    if (riga < 0)
+        return false;
+    bool trovato = false;
+    OPERAZIONE_PROTETTA([&] {
+        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_RIGA_SCELTA_LOTTO(CELENCO->itemText(riga)), fileGiacenze());
+        if (lotto) {
+            mostraLotto(lotto->record);
+            trovato = true;
+        }
+    });
+    return trovato;
+}
+
+void TFPROD_SCEGLI::BLISTAClick()
+{
+    caricaElenco(true);
+    if (!SCEGLI_DA_ELENCO(lavoro("GIACENZE.DAT")) || ID_SCELTO < 0)
+        return;
+    OPERAZIONE_PROTETTA([this] {
+        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro("GIACENZE.DAT"));
+        if (!lotto)
+            return;
+        CELENCO->setEditText(RIGA_SCELTA_LOTTO(lotto->record));
+        if (caricaLotto())
+            DATSCA->setDayCount(ARTICOLO_IN_MODIFICA.SCADENZA);
+        DATSCA->setFocus();
+    });
+}
+
+void TFPROD_SCEGLI::DATSCAExit()
+{
+    if (!DATSCA->dayCount())
+        DATSCA->setFocus();
+}
+
+bool TFPROD_SCEGLI::BCONFEnter()
+{
+    if (caricaLotto())
+        return true;
+    CELENCO->setFocus();
+    return false;
+}
+
+void TFPROD_SCEGLI::BCONFClick()
+{
+    DA_MENU = false;
+    const int riga = rigaScelta();
+    const std::optional<double> scadenza = DATSCA->dayCount();
+    if (riga < 0 || !scadenza || !caricaLotto())
+        return;
+    const std::int32_t deposito = std::max<std::int32_t>(DEPOSITO_CORRENTE.INTER1, CODICE_DEPOSITO::PRINCIPALE);
+    const bool ogniDeposito = MODO != MODO_DEPOSITO && deposito == CODICE_DEPOSITO::PRINCIPALE;
+    const bool fatto = OPERAZIONE_PROTETTA([&] {
+        const ui::WaitCursor clessidra;
+        dati::CAMBIA_SCADENZA_LOTTO(deposito, ARTICOLO_IN_MODIFICA.ID, *scadenza, ogniDeposito);
+    });
+    if (!fatto) {
+        // nothing was written: the choice and the typed expiry stay for another try
+        DATSCA->setFocus();
+        return;
+    }
+    caricaElenco(true);
+    if (caperto->isChecked())
+        svuota();
+    else
+        accept();
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// The lot chooser: a stock lot of the main warehouse (mode 1) or of the deposit
+// in DEPOSITO_CORRENTE (mode 21), filtered by article class and code, takes a new
+// expiry. From the main warehouse the expiry goes to the same code and lot in
+// every deposit; from a deposit it stays there.
+
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+namespace ui {
+class DateEdit;
+class RadioGroup;
+class TextEdit;
+} // namespace ui
+
+class TFPROD_SCEGLI : public ui::Form {
+public:
+    TFPROD_SCEGLI();
+
+    ui::RadioGroup* TIPART;
+    ui::TextEdit* CODICE;
+    QPushButton* BCODICE;
+    QComboBox* CELENCO;
+    QPushButton* BLISTA;
+    QPushButton* SpeedButton1;
+    QPlainTextEdit* Memo1;
+    ui::DateEdit* DATSCA;
+    QLabel* LDATSCA;
+    QCheckBox* caperto;
+    QPushButton* BCONF;
+    QPushButton* BABBAN;
+    QPushButton* BINFO;
+
+    void TIPARTClick();
+    void CODICEExit();
+    void BCODICEClick();
+    void CELENCOChange();
+    void BLISTAClick();
+    void DATSCAExit();
+    bool BCONFEnter();
+    void BCONFClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    // The lots of the chosen class whose code holds the filter, into the list
+    // and its work files; nothing when the filter is that of the last load,
+    // unless a reload is forced.
+    void caricaElenco(bool forza);
+    void ricostruisciCodifiche();
+    // The lot of the chosen line, read again from the stock file and shown; false
+    // when no line is chosen or the lot is gone.
+    bool caricaLotto();
+    int rigaScelta() const;
+    void mostraLotto(const struct REC_ARTICOLO& lotto);
+    void svuota();
+    QString fileGiacenze() const;
+
+    QString m_ultimoFiltro;
+    bool m_caricato = false;
+    bool m_codificheDaRifare = true;
+};

@@ -1,0 +1,180 @@
+// The change of a lot's expiry: from the main warehouse it reaches the same code
+// and lot in every deposit's stock file, from a deposit it stays there; nothing
+// but the expiry changes, and a write that fails at any step leaves every file
+// as it was, with the error box.
+
+#include "stock/UPROD_SCEGLI.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/FaultInjection.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
+#include "stock/UFORMS_STOCK.h"
+#include "stock/ULOTTI.h"
+
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+constexpr std::int32_t DEPOSITO_UTENTE = 12;
+const double VECCHIA = giorno(2027, 5, 31);
+const double NUOVA = giorno(2028, 1, 15);
+
+REC_ARTICOLO lotto(std::int32_t id, const char* codice, const char* l, std::int32_t classe = TIPO_ARTICOLO::MP)
+{
+    return articolo(id, QString::fromLatin1(codice), QString::fromLatin1(l), VECCHIA, 10 * id,
+                    [classe](REC_ARTICOLO& r) {
+                        r.TIPO_ARTICOLO = classe;
+                        RIEMPI_SPAZI(r);
+                    });
+}
+
+// MALTO L1 stands in the main warehouse, the shop, the orders deposit and the
+// user's deposit 12, not in the van sales; MALTO L2 and LUPPOLO L1 beside it.
+std::map<std::int32_t, std::vector<REC_ARTICOLO>> giacenze()
+{
+    return {
+        {CODICE_DEPOSITO::PRINCIPALE, {lotto(1, "LUPPOLO", "L1"), lotto(2, "MALTO", "L1"), lotto(3, "MALTO", "L2")}},
+        {CODICE_DEPOSITO::SPACCIO, {lotto(1, "MALTO", "L2"), lotto(2, "MALTO", "L1")}},
+        {CODICE_DEPOSITO::TENTATA_VENDITA, {lotto(4, "LUPPOLO", "L1")}},
+        {CODICE_DEPOSITO::ORDINI, {lotto(5, "MALTO", "L1")}},
+        {DEPOSITO_UTENTE, {lotto(6, "MALTO", "L1", TIPO_ARTICOLO::CN)}},
+    };
+}
+
+void semina()
+{
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
+                        std::vector<REC_DITTA>{ditta(DEPOSITO_UTENTE, QStringLiteral("CANTINA"),
+                                                     [](REC_DITTA& d) { d.INTER1 = DEPOSITO_UTENTE; })});
+    for (const auto& [deposito, lotti] : giacenze())
+        files::writeRecords(FILE_GIACENZE(deposito), lotti);
+}
+
+class ScadenzaLotto : public testing::Test {
+protected:
+    void SetUp() override { REGISTRA_FORMS_STOCK(); }
+    void TearDown() override { ui::destroyForms(); }
+
+    // Opens the chooser on the deposit as its menu road does, chooses the line of
+    // the lot with that id, types the new expiry and confirms. Returns the write
+    // steps of the change; `scrive` runs right before the confirmation. The list's
+    // reload that follows writes only work files: its steps, measured by a reload
+    // asked with "Aggiorna l'elenco" over work files made stale, are not counted.
+    static int cambia(std::int32_t modo, std::int32_t deposito, std::int32_t id,
+                      const std::function<void()>& scrive = [] {})
+    {
+        int passi = 0;
+        DialogScript forms;
+        forms.then<TFPROD_SCEGLI>([&](TFPROD_SCEGLI& f) {
+            activate(f);
+            int riga = -1;
+            for (int i = 0; i < f.CELENCO->count(); ++i) {
+                if (ID_RIGA_SCELTA_LOTTO(f.CELENCO->itemText(i)) == id)
+                    riga = i;
+            }
+            ASSERT_GE(riga, 0);
+            chooseItem(*f.CELENCO, riga);
+            EXPECT_EQ(f.DATSCA->dayCount(), VECCHIA);
+            f.DATSCA->setDayCount(NUOVA);
+            f.BCONF->setFocus();
+            files::FaultInjection::reset();
+            scrive();
+            click(f.BCONF);
+            passi = files::FaultInjection::stepsSoFar();
+            files::FaultInjection::reset();
+            for (const char* lavoro : {"GIACENZE.DAT", "GIACENZE.TXT"})
+                writeBytesFile(joinPath(CARTELLA_TEMP, QLatin1String(lavoro)), QByteArray("x"));
+            files::FaultInjection::reset();
+            click(f.SpeedButton1);
+            passi -= files::FaultInjection::stepsSoFar();
+            files::FaultInjection::reset();
+            f.reject();
+        });
+        MODO = modo;
+        DEPOSITO_CORRENTE = ditta(deposito, QStringLiteral("DEPOSITO"), [deposito](REC_DITTA& d) { d.INTER1 = deposito; });
+        MOSTRA_FORM(QStringLiteral("FPROD_SCEGLI"));
+        return passi;
+    }
+};
+
+struct Caso {
+    const char* nome;
+    std::int32_t modo;
+    std::int32_t deposito;
+    std::int32_t id;
+    // the lots that take the new expiry, by deposit and id
+    std::vector<std::pair<std::int32_t, std::int32_t>> cambiati;
+};
+
+TEST_F(ScadenzaLotto, TheExpiryReachesTheDepositsAsTheMenuRoadSays)
+{
+    const std::vector<Caso> casi = {
+        {"dal magazzino principale, ogni deposito che ha il lotto",
+         1,
+         CODICE_DEPOSITO::PRINCIPALE,
+         2,
+         {{CODICE_DEPOSITO::PRINCIPALE, 2}, {CODICE_DEPOSITO::SPACCIO, 2}, {CODICE_DEPOSITO::ORDINI, 5},
+          {DEPOSITO_UTENTE, 6}}},
+        {"da un altro deposito, solo quel deposito", 21, CODICE_DEPOSITO::SPACCIO, 2, {{CODICE_DEPOSITO::SPACCIO, 2}}},
+        {"dal deposito ordini, solo quel deposito", 21, CODICE_DEPOSITO::ORDINI, 5, {{CODICE_DEPOSITO::ORDINI, 5}}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder cartella;
+        semina();
+        cambia(c.modo, c.deposito, c.id);
+        for (const auto& [deposito, lotti] : giacenze()) {
+            std::vector<REC_ARTICOLO> attesi = lotti;
+            for (REC_ARTICOLO& l : attesi) {
+                if (std::find(c.cambiati.begin(), c.cambiati.end(), std::pair{deposito, l.ID}) != c.cambiati.end())
+                    l.SCADENZA = NUOVA;
+            }
+            const std::vector<REC_ARTICOLO> letti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito));
+            ASSERT_EQ(letti.size(), attesi.size()) << deposito;
+            for (std::size_t i = 0; i < letti.size(); ++i)
+                EXPECT_EQ(readBytes(FILE_GIACENZE(deposito)).mid(static_cast<qsizetype>(i * sizeof(REC_ARTICOLO)),
+                                                                 sizeof(REC_ARTICOLO)),
+                          QByteArray(reinterpret_cast<const char*>(&attesi[i]), sizeof(REC_ARTICOLO)))
+                    << "deposito " << deposito << ", lotto " << attesi[i].ID;
+        }
+    }
+}
+
+TEST_F(ScadenzaLotto, AWriteThatFailsAtAnyStepLeavesEveryStockFileAsItWas)
+{
+    expectEveryFailingStepLeavesTheFiles(semina, [](const std::function<void()>& scrive) {
+        return cambia(1, CODICE_DEPOSITO::PRINCIPALE, 2, scrive);
+    });
+}
+
+TEST_F(ScadenzaLotto, TheChooserLineCarriesTheIdInItsLastSixCharacters)
+{
+    const REC_ARTICOLO l = articolo(4321, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QStringLiteral("LOTTO-1"),
+                                    giorno(2027, 5, 31), 1234.5, [](REC_ARTICOLO& r) { r.DESCRIZIONE = "MALTO PALE"; });
+    const QString riga = RIGA_SCELTA_LOTTO(l);
+    EXPECT_EQ(riga, QStringLiteral("ABCDEFGHIJKLMNOPQRST lotto:LOTTO-1 scad.31/05/2027 MALTO PALE 1.234,5")
+                            .leftJustified(92)
+                        + QStringLiteral(" -  4321"));
+    EXPECT_EQ(ID_RIGA_SCELTA_LOTTO(riga), 4321);
+}
+
+} // namespace
