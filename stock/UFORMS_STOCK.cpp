@@ -1,9 +1,12 @@
 #include "stock/UFORMS_STOCK.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "stock/UPROD_MOSTRA_MOV_MAGAZZINO.h"
 #include "stock/UPROD_SCEGLI.h"
 
 void REGISTRA_FORMS_STOCK()
 {
     REGISTRA_FORM(QStringLiteral("FPROD_SCEGLI"), [] { ui::Form::instance<TFPROD_SCEGLI>().showModal(); });
+    REGISTRA_FORM(QStringLiteral("FPROD_MOSTRA_MOV_MAGAZZINO"),
+                  [] { ui::Form::instance<TFPROD_MOSTRA_MOV_MAGAZZINO>().showModal(); });
 }
