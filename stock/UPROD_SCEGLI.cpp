@@ -166,8 +166,11 @@ void TFPROD_SCEGLI::caricaElenco(bool forza)
         }
         files::writeRecords(lavoro("GIACENZE.DAT"), lotti);
         righe.save(lavoro("GIACENZE.TXT"));
+        // the lines change under the text: that is no choice of the user's
+        m_caricando = true;
         ui::setComboLines(CELENCO, testi);
         CELENCO->setCurrentIndex(-1);
+        m_caricando = false;
         m_ultimoFiltro = filtro;
         m_caricato = true;
     });
@@ -221,6 +224,8 @@ int TFPROD_SCEGLI::rigaScelta() const
 
 void TFPROD_SCEGLI::CELENCOChange()
 {
+    if (m_caricando)
+        return;
     const int riga = rigaScelta();
     if (riga < 0)
         return;

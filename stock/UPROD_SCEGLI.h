@@ -67,4 +67,5 @@ private:
     QString m_ultimoFiltro;
     bool m_caricato = false;
     bool m_codificheDaRifare = true;
+    bool m_caricando = false; // the list is being loaded
 };

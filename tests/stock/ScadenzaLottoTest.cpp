@@ -5,11 +5,14 @@
 
 #include "stock/UPROD_SCEGLI.h"
 
+#include "core/UAZIONI.h"
 #include "core/UFORM_REGISTRO.h"
+#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_STATO.h"
+#include "core/ULISTVIEW.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -35,6 +38,9 @@ using files::joinPath;
 namespace {
 
 constexpr std::int32_t DEPOSITO_UTENTE = 12;
+// "Deposito fiscale > Modifica la scadenza del lotto", "Altri Depositi > Modifica la scadenza di un lotto"
+constexpr int DEPOSITO_FISCALE = 301;
+constexpr int ALTRI_DEPOSITI = 302;
 const double VECCHIA = giorno(2027, 5, 31);
 const double NUOVA = giorno(2028, 1, 15);
 
@@ -74,16 +80,18 @@ protected:
     void SetUp() override { REGISTRA_FORMS_STOCK(); }
     void TearDown() override { ui::destroyForms(); }
 
-    // Opens the chooser on the deposit as its menu road does, chooses the line of
+    // Opens the chooser through the menu action (for another deposit, picking the
+    // deposit in the list that follows), chooses the line of
     // the lot with that id, types the new expiry and confirms. Returns the write
     // steps of the change; `scrive` runs right before the confirmation. The list's
     // reload that follows writes only work files: its steps, measured by a reload
     // asked with "Aggiorna l'elenco" over work files made stale, are not counted.
-    static int cambia(std::int32_t modo, std::int32_t deposito, std::int32_t id,
-                      const std::function<void()>& scrive = [] {})
+    static int cambia(int azione, std::int32_t deposito, std::int32_t id, const std::function<void()>& scrive = [] {})
     {
         int passi = 0;
         DialogScript forms;
+        if (azione == ALTRI_DEPOSITI)
+            forms.then<TFLISTVIEW>(pickRecord(deposito));
         forms.then<TFPROD_SCEGLI>([&](TFPROD_SCEGLI& f) {
             activate(f);
             int riga = -1;
@@ -109,16 +117,14 @@ protected:
             files::FaultInjection::reset();
             f.reject();
         });
-        MODO = modo;
-        DEPOSITO_CORRENTE = ditta(deposito, QStringLiteral("DEPOSITO"), [deposito](REC_DITTA& d) { d.INTER1 = deposito; });
-        MOSTRA_FORM(QStringLiteral("FPROD_SCEGLI"));
+        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
         return passi;
     }
 };
 
 struct Caso {
     const char* nome;
-    std::int32_t modo;
+    int azione;
     std::int32_t deposito;
     std::int32_t id;
     // the lots that take the new expiry, by deposit and id
@@ -129,19 +135,21 @@ TEST_F(ScadenzaLotto, TheExpiryReachesTheDepositsAsTheMenuRoadSays)
 {
     const std::vector<Caso> casi = {
         {"dal magazzino principale, ogni deposito che ha il lotto",
-         1,
+         DEPOSITO_FISCALE,
          CODICE_DEPOSITO::PRINCIPALE,
          2,
          {{CODICE_DEPOSITO::PRINCIPALE, 2}, {CODICE_DEPOSITO::SPACCIO, 2}, {CODICE_DEPOSITO::ORDINI, 5},
           {DEPOSITO_UTENTE, 6}}},
-        {"da un altro deposito, solo quel deposito", 21, CODICE_DEPOSITO::SPACCIO, 2, {{CODICE_DEPOSITO::SPACCIO, 2}}},
-        {"dal deposito ordini, solo quel deposito", 21, CODICE_DEPOSITO::ORDINI, 5, {{CODICE_DEPOSITO::ORDINI, 5}}},
+        {"dallo spaccio, solo lo spaccio", ALTRI_DEPOSITI, CODICE_DEPOSITO::SPACCIO, 2, {{CODICE_DEPOSITO::SPACCIO, 2}}},
+        {"da un deposito della tabella, solo quel deposito", ALTRI_DEPOSITI, DEPOSITO_UTENTE, 6,
+         {{DEPOSITO_UTENTE, 6}}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         TempFolder cartella;
         semina();
-        cambia(c.modo, c.deposito, c.id);
+        cambia(c.azione, c.deposito, c.id);
+        EXPECT_EQ(ARTICOLO_IN_MODIFICA.ID, c.id);
         for (const auto& [deposito, lotti] : giacenze()) {
             std::vector<REC_ARTICOLO> attesi = lotti;
             for (REC_ARTICOLO& l : attesi) {
@@ -162,7 +170,7 @@ TEST_F(ScadenzaLotto, TheExpiryReachesTheDepositsAsTheMenuRoadSays)
 TEST_F(ScadenzaLotto, AWriteThatFailsAtAnyStepLeavesEveryStockFileAsItWas)
 {
     expectEveryFailingStepLeavesTheFiles(semina, [](const std::function<void()>& scrive) {
-        return cambia(1, CODICE_DEPOSITO::PRINCIPALE, 2, scrive);
+        return cambia(DEPOSITO_FISCALE, CODICE_DEPOSITO::PRINCIPALE, 2, scrive);
     });
 }
 
