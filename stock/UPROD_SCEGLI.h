@@ -9,6 +9,7 @@
 
 #include <QString>
 
+struct REC_ARTICOLO;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -60,7 +61,7 @@ private:
     // when no line is chosen or the lot is gone.
     bool caricaLotto();
     int rigaScelta() const;
-    void mostraLotto(const struct REC_ARTICOLO& lotto);
+    void mostraLotto(const REC_ARTICOLO& lotto);
     void svuota();
     QString fileGiacenze() const;
 
