@@ -156,6 +156,29 @@ TEST_F(Giacenze, TheCsvHeaderLinesAreWrittenAsTheyStandEvenWithNoRow)
               QByteArray("Cod.Prodotto;Lotto;Giacenza;Scadenza; Descrizione;Magazzino;\r\n ;;;;;;;;;;\r\n"));
 }
 
+// The code picker lists the articles of the class chosen; the code picked is
+// searched with its description shown.
+TEST_F(Giacenze, TheCodePickerListsTheArticlesOfTheChosenClass)
+{
+    forms.then<TFPROD_GIACENZE>([](TFPROD_GIACENZE& f) {
+        activate(f);
+        chooseOption(*f.TIPART, 5);
+        const auto elenco = files::readRecords<REC_ARTICOLO>(files::joinPath(CARTELLA_TEMP, QStringLiteral("CODIFICHE.TAB")));
+        ASSERT_EQ(elenco.size(), 1u);
+        EXPECT_EQ(elenco.front().CODICE.text().trimmed(), QStringLiteral("BIONDA-33"));
+        click(f.BCODICE);
+        EXPECT_EQ(f.CODICE->text(), QStringLiteral("BIONDA-33"));
+        EXPECT_EQ(f.DESCOD->text(), QStringLiteral("BIONDA 33 CL"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+        conferma(f);
+        click(f.BABBANDONA);
+    });
+    forms.then<TFLISTVIEW>(pickRecord(2));
+    forms.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+    ESEGUI_GESTORE(*CERCA_AZIONE(GIACENZE_TUTTI));
+    EXPECT_EQ(righeCsv().size(), 4);
+}
+
 // A lot counts when its quantity is further than 0,00001 from zero: 0,000005
 // only with the zero lots asked for, -3 always. The box keeps its state.
 TEST_F(Giacenze, ALotNearZeroIsListedOnlyWithTheZeroLotsAndANegativeOneAlways)
