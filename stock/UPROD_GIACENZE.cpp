@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace {
@@ -45,7 +46,7 @@ std::string byte(const QString& testo)
 
 QString data(double giorni)
 {
-    return files::dateFromDayCount(giorni).toString(QStringLiteral("dd/MM/yyyy"));
+    return files::formatDayCount(giorni);
 }
 
 // The tests every lot passes through whatever deposit it comes from; the class
@@ -121,10 +122,23 @@ public:
 
     std::vector<REC_ARTICOLO> prendi()
     {
-        if (m_daOrdinare)
-            std::stable_sort(m_righe.begin(), m_righe.end(),
-                             [](const REC_ARTICOLO& a, const REC_ARTICOLO& b) { return maggiore(b, a); });
-        return std::move(m_righe);
+        if (!m_daOrdinare)
+            return std::move(m_righe);
+        // The records are large: their places are sorted, then each is moved once.
+        std::vector<std::string_view> codici;
+        codici.reserve(m_righe.size());
+        for (const REC_ARTICOLO& r : m_righe)
+            codici.push_back(r.CODICE.trimmedBytes());
+        std::vector<std::size_t> ordine(m_righe.size());
+        for (std::size_t i = 0; i < ordine.size(); ++i)
+            ordine[i] = i;
+        std::stable_sort(ordine.begin(), ordine.end(),
+                         [&](std::size_t a, std::size_t b) { return codici[a] < codici[b]; });
+        std::vector<REC_ARTICOLO> ordinate;
+        ordinate.reserve(m_righe.size());
+        for (std::size_t i : ordine)
+            ordinate.push_back(std::move(m_righe[i]));
+        return ordinate;
     }
 
 private:
