@@ -11,6 +11,12 @@ ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const c
     return {membro, nome, QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
 }
 
+ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagina, const char* nome)
+{
+    return {membro, nome, QStringLiteral("Info"), [pagina = std::move(pagina)] { APRI_MANUALE(pagina()); },
+            ui::Focus::None};
+}
+
 ui::ButtonSpec BOTTONE_TUTTI(QPushButton** membro, ui::CheckList* lista)
 {
     return {membro, "BTUTTI", QStringLiteral("Tutti"), [lista] { lista->setAllChecked(true); }, ui::Focus::None};

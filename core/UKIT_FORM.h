@@ -16,6 +16,8 @@ class CheckList;
 // The "Info" button of a button row: opens that page of the online manual and
 // leaves the focus where it is. A form with one on each page names them apart.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome = "BINFO");
+// The same for a form whose page depends on how it was opened: asked at each click.
+ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagina, const char* nome = "BINFO");
 
 // The "Tutti" and "Nessuno" buttons of a check list: they tick and untick every
 // line and leave the focus where it is.

@@ -63,8 +63,8 @@ TFRICERCA_PERIODO::TFRICERCA_PERIODO(Impostazioni impostazioni)
     setWindowTitle(m_impostazioni.titolo);
 
     auto* date = new QHBoxLayout;
-    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
-    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
+    DALLADATA = ui::named(new ui::DateEdit(this), m_impostazioni.nomeDal);
+    ALLADATA = ui::named(new ui::DateEdit(this), m_impostazioni.nomeAl);
     for (const auto& [campo, etichetta] : {std::pair{DALLADATA, m_impostazioni.etichettaDal},
                                            std::pair{ALLADATA, m_impostazioni.etichettaAl}}) {
         auto* testo = new QLabel(etichetta, this);
@@ -81,7 +81,9 @@ TFRICERCA_PERIODO::TFRICERCA_PERIODO(Impostazioni impostazioni)
         {&BAPRI, "BAPRI", QStringLiteral("apri il file"), [this] { BAPRIClick(); }},
         ui::stretch(),
     };
-    if (!m_impostazioni.paginaManuale.isEmpty())
+    if (m_impostazioni.paginaSecondoModo)
+        pulsanti.push_back(BOTTONE_INFO(&BINFO, m_impostazioni.paginaSecondoModo));
+    else if (!m_impostazioni.paginaManuale.isEmpty())
         pulsanti.push_back(BOTTONE_INFO(&BINFO, m_impostazioni.paginaManuale));
     pulsanti.push_back({&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); },
                         ui::Focus::ByTab});

@@ -73,6 +73,12 @@ public:
         QString etichettaDal = QStringLiteral("Dalla data");
         QString etichettaAl = QStringLiteral("alla data");
         QString paginaManuale; // empty: no Info button
+        // The page of the Info button when it depends on how the form was opened;
+        // set, it stands in for paginaManuale.
+        std::function<QString()> paginaSecondoModo;
+        // The names of the two date fields, where the search calls them otherwise.
+        const char* nomeDal = "DALLADATA";
+        const char* nomeAl = "ALLADATA";
         QString testoFile = QStringLiteral("La ricerca verrà salvata nel file: ");
     };
 

@@ -22,7 +22,20 @@ QDate dateFromDayCount(double days)
 
 QString formatDayCount(double days)
 {
-    return dateFromDayCount(days).toString(QStringLiteral("dd/MM/yyyy"));
+    const QDate date = dateFromDayCount(days);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(QStringLiteral("dd/MM/yyyy"));
+    // Written digit by digit: lists of many thousand rows format a date on each,
+    // and the calendar's general formatter costs more than the rest of the row.
+    const QChar text[10] = {QChar(u'0' + day / 10),     QChar(u'0' + day % 10),          QChar(u'/'),
+                            QChar(u'0' + month / 10),   QChar(u'0' + month % 10),        QChar(u'/'),
+                            QChar(u'0' + year / 1000),  QChar(u'0' + year / 100 % 10),   QChar(u'0' + year / 10 % 10),
+                            QChar(u'0' + year % 10)};
+    return QString(text, 10);
 }
 
 std::optional<double> parseDayCount(const QString& text)

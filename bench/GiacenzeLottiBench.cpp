@@ -1,0 +1,176 @@
+// Times the stock by lot of every deposit on data of realistic size: 2,000
+// articles, 20,000 lots in the main warehouse, 2,000 in each of the shop and the
+// van sales, 1,000 in each of three deposits of the user and 500 set aside for
+// orders, one lot in four at zero. The operation timed is what a confirmation
+// does before the preview: the selection (SELEZIONA_GIACENZE, "RIEPILOGO.DAT"
+// included) and "GIACENZE.CSV", by lot and summed per article. The reference is
+// reading once, each streamed whole, the stock files, the article file and the
+// deposit list. Target: within twice the reference. Each time is the median of
+// several runs; also the bytes the file layer read.
+//
+// Usage: bench_giacenze_lotti [runs]
+
+#include "support/DatiDiProva.h"
+#include "support/Misure.h"
+
+#include "core/UCSV.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "stock/UPROD_GIACENZE.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int ARTICOLI = 2000;
+constexpr int LOTTI_PRINCIPALE = 20000;
+constexpr int A_ZERO_OGNI = 4; // one lot in 4 has no stock
+constexpr int DEPOSITI_UTENTE = 3;
+
+int g_runs = 7;
+
+QString codice(int i)
+{
+    return QStringLiteral("ART%1").arg(i, 5, 10, QLatin1Char('0'));
+}
+
+template <class R>
+void scrivi(const QString& percorso, const std::vector<R>& records)
+{
+    bench::scriviDiretto(QFile::encodeName(percorso), records);
+}
+
+// The lots of a deposit, in code order, spread over every article.
+std::vector<REC_ARTICOLO> lotti(const std::vector<REC_ARTICOLO>& articoli, int quanti)
+{
+    std::vector<REC_ARTICOLO> risultato;
+    const int perArticolo = std::max(1, quanti / ARTICOLI);
+    for (int n = 0; static_cast<int>(risultato.size()) < quanti; ++n) {
+        const std::size_t i = static_cast<std::size_t>(n / perArticolo % ARTICOLI);
+        REC_ARTICOLO lotto = articoli[i];
+        lotto.ID = static_cast<std::int32_t>(risultato.size()) + 1;
+        lotto.LOTTO = QStringLiteral("L%1").arg(n % perArticolo + 2400);
+        lotto.QUANTITA = risultato.size() % A_ZERO_OGNI == 0 ? 0 : 48;
+        lotto.SCADENZA = 46000 + n % 10;
+        risultato.push_back(lotto);
+    }
+    return risultato;
+}
+
+std::vector<QString> genera()
+{
+    std::vector<REC_ARTICOLO> articoli;
+    for (int i = 1; i <= ARTICOLI; ++i) {
+        REC_ARTICOLO a = dati::nuovo<REC_ARTICOLO>();
+        a.ID = i;
+        a.CODICE = codice(i);
+        a.TIPO_ARTICOLO = i % 3 == 0 ? TIPO_ARTICOLO::MP : TIPO_ARTICOLO::BF;
+        a.DESCRIZIONE = QStringLiteral("BIRRA ARTIGIANALE %1 BOTTIGLIA 33 CL").arg(i);
+        a.UNITA_MISURA = "PZ";
+        dati::RIEMPI(a);
+        articoli.push_back(a);
+    }
+    scrivi(FILE_CODIFICHE(), articoli);
+
+    std::vector<REC_DITTA> depositi;
+    for (int d = 1; d <= DEPOSITI_UTENTE; ++d) {
+        REC_DITTA deposito = dati::nuovo<REC_DITTA>();
+        deposito.ID = d;
+        deposito.INTER1 = d;
+        deposito.RAGSOC = QStringLiteral("DEPOSITO %1").arg(d);
+        dati::RIEMPI(deposito);
+        depositi.push_back(deposito);
+    }
+    const QString elenco = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
+    scrivi(elenco, depositi);
+
+    std::vector<QString> ingressi = {FILE_CODIFICHE(), elenco};
+    const auto deposito = [&](std::int32_t codiceDeposito, int quanti) {
+        scrivi(FILE_GIACENZE(codiceDeposito), lotti(articoli, quanti));
+        ingressi.push_back(FILE_GIACENZE(codiceDeposito));
+    };
+    deposito(CODICE_DEPOSITO::PRINCIPALE, LOTTI_PRINCIPALE);
+    deposito(CODICE_DEPOSITO::SPACCIO, 2000);
+    deposito(CODICE_DEPOSITO::TENTATA_VENDITA, 2000);
+    for (int d = 1; d <= DEPOSITI_UTENTE; ++d)
+        deposito(d, 1000);
+    deposito(CODICE_DEPOSITO::ORDINI, 500);
+    return ingressi;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc > 1)
+        g_runs = std::max(1, std::atoi(argv[1]));
+
+    QTemporaryDir dir;
+    bench::PREPARA_CARTELLE(dir.path());
+    const std::vector<QString> ingressi = genera();
+    ::sync();
+
+    std::vector<char> block;
+    std::int64_t bytesIngressi = 0;
+    const double leggi = bench::timed(g_runs, [&] { bytesIngressi = bench::leggiUnaVolta(ingressi, block); });
+
+    dati::FiltroGiacenze filtro;
+    filtro.dal = 0;
+    filtro.al = 3000000;
+    std::size_t righe = 0;
+    const auto seleziona = [&] {
+        const std::vector<REC_ARTICOLO> elenco = dati::SELEZIONA_GIACENZE(CODICE_DEPOSITO::TUTTI, filtro);
+        FileCsv csv;
+        SCRIVI_CSV_GIACENZE(elenco, filtro.senzaLotto, csv);
+        csv.salva(QStringLiteral("GIACENZE.CSV"));
+        righe = elenco.size();
+    };
+
+    const double perLotto = bench::timed(g_runs, seleziona);
+    const std::int64_t bytesPerLotto = bench::bytesReadBy(seleziona);
+    const std::size_t righePerLotto = righe;
+    filtro.senzaLotto = true;
+    const double perArticolo = bench::timed(g_runs, seleziona);
+    const std::int64_t bytesPerArticolo = bench::bytesReadBy(seleziona);
+    const std::size_t righePerArticolo = righe;
+
+    std::printf("%d runs each; %d articles, %d lots in the main warehouse, %d stock files in all (1 lot in %d at "
+                "zero)\n\n",
+                g_runs, ARTICOLI, LOTTI_PRINCIPALE, static_cast<int>(ingressi.size()) - 2, A_ZERO_OGNI);
+    bench::printHeader();
+    bench::printRow("every deposit, by lot (selection + CSV)", perLotto * 1e3, leggi * 1e3, 2.0, bytesPerLotto,
+                    bytesIngressi);
+    bench::printRow("every deposit, per article (selection + CSV)", perArticolo * 1e3, leggi * 1e3, 2.0,
+                    bytesPerArticolo, bytesIngressi);
+    std::printf("\nby lot %zu rows, per article %zu rows\n", righePerLotto, righePerArticolo);
+
+    // Where the time of the rows by lot goes: the work file of the rows and the CSV alone.
+    filtro.senzaLotto = false;
+    const std::vector<REC_ARTICOLO> elenco = dati::SELEZIONA_GIACENZE(CODICE_DEPOSITO::TUTTI, filtro);
+    const QString riepilogo = files::joinPath(CARTELLA_TEMP, QStringLiteral("RIEPILOGO.DAT"));
+    const double lavoro = bench::timed(g_runs, [&] { files::writeRecords(riepilogo, elenco); });
+    const double soloCsv = bench::timed(g_runs, [&] {
+        FileCsv csv;
+        SCRIVI_CSV_GIACENZE(elenco, false, csv);
+        csv.salva(QStringLiteral("GIACENZE.CSV"));
+    });
+    std::printf("of which rewriting \"RIEPILOGO.DAT\" %.2f ms, \"GIACENZE.CSV\" %.2f ms\n", lavoro * 1e3,
+                soloCsv * 1e3);
+    return 0;
+}

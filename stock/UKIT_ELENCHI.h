@@ -1,0 +1,62 @@
+#pragma once
+
+// The list reports of the stock forms, all laid out alike: A4, "TIMES NEW ROMAN"
+// at 8 points, the columns measured in widths of the letter "Z", the table
+// centred on the page under a centred title, the column titles in bold in a box,
+// rows 1.3 line heights apart with a rule under each, a text too wide for its
+// column shrunk a point at a time down to 4 points, a new page once a row would
+// start below the page height less 10 line heights, the frame of each page drawn
+// after its rows. A form gives its columns, title, rows and totals:
+//
+//     ElencoStock elenco{QPageLayout::Portrait, titolo, {{"Codice", 15, CENTRO, true}, ...}};
+//     elenco.righe.push_back({codice, lotto, quantita});
+//     elenco.totali = {QString(), QString(), totale};
+//     return std::make_unique<StampaElencoStock>(std::move(elenco));
+
+#include "platform/report/ColumnTable.h"
+#include "platform/report/ReportJob.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+struct ColonnaElenco {
+    QString titolo;
+    double larghezza = 0; // in widths of "Z"
+    report::Align allinea = report::Align::Center;
+    bool adatta = false; // shrunk to fit
+};
+
+// A text of the totals line that stands on its own, centred at that many widths
+// of "Z" from the table's left edge ("TOTALE").
+struct TestoTotale {
+    double posizione = 0;
+    QString testo;
+};
+
+struct ElencoStock {
+    QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+    QString titolo;
+    QList<ColonnaElenco> colonne;
+    std::vector<QStringList> righe;
+    // The totals line under the last row, laid out as a row; none when empty.
+    QStringList totali;
+    std::optional<TestoTotale> testoTotale;
+};
+
+class StampaElencoStock : public report::ReportJob {
+public:
+    explicit StampaElencoStock(ElencoStock elenco);
+
+    QPageLayout::Orientation orientation() const override { return m_elenco.orientamento; }
+    QString title() const override { return m_elenco.titolo; }
+    void draw(report::ReportCanvas& canvas) override;
+
+    const ElencoStock& elenco() const { return m_elenco; }
+
+private:
+    ElencoStock m_elenco;
+};
