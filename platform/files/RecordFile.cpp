@@ -10,11 +10,28 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace files {
+
+namespace {
+
+// Within this much of the clock a file's stamp may not yet show a write that is
+// still going on (a later time counts too: a share's clock may run ahead).
+constexpr std::int64_t kWriteInProgressNs = 50'000'000;
+
+bool writtenJustNow(std::int64_t mtimeNs)
+{
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - mtimeNs < kWriteInProgressNs;
+}
+
+} // namespace
 
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
     : m_path(path)
@@ -171,6 +188,13 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
             file.firstStamp = {true, st.st_size,
                                static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                                static_cast<std::int64_t>(st.st_ino)};
+        // A file written in these very moments, and not as this process left it,
+        // may be in the middle of another workstation's write, which ends within
+        // the same tick of the file clock and so leaves the same stamp: what was
+        // read of it is no proof, and a unit that checks it finds it changed and
+        // runs again under its locks.
+        if (writtenJustNow(file.firstStamp.mtimeNs) && !UnitFiles::asWrittenHere(m_path, file.firstStamp))
+            file.firstStamp.mtimeNs = std::numeric_limits<std::int64_t>::min();
     }
     const auto size = static_cast<std::size_t>(offsetOf(m_count));
     file.base = std::min(from, size);

@@ -418,6 +418,23 @@ UnitOfWork::~UnitOfWork()
     runFinishers(j->finishers);
 }
 
+namespace {
+
+// The files this process's units wrote, as each commit left them.
+std::map<QString, FileStamp>& writtenHere()
+{
+    static std::map<QString, FileStamp> stamps;
+    return stamps;
+}
+
+} // namespace
+
+bool UnitFiles::asWrittenHere(const QString& path, const FileStamp& stamp)
+{
+    const auto it = writtenHere().find(path);
+    return it != writtenHere().end() && it->second == stamp;
+}
+
 void UnitOfWork::commit()
 {
     if (m_done)
@@ -446,6 +463,9 @@ void UnitOfWork::commit()
         j.file.append(c);
     }
     m_done = true;
+    // Still under the unit's locks: the files stand as it wrote them.
+    for (const QString& path : order)
+        writtenHere()[path] = stampOf(path);
     for (const JournalEntry& e : j.entries) {
         if (e.kind == JournalEntry::Replaced)
             ::unlink(nativePath(e.other).constData());

@@ -460,3 +460,25 @@ TEST(UnitOfWork, RewritesBeforeTheWindowAndAWindowGrownOverThemAreWrittenWholeOr
         EXPECT_EQ(readBytes(path), bytes);
     }
 }
+
+// A unit that prepared its work from a file another workstation may still be
+// writing, within one tick of the file clock, cannot trust the file's stamp: the
+// file counts as changed, so the work runs again under its locks. A file as this
+// process's own last unit left it, or left alone for a while, keeps its stamp.
+TEST(UnitOfWork, AFileWrittenElsewhereJustBeforeItWasReadCountsAsChanged)
+{
+    TempFolder tmp;
+    const QString path = tmp.file("REGISTRO.DAT");
+    const auto preparedFromAnUnchangedFile = [&] {
+        UnitOfWork unit;
+        EXPECT_EQ(RecordFile<ValueRec>(path).count(), 1);
+        return UnitOfWork::unchangedSinceOpened({path});
+    };
+    writeRecords(path, std::vector<ValueRec>{{1, 10}});
+    EXPECT_TRUE(preparedFromAnUnchangedFile()) << "written by this process's own unit";
+    const ValueRec elsewhere{1, 11};
+    writeBytesFile(path, QByteArray(reinterpret_cast<const char*>(&elsewhere), sizeof elsewhere));
+    EXPECT_FALSE(preparedFromAnUnchangedFile()) << "written by another workstation a moment ago";
+    ::usleep(200'000);
+    EXPECT_TRUE(preparedFromAnUnchangedFile()) << "left alone for a while";
+}

@@ -74,6 +74,9 @@ struct UnitFiles {
     static void markDirty(const QString& path, CachedFile& file, bool appendOnly = false);
     // Before an edit of the current content that `edit` describes (and can undo).
     static void markEdit(const QString& path, CachedFile& file, CachedFile::Edit edit);
+    // Whether the file stands exactly as this process's last committed unit left it:
+    // then nothing of another workstation's can be half written in it.
+    static bool asWrittenHere(const QString& path, const FileStamp& stamp);
 };
 
 } // namespace files
