@@ -20,7 +20,7 @@
 #include "masterdata/UTAB_DITTE.h"
 #include "masterdata/UTAB_COMPOSIZIONI.h"
 #include "masterdata/UTAB_LISTINO.h"
-#include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
+#include "masterdata/UTAB_LISTINO_CANCELLA_CLIENTE.h"
 #include "masterdata/UTAB_LISTINO_CLIENTE.h"
 #include "masterdata/UTAB_DITTE_LISTINO.h"
 #include "masterdata/UTAB_LISTINO_MOD_IVA.h"

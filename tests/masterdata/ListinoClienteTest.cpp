@@ -3,7 +3,7 @@
 // deletion that empties the file after "SI". The forms are shown as the party
 // chooser shows them, with the customer in DITTA_IN_MODIFICA and his seat in SEDE.
 
-#include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
+#include "masterdata/UTAB_LISTINO_CANCELLA_CLIENTE.h"
 #include "masterdata/UTAB_LISTINO_CLIENTE.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_ARTICOLI.h"

@@ -1,4 +1,4 @@
-#include "masterdata/UTAB_LISTINO_CANCELLA_SPEC.h"
+#include "masterdata/UTAB_LISTINO_CANCELLA_CLIENTE.h"
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
