@@ -2,6 +2,7 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/ULISTVIEW.h"
@@ -233,4 +234,29 @@ ui::TextEdit* CASELLA_DESCRIZIONE(QWidget* parent, const char* nome, int larghez
     box->setFocusPolicy(Qt::NoFocus);
     box->setFixedWidth(larghezza);
     return box;
+}
+
+void SessioneArticolo::inizia()
+{
+    m_salvato.reset();
+    OPERAZIONE_PROTETTA([this] { m_prefissoGs1 = dati::CARICA_INTESTAZIONE().LISEAN.text().trimmed(); });
+}
+
+void SessioneArticolo::consegna() const
+{
+    if (m_salvato) {
+        ARTICOLO_NUOVO = *m_salvato;
+        dati::RIEMPI(ARTICOLO_NUOVO);
+    } else {
+        AZZERA_RECORD(ARTICOLO_NUOVO);
+    }
+}
+
+std::optional<QString> SessioneArticolo::proposta(const QString& codice)
+{
+    if (codice == m_codiceProposto)
+        return std::nullopt;
+    QString barcode = dati::PROPOSTA_EAN13(m_prefissoGs1);
+    m_codiceProposto = codice;
+    return barcode;
 }

@@ -33,6 +33,28 @@ class NumberEdit;
 class TextEdit;
 } // namespace ui
 
+// What an article editor keeps from its showing to its closing: the company's GS1
+// prefix, the barcode proposed once for each new code, and the last article saved,
+// handed to the form that opened the editor in ARTICOLO_NUOVO when it closes.
+class SessioneArticolo {
+public:
+    // The form is shown: nothing saved yet, the prefix read from the company header.
+    void inizia();
+    // The form closes: ARTICOLO_NUOVO holds the last article saved, else id 0.
+    void consegna() const;
+    void salvato(const REC_ARTICOLO& articolo) { m_salvato = articolo; }
+    const QString& prefissoGs1() const { return m_prefissoGs1; }
+    // The barcode to propose for the code typed: none when it was proposed already,
+    // so a barcode the user typed stays when he only goes back to another field.
+    std::optional<QString> proposta(const QString& codice);
+    void dimenticaProposta() { m_codiceProposto.clear(); }
+
+private:
+    QString m_prefissoGs1;
+    std::optional<REC_ARTICOLO> m_salvato;
+    QString m_codiceProposto;
+};
+
 // The work copy TEMP/"CODIFICHE.TAB" of the articles of the class being edited,
 // and any file of DATI_GEN (the article file and an article's files: FILE_CODIFICHE,
 // FILE_DESCRIZIONE, FILE_COMPOSIZIONE of core/UGLOBALI_ARTICOLI.h).

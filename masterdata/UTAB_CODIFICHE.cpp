@@ -223,21 +223,16 @@ void TFTAB_CODIFICHE::allUscita(QWidget* campo, std::function<void()> controllo)
 void TFTAB_CODIFICHE::FormShow()
 {
     m_classe = MODO_SCELTA;
-    m_salvato.reset();
+    m_sessione.inizia();
     applicaClasse();
     setUntouched(true);
     TIPO_MAGAZZINO = ' ';
-    OPERAZIONE_PROTETTA([this] { m_prefissoGs1 = dati::CARICA_INTESTAZIONE().LISEAN.text().trimmed(); });
     SVUOTA_FORM();
 }
 
 void TFTAB_CODIFICHE::FormClose()
 {
-    if (m_salvato) {
-        ARTICOLO_NUOVO = *m_salvato;
-        dati::RIEMPI(ARTICOLO_NUOVO);
-    } else
-        AZZERA_RECORD(ARTICOLO_NUOVO);
+    m_sessione.consegna();
 }
 
 // Which fields the class shows, its captions and the choices it starts with.
@@ -283,7 +278,7 @@ void TFTAB_CODIFICHE::SVUOTA_FORM()
     BCANCELLA1->hide();
     AZZERA_DETTAGLIO(DETTAGLIO);
     m_inVista.reset();
-    m_codiceProposto.clear();
+    m_sessione.dimenticaProposta();
     CODICE->setReadOnly(false);
     BCODICE->show();
     BCOPIA->show();
@@ -294,7 +289,7 @@ void TFTAB_CODIFICHE::SVUOTA_FORM()
     for (QLineEdit* campo : campi)
         campo->clear();
     DEDUCI->setText(QStringLiteral("100"));
-    CEAN13->setText(m_prefissoGs1);
+    CEAN13->setText(m_sessione.prefissoGs1());
     mostraVuotoARendere();
     CODICE->setFocus();
 }
@@ -315,12 +310,10 @@ void TFTAB_CODIFICHE::CODICEExit()
             carica(*esistente, Caricamento::Modifica);
             return;
         }
-        // Proposed once for each new code, so a barcode the user typed stays when
-        // he only goes back to the description.
-        if (!nascosto(CEAN13) && codice != m_codiceProposto) {
-            CEAN13->setText(dati::PROPOSTA_EAN13(m_prefissoGs1));
-            m_codiceProposto = codice;
-        }
+        if (nascosto(CEAN13))
+            return;
+        if (const auto proposta = m_sessione.proposta(codice))
+            CEAN13->setText(*proposta);
     });
 }
 
@@ -381,7 +374,7 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
     OPERAZIONE_PROTETTA([this] { VALIDAZIONE(); });
     if (come == Caricamento::Copia) {
         CODICE->clear();
-        m_codiceProposto.clear();
+        m_sessione.dimenticaProposta();
     }
     CODICE->setFocus();
 }
@@ -549,7 +542,7 @@ void TFTAB_CODIFICHE::BCONFClick()
         return;
     }
     ARTICOLO_NUOVO = *esito.scritto;
-    m_salvato = ARTICOLO_NUOVO;
+    m_sessione.salvato(ARTICOLO_NUOVO);
     if (DA_MENU)
         SVUOTA_FORM();
     else

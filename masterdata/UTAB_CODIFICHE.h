@@ -13,6 +13,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_RECORD.h"
+#include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/ui/Form.h"
 
 #include <optional>
@@ -113,10 +114,8 @@ private:
     void allUscita(QWidget* campo, std::function<void()> controllo);
 
     std::int32_t m_classe = 0;
-    QString m_prefissoGs1;
     std::optional<REC_ARTICOLO> m_inVista; // the article loaded for modification
-    std::optional<REC_ARTICOLO> m_salvato; // the last article saved since the form was shown
-    QString m_codiceProposto;              // the code the barcode was last proposed for
+    SessioneArticolo m_sessione;
     QFormLayout* m_articolo;
     QFormLayout* m_contabilita;
     LegameRecord<REC_ARTICOLO> m_legameArticolo;

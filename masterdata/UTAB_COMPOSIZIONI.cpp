@@ -146,9 +146,8 @@ TFTAB_COMPOSIZIONI::TFTAB_COMPOSIZIONI()
 
 void TFTAB_COMPOSIZIONI::FormShow()
 {
-    m_salvato.reset();
+    m_sessione.inizia();
     setUntouched(true);
-    OPERAZIONE_PROTETTA([this] { m_prefissoGs1 = dati::CARICA_INTESTAZIONE().LISEAN.text().trimmed(); });
     UNIMIS->setText(QStringLiteral("NR"));
     PNCNVN->clear();
     SVUOTA_FORM();
@@ -156,11 +155,7 @@ void TFTAB_COMPOSIZIONI::FormShow()
 
 void TFTAB_COMPOSIZIONI::FormClose()
 {
-    if (m_salvato) {
-        ARTICOLO_NUOVO = *m_salvato;
-        dati::RIEMPI(ARTICOLO_NUOVO);
-    } else
-        AZZERA_RECORD(ARTICOLO_NUOVO);
+    m_sessione.consegna();
 }
 
 void TFTAB_COMPOSIZIONI::preparaCandidati()
@@ -184,10 +179,10 @@ void TFTAB_COMPOSIZIONI::SVUOTA_FORM()
     OPERAZIONE_PROTETTA([this] { preparaCandidati(); });
     for (QLineEdit* campo : std::initializer_list<QLineEdit*>{CODICE, DESCOD, DCEAN13, DATPRO, ALIIVA, DALIIVA, DPNCNVN})
         campo->clear();
-    CEAN13->setText(m_prefissoGs1);
+    CEAN13->setText(m_sessione.prefissoGs1());
     AZZERA_RECORD(ARTICOLO_NUOVO);
     m_inVista.reset();
-    m_codiceProposto.clear();
+    m_sessione.dimenticaProposta();
     LMODCANC->hide();
     BCANCELLA->hide();
     BCODICE->show();
@@ -212,12 +207,8 @@ void TFTAB_COMPOSIZIONI::CODICEExit()
             carica(*esistente, Caricamento::Modifica);
             return;
         }
-        // Proposed once for each new code, so a barcode the user typed stays when
-        // he only goes back to the unit.
-        if (codice != m_codiceProposto) {
-            CEAN13->setText(dati::PROPOSTA_EAN13(m_prefissoGs1));
-            m_codiceProposto = codice;
-        }
+        if (const auto proposta = m_sessione.proposta(codice))
+            CEAN13->setText(*proposta);
     });
 }
 
@@ -313,7 +304,7 @@ void TFTAB_COMPOSIZIONI::carica(const REC_ARTICOLO& pacco, Caricamento come)
         BCODICE->hide();
         BCOPIA->hide();
     } else
-        m_codiceProposto.clear();
+        m_sessione.dimenticaProposta();
     CODICE->setFocus();
 }
 
@@ -395,7 +386,7 @@ void TFTAB_COMPOSIZIONI::BCONFClick()
         CODICE->setFocus();
         return;
     }
-    m_salvato = *esito.scritto;
+    m_sessione.salvato(*esito.scritto);
     if (DA_MENU)
         SVUOTA_FORM();
     else

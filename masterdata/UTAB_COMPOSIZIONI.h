@@ -16,6 +16,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UKIT_GRIGLIA.h"
+#include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/ui/Form.h"
 
 #include <optional>
@@ -87,10 +88,8 @@ private:
     // field; none when it is free.
     std::optional<REC_ARTICOLO> barcodeOccupato() const;
 
-    QString m_prefissoGs1;
     std::optional<REC_ARTICOLO> m_inVista; // the pack loaded for modification
-    std::optional<REC_ARTICOLO> m_salvato; // the last pack saved since the form was shown
-    QString m_codiceProposto;              // the code the barcode was last proposed for
+    SessioneArticolo m_sessione;
     std::optional<GrigliaScrittura<REC_ARTICOLO>> m_griglia;
 };
 
