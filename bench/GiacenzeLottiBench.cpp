@@ -115,11 +115,9 @@ std::vector<QString> genera()
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    if (argc > 1)
-        g_runs = std::max(1, std::atoi(argv[1]));
+    g_runs = bench::argument(argc, argv, 1, g_runs);
 
     QTemporaryDir dir;
     bench::PREPARA_CARTELLE(dir.path());

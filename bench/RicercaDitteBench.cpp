@@ -116,11 +116,11 @@ void measure(int parties, int seats, bool seatFiles)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessSet();
     QGuiApplication app(argc, argv); // the printout measures its texts in real fonts
-    g_runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    const int parties = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5000;
-    const int seats = argc > 3 ? std::max(0, std::atoi(argv[3])) : 2;
+    g_runs = bench::argument(argc, argv, 1, 7);
+    const int parties = bench::argument(argc, argv, 2, 5000);
+    const int seats = bench::argument(argc, argv, 3, 2, 0);
     std::printf("median of %d runs; ratio to the reference, target 2; MB read as the file layer counts them "
                 "(the run as the form runs it also reads the RICERCA.DAT and RIC_DITTE.CSV it replaces)\n\n",
                 g_runs);

@@ -46,16 +46,12 @@ double timed(const std::function<void()>& work, const std::function<void()>& pre
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    bench::offscreenUnlessSet();
     QApplication app(argc, argv);
-    if (argc > 1)
-        g_runs = std::max(1, std::atoi(argv[1]));
+    g_runs = bench::argument(argc, argv, 1, g_runs);
     bench::ArchivioDitte archivio;
-    if (argc > 2)
-        archivio.ditte = std::max(1, std::atoi(argv[2]));
-    if (argc > 3)
-        archivio.sediPerDitta = std::max(0, std::atoi(argv[3]));
+    archivio.ditte = bench::argument(argc, argv, 2, archivio.ditte);
+    archivio.sediPerDitta = bench::argument(argc, argv, 3, archivio.sediPerDitta, 0);
 
     QTemporaryDir dir;
     bench::PREPARA_CARTELLE(dir.path());

@@ -2,9 +2,12 @@
 
 #include "platform/files/IoStats.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace bench {
@@ -46,6 +49,17 @@ void printRow(const char* operation, double ms, double referenceMs, double targe
 {
     std::printf("%-44s %9.2f %9.2f %7.2f %6.1f %10.2f %10.2f\n", operation, ms, referenceMs, ms / referenceMs, target,
                 bytes / 1e6, referenceBytes / 1e6);
+}
+
+void offscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+int argument(int argc, char** argv, int index, int otherwise, int least)
+{
+    return argc > index ? std::max(least, std::atoi(argv[index])) : otherwise;
 }
 
 } // namespace bench

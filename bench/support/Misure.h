@@ -8,6 +8,13 @@
 
 namespace bench {
 
+// Windows are drawn off screen unless QT_QPA_PLATFORM says otherwise: call it
+// before the application object is made.
+void offscreenUnlessSet();
+// The number argument at `index` (1: the first), at least `least`; `otherwise`
+// when it is not given.
+int argument(int argc, char** argv, int index, int otherwise, int least = 1);
+
 // Seconds `work` takes once.
 double seconds(const std::function<void()>& work);
 
