@@ -5,6 +5,7 @@
 #include "platform/files/UnitOfWork.h"
 
 #include <algorithm>
+#include <cmath>
 
 using files::joinPath;
 
@@ -189,7 +190,16 @@ REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuo
     return INSERISCI_PER_DATA(percorso, std::vector<REC_ARTICOLO>{nuovo}).front();
 }
 
-std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi)
+namespace {
+
+// Inserts the movements one after the other, each before the first movement that
+// `precede` puts after it, and numbers those without an id from the highest id
+// of the journal on. No movement dated at or before `soglia(nuovo)` precedes it:
+// in a journal in date order the search starts, by bisection, after those, and a
+// movement later than every other is an append.
+template <class Soglia, class Precede>
+std::vector<REC_ARTICOLO> inserisciNelGiornale(const QString& percorso, std::vector<REC_ARTICOLO> nuovi,
+                                               Soglia soglia, Precede precede)
 {
     BloccoFile blocco(percorso);
     files::UnitOfWork unita; // the journal is read only where it changes, and written at commit
@@ -203,18 +213,18 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
         massimo = std::max(massimo, nuovo.ID);
     }
     for (const REC_ARTICOLO& nuovo : nuovi) {
-        // After every movement of its date or earlier (no tolerance: movements of
-        // one date stay in the order they were written). Movements of today, the
-        // usual case, go after every other: an append.
-        const auto dopo = [&nuovo](const REC_ARTICOLO& r) { return r.DATA > nuovo.DATA; };
+        const double dal = soglia(nuovo);
         std::int64_t pos = f.count();
-        if (nuovo.DATA < fatti.lastDate) {
+        if (fatti.lastDate > dal) {
             if (fatti.inOrder) {
-                pos = primoDopo(f, 0, f.count(), dopo);
+                pos = primoDopo(f, 0, f.count(), [dal](const REC_ARTICOLO& r) { return r.DATA > dal; });
+                while (pos < f.count() && !precede(f.read(pos), nuovo))
+                    ++pos;
             } else {
                 const auto movimenti = f.view();
                 pos = 0;
-                while (pos < static_cast<std::int64_t>(movimenti.size()) && !dopo(movimenti[static_cast<std::size_t>(pos)]))
+                while (pos < static_cast<std::int64_t>(movimenti.size())
+                       && !precede(movimenti[static_cast<std::size_t>(pos)], nuovo))
                     ++pos;
             }
         }
@@ -225,6 +235,39 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
     files::noteFacts(f.path(), fatti);
     unita.commit();
     return nuovi;
+}
+
+} // namespace
+
+std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi)
+{
+    // After every movement of its date or earlier (no tolerance: movements of
+    // one date stay in the order they were written). Movements of today, the
+    // usual case, go after every other: an append.
+    return inserisciNelGiornale(
+        percorso, std::move(nuovi), [](const REC_ARTICOLO& nuovo) { return nuovo.DATA; },
+        [](const REC_ARTICOLO& r, const REC_ARTICOLO& nuovo) { return r.DATA > nuovo.DATA; });
+}
+
+std::int32_t ID_MASSIMO_GIORNALE(const QString& percorso)
+{
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    return fattiGiornale(f).maxId;
+}
+
+REC_ARTICOLO INSERISCI_CARICO(const QString& percorso, const REC_ARTICOLO& nuovo)
+{
+    // A load of a day goes after the loads of that day and before its first
+    // unload, whatever wrote it: the day's stock never dips below what the
+    // register shows was available.
+    return inserisciNelGiornale(
+               percorso, std::vector<REC_ARTICOLO>{nuovo},
+               [](const REC_ARTICOLO& n) { return n.DATA - TOLLERANZA_GIORNO; },
+               [](const REC_ARTICOLO& r, const REC_ARTICOLO& n) {
+                   const bool scarico = r.EAN13.text().startsWith(QLatin1Char(TIPO_CARICO::SCARICO));
+                   return (scarico && std::fabs(r.DATA - n.DATA) < TOLLERANZA_GIORNO) || r.DATA > n.DATA;
+               })
+        .front();
 }
 
 bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
@@ -310,6 +353,8 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
             ++trovato;
         if (trovato < fine) {
             REC_ARTICOLO esistente = lotto(trovato);
+            if (a.arrotondaGiacenza)
+                esistente.QUANTITA = numeri::ARROTONDA(esistente.QUANTITA, 5);
             esistente.QUANTITA += movimento.QUANTITA;
             if (a.operazione == '+') {
                 esistente.SCADENZA = movimento.SCADENZA;

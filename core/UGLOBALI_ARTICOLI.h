@@ -117,6 +117,10 @@ constexpr std::int32_t RICONDIZIONAMENTO_MATERIALI = 108;
 bool DOCUMENTO(std::int32_t tipo);
 } // namespace TIPO_MOVIMENTO
 
+// Two dates are the same day when they differ by less than this: the journal's
+// days, a lot's expiry against an operation, the duplicate warnings.
+constexpr double TOLLERANZA_GIORNO = 0.1;
+
 // Direction of a movement: the first character of its REC_ARTICOLO.EAN13.
 namespace TIPO_CARICO {
 constexpr char CARICO = 'C';  // the stock of code and lot grows
@@ -215,6 +219,14 @@ private:
 
 REC_ARTICOLO INSERISCI_PER_CODICE(const QString& percorso, const REC_ARTICOLO& nuovo);
 REC_ARTICOLO INSERISCI_PER_DATA(const QString& percorso, const REC_ARTICOLO& nuovo);
+// A load into a journal, under its lock: an id of 0 becomes the highest id + 1;
+// the load goes before the first movement that is an unload of its day (within
+// TOLLERANZA_GIORNO) or is dated later, else at the end. Returns it as stored.
+REC_ARTICOLO INSERISCI_CARICO(const QString& percorso, const REC_ARTICOLO& nuovo);
+// The highest id of a journal (0 when empty or missing), known without a scan
+// while the journal is as this workstation last saw it: the id a writer under
+// the journal's lock gives the first movement it adds is this + 1.
+std::int32_t ID_MASSIMO_GIORNALE(const QString& percorso);
 bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso);
 
 // Applies the movement to the stock file; `movimento` ends as the buffer would:
@@ -229,6 +241,9 @@ struct Aggiornamento {
     char operazione;
     REC_ARTICOLO movimento; // ends as the buffer of AGGIORNA_GIACENZA would
     std::optional<Scansione<REC_ARTICOLO>> ricerca;
+    // The lot's stock rounded to 5 decimals before the movement applies (the
+    // manual unloads); a lot made new takes the movement as it is.
+    bool arrotondaGiacenza = false;
 };
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);

@@ -51,6 +51,11 @@ QString ANNO_DI(double data)
     return files::formatDayCount(data).mid(6, 4);
 }
 
+QString FILE_TEMP(const QString& nome)
+{
+    return files::joinPath(CARTELLA_TEMP, nome);
+}
+
 bool ANNO_GESTITO(double data)
 {
     const QString anno = ANNO_DI(data);

@@ -20,6 +20,9 @@ inline QString CARTELLA_DITTE;    // parties and their seats
 inline QString CARTELLA_MAGAZZINO;// stock lots, movement journals, empties returns
 inline QString CARTELLA_ANNO;     // the year folder chosen by IMPOSTA_ANNO; empty until the first call
 
+// A work file of the temporary folder.
+QString FILE_TEMP(const QString& nome);
+
 // Sets CARTELLA_DATI_GEN, CARTELLA_DITTE and CARTELLA_MAGAZZINO from CARTELLA_BASE.
 void IMPOSTA_CARTELLE_DATI();
 

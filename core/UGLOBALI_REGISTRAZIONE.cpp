@@ -43,11 +43,6 @@ bool tipoSenzaMovimenti(std::int32_t tipo)
         || tipo == 20;
 }
 
-QString fileTemp(const char* nome)
-{
-    return joinPath(CARTELLA_TEMP, QString::fromLatin1(nome));
-}
-
 QString registroIn(const QString& cartellaAnno, const QString& cartella)
 {
     return joinPath(joinPath(cartellaAnno, cartella), NOME_REGISTRO);
@@ -71,7 +66,7 @@ double quantitaMossa(const REC_DETTAGLIO& riga)
 
 bool stessaData(double a, double b)
 {
-    return std::fabs(a - b) < 0.1;
+    return std::fabs(a - b) < TOLLERANZA_GIORNO;
 }
 
 // Rewrites a file of one record type with no record.
@@ -117,7 +112,7 @@ void controllaNumeroLibero(const QString& registro, std::int32_t tipo, bool regi
 // lines written.
 std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registroFatture, bool riempiRighe)
 {
-    const std::vector<REC_DETTAGLIO> dettagli = files::readRecords<REC_DETTAGLIO>(fileTemp("DETTAGLI.DAT"));
+    const std::vector<REC_DETTAGLIO> dettagli = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
     const QString registro = registroIn(CARTELLA_ANNO, cartella);
     files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));
     {
@@ -316,7 +311,7 @@ void registraSenzaMovimenti()
     imponiAnno(DOCUMENTO.DATA);
     const bool differita = tipo == 1 || tipo == 2 || tipo == 12;
     const std::vector<REC_DOCUMENTO> coperti =
-        differita ? files::readRecords<REC_DOCUMENTO>(fileTemp("DAFATTURARE.APP")) : std::vector<REC_DOCUMENTO>{};
+        differita ? files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DAFATTURARE.APP"))) : std::vector<REC_DOCUMENTO>{};
     for (const REC_DOCUMENTO& c : coperti) {
         if (!ANNO_GESTITO(c.DATA))
             throw Rifiuto(MESSAGGIO_ANNO_NON_GESTITO(c.DATA));
@@ -400,7 +395,7 @@ void cancellaConMovimenti()
     if (!tipoConMovimenti(DOCUMENTO_CORRENTE.TIPO))
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE CON MOVIMENTI DI MAGAZZINO")
                           .arg(DOCUMENTO_CORRENTE.TIPO));
-    const std::vector<REC_DETTAGLIO> vecchie = files::RecordFile<REC_DETTAGLIO>(fileTemp("DAMODIFICARE.DAT")).readAll();
+    const std::vector<REC_DETTAGLIO> vecchie = files::RecordFile<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT"))).readAll();
     rimuoviDocumento(false);
 
     // The movements of the old version, one key per stocked line; each journal and
@@ -433,7 +428,7 @@ void cancellaConMovimenti()
     };
     lato(DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO, '+');
     lato(DOCUMENTO_CORRENTE.MAGAZZINO_CARICO, '-');
-    svuota<REC_DETTAGLIO>(fileTemp("DAMODIFICARE.DAT"));
+    svuota<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")));
     if (DOCUMENTO_CORRENTE.TIPO == 8 || DOCUMENTO_CORRENTE.TIPO == 17)
         cancellaPdf();
 }

@@ -6,6 +6,8 @@
 #include "platform/ui/CheckList.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QLabel>
+
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome)
 {
     return {membro, nome, QStringLiteral("Info"), [pagina] { APRI_MANUALE(pagina); }, ui::Focus::None};
@@ -49,6 +51,16 @@ QString UNISCI_TESTI(const QStringList& testi)
             pieni << t;
     }
     return pieni.join(QLatin1Char(' '));
+}
+
+QLabel* ETICHETTA_TITOLO(QWidget* parent, const char* nome)
+{
+    auto* etichetta = ui::named(new QLabel(parent), nome);
+    QFont grassetto = etichetta->font();
+    grassetto.setBold(true);
+    grassetto.setPointSize(grassetto.pointSize() + 2);
+    etichetta->setFont(grassetto);
+    return etichetta;
 }
 
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)

@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace ui {
 class CheckList;
 }
@@ -18,6 +20,9 @@ class CheckList;
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome = "BINFO");
 // The same for a form whose page depends on how it was opened: asked at each click.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagina, const char* nome = "BINFO");
+
+// The label at the top of a form that repeats its caption, in bold and larger.
+QLabel* ETICHETTA_TITOLO(QWidget* parent, const char* nome);
 
 // The "Tutti" and "Nessuno" buttons of a check list: they tick and untick every
 // line and leave the focus where it is.

@@ -14,6 +14,7 @@
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
+#include "stock/UKIT_MOVIMENTI.h"
 
 #include <QCheckBox>
 #include <QPushButton>
@@ -33,11 +34,6 @@ constexpr int LUNGHEZZA_DESCRIZIONE = 105;
 constexpr double GIACENZA_MINIMA = 0.00001;
 // "TOTALE" stands centred this many widths of "Z" from the table's left edge.
 constexpr double POSIZIONE_TOTALE = 20.5;
-
-QString fileTemp(const char* nome)
-{
-    return files::joinPath(CARTELLA_TEMP, QString::fromLatin1(nome));
-}
 
 std::string byte(const QString& testo)
 {
@@ -196,7 +192,7 @@ std::vector<REC_DITTA> altriDepositi()
     ordini.RAGSOC = "MAGAZZINO ORDINI DA EVADERE";
     ordini.INTER1 = CODICE_DEPOSITO::ORDINI;
     depositi.push_back(ordini);
-    files::writeRecords(fileTemp("MAGAZZINI.TAB"), depositi);
+    files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), depositi);
     return depositi;
 }
 
@@ -258,7 +254,7 @@ std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const Filtro
     }
 
     std::vector<REC_ARTICOLO> risultato = righe.prendi();
-    files::writeRecords(fileTemp("RIEPILOGO.DAT"), risultato);
+    files::writeRecords(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), risultato);
     return risultato;
 }
 
@@ -355,11 +351,8 @@ TFPROD_GIACENZE::TFPROD_GIACENZE()
 void TFPROD_GIACENZE::FormShow()
 {
     TFRICERCA_PERIODO::FormShow();
-    QString titolo = QStringLiteral("Giacenze di magazzino");
-    if (DEPOSITO_CORRENTE.INTER1 > 0)
-        titolo += QLatin1Char(' ') + DEPOSITO_CORRENTE.RAGSOC.text().trimmed() + QLatin1Char(' ')
-                  + DEPOSITO_CORRENTE.LOCALI.text().trimmed();
-    else if (DEPOSITO_CORRENTE.INTER1 < 0)
+    QString titolo = TITOLO_CON_DEPOSITO(QStringLiteral("Giacenze di magazzino"));
+    if (DEPOSITO_CORRENTE.INTER1 < 0)
         titolo += QStringLiteral(" di TUTTI I DEPOSITI");
     setWindowTitle(titolo);
     DALLADATA->setDayCount(files::dayCountFromDate(QDate(1800, 1, 1)));
@@ -386,12 +379,8 @@ void TFPROD_GIACENZE::TIPARTClick()
 {
     OPERAZIONE_PROTETTA([this] {
         const int classe = TIPART->itemIndex();
-        m_codifiche.clear();
-        for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
-            if (classe == GIACENZE_TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe)
-                m_codifiche.push_back(a);
-        }
-        files::writeRecords(fileTemp("CODIFICHE.TAB"), m_codifiche);
+        m_codifiche = CREA_CODIFICHE_DI_LAVORO(
+            [classe](const REC_ARTICOLO& a) { return classe == GIACENZE_TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe; });
     });
 }
 
@@ -422,7 +411,7 @@ void TFPROD_GIACENZE::CODICEExit()
 void TFPROD_GIACENZE::BCODICEClick()
 {
     OPERAZIONE_PROTETTA([this] {
-        if (!SCEGLI_DA_ELENCO(fileTemp("CODIFICHE.TAB")) || ID_SCELTO < 0)
+        if (!SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) || ID_SCELTO < 0)
             return;
         const auto scelto = std::find_if(m_codifiche.begin(), m_codifiche.end(),
                                          [](const REC_ARTICOLO& a) { return a.ID == ID_SCELTO; });

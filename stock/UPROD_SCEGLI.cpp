@@ -17,6 +17,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 #include "platform/ui/WaitCursor.h"
+#include "stock/UKIT_MOVIMENTI.h"
 #include "stock/ULOTTI.h"
 
 #include <QCheckBox>
@@ -36,11 +37,6 @@ namespace {
 
 constexpr int TUTTE_LE_CLASSI = 4; // the option "TUTTI" of TIPART
 constexpr std::int32_t MODO_DEPOSITO = 21;
-
-QString lavoro(const char* nome)
-{
-    return joinPath(CARTELLA_TEMP, QLatin1String(nome));
-}
 
 } // namespace
 
@@ -121,16 +117,12 @@ TFPROD_SCEGLI::TFPROD_SCEGLI()
 
 QString TFPROD_SCEGLI::fileGiacenze() const
 {
-    return FILE_GIACENZE(std::max<std::int32_t>(DEPOSITO_CORRENTE.INTER1, CODICE_DEPOSITO::PRINCIPALE));
+    return FILE_GIACENZE(DEPOSITO_DEI_FILE());
 }
 
 void TFPROD_SCEGLI::FormShow()
 {
-    QString titolo = QStringLiteral("Modifica la scadenza di un lotto");
-    if (DEPOSITO_CORRENTE.INTER1 > 0)
-        titolo += QLatin1Char(' ') + DEPOSITO_CORRENTE.RAGSOC.text().trimmed() + QLatin1Char(' ')
-                  + DEPOSITO_CORRENTE.LOCALI.text().trimmed();
-    setWindowTitle(titolo);
+    setWindowTitle(TITOLO_CON_DEPOSITO(QStringLiteral("Modifica la scadenza di un lotto")));
     m_codificheDaRifare = true;
     caricaElenco(true);
     svuota();
@@ -164,8 +156,8 @@ void TFPROD_SCEGLI::caricaElenco(bool forza)
             testi << RIGA_SCELTA_LOTTO(lotto);
             righe.line(testi.back());
         }
-        files::writeRecords(lavoro("GIACENZE.DAT"), lotti);
-        righe.save(lavoro("GIACENZE.TXT"));
+        files::writeRecords(FILE_TEMP(QStringLiteral("GIACENZE.DAT")), lotti);
+        righe.save(FILE_TEMP(QStringLiteral("GIACENZE.TXT")));
         // the lines change under the text: that is no choice of the user's
         m_caricando = true;
         ui::setComboLines(CELENCO, testi);
@@ -180,12 +172,9 @@ void TFPROD_SCEGLI::caricaElenco(bool forza)
 void TFPROD_SCEGLI::ricostruisciCodifiche()
 {
     const int classe = TIPART->itemIndex();
-    std::vector<REC_ARTICOLO> articoli;
-    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
-        if (a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && (classe == TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe))
-            articoli.push_back(a);
-    }
-    files::writeRecords(lavoro("CODIFICHE.TAB"), articoli);
+    CREA_CODIFICHE_DI_LAVORO([classe](const REC_ARTICOLO& a) {
+        return a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && (classe == TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe);
+    });
     m_codificheDaRifare = false;
 }
 
@@ -206,11 +195,11 @@ void TFPROD_SCEGLI::BCODICEClick()
     OPERAZIONE_PROTETTA([this] {
         if (m_codificheDaRifare)
             ricostruisciCodifiche();
-        if (!SCEGLI_DA_ELENCO(lavoro("CODIFICHE.TAB")) || ID_SCELTO < 0) {
+        if (!SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) || ID_SCELTO < 0) {
             CODICE->clear();
             return;
         }
-        if (const auto a = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro("CODIFICHE.TAB"))) {
+        if (const auto a = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, PERCORSO_CODIFICHE_DI_LAVORO())) {
             CODICE->setText(a->record.CODICE.text().trimmed());
             caricaElenco(false);
         }
@@ -264,10 +253,10 @@ bool TFPROD_SCEGLI::caricaLotto()
 void TFPROD_SCEGLI::BLISTAClick()
 {
     caricaElenco(true);
-    if (!SCEGLI_DA_ELENCO(lavoro("GIACENZE.DAT")) || ID_SCELTO < 0)
+    if (!SCEGLI_DA_ELENCO(FILE_TEMP(QStringLiteral("GIACENZE.DAT"))) || ID_SCELTO < 0)
         return;
     OPERAZIONE_PROTETTA([this] {
-        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro("GIACENZE.DAT"));
+        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, FILE_TEMP(QStringLiteral("GIACENZE.DAT")));
         if (!lotto)
             return;
         CELENCO->setEditText(RIGA_SCELTA_LOTTO(lotto->record));
@@ -298,7 +287,7 @@ void TFPROD_SCEGLI::BCONFClick()
     const std::optional<double> scadenza = DATSCA->dayCount();
     if (riga < 0 || !scadenza || !caricaLotto())
         return;
-    const std::int32_t deposito = std::max<std::int32_t>(DEPOSITO_CORRENTE.INTER1, CODICE_DEPOSITO::PRINCIPALE);
+    const std::int32_t deposito = DEPOSITO_DEI_FILE();
     const bool ogniDeposito = MODO != MODO_DEPOSITO && deposito == CODICE_DEPOSITO::PRINCIPALE;
     const bool fatto = OPERAZIONE_PROTETTA([&] {
         const ui::WaitCursor clessidra;

@@ -7,17 +7,21 @@
 namespace files {
 
 namespace {
-const QDate kEpoch(1899, 12, 30);
-}
+// The Julian day of day 0, 30/12/1899: a constant, so that a date turned into a
+// day count while the program's statics are still being built is right too.
+constexpr qint64 kEpochJulianDay = 2415019;
+} // namespace
 
 double dayCountFromDate(const QDate& date)
 {
-    return static_cast<double>(kEpoch.daysTo(date));
+    if (!date.isValid())
+        return 0;
+    return static_cast<double>(date.toJulianDay() - kEpochJulianDay);
 }
 
 QDate dateFromDayCount(double days)
 {
-    return kEpoch.addDays(static_cast<qint64>(std::floor(days)));
+    return QDate::fromJulianDay(kEpochJulianDay + static_cast<qint64>(std::floor(days)));
 }
 
 QString formatDayCount(double days)

@@ -246,6 +246,50 @@ TEST(SortedInsert, MovementsOfTheSameDateKeepTheOrderTheyWereWritten)
     EXPECT_EQ(idsOf<REC_ARTICOLO>(path), (Ids{2, 6, 1, 3, 5, 4}));
 }
 
+// A load of a day goes after that day's loads and before its first unload (an
+// unload within a tenth of a day counts as of that day), else before the first
+// movement of a later day; a journal out of date order is read whole for it.
+TEST(SortedInsert, ALoadGoesAfterTheLoadsOfItsDayAndBeforeItsFirstUnload)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<std::pair<double, char>> giornale; // date and direction, ids 1, 2, ...
+        double data;
+        std::size_t posto;
+    };
+    const Caso casi[] = {
+        {"between the loads and the first unload of its day",
+         {{10, 'C'}, {20, 'C'}, {20, 'S'}, {20, 'C'}, {30, 'C'}}, 20, 2},
+        {"a day without unloads: before the next day", {{10, 'C'}, {20, 'C'}, {30, 'S'}}, 20, 2},
+        {"a day of its own: before the later day", {{10, 'S'}, {30, 'C'}}, 20, 1},
+        {"later than every movement: appended", {{10, 'S'}, {20, 'S'}}, 25, 2},
+        {"an unload a twentieth of a day later is of its day", {{10, 'C'}, {20.05, 'S'}}, 20, 1},
+        {"an empty journal", {}, 20, 0},
+        {"out of date order", {{30, 'C'}, {10, 'C'}, {20, 'S'}}, 20, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder tmp;
+        const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+        std::vector<REC_ARTICOLO> movimenti;
+        for (const auto& [data, verso] : c.giornale) {
+            movimenti.push_back(articolo(static_cast<std::int32_t>(movimenti.size()) + 1, QStringLiteral("BIONDA"),
+                                         [&](REC_ARTICOLO& r) {
+                                             r.DATA = data;
+                                             r.EAN13 = verso == 'C' ? "C" : "S";
+                                         }));
+        }
+        files::writeRecords(path, movimenti);
+        const REC_ARTICOLO scritto = dati::INSERISCI_CARICO(
+            path, articolo(0, QStringLiteral("MALTO"), [&](REC_ARTICOLO& r) { r.DATA = c.data; }));
+        const std::int32_t nuovo = static_cast<std::int32_t>(c.giornale.size()) + 1;
+        EXPECT_EQ(scritto.ID, nuovo);
+        const Ids ids = idsOf<REC_ARTICOLO>(path);
+        ASSERT_EQ(ids.size(), c.giornale.size() + 1);
+        EXPECT_EQ(ids[c.posto], nuovo);
+    }
+}
+
 // What the routines keep of a file (its highest id, last date, order) is used only
 // while the file is as they left it: a record another workstation wrote since is
 // seen, and a new movement goes where a scan of the whole file puts it, before

@@ -53,8 +53,13 @@ TEST(ShortString, PaddedComparisonIsBytewiseUnsigned)
     EXPECT_EQ(comparePadded(a, b), 0);
 }
 
+// A day count made while the statics of the program are built, as a constant of
+// a test or a unit is: it must not depend on another unit's statics.
+const double kDayOfAStatic = dayCountFromDate(QDate(2026, 3, 10));
+
 TEST(DayCount, DayZeroIsThe30thOfDecember1899)
 {
+    EXPECT_EQ(kDayOfAStatic, 46091.0);
     EXPECT_EQ(formatDayCount(0), QStringLiteral("30/12/1899"));
     EXPECT_EQ(*parseDayCount(QStringLiteral("01/01/2024")), 45292.0);
     EXPECT_EQ(formatDayCount(45292.75), QStringLiteral("01/01/2024"));

@@ -1,0 +1,77 @@
+#pragma once
+
+// What the stock and production editors write into the movement journals and
+// the stock files, and the deposit they work on.
+//
+// Each writer is one unit of work over every file it touches, under their locks:
+// it completes, or every file stays byte for byte as it was and a FileError says
+// why. The callers check first that a movement's year is one of 2001-2037
+// (ANNO_GESTITO): a journal of another year would be out of reach of every
+// chooser and deletion.
+
+#include "core/UGLOBALI_ARTICOLI.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// The deposit whose files a stock form uses: the code of DEPOSITO_CORRENTE when
+// above 0, else the main warehouse.
+std::int32_t DEPOSITO_DEI_FILE();
+
+// A form's caption, followed for a deposit other than the main warehouse by its
+// name and its "CAP / Località", each trimmed, after a blank.
+QString TITOLO_CON_DEPOSITO(const QString& titolo);
+
+// The direction letter of a movement: "C" followed by 12 blanks for a load, "S" ... for an unload.
+QString DIREZIONE(char tipoCarico);
+bool E_UN_CARICO(const REC_ARTICOLO& movimento);
+
+// The articles a stock form's list button offers: those of "CODIFICHE.TAB" that
+// `accetta` takes, in its order and with its ids, written into "CODIFICHE.TAB" of
+// the temporary folder (the list picker's file, PERCORSO_CODIFICHE_DI_LAVORO) and
+// returned.
+std::vector<REC_ARTICOLO> CREA_CODIFICHE_DI_LAVORO(const std::function<bool(const REC_ARTICOLO&)>& accetta);
+QString PERCORSO_CODIFICHE_DI_LAVORO();
+
+// The stock of the first lot of that code and lot (both trimmed) in the stock
+// file, 0 when there is none. The file is only read.
+double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, const QString& lotto);
+
+namespace dati {
+
+// A manual movement into the deposit's files: `nuovo` (a load, or what a modified
+// movement becomes) goes into the journal of its date's year by the load rule
+// (INSERISCI_CARICO) with the next id, and its stock effect into the deposit's
+// stock file ('+' for a load, '-' for an unload). With `vecchio`, the movement it
+// replaces is first removed by its id from the journal of its own year, and its
+// stock effect given back ('-' for a load, '+' for an unload). Returns the
+// movement as stored; nothing, and nothing written, when `vecchio` is no longer
+// in its journal (another workstation deleted it).
+std::optional<REC_ARTICOLO> SALVA_MOVIMENTO_MANUALE(std::int32_t deposito, REC_ARTICOLO nuovo,
+                                                    const std::optional<REC_ARTICOLO>& vecchio);
+
+// The manual unloads of one confirmation: for each lot of `lotti` (copies of
+// stock lots, QUANTITA the quantity to take) whose quantity is above 0, in
+// order, one movement of kind 99 "S" dated `data` with the note, its quantity
+// rounded to 5 decimals, inserted after every movement of its day with the next
+// ids; the lot's stock, rounded to 5 decimals, lowered by it. A lot no longer in
+// the stock file is made again, negative, as AGGIORNA_GIACENZA makes it, so the
+// journal and the stock agree. Returns the movements as stored.
+std::vector<REC_ARTICOLO> SCARICA_LOTTI(std::int32_t deposito, double data, const QString& nota,
+                                        const std::vector<REC_ARTICOLO>& lotti);
+
+// A production operation in a journal, under its lock: the head takes the
+// highest id + 1, the lines the ids after it in their order, each line the head's
+// id in ID_RIFERIMENTO; all after every movement of their day. Returns the head
+// and the lines as stored.
+struct Operazione {
+    REC_ARTICOLO testa;
+    std::vector<REC_ARTICOLO> righe;
+};
+Operazione SCRIVI_OPERAZIONE(const QString& giornale, REC_ARTICOLO testa, std::vector<REC_ARTICOLO> righe);
+
+} // namespace dati
