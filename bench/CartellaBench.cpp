@@ -1,25 +1,41 @@
 #include "CartellaBench.h"
+#include "StreamedRead.h"
 
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/FileFacts.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <thread>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using files::joinPath;
+using Clock = std::chrono::steady_clock;
 
 namespace bench {
+
+namespace {
+
+double secondiDa(Clock::time_point t0, Clock::time_point t1)
+{
+    return std::chrono::duration<double>(t1 - t0).count();
+}
+
+} // namespace
 
 void preparaCartella(const QString& base)
 {
@@ -49,6 +65,14 @@ REC_ARTICOLO lotto(int i)
 QString primoAnno(int anni)
 {
     return QString::number(2026 - anni + 1);
+}
+
+QStringList anniPrima(int anni, int ultimi)
+{
+    QStringList anniPrima;
+    for (int y = 0; y < anni - ultimi; ++y)
+        anniPrima << QString::number(2026 - anni + 1 + y);
+    return anniPrima;
 }
 
 // Ten years (or `anni`) of documents and of the two journals of a transfer, the
@@ -233,6 +257,169 @@ QString mega(std::int64_t n)
     if (n < 1000000)
         return QStringLiteral("%1 KB").arg(n / 1e3, 0, 'f', n < 10000 ? 1 : 0);
     return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
+}
+
+CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dimensione& d)
+    : m_cartella(joinPath(QDir::tempPath(), QStringLiteral("%1-%2-XXXXXX").arg(programma, QLatin1String(d.nome))))
+{
+    if (!m_cartella.isValid())
+        std::abort();
+    preparaCartella(m_cartella.path());
+
+    const auto g0 = Clock::now();
+    genera(anni, d);
+    const double generazione = secondiDa(g0, Clock::now());
+    const auto s0 = Clock::now();
+    ::sync();
+    const double scaricamento = secondiDa(s0, Clock::now());
+    qint64 totale = 0;
+    for (QDirIterator it(CARTELLA_BASE, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        totale += QFileInfo(it.next()).size();
+    std::printf("\n%s: %d years of %s documents and %s movements a year in each of the two journals, %s lots; "
+                "data folder %s, generated in %.1f s (%.1f s more to the disk)\n",
+                d.nome, anni, qPrintable(migliaia(d.documenti)), qPrintable(migliaia(d.movimenti)),
+                qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
+}
+
+double mediana(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa)
+{
+    Istantanea prima;
+    if (pesa)
+        prima = istantanea(m_base, m_altriAnni);
+    files::resetIoStats();
+    letture::inizia();
+    marcatori::inizia();
+    QString errore;
+    const auto t0 = Clock::now();
+    bool ok = false;
+    try {
+        ok = operazione();
+        if (!ok)
+            errore = ERRORE_REGISTRAZIONE;
+    } catch (const files::FileError& e) {
+        errore = e.message();
+    }
+    const auto t1 = Clock::now();
+    const marcatori::Tenuta tenuta = marcatori::finisci();
+    const auto lette = letture::finisci();
+    const files::IoStats io = files::ioStats();
+
+    if (!ok)
+        std::printf("  %s FAILED: %s\n", m.nome, qPrintable(errore));
+    if (tenuta.restati != 0)
+        std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
+    if (pesa) {
+        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+        return;
+    }
+
+    Giro g;
+    g.ok = ok;
+    g.tempo = secondiDa(t0, t1);
+    g.tenuta = tenuta.secondi;
+    g.marcatori = tenuta.presi;
+    g.letti = io.bytesRead;
+    g.scritti = io.bytesWritten;
+
+    std::int64_t visti = 0;
+    QStringList daScorrere;
+    for (const auto& [percorso, tratti] : lette) {
+        const letture::Copertura c = letture::copertura(tratti);
+        visti += c.letti;
+        g.riletti += c.letti - c.distinti;
+        g.piuLetture = std::max(g.piuLetture, c.volte);
+        const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+        g.perFile.emplace_back(c, p);
+        if (!p.contains(QStringLiteral("/GIORNALE/")) && QFileInfo::exists(p))
+            daScorrere << p;
+    }
+    std::sort(g.perFile.begin(), g.perFile.end(),
+              [](const auto& a, const auto& b) { return a.first.letti > b.first.letti; });
+    if (visti < g.letti)
+        std::printf("  %s: the file layer counted %lld bytes read, pread saw %lld\n", m.nome,
+                    static_cast<long long>(g.letti), static_cast<long long>(visti));
+
+    const auto s0 = Clock::now();
+    for (const QString& p : daScorrere)
+        streamFile(p, m_blocco);
+    g.flusso = secondiDa(s0, Clock::now());
+
+    if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+        std::printf("  %-20s %9.1f ms  hold %9.1f ms  read %13s B\n", m.nome, g.tempo * 1e3, g.tenuta * 1e3,
+                    qPrintable(QString::number(g.letti)));
+    m.giri.push_back(std::move(g));
+}
+
+void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
+{
+    for (int i = 0; i <= giri; ++i) {
+        ::sync();
+        giro(i == giri);
+    }
+}
+
+void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
+{
+    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %5s | %5s %10s | %9s %3s | %9s %13s\n", "", "", "", "", "", "",
+                "", "", "", "", "", "", "first round", "");
+    std::printf("%-20s %9s %9s %6s | %13s %11s %13s %5s | %5s %10s | %9s %3s | %9s %13s\n", "operation", "time ms",
+                "stream ms", "ratio", "bytes read", "written", "must change", "w/c", "reads", "read again",
+                "hold ms", "mrk", "time ms", "bytes read");
+    for (const Misura& m : misure) {
+        const Giro& u = m.ultimo();
+        std::printf("%-20s %9.1f %9.1f %6.2f | %13s %11s %13s %5.2f | %5d %10s | %9.1f %3d | %9.1f %13s%s\n", m.nome,
+                    m.tempo() * 1e3, m.flusso() * 1e3, m.flusso() > 0 ? m.tempo() / m.flusso() : 0.0,
+                    qPrintable(migliaia(u.letti)), qPrintable(migliaia(u.scritti)), qPrintable(migliaia(m.cambiati)),
+                    m.scrittiSuCambiati(), u.piuLetture, qPrintable(migliaia(u.riletti)), m.tenuta() * 1e3,
+                    u.marcatori, m.primo().tempo * 1e3, qPrintable(migliaia(m.primo().letti)),
+                    m.ok() ? "" : "  FAILED");
+    }
+    std::printf("most bytes read, by file (xN: the most times one byte of it was read):\n");
+    for (const Misura& m : misure) {
+        for (const Giro* g : {&m.ultimo(), &m.primo()}) {
+            if (g == &m.primo() && m.giri.size() == 1)
+                break;
+            QStringList primi;
+            for (std::size_t i = 0; i < std::min<std::size_t>(4, g->perFile.size()); ++i) {
+                const auto& [c, p] = g->perFile[i];
+                primi << QStringLiteral("%1 %2%3").arg(banco.relativo(p), mega(c.letti),
+                                                       c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());
+            }
+            std::printf("  %-20s %-11s %s\n", g == &m.ultimo() ? m.nome : "", g == &m.ultimo() ? "" : "first round:",
+                        qPrintable(primi.join(QStringLiteral(", "))));
+        }
+    }
+}
+
+QString contro(double valore, double obiettivo)
+{
+    return QStringLiteral("%1%2").arg(valore, 0, 'f', 2).arg(valore <= obiettivo ? QLatin1Char(' ') : QLatin1Char('!'));
+}
+
+std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui)
+{
+    const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int anni = argc > 2 ? std::clamp(std::atoi(argv[2]), anniMinimi, 25) : 10;
+    std::printf("%d rounds of each operation (after the first: median time, hold and stream, bytes of the last)\n",
+                giri);
+    std::vector<std::vector<Misura>> risultati;
+    for (const Dimensione& d : kDimensioni)
+        risultati.push_back(esegui(d, anni, giri));
+    return risultati;
+}
+
+void stampaLegenda()
+{
+    std::printf("\nratio: time to stream, reading each file the operation read whole once through a 1 MB block;\n"
+                "bytes read: as the file layer counts them; reads: the most times one byte of one file was read from\n"
+                "the disk; read again: bytes read that the operation had read already; hold: first lock marker\n"
+                "taken to last released; mrk: markers taken\n");
 }
 
 } // namespace bench

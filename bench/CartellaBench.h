@@ -1,18 +1,25 @@
 #pragma once
 
 // The data folder the benchmarks work on: generated years of documents, movement
-// journals and stock lots, written straight to the disk; and what an operation
-// had to change in it, read from the folder before and after.
+// journals and stock lots, written straight to the disk; what an operation had
+// to change in it, read from the folder before and after; and an operation
+// measured over several rounds, with the watch on its reads and lock markers.
+
+#include "Osservatori.h"
 
 #include "core/UGLOBALI.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -29,6 +36,13 @@ struct Dimensione {
     int documenti; // a year
     int movimenti; // a year, in each of the two journals
     int lotti;
+};
+
+// The two sizes of brewery the journal writers are measured at: a realistic one
+// and ten times that.
+inline constexpr Dimensione kDimensioni[] = {
+    {"1x", 2000, 20000, 2000},
+    {"10x", 20000, 200000, 20000},
 };
 
 // Points the folder globals, the journal folder and the facts file into `base`
@@ -60,6 +74,9 @@ void scrivi(const QByteArray& percorso, const std::vector<R>& records)
 
 // The first of `anni` years that end with 2026.
 QString primoAnno(int anni);
+
+// Of the `anni` years that end with 2026, all but the last `ultimi`.
+QStringList anniPrima(int anni, int ultimi);
 
 // Ten years (or `anni`) of documents and of the two journals of a transfer (the
 // main warehouse to the shop), the stock files of both and the article file,
@@ -94,5 +111,110 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
 // 1,234,567 and 1.23 MB.
 QString migliaia(std::int64_t n);
 QString mega(std::int64_t n);
+
+// A folder of its own under the temporary folder, removed with the object,
+// holding `anni` years generated at size `d` (genera) and already on the disk, so
+// that no operation waits behind their write-back. Says what it generated.
+class CartellaGenerata {
+public:
+    CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
+
+private:
+    QTemporaryDir m_cartella;
+};
+
+// ---- An operation measured over rounds ----
+
+double mediana(std::vector<double> v);
+
+// One run of an operation.
+struct Giro {
+    bool ok = true;
+    double tempo = 0;
+    double tenuta = 0;
+    double flusso = 0; // streaming the files it read, each whole once
+    int marcatori = 0;
+    std::int64_t letti = 0, scritti = 0;
+    int piuLetture = 0;       // the most times one byte of one file was read
+    std::int64_t riletti = 0; // bytes read that the operation had read already
+    std::vector<std::pair<letture::Copertura, QString>> perFile; // most bytes first
+};
+
+// An operation over the rounds. The first round is the first time this process
+// meets the files since they were written, and may learn what later rounds know;
+// the figures are those of the later rounds (time, hold and stream: the median;
+// bytes: the last round), the first round shown beside them.
+struct Misura {
+    const char* nome;
+    bool meseCorrente; // dated in the current month, not back-dated
+    std::vector<Giro> giri;
+    std::int64_t cambiati = 0;
+
+    const Giro& primo() const { return giri.front(); }
+    const Giro& ultimo() const { return giri.back(); }
+    double mediana(double Giro::*campo) const
+    {
+        std::vector<double> v;
+        for (std::size_t i = giri.size() > 1 ? 1 : 0; i < giri.size(); ++i)
+            v.push_back(giri[i].*campo);
+        return bench::mediana(v);
+    }
+    double tempo() const { return mediana(&Giro::tempo); }
+    double tenuta() const { return mediana(&Giro::tenuta); }
+    double flusso() const { return mediana(&Giro::flusso); }
+    bool ok() const
+    {
+        return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
+    }
+    double scrittiSuCambiati() const { return cambiati ? double(ultimo().scritti) / double(cambiati) : 0.0; }
+};
+
+// The operations on one generated folder, each run with the watch on.
+class Banco {
+public:
+    // `altriAnni`: the years whose bytes the operations leave alone (anniPrima).
+    Banco(const QString& base, const QStringList& altriAnni)
+        : m_base(base)
+        , m_altriAnni(altriAnni)
+    {
+    }
+
+    // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
+    // bytes it had to change (the same in every round): reading the folder
+    // before and after would disturb its time. An operation that returns false
+    // or throws a FileError failed.
+    void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
+
+    // A file's name inside the data folder.
+    QString relativo(const QString& p) const
+    {
+        return p.startsWith(m_base + QLatin1Char('/')) ? p.mid(m_base.size() + 1) : p;
+    }
+
+private:
+    QString m_base;
+    QStringList m_altriAnni;
+    std::vector<char> m_blocco;
+};
+
+// `giri` timed rounds, then one more that only weighs what had to change
+// (`giro(pesa)`, pesa true in the last). Each starts with the folder on the disk:
+// no operation waits for the write-back of what the round before wrote.
+void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro);
+
+// The table of the operations of one folder, then the files each read most of.
+void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure);
+
+// "value!" when the target is missed.
+QString contro(double valore, double obiettivo);
+
+// What the columns of the tables mean.
+void stampaLegenda();
+
+// The rounds and years the command line asks for ([runs=5] [years=10], at least
+// `anniMinimi` years), then `esegui(dimensione, anni, giri)` at each size of
+// kDimensioni, in that order: the figures of each.
+using Esecuzione = std::function<std::vector<Misura>(const Dimensione& d, int anni, int giri)>;
+std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);
 
 } // namespace bench

@@ -275,6 +275,49 @@ bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso)
     return CANCELLA_MOVIMENTI({chiave}, percorso) == 1;
 }
 
+namespace {
+
+// Where the movements of a date stand: in a journal in date order, the range
+// found by bisection; else, or without a date, the whole journal.
+std::pair<std::int64_t, std::int64_t> movimentiDelGiorno(const files::RecordFile<REC_ARTICOLO>& f,
+                                                         const files::FileFacts& fatti, std::optional<double> data)
+{
+    if (!data || !fatti.inOrder)
+        return {0, f.count()};
+    const std::int64_t inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= *data; });
+    return {inizio, primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA > *data; })};
+}
+
+} // namespace
+
+bool CANCELLA_MOVIMENTO_PER_ID(const QString& percorso, std::int32_t id, double data)
+{
+    BloccoFile blocco(percorso);
+    files::UnitOfWork unita;
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    const files::FileFacts fatti = fattiGiornale(f);
+    const auto [inizio, fine] = movimentiDelGiorno(f, fatti, data);
+    std::optional<std::int64_t> posto;
+    for (std::int64_t i = inizio; i < fine && !posto; ++i) {
+        if (f.read(i).ID == id)
+            posto = i;
+    }
+    if (!posto && (inizio != 0 || fine != f.count())) {
+        // not on its day: the rest of the journal, as a scan by id would find it
+        const auto movimenti = f.view();
+        for (std::size_t i = 0; i < movimenti.size() && !posto; ++i) {
+            if (movimenti[i].ID == id)
+                posto = static_cast<std::int64_t>(i);
+        }
+    }
+    if (posto)
+        f.removeAt(*posto);
+    // A removal lowers no highest id or last date and keeps the order.
+    files::noteFacts(f.path(), fatti);
+    unita.commit();
+    return posto.has_value();
+}
+
 int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso, std::optional<double> data)
 {
     BloccoFile blocco(percorso);
@@ -282,11 +325,7 @@ int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& p
     files::RecordFile<REC_ARTICOLO> f(percorso);
     const files::FileFacts fatti = fattiGiornale(f);
     // Where the movements can be: those of the date, in a journal in date order.
-    std::int64_t inizio = 0, fine = f.count();
-    if (data && fatti.inOrder) {
-        inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= *data; });
-        fine = primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA > *data; });
-    }
+    const auto [inizio, fine] = movimentiDelGiorno(f, fatti, data);
     const std::vector<REC_ARTICOLO> movimenti = f.readRange(inizio, fine);
     // The first movement matching each key, a movement taken by one key not
     // counting for the next; removed from the last one back.

@@ -247,6 +247,11 @@ struct Aggiornamento {
 };
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
+// Removes the movement of that id, dated `data`, from a journal, under its lock: in
+// a journal in date order only the movements of that date are read (by
+// bisection), and the whole journal only when it is not among them. False when
+// no movement has that id.
+bool CANCELLA_MOVIMENTO_PER_ID(const QString& percorso, std::int32_t id, double data);
 // Removes, for each key in turn, the first movement matching it; returns how many were removed.
 // With `data`, every movement sought is of that date: only the movements of that
 // date are searched (by bisection, in a journal in date order).

@@ -2,6 +2,7 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -83,7 +84,7 @@ std::optional<REC_ARTICOLO> SALVA_MOVIMENTO_MANUALE(std::int32_t deposito, REC_A
             salvato.reset();
             if (vecchio) {
                 const QString giornale = FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), deposito);
-                if (!cancellaPerId<REC_ARTICOLO>(giornale, vecchio->ID).cancellato)
+                if (!CANCELLA_MOVIMENTO_PER_ID(giornale, vecchio->ID, vecchio->DATA))
                     return;
                 REC_ARTICOLO reso = *vecchio;
                 AGGIORNA_GIACENZA(segno(reso, true), giacenze, reso);

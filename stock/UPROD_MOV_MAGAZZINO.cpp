@@ -85,10 +85,16 @@ TFPROD_MOV_MAGAZZINO::TFPROD_MOV_MAGAZZINO()
     colonna->addLayout(campi.layout());
 
     colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
+        // A click acts only once the focus reached the button: the exit check of
+        // the field left may have refused it, with its message, and kept the focus.
+        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                [] { return true; }},
                ui::stretch(),
                {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
                BOTTONE_INFO(&BINFO, QStringLiteral("11"))}));
+
+    // The form takes the size of the rows shown: the expiry and the price come and go.
+    colonna->setSizeConstraint(QLayout::SetFixedSize);
 
     ui::onExit(DOUBL1, [this] { DOUBL1Exit(); });
     ui::onExit(CODICE, [this] { CODICEExit(); });
@@ -221,10 +227,13 @@ std::optional<QString> TFPROD_MOV_MAGAZZINO::erroreQuantita(double quantita)
     return std::nullopt;
 }
 
+// The exit checks say what is wrong and keep the focus in the field.
 void TFPROD_MOV_MAGAZZINO::DOUBL1Exit()
 {
-    if (!untouched() && !dataMovimento())
-        DOUBL1->setFocus();
+    if (untouched() || dataMovimento())
+        return;
+    ui::information(QStringLiteral("Data errata"));
+    DOUBL1->setFocus();
 }
 
 void TFPROD_MOV_MAGAZZINO::CODICEExit()
@@ -247,6 +256,7 @@ void TFPROD_MOV_MAGAZZINO::CLOTTOExit()
             return;
         }
         if (!lottoAccettato(*articolo)) {
+            ui::information(QStringLiteral("Lotto obbligatorio"));
             CLOTTO->setFocus();
             return;
         }
@@ -260,8 +270,10 @@ void TFPROD_MOV_MAGAZZINO::QUANTIExit()
         return;
     OPERAZIONE_PROTETTA([this] {
         calcolaGiacenza();
-        if (erroreQuantita(numeri::TESTO_A_REALE(QUANTI->text(), DECIMALI_MOVIMENTO)))
+        if (const auto errore = erroreQuantita(numeri::TESTO_A_REALE(QUANTI->text(), DECIMALI_MOVIMENTO))) {
+            ui::information(*errore);
             QUANTI->setFocus();
+        }
     });
 }
 

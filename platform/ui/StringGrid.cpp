@@ -3,6 +3,7 @@
 #include "TextEdit.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -198,6 +199,14 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
     {
+        // A box opened over the form while the editor is at work (a key refused
+        // with a message) takes the focus for a moment: the edit goes on after it.
+        // Closing the editor there would delete it under the key it is handling.
+        if (event->type() == QEvent::FocusOut) {
+            const QWidget* modale = QApplication::activeModalWidget();
+            if (modale && modale != m_grid->window())
+                return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {

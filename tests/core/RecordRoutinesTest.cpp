@@ -654,6 +654,42 @@ TEST(RecordRoutines, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNoMarkerIsLeft
     }
 }
 
+// A movement removed by its id is sought among those of its date, and in the
+// whole journal when it is not there (a journal out of order, a date that moved).
+TEST(CancellaMovimento, ByIdTheMovementIsFoundOnItsDayOrElseInTheWholeJournal)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<double> date; // ids 1, 2, ...
+        std::int32_t id;
+        double data;
+        bool tolto;
+    };
+    const Caso casi[] = {
+        {"on its day", {10, 20, 20, 30}, 3, 20, true},
+        {"given another day", {10, 20, 20, 30}, 4, 20, true},
+        {"out of date order", {30, 10, 20}, 2, 10, true},
+        {"no such id", {10, 20}, 9, 20, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder tmp;
+        const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+        std::vector<REC_ARTICOLO> movimenti;
+        Ids attesi;
+        for (double data : c.date) {
+            const std::int32_t id = static_cast<std::int32_t>(movimenti.size()) + 1;
+            movimenti.push_back(articolo(id, QStringLiteral("BIONDA"), [&](REC_ARTICOLO& r) { r.DATA = data; }));
+            if (!(c.tolto && id == c.id))
+                attesi.push_back(id);
+        }
+        files::writeRecords(path, movimenti);
+        EXPECT_EQ(dati::CANCELLA_MOVIMENTO_PER_ID(path, c.id, c.data), c.tolto);
+        EXPECT_EQ(idsOf<REC_ARTICOLO>(path), attesi);
+        EXPECT_FALSE(files::fileExists(path + QLatin1Char('$')));
+    }
+}
+
 TEST(CancellaMovimento, RemovesOnlyTheFirstMovementMatchingCodeLotOwnerAndKind)
 {
     TempFolder tmp;

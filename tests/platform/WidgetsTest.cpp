@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QFontMetrics>
 #include <QPointer>
 #include <QPushButton>
@@ -91,6 +93,41 @@ TEST(StringGrid, TypingEditsTheCellKeyByKeyAndEnterEndsTheEdit)
     // Enter on a cell that is not being edited reaches the form's handler too.
     pressKey(&grid, Qt::Key_Return);
     EXPECT_EQ(returns.size(), 2);
+}
+
+// A key typed into a cell may open a modal box (a quantity refused): the window
+// of the grid loses the focus while the box is open, and the cell's editor must
+// live on through it, the next keys going on in it.
+TEST(StringGrid, AModalBoxOpenedByAKeyLeavesTheCellEditorAliveForTheNextKeys)
+{
+    QWidget window;
+    auto* grid = new ui::StringGrid(&window);
+    layOut(*grid);
+    grid->setEditable(true);
+    int boxes = 0;
+    QObject::connect(grid, &ui::StringGrid::editTextChanged, grid, [&](int, int, const QString& text) {
+        if (text != QStringLiteral("8"))
+            return;
+        ++boxes;
+        QDialog box(&window);
+        box.setModal(true);
+        QTimer::singleShot(20, &box, &QDialog::accept);
+        box.exec();
+    });
+    activate(window);
+    grid->setFocus();
+    grid->setCurrentCell(1, 1);
+
+    typeText(grid, QStringLiteral("8"));
+    QCoreApplication::processEvents();
+    activate(window); // the window manager gives the form the focus back
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_NE(editor, grid) << "the cell is still being edited";
+    typeText(editor, QStringLiteral("5"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(grid->cell(1, 1), QStringLiteral("85"));
 }
 
 TEST(StringGrid, EnterMovesToTheFirstEditedColumnOfTheNextRowAndFromTheLastRowToTheNextControl)

@@ -18,6 +18,7 @@
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
 #include "platform/ui/DateEdit.h"

@@ -13,6 +13,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/FaultInjection.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/MemoEdit.h"
@@ -322,8 +323,10 @@ TEST_F(ScaricoManuale, AnUnloadPassThatFailsAtAnyWriteLeavesEveryFileAsItWas)
             click(f.BCONF);
             passi = files::FaultInjection::stepsSoFar();
             files::FaultInjection::reset();
-            if (f.isVisible())
-                EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("SCARICO.APP")))[1].QUANTITA, 3);
+            if (f.isVisible()) {
+                EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("SCARICO.APP")))[1].QUANTITA, 3)
+                    << "what was typed stays for another try";
+            }
         });
         return passi;
     });

@@ -1,0 +1,138 @@
+// Measures the manual stock movements of the stock forms (stock/UKIT_MOVIMENTI)
+// on the data folder of bench_registrazione, ten years at each of its two sizes:
+// a manual load of a lot into the main warehouse dated in the last month of the
+// newest year, the usual case; that load modified into the last month of the
+// year before, which takes it out of one year's journal and puts it into the
+// other's; and a confirmation of the unload form that takes one unit from each
+// of 20 lots, dated in the last month of the newest year. For each operation it
+// prints what bench_registrazione prints (CartellaBench.h): its time against
+// streaming the files it read, the bytes it read and wrote against the bytes it
+// had to change, the most times one byte of a file was read from the disk and
+// how long the lock markers were held; then the targets: no byte read twice,
+// bytes written within twice the bytes that had to change.
+//
+// The rounds leave their movements where they wrote them. The load is dated the
+// last day of the year and the unloads the day before, so that every round's
+// movements go to the end of their journals as the first round's did (a load
+// goes before the unloads of its own day) and each round changes as many bytes
+// as the others. The first round is the first time the process meets the
+// journals and learns their facts; the figures are those of the later rounds,
+// and one more round, not timed, weighs what had to change.
+// BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_movimenti_manuali [runs=5] [years=10]
+
+#include "CartellaBench.h"
+
+#include "core/UGLOBALI.h"
+#include "stock/UKIT_MOVIMENTI.h"
+
+#include "platform/files/DayCount.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kLottiScaricati = 20;
+
+// A manual load of the lot i of the stock file, as the load form hands it over.
+REC_ARTICOLO caricoManuale(int i, double data, double quantita)
+{
+    REC_ARTICOLO m = bench::lotto(i);
+    m.ID = 0;
+    m.TIPO_MOVIMENTO = TIPO_MOVIMENTO::MANUALE;
+    m.DATA = data;
+    m.QUANTITA = quantita;
+    m.EAN13.setText(DIREZIONE(TIPO_CARICO::CARICO));
+    return m;
+}
+
+// The lots the unload form hands over: copies of lots of the stock file spread
+// over it, each with the quantity to take.
+std::vector<REC_ARTICOLO> lottiDaScaricare(int lotti)
+{
+    std::vector<REC_ARTICOLO> scelti;
+    for (int i = 0; i < kLottiScaricati; ++i) {
+        REC_ARTICOLO l = bench::lotto(i * 997 % lotti);
+        l.QUANTITA = 1;
+        scelti.push_back(l);
+    }
+    return scelti;
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_movimenti_manuali"), anni, d);
+    // The newest year and the one before it change.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 2));
+
+    const double ultimoGiorno = *files::parseDayCount(QStringLiteral("31/12/2026"));
+    const double vigilia = *files::parseDayCount(QStringLiteral("30/12/2026"));
+    const double annoPrima = *files::parseDayCount(QStringLiteral("31/12/2025"));
+    const int lottoCaricato = d.lotti / 2;
+    const std::vector<REC_ARTICOLO> lotti = lottiDaScaricare(d.lotti);
+    std::vector<bench::Misura> misure = {
+        {"load", true},
+        {"modify to last year", false},
+        {"unload 20 lots", true},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        std::optional<REC_ARTICOLO> caricato;
+        banco.misura(misure[0], [&] {
+            caricato = dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE,
+                                                     caricoManuale(lottoCaricato, ultimoGiorno, 24), std::nullopt);
+            return caricato.has_value();
+        }, pesa);
+
+        banco.misura(misure[1], [&] {
+            return caricato
+                   && dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE,
+                                                    caricoManuale(lottoCaricato, annoPrima, 30), caricato)
+                          .has_value();
+        }, pesa);
+
+        banco.misura(misure[2], [&] {
+            const auto scritti = dati::SCARICA_LOTTI(CODICE_DEPOSITO::PRINCIPALE, vigilia,
+                                                     QStringLiteral("Scarico manuale"), lotti);
+            return scritti.size() == lotti.size();
+        }, pesa);
+    });
+    bench::stampaDimensione(banco, misure);
+    return misure;
+}
+
+void stampaObiettivi(const std::vector<std::vector<bench::Misura>>& risultati)
+{
+    QString dimensioni;
+    for (const bench::Dimensione& d : bench::kDimensioni)
+        dimensioni += QStringLiteral("%1").arg(QLatin1String(d.nome), 7);
+    std::printf("\ntargets (! = missed)\n");
+    std::printf("%-20s | %-18s | %-18s\n", "", "reads of one byte", "written/changed");
+    std::printf("%-20s | <= 1%s | <= 2%s\n", "operation", qPrintable(dimensioni), qPrintable(dimensioni));
+    for (std::size_t i = 0; i < risultati.front().size(); ++i) {
+        QString letture, scritti;
+        for (const std::vector<bench::Misura>& misure : risultati) {
+            const int volte = misure[i].ultimo().piuLetture;
+            letture += QStringLiteral("%1%2").arg(volte, 6).arg(QLatin1Char(volte <= 1 ? ' ' : '!'));
+            scritti += QStringLiteral("%1").arg(bench::contro(misure[i].scrittiSuCambiati(), 2), 7);
+        }
+        std::printf("%-20s | %4s%s | %4s%s\n", risultati.front()[i].nome, "", qPrintable(letture), "",
+                    qPrintable(scritti));
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // The modification goes into the year before the newest: two years at least.
+    const auto risultati = bench::misuraOgniDimensione(argc, argv, 2, esegui);
+    stampaObiettivi(risultati);
+    bench::stampaLegenda();
+    return 0;
+}
