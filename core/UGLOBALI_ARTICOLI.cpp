@@ -50,6 +50,32 @@ QString FILE_CODIFICHE()
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
 }
 
+QString FILE_TIPI_BIRRA()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIPIBIRRA.TAB"));
+}
+
+QString FILE_RICETTA(std::int32_t idTipoBirra)
+{
+    return joinPath(CARTELLA_DATI_GEN, QString::number(idTipoBirra) + QLatin1String(".RCT"));
+}
+
+QString FILE_FASI(std::int32_t idTipoBirra)
+{
+    return joinPath(CARTELLA_DATI_GEN, QString::number(idTipoBirra) + QLatin1String(".FPR"));
+}
+
+QString FILE_COTTE(const QString& anno)
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, anno), QStringLiteral("PRODUZIONI")), QStringLiteral("COTTE.DAT"));
+}
+
+QString FILE_RIGHE_COTTA(const QString& anno, std::int32_t idCotta)
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, anno), QStringLiteral("PRODUZIONI")),
+                    QString::number(idCotta) + QLatin1String(".CTT"));
+}
+
 // Named by appending: the routines that read every article's files name thousands.
 QString FILE_DESCRIZIONE(std::int32_t idArticolo)
 {
@@ -318,6 +344,37 @@ bool CANCELLA_MOVIMENTO_PER_ID(const QString& percorso, std::int32_t id, double 
     return posto.has_value();
 }
 
+std::vector<REC_ARTICOLO> CANCELLA_MOVIMENTI_DEL_GIORNO(const QString& percorso, double data,
+                                                        const std::function<bool(const REC_ARTICOLO&)>& togli)
+{
+    std::vector<REC_ARTICOLO> tolti;
+    BloccoFile blocco(percorso);
+    if (!files::fileExists(percorso))
+        return tolti;
+    files::UnitOfWork unita; // all the removals, or none
+    files::RecordFile<REC_ARTICOLO> f(percorso);
+    const files::FileFacts fatti = fattiGiornale(f);
+    std::int64_t inizio = 0, fine = f.count();
+    if (fatti.inOrder) {
+        inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA > data - TOLLERANZA_GIORNO; });
+        fine = primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= data + TOLLERANZA_GIORNO; });
+    }
+    const std::vector<REC_ARTICOLO> movimenti = f.readRange(inizio, fine);
+    std::vector<std::int64_t> posti;
+    for (std::size_t i = 0; i < movimenti.size(); ++i) {
+        const REC_ARTICOLO& r = movimenti[i];
+        if (std::fabs(r.DATA - data) < TOLLERANZA_GIORNO && togli(r)) {
+            tolti.push_back(r);
+            posti.push_back(inizio + static_cast<std::int64_t>(i));
+        }
+    }
+    for (auto p = posti.rbegin(); p != posti.rend(); ++p)
+        f.removeAt(*p);
+    files::noteFacts(f.path(), fatti);
+    unita.commit();
+    return tolti;
+}
+
 int CANCELLA_MOVIMENTI(const std::vector<REC_ARTICOLO>& chiavi, const QString& percorso, std::optional<double> data)
 {
     BloccoFile blocco(percorso);
@@ -395,7 +452,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
             if (a.arrotondaGiacenza)
                 esistente.QUANTITA = numeri::ARROTONDA(esistente.QUANTITA, 5);
             esistente.QUANTITA += movimento.QUANTITA;
-            if (a.operazione == '+') {
+            if (a.operazione == '+' && !a.restituzione) {
                 esistente.SCADENZA = movimento.SCADENZA;
                 if (esistente.TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente.VALORE1 == 0.0)
                     esistente.VALORE1 = movimento.VALORE1;
@@ -406,10 +463,12 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         }
 
         // A new lot: a copy of the article with the movement's lot, quantity and
-        // expiry, or, for a code that is no article, the movement itself.
-        a.ricerca = dati::CERCA_ARTICOLO(1, movimento, FILE_CODIFICHE());
+        // expiry, or, for a code that is no article and for a quantity given back,
+        // the movement itself.
         REC_ARTICOLO nuovo = movimento;
-        if (a.ricerca->trovato) {
+        if (!a.restituzione)
+            a.ricerca = dati::CERCA_ARTICOLO(1, movimento, FILE_CODIFICHE());
+        if (a.ricerca && a.ricerca->trovato) {
             nuovo = a.ricerca->trovato->record;
             nuovo.LOTTO = movimento.LOTTO;
             nuovo.QUANTITA = movimento.QUANTITA;

@@ -6,6 +6,7 @@
 #include "URECORD.h"
 #include "UGLOBALI_DETTAGLI.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -147,6 +148,18 @@ QString FILE_CODIFICHE();
 QString FILE_DESCRIZIONE(std::int32_t idArticolo);
 QString FILE_COMPOSIZIONE(std::int32_t idArticolo);
 
+// The beer types "TIPIBIRRA.TAB" of CARTELLA_DATI_GEN (REC_TABELLA: STR200 the
+// name, DOUBL[0] the Plato, DOUBL[1] the alcohol), a type's recipe <id>.RCT and
+// its production phases <id>.FPR beside them.
+QString FILE_TIPI_BIRRA();
+QString FILE_RICETTA(std::int32_t idTipoBirra);
+QString FILE_FASI(std::int32_t idTipoBirra);
+
+// The brews of a year: <year>/PRODUZIONI/COTTE.DAT of CARTELLA_BASE, in NUMERO
+// order, and a brew's raw-material lines <brew id>.CTT beside it.
+QString FILE_COTTE(const QString& anno);
+QString FILE_RIGHE_COTTA(const QString& anno, std::int32_t idCotta);
+
 // Buffers shared by every form (see the routines for which one each fills).
 inline REC_ARTICOLO ARTICOLO;             // result of the finds and searches
 inline REC_ARTICOLO ARTICOLO_NUOVO;       // record handed to the sorted inserts
@@ -244,6 +257,10 @@ struct Aggiornamento {
     // The lot's stock rounded to 5 decimals before the movement applies (the
     // manual unloads); a lot made new takes the movement as it is.
     bool arrotondaGiacenza = false;
+    // A quantity given back by a production operation removed or modified: with
+    // '+', the lot keeps its expiry, and a lot no longer in the file is the
+    // movement itself again (its old line), with the next id.
+    bool restituzione = false;
 };
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
@@ -252,6 +269,13 @@ std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vecto
 // bisection), and the whole journal only when it is not among them. False when
 // no movement has that id.
 bool CANCELLA_MOVIMENTO_PER_ID(const QString& percorso, std::int32_t id, double data);
+// Removes from a journal, under its lock, every movement dated within
+// TOLLERANZA_GIORNO of `data` that `togli` takes (the movements of one production
+// operation: a brew's, an addition's), reading only that day's movements in a
+// journal in date order. A missing journal is left missing. Returns the movements
+// removed, in their order.
+std::vector<REC_ARTICOLO> CANCELLA_MOVIMENTI_DEL_GIORNO(const QString& percorso, double data,
+                                                        const std::function<bool(const REC_ARTICOLO&)>& togli);
 // Removes, for each key in turn, the first movement matching it; returns how many were removed.
 // With `data`, every movement sought is of that date: only the movements of that
 // date are searched (by bisection, in a journal in date order).

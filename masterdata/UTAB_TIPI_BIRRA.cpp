@@ -38,21 +38,16 @@ QString fileDiLavoro()
     return files::joinPath(CARTELLA_TEMP, QStringLiteral("FASILAV.APP"));
 }
 
-QString fileDelTipo(std::int32_t id, const char* estensione)
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QString::number(id) + QLatin1String(estensione));
-}
-
 } // namespace
 
 QString PERCORSO_FASI_TIPO_BIRRA(std::int32_t id)
 {
-    return fileDelTipo(id, ".FPR");
+    return FILE_FASI(id);
 }
 
 QString PERCORSO_RICETTA_TIPO_BIRRA(std::int32_t id)
 {
-    return fileDelTipo(id, ".RCT");
+    return FILE_RICETTA(id);
 }
 
 TFTAB_TIPI_BIRRA::TFTAB_TIPI_BIRRA()

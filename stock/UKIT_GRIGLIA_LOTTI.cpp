@@ -52,6 +52,8 @@ GrigliaLotti::GrigliaLotti(ui::StringGrid* griglia, ImpostazioniGrigliaLotti imp
                       m_impostazioni.rifiuto);
     m_griglia->impostaDopoCambio([this](int, int riga) {
         riportaNellElenco(riga);
+        if (m_presa && m_dopoPresa && riga >= 1 && riga <= m_griglia->righe())
+            m_dopoPresa(m_griglia->record(riga));
         if (m_dopoCambio)
             m_dopoCambio(riga);
     });
@@ -60,7 +62,8 @@ GrigliaLotti::GrigliaLotti(ui::StringGrid* griglia, ImpostazioniGrigliaLotti imp
 bool GrigliaLotti::prendi(REC_ARTICOLO& riga, const QString& testo) const
 {
     const double quantita = numeri::TESTO_A_REALE(testo, m_impostazioni.decimali);
-    if (riga.*m_impostazioni.disponibile + m_impostazioni.tolleranza < quantita) {
+    m_presa = riga.*m_impostazioni.disponibile + m_impostazioni.tolleranza >= quantita;
+    if (!m_presa) {
         ui::information(QStringLiteral("Quantità superiore alla giacenza"));
         return false;
     }
@@ -68,14 +71,16 @@ bool GrigliaLotti::prendi(REC_ARTICOLO& riga, const QString& testo) const
     return true;
 }
 
-void GrigliaLotti::filtra(const QString& filtro)
+void GrigliaLotti::filtra(const QString& filtro, const std::function<bool(const REC_ARTICOLO&)>& ammesso)
 {
     const std::vector<REC_ARTICOLO> elenco = files::readRecords<REC_ARTICOLO>(m_impostazioni.elenco);
     // A row's quantity goes to the first lot of the list with its code and lot.
     std::unordered_map<std::string, std::int64_t> primo;
     for (std::size_t i = 0; i < elenco.size(); ++i)
         primo.emplace(chiaveLotto(elenco[i]), static_cast<std::int64_t>(i));
-    const std::vector<REC_ARTICOLO> righe = FILTRA_LOTTI(elenco, filtro);
+    std::vector<REC_ARTICOLO> righe = FILTRA_LOTTI(elenco, filtro);
+    if (ammesso)
+        std::erase_if(righe, [&](const REC_ARTICOLO& r) { return !ammesso(r); });
     m_postoNellElenco.clear();
     for (const REC_ARTICOLO& r : righe)
         m_postoNellElenco.push_back(primo.at(chiaveLotto(r)));

@@ -57,11 +57,15 @@ class GrigliaLotti {
 public:
     GrigliaLotti(ui::StringGrid* griglia, ImpostazioniGrigliaLotti impostazioni, QWidget* dopoUltimaRiga);
 
-    // Writes the view of the list's lots that pass the filter and shows it.
-    void filtra(const QString& filtro);
+    // Writes the view of the list's lots that pass the filter, and that `ammesso`
+    // takes when given (the lots of a recipe), and shows it.
+    void filtra(const QString& filtro, const std::function<bool(const REC_ARTICOLO&)>& ammesso = {});
 
     // After each key in a quantity, whether it was taken or not.
     void impostaDopoCambio(std::function<void(int riga)> dopo) { m_dopoCambio = std::move(dopo); }
+    // After a key whose quantity was taken, with the lot as the view now holds it
+    // (the warning of an expired lot).
+    void impostaDopoPresa(std::function<void(const REC_ARTICOLO&)> dopo) { m_dopoPresa = std::move(dopo); }
 
     GrigliaScrittura<REC_ARTICOLO>& griglia() { return *m_griglia; }
     const ImpostazioniGrigliaLotti& impostazioni() const { return m_impostazioni; }
@@ -76,4 +80,6 @@ private:
     // For each row of the view, the place of its lot in the list.
     std::vector<std::int64_t> m_postoNellElenco;
     std::function<void(int)> m_dopoCambio;
+    std::function<void(const REC_ARTICOLO&)> m_dopoPresa;
+    mutable bool m_presa = false; // the last key's quantity was taken
 };

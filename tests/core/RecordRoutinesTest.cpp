@@ -690,6 +690,30 @@ TEST(CancellaMovimento, ByIdTheMovementIsFoundOnItsDayOrElseInTheWholeJournal)
     }
 }
 
+// The movements of one operation of a day go together; the same operation on
+// another day, a missing journal and the other movements stay.
+TEST(CancellaMovimento, TheMovementsOfADayThatTheTestTakesGoTogether)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    EXPECT_TRUE(dati::CANCELLA_MOVIMENTI_DEL_GIORNO(path, 20, [](const REC_ARTICOLO&) { return true; }).empty());
+    EXPECT_FALSE(files::fileExists(path)) << "a missing journal stays missing";
+
+    std::vector<REC_ARTICOLO> movimenti;
+    for (const auto& [data, numero] : std::vector<std::pair<double, int>>{{10, 1}, {20, 1}, {20, 2}, {20.05, 1}, {30, 1}})
+        movimenti.push_back(record<REC_ARTICOLO>(static_cast<std::int32_t>(movimenti.size()) + 1, [&](REC_ARTICOLO& r) {
+            r.DATA = data;
+            r.NUMERO = numero;
+        }));
+    files::writeRecords(path, movimenti);
+    const auto tolti = dati::CANCELLA_MOVIMENTI_DEL_GIORNO(path, 20, [](const REC_ARTICOLO& r) { return r.NUMERO == 1; });
+    ASSERT_EQ(tolti.size(), 2u);
+    EXPECT_EQ(tolti[0].ID, 2);
+    EXPECT_EQ(tolti[1].ID, 4);
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(path), (Ids{1, 3, 5}));
+    EXPECT_FALSE(files::fileExists(path + QLatin1Char('$')));
+}
+
 TEST(CancellaMovimento, RemovesOnlyTheFirstMovementMatchingCodeLotOwnerAndKind)
 {
     TempFolder tmp;
@@ -893,6 +917,26 @@ TEST(AggiornaGiacenza, CodeThatIsNoArticleMakesTheMovementTheLotWithAnIdOfItsOwn
     const REC_ARTICOLO nuovo = m.lottoConId(8);
     EXPECT_EQ(std::memcmp(&nuovo, &atteso, sizeof atteso), 0);
     EXPECT_FALSE(TROVATO) << "no article was found";
+}
+
+// A quantity given back by a production operation: the lot keeps its expiry, and
+// a lot that is gone is the old line itself again, with the next id, in its place.
+TEST(AggiornaGiacenza, AQuantityGivenBackKeepsTheExpiryAndMakesAGoneLotFromTheLineItself)
+{
+    Magazzino m;
+    std::vector<dati::Aggiornamento> resi = {
+        {'+', movimento("BIONDA", "L10", 4, 999), std::nullopt, false, true},
+        {'+', con(movimento("BIONDA", "L20", 3, 200), [](REC_ARTICOLO& r) { r.DESCRIZIONE = "RIGA DI COTTA"; }),
+         std::nullopt, false, true},
+    };
+    dati::AGGIORNA_GIACENZE(m.giacenze, resi);
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(m.giacenze), (Ids{3, 7, 8, 2, 5, 6, 4}));
+    EXPECT_EQ(m.lottoConId(7).QUANTITA, 14);
+    EXPECT_EQ(m.lottoConId(7).SCADENZA, 100) << "the expiry stays";
+    const REC_ARTICOLO rifatto = m.lottoConId(8);
+    EXPECT_EQ(rifatto.QUANTITA, 3);
+    EXPECT_EQ(rifatto.SCADENZA, 200);
+    EXPECT_EQ(rifatto.DESCRIZIONE.text().trimmed(), QStringLiteral("RIGA DI COTTA")) << "the line, not the article";
 }
 
 TEST(AggiornaGiacenza, MissingStockFileIsCreatedWithTheLot)

@@ -1,0 +1,1 @@
+#include "production/UKIT_MATERIE_PRIME.h"
