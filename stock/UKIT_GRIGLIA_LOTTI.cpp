@@ -26,6 +26,24 @@ std::string chiaveLotto(const REC_ARTICOLO& r)
 
 } // namespace
 
+std::vector<REC_ARTICOLO> LOTTI_OFFERTI(const QString& percorsoGiacenze,
+                                        const std::function<bool(const REC_ARTICOLO&)>& offerto)
+{
+    dati::IndiceCodifiche codifiche;
+    std::vector<REC_ARTICOLO> lotti;
+    for (REC_ARTICOLO lotto : files::readRecords<REC_ARTICOLO>(percorsoGiacenze)) {
+        if (!offerto(lotto))
+            continue;
+        if (const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes()))
+            lotto.DESCRIZIONE = articolo->DESCRIZIONE;
+        dati::RIEMPI(lotto);
+        lotto.VALORE1 = lotto.QUANTITA;
+        lotto.QUANTITA = 0;
+        lotti.push_back(lotto);
+    }
+    return lotti;
+}
+
 std::vector<REC_ARTICOLO> FILTRA_LOTTI(const std::vector<REC_ARTICOLO>& lotti, const QString& filtro)
 {
     const QString testo = filtro.trimmed();

@@ -49,6 +49,13 @@ struct ImpostazioniGrigliaLotti {
 // The text of a quantity in a lot grid: automatic decimals, empty below the least shown.
 QString TESTO_QUANTITA_LOTTO(double quantita, double minimoMostrato);
 
+// The lots a lot grid offers: a copy of each lot of the stock file that `offerto`
+// takes, in the file's order, with the description its article has today (when
+// its code is an article), its stock in VALORE1 and 0 taken in QUANTITA. The
+// stock file is only read.
+std::vector<REC_ARTICOLO> LOTTI_OFFERTI(const QString& percorsoGiacenze,
+                                        const std::function<bool(const REC_ARTICOLO&)>& offerto);
+
 // The rows of a view: the lots whose upper-cased description holds the filter, or
 // else whose code does; every lot for a filter not above "!" once trimmed.
 std::vector<REC_ARTICOLO> FILTRA_LOTTI(const std::vector<REC_ARTICOLO>& lotti, const QString& filtro);

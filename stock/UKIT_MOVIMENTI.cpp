@@ -8,6 +8,8 @@
 
 #include <QLatin1Char>
 
+#include <cmath>
+
 std::int32_t DEPOSITO_DEI_FILE()
 {
     return DEPOSITO_CORRENTE.INTER1 > 0 ? DEPOSITO_CORRENTE.INTER1 : CODICE_DEPOSITO::PRINCIPALE;
@@ -58,6 +60,27 @@ double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, co
             return false;
         });
     return giacenza;
+}
+
+bool ESISTE_MOVIMENTO_UGUALE(const QString& giornale, const REC_ARTICOLO& m)
+{
+    // Two movements of the same quantity.
+    constexpr double tolleranzaQuantita = 0.000009;
+    const auto codice = m.CODICE.trimmedBytes();
+    const auto birra = m.TIPO_BIRRA.trimmedBytes();
+    const auto lotto = m.LOTTO.trimmedBytes();
+    const char direzione = m.EAN13.bytes().empty() ? ' ' : m.EAN13.bytes().front();
+    bool trovato = false;
+    files::RecordFile<REC_ARTICOLO>(giornale, files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& r) {
+            trovato = std::fabs(r.DATA - m.DATA) < TOLLERANZA_GIORNO && r.CODICE.trimmedBytes() == codice
+                      && r.TIPO_BIRRA.trimmedBytes() == birra && r.LOTTO.trimmedBytes() == lotto
+                      && !r.EAN13.bytes().empty() && r.EAN13.bytes().front() == direzione
+                      && r.TIPO_MOVIMENTO == m.TIPO_MOVIMENTO
+                      && std::fabs(r.QUANTITA - m.QUANTITA) < tolleranzaQuantita;
+            return !trovato;
+        });
+    return trovato;
 }
 
 namespace dati {

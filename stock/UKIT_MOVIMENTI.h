@@ -41,6 +41,12 @@ QString PERCORSO_CODIFICHE_DI_LAVORO();
 // file, 0 when there is none. The file is only read.
 double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, const QString& lotto);
 
+// Whether the journal holds a movement like `movimento`: of its day (within
+// TOLLERANZA_GIORNO), with its code, beer type and lot (trimmed), its direction
+// and kind, and its quantity within 0.000009; the duplicate warning of the stock
+// and production editors. The journal is only read: a missing one holds none.
+bool ESISTE_MOVIMENTO_UGUALE(const QString& giornale, const REC_ARTICOLO& movimento);
+
 namespace dati {
 
 // A manual movement into the deposit's files: `nuovo` (a load, or what a modified

@@ -6,7 +6,6 @@
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
@@ -21,16 +20,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 namespace {
 
 constexpr int DECIMALI_MOVIMENTO = 5;
 constexpr int GIORNI_SCADENZA_PROPOSTA = 365;
 // A modified unload may take what the lot holds and this much more.
 constexpr double TOLLERANZA_SCARICO_MODIFICATO = 0.00009;
-// Two movements of the same quantity, for the duplicate warning.
-constexpr double TOLLERANZA_MOVIMENTO_UGUALE = 0.000009;
 const QDate SCADENZA_ILLEGGIBILE(2099, 12, 31);
 
 bool classeConPrezzo(std::int32_t classe)
@@ -334,21 +329,7 @@ void TFPROD_MOV_MAGAZZINO::BMOSTRAClick()
 
 bool TFPROD_MOV_MAGAZZINO::esisteMovimentoUguale(const REC_ARTICOLO& m) const
 {
-    const auto codice = m.CODICE.trimmedBytes();
-    const auto birra = m.TIPO_BIRRA.trimmedBytes();
-    const auto lotto = m.LOTTO.trimmedBytes();
-    const char direzione = m.EAN13.bytes().empty() ? ' ' : m.EAN13.bytes().front();
-    bool trovato = false;
-    files::RecordFile<REC_ARTICOLO>(FILE_MOVIMENTI(ANNO_DI(m.DATA), DEPOSITO_DEI_FILE()),
-                                    files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_ARTICOLO& r) {
-            trovato = std::fabs(r.DATA - m.DATA) < TOLLERANZA_GIORNO && r.CODICE.trimmedBytes() == codice
-                      && r.TIPO_BIRRA.trimmedBytes() == birra && r.LOTTO.trimmedBytes() == lotto
-                      && !r.EAN13.bytes().empty() && r.EAN13.bytes().front() == direzione
-                      && r.TIPO_MOVIMENTO == m.TIPO_MOVIMENTO && std::fabs(r.QUANTITA - m.QUANTITA) < TOLLERANZA_MOVIMENTO_UGUALE;
-            return !trovato;
-        });
-    return trovato;
+    return ESISTE_MOVIMENTO_UGUALE(FILE_MOVIMENTI(ANNO_DI(m.DATA), DEPOSITO_DEI_FILE()), m);
 }
 
 void TFPROD_MOV_MAGAZZINO::BCONFClick()

@@ -45,18 +45,8 @@ QString testoLotto(const REC_ARTICOLO& l)
 
 void PREPARA_SCARICO(const QString& percorsoGiacenze)
 {
-    dati::IndiceCodifiche codifiche;
-    std::vector<REC_ARTICOLO> scarico;
-    for (REC_ARTICOLO lotto : files::readRecords<REC_ARTICOLO>(percorsoGiacenze)) {
-        if (!(lotto.QUANTITA > 0))
-            continue;
-        if (const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes()))
-            lotto.DESCRIZIONE = articolo->DESCRIZIONE;
-        lotto.VALORE1 = lotto.QUANTITA;
-        lotto.QUANTITA = 0;
-        scarico.push_back(lotto);
-    }
-    files::writeRecords(FILE_TEMP(QStringLiteral("SCARICO.APP")), scarico);
+    files::writeRecords(FILE_TEMP(QStringLiteral("SCARICO.APP")),
+                        LOTTI_OFFERTI(percorsoGiacenze, [](const REC_ARTICOLO& l) { return l.QUANTITA > 0; }));
 }
 
 TFPROD_SCAR_MAGAZZINO::TFPROD_SCAR_MAGAZZINO()

@@ -38,9 +38,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_carico {
 
@@ -488,24 +485,15 @@ TEST_F(CaricoManuale, AProcessKilledHalfWayThroughAModificationIsUndoneAtTheNext
 {
     semina();
     const REC_ARTICOLO vecchio = giornale()[0];
-    const auto prima = folderSnapshot(cartella.path());
-    const pid_t figlio = fork();
-    ASSERT_GE(figlio, 0);
-    if (figlio == 0) {
-        files::FaultInjection::crashAtStep(3);
-        REC_ARTICOLO nuovo = vecchio;
-        nuovo.QUANTITA = 40;
-        nuovo.DATA = giorno(2027, 1, 1);
-        dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE, nuovo, vecchio);
-        _exit(0);
-    }
-    int stato = 0;
-    waitpid(figlio, &stato, 0);
-    ASSERT_TRUE(WIFEXITED(stato));
-    ASSERT_EQ(WEXITSTATUS(stato), 3) << "the crash happened half way";
-    ASSERT_NE(folderSnapshot(cartella.path()), prima);
-    EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
-    EXPECT_EQ(folderSnapshot(cartella.path()), prima);
+    expectAProcessKilledHalfWayIsUndoneAtTheNextStart(
+        cartella.path(),
+        [&] {
+            REC_ARTICOLO nuovo = vecchio;
+            nuovo.QUANTITA = 40;
+            nuovo.DATA = giorno(2027, 1, 1);
+            dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE, nuovo, vecchio);
+        },
+        3);
 }
 
 // A production operation: the head takes the next id, its lines the ids after it
@@ -526,6 +514,41 @@ TEST(OperazioneProduzione, HeadAndLinesTakeConsecutiveIdsAfterTheMovementsOfThei
         idERiferimenti.emplace_back(m.ID, m.ID_RIFERIMENTO);
     EXPECT_EQ(idERiferimenti, (std::vector<std::pair<std::int32_t, std::int32_t>>{
                                   {4, 0}, {7, 0}, {8, 0}, {9, 8}, {10, 8}, {5, 0}}));
+}
+
+// The duplicate warning's search: a movement found only when its day (within
+// 0,1), code, beer type, lot, direction, kind and quantity (within 0,000009)
+// agree with the one given; a missing journal holds none and stays missing.
+TEST(MovimentoUguale, IsFoundOnlyWhenEveryPartOfTheMovementAgrees)
+{
+    TempFolder cartella;
+    const REC_ARTICOLO uno =
+        con(movimento(1, "MALTO", "L0", GIORNO, 'C', 10), [](REC_ARTICOLO& r) { r.TIPO_BIRRA = "BIONDA"; });
+    const QString percorso = FILE_MOVIMENTI(anno(GIORNO), CODICE_DEPOSITO::PRINCIPALE);
+    EXPECT_FALSE(ESISTE_MOVIMENTO_UGUALE(percorso, uno));
+    EXPECT_FALSE(files::fileExists(percorso));
+    files::writeRecords(percorso, std::vector<REC_ARTICOLO>{movimento(2, "ALTRO", "L0", GIORNO, 'C', 10), uno});
+    struct Caso {
+        const char* nome;
+        Campi<REC_ARTICOLO> cambia;
+        bool trovato;
+    };
+    const Caso casi[] = {
+        {"the same", [](REC_ARTICOLO&) {}, true},
+        {"later on the same day", [](REC_ARTICOLO& r) { r.DATA += 0.09; }, true},
+        {"the day after", [](REC_ARTICOLO& r) { r.DATA += 1; }, false},
+        {"another code", [](REC_ARTICOLO& r) { r.CODICE = "LUPPOLO"; }, false},
+        {"another beer type", [](REC_ARTICOLO& r) { r.TIPO_BIRRA = "ROSSA"; }, false},
+        {"another lot", [](REC_ARTICOLO& r) { r.LOTTO = "L1"; }, false},
+        {"an unload", [](REC_ARTICOLO& r) { r.EAN13 = "S"; }, false},
+        {"another kind", [](REC_ARTICOLO& r) { r.TIPO_MOVIMENTO = TIPO_MOVIMENTO::CONDIZIONAMENTO; }, false},
+        {"a quantity within 0,000009", [](REC_ARTICOLO& r) { r.QUANTITA += 0.000008; }, true},
+        {"another quantity", [](REC_ARTICOLO& r) { r.QUANTITA += 0.00001; }, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(ESISTE_MOVIMENTO_UGUALE(percorso, con(uno, c.cambia)), c.trovato);
+    }
 }
 
 } // namespace test_carico

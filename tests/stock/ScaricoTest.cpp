@@ -4,6 +4,7 @@
 // lowers each lot, or nothing at all.
 
 #include "stock/UFORMS_STOCK.h"
+#include "stock/UKIT_GRIGLIA_LOTTI.h"
 #include "stock/UPROD_SCAR_MAGAZZINO.h"
 
 #include "core/UAZIONI.h"
@@ -30,6 +31,8 @@
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_scarico {
@@ -330,6 +333,32 @@ TEST_F(ScaricoManuale, AnUnloadPassThatFailsAtAnyWriteLeavesEveryFileAsItWas)
         });
         return passi;
     });
+}
+
+// The lots a grid offers: those the form takes, in the stock file's order, each
+// with its article's description (a code that is no article keeps its own), its
+// stock as available and nothing taken; the stock file only read.
+TEST(LottiOfferti, CopyTheLotsTakenWithTheirArticlesDescriptionAndTheirStockAsAvailable)
+{
+    TempFolder cartella;
+    semina();
+    auto lotti = giacenze();
+    lotti.push_back(lotto(6, "SCONOSCIUTO", "Z", 8, "SUA"));
+    files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+    const auto prima = folderSnapshot(cartella.path());
+    const auto offerti =
+        LOTTI_OFFERTI(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), [](const REC_ARTICOLO& l) { return l.QUANTITA > 5; });
+    std::vector<std::tuple<QString, QString, QString, double, double>> visti;
+    for (const REC_ARTICOLO& l : offerti)
+        visti.emplace_back(l.CODICE.text().trimmed(), l.LOTTO.text().trimmed(), l.DESCRIZIONE.text().trimmed(),
+                           l.VALORE1, l.QUANTITA);
+    EXPECT_EQ(visti, (std::vector<std::tuple<QString, QString, QString, double, double>>{
+                         {QStringLiteral("MALTO"), QStringLiteral("A"), QStringLiteral("Malto pils"), 10, 0},
+                         {QStringLiteral("MALTO"), QStringLiteral("B"), QStringLiteral("Malto pils"), 7, 0},
+                         {QStringLiteral("SCONOSCIUTO"), QStringLiteral("Z"), QStringLiteral("SUA"), 8, 0}}));
+    EXPECT_EQ(offerti[0].SCADENZA, giorno(2027, 1, 2)) << "the rest is the lot's";
+    EXPECT_EQ(offerti[0].DESCRIZIONE.length(), 250u) << "filled with blanks";
+    EXPECT_EQ(folderSnapshot(cartella.path()), prima);
 }
 
 } // namespace test_scarico

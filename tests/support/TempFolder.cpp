@@ -16,6 +16,8 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <ctime>
 
 TempFolder::TempFolder()
@@ -110,4 +112,24 @@ void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, con
         EXPECT_EQ(messages.count(ui::MessageKind::RuntimeError), 1);
         EXPECT_EQ(dataFiles(folder.path()), before);
     }
+}
+
+void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, const std::function<void()>& operation,
+                                                       int step)
+{
+    const auto before = folderSnapshot(folder);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        files::FaultInjection::crashAtStep(step);
+        operation();
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 3) << "the crash happened half way";
+    ASSERT_NE(folderSnapshot(folder), before);
+    EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
+    EXPECT_EQ(folderSnapshot(folder), before);
 }

@@ -47,3 +47,9 @@ using WritingOperation = std::function<int(const std::function<void()>& beforeWr
 // outside the temporary folder stays byte for byte as it was.
 void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, const WritingOperation& operation,
                                           int minimumSteps = 2);
+
+// Runs the operation in a child process that dies at the write step `step` of
+// it, as a crash would, half way through; then the start of the program undoes
+// it: the folder is as it was before, byte for byte.
+void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, const std::function<void()>& operation,
+                                                       int step);
