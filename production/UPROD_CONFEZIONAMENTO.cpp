@@ -1,0 +1,1 @@
+#include "production/UPROD_CONFEZIONAMENTO.h"

@@ -1,0 +1,1 @@
+#include "production/UPROD_RI_CONDIZIONAMENTO.h"
