@@ -8,6 +8,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -73,6 +74,12 @@ QStringList anniPrima(int anni, int ultimi)
     for (int y = 0; y < anni - ultimi; ++y)
         anniPrima << QString::number(2026 - anni + 1 + y);
     return anniPrima;
+}
+
+UltimiGiorni ultimiGiorni()
+{
+    return {*files::parseDayCount(QStringLiteral("31/12/2026")), *files::parseDayCount(QStringLiteral("30/12/2026")),
+            *files::parseDayCount(QStringLiteral("31/12/2025"))};
 }
 
 // Ten years (or `anni`) of documents and of the two journals of a transfer, the
@@ -335,7 +342,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         g.riletti += c.letti - c.distinti;
         g.piuLetture = std::max(g.piuLetture, c.volte);
         const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
-        g.perFile.emplace_back(c, p);
+        g.perFile.emplace_back(c, relativo(p));
         if (!p.contains(QStringLiteral("/GIORNALE/")) && QFileInfo::exists(p))
             daScorrere << p;
     }
@@ -364,7 +371,7 @@ void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
     }
 }
 
-void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
+void stampaDimensione(const std::vector<Misura>& misure)
 {
     std::printf("%-20s %9s %9s %6s | %13s %11s %13s %5s | %5s %10s | %9s %3s | %9s %13s\n", "", "", "", "", "", "",
                 "", "", "", "", "", "", "first round", "");
@@ -388,7 +395,7 @@ void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure)
             QStringList primi;
             for (std::size_t i = 0; i < std::min<std::size_t>(4, g->perFile.size()); ++i) {
                 const auto& [c, p] = g->perFile[i];
-                primi << QStringLiteral("%1 %2%3").arg(banco.relativo(p), mega(c.letti),
+                primi << QStringLiteral("%1 %2%3").arg(p, mega(c.letti),
                                                        c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());
             }
             std::printf("  %-20s %-11s %s\n", g == &m.ultimo() ? m.nome : "", g == &m.ultimo() ? "" : "first round:",
@@ -402,6 +409,26 @@ QString contro(double valore, double obiettivo)
     return QStringLiteral("%1%2").arg(valore, 0, 'f', 2).arg(valore <= obiettivo ? QLatin1Char(' ') : QLatin1Char('!'));
 }
 
+void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati)
+{
+    QString dimensioni;
+    for (const Dimensione& d : kDimensioni)
+        dimensioni += QStringLiteral("%1").arg(QLatin1String(d.nome), 7);
+    std::printf("\ntargets (! = missed)\n");
+    std::printf("%-20s | %-18s | %-18s\n", "", "reads of one byte", "written/changed");
+    std::printf("%-20s | <= 1%s | <= 2%s\n", "operation", qPrintable(dimensioni), qPrintable(dimensioni));
+    for (std::size_t i = 0; i < risultati.front().size(); ++i) {
+        QString letture, scritti;
+        for (const std::vector<Misura>& misure : risultati) {
+            const int volte = misure[i].ultimo().piuLetture;
+            letture += QStringLiteral("%1%2").arg(volte, 6).arg(QLatin1Char(volte <= 1 ? ' ' : '!'));
+            scritti += QStringLiteral("%1").arg(contro(misure[i].scrittiSuCambiati(), 2), 7);
+        }
+        std::printf("%-20s | %4s%s | %4s%s\n", risultati.front()[i].nome, "", qPrintable(letture), "",
+                    qPrintable(scritti));
+    }
+}
+
 std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui)
 {
     const int giri = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
@@ -409,9 +436,19 @@ std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int
     std::printf("%d rounds of each operation (after the first: median time, hold and stream, bytes of the last)\n",
                 giri);
     std::vector<std::vector<Misura>> risultati;
-    for (const Dimensione& d : kDimensioni)
+    for (const Dimensione& d : kDimensioni) {
         risultati.push_back(esegui(d, anni, giri));
+        stampaDimensione(risultati.back());
+    }
     return risultati;
+}
+
+int misuraControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui)
+{
+    QCoreApplication app(argc, argv);
+    stampaObiettivi(misuraOgniDimensione(argc, argv, anniMinimi, esegui));
+    stampaLegenda();
+    return 0;
 }
 
 void stampaLegenda()

@@ -78,6 +78,16 @@ QString primoAnno(int anni);
 // Of the `anni` years that end with 2026, all but the last `ultimi`.
 QStringList anniPrima(int anni, int ultimi);
 
+// The days after every generated movement of the two newest years, where an
+// operation dated on them appends: the last day of 2026, the day before it, and
+// the last day of 2025.
+struct UltimiGiorni {
+    double ultimo;
+    double vigilia;
+    double annoPrima;
+};
+UltimiGiorni ultimiGiorni();
+
 // Ten years (or `anni`) of documents and of the two journals of a transfer (the
 // main warehouse to the shop), the stock files of both and the article file,
 // one article a lot.
@@ -137,7 +147,7 @@ struct Giro {
     std::int64_t letti = 0, scritti = 0;
     int piuLetture = 0;       // the most times one byte of one file was read
     std::int64_t riletti = 0; // bytes read that the operation had read already
-    std::vector<std::pair<letture::Copertura, QString>> perFile; // most bytes first
+    std::vector<std::pair<letture::Copertura, QString>> perFile; // by name in the data folder, most bytes first
 };
 
 // An operation over the rounds. The first round is the first time this process
@@ -185,13 +195,13 @@ public:
     // or throws a FileError failed.
     void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
 
+private:
     // A file's name inside the data folder.
     QString relativo(const QString& p) const
     {
         return p.startsWith(m_base + QLatin1Char('/')) ? p.mid(m_base.size() + 1) : p;
     }
 
-private:
     QString m_base;
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
@@ -203,7 +213,7 @@ private:
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro);
 
 // The table of the operations of one folder, then the files each read most of.
-void stampaDimensione(const Banco& banco, const std::vector<Misura>& misure);
+void stampaDimensione(const std::vector<Misura>& misure);
 
 // "value!" when the target is missed.
 QString contro(double valore, double obiettivo);
@@ -211,10 +221,20 @@ QString contro(double valore, double obiettivo);
 // What the columns of the tables mean.
 void stampaLegenda();
 
+// The targets of each operation at each size (`risultati` as misuraOgniDimensione
+// gives them): no byte read twice, bytes written within twice the bytes that had
+// to change.
+void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati);
+
 // The rounds and years the command line asks for ([runs=5] [years=10], at least
 // `anniMinimi` years), then `esegui(dimensione, anni, giri)` at each size of
-// kDimensioni, in that order: the figures of each.
+// kDimensioni, in that order, each followed by its table: the figures of each.
 using Esecuzione = std::function<std::vector<Misura>(const Dimensione& d, int anni, int giri)>;
 std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);
+
+// The whole of a benchmark whose targets are those of stampaObiettivi, under a
+// QCoreApplication: each size measured (misuraOgniDimensione), then the targets
+// and the legend. What main returns.
+int misuraControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);
 
 } // namespace bench

@@ -27,11 +27,6 @@
 #include "core/UGLOBALI.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
-#include "platform/files/DayCount.h"
-
-#include <QCoreApplication>
-
-#include <cstdio>
 #include <optional>
 #include <vector>
 
@@ -70,9 +65,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     // The newest year and the one before it change.
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 2));
 
-    const double ultimoGiorno = *files::parseDayCount(QStringLiteral("31/12/2026"));
-    const double vigilia = *files::parseDayCount(QStringLiteral("30/12/2026"));
-    const double annoPrima = *files::parseDayCount(QStringLiteral("31/12/2025"));
+    const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     const int lottoCaricato = d.lotti / 2;
     const std::vector<REC_ARTICOLO> lotti = lottiDaScaricare(d.lotti);
     std::vector<bench::Misura> misure = {
@@ -84,55 +77,30 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         std::optional<REC_ARTICOLO> caricato;
         banco.misura(misure[0], [&] {
             caricato = dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE,
-                                                     caricoManuale(lottoCaricato, ultimoGiorno, 24), std::nullopt);
+                                                     caricoManuale(lottoCaricato, giorni.ultimo, 24), std::nullopt);
             return caricato.has_value();
         }, pesa);
 
         banco.misura(misure[1], [&] {
             return caricato
                    && dati::SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE,
-                                                    caricoManuale(lottoCaricato, annoPrima, 30), caricato)
+                                                    caricoManuale(lottoCaricato, giorni.annoPrima, 30), caricato)
                           .has_value();
         }, pesa);
 
         banco.misura(misure[2], [&] {
-            const auto scritti = dati::SCARICA_LOTTI(CODICE_DEPOSITO::PRINCIPALE, vigilia,
+            const auto scritti = dati::SCARICA_LOTTI(CODICE_DEPOSITO::PRINCIPALE, giorni.vigilia,
                                                      QStringLiteral("Scarico manuale"), lotti);
             return scritti.size() == lotti.size();
         }, pesa);
     });
-    bench::stampaDimensione(banco, misure);
     return misure;
-}
-
-void stampaObiettivi(const std::vector<std::vector<bench::Misura>>& risultati)
-{
-    QString dimensioni;
-    for (const bench::Dimensione& d : bench::kDimensioni)
-        dimensioni += QStringLiteral("%1").arg(QLatin1String(d.nome), 7);
-    std::printf("\ntargets (! = missed)\n");
-    std::printf("%-20s | %-18s | %-18s\n", "", "reads of one byte", "written/changed");
-    std::printf("%-20s | <= 1%s | <= 2%s\n", "operation", qPrintable(dimensioni), qPrintable(dimensioni));
-    for (std::size_t i = 0; i < risultati.front().size(); ++i) {
-        QString letture, scritti;
-        for (const std::vector<bench::Misura>& misure : risultati) {
-            const int volte = misure[i].ultimo().piuLetture;
-            letture += QStringLiteral("%1%2").arg(volte, 6).arg(QLatin1Char(volte <= 1 ? ' ' : '!'));
-            scritti += QStringLiteral("%1").arg(bench::contro(misure[i].scrittiSuCambiati(), 2), 7);
-        }
-        std::printf("%-20s | %4s%s | %4s%s\n", risultati.front()[i].nome, "", qPrintable(letture), "",
-                    qPrintable(scritti));
-    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
     // The modification goes into the year before the newest: two years at least.
-    const auto risultati = bench::misuraOgniDimensione(argc, argv, 2, esegui);
-    stampaObiettivi(risultati);
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraControObiettivi(argc, argv, 2, esegui);
 }

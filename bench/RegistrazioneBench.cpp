@@ -149,7 +149,6 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
         if (!CANCELLA_DOCUMENTO_CON_MOVIMENTI())
             std::printf("  removing the back-dated document FAILED: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
     });
-    bench::stampaDimensione(banco, misure);
     return misure;
 }
 

@@ -1,0 +1,157 @@
+// Measures the writers of the brew and conditioning forms (production/) on the
+// data folder of bench_movimenti_manuali, ten years at each of its two sizes: a
+// brew of 20 raw-material lines saved in the last month of the newest year
+// (SALVA_COTTA); that brew modified into the last month of the year before,
+// which takes its record, lines and movements out of one year's files and puts
+// them into the other's; and the conditioning of the brew as modified, pieces of
+// a lot loaded and five materials unloaded (SALVA_CONDIZIONAMENTO). For each
+// operation it prints what bench_movimenti_manuali prints (CartellaBench.h): its
+// time against streaming the files it read, the bytes it read and wrote against
+// the bytes it had to change, the most times one byte of a file was read from
+// the disk and how long the lock markers were held; then the targets: no byte
+// read twice, bytes written within twice the bytes that had to change.
+//
+// The rounds leave their brews and conditionings where they wrote them. The
+// brew is dated the last day of the newest year and the conditioning the day
+// before, the modified brew the last day of the year before, and each round's
+// brew takes the next number: so every round's movements go to the end of their
+// journals and its brew to the end of its year's brews as the first round's did
+// (the modification has emptied the newest year's brews again), and each round
+// changes as many bytes as the others. The first round is the first time the
+// process meets the journals and learns their facts; the figures are those of
+// the later rounds, and one more round, not timed, weighs what had to change.
+// BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_produzione [runs=5] [years=10]
+
+#include "CartellaBench.h"
+
+#include "core/UGLOBALI.h"
+#include "production/UKIT_MATERIE_PRIME.h"
+#include "production/UPROD_CONDIZIONAMENTO.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr int kRigheCotta = 20;
+constexpr int kMateriali = 5;
+constexpr double kLitriCotta = 1000;
+constexpr double kPezziCondizionati = 300;
+
+// The lot n of those the operations take, spread over the stock file: the
+// brew's lines are the first 20, the materials the five after them, the lot
+// conditioned the one after those.
+REC_ARTICOLO lottoPreso(int n, int lotti)
+{
+    return bench::lotto(n * 997 % lotti);
+}
+
+// A brew as the brew form hands it over once its fields are checked.
+REC_ARTICOLO cotta(std::int32_t numero, double data)
+{
+    REC_ARTICOLO c = dati::nuovo<REC_ARTICOLO>();
+    c.TIPO_BIRRA.setText(QStringLiteral("BIONDA"));
+    c.DATA = data;
+    c.ANNO = ANNO_DI(data).toInt();
+    c.NUMERO = numero;
+    c.QUANTITA = kLitriCotta;
+    c.LOTTO.setText(QStringLiteral("C%1").arg(numero));
+    c.SCADENZA = data + 365;
+    c.VALORE1 = 12.5; // Plato
+    c.VALORE2 = 5.2;  // alcohol
+    c.DESCRIZIONE.setText(QStringLiteral("Cotta di prova"));
+    return c;
+}
+
+// The candidate rows of the brew form: copies of stock lots, the quantity
+// available in DATA and the quantity used in QUANTITA.
+std::vector<REC_ARTICOLO> candidati(int lotti, double usata)
+{
+    std::vector<REC_ARTICOLO> righe;
+    for (int n = 0; n < kRigheCotta; ++n) {
+        REC_ARTICOLO r = lottoPreso(n, lotti);
+        r.DATA = r.QUANTITA;
+        r.QUANTITA = usata;
+        righe.push_back(r);
+    }
+    return righe;
+}
+
+// The material rows of the conditioning form: copies of stock lots, the
+// quantity available in VALORE1 and the quantity used in QUANTITA.
+std::vector<REC_ARTICOLO> materiali(int lotti)
+{
+    std::vector<REC_ARTICOLO> righe;
+    for (int n = kRigheCotta; n < kRigheCotta + kMateriali; ++n) {
+        REC_ARTICOLO m = lottoPreso(n, lotti);
+        m.VALORE1 = m.QUANTITA;
+        m.QUANTITA = 2;
+        righe.push_back(m);
+    }
+    return righe;
+}
+
+// The head of the conditioning of a brew: pieces of an article under a lot of
+// the stock file, as the conditioning form builds it.
+REC_ARTICOLO testaCondizionamento(const REC_ARTICOLO& cottaCondizionata, double data, int lotti)
+{
+    REC_ARTICOLO t = lottoPreso(kRigheCotta + kMateriali, lotti);
+    t.ID = 0;
+    t.DATA = data;
+    t.NUMERO = cottaCondizionata.NUMERO;
+    t.ANNO = cottaCondizionata.ANNO;
+    t.QUANTITA = kPezziCondizionati;
+    t.DESCRIZIONE.setText(QStringLiteral("Condizionamento cotta n. %1/%2").arg(t.NUMERO).arg(t.ANNO));
+    return t;
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_produzione"), anni, d);
+    // The newest year and the one before it change.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 2));
+
+    const bench::UltimiGiorni giorni = bench::ultimiGiorni();
+    const std::vector<REC_ARTICOLO> righeCotta = candidati(d.lotti, 0.5);
+    const std::vector<REC_ARTICOLO> righeModificate = candidati(d.lotti, 0.75);
+    const std::vector<REC_ARTICOLO> righeMateriali = materiali(d.lotti);
+    std::vector<bench::Misura> misure = {
+        {"brew, 20 lines", true},
+        {"modify to last year", false},
+        {"condition, 5 mat.", true},
+    };
+    std::int32_t numero = 0;
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        ++numero;
+        std::optional<REC_ARTICOLO> salvata;
+        banco.misura(misure[0], [&] {
+            salvata = dati::SALVA_COTTA(cotta(numero, giorni.ultimo), righeCotta, std::nullopt);
+            return salvata.has_value();
+        }, pesa);
+
+        std::optional<REC_ARTICOLO> modificata;
+        banco.misura(misure[1], [&] {
+            if (salvata)
+                modificata = dati::SALVA_COTTA(cotta(numero, giorni.annoPrima), righeModificate, salvata);
+            return modificata.has_value();
+        }, pesa);
+
+        banco.misura(misure[2], [&] {
+            if (!modificata)
+                return false;
+            const REC_ARTICOLO testa = testaCondizionamento(*modificata, giorni.vigilia, d.lotti);
+            return dati::SALVA_CONDIZIONAMENTO(testa, righeMateriali, std::nullopt, {}).has_value();
+        }, pesa);
+    });
+    return misure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The modification goes into the year before the newest: two years at least.
+    return bench::misuraControObiettivi(argc, argv, 2, esegui);
+}
