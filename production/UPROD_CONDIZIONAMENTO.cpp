@@ -1,9 +1,7 @@
 #include "production/UPROD_CONDIZIONAMENTO.h"
 
-#include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
-#include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
@@ -16,6 +14,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/WaitCursor.h"
+#include "production/UKIT_PRODUZIONE.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -40,11 +39,6 @@ constexpr int ULTIMO_ANNO_COTTA = 2050;
 // A brew's conditionings are counted in the journals of its year and of the five after it.
 constexpr int ANNI_DI_CONDIZIONAMENTO = 5;
 
-// A material's quantity is read with 2 decimals and taken up to its stock plus this.
-constexpr int DECIMALI_MATERIALE = 2;
-constexpr double TOLLERANZA_MATERIALE = 0.00001;
-constexpr int LUNGHEZZA_MATERIALE = 10;
-constexpr double MINIMO_MATERIALE_MOSTRATO = 0.0009;
 // A material lot is offered from this stock on.
 constexpr double GIACENZA_MATERIALE_OFFERTA = 0.000001;
 // Pieces that fit the rest of the wort are counted on the quotient rounded to
@@ -78,23 +72,8 @@ QString numeroMostrato(double valore)
     return numeri::FORMATTA_NUMERO(0, 0, valore);
 }
 
-// A box of text the form fills and the user only reads.
-QPlainTextEdit* casellaDiLettura(ui::FieldColumn& campi, const char* nome, int altezza)
-{
-    auto* casella = campi.add(new QPlainTextEdit, nome, QString(), 560);
-    casella->setReadOnly(true);
-    casella->setFocusPolicy(Qt::NoFocus);
-    casella->setFixedHeight(altezza);
-    return casella;
-}
-
-QString testoLottoMateriale(const REC_ARTICOLO& l)
-{
-    const QString lotto = l.LOTTO.text().trimmed();
-    if (lotto.isEmpty())
-        return lotto;
-    return lotto + QStringLiteral(" (") + files::formatDayCount(l.SCADENZA) + QLatin1Char(')');
-}
+// The width of the boxes the form fills.
+constexpr int LARGHEZZA_CASELLE = 560;
 
 QString descrizioneCondizionamento(const REC_ARTICOLO& testa, const QString& nota)
 {
@@ -125,7 +104,7 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
     BCOTTE = ui::makeButton(this, "BCOTTE", QStringLiteral("..."), ui::Focus::None);
     BCOTTE->setToolTip(QStringLiteral("mostra la tabella"));
     campi.beside({BCOTTE});
-    DESCOTTA = casellaDiLettura(campi, "DESCOTTA", 44);
+    DESCOTTA = CASELLA_DI_LETTURA(campi, "DESCOTTA", LARGHEZZA_CASELLE, 44);
     LLITRI_MOSTO = campi.add(new QLabel, "LLITRI_MOSTO", QString());
     LLITRI_CND = campi.add(new QLabel, "LLITRI_CND", QString());
     DOUBL1 = campi.date("DOUBL1", QStringLiteral("Data del condizionamento"));
@@ -135,7 +114,7 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
     BNCODICE = ui::makeButton(this, "BNCODICE", QStringLiteral("Nuovo"), ui::Focus::None);
     BNCODICE->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
     campi.beside({BCODICE, BNCODICE});
-    DESTABCOD = casellaDiLettura(campi, "DESTABCOD", 44);
+    DESTABCOD = CASELLA_DI_LETTURA(campi, "DESTABCOD", LARGHEZZA_CASELLE, 44);
     CLOTTO = campi.text("CLOTTO", QStringLiteral("Lotto"), 180, 20, ui::TextCase::Upper);
     QUANTI = campi.number("QUANTI", QStringLiteral("Pezzi condizionati N."), 100, {false, ui::Sign::WhenEmpty});
     LMAXQUANTI = ui::named(new QLabel, "LMAXQUANTI");
@@ -173,27 +152,9 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
                ui::stretch(),
                {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}}));
 
-    ImpostazioniGrigliaLotti impostazioni;
-    impostazioni.elenco = fileMateriali();
     // No filter: the view holds every row of the list, in its order.
-    impostazioni.video = FILE_TEMP(QStringLiteral("VIDEO_ARTICOLI.APP"));
-    impostazioni.colonneFisse = {
-        colonnaFissa<REC_ARTICOLO>(QStringLiteral("Codice / Descrizione"), 420,
-                                   [](const REC_ARTICOLO& l) {
-                                       return l.CODICE.text().trimmed() + QLatin1Char('-')
-                                              + l.DESCRIZIONE.text().trimmed();
-                                   }),
-        colonnaFissa<REC_ARTICOLO>(QStringLiteral("Lotto (scadenza)"), 220, testoLottoMateriale),
-        colonnaFissa<REC_ARTICOLO>(QStringLiteral("Giacenza"), 90, [](const REC_ARTICOLO& l) {
-            return TESTO_QUANTITA_LOTTO(l.VALORE1, MINIMO_MATERIALE_MOSTRATO);
-        })};
-    impostazioni.titoloQuantita = QStringLiteral("Scarico");
-    impostazioni.larghezzaQuantita = 90;
-    impostazioni.decimali = DECIMALI_MATERIALE;
-    impostazioni.tolleranza = TOLLERANZA_MATERIALE;
-    impostazioni.minimoMostrato = MINIMO_MATERIALE_MOSTRATO;
-    impostazioni.lunghezzaMassima = LUNGHEZZA_MATERIALE;
-    impostazioni.rifiuto = ui::Refusal::Silent;
+    ImpostazioniGrigliaLotti impostazioni = IMPOSTAZIONI_GRIGLIA_MATERIALI(
+        fileMateriali(), FILE_TEMP(QStringLiteral("VIDEO_ARTICOLI.APP")), {420, 220, 90, 90});
     m_lotti.emplace(STGRID, std::move(impostazioni), BCONF);
 
     ui::setFocusOrder({INTER2, INTER1, DOUBL1, CODICE, CLOTTO, QUANTI, DATSCA, DESCOD, BDAPAG1A2, STGRID, BCONF,
@@ -271,31 +232,10 @@ void TFPROD_CONDIZIONAMENTO::preparaMateriali()
             return l.QUANTITA > GIACENZA_MATERIALE_OFFERTA && l.TIPO_ARTICOLO == TIPO_ARTICOLO::CN;
         });
     std::vector<REC_ARTICOLO> precedenti;
-    if (m_vecchio) {
-        files::RecordFile<REC_ARTICOLO>(FILE_MOVIMENTI(ANNO_DI(m_vecchio->DATA), CODICE_DEPOSITO::PRINCIPALE),
-                                        files::RecordFileBase::IfMissing::ReadEmpty)
-            .scan([&](const REC_ARTICOLO& m) {
-                if (m.ID_RIFERIMENTO == m_vecchio->ID && m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI
-                    && m.EAN13.text().startsWith(QLatin1Char(TIPO_CARICO::SCARICO)))
-                    precedenti.push_back(m);
-                return true;
-            });
-    }
-    for (const REC_ARTICOLO& riga : precedenti) {
-        const auto stessoLotto = [&](const REC_ARTICOLO& r) {
-            return r.CODICE.trimmedBytes() == riga.CODICE.trimmedBytes()
-                   && r.LOTTO.trimmedBytes() == riga.LOTTO.trimmedBytes();
-        };
-        const auto lotto = std::find_if(righe.begin(), righe.end(), stessoLotto);
-        if (lotto == righe.end()) {
-            REC_ARTICOLO nuova = riga;
-            nuova.VALORE1 = riga.QUANTITA;
-            righe.push_back(nuova);
-        } else {
-            lotto->VALORE1 += riga.QUANTITA;
-            lotto->QUANTITA += riga.QUANTITA;
-        }
-    }
+    if (m_vecchio)
+        precedenti = RIGHE_PRECEDENTI(*m_vecchio, TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI);
+    for (const REC_ARTICOLO& riga : precedenti)
+        RIOFFRI_RIGA(righe, riga);
     files::writeRecords(fileMateriali(), righe);
     files::writeRecords(fileMaterialiPrecedenti(), precedenti);
 }
@@ -430,30 +370,25 @@ bool TFPROD_CONDIZIONAMENTO::verificaScadenza()
 
 bool TFPROD_CONDIZIONAMENTO::verificaPezzi()
 {
-    m_testa.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 0);
-    if (m_testa.QUANTITA != 0)
-        return true;
-    ui::information(QStringLiteral("quantità obbligatoria"));
-    return false;
+    const std::optional<double> pezzi = NUMERO_OBBLIGATORIO(QUANTI->text());
+    m_testa.QUANTITA = pezzi.value_or(0);
+    return pezzi.has_value();
 }
 
 bool TFPROD_CONDIZIONAMENTO::verificaLotto()
 {
-    m_testa.LOTTO.setText(CLOTTO->text().trimmed());
-    if (!m_testa.LOTTO.trimmedBytes().empty())
-        return true;
-    ui::information(QStringLiteral("lotto obbligatorio"));
-    return false;
+    const std::optional<QString> lotto = LOTTO_OBBLIGATORIO(CLOTTO->text());
+    m_testa.LOTTO.setText(lotto.value_or(QString()));
+    return lotto.has_value();
 }
 
 // A date of a year whose journal no chooser or deletion reaches counts as unreadable.
 bool TFPROD_CONDIZIONAMENTO::verificaData()
 {
-    const std::optional<double> data = DOUBL1->dayCount();
-    if (!data || !ANNO_GESTITO(*data))
-        return false;
-    m_testa.DATA = *data;
-    return true;
+    const std::optional<double> data = DATA_OPERAZIONE(*DOUBL1);
+    if (data)
+        m_testa.DATA = *data;
+    return data.has_value();
 }
 
 QWidget* TFPROD_CONDIZIONAMENTO::controllaPagina1()
@@ -479,10 +414,7 @@ QWidget* TFPROD_CONDIZIONAMENTO::controllaPagina1()
 
 bool TFPROD_CONDIZIONAMENTO::esisteCondizionamentoUguale() const
 {
-    REC_ARTICOLO testa = m_testa;
-    testa.TIPO_MOVIMENTO = TIPO_MOVIMENTO::CONDIZIONAMENTO;
-    testa.EAN13.setText(DIREZIONE(TIPO_CARICO::CARICO));
-    return ESISTE_MOVIMENTO_UGUALE(FILE_MOVIMENTI(ANNO_DI(testa.DATA), CODICE_DEPOSITO::PRINCIPALE), testa);
+    return ESISTE_OPERAZIONE_UGUALE(m_testa, TIPO_MOVIMENTO::CONDIZIONAMENTO);
 }
 
 void TFPROD_CONDIZIONAMENTO::mostraErrore(QWidget* campo)
@@ -582,12 +514,9 @@ void TFPROD_CONDIZIONAMENTO::BCODICEClick()
     OPERAZIONE_PROTETTA([this] {
         if (m_prodottiDaRifare)
             creaElencoProdotti();
-        if (!SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) || ID_SCELTO < 0)
-            return;
-        if (const auto a = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, PERCORSO_CODIFICHE_DI_LAVORO())) {
-            CODICE->setText(a->record.CODICE.text());
-            DESTABCOD->setPlainText(a->record.DESCRIZIONE.text() + QStringLiteral(" - ")
-                                    + a->record.UNITA_MISURA.text());
+        if (const auto a = SCEGLI_ARTICOLO_DI_LAVORO()) {
+            CODICE->setText(a->CODICE.text());
+            DESTABCOD->setPlainText(a->DESCRIZIONE.text() + QStringLiteral(" - ") + a->UNITA_MISURA.text());
         }
     });
     CODICE->setFocus();
@@ -595,12 +524,8 @@ void TFPROD_CONDIZIONAMENTO::BCODICEClick()
 
 void TFPROD_CONDIZIONAMENTO::BNCODICEClick()
 {
-    ARTICOLO_NUOVO.ID = 0;
-    MODO_SCELTA = TIPO_ARTICOLO::BF;
-    DA_MENU = false;
-    MOSTRA_FORM(QStringLiteral("FTAB_CODIFICHE"));
-    if (ARTICOLO_NUOVO.ID > 0)
-        CODICE->setText(ARTICOLO_NUOVO.CODICE.text().trimmed());
+    if (const auto codice = NUOVO_ARTICOLO(QStringLiteral("FTAB_CODIFICHE"), TIPO_ARTICOLO::BF))
+        CODICE->setText(*codice);
     m_prodottiDaRifare = true;
     CODICE->setFocus();
 }
@@ -650,34 +575,16 @@ void TFPROD_CONDIZIONAMENTO::BCONFClick()
     const bool conMateriali =
         std::any_of(materiali.begin(), materiali.end(), [](const REC_ARTICOLO& m) { return m.QUANTITA > 0; });
     if (!conMateriali
-        && ui::question(QStringLiteral("Attenzione, non sono stati indicati materiali usati per il condizionamento! "
-                                       "Premi \"OK\" per CONFERMARE la registrazione "),
-                        {ui::Button::No, ui::Button::Ok}, ui::Button::No)
-               != ui::Button::Ok) {
+        && !CONFERMA_CON_OK(QStringLiteral("Attenzione, non sono stati indicati materiali usati per il "
+                                           "condizionamento! Premi \"OK\" per CONFERMARE la registrazione "))) {
         PageControl1->setCurrentIndex(PAGINA_MATERIALI);
         STGRID->setFocus();
         return;
     }
 
-    setUntouched(true);
     REC_ARTICOLO testa = m_testa;
     testa.DESCRIZIONE.setText(descrizioneCondizionamento(testa, DESCOD->text()));
-    std::optional<dati::Operazione> salvata;
-    if (!OPERAZIONE_PROTETTA([&] {
-            const ui::WaitCursor clessidra;
-            salvata = dati::SALVA_CONDIZIONAMENTO(testa, materiali, m_vecchio, precedenti);
-        })) {
-        // nothing was written: what was typed stays for another try
-        setUntouched(false);
-        return;
-    }
-    if (!salvata) {
-        ui::information(QStringLiteral("Il movimento da modificare non è più in archivio: nessun dato è stato "
-                                       "registrato"));
-        reject();
-        return;
-    }
-    accept();
+    SALVA_E_CHIUDI(*this, [&] { return dati::SALVA_CONDIZIONAMENTO(testa, materiali, m_vecchio, precedenti); });
 }
 
 namespace dati {
@@ -708,36 +615,9 @@ std::optional<Operazione> SALVA_CONDIZIONAMENTO(REC_ARTICOLO testa, const std::v
         RIEMPI(riga);
         righe.push_back(riga);
     }
-
-    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
-    const QString giornale = FILE_MOVIMENTI(ANNO_DI(testa.DATA), CODICE_DEPOSITO::PRINCIPALE);
-    std::optional<Operazione> salvata;
-    const auto salva = [&] {
-        salvata.reset();
-        std::vector<Aggiornamento> aggiornamenti;
-        if (vecchio) {
-            // every old movement is dated as its head
-            const QString giornaleVecchio = FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), CODICE_DEPOSITO::PRINCIPALE);
-            if (!CANCELLA_MOVIMENTO_PER_ID(giornaleVecchio, vecchio->ID, vecchio->DATA))
-                return;
-            aggiornamenti.push_back({'-', *vecchio, std::nullopt});
-            // a line no longer there has nothing to give back
-            for (const REC_ARTICOLO& riga : precedenti) {
-                if (CANCELLA_MOVIMENTO_PER_ID(giornaleVecchio, riga.ID, vecchio->DATA))
-                    aggiornamenti.push_back({'+', riga, std::nullopt});
-            }
-        }
-        const Operazione scritta = SCRIVI_OPERAZIONE(giornale, testa, righe);
-        aggiornamenti.push_back({'+', scritta.testa, std::nullopt});
-        for (const REC_ARTICOLO& materiale : usati)
-            aggiornamenti.push_back({'-', materiale, std::nullopt});
-        AGGIORNA_GIACENZE(giacenze, aggiornamenti);
-        salvata = scritta;
-    };
-    ESEGUI_IN_UNITA(vecchio ? QStringLiteral("MODIFICA DI UN CONDIZIONAMENTO")
-                            : QStringLiteral("CONDIZIONAMENTO DI UNA COTTA"),
-                    salva);
-    return salvata;
+    return SALVA_OPERAZIONE(vecchio ? QStringLiteral("MODIFICA DI UN CONDIZIONAMENTO")
+                                    : QStringLiteral("CONDIZIONAMENTO DI UNA COTTA"),
+                            testa, righe, usati, vecchio, precedenti);
 }
 
 } // namespace dati

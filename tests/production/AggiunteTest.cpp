@@ -20,6 +20,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/GiornaleTest.h"
 #include "tests/production/MateriePrimeTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
@@ -36,6 +37,7 @@
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_aggiunte {
 
+using namespace test_giornale;
 using namespace test_materie_prime;
 
 const double DATA_COTTA = giorno(2026, 3, 14);
@@ -87,14 +89,10 @@ REC_ARTICOLO aggiunta(std::int32_t id, const char* l, double quantita, double da
     });
 }
 
-std::vector<REC_ARTICOLO> giornale(const QString& anno = ANNO)
-{
-    return leggi(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE));
-}
-
+// The stock of the lot, whatever its code; a lot that is not there fails the test.
 double giacenza(const char* l)
 {
-    for (const REC_ARTICOLO& g : leggi(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE))) {
+    for (const REC_ARTICOLO& g : giacenze()) {
         if (g.LOTTO.text().trimmed() == QLatin1String(l))
             return g.QUANTITA;
     }
@@ -245,10 +243,7 @@ TEST_F(AggiunteForm, RefusedInputShowsItsMessageKeepsTheFocusThereAndWritesNothi
             script.allowUnscripted();
             script.answer(ui::Button::Ok);
             click(f.BCONF);
-            QStringList testi;
-            for (const auto& m : script.requests())
-                testi << m.text;
-            EXPECT_EQ(testi, caso.messaggi);
+            EXPECT_EQ(testi(script), caso.messaggi);
             if (!caso.campo.isEmpty()) {
                 EXPECT_EQ(focusedControl(f), caso.campo);
             }

@@ -7,16 +7,13 @@
 #include "production/UFORMS_PRODUCTION.h"
 #include "production/UPROD_CONDIZIONAMENTO.h"
 
-#include "core/UAZIONI.h"
 #include "core/UFORM_REGISTRO.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
@@ -27,6 +24,8 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/GiornaleTest.h"
+#include "tests/production/MateriePrimeTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -47,22 +46,13 @@
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_condizionamento {
 
+using namespace test_giornale;
+using namespace test_materie_prime;
+
 constexpr int CONDIZIONAMENTO = 55; // "Condizionamento > Carico da condizionamento cotta"
-constexpr int SCARICO = 3;          // the grid's column of the quantities
 const double GIORNO = giorno(2026, 3, 10);
 const double DATA_COTTA = giorno(2026, 3, 1);
 const double SCADENZA_COTTA = giorno(2027, 3, 1);
-const double SCADENZA_MATERIALI = giorno(2028, 1, 1);
-
-REC_ARTICOLO codifica(std::int32_t id, const char* codice, std::int32_t classe, const char* birra = "")
-{
-    return articolo(id, QString::fromLatin1(codice), [&](REC_ARTICOLO& r) {
-        r.TIPO_ARTICOLO = classe;
-        r.TIPO_BIRRA = birra;
-        r.DESCRIZIONE = (QStringLiteral("Articolo ") + QString::fromLatin1(codice)).toLatin1().constData();
-        r.UNITA_MISURA = "PZ";
-    });
-}
 
 // A brew of 2026 as the brew form stores it.
 REC_ARTICOLO cotta(std::int32_t id, std::int32_t numero, const char* lotto, double litri, std::int32_t elenco = 0)
@@ -75,17 +65,6 @@ REC_ARTICOLO cotta(std::int32_t id, std::int32_t numero, const char* lotto, doub
         r.TIPO_MOVIMENTO = elenco;
         r.TIPO_BIRRA = "BIONDA";
     });
-}
-
-// A stock lot of the main warehouse.
-REC_ARTICOLO lotto(std::int32_t id, const char* codice, const char* l, double quantita, std::int32_t classe)
-{
-    return articolo(id, QString::fromLatin1(codice), QString::fromLatin1(l), SCADENZA_MATERIALI, quantita,
-                    [&](REC_ARTICOLO& r) {
-                        r.TIPO_ARTICOLO = classe;
-                        r.DESCRIZIONE = "DESCRIZIONE DEL LOTTO";
-                        r.UNITA_MISURA = "PZ";
-                    });
 }
 
 // A movement of a journal: a conditioning's head unless told otherwise.
@@ -105,41 +84,6 @@ REC_ARTICOLO movimento(std::int32_t id, double data, const char* codice, const c
                     });
 }
 
-REC_ARTICOLO caricoManuale(std::int32_t id, double data)
-{
-    return movimento(id, data, "MALTO", "M1", 1, [](REC_ARTICOLO& r) { r.TIPO_MOVIMENTO = TIPO_MOVIMENTO::MANUALE; });
-}
-
-std::vector<REC_ARTICOLO> giornale(const QString& anno = QStringLiteral("2026"))
-{
-    return files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE));
-}
-
-void scriviGiornale(const QString& anno, const std::vector<REC_ARTICOLO>& movimenti)
-{
-    files::writeRecords(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), movimenti);
-}
-
-std::vector<REC_ARTICOLO> giacenze()
-{
-    return files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
-}
-
-// The stock of a code and lot; nothing when the stock file has no such lot.
-std::optional<REC_ARTICOLO> lottoIn(const QString& codice, const QString& l)
-{
-    for (const REC_ARTICOLO& r : giacenze()) {
-        if (r.CODICE.text().trimmed() == codice && r.LOTTO.text().trimmed() == l)
-            return r;
-    }
-    return std::nullopt;
-}
-
-std::map<QString, QByteArray> magazzino(const TempFolder& cartella)
-{
-    return folderSnapshot(cartella.file(QStringLiteral("MAGAZZINO")));
-}
-
 // Own beer of the BIONDA type in bottles of 0,33, kegs of 20 litres and an
 // article without a default line; ROSSA33 of another type; caps, labels and
 // tape for conditioning; a raw material. Stock: 500 caps, 300 labels, 2,5 of
@@ -148,29 +92,25 @@ std::map<QString, QByteArray> magazzino(const TempFolder& cartella)
 // GIORNO and one of the day after.
 void semina()
 {
-    files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{
-                                              codifica(1, "BIONDA33", TIPO_ARTICOLO::BF, "BIONDA"),
-                                              codifica(2, "ETICHETTE", TIPO_ARTICOLO::CN),
-                                              codifica(3, "FUSTO20", TIPO_ARTICOLO::BF, "BIONDA"),
-                                              codifica(4, "MALTO", TIPO_ARTICOLO::MP),
-                                              codifica(5, "NASTRO", TIPO_ARTICOLO::CN),
-                                              codifica(6, "ROSSA33", TIPO_ARTICOLO::BF, "ROSSA"),
-                                              codifica(7, "SENZAVOLUME", TIPO_ARTICOLO::BF, "BIONDA"),
-                                              codifica(8, "TAPPI", TIPO_ARTICOLO::CN),
-                                          });
-    for (const auto& [id, volume] : {std::pair{1, 0.33}, {3, 20.0}, {6, 0.33}}) {
-        const REC_DETTAGLIO riga = dettaglio(1, QString(), 0, [&](REC_DETTAGLIO& d) { d.VOLUME = volume; });
-        files::writeRecords(FILE_DESCRIZIONE(id), std::vector<REC_DETTAGLIO>{riga});
-    }
-    files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
-                        std::vector<REC_ARTICOLO>{
-                            lotto(1, "ETICHETTE", "E1", 300, TIPO_ARTICOLO::CN),
-                            lotto(2, "MALTO", "M1", 50, TIPO_ARTICOLO::MP),
-                            lotto(3, "NASTRO", "N1", 2.5, TIPO_ARTICOLO::CN),
-                            lotto(4, "NASTRO", "N2", 0.0000005, TIPO_ARTICOLO::CN),
-                            lotto(5, "TAPPI", "T0", 0, TIPO_ARTICOLO::CN),
-                            lotto(6, "TAPPI", "T1", 500, TIPO_ARTICOLO::CN),
-                        });
+    scriviCodifiche({
+        codifica(1, "BIONDA33", TIPO_ARTICOLO::BF, "BIONDA"),
+        codifica(2, "ETICHETTE", TIPO_ARTICOLO::CN),
+        codifica(3, "FUSTO20", TIPO_ARTICOLO::BF, "BIONDA"),
+        codifica(4, "MALTO", TIPO_ARTICOLO::MP),
+        codifica(5, "NASTRO", TIPO_ARTICOLO::CN),
+        codifica(6, "ROSSA33", TIPO_ARTICOLO::BF, "ROSSA"),
+        codifica(7, "SENZAVOLUME", TIPO_ARTICOLO::BF, "BIONDA"),
+        codifica(8, "TAPPI", TIPO_ARTICOLO::CN),
+    });
+    scriviVolumi({{1, 0.33}, {3, 20.0}, {6, 0.33}});
+    scriviGiacenze({
+        lotto(1, "ETICHETTE", "E1", 300, TIPO_ARTICOLO::CN),
+        lotto(2, "MALTO", "M1", 50, TIPO_ARTICOLO::MP),
+        lotto(3, "NASTRO", "N1", 2.5, TIPO_ARTICOLO::CN),
+        lotto(4, "NASTRO", "N2", 0.0000005, TIPO_ARTICOLO::CN),
+        lotto(5, "TAPPI", "T0", 0, TIPO_ARTICOLO::CN),
+        lotto(6, "TAPPI", "T1", 500, TIPO_ARTICOLO::CN),
+    });
     QDir().mkpath(QFileInfo(FILE_COTTE(QStringLiteral("2026"))).path());
     files::writeRecords(FILE_COTTE(QStringLiteral("2026")),
                         std::vector<REC_ARTICOLO>{cotta(1, 11, "L11", 300), cotta(2, 12, "L12", 500),
@@ -214,55 +154,11 @@ void scrivi(TFPROD_CONDIZIONAMENTO& f, QLineEdit* campo, const QString& testo)
     pressEnter(f);
 }
 
-QStringList testi(const MessageScript& messaggi)
-{
-    QStringList out;
-    for (const auto& m : messaggi.requests())
-        out << m.text;
-    return out;
-}
-
-// The grid's row of that code and lot; 0 when none.
-int riga(const TFPROD_CONDIZIONAMENTO& f, const QString& codice, const QString& l)
-{
-    for (int r = 1; r < f.STGRID->rowCount(); ++r) {
-        if (f.STGRID->cell(0, r).startsWith(codice + QLatin1Char('-'))
-            && (f.STGRID->cell(1, r) == l || f.STGRID->cell(1, r).startsWith(l + QLatin1Char(' '))))
-            return r;
-    }
-    return 0;
-}
-
-// A quantity typed into a material's cell; returns the messages shown.
-QStringList scarica(TFPROD_CONDIZIONAMENTO& f, const char* codice, const char* l, const QString& quantita)
-{
-    const int r = riga(f, QString::fromLatin1(codice), QString::fromLatin1(l));
-    EXPECT_GT(r, 0) << codice << " " << l;
-    clickCell(*f.STGRID, SCARICO, r);
-    MessageScript messaggi;
-    messaggi.allowUnscripted();
-    typeKeys(f, quantita);
-    return testi(messaggi);
-}
-
 // Page 1 filled and checked, page 2 shown: the messages of the checks.
 QStringList allaPagina2(TFPROD_CONDIZIONAMENTO& f, const Pagina1& p = {})
 {
     compila(f, p);
-    MessageScript messaggi;
-    messaggi.allowUnscripted();
-    click(f.BDAPAG1A2);
-    return testi(messaggi);
-}
-
-// The confirmation: the messages shown, the first `conOk` of them answered with OK.
-QStringList conferma(TFPROD_CONDIZIONAMENTO& f, int conOk = 0)
-{
-    MessageScript messaggi;
-    messaggi.answerTimes(conOk, ui::Button::Ok);
-    messaggi.allowUnscripted();
-    click(f.BCONF);
-    return testi(messaggi);
+    return messaggi([&] { click(f.BDAPAG1A2); });
 }
 
 class Condizionamento : public testing::Test {
@@ -277,28 +173,13 @@ protected:
     // The form from the menu, used and left.
     static void usa(const std::function<void(TFPROD_CONDIZIONAMENTO&)>& utente)
     {
-        ARTICOLO_IN_MODIFICA.ID = 7; // the menu makes it a new one
-        apri([] { ESEGUI_GESTORE(*CERCA_AZIONE(CONDIZIONAMENTO)); }, utente);
+        usaDalMenu(CONDIZIONAMENTO, utente);
     }
 
     // The form as the movement chooser opens it on a head.
     static void modifica(const REC_ARTICOLO& testa, const std::function<void(TFPROD_CONDIZIONAMENTO&)>& utente)
     {
-        DA_MENU = false;
-        ARTICOLO_IN_MODIFICA = testa;
-        apri([] { MOSTRA_FORM(QStringLiteral("FPROD_CONDIZIONAMENTO")); }, utente);
-    }
-
-    static void apri(const std::function<void()>& apertura, const std::function<void(TFPROD_CONDIZIONAMENTO&)>& utente)
-    {
-        DialogScript forms;
-        forms.then<TFPROD_CONDIZIONAMENTO>([&](TFPROD_CONDIZIONAMENTO& f) {
-            activate(f);
-            utente(f);
-            if (f.isVisible())
-                click(f.BABBANDONA);
-        });
-        apertura();
+        usaSullaTesta(QStringLiteral("FPROD_CONDIZIONAMENTO"), testa, utente);
     }
 
     TempFolder cartella;
@@ -353,10 +234,7 @@ TEST_F(Condizionamento, ConditioningABrewLoadsTheBottlesAndUnloadsTheMaterials)
 
     const auto movimenti = giornale();
     ASSERT_EQ(movimenti.size(), 5u);
-    std::vector<std::pair<std::int32_t, std::int32_t>> idERiferimenti;
-    for (const REC_ARTICOLO& m : movimenti)
-        idERiferimenti.emplace_back(m.ID, m.ID_RIFERIMENTO);
-    EXPECT_EQ(idERiferimenti,
+    EXPECT_EQ(idERiferimenti(movimenti),
               (std::vector<std::pair<std::int32_t, std::int32_t>>{{4, 0}, {7, 0}, {8, 7}, {9, 7}, {6, 0}}))
         << "after every movement of their day";
     const REC_ARTICOLO& testa = movimenti[1];
@@ -727,12 +605,7 @@ TEST_F(Condizionamento, WithoutMaterialsTheQuestionDecidesAndOkSavesTheHeadAlone
     const QString nota = QString(240, QLatin1Char('N'));
     usa([&](TFPROD_CONDIZIONAMENTO& f) {
         compila(f, {.pezzi = QStringLiteral("-5"), .nota = nota});
-        MessageScript messaggi;
-        messaggi.answer(ui::Button::No);
-        click(f.BCONF);
-        ASSERT_EQ(messaggi.requests().size(), 1u);
-        EXPECT_EQ(messaggi.requests()[0].text, domanda);
-        EXPECT_EQ(messaggi.requests()[0].buttons, (QList<ui::Button>{ui::Button::No, ui::Button::Ok}));
+        ASSERT_NO_FATAL_FAILURE(confermaRispondendoNo(f, domanda));
         EXPECT_EQ(f.PageControl1->currentIndex(), 1);
         EXPECT_EQ(focusedControl(f), QStringLiteral("STGRID"));
         EXPECT_EQ(magazzino(cartella), prima);
@@ -763,10 +636,7 @@ TEST_F(Condizionamento, TheSameConditioningTwiceIsToldAndSavedTwice)
         scarica(f, "TAPPI", "T1", QStringLiteral("10"));
         EXPECT_EQ(conferma(f), QStringList{QStringLiteral("Attenzione in memoria è presente un movimento uguale")});
     });
-    std::vector<std::int32_t> ids;
-    for (const REC_ARTICOLO& m : giornale())
-        ids.push_back(m.ID);
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{4, 7, 8, 9, 10, 6}));
+    EXPECT_EQ(idsDi(giornale()), (std::vector<std::int32_t>{4, 7, 8, 9, 10, 6}));
     EXPECT_EQ(lottoIn(QStringLiteral("BIONDA33"), QStringLiteral("L12"))->QUANTITA, 200);
 }
 
@@ -833,7 +703,7 @@ REC_ARTICOLO semina_modifica()
         if (l.CODICE.text().trimmed() == QStringLiteral("ETICHETTE"))
             l.QUANTITA = 250;
     }
-    files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+    scriviGiacenze(lotti);
     return testa;
 }
 
@@ -845,9 +715,9 @@ void modificaIn2027(TFPROD_CONDIZIONAMENTO& f)
     typeText(f.QUANTI, QStringLiteral("120"));
     f.DOUBL1->setDayCount(giorno(2027, 1, 2));
     click(f.BDAPAG1A2);
-    clickCell(*f.STGRID, SCARICO, riga(f, QStringLiteral("TAPPI"), QStringLiteral("T1")));
+    clickCell(*f.STGRID, SCARICO, riga(*f.STGRID, "TAPPI", "T1"));
     typeKeys(f, QStringLiteral("120"));
-    clickCell(*f.STGRID, SCARICO, riga(f, QStringLiteral("ETICHETTE"), QStringLiteral("E1")));
+    clickCell(*f.STGRID, SCARICO, riga(*f.STGRID, "ETICHETTE", "E1"));
     typeKeys(f, QStringLiteral("60"));
 }
 
@@ -870,10 +740,10 @@ TEST_F(Condizionamento, AModificationIntoTheNextYearReplacesTheOldHeadAndLines)
         EXPECT_EQ(f.DESTABCOD->toPlainText(), QStringLiteral("Articolo BIONDA33 - PZ\nvolume unitario: 0,33"));
         EXPECT_EQ(focusedControl(f), QStringLiteral("INTER2"));
 
-        const int tappi = riga(f, QStringLiteral("TAPPI"), QStringLiteral("T1"));
+        const int tappi = riga(*f.STGRID, "TAPPI", "T1");
         EXPECT_EQ(f.STGRID->cell(2, tappi), QStringLiteral("500")) << "400 in stock and the 100 given back";
         EXPECT_EQ(f.STGRID->cell(SCARICO, tappi), QStringLiteral("100"));
-        const int nastro = riga(f, QStringLiteral("NASTRO"), QStringLiteral("N9"));
+        const int nastro = riga(*f.STGRID, "NASTRO", "N9");
         ASSERT_GT(nastro, 0) << "a lot gone since is offered for its old quantity";
         EXPECT_EQ(f.STGRID->cell(2, nastro), QStringLiteral("5"));
         EXPECT_EQ(f.STGRID->cell(SCARICO, nastro), QStringLiteral("5"));
@@ -883,16 +753,9 @@ TEST_F(Condizionamento, AModificationIntoTheNextYearReplacesTheOldHeadAndLines)
         EXPECT_FALSE(f.isVisible());
     });
 
-    std::vector<std::int32_t> restano;
-    for (const REC_ARTICOLO& m : giornale())
-        restano.push_back(m.ID);
-    EXPECT_EQ(restano, (std::vector<std::int32_t>{4, 6})) << "the old head and lines gone";
-    const auto nuovi = giornale(QStringLiteral("2027"));
+    const auto nuovi = giornaleDopoLaModificaIn2027();
     ASSERT_EQ(nuovi.size(), 5u);
-    std::vector<std::pair<std::int32_t, std::int32_t>> idERiferimenti;
-    for (const REC_ARTICOLO& m : nuovi)
-        idERiferimenti.emplace_back(m.ID, m.ID_RIFERIMENTO);
-    EXPECT_EQ(idERiferimenti, (std::vector<std::pair<std::int32_t, std::int32_t>>{
+    EXPECT_EQ(idERiferimenti(nuovi), (std::vector<std::pair<std::int32_t, std::int32_t>>{
                                   {30, 0}, {31, 0}, {32, 31}, {33, 31}, {34, 31}}));
     EXPECT_EQ(nuovi[1].QUANTITA, 120);
     EXPECT_EQ(nuovi[1].DATA, giorno(2027, 1, 2));
@@ -927,7 +790,7 @@ TEST_F(Condizionamento, AConditioningDeletedMeanwhileIsToldAndNothingIsWritten)
         typeText(f.DESCOD, QStringLiteral("X"));
         const QStringList messaggi = conferma(f, 1);
         ASSERT_EQ(messaggi.size(), 2) << "no materials to give back: the question first";
-        EXPECT_TRUE(messaggi.back().startsWith(QStringLiteral("Il movimento da modificare non è più in archivio")));
+        EXPECT_EQ(messaggi.back(), MOVIMENTO_SPARITO);
     });
     EXPECT_EQ(magazzino(cartella), prima);
 }
@@ -936,31 +799,15 @@ TEST_F(Condizionamento, AConditioningDeletedMeanwhileIsToldAndNothingIsWritten)
 // was, the error shown, the form open with what was typed.
 TEST_F(Condizionamento, AModificationThatFailsAtAnyWriteLeavesEveryFileAsItWas)
 {
-    REC_ARTICOLO testa;
-    expectEveryFailingStepLeavesTheFiles(
-        [&] {
+    modificaCheFallisce<TFPROD_CONDIZIONAMENTO>(
+        [] {
             semina();
-            testa = semina_modifica();
+            return semina_modifica();
         },
-        [&](const std::function<void()>& scrive) {
-            int passi = 0;
-            REGISTRA_FORMS_PRODUCTION();
-            modifica(testa, [&](TFPROD_CONDIZIONAMENTO& f) {
-                modificaIn2027(f);
-                files::FaultInjection::reset();
-                scrive();
-                click(f.BCONF);
-                passi = files::FaultInjection::stepsSoFar();
-                files::FaultInjection::reset();
-                if (f.isVisible()) {
-                    EXPECT_EQ(f.QUANTI->text(), QStringLiteral("120")) << "what was typed stays";
-                    EXPECT_FALSE(f.untouched()) << "ready for another try";
-                    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("ARTICOLI.APP")))[0].QUANTITA,
-                              60);
-                }
-            });
-            ui::destroyForms();
-            return passi;
+        modifica, modificaIn2027,
+        [](TFPROD_CONDIZIONAMENTO& f) {
+            EXPECT_EQ(f.QUANTI->text(), QStringLiteral("120")) << "what was typed stays";
+            EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("ARTICOLI.APP")))[0].QUANTITA, 60);
         });
 }
 

@@ -27,6 +27,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/GiornaleTest.h"
 #include "tests/production/MateriePrimeTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
@@ -43,6 +44,7 @@
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_cotta {
 
+using namespace test_giornale;
 using namespace test_materie_prime;
 
 constexpr int NUOVA_COTTA = 43; // "Produzioni > Cotte > Nuova cotta"
@@ -89,26 +91,6 @@ REC_ARTICOLO cotta(std::int32_t id, std::int32_t numero, double data)
         r.QUANTITA = 500;
         r.LOTTO = "L";
     });
-}
-
-std::vector<REC_ARTICOLO> giacenze()
-{
-    return leggi(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
-}
-
-std::vector<REC_ARTICOLO> giornale(const QString& anno = ANNO)
-{
-    return leggi(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE));
-}
-
-double giacenza(const char* codice, const char* l)
-{
-    for (const REC_ARTICOLO& g : giacenze()) {
-        if (g.CODICE.text().trimmed() == QLatin1String(codice) && g.LOTTO.text().trimmed() == QLatin1String(l))
-            return g.QUANTITA;
-    }
-    ADD_FAILURE() << "no lot " << codice << " " << l;
-    return 0;
 }
 
 // Malt, hop, yeast and sugar are raw materials, the caps are not. BIONDA's
@@ -315,10 +297,10 @@ TEST_F(CottaForm, TheRecipeListsItsLotsAndOneConfirmationWritesTheBrewItsLinesMo
         EXPECT_EQ(m.QUANTITA, righe[i].QUANTITA);
         EXPECT_EQ(m.SCADENZA, righe[i].SCADENZA);
     }
-    EXPECT_EQ(giacenza("MALTO", "A"), 40);
-    EXPECT_EQ(giacenza("MALTO", "B"), 10);
-    EXPECT_EQ(giacenza("LUPPOLO", "H1"), 7.5);
-    EXPECT_EQ(giacenza("LUPPOLO", "H0"), 2);
+    EXPECT_EQ(quantitaIn("MALTO", "A"), 40);
+    EXPECT_EQ(quantitaIn("MALTO", "B"), 10);
+    EXPECT_EQ(quantitaIn("LUPPOLO", "H1"), 7.5);
+    EXPECT_EQ(quantitaIn("LUPPOLO", "H0"), 2);
 }
 
 // Another workstation deleted malt B as exhausted while the brew was typed: the
@@ -424,7 +406,7 @@ TEST_F(CottaForm, AnExpiredLotWarnsWhenTypedAndAtConfirmationAndIsSaved)
                   QStringList{QStringLiteral("LUPPOLO lotto H0 materia prima SCADUTA")});
         EXPECT_FALSE(f.isVisible());
     });
-    EXPECT_EQ(giacenza("LUPPOLO", "H0"), 1);
+    EXPECT_EQ(quantitaIn("LUPPOLO", "H0"), 1);
     ASSERT_EQ(leggi(FILE_RIGHE_COTTA(ANNO, 3)).size(), 1u);
 }
 
@@ -590,8 +572,8 @@ TEST_F(CottaForm, AModificationReplacesTheOldVersionUnderTheSameNumberWithANewId
     EXPECT_EQ(movimenti[2].ID_RIFERIMENTO, 4);
     EXPECT_EQ(movimenti[2].QUANTITA, 70);
 
-    EXPECT_EQ(giacenza("MALTO", "A"), 30);
-    EXPECT_EQ(giacenza("LUPPOLO", "H1"), 10) << "the hop given back";
+    EXPECT_EQ(quantitaIn("MALTO", "A"), 30);
+    EXPECT_EQ(quantitaIn("LUPPOLO", "H1"), 10) << "the hop given back";
     const auto lotti = giacenze();
     const auto b = std::find_if(lotti.begin(), lotti.end(),
                                 [](const REC_ARTICOLO& l) { return l.LOTTO.text().trimmed() == QLatin1String("B"); });
@@ -616,7 +598,7 @@ TEST_F(CottaForm, AnUntouchedModificationIsConfirmedOnceTheGridWasDrawn)
     const auto cotte = leggi(FILE_COTTE(ANNO));
     EXPECT_EQ(idsDi(cotte), (std::vector<std::int32_t>{1, 4, 2}));
     EXPECT_EQ(leggi(FILE_RIGHE_COTTA(ANNO, 4)).size(), 3u);
-    EXPECT_EQ(giacenza("MALTO", "A"), 40);
+    EXPECT_EQ(quantitaIn("MALTO", "A"), 40);
     EXPECT_EQ(giornale().size(), 6u);
 }
 
@@ -669,7 +651,7 @@ TEST_F(CottaForm, AModificationIntoTheNextYearLeavesTheOldYearsFilesAndMeetsTheN
     EXPECT_EQ(movimenti[0].DESCRIZIONE.text().trimmed(), QStringLiteral("Cotta n. 12 del 02/01/2026"))
         << "before every movement of a later day";
     EXPECT_EQ(movimenti[0].ID, 8);
-    EXPECT_EQ(giacenza("MALTO", "A"), 40) << "given back and taken again";
+    EXPECT_EQ(quantitaIn("MALTO", "A"), 40) << "given back and taken again";
 }
 
 TEST_F(CottaForm, SvuotaReloadsTheStoredBrewAndTheBeerTypeEditorStartsAgain)

@@ -68,11 +68,17 @@ inline QStringList righeMostrate(const ui::StringGrid& g)
     return righe;
 }
 
-// The row of the lot; 0 when the grid does not show it.
+// The row of the lot, shown alone or followed by its expiry; 0 when the grid
+// does not show it.
 inline int riga(const ui::StringGrid& g, const char* codice, const char* lotto)
 {
-    const QString cercata = QLatin1String(codice) + QLatin1Char(' ') + QLatin1String(lotto);
-    return static_cast<int>(righeMostrate(g).indexOf(cercata)) + 1;
+    const QString l = QLatin1String(lotto);
+    for (int r = 1; r < g.rowCount(); ++r) {
+        if (g.cell(0, r).section(QLatin1Char('-'), 0, 0) == QLatin1String(codice)
+            && (g.cell(1, r) == l || g.cell(1, r).startsWith(l + QLatin1Char(' '))))
+            return r;
+    }
+    return 0;
 }
 
 // The messages shown while it runs.
@@ -87,13 +93,13 @@ inline QStringList messaggi(const std::function<void()>& azione)
     return testi;
 }
 
-// A quantity typed into a lot's cell, key by key; the messages shown.
+// A quantity typed into a lot's cell of that column, key by key; the messages shown.
 inline QStringList scrivi(QWidget& form, ui::StringGrid& g, const char* codice, const char* lotto,
-                          const QString& quantita)
+                          const QString& quantita, int colonna = QUANTITA)
 {
     const int r = riga(g, codice, lotto);
     EXPECT_GT(r, 0) << codice << " " << lotto;
-    clickCell(g, QUANTITA, r);
+    clickCell(g, colonna, r);
     return messaggi([&] { typeKeys(form, quantita); });
 }
 
