@@ -70,6 +70,11 @@ QString FILE_COTTE(const QString& anno)
     return joinPath(joinPath(joinPath(CARTELLA_BASE, anno), QStringLiteral("PRODUZIONI")), QStringLiteral("COTTE.DAT"));
 }
 
+QString FILE_VUOTI(const QString& anno)
+{
+    return joinPath(CARTELLA_MAGAZZINO, QStringLiteral("VUOTI%1.DAT").arg(anno));
+}
+
 QString FILE_RIGHE_COTTA(const QString& anno, std::int32_t idCotta)
 {
     return joinPath(joinPath(joinPath(CARTELLA_BASE, anno), QStringLiteral("PRODUZIONI")),

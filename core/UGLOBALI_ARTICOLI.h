@@ -160,6 +160,9 @@ QString FILE_FASI(std::int32_t idTipoBirra);
 QString FILE_COTTE(const QString& anno);
 QString FILE_RIGHE_COTTA(const QString& anno, std::int32_t idCotta);
 
+// The empties returned by customers in a year: VUOTI<year>.DAT of CARTELLA_MAGAZZINO.
+QString FILE_VUOTI(const QString& anno);
+
 // Buffers shared by every form (see the routines for which one each fills).
 inline REC_ARTICOLO ARTICOLO;             // result of the finds and searches
 inline REC_ARTICOLO ARTICOLO_NUOVO;       // record handed to the sorted inserts

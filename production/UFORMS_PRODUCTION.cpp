@@ -5,6 +5,7 @@
 #include "production/UPROD_CONFEZIONAMENTO.h"
 #include "production/UPROD_COTTA.h"
 #include "production/UPROD_COTTA_AGGIUNTE.h"
+#include "production/UPROD_MP_COTTA.h"
 #include "production/UPROD_RIC_CONFEZIONAMENTO.h"
 #include "production/UPROD_RIC_RI_CONDIZIONAMENTO.h"
 #include "production/UPROD_RI_CONDIZIONAMENTO.h"
@@ -19,4 +20,6 @@ void REGISTRA_FORMS_PRODUCTION()
     // The cards of a packaging and of a reconditioning are printed, never shown.
     REGISTRA_FORM(QStringLiteral("FPROD_RIC_CONFEZIONAMENTO"), STAMPA_RIC_CONFEZIONAMENTO);
     REGISTRA_FORM(QStringLiteral("FPROD_RIC_RI_CONDIZIONAMENTO"), STAMPA_RIC_RI_CONDIZIONAMENTO);
+    // The raw materials of a brew are printed, never shown.
+    REGISTRA_FORM(QStringLiteral("FPROD_MP_COTTA"), STAMPA_MP_COTTA);
 }

@@ -1,0 +1,5 @@
+#pragma once
+
+// (being written)
+
+void STAMPA_MP_COTTA();

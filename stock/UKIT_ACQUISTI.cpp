@@ -1,0 +1,1 @@
+#include "stock/UKIT_ACQUISTI.h"

@@ -1,0 +1,5 @@
+#include "stock/UPROD_CANCELLA.h"
+
+void MOSTRA_PROD_CANCELLA()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/UPROD_SCEGLI_MOVIMENTO.h"
+
+void MOSTRA_PROD_SCEGLI_MOVIMENTO()
+{
+}
