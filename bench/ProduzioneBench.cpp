@@ -1,34 +1,43 @@
-// Measures the writers of the brew and conditioning forms (production/) on the
-// data folder of bench_movimenti_manuali, ten years at each of its two sizes: a
-// brew of 20 raw-material lines saved in the last month of the newest year
-// (SALVA_COTTA); that brew modified into the last month of the year before,
-// which takes its record, lines and movements out of one year's files and puts
-// them into the other's; and the conditioning of the brew as modified, pieces of
-// a lot loaded and five materials unloaded (SALVA_CONDIZIONAMENTO). For each
-// operation it prints what bench_movimenti_manuali prints (CartellaBench.h): its
-// time against streaming the files it read, the bytes it read and wrote against
-// the bytes it had to change, the most times one byte of a file was read from
-// the disk and how long the lock markers were held; then the targets: no byte
-// read twice, bytes written within twice the bytes that had to change.
+// Measures the writers of the brew, conditioning and packaging forms
+// (production/) on the data folder of bench_movimenti_manuali, ten years at each
+// of its two sizes: a brew of 20 raw-material lines saved in the last month of
+// the newest year (SALVA_COTTA); that brew modified into the last month of the
+// year before, which takes its record, lines and movements out of one year's
+// files and puts them into the other's; the conditioning of the brew as
+// modified, pieces of a lot loaded and five materials unloaded
+// (SALVA_CONDIZIONAMENTO); the litres already conditioned of a brew five years
+// older than the newest year, which the conditioning form counts in the main
+// journals of the brew's year and of the five after it (LITRI_CONDIZIONATI); a
+// packaging of 10 lines, products and materials of lots of the stock file put
+// into packs loaded under a lot of it (SALVA_CONFEZIONAMENTO); and that
+// packaging modified into the last day of the year before. For each operation it
+// prints what bench_movimenti_manuali prints (CartellaBench.h): its time against
+// streaming the files it read, the bytes it read and wrote against the bytes it
+// had to change, the most times one byte of a file was read from the disk and
+// how long the lock markers were held; then the targets: no byte read twice,
+// bytes written within twice the bytes that had to change.
 //
-// The rounds leave their brews and conditionings where they wrote them. The
-// brew is dated the last day of the newest year and the conditioning the day
-// before, the modified brew the last day of the year before, and each round's
-// brew takes the next number: so every round's movements go to the end of their
-// journals and its brew to the end of its year's brews as the first round's did
-// (the modification has emptied the newest year's brews again), and each round
-// changes as many bytes as the others. The first round is the first time the
-// process meets the journals and learns their facts; the figures are those of
-// the later rounds, and one more round, not timed, weighs what had to change.
-// BENCH_ROUNDS=1 prints every round.
+// The rounds leave their brews, conditionings and packagings where they wrote
+// them. The brew is dated the last day of the newest year and the conditioning
+// the day before, the modified brew the last day of the year before, and each
+// round's brew takes the next number: so every round's movements go to the end
+// of their journals and its brew to the end of its year's brews as the first
+// round's did (the modification has emptied the newest year's brews again), and
+// each round changes as many bytes as the others. The packaging is dated and
+// modified as the brew is, so it too appends in every round, and its packs go to
+// a lot the stock file has, rewritten in place. The first round is the first
+// time the process meets the journals and learns their facts; the figures are
+// those of the later rounds, and one more round, not timed, weighs what had to
+// change. BENCH_ROUNDS=1 prints every round.
 //
-// Usage: bench_produzione [runs=5] [years=10]
+// Usage: bench_produzione [runs=5] [years=10, at least 6]
 
 #include "CartellaBench.h"
 
 #include "core/UGLOBALI.h"
 #include "production/UKIT_MATERIE_PRIME.h"
 #include "production/UPROD_CONDIZIONAMENTO.h"
+#include "production/UPROD_CONFEZIONAMENTO.h"
 
 #include <optional>
 #include <vector>
@@ -39,10 +48,19 @@ constexpr int kRigheCotta = 20;
 constexpr int kMateriali = 5;
 constexpr double kLitriCotta = 1000;
 constexpr double kPezziCondizionati = 300;
+constexpr int kRigheConfezionamento = 10;
+constexpr double kConfezioni = 40;
+// The first lot of the packaging's lines: the lots after the conditioned one.
+constexpr int kPrimaRigaConfezionamento = kRigheCotta + kMateriali + 1;
+// The brew whose conditioned litres are counted: its year and the five after it
+// end with the newest generated year, 2026, so that all six journals are there.
+constexpr int kAnnoCottaContata = 2021;
+constexpr int kAnniMinimi = 2026 - kAnnoCottaContata + 1;
 
 // The lot n of those the operations take, spread over the stock file: the
 // brew's lines are the first 20, the materials the five after them, the lot
-// conditioned the one after those.
+// conditioned the one after those, then the packaging's ten lines and its packs'
+// lot.
 REC_ARTICOLO lottoPreso(int n, int lotti)
 {
     return bench::lotto(n * 997 % lotti);
@@ -79,15 +97,16 @@ std::vector<REC_ARTICOLO> candidati(int lotti, double usata)
     return righe;
 }
 
-// The material rows of the conditioning form: copies of stock lots, the
-// quantity available in VALORE1 and the quantity used in QUANTITA.
-std::vector<REC_ARTICOLO> materiali(int lotti)
+// The rows of the conditioning and packaging forms' lot grids: copies of the
+// stock lots taken from the lot n `primo` on, the quantity available in VALORE1
+// and the quantity used in QUANTITA.
+std::vector<REC_ARTICOLO> lottiUsati(int primo, int quanti, int lotti, double usata)
 {
     std::vector<REC_ARTICOLO> righe;
-    for (int n = kRigheCotta; n < kRigheCotta + kMateriali; ++n) {
+    for (int n = primo; n < primo + quanti; ++n) {
         REC_ARTICOLO m = lottoPreso(n, lotti);
         m.VALORE1 = m.QUANTITA;
-        m.QUANTITA = 2;
+        m.QUANTITA = usata;
         righe.push_back(m);
     }
     return righe;
@@ -107,6 +126,19 @@ REC_ARTICOLO testaCondizionamento(const REC_ARTICOLO& cottaCondizionata, double 
     return t;
 }
 
+// What the packaging form hands over of its head: packs of a pack article under a
+// lot of the stock file, with their expiry and unit weight.
+REC_ARTICOLO valoriConfezionamento(double data, int lotti)
+{
+    REC_ARTICOLO v = lottoPreso(kPrimaRigaConfezionamento + kRigheConfezionamento, lotti);
+    v.TIPO_ARTICOLO = TIPO_ARTICOLO::CB;
+    v.DATA = data;
+    v.QUANTITA = kConfezioni;
+    v.SCADENZA = data + 365;
+    v.VALORE1 = 6.2; // kg a pack
+    return v;
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_produzione"), anni, d);
@@ -116,11 +148,17 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     const std::vector<REC_ARTICOLO> righeCotta = candidati(d.lotti, 0.5);
     const std::vector<REC_ARTICOLO> righeModificate = candidati(d.lotti, 0.75);
-    const std::vector<REC_ARTICOLO> righeMateriali = materiali(d.lotti);
+    const std::vector<REC_ARTICOLO> righeMateriali = lottiUsati(kRigheCotta, kMateriali, d.lotti, 2);
+    const std::vector<REC_ARTICOLO> righeConfezionamento =
+        lottiUsati(kPrimaRigaConfezionamento, kRigheConfezionamento, d.lotti, 3);
+    const QString confezione = QStringLiteral("Cartone da 12");
     std::vector<bench::Misura> misure = {
         {"brew, 20 lines", true},
         {"modify to last year", false},
         {"condition, 5 mat.", true},
+        {"litres, 6 journals", true},
+        {"pack, 10 lines", true},
+        {"pack to last year", false},
     };
     std::int32_t numero = 0;
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -144,6 +182,29 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             const REC_ARTICOLO testa = testaCondizionamento(*modificata, giorni.vigilia, d.lotti);
             return dati::SALVA_CONDIZIONAMENTO(testa, righeMateriali, std::nullopt, {}).has_value();
         }, pesa);
+
+        banco.misura(misure[3], [&] {
+            // only the number and the year of the brew are read
+            REC_ARTICOLO contata = dati::nuovo<REC_ARTICOLO>();
+            contata.NUMERO = numero;
+            contata.ANNO = kAnnoCottaContata;
+            return dati::LITRI_CONDIZIONATI(contata, std::nullopt) == 0;
+        }, pesa);
+
+        std::optional<dati::Operazione> confezionata;
+        banco.misura(misure[4], [&] {
+            confezionata = dati::SALVA_CONFEZIONAMENTO(valoriConfezionamento(giorni.ultimo, d.lotti), QString(),
+                                                       confezione, righeConfezionamento, std::nullopt, {});
+            return confezionata.has_value();
+        }, pesa);
+
+        banco.misura(misure[5], [&] {
+            return confezionata
+                   && dati::SALVA_CONFEZIONAMENTO(valoriConfezionamento(giorni.annoPrima, d.lotti), QString(),
+                                                  confezione, righeConfezionamento, confezionata->testa,
+                                                  confezionata->righe)
+                          .has_value();
+        }, pesa);
     });
     return misure;
 }
@@ -152,6 +213,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
 int main(int argc, char** argv)
 {
-    // The modification goes into the year before the newest: two years at least.
-    return bench::misuraControObiettivi(argc, argv, 2, esegui);
+    // The modifications go into the year before the newest, and the litres
+    // conditioned read six years' journals.
+    return bench::misuraControObiettivi(argc, argv, kAnniMinimi, esegui);
 }

@@ -300,27 +300,7 @@ void TFPROD_CONDIZIONAMENTO::mostraCotta(const REC_ARTICOLO& cotta)
 
 double TFPROD_CONDIZIONAMENTO::litriCondizionati(const REC_ARTICOLO& cotta) const
 {
-    dati::IndiceCodifiche codifiche;
-    double litri = 0;
-    const QString annoVecchio = m_vecchio ? ANNO_DI(m_vecchio->DATA) : QString();
-    for (int anno = cotta.ANNO; anno <= cotta.ANNO + ANNI_DI_CONDIZIONAMENTO; ++anno) {
-        const QString testo = QString::number(anno);
-        const QString giornale = FILE_MOVIMENTI(testo, CODICE_DEPOSITO::PRINCIPALE);
-        if (!files::fileExists(giornale))
-            continue;
-        files::RecordFile<REC_ARTICOLO>(giornale, files::RecordFileBase::IfMissing::ReadEmpty)
-            .scan([&](const REC_ARTICOLO& m) {
-                const bool modificata = m_vecchio && testo == annoVecchio && m.ID == m_vecchio->ID;
-                if (m.NUMERO != cotta.NUMERO || m.ANNO != cotta.ANNO
-                    || m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::CONDIZIONAMENTO || !E_UN_CARICO(m) || modificata)
-                    return true;
-                const dati::Codifica codifica = codifiche.codifica(m.CODICE.trimmedBytes());
-                if (codifica.articolo)
-                    litri += m.QUANTITA * codifica.descrizione.VOLUME;
-                return true;
-            });
-    }
-    return litri;
+    return dati::LITRI_CONDIZIONATI(cotta, m_vecchio);
 }
 
 void TFPROD_CONDIZIONAMENTO::creaElencoProdotti()
@@ -588,6 +568,35 @@ void TFPROD_CONDIZIONAMENTO::BCONFClick()
 }
 
 namespace dati {
+
+double LITRI_CONDIZIONATI(const REC_ARTICOLO& cotta, const std::optional<REC_ARTICOLO>& vecchio)
+{
+    // the articles are read at the first conditioning found, not for a brew that has none
+    std::optional<IndiceCodifiche> codifiche;
+    double litri = 0;
+    const QString annoVecchio = vecchio ? ANNO_DI(vecchio->DATA) : QString();
+    for (int anno = cotta.ANNO; anno <= cotta.ANNO + ANNI_DI_CONDIZIONAMENTO; ++anno) {
+        const QString testo = QString::number(anno);
+        const QString giornale = FILE_MOVIMENTI(testo, CODICE_DEPOSITO::PRINCIPALE);
+        if (!files::fileExists(giornale))
+            continue;
+        const bool annoDelVecchio = vecchio && testo == annoVecchio;
+        files::RecordFile<REC_ARTICOLO>(giornale, files::RecordFileBase::IfMissing::ReadEmpty)
+            .scan([&](const REC_ARTICOLO& m) {
+                if (m.NUMERO != cotta.NUMERO || m.ANNO != cotta.ANNO
+                    || m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::CONDIZIONAMENTO || !E_UN_CARICO(m)
+                    || (annoDelVecchio && m.ID == vecchio->ID))
+                    return true;
+                if (!codifiche)
+                    codifiche.emplace();
+                const Codifica codifica = codifiche->codifica(m.CODICE.trimmedBytes());
+                if (codifica.articolo)
+                    litri += m.QUANTITA * codifica.descrizione.VOLUME;
+                return true;
+            });
+    }
+    return litri;
+}
 
 std::optional<Operazione> SALVA_CONDIZIONAMENTO(REC_ARTICOLO testa, const std::vector<REC_ARTICOLO>& materiali,
                                                 const std::optional<REC_ARTICOLO>& vecchio,

@@ -125,6 +125,15 @@ private:
 
 namespace dati {
 
+// The litres of a brew's wort conditioned so far: of each conditioning head
+// (kind 101, a load) of the brew's number and year in the main journals of the
+// brew's year and of the five after it, the pieces times the unit volume of its
+// article (none for an article no longer coded). `vecchio`, a head being
+// modified as stored, is left out. Only NUMERO and ANNO of `cotta` are read; a
+// journal missing counts nothing; each journal is read once, block by block,
+// and the articles only when a conditioning is found.
+double LITRI_CONDIZIONATI(const REC_ARTICOLO& cotta, const std::optional<REC_ARTICOLO>& vecchio);
+
 // A conditioning, one unit of work over the main warehouse's journals and stock
 // file. With `vecchio` (a head as stored) and `precedenti` (its lines), the old
 // version goes first: each removed by its id from the journal of the head's
