@@ -4,9 +4,11 @@
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileError.h"
 #include "platform/ui/CheckList.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QLabel>
+#include <QPlainTextEdit>
 
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome)
 {
@@ -61,6 +63,24 @@ QLabel* ETICHETTA_TITOLO(QWidget* parent, const char* nome)
     grassetto.setPointSize(grassetto.pointSize() + 2);
     etichetta->setFont(grassetto);
     return etichetta;
+}
+
+QPlainTextEdit* CASELLA_DI_LETTURA(ui::FieldColumn& campi, const char* nome, int larghezza, int altezza,
+                                   const QString& etichetta)
+{
+    auto* casella = campi.add(new QPlainTextEdit, nome, etichetta, larghezza);
+    casella->setReadOnly(true);
+    casella->setFocusPolicy(Qt::NoFocus);
+    casella->setFixedHeight(altezza);
+    return casella;
+}
+
+std::optional<double> DATA_OPERAZIONE(const ui::DateEdit& campo)
+{
+    const std::optional<double> data = campo.dayCount();
+    if (!data || !ANNO_GESTITO(*data))
+        return std::nullopt;
+    return data;
 }
 
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)

@@ -8,11 +8,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
+class QPlainTextEdit;
 
 namespace ui {
 class CheckList;
+class DateEdit;
 }
 
 // The "Info" button of a button row: opens that page of the online manual and
@@ -23,6 +26,15 @@ ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagin
 
 // The label at the top of a form that repeats its caption, in bold and larger.
 QLabel* ETICHETTA_TITOLO(QWidget* parent, const char* nome);
+
+// A read-only box of a form's column, reached by no key: a description beside
+// a code, the summary of what is being edited.
+QPlainTextEdit* CASELLA_DI_LETTURA(ui::FieldColumn& campi, const char* nome, int larghezza, int altezza,
+                                   const QString& etichetta = {});
+
+// The date of an operation typed into the field: a date of a year whose files the
+// program keeps (2001-2037); none otherwise, as for a text that is no date.
+std::optional<double> DATA_OPERAZIONE(const ui::DateEdit& campo);
 
 // The "Tutti" and "Nessuno" buttons of a check list: they tick and untick every
 // line and leave the focus where it is.

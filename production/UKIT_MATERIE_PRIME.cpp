@@ -135,15 +135,13 @@ QString testoGiornoNumero(std::int32_t numero, double data)
 }
 
 // The movements' quantities off their lots (a lot no longer there made again,
-// negative), after `rese` gave theirs back; the movements into the journal after
-// every movement of their day, with the next ids. Inside the caller's unit.
-std::vector<REC_ARTICOLO> scaricaMateriePrime(const QString& giornale, const std::vector<REC_ARTICOLO>& rese,
+// negative), after `aggiornamenti` gave back what the old version had taken; the
+// movements into the journal after every movement of their day, with the next
+// ids. Inside the caller's unit.
+std::vector<REC_ARTICOLO> scaricaMateriePrime(const QString& giornale, std::vector<dati::Aggiornamento> aggiornamenti,
                                               const std::vector<REC_ARTICOLO>& prese,
                                               const std::vector<REC_ARTICOLO>& movimenti)
 {
-    std::vector<dati::Aggiornamento> aggiornamenti;
-    for (const REC_ARTICOLO& r : rese)
-        aggiornamenti.push_back({'+', r, std::nullopt, false, true});
     for (const REC_ARTICOLO& p : prese)
         aggiornamenti.push_back({'-', p, std::nullopt});
     if (!aggiornamenti.empty())
@@ -167,32 +165,6 @@ REC_ARTICOLO scarico(REC_ARTICOLO riga, double data, std::int32_t tipo, const QS
     return riga;
 }
 
-// The brew's old version taken away in its own year: its record, its kind-100
-// movements, its lines file emptied. Returns its lines, whose stock goes back.
-std::vector<REC_ARTICOLO> togliCotta(const REC_ARTICOLO& vecchia)
-{
-    const QString anno = ANNO_DI(vecchia.DATA);
-    const QString archivio = FILE_COTTE(anno);
-    if (files::fileExists(archivio)) {
-        dati::cancellaPrimo<REC_ARTICOLO>(archivio, [&](const REC_ARTICOLO& r) {
-            return r.ID == vecchia.ID && r.NUMERO == vecchia.NUMERO;
-        });
-    }
-    dati::CANCELLA_MOVIMENTI_DEL_GIORNO(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), vecchia.DATA,
-                                       [&](const REC_ARTICOLO& m) {
-                                           return m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::COTTA
-                                                  && m.NUMERO == vecchia.NUMERO;
-                                       });
-    const QString righe = FILE_RIGHE_COTTA(anno, vecchia.ID);
-    if (!files::fileExists(righe))
-        return {};
-    BloccoFile blocco(righe);
-    files::RecordFile<REC_ARTICOLO> f(righe);
-    std::vector<REC_ARTICOLO> vecchie = f.readAll();
-    f.replaceAll({});
-    return vecchie;
-}
-
 } // namespace kit_materie_prime
 
 using namespace kit_materie_prime;
@@ -204,8 +176,8 @@ QString PERCORSO_RICETTA_DI_LAVORO()
 
 std::optional<double> DATA_PRODUZIONE(const ui::DateEdit& campo)
 {
-    const std::optional<double> data = campo.dayCount();
-    if (!data || *data < PRIMA_DATA_PRODUZIONE || !ANNO_GESTITO(*data))
+    const std::optional<double> data = DATA_OPERAZIONE(campo);
+    if (!data || *data < PRIMA_DATA_PRODUZIONE)
         return std::nullopt;
     return data;
 }
@@ -356,9 +328,9 @@ std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<RE
         // Its id is above that of its old version: the old lines file stays behind, emptied.
         REC_ARTICOLO nuova = cotta;
         nuova.ID = prossimoId(idMassimo<REC_ARTICOLO>(archivio), archivio);
-        std::vector<REC_ARTICOLO> rese;
+        std::vector<Aggiornamento> rese;
         if (vecchia)
-            rese = togliCotta(*vecchia);
+            ELIMINA_COTTA(ANNO_DI(vecchia->DATA), *vecchia, true, rese);
         nuova = inserisciOrdinato(archivio, nuova, [](const REC_ARTICOLO& esistente, const REC_ARTICOLO& n) {
             return esistente.NUMERO > n.NUMERO;
         });
@@ -379,7 +351,7 @@ std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<RE
         const QString fileRighe = FILE_RIGHE_COTTA(anno, nuova.ID);
         BloccoFile bloccoRighe(fileRighe);
         files::RecordFile<REC_ARTICOLO>(fileRighe).replaceAll(righe);
-        scaricaMateriePrime(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), rese, righe, movimenti);
+        scaricaMateriePrime(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), std::move(rese), righe, movimenti);
         salvata = nuova;
     });
     return salvata;
@@ -452,19 +424,21 @@ std::vector<REC_ARTICOLO> SALVA_AGGIUNTA(double data, const QString& nota, const
     const QString operazione = vecchie.empty() ? QStringLiteral("AGGIUNTA ALLA COTTA")
                                                : QStringLiteral("MODIFICA DI UN'AGGIUNTA ALLA COTTA");
     ESEGUI_IN_UNITA(operazione, [&] {
-        std::vector<REC_ARTICOLO> rese;
+        std::vector<Aggiornamento> rese;
         if (!vecchie.empty()) {
             // Only the movements shown: one another workstation added since stays.
             std::set<std::int32_t> ids;
             for (const REC_ARTICOLO& v : vecchie)
                 ids.insert(v.ID);
             const auto dellAggiunta = MOVIMENTO_DELL_AGGIUNTA(vecchie.front());
-            rese = CANCELLA_MOVIMENTI_DEL_GIORNO(
+            const std::vector<REC_ARTICOLO> tolti = CANCELLA_MOVIMENTI_DEL_GIORNO(
                 FILE_MOVIMENTI(ANNO_DI(vecchie.front().DATA), CODICE_DEPOSITO::PRINCIPALE), vecchie.front().DATA,
                 [&](const REC_ARTICOLO& m) { return ids.contains(m.ID) && dellAggiunta(m); });
+            for (const REC_ARTICOLO& t : tolti)
+                rese.push_back({'+', t, std::nullopt, false, true});
         }
-        scritti = scaricaMateriePrime(FILE_MOVIMENTI(ANNO_DI(data), CODICE_DEPOSITO::PRINCIPALE), rese, usate,
-                                      movimenti);
+        scritti = scaricaMateriePrime(FILE_MOVIMENTI(ANNO_DI(data), CODICE_DEPOSITO::PRINCIPALE), std::move(rese),
+                                      usate, movimenti);
     });
     return scritti;
 }

@@ -95,7 +95,8 @@ bool NUMERO_COTTA_USATO(const QString& anno, std::int32_t numero, std::optional<
 // no longer there is made again, negative). With `vecchia` (the brew as stored)
 // its old version goes first in its own year: the record, the kind-100
 // movements of its number and day, the stock its lines had taken (a lot no
-// longer there made again from the line), and its lines file stays, emptied.
+// longer there made again from the line), and its lines file stays, emptied
+// (ELIMINA_COTTA; none of it when the old record is no longer in its file).
 // Returns the brew as stored; nothing, and nothing written, when another brew of
 // the year holds the number.
 std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<REC_ARTICOLO>& candidati,

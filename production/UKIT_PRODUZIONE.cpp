@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 
 #include <algorithm>
+#include <set>
 
 namespace kit_produzione {
 
@@ -35,23 +36,6 @@ QString testoLottoMateriale(const REC_ARTICOLO& l)
 }
 
 } // namespace kit_produzione
-
-QPlainTextEdit* CASELLA_DI_LETTURA(ui::FieldColumn& campi, const char* nome, int larghezza, int altezza)
-{
-    auto* casella = campi.add(new QPlainTextEdit, nome, QString(), larghezza);
-    casella->setReadOnly(true);
-    casella->setFocusPolicy(Qt::NoFocus);
-    casella->setFixedHeight(altezza);
-    return casella;
-}
-
-std::optional<double> DATA_OPERAZIONE(const ui::DateEdit& campo)
-{
-    const std::optional<double> data = campo.dayCount();
-    if (!data || !ANNO_GESTITO(*data))
-        return std::nullopt;
-    return data;
-}
 
 std::optional<double> NUMERO_OBBLIGATORIO(const QString& testo)
 {
@@ -194,16 +178,13 @@ std::optional<Operazione> SALVA_OPERAZIONE(const QString& descrizione, const REC
         salvata.reset();
         std::vector<Aggiornamento> aggiornamenti;
         if (vecchio) {
-            // every old movement is dated as its head
-            const QString giornaleVecchio = FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), CODICE_DEPOSITO::PRINCIPALE);
-            if (!CANCELLA_MOVIMENTO_PER_ID(giornaleVecchio, vecchio->ID, vecchio->DATA))
+            // only the lines shown: a line no longer there has nothing to give back
+            std::set<std::int32_t> ids;
+            for (const REC_ARTICOLO& riga : precedenti)
+                ids.insert(riga.ID);
+            if (!ELIMINA_OPERAZIONE(FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), CODICE_DEPOSITO::PRINCIPALE), *vecchio,
+                                    [&](const REC_ARTICOLO& m) { return ids.contains(m.ID); }, aggiornamenti))
                 return;
-            aggiornamenti.push_back({'-', *vecchio, std::nullopt});
-            // a line no longer there has nothing to give back
-            for (const REC_ARTICOLO& riga : precedenti) {
-                if (CANCELLA_MOVIMENTO_PER_ID(giornaleVecchio, riga.ID, vecchio->DATA))
-                    aggiornamenti.push_back({'+', riga, std::nullopt});
-            }
         }
         const Operazione scritta = SCRIVI_OPERAZIONE(giornale, testa, righe);
         aggiornamenti.push_back({'+', scritta.testa, std::nullopt});

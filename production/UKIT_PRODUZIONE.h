@@ -17,6 +17,7 @@
 //   when it failed.
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UKIT_FORM.h"
 #include "stock/UKIT_GRIGLIA_LOTTI.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
@@ -33,13 +34,6 @@ class DateEdit;
 class FieldColumn;
 class Form;
 } // namespace ui
-
-// A box of text the form fills and the user only reads.
-QPlainTextEdit* CASELLA_DI_LETTURA(ui::FieldColumn& campi, const char* nome, int larghezza, int altezza);
-
-// The date of an operation typed into the field: a date of a year the journals
-// keep (2001-2037); none otherwise, as for a text that is no date.
-std::optional<double> DATA_OPERAZIONE(const ui::DateEdit& campo);
 
 // The number of pieces or packs typed, read without decimals; 0 is told
 // ("quantità obbligatoria") and gives none.
@@ -97,8 +91,8 @@ namespace dati {
 
 // A production operation, one unit of work over the main warehouse's journals
 // and stock file. With `vecchio` (a head as stored) and `precedenti` (its lines),
-// the old version goes first: each removed by its id from the journal of the
-// head's year, the head's quantity taken off the stock and the lines' given back.
+// the old version goes first: removed from the journal of the head's year by
+// ELIMINA_OPERAZIONE, the head's quantity taken off the stock and the lines' given back.
 // Then `testa` and `righe` (complete but for their ids) go into the journal of
 // the head's date's year by SCRIVI_OPERAZIONE, the head loaded into the stock and
 // each lot of `usati` unloaded, a lot missing being made as AGGIORNA_GIACENZA

@@ -1,3 +1,105 @@
 #pragma once
 
-// (being written)
+// The purchase registers of a year as the stock valuations and the production
+// costs read them: "REGISTRO.DAT" of each register folder of the year folder and
+// the lines <id>.DTT of each of its documents, read once per run, in file order,
+// and the lines indexed by their code. Each report keeps its own rule (the first
+// or the last line, its order of registers, the dates of the documents) and asks
+// the index instead of reading the files again for every lot it prices:
+//
+//     dati::ArchivioAcquisti acquisti(dati::REGISTRI_FATTURE_ACQUISTO);
+//     acquisti.perOgniRiga(codice, dati::ANNI_PREZZI_ACQUISTO(anno), [&](const dati::RigaAcquisto& r) {
+//         ... r.riga->PREZZO, r.riga->LOTTO, r.documento->documento.DATA ...
+//         return true; // false stops the walk
+//     });
+//
+// Nothing is written and nothing is locked: a register another workstation is
+// writing is read as it stands.
+
+#include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dati {
+
+// The registers of the supplier invoices, in the order the raw materials of a
+// brew and the costs search them for prices: "ACQ_DIFFERITE", "ACQ_CARFAT",
+// "ACQ_CARALT", "ACQ_DIVERSI" (kinds 12 to 15). The supplier transport
+// documents (11) and credit notes (16) are not among them.
+extern const std::vector<std::int32_t> REGISTRI_FATTURE_ACQUISTO;
+
+// The years whose purchases price a lot held in `anno`: that year and the five
+// before it, the newest first.
+std::vector<int> ANNI_PREZZI_ACQUISTO(int anno);
+
+// A document of a purchase register with its lines, as stored.
+struct DocumentoAcquisto {
+    std::int32_t registro = 0; // the register's kind: 11 "ACQ_CARDDT" to 16 "ACQ_NOTE_CRED"
+    REC_DOCUMENTO documento;
+    std::vector<REC_DETTAGLIO> righe; // its <id>.DTT in file order; none when the file is missing
+};
+
+// A line of a purchase document, with its document; both stay where they are
+// for as long as the reader that gave them.
+struct RigaAcquisto {
+    const DocumentoAcquisto* documento;
+    const REC_DETTAGLIO* riga;
+};
+
+// The purchase registers of one year folder, read when it is made. A missing
+// register or lines file reads as empty; so does every register of a year
+// outside 2001-2037, which no year folder of the system stands for. A damaged
+// file throws files::FileError naming it.
+class AcquistiAnno {
+public:
+    // The registers of these kinds (CARTELLE_ACQUISTI), in this order.
+    AcquistiAnno(int anno, const std::vector<std::int32_t>& registri);
+    AcquistiAnno(const AcquistiAnno&) = delete;
+    AcquistiAnno& operator=(const AcquistiAnno&) = delete;
+
+    int anno() const { return m_anno; }
+
+    // The documents of a register, in file order (its number order); none for a
+    // register missing or not asked for.
+    const std::vector<DocumentoAcquisto>& documenti(std::int32_t registro) const;
+
+    // The lines of the code (compared trimmed): register after register in the
+    // order asked, within each its documents and their lines in file order.
+    const std::vector<RigaAcquisto>& righe(std::string_view codice) const;
+
+private:
+    int m_anno;
+    std::map<std::int32_t, std::vector<DocumentoAcquisto>> m_documenti;
+    std::unordered_map<std::string, std::vector<RigaAcquisto>> m_perCodice;
+};
+
+// The purchase registers of the years a run needs: each year is read the first
+// time it is asked for and kept for the rest of the run, so a run reads every
+// register and lines file once however many lots it prices.
+class ArchivioAcquisti {
+public:
+    // The registers of these kinds, in this order, of every year.
+    explicit ArchivioAcquisti(std::vector<std::int32_t> registri);
+
+    const AcquistiAnno& anno(int anno);
+
+    // The lines of the code year after year in the order given, each year as
+    // `righe` orders them, until `visita` returns false; a year is read only when
+    // the walk reaches it. False when `visita` stopped the walk.
+    bool perOgniRiga(std::string_view codice, const std::vector<int>& anni,
+                     const std::function<bool(const RigaAcquisto&)>& visita);
+
+private:
+    std::vector<std::int32_t> m_registri;
+    std::map<int, std::unique_ptr<AcquistiAnno>> m_anni;
+};
+
+} // namespace dati

@@ -5,14 +5,9 @@
 namespace {
 
 const QString CARATTERE = QStringLiteral("TIMES NEW ROMAN");
-constexpr double CORPO = 8;
-const report::FontSizes ADATTA = {CORPO, 4, 1};
+constexpr double CORPO_MINIMO = 4;
 
-// Vertical places in line heights of the report's font.
-constexpr double RIGA_TITOLO = 5.5;
-constexpr double TESTA_SOPRA = 7;
-constexpr double TESTA_SOTTO = 9;
-constexpr double PRIMA_RIGA = 9.5;
+// In line heights of the report's font.
 constexpr double PASSO_RIGA = 1.3;
 constexpr double RIGHE_SOTTO = 10; // a row starting lower than the page less these goes to the next page
 // A right-aligned text stands this many widths of "Z" inside its column's edge.
@@ -27,7 +22,8 @@ StampaElencoStock::StampaElencoStock(ElencoStock elenco)
 
 void StampaElencoStock::draw(report::ReportCanvas& canvas)
 {
-    canvas.setFont(CARATTERE, CORPO);
+    const DisposizioneElenco& p = m_elenco.disposizione;
+    canvas.setFont(CARATTERE, p.corpo);
     const double riga = canvas.lineHeight();
     const double unita = canvas.textWidth(QStringLiteral("Z"));
 
@@ -36,7 +32,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     for (const ColonnaElenco& c : m_elenco.colonne) {
         report::TableColumn colonna{c.titolo, c.larghezza, c.allinea};
         if (c.adatta)
-            colonna.shrink = ADATTA;
+            colonna.shrink = report::FontSizes{p.corpo, CORPO_MINIMO, 1};
         colonne << colonna;
         larghezza += c.larghezza;
     }
@@ -45,13 +41,14 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.left = (canvas.pageWidth() - larghezza * unita) / 2;
     d.unit = unita;
     d.inset = RIENTRO;
-    d.headingTop = TESTA_SOPRA * riga;
-    d.headingBottom = TESTA_SOTTO * riga;
-    d.titleBaseline = (d.headingTop + d.headingBottom - canvas.textHeight()) / 2 + canvas.textAscent();
+    d.headingTop = p.testaSopra * riga;
+    d.headingBottom = p.testaSotto * riga;
+    d.titleBaseline = p.baseTitoli ? *p.baseTitoli * riga
+                                   : (d.headingTop + d.headingBottom - canvas.textHeight()) / 2 + canvas.textAscent();
     d.titleAlign = report::Align::Center;
     d.boldTitles = true;
     d.columnRules = report::ColumnRules::DownToLastRow;
-    d.firstRowTop = PRIMA_RIGA * riga;
+    d.firstRowTop = p.primaRiga * riga;
     d.rowHeight = PASSO_RIGA * riga;
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = riga;
@@ -59,8 +56,9 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * riga;
 
     const QString titolo = m_elenco.titolo;
-    report::ColumnTable tabella(canvas, d, colonne, [titolo, riga](report::ReportCanvas& c) {
-        c.drawText(c.pageWidth() / 2, RIGA_TITOLO * riga, titolo, report::Align::Center);
+    const double rigaTitolo = p.rigaTitolo;
+    report::ColumnTable tabella(canvas, d, colonne, [titolo, riga, rigaTitolo](report::ReportCanvas& c) {
+        c.drawText(c.pageWidth() / 2, rigaTitolo * riga, titolo, report::Align::Center);
     });
     for (const QStringList& r : m_elenco.righe)
         tabella.addRow(r);

@@ -8,7 +8,7 @@
 // start below the page height less 10 line heights, the frame of each page drawn
 // after its rows. A form gives its columns, title, rows and totals:
 //
-//     ElencoStock elenco{QPageLayout::Portrait, titolo, {{"Codice", 15, CENTRO, true}, ...}};
+//     ElencoStock elenco{QPageLayout::Portrait, {}, titolo, {{"Codice", 15, CENTRO, true}, ...}};
 //     elenco.righe.push_back({codice, lotto, quantita});
 //     elenco.totali = {QString(), QString(), totale};
 //     return std::make_unique<StampaElencoStock>(std::move(elenco));
@@ -37,8 +37,21 @@ struct TestoTotale {
     QString testo;
 };
 
+// Where a list stands: its font size and its vertical places, in line heights
+// from the top of the page; the column titles centred in their box unless a
+// baseline of their own is given.
+struct DisposizioneElenco {
+    double corpo = 8;
+    double rigaTitolo = 5.5;  // the title's baseline
+    double testaSopra = 7;    // the top of the titles' box
+    double testaSotto = 9;    // its bottom
+    double primaRiga = 9.5;   // the top of the first row
+    std::optional<double> baseTitoli; // the column titles' baseline
+};
+
 struct ElencoStock {
     QPageLayout::Orientation orientamento = QPageLayout::Portrait;
+    DisposizioneElenco disposizione;
     QString titolo;
     QList<ColonnaElenco> colonne;
     std::vector<QStringList> righe;

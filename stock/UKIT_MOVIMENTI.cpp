@@ -85,15 +85,6 @@ bool ESISTE_MOVIMENTO_UGUALE(const QString& giornale, const REC_ARTICOLO& m)
 
 namespace dati {
 
-namespace {
-
-char segno(const REC_ARTICOLO& movimento, bool annulla)
-{
-    return E_UN_CARICO(movimento) != annulla ? '+' : '-';
-}
-
-} // namespace
-
 std::optional<REC_ARTICOLO> SALVA_MOVIMENTO_MANUALE(std::int32_t deposito, REC_ARTICOLO nuovo,
                                                     const std::optional<REC_ARTICOLO>& vecchio)
 {
@@ -105,16 +96,12 @@ std::optional<REC_ARTICOLO> SALVA_MOVIMENTO_MANUALE(std::int32_t deposito, REC_A
         vecchio ? QStringLiteral("MODIFICA DI UN MOVIMENTO DI MAGAZZINO") : QStringLiteral("CARICO DI MAGAZZINO"),
         [&] {
             salvato.reset();
-            if (vecchio) {
-                const QString giornale = FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), deposito);
-                if (!CANCELLA_MOVIMENTO_PER_ID(giornale, vecchio->ID, vecchio->DATA))
-                    return;
-                REC_ARTICOLO reso = *vecchio;
-                AGGIORNA_GIACENZA(segno(reso, true), giacenze, reso);
-            }
+            std::vector<Aggiornamento> effetti;
+            if (vecchio && !ELIMINA_MOVIMENTO(FILE_MOVIMENTI(ANNO_DI(vecchio->DATA), deposito), *vecchio, effetti))
+                return;
             salvato = INSERISCI_CARICO(FILE_MOVIMENTI(ANNO_DI(nuovo.DATA), deposito), nuovo);
-            REC_ARTICOLO effetto = *salvato;
-            AGGIORNA_GIACENZA(segno(effetto, false), giacenze, effetto);
+            effetti.push_back({E_UN_CARICO(*salvato) ? '+' : '-', *salvato, std::nullopt});
+            AGGIORNA_GIACENZE(giacenze, effetti);
         });
     return salvato;
 }
@@ -170,6 +157,104 @@ Operazione SCRIVI_OPERAZIONE(const QString& giornale, REC_ARTICOLO testa, std::v
         scritta.righe.assign(movimenti.begin() + 1, movimenti.end());
     });
     return scritta;
+}
+
+namespace kit_movimenti {
+
+// The record the caller read is still the one stored: ids alone could have been
+// given again to another record since.
+bool stessaRegistrazione(const REC_ARTICOLO& r, const REC_ARTICOLO& letto)
+{
+    return r.ID == letto.ID && r.ID_RIFERIMENTO == letto.ID_RIFERIMENTO && r.TIPO_MOVIMENTO == letto.TIPO_MOVIMENTO
+           && std::fabs(r.DATA - letto.DATA) < TOLLERANZA_GIORNO && E_UN_CARICO(r) == E_UN_CARICO(letto)
+           && r.CODICE.trimmedBytes() == letto.CODICE.trimmedBytes()
+           && r.LOTTO.trimmedBytes() == letto.LOTTO.trimmedBytes();
+}
+
+Aggiornamento annullamento(const REC_ARTICOLO& movimento)
+{
+    return {E_UN_CARICO(movimento) ? '-' : '+', movimento, std::nullopt};
+}
+
+// Removes the first record of a file that `stesso` takes; a missing file holds none.
+bool eliminaPrimo(const QString& percorso, const std::function<bool(const REC_ARTICOLO&)>& stesso)
+{
+    return files::fileExists(percorso) && cancellaPrimo<REC_ARTICOLO>(percorso, stesso).cancellato;
+}
+
+} // namespace kit_movimenti
+
+bool ELIMINA_MOVIMENTO(const QString& giornale, const REC_ARTICOLO& movimento, std::vector<Aggiornamento>& effetti)
+{
+    bool preso = false;
+    const std::vector<REC_ARTICOLO> tolti =
+        CANCELLA_MOVIMENTI_DEL_GIORNO(giornale, movimento.DATA, [&](const REC_ARTICOLO& m) {
+            if (preso || !kit_movimenti::stessaRegistrazione(m, movimento))
+                return false;
+            return preso = true;
+        });
+    if (tolti.empty())
+        return false;
+    effetti.push_back(kit_movimenti::annullamento(tolti.front()));
+    return true;
+}
+
+bool ELIMINA_OPERAZIONE(const QString& giornale, const REC_ARTICOLO& testa,
+                        const std::function<bool(const REC_ARTICOLO&)>& riga, std::vector<Aggiornamento>& effetti)
+{
+    if (!ELIMINA_MOVIMENTO(giornale, testa, effetti))
+        return false;
+    // the lines are dated as their head
+    const std::vector<REC_ARTICOLO> righe = CANCELLA_MOVIMENTI_DEL_GIORNO(
+        giornale, testa.DATA, [&](const REC_ARTICOLO& m) { return m.ID_RIFERIMENTO == testa.ID && riga(m); });
+    for (const REC_ARTICOLO& r : righe)
+        effetti.push_back(kit_movimenti::annullamento(r));
+    return true;
+}
+
+bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, bool restituzione,
+                   std::vector<Aggiornamento>& effetti)
+{
+    if (!kit_movimenti::eliminaPrimo(FILE_COTTE(anno), [&](const REC_ARTICOLO& r) {
+            return r.ID == cotta.ID && r.NUMERO == cotta.NUMERO;
+        }))
+        return false;
+    // a brew's movements are dated as the brew
+    CANCELLA_MOVIMENTI_DEL_GIORNO(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), cotta.DATA,
+                                  [&](const REC_ARTICOLO& m) {
+                                      return m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::COTTA && m.NUMERO == cotta.NUMERO;
+                                  });
+    const QString fileRighe = FILE_RIGHE_COTTA(anno, cotta.ID);
+    if (!files::fileExists(fileRighe))
+        return true;
+    BloccoFile blocco(fileRighe);
+    files::RecordFile<REC_ARTICOLO> righe(fileRighe);
+    for (const REC_ARTICOLO& riga : righe.readAll())
+        effetti.push_back({'+', riga, std::nullopt, false, restituzione});
+    righe.replaceAll({});
+    return true;
+}
+
+bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso)
+{
+    return kit_movimenti::eliminaPrimo(FILE_VUOTI(anno), [&](const REC_ARTICOLO& r) {
+        return kit_movimenti::stessaRegistrazione(r, reso);
+    });
+}
+
+bool LOTTO_ESAURITO(const REC_ARTICOLO& lotto, bool ancheNegativi)
+{
+    constexpr double quasiZero = 0.00009;
+    return std::fabs(lotto.QUANTITA) < quasiZero || lotto.CODICE.trimmedBytes().empty()
+           || (ancheNegativi && lotto.QUANTITA < quasiZero);
+}
+
+bool ELIMINA_LOTTO_ESAURITO(const QString& giacenze, const REC_ARTICOLO& lotto, bool ancheNegativi)
+{
+    return kit_movimenti::eliminaPrimo(giacenze, [&](const REC_ARTICOLO& r) {
+        return r.ID == lotto.ID && r.CODICE.trimmedBytes() == lotto.CODICE.trimmedBytes()
+               && r.LOTTO.trimmedBytes() == lotto.LOTTO.trimmedBytes() && LOTTO_ESAURITO(r, ancheNegativi);
+    });
 }
 
 } // namespace dati

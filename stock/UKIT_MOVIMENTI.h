@@ -80,4 +80,42 @@ struct Operazione {
 };
 Operazione SCRIVI_OPERAZIONE(const QString& giornale, REC_ARTICOLO testa, std::vector<REC_ARTICOLO> righe);
 
+// The removals of what the stock and production editors wrote, each part of the
+// caller's unit of work (ESEGUI_IN_UNITA), which then applies `effetti` to the
+// stock file with AGGIORNA_GIACENZE. A record goes only while its file still
+// holds it as the caller read it: another workstation may have removed it or
+// written another in its place meanwhile. Each tells whether it went; what a
+// removed movement did to its lot comes back into `effetti` to be undone ('-'
+// for a load, '+' for an unload, the quantity as stored).
+
+// A movement removed from its journal: the one of its day with its id, owner,
+// kind, direction, code and lot.
+bool ELIMINA_MOVIMENTO(const QString& giornale, const REC_ARTICOLO& movimento, std::vector<Aggiornamento>& effetti);
+
+// A production head removed as ELIMINA_MOVIMENTO removes it, with its lines: the
+// movements of its day that name it as their owner and that `riga` takes. Nothing
+// goes when the head is no longer there.
+bool ELIMINA_OPERAZIONE(const QString& giornale, const REC_ARTICOLO& testa,
+                        const std::function<bool(const REC_ARTICOLO&)>& riga, std::vector<Aggiornamento>& effetti);
+
+// A brew removed from the brew file of `anno` (its id and number), with the
+// kind-100 movements of its number and day from the main journal of that year;
+// its lines file is emptied, not erased, and each line's quantity goes back to
+// the main warehouse: as a load ('+': the lot takes the line's expiry, a lot no
+// longer there is made from its article), or, with `restituzione`, as a quantity
+// given back (Aggiornamento). Nothing goes when the brew is no longer in its file.
+bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, bool restituzione,
+                   std::vector<Aggiornamento>& effetti);
+
+// An empties return removed from the returns of `anno` (its id, customer, date and code).
+bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso);
+
+// A stock lot is exhausted when its quantity is within 0.00009 of 0 or its code
+// is blank; with `ancheNegativi` (the goods set aside for orders) every lot below
+// 0.00009 is.
+bool LOTTO_ESAURITO(const REC_ARTICOLO& lotto, bool ancheNegativi);
+// An exhausted lot removed from its stock file by its id, while that lot, of
+// that code and lot, is still exhausted.
+bool ELIMINA_LOTTO_ESAURITO(const QString& giacenze, const REC_ARTICOLO& lotto, bool ancheNegativi);
+
 } // namespace dati

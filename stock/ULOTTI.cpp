@@ -12,10 +12,6 @@
 
 namespace {
 
-constexpr int LARGHEZZA_RIGA_LOTTO = 92;
-constexpr int INIZIO_ID_RIGA_LOTTO = 94; // characters 95 to 100
-constexpr int LARGHEZZA_ID_RIGA_LOTTO = 6;
-
 // The first lot of the file the test accepts gets the expiry, rewritten in place.
 template <class Test>
 bool riscriviScadenza(const QString& percorso, double scadenza, Test&& accetta)
@@ -38,17 +34,11 @@ bool riscriviScadenza(const QString& percorso, double scadenza, Test&& accetta)
 
 QString RIGA_SCELTA_LOTTO(const REC_ARTICOLO& lotto)
 {
-    const QString testo = lotto.CODICE.text().trimmed() + QStringLiteral(" lotto:") + lotto.LOTTO.text().trimmed()
-                          + QStringLiteral(" scad.") + files::formatDayCount(lotto.SCADENZA) + QLatin1Char(' ')
-                          + lotto.DESCRIZIONE.text().trimmed() + QLatin1Char(' ')
-                          + numeri::FORMATTA_NUMERO(0, 0, lotto.QUANTITA).trimmed();
-    return testo.leftJustified(LARGHEZZA_RIGA_LOTTO, QLatin1Char(' '), true) + QStringLiteral(" -")
-           + QString::number(lotto.ID).rightJustified(LARGHEZZA_ID_RIGA_LOTTO);
-}
-
-std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga)
-{
-    return numeri::TESTO_A_INTERO(riga.mid(INIZIO_ID_RIGA_LOTTO, LARGHEZZA_ID_RIGA_LOTTO));
+    return RIGA_SCELTA(lotto.CODICE.text().trimmed() + QStringLiteral(" lotto:") + lotto.LOTTO.text().trimmed()
+                           + QStringLiteral(" scad.") + files::formatDayCount(lotto.SCADENZA) + QLatin1Char(' ')
+                           + lotto.DESCRIZIONE.text().trimmed() + QLatin1Char(' ')
+                           + numeri::FORMATTA_NUMERO(0, 0, lotto.QUANTITA).trimmed(),
+                       lotto.ID);
 }
 
 namespace dati {

@@ -4,17 +4,20 @@
 // chooser, and the change of a lot's expiry.
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "stock/UKIT_SCELTA.h"
 
 #include <QString>
 
 #include <cstdint>
 
-// The line of a lot in a chooser: code, " lotto:", lot, " scad.", expiry,
-// description and quantity, padded and cut to 92 characters, then " -" and the
-// lot's id right-aligned in 6 (characters 95 to 100).
+// The line of a lot in a chooser (RIGA_SCELTA): code, " lotto:", lot, " scad.",
+// expiry, description and quantity.
 QString RIGA_SCELTA_LOTTO(const REC_ARTICOLO& lotto);
-// The id a chooser line carries in its characters 95 to 100.
-std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga);
+// The id of a lot's line.
+inline std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga)
+{
+    return ID_RIGA_SCELTA(riga);
+}
 
 namespace dati {
 

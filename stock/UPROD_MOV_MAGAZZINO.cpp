@@ -64,10 +64,7 @@ TFPROD_MOV_MAGAZZINO::TFPROD_MOV_MAGAZZINO()
     BNCODICE->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
     BMOSTRA = ui::makeButton(this, "BMOSTRA", QStringLiteral("Mostra i movimenti del prodotto"), ui::Focus::None);
     campi.beside({BCODICE, BNCODICE, BMOSTRA});
-    TABDESCOD = campi.add(new QPlainTextEdit(this), "TABDESCOD", QString(), 560);
-    TABDESCOD->setReadOnly(true);
-    TABDESCOD->setFocusPolicy(Qt::NoFocus);
-    TABDESCOD->setFixedHeight(48);
+    TABDESCOD = CASELLA_DI_LETTURA(campi, "TABDESCOD", 560, 48);
     CLOTTO = campi.text("CLOTTO", QStringLiteral("Lotto"), 180, 20, ui::TextCase::Upper);
     LGIACENZA = ui::named(new QLabel(this), "LGIACENZA");
     campi.beside({LGIACENZA});
@@ -170,10 +167,7 @@ void TFPROD_MOV_MAGAZZINO::mostraPrezzo(std::int32_t classe)
 
 std::optional<double> TFPROD_MOV_MAGAZZINO::dataMovimento() const
 {
-    const std::optional<double> data = DOUBL1->dayCount();
-    if (!data || !ANNO_GESTITO(*data))
-        return std::nullopt;
-    return data;
+    return DATA_OPERAZIONE(*DOUBL1);
 }
 
 std::optional<REC_ARTICOLO> TFPROD_MOV_MAGAZZINO::cercaArticolo()

@@ -130,10 +130,7 @@ void TFPROD_SCAR_MAGAZZINO::FormShow()
 
 std::optional<double> TFPROD_SCAR_MAGAZZINO::dataScarico() const
 {
-    const std::optional<double> data = DOUBL1->dayCount();
-    if (!data || !ANNO_GESTITO(*data))
-        return std::nullopt;
-    return data;
+    return DATA_OPERAZIONE(*DOUBL1);
 }
 
 void TFPROD_SCAR_MAGAZZINO::DOUBL1Exit()

@@ -6,7 +6,6 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
-#include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -65,30 +64,18 @@ TFPROD_SCEGLI::TFPROD_SCEGLI()
     BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
     campi.beside({BCODICE});
     CELENCO = campi.combo("CELENCO", QStringLiteral("Seleziona:"), 760, true);
-    CELENCO->setMaxVisibleItems(15);
-    CELENCO->setCompleter(nullptr);
-    CELENCO->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_elenco.emplace(CELENCO, [this] { return caricaLotto(); }, [this] { CELENCOChange(); });
     colonna->addLayout(campi.layout());
 
-    colonna->addLayout(ui::buttonRow(
-        this, {{&BLISTA, "BLISTA", QStringLiteral("Seleziona da lista"), [this] { BLISTAClick(); }},
-               {&SpeedButton1, "SpeedButton1", QStringLiteral("Aggiorna l'elenco"), [this] { caricaElenco(true); },
-                ui::Focus::None},
-               ui::stretch()}));
-
-    Memo1 = ui::named(new QPlainTextEdit(this), "Memo1");
-    Memo1->setReadOnly(true);
-    Memo1->setFocusPolicy(Qt::NoFocus);
-    Memo1->setFixedHeight(90);
-    colonna->addWidget(Memo1);
+    CREA_CONTROLLI_SCELTA(this, colonna, &BLISTA, &SpeedButton1, &Memo1, [this] { BLISTAClick(); },
+                          [this] { caricaElenco(true); });
 
     ui::FieldColumn scadenza(new QFormLayout);
     DATSCA = scadenza.date("DATSCA", QStringLiteral("Data scadenza lotto"));
     LDATSCA = ui::named(qobject_cast<QLabel*>(scadenza.layout()->labelForField(DATSCA)), "LDATSCA");
     colonna->addLayout(scadenza.layout());
 
-    caperto = ui::named(new QCheckBox(QStringLiteral("mantieni il form aperto"), this), "caperto");
-    caperto->setChecked(true);
+    caperto = CASELLA_MANTIENI_APERTO(this);
     colonna->addWidget(caperto);
 
     colonna->addLayout(ui::buttonRow(
@@ -105,12 +92,6 @@ TFPROD_SCEGLI::TFPROD_SCEGLI()
     connect(TIPART, &ui::RadioGroup::itemClicked, this, [this] { TIPARTClick(); });
     ui::onExit(CODICE, [this] { CODICEExit(); });
     connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
-    connect(CELENCO, &QComboBox::currentTextChanged, this, [this] { CELENCOChange(); });
-    connect(CELENCO, &QComboBox::activated, this, [this] {
-        if (!caricaLotto())
-            CELENCO->setFocus();
-    });
-    ui::onEnter(CELENCO, [this] { CELENCO->setEditText(QString()); });
     ui::onEnter(DATSCA, [this] { caricaLotto(); });
     ui::onExit(DATSCA, [this] { DATSCAExit(); });
 }
@@ -123,7 +104,6 @@ QString TFPROD_SCEGLI::fileGiacenze() const
 void TFPROD_SCEGLI::FormShow()
 {
     setWindowTitle(TITOLO_CON_DEPOSITO(QStringLiteral("Modifica la scadenza di un lotto")));
-    m_codificheDaRifare = true;
     caricaElenco(true);
     svuota();
 }
@@ -158,30 +138,16 @@ void TFPROD_SCEGLI::caricaElenco(bool forza)
         }
         files::writeRecords(FILE_TEMP(QStringLiteral("GIACENZE.DAT")), lotti);
         righe.save(FILE_TEMP(QStringLiteral("GIACENZE.TXT")));
-        // the lines change under the text: that is no choice of the user's
-        m_caricando = true;
-        ui::setComboLines(CELENCO, testi);
-        CELENCO->setCurrentIndex(-1);
-        m_caricando = false;
+        m_elenco->carica(testi);
         m_ultimoFiltro = filtro;
         m_caricato = true;
     });
     CELENCO->setFocus();
 }
 
-void TFPROD_SCEGLI::ricostruisciCodifiche()
-{
-    const int classe = TIPART->itemIndex();
-    CREA_CODIFICHE_DI_LAVORO([classe](const REC_ARTICOLO& a) {
-        return a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && (classe == TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe);
-    });
-    m_codificheDaRifare = false;
-}
-
 void TFPROD_SCEGLI::TIPARTClick()
 {
     CODICE->clear();
-    m_codificheDaRifare = true;
     caricaElenco(true);
 }
 
@@ -192,34 +158,18 @@ void TFPROD_SCEGLI::CODICEExit()
 
 void TFPROD_SCEGLI::BCODICEClick()
 {
-    OPERAZIONE_PROTETTA([this] {
-        if (m_codificheDaRifare)
-            ricostruisciCodifiche();
-        if (!SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) || ID_SCELTO < 0) {
-            CODICE->clear();
-            return;
-        }
-        if (const auto a = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, PERCORSO_CODIFICHE_DI_LAVORO())) {
-            CODICE->setText(a->record.CODICE.text().trimmed());
+    const int classe = TIPART->itemIndex();
+    OPERAZIONE_PROTETTA([this, classe] {
+        if (CODICE_FILTRO_DA_ELENCO(*CODICE, [classe](const REC_ARTICOLO& a) {
+                return a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV
+                       && (classe == TUTTE_LE_CLASSI || a.TIPO_ARTICOLO == classe);
+            }))
             caricaElenco(false);
-        }
     });
-}
-
-int TFPROD_SCEGLI::rigaScelta() const
-{
-    return CELENCO->findText(CELENCO->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
 void TFPROD_SCEGLI::CELENCOChange()
 {
-    if (m_caricando)
-        return;
-    const int riga = rigaScelta();
-    if (riga < 0)
-        return;
-    if (CELENCO->currentIndex() != riga)
-        CELENCO->setCurrentIndex(riga);
     if (caricaLotto())
         DATSCA->setDayCount(ARTICOLO_IN_MODIFICA.SCADENZA);
 }
@@ -236,12 +186,12 @@ void TFPROD_SCEGLI::mostraLotto(const REC_ARTICOLO& lotto)
 
 bool TFPROD_SCEGLI::caricaLotto()
 {
-    const int riga = rigaScelta();
-    if (riga < 0)
+    const std::optional<std::int32_t> id = m_elenco->idScelto();
+    if (!id)
         return false;
     bool trovato = false;
     OPERAZIONE_PROTETTA([&] {
-        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_RIGA_SCELTA_LOTTO(CELENCO->itemText(riga)), fileGiacenze());
+        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(*id, fileGiacenze());
         if (lotto) {
             mostraLotto(lotto->record);
             trovato = true;
@@ -253,16 +203,10 @@ bool TFPROD_SCEGLI::caricaLotto()
 void TFPROD_SCEGLI::BLISTAClick()
 {
     caricaElenco(true);
-    if (!SCEGLI_DA_ELENCO(FILE_TEMP(QStringLiteral("GIACENZE.DAT"))) || ID_SCELTO < 0)
-        return;
     OPERAZIONE_PROTETTA([this] {
-        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, FILE_TEMP(QStringLiteral("GIACENZE.DAT")));
-        if (!lotto)
-            return;
-        CELENCO->setEditText(RIGA_SCELTA_LOTTO(lotto->record));
-        if (caricaLotto())
-            DATSCA->setDayCount(ARTICOLO_IN_MODIFICA.SCADENZA);
-        DATSCA->setFocus();
+        // the line chosen shows its lot and expiry (CELENCOChange)
+        if (m_elenco->scegliDaLista(FILE_TEMP(QStringLiteral("GIACENZE.DAT")), RIGA_SCELTA_LOTTO))
+            DATSCA->setFocus();
     });
 }
 
@@ -274,18 +218,14 @@ void TFPROD_SCEGLI::DATSCAExit()
 
 bool TFPROD_SCEGLI::BCONFEnter()
 {
-    if (caricaLotto())
-        return true;
-    CELENCO->setFocus();
-    return false;
+    return m_elenco->controllaScelta();
 }
 
 void TFPROD_SCEGLI::BCONFClick()
 {
     DA_MENU = false;
-    const int riga = rigaScelta();
     const std::optional<double> scadenza = DATSCA->dayCount();
-    if (riga < 0 || !scadenza || !caricaLotto())
+    if (!scadenza || !caricaLotto())
         return;
     const std::int32_t deposito = DEPOSITO_DEI_FILE();
     const bool ogniDeposito = MODO != MODO_DEPOSITO && deposito == CODICE_DEPOSITO::PRINCIPALE;

@@ -6,8 +6,11 @@
 // every deposit; from a deposit it stays there.
 
 #include "platform/ui/Form.h"
+#include "stock/UKIT_SCELTA.h"
 
 #include <QString>
+
+#include <optional>
 
 struct REC_ARTICOLO;
 class QCheckBox;
@@ -56,17 +59,14 @@ private:
     // and its work files; nothing when the filter is that of the last load,
     // unless a reload is forced.
     void caricaElenco(bool forza);
-    void ricostruisciCodifiche();
     // The lot of the chosen line, read again from the stock file and shown; false
     // when no line is chosen or the lot is gone.
     bool caricaLotto();
-    int rigaScelta() const;
     void mostraLotto(const REC_ARTICOLO& lotto);
     void svuota();
     QString fileGiacenze() const;
 
+    std::optional<ElencoScelta> m_elenco;
     QString m_ultimoFiltro;
     bool m_caricato = false;
-    bool m_codificheDaRifare = true;
-    bool m_caricando = false; // the list is being loaded
 };

@@ -298,11 +298,7 @@ protected:
             clickCell(*f.STGRID, 1, 1);
             typeKeys(f, QStringLiteral("8"));
             f.BCONF->setFocus();
-            files::FaultInjection::reset();
-            scrive();
-            click(f.BCONF);
-            passi = files::FaultInjection::stepsSoFar();
-            files::FaultInjection::reset();
+            passi = writeStepsOf(scrive, [&] { click(f.BCONF); });
             if (f.isVisible())
                 f.reject();
         });

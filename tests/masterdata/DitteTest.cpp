@@ -584,13 +584,10 @@ protected:
                 finoAlleSedi(f, {}, societaItaliana());
                 paginaSeguente(f);
             }
-            files::FaultInjection::reset();
-            scrive();
-            click(f.BCONF);
-            passi = files::FaultInjection::stepsSoFar();
-            files::FaultInjection::reset();
-            if (f.isVisible() && s.id > 0)
+            passi = writeStepsOf(scrive, [&] { click(f.BCONF); });
+            if (f.isVisible() && s.id > 0) {
                 EXPECT_EQ(f.PageControl1->currentIndex(), 3);
+            }
             f.reject();
         });
         AZZERA_DITTA(DITTA_IN_MODIFICA);

@@ -194,8 +194,9 @@ TEST_F(ListinoCliente, OnlySiEmptiesTheCustomersListAndTheFileStays)
             typeText(f.ECONF, QString::fromLatin1(caso.digitato));
             pressEnter(f);
             EXPECT_EQ(f.isVisible(), !caso.svuotato);
-            if (!caso.svuotato)
+            if (!caso.svuotato) {
                 EXPECT_EQ(focusedControl(f), QStringLiteral("RICHNOME"));
+            }
         });
         EXPECT_TRUE(QFile::exists(listini::PERCORSO_LISTINO_CLIENTE(5)));
         EXPECT_EQ(readBytes(listini::PERCORSO_LISTINO_CLIENTE(5)), caso.svuotato ? QByteArray() : salvato);

@@ -378,8 +378,9 @@ TEST_F(DitteListino, AFailedWriteMovesNoCustomer)
             files::FaultInjection::reset();
             scritto = !f.isVisible();
         });
-        if (!scritto)
+        if (!scritto) {
             EXPECT_EQ(folderSnapshot(CARTELLA_DITTE), prima);
+        }
     }
     ASSERT_TRUE(scritto);
     EXPECT_GT(messaggi.count(ui::MessageKind::RuntimeError), 1);

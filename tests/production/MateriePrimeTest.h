@@ -11,6 +11,7 @@
 
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
 #include <QPushButton>
@@ -107,11 +108,7 @@ inline QStringList scrivi(QWidget& form, ui::StringGrid& g, const char* codice, 
 // write steps it took.
 inline int confermaContandoPassi(QPushButton* BCONF, const std::function<void()>& scrive)
 {
-    files::FaultInjection::reset();
-    scrive();
-    click(BCONF);
-    const int passi = files::FaultInjection::stepsSoFar();
-    files::FaultInjection::reset();
+    const int passi = writeStepsOf(scrive, [&] { click(BCONF); });
     return passi;
 }
 

@@ -467,11 +467,7 @@ TEST_F(CaricoManuale, AModificationThatFailsAtAnyWriteLeavesEveryFileAsItWasAndT
         modifica(dieci, [&](TFPROD_MOV_MAGAZZINO& f) {
             f.QUANTI->setText(QStringLiteral("12"));
             f.CLOTTO->setText(QStringLiteral("L9"));
-            files::FaultInjection::reset();
-            scrive();
-            click(f.BCONF);
-            passi = files::FaultInjection::stepsSoFar();
-            files::FaultInjection::reset();
+            passi = writeStepsOf(scrive, [&] { click(f.BCONF); });
             if (f.isVisible()) {
                 EXPECT_EQ(f.CLOTTO->text(), QStringLiteral("L9")) << "what was typed stays";
                 EXPECT_FALSE(f.untouched()) << "ready for another try";

@@ -104,11 +104,7 @@ protected:
             EXPECT_EQ(f.DATSCA->dayCount(), VECCHIA);
             f.DATSCA->setDayCount(NUOVA);
             f.BCONF->setFocus();
-            files::FaultInjection::reset();
-            scrive();
-            click(f.BCONF);
-            passi = files::FaultInjection::stepsSoFar();
-            files::FaultInjection::reset();
+            passi = writeStepsOf(scrive, [&] { click(f.BCONF); });
             for (const char* lavoro : {"GIACENZE.DAT", "GIACENZE.TXT"})
                 writeBytesFile(joinPath(CARTELLA_TEMP, QLatin1String(lavoro)), QByteArray("x"));
             files::FaultInjection::reset();

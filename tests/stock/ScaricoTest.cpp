@@ -321,11 +321,7 @@ TEST_F(ScaricoManuale, AnUnloadPassThatFailsAtAnyWriteLeavesEveryFileAsItWas)
             f.DOUBL1->setDayCount(GIORNO);
             scrivi(f, "MALTO", "A", QStringLiteral("3"));
             scrivi(f, "MALTO", "B", QStringLiteral("2"));
-            files::FaultInjection::reset();
-            scrive();
-            click(f.BCONF);
-            passi = files::FaultInjection::stepsSoFar();
-            files::FaultInjection::reset();
+            passi = writeStepsOf(scrive, [&] { click(f.BCONF); });
             if (f.isVisible()) {
                 EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("SCARICO.APP")))[1].QUANTITA, 3)
                     << "what was typed stays for another try";

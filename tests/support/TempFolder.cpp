@@ -89,6 +89,16 @@ std::map<QString, QByteArray> dataFiles(const QString& folder)
 
 } // namespace
 
+int writeStepsOf(const std::function<void()>& beforeWriting, const std::function<void()>& action)
+{
+    files::FaultInjection::reset();
+    beforeWriting();
+    action();
+    const int steps = files::FaultInjection::stepsSoFar();
+    files::FaultInjection::reset();
+    return steps;
+}
+
 void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, const WritingOperation& operation,
                                           int minimumSteps)
 {

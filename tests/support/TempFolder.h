@@ -41,6 +41,10 @@ void makeOld(const QString& path);
 // the write steps the action took (files::FaultInjection::stepsSoFar()).
 using WritingOperation = std::function<int(const std::function<void()>& beforeWriting)>;
 
+// The write steps an action takes (files::FaultInjection::stepsSoFar()), counted
+// from `beforeWriting` on: the body of a WritingOperation around the click that writes.
+int writeStepsOf(const std::function<void()>& beforeWriting, const std::function<void()>& action);
+
 // Runs the operation in a fresh data folder, seeded, to count its write steps (at
 // least `minimumSteps`) and see that it writes; then once for each step, in a
 // fresh folder, with that step failing: the error box shows once and every file

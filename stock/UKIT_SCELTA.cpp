@@ -1,0 +1,147 @@
+#include "stock/UKIT_SCELTA.h"
+
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/ULISTVIEW.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/TextEdit.h"
+#include "stock/UKIT_MOVIMENTI.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLatin1Char>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace kit_scelta {
+
+constexpr int LARGHEZZA_RIGA_SCELTA = 92;
+constexpr int INIZIO_ID_RIGA_SCELTA = 94; // characters 95 to 100
+constexpr int LARGHEZZA_ID_RIGA_SCELTA = 6;
+constexpr int RIGHE_MOSTRATE = 15;
+constexpr int ALTEZZA_DETTAGLI = 90;
+
+} // namespace kit_scelta
+
+QString RIGA_SCELTA(const QString& testo, std::int32_t id)
+{
+    return testo.leftJustified(kit_scelta::LARGHEZZA_RIGA_SCELTA, QLatin1Char(' '), true) + QStringLiteral(" -")
+           + QString::number(id).rightJustified(kit_scelta::LARGHEZZA_ID_RIGA_SCELTA);
+}
+
+std::int32_t ID_RIGA_SCELTA(const QString& riga)
+{
+    return numeri::TESTO_A_INTERO(riga.mid(kit_scelta::INIZIO_ID_RIGA_SCELTA, kit_scelta::LARGHEZZA_ID_RIGA_SCELTA));
+}
+
+ElencoScelta::ElencoScelta(QComboBox* combo, std::function<bool()> carica, std::function<void()> scelta)
+    : m_combo(combo)
+    , m_carica(std::move(carica))
+    , m_scelta(std::move(scelta))
+{
+    m_combo->setMaxVisibleItems(kit_scelta::RIGHE_MOSTRATE);
+    m_combo->setCompleter(nullptr);
+    m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    QObject::connect(m_combo, &QComboBox::currentTextChanged, m_combo, [this] { testoCambiato(); });
+    QObject::connect(m_combo, &QComboBox::activated, m_combo, [this] {
+        if (!m_carica())
+            m_combo->setFocus();
+    });
+    ui::onEnter(m_combo, [this] { m_combo->setEditText(QString()); });
+}
+
+bool ElencoScelta::controllaScelta()
+{
+    if (m_carica())
+        return true;
+    m_combo->setFocus();
+    return false;
+}
+
+void ElencoScelta::carica(const QStringList& righe)
+{
+    // the lines change under the text: that is no choice of the user's
+    m_caricando = true;
+    ui::setComboLines(m_combo, righe);
+    m_combo->setCurrentIndex(-1);
+    m_caricando = false;
+}
+
+int ElencoScelta::riga() const
+{
+    return m_combo->findText(m_combo->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+std::optional<std::int32_t> ElencoScelta::idScelto() const
+{
+    const int r = riga();
+    if (r < 0)
+        return std::nullopt;
+    return ID_RIGA_SCELTA(m_combo->itemText(r));
+}
+
+bool ElencoScelta::scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga)
+{
+    if (!SCEGLI_DA_ELENCO(lavoro) || ID_SCELTO < 0)
+        return false;
+    const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro);
+    if (!scelto)
+        return false;
+    const QString testo = riga(scelto->record);
+    const bool giaScritta = m_combo->currentText() == testo;
+    m_combo->setEditText(testo);
+    // the same text again changes nothing in the field, but it is chosen again
+    if (giaScritta)
+        testoCambiato();
+    return true;
+}
+
+void ElencoScelta::testoCambiato()
+{
+    if (m_caricando)
+        return;
+    const int r = riga();
+    if (r < 0)
+        return;
+    if (m_combo->currentIndex() != r)
+        m_combo->setCurrentIndex(r);
+    if (m_scelta)
+        m_scelta();
+}
+
+bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta)
+{
+    // Made again at each use: the forms a chooser opens write lists of their own under this name.
+    CREA_CODIFICHE_DI_LAVORO(accetta);
+    std::optional<dati::Trovato<REC_ARTICOLO>> articolo;
+    if (SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) && ID_SCELTO >= 0)
+        articolo = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, PERCORSO_CODIFICHE_DI_LAVORO());
+    if (!articolo) {
+        codice.clear();
+        return false;
+    }
+    codice.setText(articolo->record.CODICE.text().trimmed());
+    return true;
+}
+
+void CREA_CONTROLLI_SCELTA(QWidget* form, QBoxLayout* colonna, QPushButton** BLISTA, QPushButton** SpeedButton1,
+                           QPlainTextEdit** Memo1, std::function<void()> lista, std::function<void()> aggiorna)
+{
+    colonna->addLayout(ui::buttonRow(
+        form, {{BLISTA, "BLISTA", QStringLiteral("Seleziona da lista"), std::move(lista)},
+               {SpeedButton1, "SpeedButton1", QStringLiteral("Aggiorna l'elenco"), std::move(aggiorna), ui::Focus::None},
+               ui::stretch()}));
+    *Memo1 = ui::named(new QPlainTextEdit(form), "Memo1");
+    (*Memo1)->setReadOnly(true);
+    (*Memo1)->setFocusPolicy(Qt::NoFocus);
+    (*Memo1)->setFixedHeight(kit_scelta::ALTEZZA_DETTAGLI);
+    colonna->addWidget(*Memo1);
+}
+
+QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form)
+{
+    auto* casella = ui::named(new QCheckBox(QStringLiteral("mantieni il form aperto"), form), "caperto");
+    casella->setChecked(true);
+    return casella;
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+// What the choosers of one record of a list share (the lot chooser, the movement
+// chooser): the line of a record in the drop-down list, the list itself, and the
+// code filter taken from the article list.
+
+#include "core/UGLOBALI_ARTICOLI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+class QBoxLayout;
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+namespace ui {
+class TextEdit;
+}
+
+// The line of a record in a chooser's list: the text padded with blanks and cut
+// to 92 characters, then " -" and the record's id right-aligned in 6
+// (characters 95 to 100).
+QString RIGA_SCELTA(const QString& testo, std::int32_t id);
+// The id a chooser line carries in its characters 95 to 100.
+std::int32_t ID_RIGA_SCELTA(const QString& riga);
+
+// The drop-down list of a chooser's lines (CELENCO, editable): 15 lines shown
+// and no completion. The line chosen is the one whose text the field holds
+// exactly: as the text becomes a line's, typed or chosen, that line becomes the
+// current one and `scelta` runs. Entering the field empties it. `carica` loads
+// the record of the line chosen, false when there is none or it is gone: a line
+// clicked in the list is loaded, the focus staying in the field when it fails.
+class ElencoScelta {
+public:
+    ElencoScelta(QComboBox* combo, std::function<bool()> carica, std::function<void()> scelta = {});
+
+    // The lines replaced, none current and the field empty; no choice of the user's.
+    void carica(const QStringList& righe);
+    // The line the field holds; -1 when its text is no line's.
+    int riga() const;
+    // The id that line carries.
+    std::optional<std::int32_t> idScelto() const;
+    // The list picker on the work file of the lines' records: the line `riga`
+    // makes of the record picked goes into the field, and so is chosen. False
+    // when nothing was picked or the record is not in the file.
+    bool scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga);
+    // The check of "&CONFERMA" as the focus enters it: the record of the line
+    // chosen loaded, else the focus back in the field.
+    bool controllaScelta();
+
+private:
+    void testoCambiato();
+
+    QComboBox* m_combo;
+    std::function<bool()> m_carica;
+    std::function<void()> m_scelta;
+    bool m_caricando = false;
+};
+
+// A chooser's code filter taken from the article list: the articles `accetta`
+// takes written into the work list of the articles, the list picker shown on
+// it; the code, trimmed, of the article picked goes into the field, true; when
+// nothing was picked the field is emptied, false.
+bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta);
+
+// The controls under a chooser's list, into the form's column: the row of
+// "Seleziona da lista" (`BLISTA`, running `lista`) and "Aggiorna l'elenco"
+// (`SpeedButton1`, running `aggiorna`, clicked only), then the read-only
+// details of the record chosen (`Memo1`).
+void CREA_CONTROLLI_SCELTA(QWidget* form, QBoxLayout* colonna, QPushButton** BLISTA, QPushButton** SpeedButton1,
+                           QPlainTextEdit** Memo1, std::function<void()> lista, std::function<void()> aggiorna);
+
+// "mantieni il form aperto" (`caperto`), ticked as the form is made: the
+// chooser stays open after "&CONFERMA" for the next choice.
+QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form);
