@@ -1,0 +1,5 @@
+#include "stock/UPROD_GIACENZE_MP_NOTE.h"
+
+void MOSTRA_PROD_GIACENZE_MP_NOTE()
+{
+}

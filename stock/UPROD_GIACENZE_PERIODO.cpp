@@ -1,0 +1,5 @@
+#include "stock/UPROD_GIACENZE_PERIODO.h"
+
+void MOSTRA_PROD_GIACENZE_PERIODO()
+{
+}

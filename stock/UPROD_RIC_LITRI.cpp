@@ -1,0 +1,5 @@
+#include "stock/UPROD_RIC_LITRI.h"
+
+void MOSTRA_PROD_RIC_LITRI()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/UPROD_RIC_MOVIMENTI_TUTTI.h"
+
+void MOSTRA_PROD_RIC_MOVIMENTI_TUTTI()
+{
+}
