@@ -1,11 +1,12 @@
 #pragma once
 
 // The purchase registers of a year as the stock valuations and the production
-// costs read them: "REGISTRO.DAT" of each register folder of the year folder and
-// the lines <id>.DTT of each of its documents, read once per run, in file order,
-// and the lines indexed by their code. Each report keeps its own rule (the first
-// or the last line, its order of registers, the dates of the documents) and asks
-// the index instead of reading the files again for every lot it prices:
+// costs read them (dati::RegistriAnno of stock/UKIT_REGISTRI): "REGISTRO.DAT" of
+// each register folder of the year folder and the lines <id>.DTT of each of its
+// documents, read once per run, in file order, and the lines indexed by their
+// code. Each report keeps its own rule (the first or the last line, its order of
+// registers, the dates of the documents) and asks the index instead of reading
+// the files again for every lot it prices:
 //
 //     dati::ArchivioAcquisti acquisti(dati::REGISTRI_FATTURE_ACQUISTO);
 //     acquisti.perOgniRiga(codice, dati::ANNI_PREZZI_ACQUISTO(anno), [&](const dati::RigaAcquisto& r) {
@@ -16,16 +17,13 @@
 // Nothing is written and nothing is locked: a register another workstation is
 // writing is read as it stands.
 
-#include "core/UGLOBALI_DETTAGLI.h"
-#include "core/UGLOBALI_DOCUMENTI.h"
+#include "stock/UKIT_REGISTRI.h"
 
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace dati {
@@ -40,24 +38,16 @@ extern const std::vector<std::int32_t> REGISTRI_FATTURE_ACQUISTO;
 // before it, the newest first.
 std::vector<int> ANNI_PREZZI_ACQUISTO(int anno);
 
-// A document of a purchase register with its lines, as stored.
-struct DocumentoAcquisto {
-    std::int32_t registro = 0; // the register's kind: 11 "ACQ_CARDDT" to 16 "ACQ_NOTE_CRED"
-    REC_DOCUMENTO documento;
-    std::vector<REC_DETTAGLIO> righe; // its <id>.DTT in file order; none when the file is missing
-};
+// A document of a purchase register with its lines, as stored; `registro` is
+// its register's kind, 11 "ACQ_CARDDT" to 16 "ACQ_NOTE_CRED".
+using DocumentoAcquisto = DocumentoRegistro;
 
 // A line of a purchase document, with its document; both stay where they are
 // for as long as the reader that gave them.
-struct RigaAcquisto {
-    const DocumentoAcquisto* documento;
-    const REC_DETTAGLIO* riga;
-};
+using RigaAcquisto = RigaRegistro;
 
-// The purchase registers of one year folder, read when it is made. A missing
-// register or lines file reads as empty; so does every register of a year
-// outside 2001-2037, which no year folder of the system stands for. A damaged
-// file throws files::FileError naming it.
+// The purchase registers of one year folder, read when it is made, as
+// RegistriAnno reads them.
 class AcquistiAnno {
 public:
     // The registers of these kinds (CARTELLE_ACQUISTI), in this order.
@@ -65,7 +55,7 @@ public:
     AcquistiAnno(const AcquistiAnno&) = delete;
     AcquistiAnno& operator=(const AcquistiAnno&) = delete;
 
-    int anno() const { return m_anno; }
+    int anno() const { return m_registri.anno(); }
 
     // The documents of a register, in file order (its number order); none for a
     // register missing or not asked for.
@@ -73,12 +63,10 @@ public:
 
     // The lines of the code (compared trimmed): register after register in the
     // order asked, within each its documents and their lines in file order.
-    const std::vector<RigaAcquisto>& righe(std::string_view codice) const;
+    const std::vector<RigaAcquisto>& righe(std::string_view codice) const { return m_registri.righe(codice); }
 
 private:
-    int m_anno;
-    std::map<std::int32_t, std::vector<DocumentoAcquisto>> m_documenti;
-    std::unordered_map<std::string, std::vector<RigaAcquisto>> m_perCodice;
+    RegistriAnno m_registri;
 };
 
 // The purchase registers of the years a run needs: each year is read the first

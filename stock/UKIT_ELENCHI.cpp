@@ -9,9 +9,29 @@ constexpr double CORPO_MINIMO = 4;
 
 // In line heights of the report's font.
 constexpr double PASSO_RIGA = 1.3;
-constexpr double RIGHE_SOTTO = 10; // a row starting lower than the page less these goes to the next page
-// A right-aligned text stands this many widths of "Z" inside its column's edge.
-constexpr double RIENTRO = 0.5;
+// The rules around a title between rules, in line heights from its baseline.
+constexpr double RIGA_SOPRA_TITOLO = 1;
+constexpr double RIGA_SOTTO_TITOLO = 0.4;
+
+// The box of a group of columns, in line heights.
+constexpr double ALTEZZA_GRUPPO = 1.3;
+
+// The groups' boxes over the titles' box, whose top is `sopra`, each group's
+// title centred in bold in its box.
+void disegnaGruppi(report::ReportCanvas& c, const std::vector<GruppoColonne>& gruppi, const std::vector<double>& bordi,
+                   double sopra)
+{
+    const double altezza = ALTEZZA_GRUPPO * c.lineHeight();
+    c.setBold(true);
+    for (const GruppoColonne& g : gruppi) {
+        const double sinistra = bordi[std::size_t(g.prima)];
+        const double destra = bordi[std::size_t(g.prima + g.quante)];
+        c.drawRect(sinistra, sopra - altezza, destra, sopra);
+        c.drawText((sinistra + destra) / 2, sopra - altezza + (altezza - c.textHeight()) / 2 + c.textAscent(), g.titolo,
+                   report::Align::Center);
+    }
+    c.setBold(false);
+}
 
 } // namespace
 
@@ -29,18 +49,23 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
 
     QList<report::TableColumn> colonne;
     double larghezza = 0;
+    std::vector<double> bordi = {0}; // the columns' left edges, then the right edge, from the table's left
     for (const ColonnaElenco& c : m_elenco.colonne) {
         report::TableColumn colonna{c.titolo, c.larghezza, c.allinea};
         if (c.adatta)
-            colonna.shrink = report::FontSizes{p.corpo, CORPO_MINIMO, 1};
+            colonna.shrink = c.corpi.value_or(report::FontSizes{p.corpo, CORPO_MINIMO, 1});
         colonne << colonna;
         larghezza += c.larghezza;
+        bordi.push_back(larghezza * unita);
     }
 
     report::TableLayout d;
-    d.left = (canvas.pageWidth() - larghezza * unita) / 2;
+    d.left = p.sinistraDalCentro ? canvas.pageWidth() / 2 - *p.sinistraDalCentro * unita
+                                 : (canvas.pageWidth() - larghezza * unita) / 2;
+    for (double& x : bordi)
+        x += d.left;
     d.unit = unita;
-    d.inset = RIENTRO;
+    d.inset = p.rientro;
     d.headingTop = p.testaSopra * riga;
     d.headingBottom = p.testaSotto * riga;
     d.titleBaseline = p.baseTitoli ? *p.baseTitoli * riga
@@ -53,19 +78,35 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = riga;
     d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * riga;
+    d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 
     const QString titolo = m_elenco.titolo;
     const double rigaTitolo = p.rigaTitolo;
-    report::ColumnTable tabella(canvas, d, colonne, [titolo, riga, rigaTitolo](report::ReportCanvas& c) {
-        c.drawText(c.pageWidth() / 2, rigaTitolo * riga, titolo, report::Align::Center);
-    });
+    const bool traRighe = p.titoloTraRighe;
+    const double sinistra = d.left;
+    const double destra = d.left + larghezza * unita;
+    report::ColumnTable tabella(canvas, d, colonne,
+                                [titolo, riga, rigaTitolo, traRighe, sinistra, destra, &bordi, &d,
+                                 this](report::ReportCanvas& c) {
+                                    c.drawText(c.pageWidth() / 2, rigaTitolo * riga, titolo, report::Align::Center);
+                                    disegnaGruppi(c, m_elenco.gruppi, bordi, d.headingTop);
+                                    if (!traRighe)
+                                        return;
+                                    for (const double y : {rigaTitolo - RIGA_SOPRA_TITOLO, rigaTitolo + RIGA_SOTTO_TITOLO})
+                                        c.drawLine(sinistra, y * riga, destra, y * riga);
+                                });
     for (const QStringList& r : m_elenco.righe)
         tabella.addRow(r);
+    const double sottoTotali = m_elenco.nota ? m_elenco.nota->righeSotto * riga : 0;
+    if (!m_elenco.totali.isEmpty() && tabella.bottom() + d.rowHeight + sottoTotali > canvas.pageHeight())
+        tabella.turnPage();
     tabella.finish(m_elenco.totali);
-    if (m_elenco.testoTotale && !m_elenco.totali.isEmpty()) {
-        const double base = tabella.bottom() - d.rowHeight + d.rowBaseline;
+    if (m_elenco.totali.isEmpty())
+        return;
+    const double base = tabella.bottom() - d.rowHeight + d.rowBaseline;
+    if (m_elenco.testoTotale)
         canvas.drawText(d.left + m_elenco.testoTotale->posizione * unita, base, m_elenco.testoTotale->testo,
-                        report::Align::Center);
-    }
+                        m_elenco.testoTotale->allinea);
+    if (m_elenco.nota)
+        canvas.drawText(canvas.pageWidth() / 2, base + sottoTotali, m_elenco.nota->testo, report::Align::Center);
 }

@@ -28,13 +28,25 @@ struct ColonnaElenco {
     double larghezza = 0; // in widths of "Z"
     report::Align allinea = report::Align::Center;
     bool adatta = false; // shrunk to fit
+    // The sizes a text shrunk to fit goes through; unset: from the list's size
+    // down to 4 points, a point at a time.
+    std::optional<report::FontSizes> corpi;
 };
 
 // A text of the totals line that stands on its own, centred at that many widths
-// of "Z" from the table's left edge ("TOTALE").
+// of "Z" from the table's left edge ("TOTALE"), or ending there when aligned right.
 struct TestoTotale {
     double posizione = 0;
     QString testo;
+    report::Align allinea = report::Align::Center;
+};
+
+// A title over neighbouring columns ("Movimenti di CARICO"), in bold in a box
+// right above their titles' box.
+struct GruppoColonne {
+    QString titolo;
+    int prima = 0;  // the first column under it, from 0
+    int quante = 1; // the columns it spans
 };
 
 // Where a list stands: its font size and its vertical places, in line heights
@@ -47,6 +59,18 @@ struct DisposizioneElenco {
     double testaSotto = 9;    // its bottom
     double primaRiga = 9.5;   // the top of the first row
     std::optional<double> baseTitoli; // the column titles' baseline
+    bool titoloTraRighe = false; // the title between two rules as wide as the table
+    double righeSotto = 10; // a row whose top would pass the page height less these starts a new page
+    double rientro = 0.5;   // widths of "Z" between a text aligned left or right and its column's edge
+    // The table's left edge in widths of "Z" left of the page's centre; unset: the table centred.
+    std::optional<double> sinistraDalCentro;
+};
+
+// A text centred on the page under the totals line, its baseline that many line
+// heights under theirs.
+struct NotaElenco {
+    double righeSotto = 0;
+    QString testo;
 };
 
 struct ElencoStock {
@@ -58,6 +82,10 @@ struct ElencoStock {
     // The totals line under the last row, laid out as a row; none when empty.
     QStringList totali;
     std::optional<TestoTotale> testoTotale;
+    std::vector<GruppoColonne> gruppi;
+    // Drawn only with the totals line. The totals line, with its note, goes to
+    // a new page when it would end below the page.
+    std::optional<NotaElenco> nota;
 };
 
 class StampaElencoStock : public report::ReportJob {

@@ -3,10 +3,14 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_FORM.h"
+#include "core/ULISTVIEW.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
 #include <QLatin1Char>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 #include <cmath>
 
@@ -47,6 +51,53 @@ std::vector<REC_ARTICOLO> CREA_CODIFICHE_DI_LAVORO(const std::function<bool(cons
     }
     files::writeRecords(PERCORSO_CODIFICHE_DI_LAVORO(), articoli);
     return articoli;
+}
+
+QString CONTROLLA_CODICE_CERCATO(QLineEdit& codice, QPlainTextEdit& descrizione,
+                                 const std::function<QString(const dati::Codifica&)>& descrive)
+{
+    constexpr int lunghezzaCodice = 20;
+    const QString cercato = codice.text().left(lunghezzaCodice).trimmed();
+    if (cercato.isEmpty()) {
+        codice.clear();
+        descrizione.setPlainText(QStringLiteral("TUTTI"));
+        return cercato;
+    }
+    OPERAZIONE_PROTETTA([&] {
+        REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
+        chiave.CODICE = cercato;
+        const dati::Codifica trovata = dati::CERCA_CODIFICA(chiave);
+        descrizione.setPlainText(
+            trovata.articolo ? descrive(trovata)
+                             : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è presente nella tabella"));
+    });
+    return cercato;
+}
+
+void SCEGLI_CODICE_CERCATO(QLineEdit& codice, QPlainTextEdit& descrizione,
+                           const std::function<QString(const REC_ARTICOLO&)>& descrive)
+{
+    OPERAZIONE_PROTETTA([&] {
+        if (!SCEGLI_DA_ELENCO(PERCORSO_CODIFICHE_DI_LAVORO()) || ID_SCELTO < 0)
+            return;
+        if (const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, PERCORSO_CODIFICHE_DI_LAVORO())) {
+            codice.setText(scelto->record.CODICE.text().trimmed());
+            descrizione.setPlainText(descrive(scelto->record));
+        }
+    });
+    codice.setFocus();
+}
+
+std::vector<REC_DITTA> ELENCO_DEPOSITI_CON_ORDINI()
+{
+    std::vector<REC_DITTA> depositi = dati::CREA_ELENCO_MAGAZZINI();
+    REC_DITTA ordini = dati::nuovo<REC_DITTA>();
+    ordini.ID = CODICE_DEPOSITO::ORDINI;
+    ordini.RAGSOC = "MAGAZZINO ORDINI DA EVADERE";
+    ordini.INTER1 = CODICE_DEPOSITO::ORDINI;
+    depositi.push_back(dati::padded(ordini));
+    files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), depositi);
+    return depositi;
 }
 
 double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, const QString& lotto)
@@ -240,6 +291,24 @@ bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso)
     return kit_movimenti::eliminaPrimo(FILE_VUOTI(anno), [&](const REC_ARTICOLO& r) {
         return kit_movimenti::stessaRegistrazione(r, reso);
     });
+}
+
+double LITRI_CONFEZIONE(IndiceCodifiche& codifiche, std::int32_t idConfezione)
+{
+    double litri = 0;
+    for (const REC_ARTICOLO& componente : files::readRecords<REC_ARTICOLO>(FILE_COMPOSIZIONE(idConfezione)))
+        litri += componente.QUANTITA * codifiche.codifica(componente.CODICE.trimmedBytes()).descrizione.VOLUME;
+    return litri;
+}
+
+double LITRI_UNITARI(IndiceCodifiche& codifiche, const REC_ARTICOLO& articolo)
+{
+    switch (articolo.TIPO_ARTICOLO) {
+    case TIPO_ARTICOLO::CB: return LITRI_CONFEZIONE(codifiche, articolo.ID);
+    case TIPO_ARTICOLO::PF:
+    case TIPO_ARTICOLO::BF: return codifiche.codifica(articolo.CODICE.trimmedBytes()).descrizione.VOLUME;
+    default: return 0;
+    }
 }
 
 bool LOTTO_ESAURITO(const REC_ARTICOLO& lotto, bool ancheNegativi)

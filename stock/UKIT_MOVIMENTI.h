@@ -37,6 +37,27 @@ bool E_UN_CARICO(const REC_ARTICOLO& movimento);
 std::vector<REC_ARTICOLO> CREA_CODIFICHE_DI_LAVORO(const std::function<bool(const REC_ARTICOLO&)>& accetta);
 QString PERCORSO_CODIFICHE_DI_LAVORO();
 
+// The code field of a stock search and the box beside it that describes it.
+// CONTROLLA_CODICE_CERCATO, as the field is left: returns the code searched (the
+// field's first 20 characters, trimmed; empty: every code), kept even when no
+// article has it; the box shows `descrive` of the article found, "TUTTI" for no
+// code (the field emptied) or the warning for a code no article has.
+// SCEGLI_CODICE_CERCATO, the list button: the article picked from the list of
+// PERCORSO_CODIFICHE_DI_LAVORO gives the field its code and the box `descrive`
+// of it; the focus goes back to the field. A data file that fails shows its box.
+class QLineEdit;
+class QPlainTextEdit;
+QString CONTROLLA_CODICE_CERCATO(QLineEdit& codice, QPlainTextEdit& descrizione,
+                                 const std::function<QString(const dati::Codifica&)>& descrive);
+void SCEGLI_CODICE_CERCATO(QLineEdit& codice, QPlainTextEdit& descrizione,
+                           const std::function<QString(const REC_ARTICOLO&)>& descrive);
+
+// The deposits a stock form lists beside the main warehouse: those of
+// CREA_ELENCO_MAGAZZINI, then the goods set aside for orders (30000); also
+// written into "MAGAZZINI.TAB" of the temporary folder.
+struct REC_DITTA;
+std::vector<REC_DITTA> ELENCO_DEPOSITI_CON_ORDINI();
+
 // The stock of the first lot of that code and lot (both trimmed) in the stock
 // file, 0 when there is none. The file is only read.
 double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, const QString& lotto);
@@ -48,6 +69,15 @@ double GIACENZA_LOTTO(const QString& percorsoGiacenze, const QString& codice, co
 bool ESISTE_MOVIMENTO_UGUALE(const QString& giornale, const REC_ARTICOLO& movimento);
 
 namespace dati {
+
+// The litres of one unit of a pack: over its composition (FILE_COMPOSIZIONE of the
+// pack's id), each component's units times the VOLUME of its default line, 0 for
+// a component that is no article or has no default line; 0 without a composition.
+double LITRI_CONFEZIONE(IndiceCodifiche& codifiche, std::int32_t idConfezione);
+// The litres of one unit of an article: the VOLUME of its default line for own
+// beer and bought finished goods (classes 5 and 2), LITRI_CONFEZIONE for a pack,
+// 0 for every other class.
+double LITRI_UNITARI(IndiceCodifiche& codifiche, const REC_ARTICOLO& articolo);
 
 // A manual movement into the deposit's files: `nuovo` (a load, or what a modified
 // movement becomes) goes into the journal of its date's year by the load rule

@@ -12,6 +12,7 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "stock/UKIT_MOVIMENTI.h"
+#include "stock/UKIT_VUOTI.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -30,11 +31,6 @@ constexpr double QUANTITA_MINIMA_RESO = 0.000001;
 // Two returns of the same quantity, for the duplicate warning.
 constexpr double TOLLERANZA_RESO_UGUALE = 0.000009;
 constexpr int LUNGHEZZA_NOTA_RESO = 250;
-
-QString tabellaVuoti()
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("VUOTI.TAB"));
-}
 
 // What a return stores in DESCRIZIONE: the empty's description, a blank and the note.
 QString descrizioneReso(const QString& descrizioneVuoto, const QString& nota)
@@ -235,15 +231,13 @@ std::optional<double> TFPROD_VUOTI_MOV::controllaData() const
 
 std::optional<REC_TABELLA> TFPROD_VUOTI_MOV::controllaCodice()
 {
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.STR200.setText(CODICE->text().trimmed());
-    const auto trovato = dati::CERCA_TABELLA(1, chiave, tabellaVuoti()).trovato;
-    if (!trovato) {
+    const std::optional<REC_TABELLA> vuoto = CERCA_VUOTO(CODICE->text());
+    if (!vuoto) {
         DESC->clear();
         return std::nullopt;
     }
-    DESC->setPlainText(trovato->record.STR240.text());
-    return trovato->record;
+    DESC->setPlainText(vuoto->STR240.text());
+    return vuoto;
 }
 
 std::optional<double> TFPROD_VUOTI_MOV::controllaQuantita() const
@@ -267,11 +261,9 @@ void TFPROD_VUOTI_MOV::BLISTAClick()
 void TFPROD_VUOTI_MOV::BARTICOLIClick()
 {
     OPERAZIONE_PROTETTA([this] {
-        if (!SCEGLI_DA_ELENCO(tabellaVuoti()) || ID_SCELTO < 0)
-            return;
-        if (const auto riga = dati::scandisciPerId<REC_TABELLA>(tabellaVuoti(), ID_SCELTO).trovato) {
-            CODICE->setText(riga->record.STR200.text());
-            DESC->setPlainText(riga->record.STR240.text());
+        if (const std::optional<REC_TABELLA> vuoto = SCEGLI_VUOTO()) {
+            CODICE->setText(vuoto->STR200.text());
+            DESC->setPlainText(vuoto->STR240.text());
         }
     });
     CODICE->setFocus();

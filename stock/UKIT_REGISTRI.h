@@ -1,0 +1,98 @@
+#pragma once
+
+// The document registers of a year as the enquiries read them, purchase or
+// sales alike: "REGISTRO.DAT" of each register folder asked for and the lines
+// <id>.DTT of each of its documents, read once per run, in file order, and the
+// lines indexed by their code. Each enquiry keeps its own rule (which registers
+// in which order, which documents count, the first or the last line) and walks
+// what was read instead of reading the files again:
+//
+//     const dati::RegistriAnno anno(2026, {{2, "DDT"}, {10, "DDT_10000"}},
+//                                   [](const REC_DOCUMENTO& d) { return d.CAUSALE == 0; });
+//     for (const dati::RegistroLetto& registro : anno.registri())
+//         for (const dati::DocumentoRegistro& d : registro.documenti)
+//             ... d.documento.NUMERO, d.righe ...
+//
+// The purchase registers (stock/UKIT_ACQUISTI) and the outgoing empties
+// (stock/UKIT_VUOTI) read through it. Nothing is written and nothing is locked:
+// a register another workstation is writing is read as it stands.
+
+#include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace dati {
+
+// A register folder of the year folder ("DDT", "FATTURE_ACC_10000",
+// "ACQ_CARFAT"), with the document kind the caller knows it by.
+struct Registro {
+    std::int32_t tipo = 0;
+    QString cartella;
+};
+
+// A document of a register with its lines, as stored.
+struct DocumentoRegistro {
+    std::int32_t registro = 0; // the kind of its register (Registro::tipo)
+    QString cartella;          // the folder of its register
+    REC_DOCUMENTO documento;
+    std::vector<REC_DETTAGLIO> righe; // its <id>.DTT in file order; none when the file is missing
+};
+
+// A line of a document, with its document; both stay where they are for as
+// long as the reader that gave them.
+struct RigaRegistro {
+    const DocumentoRegistro* documento;
+    const REC_DETTAGLIO* riga;
+};
+
+// A register as read: its documents in file order (its number order).
+struct RegistroLetto {
+    Registro registro;
+    std::vector<DocumentoRegistro> documenti;
+};
+
+// The registers of one year folder, read when it is made. A missing register or
+// lines file reads as empty; so does every register of a year outside
+// 2001-2037, which no year folder of the system stands for. A damaged file
+// throws files::FileError naming it.
+class RegistriAnno {
+public:
+    // Which documents a reader keeps: the others are passed by, and their lines
+    // file is not read.
+    using Scelta = std::function<bool(const REC_DOCUMENTO&)>;
+
+    // The registers of these folders, in this order; a folder asked for twice is
+    // read once, in its first place. Without `scelta` every document is kept.
+    RegistriAnno(int anno, const std::vector<Registro>& registri, const Scelta& scelta = {});
+    RegistriAnno(const RegistriAnno&) = delete;
+    RegistriAnno& operator=(const RegistriAnno&) = delete;
+
+    int anno() const { return m_anno; }
+
+    // Every register asked for, in the order asked.
+    const std::vector<RegistroLetto>& registri() const { return m_registri; }
+
+    // The documents kept of the register of that folder (as asked, whatever the
+    // case of the folder on the disk), in file order; none for a register
+    // missing or not asked for.
+    const std::vector<DocumentoRegistro>& documenti(const QString& cartella) const;
+
+    // The lines of the code (compared trimmed): register after register in the
+    // order asked, within each its documents and their lines in file order.
+    const std::vector<RigaRegistro>& righe(std::string_view codice) const;
+
+private:
+    int m_anno;
+    std::vector<RegistroLetto> m_registri;
+    std::unordered_map<std::string, std::vector<RigaRegistro>> m_perCodice;
+};
+
+} // namespace dati

@@ -1,0 +1,5 @@
+#include "stock/UPROD_GIACENZE_BIRRA.h"
+
+void MOSTRA_PROD_GIACENZE_BIRRA()
+{
+}

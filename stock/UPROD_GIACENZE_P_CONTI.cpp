@@ -1,0 +1,5 @@
+#include "stock/UPROD_GIACENZE_P_CONTI.h"
+
+void MOSTRA_PROD_GIACENZE_P_CONTI()
+{
+}

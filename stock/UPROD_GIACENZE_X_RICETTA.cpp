@@ -1,0 +1,5 @@
+#include "stock/UPROD_GIACENZE_X_RICETTA.h"
+
+void MOSTRA_PROD_GIACENZE_X_RICETTA()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/UPROD_VALORE_MAGAZZINO.h"
+
+void MOSTRA_PROD_VALORE_MAGAZZINO()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/UPROD_VALORE_MAG_ACQUISTI.h"
+
+void MOSTRA_PROD_VALORE_MAG_ACQUISTI()
+{
+}

@@ -1,0 +1,5 @@
+#include "stock/UZIMPORT.h"
+
+void MOSTRA_ZIMPORT()
+{
+}
