@@ -1,0 +1,5 @@
+#include "production/UPROD_CALENDARIO_COTTA.h"
+
+void MOSTRA_PROD_CALENDARIO_COTTA()
+{
+}

@@ -1,0 +1,5 @@
+#include "production/UPROD_PREVENTIVO.h"
+
+void MOSTRA_PROD_PREVENTIVO()
+{
+}
