@@ -1,6 +1,8 @@
 #include "CartellaBench.h"
 #include "StreamedRead.h"
 
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileFacts.h"
@@ -158,6 +160,294 @@ void genera(int anni, const Dimensione& d)
     for (REC_ARTICOLO& a : lotti)
         a.LOTTO.blank();
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
+}
+
+void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti, int righe)
+{
+    const auto g0 = Clock::now();
+    // One line a lot, made once: the article and the lot of the stock files.
+    std::vector<REC_DETTAGLIO> perLotto;
+    for (int i = 0; i < lotti; ++i) {
+        const REC_ARTICOLO a = lotto(i);
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+        r.CODICE.setBytes(a.CODICE.trimmedBytes());
+        r.LOTTO.setBytes(a.LOTTO.trimmedBytes());
+        r.DESCRIZIONE.setText(QStringLiteral("Malto d'orzo %1").arg(i));
+        r.UNITA_MISURA.setBytes("KG");
+        r.QUANTITA = 25;
+        r.PREZZO = 1 + (i % 100) / 10.0;
+        r.ALIQUOTA_IVA = 22;
+        dati::RIEMPI(r);
+        perLotto.push_back(r);
+    }
+    REC_DOCUMENTO vuoto;
+    AZZERA_DOCUMENTO(vuoto);
+    vuoto.RAGIONE_SOCIALE.setText(QStringLiteral("Malteria Fornitrice"));
+    dati::RIEMPI(vuoto);
+
+    // A year's documents shared out among its registers, the first ones taking
+    // one more when they do not divide evenly.
+    struct Registro {
+        int anno;
+        bool lottiInGiacenza; // the oldest year: its lines carry the stock lots
+        std::int32_t tipo;
+        int documenti;
+        std::int64_t primaRiga; // the place of its first line among the lines of its year
+        QString cartella;
+    };
+    const int quanti = static_cast<int>(registri.size());
+    std::vector<Registro> elenco;
+    for (int y = 0; y < anni; ++y) {
+        const int anno = 2026 - anni + 1 + y;
+        // the year folder with its register folders, as the program makes it
+        IMPOSTA_ANNO(*files::parseDayCount(QStringLiteral("01/01/%1").arg(anno)));
+        std::int64_t primaRiga = 0;
+        for (int k = 0; k < quanti; ++k) {
+            const int propri = documenti / quanti + (k < documenti % quanti ? 1 : 0);
+            elenco.push_back({anno, y == 0, registri[static_cast<std::size_t>(k)], propri, primaRiga,
+                              joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[registri[static_cast<std::size_t>(k)]])});
+            files::ensureFolderTree(elenco.back().cartella);
+            primaRiga += static_cast<std::int64_t>(propri) * righe;
+        }
+    }
+
+    std::atomic<std::size_t> prossimo{0};
+    std::atomic<std::int64_t> scritti{0};
+    auto lavora = [&] {
+        for (std::size_t n; (n = prossimo++) < elenco.size();) {
+            const Registro& reg = elenco[n];
+            const double inizio = *files::parseDayCount(QStringLiteral("01/01/%1").arg(reg.anno));
+            std::vector<REC_DOCUMENTO> registro(static_cast<std::size_t>(reg.documenti), vuoto);
+            std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+            char lottoProprio[24];
+            for (int i = 0; i < reg.documenti; ++i) {
+                REC_DOCUMENTO& d = registro[static_cast<std::size_t>(i)];
+                d.ID = i + 1;
+                d.NUMERO = i + 1;
+                d.TIPO = reg.tipo;
+                d.DATA = inizio + i * 360.0 / reg.documenti;
+                for (int j = 0; j < righe; ++j) {
+                    // the lines of a year spread over every article
+                    const std::int64_t riga = reg.primaRiga + static_cast<std::int64_t>(i) * righe + j;
+                    const int indice = static_cast<int>(riga % lotti);
+                    REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
+                    l = perLotto[static_cast<std::size_t>(indice)];
+                    l.ID = j + 1;
+                    if (!reg.lottiInGiacenza) {
+                        const int lunghezza =
+                            std::snprintf(lottoProprio, sizeof lottoProprio, "A%d-%d", reg.anno, indice);
+                        l.LOTTO.setBytes(std::string_view(lottoProprio, static_cast<std::size_t>(lunghezza)));
+                        l.LOTTO.fillBlanks();
+                    }
+                }
+                scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
+            }
+            scrivi(QFile::encodeName(joinPath(reg.cartella, NOME_REGISTRO)), registro);
+            scritti += static_cast<std::int64_t>(reg.documenti) * (sizeof(REC_DOCUMENTO) + righe * sizeof(REC_DETTAGLIO));
+        }
+    };
+    std::vector<std::thread> fili;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        fili.emplace_back(lavora);
+    for (std::thread& f : fili)
+        f.join();
+    std::printf("purchase registers: %zu, %d years of %s documents of %d lines (%s lines a year), %s, "
+                "generated in %.1f s\n",
+                registri.size(), anni, qPrintable(migliaia(documenti)), righe,
+                qPrintable(migliaia(static_cast<std::int64_t>(documenti) * righe)), qPrintable(mega(scritti)),
+                secondiDa(g0, Clock::now()));
+}
+
+namespace {
+
+// `lavoro(i)` for i from 0 to quanti - 1, shared out among a thread per core.
+void inParallelo(std::size_t quanti, const std::function<void(std::size_t)>& lavoro)
+{
+    std::atomic<std::size_t> prossimo{0};
+    std::vector<std::thread> fili;
+    for (unsigned i = 0; i < std::max(1u, std::thread::hardware_concurrency()); ++i)
+        fili.emplace_back([&] {
+            for (std::size_t n; (n = prossimo++) < quanti;)
+                lavoro(n);
+        });
+    for (std::thread& f : fili)
+        f.join();
+}
+
+double inizioAnno(int anno)
+{
+    return *files::parseDayCount(QStringLiteral("01/01/%1").arg(anno));
+}
+
+// The empties codes the returnable articles send out.
+constexpr int kTipiVuoto = 10;
+
+QString codiceVuoto(int i)
+{
+    return QStringLiteral("CASSA%1").arg(i % kTipiVuoto);
+}
+
+} // namespace
+
+void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
+{
+    // Loads and unloads by turns: a manual load, a sale, an accompanying
+    // invoice, a manual unload.
+    struct Specie {
+        std::int32_t tipo;
+        const char* verso;
+    };
+    constexpr Specie specie[] = {{TIPO_MOVIMENTO::MANUALE, "C"}, {2, "S"}, {5, "S"}, {TIPO_MOVIMENTO::MANUALE, "S"}};
+    std::vector<REC_ARTICOLO> perLotto;
+    for (int i = 0; i < lotti; ++i)
+        perLotto.push_back(lotto(i));
+    std::vector<QByteArray> percorsi;
+    for (int y = 0; y < anni; ++y)
+        percorsi.push_back(QFile::encodeName(FILE_MOVIMENTI(QString::number(2026 - anni + 1 + y), deposito)));
+    inParallelo(percorsi.size(), [&](std::size_t y) {
+        const double inizio = inizioAnno(2026 - anni + 1 + static_cast<int>(y));
+        std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(movimenti));
+        for (int m = 0; m < movimenti; ++m) {
+            REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
+            const Specie& s = specie[m % std::size(specie)];
+            r = perLotto[static_cast<std::size_t>(m % lotti)];
+            r.ID = m + 1;
+            r.ID_RIFERIMENTO = m / 10 + 1;
+            r.TIPO_MOVIMENTO = s.tipo;
+            r.QUANTITA = 1 + m % 24;
+            r.DATA = inizio + m * 360.0 / movimenti;
+            r.EAN13.setBytes(s.verso);
+            r.EAN13.fillBlanks();
+        }
+        scrivi(percorsi[y], giornale);
+    });
+}
+
+void generaDepositi(const std::vector<std::int32_t>& codici)
+{
+    std::vector<REC_DITTA> depositi;
+    for (const std::int32_t codice : codici) {
+        REC_DITTA d = dati::nuovo<REC_DITTA>();
+        d.ID = static_cast<std::int32_t>(depositi.size()) + 1;
+        d.INTER1 = codice;
+        d.RAGSOC.setText(QStringLiteral("DEPOSITO %1").arg(codice));
+        depositi.push_back(dati::padded(d));
+    }
+    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))), depositi);
+}
+
+void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
+{
+    const auto g0 = Clock::now();
+    // Each article's default line, which is also the line it is sold on.
+    std::vector<REC_DETTAGLIO> perArticolo;
+    for (int i = 0; i < lotti; ++i) {
+        const REC_ARTICOLO a = lotto(i);
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        r.CODICE.setBytes(a.CODICE.trimmedBytes());
+        r.LOTTO.setBytes(a.LOTTO.trimmedBytes());
+        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl %1").arg(i));
+        r.UNITA_MISURA.setBytes("PZ");
+        r.VOLUME = 0.33;
+        r.GRADO_PLATO = 12;
+        r.PREZZO = 2;
+        r.ALIQUOTA_IVA = 22;
+        if (i % ogniReso == 0) {
+            r.CAUZIONE = 1;
+            r.CODICE_VUOTO.setText(codiceVuoto(i / ogniReso));
+        }
+        dati::RIEMPI(r);
+        perArticolo.push_back(r);
+    }
+    inParallelo(perArticolo.size(), [&](std::size_t i) {
+        scrivi(QFile::encodeName(FILE_DESCRIZIONE(static_cast<std::int32_t>(i) + 1)),
+               std::vector<REC_DETTAGLIO>{perArticolo[i]});
+    });
+    std::vector<REC_TABELLA> vuoti;
+    for (int v = 0; v < kTipiVuoto; ++v) {
+        REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+        t.ID = v + 1;
+        t.STR200.setText(codiceVuoto(v));
+        t.STR240.setText(QStringLiteral("Cassa da 24 bottiglie, tipo %1").arg(v));
+        vuoti.push_back(dati::padded(t));
+    }
+    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("VUOTI.TAB"))), vuoti);
+
+    std::vector<decltype(REC_DOCUMENTO::RAGIONE_SOCIALE)> clienti(500);
+    for (std::size_t c = 0; c < clienti.size(); ++c) {
+        clienti[c].setText(QStringLiteral("Cliente %1").arg(c + 1));
+        clienti[c].fillBlanks();
+    }
+    REC_DOCUMENTO vuoto;
+    AZZERA_DOCUMENTO(vuoto);
+    dati::RIEMPI(vuoto);
+
+    // A year's documents by turns: a transport document, an accompanying
+    // invoice, and one in ten a credit note.
+    struct Registro {
+        int anno;
+        std::int32_t tipo;
+        QString cartella;
+    };
+    std::vector<Registro> elenco;
+    for (int y = 0; y < anni; ++y) {
+        const int anno = 2026 - anni + 1 + y;
+        IMPOSTA_ANNO(inizioAnno(anno));
+        for (const std::int32_t tipo : {2, 5, 7}) {
+            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, false, 0))});
+            files::ensureFolderTree(elenco.back().cartella);
+        }
+    }
+    const auto delRegistro = [](int documento) { return documento % 10 == 9 ? 7 : documento % 2 == 0 ? 2 : 5; };
+    std::atomic<std::int64_t> scritti{0};
+    inParallelo(elenco.size(), [&](std::size_t n) {
+        const Registro& reg = elenco[n];
+        const double inizio = inizioAnno(reg.anno);
+        std::vector<REC_DOCUMENTO> registro;
+        std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+        for (int i = 0; i < documenti; ++i) {
+            if (delRegistro(i) != reg.tipo)
+                continue;
+            REC_DOCUMENTO d = vuoto;
+            d.ID = static_cast<std::int32_t>(registro.size()) + 1;
+            d.NUMERO = d.ID;
+            d.TIPO = reg.tipo;
+            d.DATA = inizio + i * 360.0 / documenti;
+            d.CODICE_DITTA = i % static_cast<int>(clienti.size()) + 1;
+            d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
+            for (int j = 0; j < righe; ++j) {
+                REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
+                l = perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
+                l.ID = j + 1;
+                l.QUANTITA = 1 + (i + j) % 24;
+            }
+            scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
+            registro.push_back(d);
+        }
+        scrivi(QFile::encodeName(joinPath(reg.cartella, NOME_REGISTRO)), registro);
+        scritti += static_cast<std::int64_t>(registro.size()) * (sizeof(REC_DOCUMENTO) + righe * sizeof(REC_DETTAGLIO));
+    });
+    inParallelo(static_cast<std::size_t>(anni), [&](std::size_t y) {
+        const int anno = 2026 - anni + 1 + static_cast<int>(y);
+        const double inizio = inizioAnno(anno);
+        std::vector<REC_ARTICOLO> resi;
+        for (int i = 1; i < documenti; i += 2) {
+            REC_ARTICOLO r = dati::nuovo<REC_ARTICOLO>();
+            r.ID = static_cast<std::int32_t>(resi.size()) + 1;
+            r.ID_RIFERIMENTO = i % static_cast<int>(clienti.size()) + 1;
+            r.CODICE.setText(codiceVuoto(i));
+            r.QUANTITA = 1 + i % 5;
+            r.DATA = inizio + i * 360.0 / documenti + 1;
+            resi.push_back(dati::padded(r));
+        }
+        scrivi(QFile::encodeName(FILE_VUOTI(QString::number(anno))), resi);
+    });
+    std::printf("sales registers: %d years of %s documents of %d lines, returnable one article in %d, %s, "
+                "generated in %.1f s\n",
+                anni, qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)),
+                secondiDa(g0, Clock::now()));
 }
 
 // Every file of the data folder (the journal and the facts aside) by size, time
@@ -411,21 +701,36 @@ QString contro(double valore, double obiettivo)
 
 void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati)
 {
+    const std::vector<Misura>& operazioni = risultati.front();
+    const bool rapporti = std::any_of(operazioni.begin(), operazioni.end(),
+                                      [](const Misura& m) { return m.rapportoMassimo > 0; });
     QString dimensioni;
     for (const Dimensione& d : kDimensioni)
         dimensioni += QStringLiteral("%1").arg(QLatin1String(d.nome), 7);
+    const QString nessuno = QStringLiteral("%1").arg(QStringLiteral("-"), 7).repeated(int(std::size(kDimensioni)));
     std::printf("\ntargets (! = missed)\n");
-    std::printf("%-20s | %-18s | %-18s\n", "", "reads of one byte", "written/changed");
-    std::printf("%-20s | <= 1%s | <= 2%s\n", "operation", qPrintable(dimensioni), qPrintable(dimensioni));
-    for (std::size_t i = 0; i < risultati.front().size(); ++i) {
-        QString letture, scritti;
+    std::printf("%-20s | %-18s | %-18s%s\n", "", "reads of one byte", "written/changed",
+                rapporti ? " | time/stream" : "");
+    std::printf("%-20s | <= 1%s | <= 2%s%s\n", "operation", qPrintable(dimensioni), qPrintable(dimensioni),
+                rapporti ? qPrintable(QStringLiteral(" |     %1").arg(dimensioni)) : "");
+    for (std::size_t i = 0; i < operazioni.size(); ++i) {
+        const double massimo = operazioni[i].rapportoMassimo;
+        QString letture, scritti, tempi;
         for (const std::vector<Misura>& misure : risultati) {
-            const int volte = misure[i].ultimo().piuLetture;
+            const Misura& m = misure[i];
+            const int volte = m.ultimo().piuLetture;
             letture += QStringLiteral("%1%2").arg(volte, 6).arg(QLatin1Char(volte <= 1 ? ' ' : '!'));
-            scritti += QStringLiteral("%1").arg(contro(misure[i].scrittiSuCambiati(), 2), 7);
+            scritti += QStringLiteral("%1").arg(contro(m.scrittiSuCambiati(), 2), 7);
+            tempi += QStringLiteral("%1").arg(contro(m.flusso() > 0 ? m.tempo() / m.flusso() : 0.0, massimo), 7);
         }
-        std::printf("%-20s | %4s%s | %4s%s\n", risultati.front()[i].nome, "", qPrintable(letture), "",
-                    qPrintable(scritti));
+        if (massimo > 0) {
+            letture = scritti = nessuno;
+        } else {
+            tempi = nessuno;
+        }
+        const QString rapporto = massimo > 0 ? QStringLiteral("<= %1").arg(massimo) : QString();
+        std::printf("%-20s | %4s%s | %4s%s%s\n", operazioni[i].nome, "", qPrintable(letture), "", qPrintable(scritti),
+                    rapporti ? qPrintable(QStringLiteral(" | %1%2").arg(rapporto, 4).arg(tempi)) : "");
     }
 }
 

@@ -93,6 +93,40 @@ UltimiGiorni ultimiGiorni();
 // one article a lot.
 void genera(int anni, const Dimensione& d);
 
+// The purchase registers of the kinds `registri` (joined to their year folders by
+// CARTELLE_ACQUISTI) of the newest `anni` years that end with 2026: each year
+// `documenti` documents of `righe` lines shared out among its registers, each
+// register's dated over the whole year; the registers "REGISTRO.DAT" and the lines <id>.DTT written
+// straight to the disk as genera writes its files. Each line buys the article of
+// a lot of the stock files (`lotti` of them, lotto(i)), with a price: the lines
+// of a year go over the articles in turn, so every article is bought every year
+// when a year has as many lines as there are lots; the lines of the oldest of
+// the years carry the lot of the stock file, those of the later years a lot of
+// their own (each year a new lot of the article, the one in stock bought in the
+// oldest year). Says what it generated.
+void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti = 2000,
+                    int righe = 10);
+
+// The journals of one deposit (FILE_MOVIMENTI, any journal there replaced) of the
+// newest `anni` years that end with 2026: `movimenti` a year dated over the whole
+// year, over the articles of the lots in turn (lotto(i), `lotti` of them), loads
+// and unloads by turns, among them manual movements, sales and productions.
+void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti);
+
+// "MAGAZZINI.TAB" with a deposit of each code, in that order.
+void generaDepositi(const std::vector<std::int32_t>& codici);
+
+// The sales of the newest `anni` years that end with 2026, and what the empties
+// enquiries need with them: each article of the lots (`lotti`) its default line
+// (<id>DSC.CDF: 0.33 litres of 12 degrees Plato; one article in `ogniReso` is
+// returnable, its empties code one of 10 kinds of "VUOTI.TAB"); each year
+// `documenti` documents of `righe` lines, dated over the year, shared out among
+// the registers "DDT", "FATTURE_ACC" and "NOTE_CREDITO" (replacing genera's
+// "DDT"), each of one of 500 customers (ids 1 to 500) and causale 0, the lines
+// over the articles in turn; and VUOTI<yyyy>.DAT, a return of empties for every
+// other document, of its customer. Says what it generated.
+void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4);
+
 struct Stampo {
     qint64 dimensione;
     qint64 modificato; // ns
@@ -159,6 +193,10 @@ struct Misura {
     bool meseCorrente; // dated in the current month, not back-dated
     std::vector<Giro> giri;
     std::int64_t cambiati = 0;
+    // An operation that only reads (but for its work files) has this target
+    // instead: its time within so many times the stream of the files it read;
+    // 0: a writer's targets (stampaObiettivi).
+    double rapportoMassimo = 0;
 
     const Giro& primo() const { return giri.front(); }
     const Giro& ultimo() const { return giri.back(); }
@@ -223,7 +261,9 @@ void stampaLegenda();
 
 // The targets of each operation at each size (`risultati` as misuraOgniDimensione
 // gives them): no byte read twice, bytes written within twice the bytes that had
-// to change.
+// to change; for an operation with a rapportoMassimo, its time within that many
+// times the stream of the files it read instead (a column of its own, shown
+// when an operation has one).
 void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati);
 
 // The rounds and years the command line asks for ([runs=5] [years=10], at least

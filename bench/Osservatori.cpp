@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,6 +41,26 @@ F reale(const char* nome)
     if (!f)
         std::abort();
     return f;
+}
+
+// A path as the program wrote it, when it is the one /proc would give back: absolute,
+// without "." or ".." steps or doubled separators.
+bool percorsoPulito(const char* percorso)
+{
+    return percorso[0] == '/' && !std::strstr(percorso, "//") && !std::strstr(percorso, "/./")
+           && !std::strstr(percorso, "/../");
+}
+
+// A descriptor opened while watching names its file at once: a routine that reads
+// thousands of small files would otherwise pay the watch a readlink each, a cost
+// of the watch and not of the routine.
+void aperto(int fd, const char* percorso)
+{
+    if (fd < 0 || !g_attive.load(std::memory_order_relaxed) || !percorsoPulito(percorso))
+        return;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.percorsi.insert_or_assign(fd, std::string(percorso));
 }
 
 void annota(int fd, std::int64_t offset, ssize_t letti)
@@ -197,6 +218,25 @@ extern "C" ssize_t pread64(int fd, void* buf, size_t n, off64_t offset)
     letture::annota(fd, offset, letti);
     return letti;
 }
+
+// Every open of the process: the mode is there only when the file may be created.
+extern "C" int open(const char* percorso, int flag, ...)
+{
+    static const auto reale = letture::reale<int (*)(const char*, int, ...)>("open");
+    mode_t modo = 0;
+    if ((flag & O_CREAT) != 0 || (flag & O_TMPFILE) == O_TMPFILE) {
+        va_list argomenti;
+        va_start(argomenti, flag);
+        modo = static_cast<mode_t>(va_arg(argomenti, int));
+        va_end(argomenti);
+    }
+    const int fd = reale(percorso, flag, modo);
+    letture::aperto(fd, percorso);
+    return fd;
+}
+
+// On a 64-bit system open64 is open under another name (Qt calls it so).
+extern "C" int open64(const char* percorso, int flag, ...) __attribute__((alias("open")));
 
 // A marker is created by linking a file that names its owner to the marker's name.
 extern "C" int link(const char* da, const char* a)

@@ -1,9 +1,9 @@
 #pragma once
 
 // What a benchmark sees of the file layer from outside it: the program stands in
-// front of the C library's pread, close, link and unlink (dlsym finds the real
-// ones), so it sees which file every read hits, and the moment each lock marker
-// (a name ending in '$') is linked into place and removed.
+// front of the C library's open, pread, close, link and unlink (dlsym finds the
+// real ones), so it sees which file every read hits, and the moment each lock
+// marker (a name ending in '$') is linked into place and removed.
 
 #include <chrono>
 #include <cstdint>

@@ -33,6 +33,7 @@
 // Usage: bench_produzione [runs=5] [years=10, at least 6]
 
 #include "CartellaBench.h"
+#include "OperazioniProduzione.h"
 
 #include "core/UGLOBALI.h"
 #include "production/UKIT_MATERIE_PRIME.h"
@@ -44,93 +45,27 @@
 
 namespace {
 
-constexpr int kRigheCotta = 20;
-constexpr int kMateriali = 5;
-constexpr double kLitriCotta = 1000;
+using bench::kMateriali;
+using bench::kRigheCotta;
 constexpr double kPezziCondizionati = 300;
 constexpr int kRigheConfezionamento = 10;
 constexpr double kConfezioni = 40;
+// The lots the operations take (bench::lottoPreso): the brew's lines are the
+// first 20, the materials the five after them, the lot conditioned the one after
+// those, then the packaging's ten lines and its packs' lot.
+constexpr int kLottoCondizionato = kRigheCotta + kMateriali;
 // The first lot of the packaging's lines: the lots after the conditioned one.
-constexpr int kPrimaRigaConfezionamento = kRigheCotta + kMateriali + 1;
+constexpr int kPrimaRigaConfezionamento = kLottoCondizionato + 1;
 // The brew whose conditioned litres are counted: its year and the five after it
 // end with the newest generated year, 2026, so that all six journals are there.
 constexpr int kAnnoCottaContata = 2021;
 constexpr int kAnniMinimi = 2026 - kAnnoCottaContata + 1;
 
-// The lot n of those the operations take, spread over the stock file: the
-// brew's lines are the first 20, the materials the five after them, the lot
-// conditioned the one after those, then the packaging's ten lines and its packs'
-// lot.
-REC_ARTICOLO lottoPreso(int n, int lotti)
-{
-    return bench::lotto(n * 997 % lotti);
-}
-
-// A brew as the brew form hands it over once its fields are checked.
-REC_ARTICOLO cotta(std::int32_t numero, double data)
-{
-    REC_ARTICOLO c = dati::nuovo<REC_ARTICOLO>();
-    c.TIPO_BIRRA.setText(QStringLiteral("BIONDA"));
-    c.DATA = data;
-    c.ANNO = ANNO_DI(data).toInt();
-    c.NUMERO = numero;
-    c.QUANTITA = kLitriCotta;
-    c.LOTTO.setText(QStringLiteral("C%1").arg(numero));
-    c.SCADENZA = data + 365;
-    c.VALORE1 = 12.5; // Plato
-    c.VALORE2 = 5.2;  // alcohol
-    c.DESCRIZIONE.setText(QStringLiteral("Cotta di prova"));
-    return c;
-}
-
-// The candidate rows of the brew form: copies of stock lots, the quantity
-// available in DATA and the quantity used in QUANTITA.
-std::vector<REC_ARTICOLO> candidati(int lotti, double usata)
-{
-    std::vector<REC_ARTICOLO> righe;
-    for (int n = 0; n < kRigheCotta; ++n) {
-        REC_ARTICOLO r = lottoPreso(n, lotti);
-        r.DATA = r.QUANTITA;
-        r.QUANTITA = usata;
-        righe.push_back(r);
-    }
-    return righe;
-}
-
-// The rows of the conditioning and packaging forms' lot grids: copies of the
-// stock lots taken from the lot n `primo` on, the quantity available in VALORE1
-// and the quantity used in QUANTITA.
-std::vector<REC_ARTICOLO> lottiUsati(int primo, int quanti, int lotti, double usata)
-{
-    std::vector<REC_ARTICOLO> righe;
-    for (int n = primo; n < primo + quanti; ++n) {
-        REC_ARTICOLO m = lottoPreso(n, lotti);
-        m.VALORE1 = m.QUANTITA;
-        m.QUANTITA = usata;
-        righe.push_back(m);
-    }
-    return righe;
-}
-
-// The head of the conditioning of a brew: pieces of an article under a lot of
-// the stock file, as the conditioning form builds it.
-REC_ARTICOLO testaCondizionamento(const REC_ARTICOLO& cottaCondizionata, double data, int lotti)
-{
-    REC_ARTICOLO t = lottoPreso(kRigheCotta + kMateriali, lotti);
-    t.ID = 0;
-    t.DATA = data;
-    t.NUMERO = cottaCondizionata.NUMERO;
-    t.ANNO = cottaCondizionata.ANNO;
-    t.QUANTITA = kPezziCondizionati;
-    t.DESCRIZIONE.setText(QStringLiteral("Condizionamento cotta n. %1/%2").arg(t.NUMERO).arg(t.ANNO));
-    return t;
-}
-
 // What the packaging form hands over of its head: packs of a pack article under a
 // lot of the stock file, with their expiry and unit weight.
 REC_ARTICOLO valoriConfezionamento(double data, int lotti)
 {
-    REC_ARTICOLO v = lottoPreso(kPrimaRigaConfezionamento + kRigheConfezionamento, lotti);
+    REC_ARTICOLO v = bench::lottoPreso(kPrimaRigaConfezionamento + kRigheConfezionamento, lotti);
     v.TIPO_ARTICOLO = TIPO_ARTICOLO::CB;
     v.DATA = data;
     v.QUANTITA = kConfezioni;
@@ -146,11 +81,11 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 2));
 
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
-    const std::vector<REC_ARTICOLO> righeCotta = candidati(d.lotti, 0.5);
-    const std::vector<REC_ARTICOLO> righeModificate = candidati(d.lotti, 0.75);
-    const std::vector<REC_ARTICOLO> righeMateriali = lottiUsati(kRigheCotta, kMateriali, d.lotti, 2);
+    const std::vector<REC_ARTICOLO> righeCotta = bench::candidati(d.lotti, 0.5);
+    const std::vector<REC_ARTICOLO> righeModificate = bench::candidati(d.lotti, 0.75);
+    const std::vector<REC_ARTICOLO> righeMateriali = bench::lottiUsati(kRigheCotta, kMateriali, d.lotti, 2);
     const std::vector<REC_ARTICOLO> righeConfezionamento =
-        lottiUsati(kPrimaRigaConfezionamento, kRigheConfezionamento, d.lotti, 3);
+        bench::lottiUsati(kPrimaRigaConfezionamento, kRigheConfezionamento, d.lotti, 3);
     const QString confezione = QStringLiteral("Cartone da 12");
     std::vector<bench::Misura> misure = {
         {"brew, 20 lines", true},
@@ -165,21 +100,22 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         ++numero;
         std::optional<REC_ARTICOLO> salvata;
         banco.misura(misure[0], [&] {
-            salvata = dati::SALVA_COTTA(cotta(numero, giorni.ultimo), righeCotta, std::nullopt);
+            salvata = dati::SALVA_COTTA(bench::cotta(numero, giorni.ultimo), righeCotta, std::nullopt);
             return salvata.has_value();
         }, pesa);
 
         std::optional<REC_ARTICOLO> modificata;
         banco.misura(misure[1], [&] {
             if (salvata)
-                modificata = dati::SALVA_COTTA(cotta(numero, giorni.annoPrima), righeModificate, salvata);
+                modificata = dati::SALVA_COTTA(bench::cotta(numero, giorni.annoPrima), righeModificate, salvata);
             return modificata.has_value();
         }, pesa);
 
         banco.misura(misure[2], [&] {
             if (!modificata)
                 return false;
-            const REC_ARTICOLO testa = testaCondizionamento(*modificata, giorni.vigilia, d.lotti);
+            const REC_ARTICOLO testa = bench::testaCondizionamento(kLottoCondizionato, *modificata, giorni.vigilia,
+                                                                   kPezziCondizionati, d.lotti);
             return dati::SALVA_CONDIZIONAMENTO(testa, righeMateriali, std::nullopt, {}).has_value();
         }, pesa);
 

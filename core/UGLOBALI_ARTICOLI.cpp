@@ -167,7 +167,7 @@ REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo)
 }
 
 IndiceCodifiche::IndiceCodifiche()
-    : m_articoli(files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE()).readAll())
+    : m_articoli(files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE()))
 {
     m_perCodice.reserve(m_articoli.size());
     for (std::size_t i = 0; i < m_articoli.size(); ++i)

@@ -214,9 +214,10 @@ REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo);
 // is missing or empty.
 std::optional<REC_DETTAGLIO> LEGGI_DESCRIZIONE(std::int32_t idArticolo);
 
-// "CODIFICHE.TAB" read once (created empty when missing), for a routine that
-// looks many codes up: a code finds what CERCA_ARTICOLO kind 1 and CERCA_CODIFICA
-// find, the first article of that trimmed code; each default line is read once.
+// "CODIFICHE.TAB" read once (a missing one as empty, and not created), for a
+// routine that looks many codes up: a code finds what CERCA_ARTICOLO kind 1 and
+// CERCA_CODIFICA find, the first article of that trimmed code; each default line
+// is read once.
 class IndiceCodifiche {
 public:
     IndiceCodifiche();

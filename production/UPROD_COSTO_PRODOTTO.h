@@ -1,5 +1,97 @@
 #pragma once
 
-// (being written)
+// What one unit (a bottle, a keg) of a conditioned product cost: the running
+// cost per litre of a period and the brew's raw materials per litre conditioned,
+// both times the unit volume, plus the conditioning materials per unit and the
+// excise per unit; shown as a report in the preview. Nothing permanent is
+// written.
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "production/UKIT_COSTI.h"
+#include "platform/ui/Form.h"
+#include "stock/UKIT_SCELTA.h"
+
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+namespace ui {
+class DateEdit;
+class TextEdit;
+} // namespace ui
+
+namespace dati {
+
+// The conditioning loads (kind 101, "C") of the year's main journal, the latest
+// first, written into "MOVIMENTI.DAT" and, as chooser lines, "MOVIMENTI.TXT" of
+// the temporary folder; the lines are returned.
+QStringList ELENCA_CONDIZIONAMENTI(int anno);
+
+// A conditioning load made ready for its cost: the brew's raw materials and
+// additions, the conditioning materials of the load (and those of the brew's
+// other loads that share their code and lot), the products conditioned from
+// the brew (QUANTITA pieces, SCADENZA unit volume, DATA Plato), and the date of
+// the brew's last conditioning load.
+struct ProdottoDaCostare {
+    REC_ARTICOLO carico;
+    MaterieCosto materie;
+    MaterieCosto imballaggi;
+    MaterieCosto ricavi;
+    std::optional<double> ultimoCondizionamento;
+};
+ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico);
+
+// The report's lines of the unit cost over the period, the materials priced on
+// the way; nothing when the period has no brews.
+std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& prodotto, const Periodo& periodo);
+
+} // namespace dati
+
+class TFPROD_COSTO_PRODOTTO : public ui::Form {
+public:
+    TFPROD_COSTO_PRODOTTO();
+
+    ui::TextEdit* INTER2;
+    QComboBox* CELENCO;
+    QPushButton* BLISTA;
+    QPushButton* SpeedButton1;
+    QPlainTextEdit* DESCOTTA;
+    ui::DateEdit* DADATNMC;
+    ui::DateEdit* ADATNMC;
+    QPushButton* BCONF;
+    QPushButton* BABBANDONA;
+
+    void INTER2Exit();
+    void BLISTAClick();
+    void SpeedButton1Click();
+    bool BCONFEnter();
+    void BCONFClick();
+    void BABBANDONAClick();
+
+    // The lines of the last report shown.
+    const std::vector<RigaCosto>& ultimaStampa() const { return m_ultimaStampa; }
+
+protected:
+    void FormShow() override;
+
+private:
+    // The year typed: from 2011 to 2050 the list is built again when it is another
+    // year's; any other text sends the focus back to INTER2.
+    bool passoAnno();
+    // The load of the line chosen, prepared unless it is the one read last.
+    bool caricaScelto();
+    void azzera();
+
+    std::optional<ElencoScelta> m_elenco;
+    std::optional<dati::ProdottoDaCostare> m_prodotto;
+    std::optional<Periodo> m_periodo;
+    std::optional<std::int32_t> m_idLetto;
+    QString m_annoElencato;
+    std::vector<RigaCosto> m_ultimaStampa;
+};
 
 void MOSTRA_PROD_COSTO_PRODOTTO();

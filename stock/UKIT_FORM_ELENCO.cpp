@@ -4,7 +4,6 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "platform/files/Paths.h"
-#include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 
 #include <QHBoxLayout>
@@ -27,9 +26,10 @@ TFELENCO_STOCK::TFELENCO_STOCK(Impostazioni impostazioni)
 {
     lfile = ui::named(new QLabel(this), "lfile");
     QHBoxLayout* pulsanti = ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
-               // a click leaves the focus where it was
-               {&BAPRI, "BAPRI", QStringLiteral("apri il file"), [this] { BAPRIClick(); }, ui::Focus::None},
+        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
+                [this] { return BCONFEnter(); }},
+               {&BAPRI, "BAPRI", QStringLiteral("apri il file"), [this] { BAPRIClick(); },
+                m_impostazioni.fuocoApri},
                ui::stretch(),
                {&BINFO, "BINFO", QStringLiteral("Info"),
                 [this] {
@@ -38,14 +38,13 @@ TFELENCO_STOCK::TFELENCO_STOCK(Impostazioni impostazioni)
                         APRI_MANUALE(pagina);
                 },
                 ui::Focus::None},
-               {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}});
+               {&BABBANDONA, m_impostazioni.nomeAbbandona, QStringLiteral("&Abbandona"), [this] { reject(); },
+                ui::Focus::ByTab}});
 
     auto* colonna = new QVBoxLayout(this);
     colonna->addLayout(m_campi);
     colonna->addWidget(lfile);
     colonna->addLayout(pulsanti);
-
-    ui::onEnter(BCONF, [this] { BAPRI->hide(); });
 }
 
 QString TFELENCO_STOCK::percorsoCsv() const
@@ -59,6 +58,12 @@ void TFELENCO_STOCK::FormShow()
     lfile->setText(QStringLiteral("La ricerca verrà salvata nel file: ") + percorsoCsv());
     BAPRI->hide();
     primoCampo()->setFocus();
+}
+
+bool TFELENCO_STOCK::BCONFEnter()
+{
+    BAPRI->hide();
+    return controlla();
 }
 
 void TFELENCO_STOCK::BCONFClick()
@@ -77,12 +82,14 @@ void TFELENCO_STOCK::BCONFClick()
         stampa);
     if (fatto)
         BAPRI->show();
-    primoCampo()->setFocus();
+    if (m_impostazioni.tornaAlPrimoCampo)
+        primoCampo()->setFocus();
 }
 
 void TFELENCO_STOCK::BAPRIClick()
 {
     APRI_CSV(percorsoCsv());
-    BAPRI->hide();
+    if (m_impostazioni.tornaAlPrimoCampo)
+        BAPRI->hide();
     primoCampo()->setFocus();
 }

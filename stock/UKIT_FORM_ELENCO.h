@@ -2,9 +2,11 @@
 
 // The form of a stock list that asks for no period: the form's own fields at the
 // top, the path of its CSV, "&CONFERMA", "apri il file", "Info" and "&Abbandona".
-// A confirmation runs once at a time: the list writes its CSV into the temporary
-// folder and opens in the preview; a data file that fails shows its error box,
-// and then nothing opens. "apri il file" shows after each list and opens its CSV.
+// The form's check (`controlla`, none unless the form has one) runs as the focus
+// enters "&CONFERMA" and again at its click. A confirmation runs once at a time:
+// the list writes its CSV into the temporary folder and opens in the preview; a
+// data file that fails shows its error box, and then nothing opens. "apri il
+// file" shows after each list and opens its CSV.
 //
 //     class TFPROD_SOTTO_SCORTA : public TFELENCO_STOCK {
 //         TFPROD_SOTTO_SCORTA() : TFELENCO_STOCK({"FPROD_SOTTO_SCORTA", "SOTTO_SCORTA.CSV", [] { return "14"; }})
@@ -15,6 +17,7 @@
 
 #include "core/UCSV.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormBuilder.h"
 #include "stock/UKIT_ELENCHI.h"
 
 #include <QString>
@@ -39,8 +42,9 @@ public:
     QPushButton* BCONF;
     QPushButton* BAPRI;
     QPushButton* BINFO;
-    QPushButton* BABBANDONA;
+    QPushButton* BABBANDONA; // named as the settings say
 
+    bool BCONFEnter();
     void BCONFClick();
     void BAPRIClick();
 
@@ -55,15 +59,25 @@ protected:
         // The page of the manual the Info button opens, asked at each click;
         // an empty page opens nothing.
         std::function<QString()> pagina;
+        const char* nomeAbbandona = "BABBANDONA";
+        // How "apri il file" takes the focus.
+        ui::Focus fuocoApri = ui::Focus::None;
+        // After a list the focus goes back to the first field, and "apri il file"
+        // hides once it opened the file; otherwise both stay as they are.
+        bool tornaAlPrimoCampo = true;
     };
     explicit TFELENCO_STOCK(Impostazioni impostazioni);
 
     // Where the form's own fields go, above the path of the CSV.
     QVBoxLayout* campi() const { return m_campi; }
 
+    // Run as the focus enters BCONF and again at its click; false sends the
+    // focus back (the form says why), and nothing is listed.
+    virtual bool controlla() { return true; }
     // The list: its rows into the CSV (its header lines included), and its printout.
     virtual ElencoStock elenca(FileCsv& csv) = 0;
-    // Where the focus goes when the form opens, after a list and after the file was opened.
+    // Where the focus goes when the form opens, after the file was opened and
+    // (tornaAlPrimoCampo) after a list.
     virtual QWidget* primoCampo() const = 0;
 
     // Clears the busy flag, shows the path of the CSV, hides "apri il file" and

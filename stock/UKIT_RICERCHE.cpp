@@ -76,12 +76,6 @@ constexpr Gruppo GRUPPI[] = {
     {dati::GruppoMovimenti::Acquisti, "Solo acquisti"},
 };
 
-char direzione(const REC_ARTICOLO& movimento)
-{
-    const std::string_view ean = movimento.EAN13.bytes();
-    return ean.empty() ? ' ' : ean.front();
-}
-
 bool documento(std::int32_t tipo)
 {
     return tipo >= 1 && tipo <= 10;
@@ -107,6 +101,12 @@ QString DESCRIZIONE_GRUPPO(GruppoMovimenti gruppo)
     const auto g = std::find_if(std::begin(GRUPPI), std::end(GRUPPI),
                                 [&](const kit_ricerche::Gruppo& x) { return x.gruppo == gruppo; });
     return QString::fromLatin1(g->descrizione);
+}
+
+char VERSO_MOVIMENTO(const REC_ARTICOLO& movimento)
+{
+    const std::string_view ean = movimento.EAN13.bytes();
+    return ean.empty() ? ' ' : ean.front();
 }
 
 bool DEL_GRUPPO(const REC_ARTICOLO& movimento, GruppoMovimenti gruppo)
@@ -199,7 +199,7 @@ bool FiltroMovimenti::passa(const REC_ARTICOLO& movimento, ProvaLotto prova) con
     return lottoPassa(movimento, prova)
            && CONTIENE_PAROLA(movimento.DESCRIZIONE.bytes(), movimento.DESCRIZIONE.capacity, m_c.nota, true)
            && (m_c.codice.empty() || movimento.CODICE.trimmedBytes() == m_c.codice)
-           && (m_c.verso == 0 || kit_ricerche::direzione(movimento) == m_c.verso) && DEL_GRUPPO(movimento, m_c.gruppo)
+           && (m_c.verso == 0 || VERSO_MOVIMENTO(movimento) == m_c.verso) && DEL_GRUPPO(movimento, m_c.gruppo)
            && DELLA_CLASSE(movimento, m_c.classe);
 }
 

@@ -56,6 +56,11 @@ enum class GruppoMovimenti {
 QString DESCRIZIONE_GRUPPO(GruppoMovimenti gruppo);
 bool DEL_GRUPPO(const REC_ARTICOLO& movimento, GruppoMovimenti gruppo);
 
+// The direction of a movement as stored: the first character of EAN13
+// (TIPO_CARICO::CARICO or SCARICO), a blank for none. Read from the bytes: a
+// search asks it of every movement of years of journals.
+char VERSO_MOVIMENTO(const REC_ARTICOLO& movimento);
+
 // The first year of the journals the stock enquiries count: earlier ones never
 // count, whatever the period (a running stock starts from its opening).
 constexpr int PRIMO_ANNO_GIORNALI = 2014;

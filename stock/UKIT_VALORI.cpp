@@ -1,15 +1,8 @@
 #include "stock/UKIT_VALORI.h"
 
-#include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
-#include "core/UKIT_FORM.h"
-#include "core/URICERCA_PERIODO.h"
-#include "platform/files/Paths.h"
 #include "platform/ui/RadioGroup.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QScopedValueRollback>
 #include <QVBoxLayout>
 
 namespace {
@@ -83,66 +76,17 @@ ElencoStock ValutazioneStock::chiudi(const QString& nota)
 }
 
 TFVALORE_STOCK::TFVALORE_STOCK(Impostazioni impostazioni)
-    : Form(impostazioni.nomeForm)
-    , m_impostazioni(std::move(impostazioni))
-    , m_campi(new QFormLayout)
+    : TFELENCO_STOCK({.nomeForm = std::move(impostazioni.nomeForm),
+                      .nomeCsv = std::move(impostazioni.nomeCsv),
+                      .pagina = std::move(impostazioni.pagina),
+                      .nomeAbbandona = "BABBAN",
+                      .fuocoApri = ui::Focus::Takes,
+                      .tornaAlPrimoCampo = false})
+    , BABBAN(BABBANDONA)
+    , m_colonnaCampi(new QFormLayout)
 {
-    RTIPO = ui::named(new ui::RadioGroup(QString(), m_impostazioni.tipi, 1, this), "RTIPO");
-    RTIPO->setItemIndex(m_impostazioni.tipoIniziale);
-    lfile = ui::named(new QLabel(this), "lfile");
-    QHBoxLayout* pulsanti = ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               {&BAPRI, "BAPRI", QStringLiteral("apri il file"), [this] { BAPRIClick(); }},
-               ui::stretch(),
-               BOTTONE_INFO(&BINFO, m_impostazioni.paginaManuale),
-               {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(m_campi.layout());
-    layout->addWidget(RTIPO);
-    layout->addWidget(lfile);
-    layout->addLayout(pulsanti);
-}
-
-QString TFVALORE_STOCK::percorsoCsv() const
-{
-    return files::joinPath(CARTELLA_TEMP, m_impostazioni.nomeCsv);
-}
-
-void TFVALORE_STOCK::FormShow()
-{
-    m_occupato = false;
-    lfile->setText(QStringLiteral("La ricerca verrà salvata nel file: ") + percorsoCsv());
-    BAPRI->hide();
-    primoCampo()->setFocus();
-}
-
-bool TFVALORE_STOCK::BCONFEnter()
-{
-    BAPRI->hide();
-    return controlla();
-}
-
-void TFVALORE_STOCK::BCONFClick()
-{
-    if (m_occupato)
-        return;
-    const QScopedValueRollback<bool> occupato(m_occupato, true);
-    std::unique_ptr<report::ReportJob> stampa;
-    const bool eseguita = ESEGUI_RICERCA(
-        m_impostazioni.nomeCsv,
-        [this](FileCsv& csv) {
-            m_elenco = valuta(csv);
-            return std::make_unique<StampaElencoStock>(*m_elenco);
-        },
-        stampa);
-    if (eseguita)
-        BAPRI->show();
-}
-
-void TFVALORE_STOCK::BAPRIClick()
-{
-    APRI_CSV(percorsoCsv());
-    primoCampo()->setFocus();
+    RTIPO = ui::named(new ui::RadioGroup(QString(), impostazioni.tipi, 1, this), "RTIPO");
+    RTIPO->setItemIndex(impostazioni.tipoIniziale);
+    campi()->addLayout(m_colonnaCampi.layout());
+    campi()->addWidget(RTIPO);
 }

@@ -10,24 +10,18 @@
 // their columns; a new page once a row would start below the page height less 2
 // line heights; the closing line "Giacenza totale:" with the stocks and the
 // values counted. The CSV holds the same rows, its value that of every row.
-//
-// The form: its own fields over the choice of the articles RTIPO, the path of the
-// CSV, "&CONFERMA", "apri il file", Info and "&Abbandona". A confirmation runs
-// once at a time: the valuation writes its CSV and its list opens in the preview.
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_ARTICOLI.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/FormBuilder.h"
 #include "stock/UKIT_ELENCHI.h"
+#include "stock/UKIT_FORM_ELENCO.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
-class QLabel;
 class QPushButton;
 
 namespace ui {
@@ -74,23 +68,15 @@ private:
     double m_valore = 0;
 };
 
-class TFVALORE_STOCK : public ui::Form {
+// The form: its own fields over the choice of the articles RTIPO, then what every
+// stock list has (TFELENCO_STOCK), the abandon button named BABBAN. "apri il
+// file" is reached by Tab and stays shown once it opened the file; after a
+// valuation the focus stays on "&CONFERMA".
+class TFVALORE_STOCK : public TFELENCO_STOCK {
     Q_OBJECT
 public:
     ui::RadioGroup* RTIPO;
-    QLabel* lfile;
-    QPushButton* BCONF;
-    QPushButton* BAPRI;
-    QPushButton* BINFO;
-    QPushButton* BABBAN;
-
-    bool BCONFEnter();
-    void BCONFClick();
-    void BAPRIClick();
-
-    QString percorsoCsv() const;
-    // The list of the last valuation, none before the first.
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
+    QPushButton* const BABBAN; // BABBANDONA, under the name it has here
 
 protected:
     struct Impostazioni {
@@ -98,26 +84,13 @@ protected:
         QString nomeCsv; // in the temporary folder, rewritten by every valuation
         QStringList tipi; // the options of RTIPO
         int tipoIniziale = 0;
-        std::function<QString()> paginaManuale;
+        std::function<QString()> pagina;
     };
     explicit TFVALORE_STOCK(Impostazioni impostazioni);
 
-    // Where the form's own fields go, above RTIPO.
-    ui::FieldColumn& campi() { return m_campi; }
-
-    // Run as the focus enters BCONF and again at its click; false sends the
-    // focus back (the form says why).
-    virtual bool controlla() { return true; }
-    // The valuation: its rows into the CSV, and its list.
-    virtual ElencoStock valuta(FileCsv& csv) = 0;
-    // Where the focus goes when the form opens and after the file was opened.
-    virtual QWidget* primoCampo() const = 0;
-
-    void FormShow() override;
+    // Where the form's own fields go, with their captions, above RTIPO.
+    ui::FieldColumn& colonnaCampi() { return m_colonnaCampi; }
 
 private:
-    Impostazioni m_impostazioni;
-    ui::FieldColumn m_campi;
-    std::optional<ElencoStock> m_elenco;
-    bool m_occupato = false;
+    ui::FieldColumn m_colonnaCampi;
 };

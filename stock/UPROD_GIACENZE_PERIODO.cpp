@@ -39,14 +39,6 @@ constexpr double POSIZIONE_TOTALI = 97;
 // The title's baseline, in line heights from the top of the page.
 constexpr double RIGA_TITOLO = 6;
 
-// A code as the rows key it: blank-padded to its capacity, byte for byte.
-std::string codiceRiempito(const REC_ARTICOLO& r)
-{
-    std::string codice(LUNGHEZZA_CODICE, ' ');
-    std::memcpy(codice.data(), r.CODICE.C, r.CODICE.length());
-    return codice;
-}
-
 QString testo(std::string_view byte)
 {
     return files::fromCp1252(byte);
@@ -94,13 +86,17 @@ void RigheGiacenzePeriodo::conta(const REC_ARTICOLO& m)
 {
     if (m.DATA > m_al)
         return;
-    std::string chiave = giacenze_periodo::codiceRiempito(m);
+    // The key: the code blank-padded to its capacity, byte for byte, built in one
+    // buffer kept for every movement.
+    m_chiave.assign(giacenze_periodo::LUNGHEZZA_CODICE, ' ');
+    std::memcpy(m_chiave.data(), m.CODICE.C, m.CODICE.length());
     if (m_perLotto) {
-        chiave += '\0';
-        chiave += m.LOTTO.trimmedBytes();
+        m_chiave += '\0';
+        m_chiave += m.LOTTO.trimmedBytes();
     }
-    auto [posto, nuova] = m_perChiave.try_emplace(std::move(chiave), m_righe.size());
-    if (nuova) {
+    auto posto = m_perChiave.find(m_chiave);
+    if (posto == m_perChiave.end()) {
+        posto = m_perChiave.emplace(m_chiave, m_righe.size()).first;
         REC_ARTICOLO riga = m;
         riga.DATA = 0;
         riga.VALORE1 = 0;

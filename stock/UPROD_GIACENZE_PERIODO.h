@@ -64,6 +64,7 @@ private:
     bool m_perLotto;
     std::vector<REC_ARTICOLO> m_righe;
     std::unordered_map<std::string, std::size_t> m_perChiave;
+    std::string m_chiave;
 };
 
 // The rows of one deposit: the movements of the codes chosen (compared trimmed;

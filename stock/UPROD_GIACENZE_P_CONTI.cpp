@@ -15,6 +15,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
 
 namespace giacenze_p_conti {
 
@@ -73,26 +76,50 @@ public:
     std::vector<REC_ARTICOLO> prendi() { return std::move(m_righe); }
 
 private:
+    // A lot of another class than the one asked for.
+    static constexpr std::size_t ESCLUSO = SIZE_MAX;
+
     void aggiungi(const REC_ARTICOLO& lotto)
+    {
+        // Every lot of an article's code has the article's category and class, so
+        // it joins the row the code's first lot found: rows are only added, and a
+        // row's category never changes. A lot of a code that no article has is
+        // placed by its own class, each time.
+        std::string codice(lotto.CODICE.trimmedBytes());
+        if (const auto trovata = m_rigaDelCodice.find(codice); trovata != m_rigaDelCodice.end()) {
+            if (trovata->second != ESCLUSO)
+                m_righe[trovata->second].QUANTITA += lotto.QUANTITA;
+            return;
+        }
+        const std::size_t riga = rigaDelLotto(lotto);
+        if (m_codifiche.articolo(codice))
+            m_rigaDelCodice.emplace(std::move(codice), riga);
+    }
+
+    // The row a lot joins (ESCLUSO when its class is not among those listed), the
+    // lot added to it.
+    std::size_t rigaDelLotto(const REC_ARTICOLO& lotto)
     {
         const dati::CategoriaLotto c = dati::CATEGORIA_LOTTO(m_codifiche, lotto);
         if (m_classe != GIACENZE_TUTTE_LE_CLASSI && c.classe != m_classe)
-            return;
-        for (REC_ARTICOLO& riga : m_righe) {
-            if (std::fabs(riga.DATA - c.categoria) < TOLLERANZA_RIGA_CONTI) {
-                riga.QUANTITA += lotto.QUANTITA;
-                return;
+            return ESCLUSO;
+        for (std::size_t i = 0; i < m_righe.size(); ++i) {
+            if (std::fabs(m_righe[i].DATA - c.categoria) < TOLLERANZA_RIGA_CONTI) {
+                m_righe[i].QUANTITA += lotto.QUANTITA;
+                return i;
             }
         }
         REC_ARTICOLO riga = lotto;
         riga.DATA = c.categoria;
         riga.TIPO_ARTICOLO = c.classe;
         m_righe.push_back(riga);
+        return m_righe.size() - 1;
     }
 
     dati::IndiceCodifiche& m_codifiche;
     int m_classe;
     std::vector<REC_ARTICOLO> m_righe;
+    std::unordered_map<std::string, std::size_t> m_rigaDelCodice; // by trimmed code, for articles' codes
 };
 
 std::vector<REC_TABELLA> tabellaCategorieConti(const char* nome)

@@ -33,7 +33,7 @@ std::vector<RigaMovimento> CERCA_MOVIMENTI(std::int32_t deposito, const CriteriM
     PER_OGNI_MOVIMENTO(deposito, apertura ? PRIMO_ANNO_GIORNALI : p.annoDal, p.annoAl,
                        [&](int anno, const REC_ARTICOLO& m) {
                            const bool articolo = conGiacenza && filtro.dellArticolo(m);
-                           const double quantita = E_UN_CARICO(m) ? m.QUANTITA : -m.QUANTITA;
+                           const double quantita = VERSO_MOVIMENTO(m) == TIPO_CARICO::CARICO ? m.QUANTITA : -m.QUANTITA;
                            if (articolo && anno >= PRIMO_ANNO_GIORNALI && anno <= p.annoDal && m.DATA < p.dal)
                                giacenza += quantita;
                            if (anno < p.annoDal || !filtro.nelPeriodo(m))

@@ -424,8 +424,11 @@ bool TFPROD_SCEGLI_MOVIMENTO::caricaElenco(bool forza)
             righe << m.riga(r);
             testo.line(righe.back());
         }
-        files::writeRecords(m.lavoro(), elencati);
-        testo.save(FILE_TEMP(QStringLiteral("MOVIMENTI.TXT")));
+        // the list's records and its lines, both or neither, in one journal
+        ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI MOVIMENTI DA SCEGLIERE"), [&] {
+            files::writeRecords(m.lavoro(), elencati);
+            testo.save(FILE_TEMP(QStringLiteral("MOVIMENTI.TXT")));
+        });
         m_elenco->carica(righe);
         svuotaScelta();
         m_sorgente = sorgente;

@@ -34,25 +34,29 @@ std::vector<REC_ARTICOLO> SCORTE_MINIME(const std::vector<std::int32_t>& deposit
     // and stays as it is.
     std::vector<REC_ARTICOLO> righe;
     std::unordered_map<std::string, std::size_t> perCodice;
-    for (const REC_ARTICOLO& articolo : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
+    // the files are read block by block, a missing one holding nothing: only the rows are kept
+    using Lettura = files::RecordFile<REC_ARTICOLO>;
+    Lettura(FILE_CODIFICHE(), Lettura::IfMissing::ReadEmpty).scan([&](const REC_ARTICOLO& articolo) {
         const std::optional<REC_DETTAGLIO> descrizione = LEGGI_DESCRIZIONE(articolo.ID);
         if (!descrizione || descrizione->SCORTA_MINIMA <= sotto_scorta::SCORTA_ASSENTE)
-            continue;
+            return true;
         REC_ARTICOLO riga = articolo;
         riga.DATA = descrizione->SCORTA_MINIMA;
         riga.QUANTITA = 0;
         perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), righe.size());
         righe.push_back(riga);
-    }
+        return true;
+    });
 
     std::vector<std::int32_t> file = {CODICE_DEPOSITO::PRINCIPALE};
     file.insert(file.end(), depositi.begin(), depositi.end());
     for (const std::int32_t deposito : file) {
-        for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito))) {
+        Lettura(FILE_GIACENZE(deposito), Lettura::IfMissing::ReadEmpty).scan([&](const REC_ARTICOLO& lotto) {
             const auto riga = perCodice.find(std::string(lotto.CODICE.trimmedBytes()));
             if (riga != perCodice.end())
                 righe[riga->second].QUANTITA += lotto.QUANTITA;
-        }
+            return true;
+        });
     }
     files::writeRecords(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), righe);
     return righe;

@@ -57,38 +57,54 @@ public:
     {
     }
 
+    // Every lot of a stock file, a missing one holding none.
     void leggi(const QString& percorsoGiacenze)
     {
-        for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(percorsoGiacenze)) {
-            if (!preso(lotto))
-                continue;
-            const auto [riga, nuova] = m_perCodice.emplace(std::string(lotto.CODICE.trimmedBytes()), m_righe.size());
-            if (nuova)
-                m_righe.push_back(lotto);
-            else
-                m_righe[riga->second].QUANTITA += lotto.QUANTITA;
-        }
+        files::RecordFile<REC_ARTICOLO>(percorsoGiacenze, files::RecordFileBase::IfMissing::ReadEmpty)
+            .scan([this](const REC_ARTICOLO& lotto) {
+                aggiungi(lotto);
+                return true;
+            });
     }
 
     std::vector<REC_ARTICOLO>& righe() { return m_righe; }
 
 private:
-    bool preso(const REC_ARTICOLO& lotto)
+    void aggiungi(const REC_ARTICOLO& lotto)
     {
         if (!classeValoreVendite(m_tipo, lotto.TIPO_ARTICOLO) || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
-            return false;
+            return;
+        std::string codice(lotto.CODICE.trimmedBytes());
+        if (!delContenitore(codice))
+            return;
+        const auto [riga, nuova] = m_perCodice.try_emplace(std::move(codice), m_righe.size());
+        if (nuova)
+            m_righe.push_back(lotto);
+        else
+            m_righe[riga->second].QUANTITA += lotto.QUANTITA;
+    }
+
+    // Whether the code's article is in the container the option values (any code
+    // for the options that name none); each code is looked up once.
+    bool delContenitore(const std::string& codice)
+    {
         if (m_tipo != TIPO_VALORE_VENDITE::BOTTIGLIE && m_tipo != TIPO_VALORE_VENDITE::FUSTI)
             return true;
+        if (const auto noto = m_contenitoreGiusto.find(codice); noto != m_contenitoreGiusto.end())
+            return noto->second;
         // the container is the article's: an article missing from the master is no bottle nor keg
         if (!m_codifiche)
             m_codifiche.emplace();
-        const dati::Codifica codifica = m_codifiche->codifica(lotto.CODICE.trimmedBytes());
+        const dati::Codifica codifica = m_codifiche->codifica(codice);
         const std::int32_t contenitore = m_tipo == TIPO_VALORE_VENDITE::BOTTIGLIE ? 0 : 1;
-        return codifica.articolo && codifica.descrizione.TIPO_CONTENITORE == contenitore;
+        const bool giusto = codifica.articolo && codifica.descrizione.TIPO_CONTENITORE == contenitore;
+        m_contenitoreGiusto.emplace(codice, giusto);
+        return giusto;
     }
 
     int m_tipo;
     std::optional<dati::IndiceCodifiche> m_codifiche; // read only for the bottle and keg options
+    std::unordered_map<std::string, bool> m_contenitoreGiusto;
     std::vector<REC_ARTICOLO> m_righe;
     std::unordered_map<std::string, std::size_t> m_perCodice;
 };
@@ -96,9 +112,13 @@ private:
 // The first price of each code of the list (trimmed).
 std::unordered_map<std::string, double> primiPrezziListino(const QString& percorsoListino)
 {
+    // read block by block: of each row only its code and first price are kept
     std::unordered_map<std::string, double> prezzi;
-    for (const REC_DETTAGLIO& r : listini::LEGGI_LISTINO(percorsoListino))
-        prezzi.emplace(std::string(r.CODICE.trimmedBytes()), r.PREZZO_F1);
+    files::RecordFile<REC_DETTAGLIO>(percorsoListino, files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_DETTAGLIO& r) {
+            prezzi.try_emplace(std::string(r.CODICE.trimmedBytes()), r.PREZZO_F1);
+            return true;
+        });
     return prezzi;
 }
 
@@ -192,17 +212,17 @@ TFPROD_VALORE_MAGAZZINO::TFPROD_VALORE_MAGAZZINO()
                                QStringLiteral("Solo Prodotti acquistati da altri"),
                                QStringLiteral("Tutti i prodotti in magazzino")},
                       .tipoIniziale = TIPO_VALORE_VENDITE::TUTTI,
-                      .paginaManuale =
+                      .pagina =
                           [] {
                               const std::int32_t codice = DEPOSITO_CORRENTE.INTER1;
                               return QString::fromLatin1(codice == 0 ? "11" : codice > 0 ? "12" : "14");
                           }})
 {
-    TIPADE = campi().text("TIPADE", QStringLiteral("Listino da applicare"), 200, LUNGHEZZA_CATEGORIA_VALORI,
-                          ui::TextCase::Upper);
+    TIPADE = colonnaCampi().text("TIPADE", QStringLiteral("Listino da applicare"), 200,
+                                 LUNGHEZZA_CATEGORIA_VALORI, ui::TextCase::Upper);
     BTIPADE = ui::makeButton(this, "BTIPADE", QStringLiteral("."), ui::Focus::None);
     BTIPADE->setToolTip(QStringLiteral("mostra la tabella"));
-    campi().beside({BTIPADE});
+    colonnaCampi().beside({BTIPADE});
     ui::setFocusOrder({TIPADE, RTIPO, BCONF, BAPRI, BABBAN});
 
     connect(BTIPADE, &QPushButton::clicked, this, [this] { BTIPADEClick(); });
@@ -263,7 +283,7 @@ bool TFPROD_VALORE_MAGAZZINO::controlla()
     return false;
 }
 
-ElencoStock TFPROD_VALORE_MAGAZZINO::valuta(FileCsv& csv)
+ElencoStock TFPROD_VALORE_MAGAZZINO::elenca(FileCsv& csv)
 {
     const std::vector<REC_ARTICOLO> righe =
         dati::RIGHE_VALORE_VENDITE(DEPOSITO_CORRENTE.INTER1, RTIPO->itemIndex(), m_listino.value_or(QString()));

@@ -75,7 +75,7 @@ public:
 protected:
     void FormShow() override;
     bool controlla() override;
-    ElencoStock valuta(FileCsv& csv) override;
+    ElencoStock elenca(FileCsv& csv) override;
     QWidget* primoCampo() const override;
 
 private:

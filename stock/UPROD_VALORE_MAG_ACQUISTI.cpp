@@ -140,7 +140,7 @@ TFPROD_VALORE_MAG_ACQUISTI::TFPROD_VALORE_MAG_ACQUISTI()
                                QStringLiteral("Solo prodotti per il confezionamento"),
                                QStringLiteral("Tutti i prodotti in magazzino acquisti")},
                       .tipoIniziale = TIPO_VALORE_ACQUISTI::TUTTI,
-                      .paginaManuale = [] { return QStringLiteral("11"); }})
+                      .pagina = [] { return QStringLiteral("11"); }})
 {
     setWindowTitle(QStringLiteral("Stampa i valori dei prodotti nel magazzino acquisti"));
 }
@@ -150,7 +150,7 @@ QWidget* TFPROD_VALORE_MAG_ACQUISTI::primoCampo() const
     return RTIPO;
 }
 
-ElencoStock TFPROD_VALORE_MAG_ACQUISTI::valuta(FileCsv& csv)
+ElencoStock TFPROD_VALORE_MAG_ACQUISTI::elenca(FileCsv& csv)
 {
     const QDate oggi = QDate::currentDate();
     return ELENCO_VALORE_ACQUISTI(dati::RIGHE_VALORE_ACQUISTI(RTIPO->itemIndex(), oggi.year()), oggi, csv);

@@ -56,7 +56,7 @@ public:
     TFPROD_VALORE_MAG_ACQUISTI();
 
 protected:
-    ElencoStock valuta(FileCsv& csv) override;
+    ElencoStock elenca(FileCsv& csv) override;
     QWidget* primoCampo() const override;
 };
 

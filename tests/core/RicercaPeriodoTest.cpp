@@ -6,8 +6,8 @@
 #include "platform/files/Paths.h"
 #include "platform/report/ReportCanvas.h"
 
-#include "tests/support/Records.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -16,7 +16,6 @@
 
 #include <QApplication>
 #include <QDate>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QTest>
 
@@ -76,11 +75,7 @@ protected:
             utente(f);
             f.reject();
         });
-        for (int i = 0; i < previste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
+        closePreviews(forms, previste, &anteprime);
         ui::Form::instance<TFRICERCA_PROVA>().showModal();
     }
 

@@ -14,7 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QString>
 
@@ -81,11 +80,7 @@ protected:
             if (f.isVisible())
                 abbandona(f);
         });
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
+        closePreviews(forms, anteprimePreviste, &anteprime);
         dalMenu(azione);
     }
 

@@ -118,14 +118,7 @@ protected:
     }
 
     // The CSV's lines after its header and separator, without their line ends.
-    static QList<QByteArray> righeCsv()
-    {
-        QList<QByteArray> righe = readBytes(PERCORSO_RIC_DITTE()).split('\n');
-        EXPECT_EQ(righe.takeLast(), QByteArray()) << "the last line ends too";
-        for (QByteArray& r : righe)
-            r.chop(1);
-        return righe.mid(2);
-    }
+    static QList<QByteArray> righeCsv() { return csvRows(PERCORSO_RIC_DITTE()); }
 };
 
 // A case of the filters' tables: the filters given and the ids of the parties found.

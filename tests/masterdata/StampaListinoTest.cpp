@@ -151,13 +151,7 @@ protected:
         return documento;
     }
 
-    void attendiAnteprima()
-    {
-        forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-            ++anteprime;
-            d.reject();
-        });
-    }
+    void attendiAnteprima() { closePreviews(forms, 1, &anteprime); }
 
     // The category typed, the amounts chosen, CONFERMA pressed.
     static std::function<void(TFSTAMPA_LISTINO&)> stampaCategoria(const QString& categoria, int importi)

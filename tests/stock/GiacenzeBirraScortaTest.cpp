@@ -19,6 +19,7 @@
 #include "platform/ui/RadioGroup.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -175,47 +176,24 @@ protected:
     }
 
     // Every data file with its bytes, the temporary folder's work files aside.
-    std::map<QString, QByteArray> datiPermanenti() const
-    {
-        std::map<QString, QByteArray> dati = folderSnapshot(cartella.path());
-        std::erase_if(dati, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP + QLatin1Char('/')); });
-        return dati;
-    }
+    std::map<QString, QByteArray> datiPermanenti() const { return dataFiles(cartella.path()); }
 
     // The user opens the form of the menu action, does what `utente` says, and
     // leaves it; each preview opened meanwhile is counted and closed.
     template <class F>
     void usa(int azione, const std::function<void(F&)>& utente)
     {
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente);
     }
 
     // A confirmation, its preview expected and closed; the list it printed.
     ElencoStock conferma(TFELENCO_STOCK& f)
     {
-        forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-            ++anteprime;
-            d.reject();
-        });
+        closePreviews(forms, 1, &anteprime);
         f.BCONF->setFocus();
         click(f.BCONF);
         EXPECT_TRUE(f.elenco());
         return f.elenco().value_or(ElencoStock{});
-    }
-
-    // The CSV's lines after its two header lines, without their line ends.
-    static QList<QByteArray> righeCsv(const QString& nome)
-    {
-        QList<QByteArray> righe = readBytes(FILE_TEMP(nome)).split('\n');
-        EXPECT_EQ(righe.takeLast(), QByteArray());
-        for (QByteArray& r : righe)
-            r.chop(1);
-        return righe.mid(2);
     }
 
     TempFolder cartella;
@@ -245,7 +223,7 @@ protected:
         return elenco;
     }
 
-    static QList<QByteArray> righeCsv() { return GiacenzeBirraScorta::righeCsv(QStringLiteral("GIACENZE.CSV")); }
+    static QList<QByteArray> righeCsv() { return csvRows(FILE_TEMP(QStringLiteral("GIACENZE.CSV"))); }
 };
 
 // The rows of the whole archive, one a code in the order of its first lot.
@@ -405,6 +383,20 @@ TEST_F(GiacenzeBirra, ARunLeavesTheDataFolderAsItWas)
     EXPECT_EQ(datiPermanenti(), prima);
 }
 
+// Without the article file no beer unit is known and a pack counts no litres;
+// the list reads the missing file as empty and does not create it.
+TEST_F(GiacenzeBirra, WithoutTheArticleFileOnlyThePacksAreListedAndNoFileIsCreated)
+{
+    ASSERT_TRUE(QFile::remove(FILE_CODIFICHE()));
+    const auto prima = datiPermanenti();
+    elenca(FORMATO_BIRRA::TUTTI, false);
+    EXPECT_EQ(righeCsv(), (QList<QByteArray>{"CONF-6;6 BIONDE 33 CL E BICCHIERE;10,00000;0,00000;0,00000;",
+                                             "CONF-MISTA;2 BIONDE E 1 ROSSA;5,00000;0,00000;0,00000;", CONF_SENZA,
+                                             IGNOTO}));
+    EXPECT_EQ(datiPermanenti(), prima);
+    EXPECT_FALSE(files::fileExists(FILE_CODIFICHE()));
+}
+
 // ---------------------------------------------------------------- below minimum stock
 
 class SottoScorta : public GiacenzeBirraScorta {
@@ -426,7 +418,7 @@ protected:
         return elenco;
     }
 
-    static QList<QByteArray> righeCsv() { return GiacenzeBirraScorta::righeCsv(QStringLiteral("SOTTO_SCORTA.CSV")); }
+    static QList<QByteArray> righeCsv() { return csvRows(FILE_TEMP(QStringLiteral("SOTTO_SCORTA.CSV"))); }
 };
 
 // The lines of ELENCO.

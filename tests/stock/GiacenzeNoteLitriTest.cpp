@@ -23,6 +23,7 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -254,17 +255,16 @@ void cercaDaMenu(int azione, const std::function<void(F&)>& prima, const std::fu
 {
     REGISTRA_FORMS_STOCK();
     DialogScript script;
-    script.then<F>([&](F& f) {
-        activate(f);
-        prima(f);
-        f.BCONF->setFocus();
-        click(f.BCONF);
-        if (dopo)
-            dopo(f);
-        click(f.BABBANDONA);
-    });
-    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+    useFromMenu<F>(
+        script, azione,
+        [&](F& f) {
+            prima(f);
+            f.BCONF->setFocus();
+            click(f.BCONF);
+            if (dopo)
+                dopo(f);
+        },
+        {.previews = 1});
     ui::destroyForms();
 }
 
@@ -312,17 +312,7 @@ protected:
     void usa(int azione, const std::function<void(F&)>& utente)
     {
         DialogScript forms;
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente, {.previews = anteprimePreviste, .previewsOpened = &anteprime});
     }
 
     // The focus brought to BCONF, then a click on it.

@@ -10,8 +10,6 @@
 #include "stock/UPROD_SCEGLI_PRODOTTI_GIACENTI.h"
 #include "stock/UPROD_TUTTE_GIACENZE_PERIODO.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
@@ -27,6 +25,7 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -37,7 +36,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -131,11 +129,7 @@ void semina()
 // The CSV's lines after its two header lines, without their line ends.
 QList<QByteArray> righeCsv()
 {
-    QList<QByteArray> righe = readBytes(PERCORSO_GIAC_MOV_CSV()).split('\n');
-    EXPECT_EQ(righe.takeLast(), QByteArray());
-    for (QByteArray& r : righe)
-        r.chop(1);
-    return righe.mid(2);
+    return csvRows(PERCORSO_GIAC_MOV_CSV());
 }
 
 // Every total of the printout is the sum of its column in the CSV, as the
@@ -161,17 +155,16 @@ GoldenOutputs cercaDaMenu(int azione, const QStringList& parole, const std::func
 {
     REGISTRA_FORMS_STOCK();
     DialogScript script;
-    script.then<F>([&](F& f) {
-        activate(f);
-        prima(f);
-        f.DALLADATA->setText(parole.value(0));
-        f.ALLADATA->setText(parole.value(1));
-        f.BCONF->setFocus();
-        click(f.BCONF);
-        click(f.BABBANDONA);
-    });
-    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+    useFromMenu<F>(
+        script, azione,
+        [&](F& f) {
+            prima(f);
+            f.DALLADATA->setText(parole.value(0));
+            f.ALLADATA->setText(parole.value(1));
+            f.BCONF->setFocus();
+            click(f.BCONF);
+        },
+        {.previews = 1});
     ui::destroyForms();
     return {{QStringLiteral("GIAC_MOV.CSV"), readBytes(PERCORSO_GIAC_MOV_CSV())}};
 }
@@ -210,24 +203,12 @@ protected:
     template <class F>
     void usa(int azione, const std::function<void(F&)>& utente, std::int32_t deposito = -1)
     {
-        if (azione == GIACENZA_DEPOSITO)
-            forms.then<TFLISTVIEW>(pickRecord(deposito));
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente,
+                       {.picked = azione == GIACENZA_DEPOSITO ? std::optional(deposito) : std::nullopt});
     }
 
     // A preview expected: counted and closed.
-    void anteprima()
-    {
-        forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-            ++anteprime;
-            d.reject();
-        });
-    }
+    void anteprima() { closePreviews(forms, 1, &anteprime); }
 
     // The search over that period as the form stands.
     void cerca(TFRICERCA_PERIODO& f, double dal, double al)

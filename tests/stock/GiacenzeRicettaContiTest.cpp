@@ -21,6 +21,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -125,21 +126,10 @@ protected:
     void TearDown() override { ui::destroyForms(); }
 
     // Every data file with its bytes, the temporary folder's work files aside.
-    std::map<QString, QByteArray> datiPermanenti() const
-    {
-        std::map<QString, QByteArray> dati = folderSnapshot(cartella.path());
-        std::erase_if(dati, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP + QLatin1Char('/')); });
-        return dati;
-    }
+    std::map<QString, QByteArray> datiPermanenti() const { return dataFiles(cartella.path()); }
 
     // A preview expected next: counted and closed.
-    void anteprima()
-    {
-        forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-            ++anteprime;
-            d.reject();
-        });
-    }
+    void anteprima() { closePreviews(forms, 1, &anteprime); }
 
     TempFolder cartella;
     DialogScript forms;
@@ -153,12 +143,7 @@ protected:
     // The user opens the form from the menu, does what `utente` says, and leaves it.
     void usa(const std::function<void(TFPROD_GIACENZE_X_RICETTA&)>& utente)
     {
-        forms.then<TFPROD_GIACENZE_X_RICETTA>([&](TFPROD_GIACENZE_X_RICETTA& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        ESEGUI_GESTORE(*CERCA_AZIONE(GIACENZE_RICETTA));
+        useFromMenu(forms, GIACENZE_RICETTA, utente);
     }
 
     // The beer type typed and the field left with Enter.
@@ -417,27 +402,19 @@ protected:
     QList<QByteArray> usa(int azione, int classe = GIACENZE_TUTTE_LE_CLASSI, std::int32_t deposito = -1,
                           const std::function<void(TFPROD_GIACENZE_P_CONTI&)>& dopo = {})
     {
-        if (azione == CONTI_DEPOSITO)
-            forms.then<TFLISTVIEW>(pickRecord(deposito));
-        forms.then<TFPROD_GIACENZE_P_CONTI>([&](TFPROD_GIACENZE_P_CONTI& f) {
-            activate(f);
-            if (classe != GIACENZE_TUTTE_LE_CLASSI)
-                chooseOption(*f.TIPART, classe);
-            anteprima();
-            f.BCONF->setFocus();
-            click(f.BCONF);
-            if (dopo)
-                dopo(f);
-            click(f.BABBANDONA);
-        });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
-        QList<QByteArray> righe = readBytes(PERCORSO_GIACENZE_CSV()).split('\n');
-        EXPECT_EQ(righe.takeLast(), QByteArray());
-        for (QByteArray& r : righe) {
-            EXPECT_TRUE(r.endsWith('\r'));
-            r.chop(1);
-        }
-        return righe;
+        useFromMenu<TFPROD_GIACENZE_P_CONTI>(
+            forms, azione,
+            [&](TFPROD_GIACENZE_P_CONTI& f) {
+                if (classe != GIACENZE_TUTTE_LE_CLASSI)
+                    chooseOption(*f.TIPART, classe);
+                anteprima();
+                f.BCONF->setFocus();
+                click(f.BCONF);
+                if (dopo)
+                    dopo(f);
+            },
+            {.picked = azione == CONTI_DEPOSITO ? std::optional(deposito) : std::nullopt});
+        return csvLines(PERCORSO_GIACENZE_CSV());
     }
 };
 

@@ -18,6 +18,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -61,19 +62,10 @@ protected:
     void usa(int azione, const std::function<void(TFPROD_GIACENZE&)>& utente, std::int32_t deposito = -1,
              int anteprimePreviste = 1)
     {
-        if (azione == GIACENZA_DEPOSITO)
-            forms.then<TFLISTVIEW>(pickRecord(deposito));
-        forms.then<TFPROD_GIACENZE>([&](TFPROD_GIACENZE& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu(forms, azione, utente,
+                    {.picked = azione == GIACENZA_DEPOSITO ? std::optional(deposito) : std::nullopt,
+                     .previews = anteprimePreviste,
+                     .previewsOpened = &anteprime});
     }
 
     // A search as the form stands, its preview closed.
@@ -84,14 +76,7 @@ protected:
     }
 
     // The CSV's lines after its two header lines, without their line ends.
-    static QList<QByteArray> righeCsv()
-    {
-        QList<QByteArray> righe = readBytes(PERCORSO_GIACENZE_CSV()).split('\n');
-        EXPECT_EQ(righe.takeLast(), QByteArray());
-        for (QByteArray& r : righe)
-            r.chop(1);
-        return righe.mid(2);
-    }
+    static QList<QByteArray> righeCsv() { return csvRows(PERCORSO_GIACENZE_CSV()); }
 
     TempFolder cartella;
     DialogScript forms;

@@ -4,16 +4,14 @@
 #include "stock/UFORMS_STOCK.h"
 #include "stock/UPROD_GIACENZE.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 
 #include "tests/support/Golden.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserActions.h"
 
 #include <gtest/gtest.h>
 
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 namespace {
@@ -24,14 +22,13 @@ GoldenOutputs giacenzeDaMenu(const QStringList& parole, const TempFolder&)
 {
     REGISTRA_FORMS_STOCK();
     DialogScript script;
-    script.then<TFPROD_GIACENZE>([](TFPROD_GIACENZE& f) {
-        activate(f);
-        f.BCONF->setFocus();
-        click(f.BCONF);
-        click(f.BABBANDONA);
-    });
-    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(parole.value(0).toInt()));
+    useFromMenu<TFPROD_GIACENZE>(
+        script, parole.value(0).toInt(),
+        [](TFPROD_GIACENZE& f) {
+            f.BCONF->setFocus();
+            click(f.BCONF);
+        },
+        {.previews = 1});
     ui::destroyForms();
     return {{QStringLiteral("GIACENZE.CSV"), readBytes(PERCORSO_GIACENZE_CSV())}};
 }

@@ -9,8 +9,6 @@
 #include "stock/UPROD_RIC_MOVIMENTI.h"
 #include "stock/UPROD_RIC_MOVIMENTI_TUTTI.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/ULISTVIEW.h"
@@ -24,6 +22,7 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -95,18 +94,12 @@ void cerca(TFRICERCA_MOVIMENTI& f, const Criteri& c)
 // The CSV's lines, without their line ends.
 QList<QByteArray> lineeCsv()
 {
-    QList<QByteArray> righe = readBytes(PERCORSO_RIC_MOVIMENTI_CSV()).split('\n');
-    EXPECT_EQ(righe.takeLast(), QByteArray());
-    for (QByteArray& r : righe) {
-        EXPECT_TRUE(r.endsWith('\r'));
-        r.chop(1);
-    }
-    return righe;
+    return csvLines(PERCORSO_RIC_MOVIMENTI_CSV());
 }
 
 QList<QByteArray> righeCsv()
 {
-    return lineeCsv().mid(2);
+    return csvRows(PERCORSO_RIC_MOVIMENTI_CSV());
 }
 
 // Each CSV row as its date, code and lot, and its sixth field.
@@ -137,19 +130,10 @@ protected:
     template <class F>
     void usa(int azione, const std::function<void(F&)>& utente, int anteprimePreviste = 1, std::int32_t deposito = -1)
     {
-        if (azione == RICERCA_DEPOSITO)
-            forms.then<TFLISTVIEW>(pickRecord(deposito));
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente,
+                       {.picked = azione == RICERCA_DEPOSITO ? std::optional(deposito) : std::nullopt,
+                        .previews = anteprimePreviste,
+                        .previewsOpened = &anteprime});
     }
 
     // Either search, as the action opens it.
@@ -693,15 +677,8 @@ GoldenOutputs ricercaDaMenu(int azione, const QStringList& parole)
             c.lotto = valore;
     }
     DialogScript script;
-    if (deposito >= 0)
-        script.then<TFLISTVIEW>(pickRecord(deposito));
-    script.then<F>([&](F& f) {
-        activate(f);
-        cerca(f, c);
-        click(f.BABBANDONA);
-    });
-    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+    useFromMenu<F>(script, azione, [&](F& f) { cerca(f, c); },
+                   {.picked = deposito >= 0 ? std::optional(deposito) : std::nullopt, .previews = 1});
     ui::destroyForms();
     return {{QStringLiteral("RIC_MOVIMENTI.CSV"), readBytes(PERCORSO_RIC_MOVIMENTI_CSV())}};
 }

@@ -11,8 +11,6 @@
 #include "stock/UPROD_VUOTI_RIC.h"
 #include "stock/UPROD_VUOTI_SIT.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/ULISTVIEW.h"
@@ -25,6 +23,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Golden.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -37,7 +36,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -76,20 +74,6 @@ void conferma(TFRICERCA_PERIODO& f, const QString& dal, const QString& al)
     click(f.BCONF);
 }
 
-// A CSV file's lines without their line ends; `intestazione` the first two.
-QList<QByteArray> righeCsv(const QString& percorso, QList<QByteArray>* intestazione = nullptr)
-{
-    QList<QByteArray> righe = readBytes(percorso).split('\n');
-    EXPECT_EQ(righe.takeLast(), QByteArray()) << "every line ends with CR LF";
-    for (QByteArray& r : righe) {
-        EXPECT_TRUE(r.endsWith('\r'));
-        r.chop(1);
-    }
-    if (intestazione)
-        *intestazione = righe.mid(0, 2);
-    return righe.mid(2);
-}
-
 // The sum of a column of numbers of the CSV rows.
 double sommaCsv(const QList<QByteArray>& righe, int colonna)
 {
@@ -113,13 +97,8 @@ GoldenOutputs esegui(int azione, const QStringList& parole, const QString& perco
 {
     REGISTRA_FORMS_STOCK();
     DialogScript script;
-    script.then<F>([&](F& f) {
-        activate(f);
-        conferma(f, parole.value(0), parole.value(1));
-        click(f.BABBANDONA);
-    });
-    script.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+    useFromMenu<F>(
+        script, azione, [&](F& f) { conferma(f, parole.value(0), parole.value(1)); }, {.previews = 1});
     ui::destroyForms();
     return {{QFileInfo(percorsoCsv).fileName(), readBytes(percorsoCsv)}};
 }
@@ -154,19 +133,8 @@ protected:
              int anteprimePreviste = 1)
     {
         DialogScript forms;
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBANDONA);
-        });
-        if (prima)
-            prima(forms);
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente,
+                       {.meanwhile = prima, .previews = anteprimePreviste, .previewsOpened = &anteprime});
     }
 
     void situazione(const std::function<void(TFPROD_VUOTI_SIT&)>& utente,
@@ -260,7 +228,7 @@ TEST_F(Vuoti, TheBalanceCountsEachCustomersEmptiesPerCodeOverThePeriod)
             },
             cliente(c.cliente));
         EXPECT_EQ(anteprime, 1);
-        const QList<QByteArray> righe = righeCsv(PERCORSO_SITUAZIONE_VUOTI_CSV());
+        const QList<QByteArray> righe = csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV());
         EXPECT_EQ(righe, c.righe);
 
         ASSERT_TRUE(elenco);
@@ -297,12 +265,12 @@ TEST_F(Vuoti, ASaleWithFreeAndReturnedUnitsSendsOutTheirSumAndACreditNoteTakesBa
                 conferma(f, giorno, giorno);
             },
             cliente(ROSSI));
-        EXPECT_EQ(righeCsv(PERCORSO_SITUAZIONE_VUOTI_CSV()), c.situazione);
+        EXPECT_EQ(csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV()), c.situazione);
         ricerca([&](TFPROD_VUOTI_RIC& f) {
             f.CODICE->setText(QStringLiteral("K30"));
             conferma(f, giorno, giorno);
         });
-        EXPECT_EQ(righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV()), c.movimenti);
+        EXPECT_EQ(csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV()), c.movimenti);
     }
 }
 
@@ -314,7 +282,7 @@ TEST_F(Vuoti, AReturnWithoutAnOutgoingRowIsLeftOutOfTheBalanceButListedInTheSear
         tick(*f.CZERO);
         conferma(f, DAL, AL);
     });
-    for (const QByteArray& riga : righeCsv(PERCORSO_SITUAZIONE_VUOTI_CSV()))
+    for (const QByteArray& riga : csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV()))
         EXPECT_FALSE(riga.contains("CASSA50")) << riga.toStdString();
 
     ricerca([](TFPROD_VUOTI_RIC& f) {
@@ -323,7 +291,7 @@ TEST_F(Vuoti, AReturnWithoutAnOutgoingRowIsLeftOutOfTheBalanceButListedInTheSear
         EXPECT_EQ(f.CODICE->text(), QStringLiteral("CASSA50"));
         EXPECT_EQ(f.DESCOD->toPlainText(), QStringLiteral("Cassa da 50"));
     });
-    EXPECT_EQ(righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV()),
+    EXPECT_EQ(csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV()),
               QList<QByteArray>{"01/02/2016;0;3,00000;CASSA50; RIENTRO da BAR BIANCHI Cassa da 50;"});
 }
 
@@ -350,7 +318,7 @@ TEST_F(Vuoti, AReturnCountsUnderARowMadeByTheEndOfItsYear)
                 conferma(f, QString::fromLatin1(c.dal), QString::fromLatin1(c.al));
             },
             cliente(VERDI));
-        EXPECT_EQ(righeCsv(PERCORSO_SITUAZIONE_VUOTI_CSV()), c.righe);
+        EXPECT_EQ(csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV()), c.righe);
     }
 }
 
@@ -453,7 +421,7 @@ TEST_F(Vuoti, TheSearchListsTheMovementsOfTheCodeAndCustomerInDateOrder)
             },
             cliente(c.cliente));
         EXPECT_EQ(anteprime, 1);
-        const QList<QByteArray> righe = righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV());
+        const QList<QByteArray> righe = csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV());
         EXPECT_EQ(righe, c.righe);
 
         ASSERT_TRUE(elenco);
@@ -494,7 +462,7 @@ TEST_F(Vuoti, TheSearchCodeIsLookedUpInTheEmptiesTable)
             EXPECT_EQ(f.DESCOD->toPlainText(), c.descrizione);
         });
         QList<QByteArray> intestazione;
-        EXPECT_EQ(righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV(), &intestazione).size(), c.righe);
+        EXPECT_EQ(csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV(), &intestazione).size(), c.righe);
         EXPECT_EQ(intestazione, (QList<QByteArray>{"Data;Uscite;Rientri;Codice;Note / Descrizione;", " ;;;;;;;;;;"}));
     }
 
@@ -520,7 +488,7 @@ TEST_F(Vuoti, TheSearchCodeIsLookedUpInTheEmptiesTable)
         [](DialogScript& forms) { forms.then<TFLISTVIEW>(pickRecord(1)).then<TFLISTVIEW>(pickRecord(VERDI)); }, 2);
     shell::setOpenHook(apri);
     EXPECT_EQ(aperti, QStringList{PERCORSO_MOVIMENTI_VUOTI_CSV()});
-    EXPECT_EQ(righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV()).size(), 18) << "every code and customer after the reset";
+    EXPECT_EQ(csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV()).size(), 18) << "every code and customer after the reset";
 }
 
 // The texts of the search's rows are cut to their fields, 50 characters for the
@@ -551,7 +519,7 @@ TEST_F(Vuoti, TheSearchRowsTextsAreCutToTheirFieldsAndKeepTheNotesOwnBlanks)
                         })});
 
     ricerca([](TFPROD_VUOTI_RIC& f) { conferma(f, QStringLiteral("01/01/2017"), QStringLiteral("31/12/2017")); });
-    EXPECT_EQ(righeCsv(PERCORSO_MOVIMENTI_VUOTI_CSV()),
+    EXPECT_EQ(csvRows(PERCORSO_MOVIMENTI_VUOTI_CSV()),
               (QList<QByteArray>{
                   "01/02/2017;1,00000;0;BIONDA-FUSTO;K30 BIONDA IN FUSTO DA TRENTA LITRI CON SPINATORE \\DDT n. 5 "
                   "BIRRERIA ROSSI SRL   "

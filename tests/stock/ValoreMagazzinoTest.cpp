@@ -15,8 +15,6 @@
 #include "stock/UPROD_VALORE_MAGAZZINO.h"
 #include "stock/UPROD_VALORE_MAG_ACQUISTI.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/IoStats.h"
@@ -28,6 +26,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/stock/AcquistiTest.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -39,7 +38,6 @@
 #include <QDate>
 #include <QDirIterator>
 #include <QLabel>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include <functional>
@@ -215,20 +213,6 @@ void seminaAcquisti(int anno)
     scriviRegistro(anno - 2, 12, {{fattura(1, anno - 2), {rigaAcquisto(1, "ORZO", "L9", 1.10)}}});
 }
 
-// A CSV file's lines without their line ends; `intestazione` the first two.
-QList<QByteArray> righeCsv(const QString& percorso, QList<QByteArray>* intestazione = nullptr)
-{
-    QList<QByteArray> righe = readBytes(percorso).split('\n');
-    EXPECT_EQ(righe.takeLast(), QByteArray()) << "every line ends with CR LF";
-    for (QByteArray& r : righe) {
-        EXPECT_TRUE(r.endsWith('\r'));
-        r.chop(1);
-    }
-    if (intestazione)
-        *intestazione = righe.mid(0, 2);
-    return righe.mid(2);
-}
-
 double numeroCsv(const QByteArray& riga, int colonna)
 {
     return QString::fromLatin1(riga.split(';').value(colonna)).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
@@ -267,8 +251,7 @@ struct StatoDati {
 
 StatoDati statoDati(const QString& cartella)
 {
-    StatoDati stato{folderSnapshot(cartella), {}};
-    std::erase_if(stato.file, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
+    StatoDati stato{dataFiles(cartella), {}};
     QDirIterator it(cartella, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         stato.cartelle << it.next();
@@ -301,21 +284,11 @@ protected:
              const std::function<void(DialogScript&)>& prima = {})
     {
         DialogScript forms;
-        if (azione == VALORE_DEPOSITO)
-            forms.then<TFLISTVIEW>(pickRecord(ID_DEPOSITO_NORD));
-        forms.then<F>([&](F& f) {
-            activate(f);
-            utente(f);
-            click(f.BABBAN);
-        });
-        if (prima)
-            prima(forms);
-        for (int i = 0; i < anteprimePreviste; ++i)
-            forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
-                ++anteprime;
-                d.reject();
-            });
-        ESEGUI_GESTORE(*CERCA_AZIONE(azione));
+        useFromMenu<F>(forms, azione, utente,
+                       {.picked = azione == VALORE_DEPOSITO ? std::optional(ID_DEPOSITO_NORD) : std::nullopt,
+                        .meanwhile = prima,
+                        .previews = anteprimePreviste,
+                        .previewsOpened = &anteprime});
     }
 
     // The category typed, the option chosen, the focus into "&CONFERMA", the click.
@@ -390,7 +363,7 @@ TEST_F(ValoreMagazzino, EachRoadValuesItsStockFilesSummedPerCode)
         });
         EXPECT_EQ(anteprime, 1);
         QList<QByteArray> intestazione;
-        const QList<QByteArray> righe = righeCsv(PERCORSO_VALORI_CSV(), &intestazione);
+        const QList<QByteArray> righe = csvRows(PERCORSO_VALORI_CSV(), &intestazione);
         EXPECT_EQ(intestazione, (QList<QByteArray>{"Codice;Descrizione;U.M.;Giacenza;Valore;", ";;;;;;;;;;"}));
         EXPECT_EQ(righe, c.righe);
 
@@ -416,7 +389,7 @@ TEST_F(ValoreMagazzino, ThreeLotsOfOneBeerMakeOneRowAtTheFirstPriceOfTheList)
         confermaVendite(f, QStringLiteral("BAR"), TIPO_VALORE_VENDITE::BOTTIGLIE);
         elenco = f.elenco();
     });
-    EXPECT_EQ(righeCsv(PERCORSO_VALORI_CSV()), QList<QByteArray>{"BIONDA-33;BIONDA 33 CL;PZ;30,00000;37,50;"});
+    EXPECT_EQ(csvRows(PERCORSO_VALORI_CSV()), QList<QByteArray>{"BIONDA-33;BIONDA 33 CL;PZ;30,00000;37,50;"});
     ASSERT_TRUE(elenco);
     ASSERT_EQ(elenco->righe.size(), 1u);
     EXPECT_EQ(elenco->righe[0], (QStringList{"BIONDA-33", "BIONDA 33 CL", "PZ", "30", "37,50"}));
@@ -454,7 +427,7 @@ TEST_F(ValoreMagazzino, EachOptionTakesItsClassesAndTheBottlesAndKegsByTheirCont
             confermaVendite(f, QStringLiteral("BAR"), c.tipo);
         });
         QStringList codici;
-        for (const QByteArray& r : righeCsv(PERCORSO_VALORI_CSV()))
+        for (const QByteArray& r : csvRows(PERCORSO_VALORI_CSV()))
             codici << QString::fromLatin1(r.split(';').value(0));
         EXPECT_EQ(codici, c.codici);
     }
@@ -496,7 +469,7 @@ TEST_F(ValoreMagazzino, APriceListMissingIsRefusedAndTheCategoryPickerOffered)
             [](DialogScript& forms) { forms.then<TFLISTVIEW>(pickRecord(1)); });
         EXPECT_TRUE(messaggi.requests().empty());
         EXPECT_EQ(anteprime, 1);
-        EXPECT_EQ(righeCsv(PERCORSO_VALORI_CSV()).size(), 6);
+        EXPECT_EQ(csvRows(PERCORSO_VALORI_CSV()).size(), 6);
     }
     {
         SCOPED_TRACE("the button beside the field");
@@ -530,7 +503,7 @@ TEST_F(ValoreMagazzino, EachLotIsPricedByThePurchaseLineThatBroughtItIn)
     });
     EXPECT_EQ(anteprime, 1);
     QList<QByteArray> intestazione;
-    const QList<QByteArray> righe = righeCsv(PERCORSO_VALORE_ACQUISTI_CSV(), &intestazione);
+    const QList<QByteArray> righe = csvRows(PERCORSO_VALORE_ACQUISTI_CSV(), &intestazione);
     EXPECT_EQ(intestazione, (QList<QByteArray>{"Codice;Descrizione;U.M.;Giacenza;Valore;", ";;;;;;;;;;"}));
     EXPECT_EQ(righe, (QList<QByteArray>{
                          "CARAMELLO;MALTO CARAMELLO;KG;-4,00000;0,00;",  // bought at 1,50, negative: at the fallback, 0
@@ -591,7 +564,7 @@ TEST_F(ValoreMagazzino, ThePurchaseOptionsTakeRawOrPackagingMaterials)
             chooseOption(*f.RTIPO, c.tipo);
             confermaAcquisti(f);
         });
-        const QList<QByteArray> righe = righeCsv(PERCORSO_VALORE_ACQUISTI_CSV());
+        const QList<QByteArray> righe = csvRows(PERCORSO_VALORE_ACQUISTI_CSV());
         EXPECT_EQ(righe.size(), c.righe);
         EXPECT_EQ(righe.contains("TAPPI;TAPPI A CORONA;PZ;1000,00000;10,00;"),
                   c.tipo != TIPO_VALORE_ACQUISTI::MATERIE_PRIME);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrintPreviewDialog>
+
 MessageScript::MessageScript()
 {
     m_previous = ui::setMessageHook([this](const ui::MessageRequest& r) {
@@ -83,4 +85,14 @@ int DialogScript::run(QDialog& dialog)
         dialog.reject();
     }
     return dialog.result();
+}
+
+void closePreviews(DialogScript& script, int count, int* opened)
+{
+    for (int i = 0; i < count; ++i)
+        script.then<QPrintPreviewDialog>([opened](QPrintPreviewDialog& d) {
+            if (opened)
+                ++*opened;
+            d.reject();
+        });
 }

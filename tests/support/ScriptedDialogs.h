@@ -59,3 +59,7 @@ private:
     std::deque<std::function<bool(QDialog&)>> m_handlers;
     ui::ExecHook m_previous;
 };
+
+// Queues `count` print previews: each, as it opens, is counted into `opened`
+// (when given) and closed.
+void closePreviews(DialogScript& script, int count = 1, int* opened = nullptr);

@@ -51,6 +51,25 @@ QByteArray readBytes(const QString& path)
     return f.readAll();
 }
 
+QList<QByteArray> csvLines(const QString& path)
+{
+    QList<QByteArray> lines = readBytes(path).split('\n');
+    EXPECT_EQ(lines.takeLast(), QByteArray()) << "every line ends with CR LF";
+    for (QByteArray& line : lines) {
+        EXPECT_TRUE(line.endsWith('\r')) << line.constData();
+        line.chop(1);
+    }
+    return lines;
+}
+
+QList<QByteArray> csvRows(const QString& path, QList<QByteArray>* header)
+{
+    const QList<QByteArray> lines = csvLines(path);
+    if (header)
+        *header = lines.mid(0, 2);
+    return lines.mid(2);
+}
+
 void writeBytesFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
@@ -78,16 +97,12 @@ void makeOld(const QString& path)
     ::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0);
 }
 
-namespace {
-
 std::map<QString, QByteArray> dataFiles(const QString& folder)
 {
     auto files = folderSnapshot(folder);
     std::erase_if(files, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
     return files;
 }
-
-} // namespace
 
 int writeStepsOf(const std::function<void()>& beforeWriting, const std::function<void()>& action)
 {

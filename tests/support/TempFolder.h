@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,10 +29,19 @@ QString fixturePath(const QString& relative);
 QByteArray readBytes(const QString& path);
 void writeBytesFile(const QString& path, const QByteArray& bytes);
 
+// A CSV file's lines without their line ends; a line that does not end with CR LF
+// fails the test.
+QList<QByteArray> csvLines(const QString& path);
+// Its rows: the lines after its two header lines, which go into `header` when given.
+QList<QByteArray> csvRows(const QString& path, QList<QByteArray>* header = nullptr);
+
 // Every file under the folder with its bytes, but for the journal folder and the
 // facts the workstation keeps about the files (a cache, rewritten after a scan):
 // two snapshots are equal when an operation left every data file as it was.
 std::map<QString, QByteArray> folderSnapshot(const QString& folder);
+// The same without the work files of the temporary folder: what an operation
+// that only reads the data must leave as it was.
+std::map<QString, QByteArray> dataFiles(const QString& folder);
 
 // Sets the file's modification time an hour back: a lock marker left long ago.
 void makeOld(const QString& path);

@@ -1,0 +1,166 @@
+// Measures the enquiries that read years of journals and registers, each as its
+// confirmation runs it (the rows, the work files, the CSV saved and the list;
+// the preview's drawing of the pages is not counted): the movement search of one
+// deposit and of every deposit (stock/UPROD_RIC_MOVIMENTI, _TUTTI), the stock for
+// a period (stock/UPROD_GIACENZE_PERIODO, UPROD_TUTTE_GIACENZE_PERIODO), the
+// litres moved (stock/UPROD_RIC_LITRI) and the empties balance
+// (stock/UPROD_VUOTI_SIT).
+//
+// The folder: ten years (or `years`) of the main warehouse's journal at the
+// size of bench_registrazione (20,000 movements a year at 1x, 200,000 at 10x:
+// genera), the journals of three deposits, the company shop (10000) and two of
+// "MAGAZZINI.TAB" (1 and 2), a tenth of that each, of loads and unloads of
+// several kinds (generaGiornali), and the sales of every year (generaVendite: as
+// many documents as bench_registrazione's, of 5 lines, one article in four
+// returnable) with the returns of empties. One article a lot, each with its
+// default line.
+//
+// The operations, each on the newest year (01/01/2026 to 31/12/2026):
+// - the movement search of the main warehouse for one article: its page with
+//   the running stock, whose opening reads every journal from 2014;
+// - the stock for a period of every product of the main warehouse, by lot: every
+//   journal from 2014 counted, each row with its article's default line;
+// - the same over the main warehouse and the three deposits, ticked;
+// - the movement search over every deposit for one article;
+// - the litres moved of every product in the main warehouse, the shop and the
+//   deposits;
+// - the empties balance of every customer: the year's sales registers with
+//   their lines, and its returns.
+// Target of each: within twice the stream of the files it read, each whole
+// once, in the same round. BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_ricerche_giacenze [runs=5] [years=10]
+
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "core/UCSV.h"
+#include "core/UGLOBALI.h"
+#include "platform/ui/CheckList.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/TextEdit.h"
+#include "stock/UPROD_GIACENZE_PERIODO.h"
+#include "stock/UPROD_RIC_LITRI.h"
+#include "stock/UPROD_RIC_MOVIMENTI.h"
+#include "stock/UPROD_RIC_MOVIMENTI_TUTTI.h"
+#include "stock/UPROD_TUTTE_GIACENZE_PERIODO.h"
+#include "stock/UPROD_VUOTI_SIT.h"
+
+#include <QApplication>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+// The deposits besides the main warehouse: the company shop and two of "MAGAZZINI.TAB".
+constexpr std::int32_t kDepositiElenco[] = {1, 2};
+// A deposit's journal holds this fraction of the main warehouse's movements.
+constexpr int kFrazioneDeposito = 10;
+constexpr int kRigheVendita = 5;
+// The article searched: one of the lots of every size.
+const QString kArticolo = QStringLiteral("ART000123");
+
+// A search form whose confirmation runs without its preview: what BCONFClick
+// does before it opens the preview.
+template <class F>
+class Confermata : public F {
+public:
+    // The criteria read as the focus enters BCONF (untimed), for the period of the newest year.
+    bool prepara()
+    {
+        this->DALLADATA->setText(QStringLiteral("01/01/2026"));
+        this->ALLADATA->setText(QStringLiteral("31/12/2026"));
+        return this->BCONFEnter();
+    }
+
+    // The rows into the CSV, saved under its name, and the report returned.
+    bool conferma()
+    {
+        FileCsv csv;
+        const std::unique_ptr<report::ReportJob> stampa = this->cerca(this->periodo(), csv);
+        csv.salva(QFileInfo(this->percorsoCsv()).fileName());
+        return stampa != nullptr;
+    }
+};
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerche_giacenze"), anni, d);
+    const int movimentiDeposito = d.movimenti / kFrazioneDeposito;
+    // genera's journal of the shop has as many movements as the main warehouse's: replaced.
+    bench::generaGiornali(CODICE_DEPOSITO::SPACCIO, anni, movimentiDeposito, d.lotti);
+    for (const std::int32_t deposito : kDepositiElenco)
+        bench::generaGiornali(deposito, anni, movimentiDeposito, d.lotti);
+    bench::generaDepositi({std::begin(kDepositiElenco), std::end(kDepositiElenco)});
+    bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita);
+    std::printf("deposits 10000, 1 and 2: %s movements a year each\n", qPrintable(bench::migliaia(movimentiDeposito)));
+    ::sync();
+    // Nothing of the data changes: only the work files and the CSVs of the temporary folder.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
+
+    Confermata<TFPROD_RIC_MOVIMENTI> ricerca;
+    ricerca.show();
+    ricerca.CODICE->setText(kArticolo);
+    Confermata<TFPROD_GIACENZE_PERIODO> giacenze;
+    giacenze.show();
+    Confermata<TFPROD_TUTTE_GIACENZE_PERIODO> tutteGiacenze;
+    tutteGiacenze.show();
+    tutteGiacenze.ELENCO->setAllChecked(false);
+    // the shop and the two deposits; not the van sales nor the goods set aside
+    for (int i = 0; i < tutteGiacenze.ELENCO->count(); ++i) {
+        const QString nome = tutteGiacenze.ELENCO->itemText(i);
+        tutteGiacenze.ELENCO->setChecked(i, nome.startsWith(QStringLiteral("SPACCIO"))
+                                                || nome.startsWith(QStringLiteral("DEPOSITO")));
+    }
+    Confermata<TFPROD_RIC_MOVIMENTI_TUTTI> ricercaTutti;
+    ricercaTutti.show();
+    ricercaTutti.CODICE->setText(kArticolo);
+    Confermata<TFPROD_RIC_LITRI> litri;
+    litri.show();
+    Confermata<TFPROD_VUOTI_SIT> vuoti;
+    vuoti.show();
+
+    std::vector<bench::Misura> misure = {
+        {.nome = "search, one article", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "period stock, all", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "period stock, 4 dep.", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "search, all deposits", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "litres, a year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "empties, a year", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        const auto misura = [&](bench::Misura& m, auto& form, auto esito) {
+            if (!form.prepara()) {
+                std::printf("  %s: the criteria were refused\n", m.nome);
+                return;
+            }
+            banco.misura(m, [&] { return form.conferma() && esito(form); }, pesa);
+        };
+        misura(misure[0], ricerca, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
+        misura(misure[1], giacenze, [&](auto& f) { return f.elenco() && int(f.elenco()->righe.size()) == d.lotti; });
+        misura(misure[2], tutteGiacenze,
+               [&](auto& f) { return f.elenco() && int(f.elenco()->righe.size()) == d.lotti; });
+        misura(misure[3], ricercaTutti, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
+        misura(misure[4], litri, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
+        misura(misure[5], vuoti, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
+    });
+    for (QWidget* f : std::initializer_list<QWidget*>{&ricerca, &giacenze, &tutteGiacenze, &ricercaTutti, &litri, &vuoti})
+        f->hide();
+    return misure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The enquiries are forms: drawn off screen.
+    bench::offscreenUnlessSet();
+    QApplication app(argc, argv);
+    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, 1, esegui));
+    bench::stampaLegenda();
+    return 0;
+}

@@ -1,0 +1,302 @@
+// Measures the stock lists and valuations that only read (stock/UPROD_VALORE_MAG_ACQUISTI,
+// UPROD_GIACENZE_P_CONTI, UPROD_SOTTO_SCORTA, UPROD_VALORE_MAGAZZINO) at the two
+// sizes of bench_registrazione, on a data folder of their own: the main
+// warehouse's stock file of one lot for each article (2,000 or 20,000 articles:
+// raw materials, packaging materials, own beer, bought goods and packs by turns,
+// one lot in 50 exhausted), the stock files of the shop, of the van sales, of two
+// deposits of "MAGAZZINI.TAB" and of the goods set aside for orders, each holding
+// a lot of every saleable article; each article's default line (its class, an
+// average cost, a minimum stock, its purchase and sales categories among 40 each
+// of "CAT_COSTI.TAB" and "CAT_RICAVI.TAB", its container); the price list
+// "LISTINO_BAR_G.DAT" of the category "BAR" of "CATLISTINI.TAB", a price for
+// every saleable article; and six years of purchase registers ("ACQ_CARDDT" to
+// "ACQ_DIVERSI", generaAcquisti: 2,000 documents of 10 lines a year) that bought
+// every article but the last one in 20, whose lots are then valued at their
+// average cost.
+//
+// Each operation is what the form's confirmation computes before the preview
+// opens: the rows, its list (ElencoStock) and its CSV saved into the temporary
+// folder; the pages are not drawn:
+// - the purchase valuation of every raw and packaging material (RTIPO "Tutti"):
+//   each lot priced from the registers of this year and the five before;
+// - the stock per account category of every deposit (-100, every class);
+// - the articles below their minimum stock, every deposit ticked;
+// - the sales valuation of every deposit (-100) at the list "BAR": the
+//   default option (every saleable class), and the bottles only, which reads
+//   the articles' default lines for their container.
+// Target of each: within twice the stream of the files it read (each whole,
+// once). BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_valori_giacenze [runs=5]
+
+#include "CartellaBench.h"
+
+#include "core/UCSV.h"
+#include "core/UGLOBALI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_LISTINI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/Paths.h"
+#include "stock/UKIT_MOVIMENTI.h"
+#include "stock/UPROD_GIACENZE_P_CONTI.h"
+#include "stock/UPROD_SOTTO_SCORTA.h"
+#include "stock/UPROD_VALORE_MAGAZZINO.h"
+#include "stock/UPROD_VALORE_MAG_ACQUISTI.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAnniAcquisti = 6;
+constexpr int kDocumentiAcquisto = 2000; // a year, in all its registers
+constexpr int kRigheAcquisto = 10;
+// One article in this many was never bought: its lots are valued at its average cost.
+constexpr int kOgniMaiAcquistato = 20;
+// One lot in this many of the main warehouse is exhausted.
+constexpr int kOgniEsaurito = 50;
+constexpr int kCategorie = 40; // of costs and of revenues each
+const QString kCategoriaListino = QStringLiteral("BAR");
+// The deposits of "MAGAZZINI.TAB".
+const std::vector<std::int32_t> kDepositiUtente = {1, 2};
+
+// The class of the article i: raw material, packaging, own beer (bottles and kegs
+// by turns), bought goods and packs by turns.
+std::int32_t classe(int i)
+{
+    switch (i % 4) {
+    case 0:
+        return TIPO_ARTICOLO::MP;
+    case 1:
+        return TIPO_ARTICOLO::CN;
+    case 2:
+        return TIPO_ARTICOLO::BF;
+    default:
+        return (i / 4) % 2 ? TIPO_ARTICOLO::PF : TIPO_ARTICOLO::CB;
+    }
+}
+
+bool vendibile(int i)
+{
+    const std::int32_t c = classe(i);
+    return c == TIPO_ARTICOLO::PF || c == TIPO_ARTICOLO::BF || c == TIPO_ARTICOLO::CB;
+}
+
+// The lot of the article i in the main warehouse (the lot of the purchase
+// registers' oldest year) or in another deposit.
+REC_ARTICOLO lottoDi(int i, bool principale)
+{
+    REC_ARTICOLO r = bench::lotto(i);
+    r.TIPO_ARTICOLO = classe(i);
+    r.UNITA_MISURA.setBytes(classe(i) == TIPO_ARTICOLO::MP ? "KG" : "PZ");
+    r.UNITA_MISURA.fillBlanks();
+    r.QUANTITA = principale ? (i % kOgniEsaurito == 7 ? 0 : 200 + i % 1000) : 10 + i % 90;
+    return r;
+}
+
+REC_DETTAGLIO rigaPredefinita(int i)
+{
+    const REC_ARTICOLO a = bench::lotto(i);
+    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+    r.TIPO_ARTICOLO = classe(i);
+    r.CODICE.setBytes(a.CODICE.trimmedBytes());
+    r.DESCRIZIONE.setText(QStringLiteral("Articolo %1").arg(i));
+    r.UNITA_MISURA.setBytes(classe(i) == TIPO_ARTICOLO::MP ? "KG" : "PZ");
+    r.PREZZO = 2.5 + (i % 10) / 4.0;  // the average cost
+    r.SCORTA_MINIMA = 300 * (i % 5); // none for one article in five
+    // every class meets every category of its side
+    r.CONTO_ACQUISTI = 5 + ((i / 4) % kCategorie + 1) / 10000.0;
+    r.CONTO_VENDITE = 7 + ((i / 4) % kCategorie + 1) / 10000.0;
+    r.TIPO_CONTENITORE = (i / 4) % 2;
+    r.ALIQUOTA_IVA = 22;
+    dati::RIEMPI(r);
+    return r;
+}
+
+std::vector<REC_TABELLA> categorie(int mastro, const QString& nome)
+{
+    std::vector<REC_TABELLA> tabella;
+    for (int c = 1; c <= kCategorie; ++c) {
+        REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+        t.ID = c;
+        t.DOUBL[0] = mastro + c / 10000.0;
+        t.STR200.setText(QStringLiteral("%1 %2").arg(nome).arg(c));
+        tabella.push_back(dati::padded(t));
+    }
+    return tabella;
+}
+
+QByteArray datiGen(const char* nome)
+{
+    return QFile::encodeName(files::joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(nome)));
+}
+
+// What the lists expect of the generated folder.
+struct Attesi {
+    std::size_t lottiAcquisti = 0; // lots of raw and packaging materials in stock
+    std::size_t codiciVendita = 0; // saleable codes in stock
+    std::size_t bottiglie = 0;     // of which own beer in bottles
+};
+
+// The folder described at the top, the data files written straight to the disk.
+Attesi generaValori(int articoli)
+{
+    Attesi attesi;
+    std::vector<REC_ARTICOLO> codifiche, principale, deposito;
+    std::vector<REC_DETTAGLIO> listino;
+    for (int i = 0; i < articoli; ++i) {
+        REC_ARTICOLO a = lottoDi(i, true);
+        principale.push_back(a);
+        const bool inGiacenza = a.QUANTITA != 0;
+        if (!vendibile(i) && inGiacenza)
+            ++attesi.lottiAcquisti;
+        if (vendibile(i)) {
+            deposito.push_back(lottoDi(i, false));
+            ++attesi.codiciVendita;
+            if (classe(i) == TIPO_ARTICOLO::BF && (i / 4) % 2 == 0)
+                ++attesi.bottiglie;
+            REC_DETTAGLIO prezzo = rigaPredefinita(i);
+            prezzo.ID = static_cast<std::int32_t>(listino.size()) + 1;
+            prezzo.PREZZO_F1 = 3 + (i % 7) / 2.0;
+            listino.push_back(prezzo);
+        }
+        a.LOTTO.blank();
+        codifiche.push_back(a);
+        bench::scrivi(QFile::encodeName(FILE_DESCRIZIONE(a.ID)), std::vector<REC_DETTAGLIO>{rigaPredefinita(i)});
+    }
+    bench::scrivi(QFile::encodeName(FILE_CODIFICHE()), codifiche);
+    bench::scrivi(QFile::encodeName(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)), principale);
+    std::vector<std::int32_t> altri = {CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::TENTATA_VENDITA,
+                                       CODICE_DEPOSITO::ORDINI};
+    altri.insert(altri.end(), kDepositiUtente.begin(), kDepositiUtente.end());
+    for (const std::int32_t codice : altri)
+        bench::scrivi(QFile::encodeName(FILE_GIACENZE(codice)), deposito);
+    bench::generaDepositi(kDepositiUtente);
+
+    REC_TABELLA categoria = dati::nuovo<REC_TABELLA>();
+    std::vector<REC_TABELLA> categorieListini;
+    for (const char* nome : {"BAR", "INGROSSO", "PUB"}) {
+        categoria.ID = static_cast<std::int32_t>(categorieListini.size()) + 1;
+        categoria.STR200.setText(QString::fromLatin1(nome));
+        categorieListini.push_back(dati::padded(categoria));
+    }
+    bench::scrivi(datiGen("CATLISTINI.TAB"), categorieListini);
+    bench::scrivi(QFile::encodeName(*listini::PERCORSO_LISTINO_CATEGORIA(kCategoriaListino)), listino);
+    bench::scrivi(datiGen("CAT_COSTI.TAB"), categorie(5, QStringLiteral("Acquisti di")));
+    bench::scrivi(datiGen("CAT_RICAVI.TAB"), categorie(7, QStringLiteral("Vendite di")));
+
+    bench::generaAcquisti(dati::REGISTRI_VALORE_ACQUISTI, kAnniAcquisti, articoli - articoli / kOgniMaiAcquistato,
+                          kDocumentiAcquisto, kRigheAcquisto);
+    std::printf("stock: %s articles, each its default line; %s lots in the main warehouse, %s in each of 5 other "
+                "deposits; a price list of %s rows\n",
+                qPrintable(bench::migliaia(articoli)), qPrintable(bench::migliaia(articoli)),
+                qPrintable(bench::migliaia(static_cast<std::int64_t>(deposito.size()))),
+                qPrintable(bench::migliaia(static_cast<std::int64_t>(listino.size()))));
+    return attesi;
+}
+
+// As the confirmation runs a list: its rows into the CSV, saved under its name.
+template <class Elenca>
+ElencoStock elencaESalva(const QString& nomeCsv, Elenca elenca)
+{
+    FileCsv csv;
+    ElencoStock elenco = elenca(csv);
+    csv.salva(nomeCsv);
+    return elenco;
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
+{
+    QTemporaryDir cartella(files::joinPath(QDir::tempPath(),
+                                           QStringLiteral("bench_valori_giacenze-%1-XXXXXX").arg(QLatin1String(d.nome))));
+    if (!cartella.isValid())
+        std::abort();
+    bench::preparaCartella(cartella.path());
+    std::printf("\n%s:\n", d.nome);
+    const Attesi attesi = generaValori(d.lotti);
+    ::sync();
+    // Nothing but the work files changes: the registers' bytes need not be kept.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(kAnniAcquisti, 0));
+
+    // The deposits the minimum-stock form lists, all ticked; every deposit for
+    // the other two lists, as their menu road sets it.
+    std::vector<std::int32_t> spuntati;
+    for (const REC_DITTA& deposito : ELENCO_DEPOSITI_CON_ORDINI())
+        spuntati.push_back(deposito.INTER1);
+    DEPOSITO_CORRENTE = dati::nuovo<REC_DITTA>();
+    DEPOSITO_CORRENTE.INTER1 = CODICE_DEPOSITO::TUTTI;
+    const QDate oggi = QDate::currentDate();
+
+    std::vector<bench::Misura> misure = {
+        {.nome = "purchase valuation", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "account categories", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "below minimum stock", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "sales valuation", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "sales val., bottles", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        banco.misura(misure[0], [&] {
+            const ElencoStock elenco = elencaESalva(QStringLiteral("VALORE_ACQUISTI.CSV"), [&](FileCsv& csv) {
+                return ELENCO_VALORE_ACQUISTI(dati::RIGHE_VALORE_ACQUISTI(TIPO_VALORE_ACQUISTI::TUTTI, oggi.year()),
+                                              oggi, csv);
+            });
+            return elenco.righe.size() == attesi.lottiAcquisti
+                   && std::none_of(elenco.righe.begin(), elenco.righe.end(),
+                                   [](const QStringList& r) { return r.value(4) == QStringLiteral("Non Trovato"); });
+        }, pesa);
+
+        banco.misura(misure[1], [&] {
+            const ElencoStock elenco = elencaESalva(QStringLiteral("GIACENZE.CSV"), [&](FileCsv& csv) {
+                const std::vector<REC_ARTICOLO> righe =
+                    dati::GIACENZE_PER_CONTO(DEPOSITO_CORRENTE.INTER1, GIACENZE_TUTTE_LE_CLASSI);
+                const NomiCategorie nomi;
+                SCRIVI_CSV_GIACENZE_P_CONTI(righe, nomi, csv);
+                return ELENCO_GIACENZE_P_CONTI(righe, nomi, oggi);
+            });
+            return elenco.righe.size() == std::size_t(2 * kCategorie)
+                   && std::none_of(elenco.righe.begin(), elenco.righe.end(),
+                                   [](const QStringList& r) { return r.value(2).isEmpty(); });
+        }, pesa);
+
+        banco.misura(misure[2], [&] {
+            const ElencoStock elenco = elencaESalva(QStringLiteral("SOTTO_SCORTA.CSV"), [&](FileCsv& csv) {
+                return ELENCO_SOTTO_SCORTA(dati::SCORTE_MINIME(spuntati), oggi, csv);
+            });
+            return !elenco.righe.empty();
+        }, pesa);
+
+        for (const auto& [misura, tipo, attese] :
+             {std::tuple{&misure[3], TIPO_VALORE_VENDITE::TUTTI, attesi.codiciVendita},
+              std::tuple{&misure[4], TIPO_VALORE_VENDITE::BOTTIGLIE, attesi.bottiglie}}) {
+            banco.misura(*misura, [&] {
+                const ElencoStock elenco = elencaESalva(QStringLiteral("VALORI.CSV"), [&](FileCsv& csv) {
+                    // the check of the list runs again at the click
+                    const dati::ListinoValori listino = dati::CONTROLLA_LISTINO_VALORI(kCategoriaListino);
+                    const std::vector<REC_ARTICOLO> righe =
+                        dati::RIGHE_VALORE_VENDITE(DEPOSITO_CORRENTE.INTER1, tipo, listino.percorso.value_or(QString()));
+                    return ELENCO_VALORE_VENDITE(righe, DEPOSITO_CORRENTE, oggi, csv);
+                });
+                return elenco.righe.size() == attese;
+            }, pesa);
+        }
+    });
+    return misure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // No form is shown: the lists are computed as their confirmations compute them.
+    return bench::misuraControObiettivi(argc, argv, 1, esegui);
+}

@@ -1,0 +1,406 @@
+#include "production/UKIT_COSTI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_FORM.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/report/ReportCanvas.h"
+#include "platform/report/ReportOutput.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitCursor.h"
+#include "stock/UKIT_ACQUISTI.h"
+#include "stock/UKIT_MOVIMENTI.h"
+#include "stock/UKIT_RICERCHE.h"
+
+#include <cmath>
+
+namespace {
+
+// Discounts that together do not exceed this are no discount.
+constexpr double SCONTI_MINIMI = 1e-4;
+constexpr int DECIMALI_PREZZO_NETTO = 5;
+// Below this the period has no litres to spread the running costs over.
+constexpr double LITRI_MINIMI = 1e-6;
+constexpr double GIORNI_ANNO = 365;
+// The cost forms take brews of these years.
+constexpr int PRIMO_ANNO_COTTA_COSTI = 2011;
+constexpr int ULTIMO_ANNO_COTTA_COSTI = 2050;
+// A brew's movements stand in the journals of its year and of the five after it.
+constexpr int ANNI_DOPO_COTTA = 5;
+
+const QString CARATTERE_COSTI = QStringLiteral("TIMES NEW ROMAN");
+constexpr double CORPO_COSTI = 10;
+// The left margin, in millimetres; the lines start after it by so many widths of "Z".
+constexpr double MARGINE_COSTI = 10;
+constexpr double RIENTRO_INTESTAZIONE = 2;
+constexpr double RIENTRO_VOCE = 3;
+constexpr double RIENTRO_LETTERA = 4;
+// The first line stands this many line heights below the top of the page.
+constexpr double PRIMA_RIGA_COSTI = 5;
+// A line that would stand lower than the page less these goes to a new page.
+constexpr double RIGHE_SOTTO_COSTI = 10;
+
+QString data(double giorno)
+{
+    return files::formatDayCount(giorno);
+}
+
+QString euro(double valore)
+{
+    return numeri::FORMATTA_NUMERO(0, 2, valore);
+}
+
+} // namespace
+
+namespace dati {
+
+double PREZZO_NETTO(const REC_DETTAGLIO& riga, int modo)
+{
+    if (riga.QUANTITA <= 0)
+        return 0;
+    double prezzo = riga.PREZZO;
+    if (riga.SCONTO1 + riga.SCONTO2 > SCONTI_MINIMI)
+        prezzo = (100 - riga.SCONTO1) * prezzo * (100 - riga.SCONTO2) / 10000;
+    prezzo = numeri::ARROTONDA(prezzo, DECIMALI_PREZZO_NETTO);
+    const double quantita = numeri::ARROTONDA(riga.QUANTITA, DECIMALI_PREZZO_NETTO);
+    return modo == PREZZO_IMPORTO ? prezzo * quantita : prezzo;
+}
+
+CarichiManuali::CarichiManuali(int primo, int ultimo)
+{
+    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, primo, ultimo, [&](int, const REC_ARTICOLO& m) {
+        if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::MANUALE && E_UN_CARICO(m))
+            m_perCodice[std::string(m.CODICE.trimmedBytes())].push_back(
+                {m.DATA, m.VALORE1, std::string(m.LOTTO.trimmedBytes())});
+    });
+}
+
+std::optional<double> CarichiManuali::prezzo(std::string_view codice, double dal, double al,
+                                             std::optional<std::string_view> lotto) const
+{
+    const auto carichi = m_perCodice.find(std::string(codice));
+    if (carichi == m_perCodice.end())
+        return std::nullopt;
+    std::optional<double> prezzo;
+    for (const Carico& c : carichi->second) {
+        if (c.data < dal - TOLLERANZA_GIORNO || c.data > al + TOLLERANZA_GIORNO)
+            continue;
+        prezzo = c.prezzo;
+        if (lotto && c.lotto == *lotto)
+            break;
+    }
+    return prezzo;
+}
+
+double PREZZO_MATERIA(const REC_ARTICOLO& materia, const CarichiManuali& carichi, IndiceCodifiche& articoli,
+                      const Periodo& periodo)
+{
+    double prezzo = materia.SCADENZA;
+    if (prezzo >= PREZZO_NON_TROVATO)
+        return prezzo;
+    if (materia.NUMERO != 1) {
+        if (const auto caricato =
+                carichi.prezzo(materia.CODICE.trimmedBytes(), periodo.dal, periodo.al, materia.LOTTO.trimmedBytes()))
+            prezzo = *caricato;
+    }
+    if (prezzo < PREZZO_NON_TROVATO) {
+        const Codifica codifica = articoli.codifica(materia.CODICE.trimmedBytes());
+        if (codifica.articolo)
+            prezzo = codifica.descrizione.PREZZO;
+    }
+    return prezzo;
+}
+
+QString FILE_COSTI_PRODUZIONE()
+{
+    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("COSTI_PRODUZIONE.DAT"));
+}
+
+bool IMPOSTAZIONI_COSTI_VUOTE()
+{
+    return files::RecordFile<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE(), files::RecordFileBase::IfMissing::ReadEmpty)
+               .count()
+           == 0;
+}
+
+ImpostazioniCosti ImpostazioniCosti::LEGGI()
+{
+    ImpostazioniCosti impostazioni;
+    const std::vector<REC_ARTICOLO> righe =
+        files::readRecords<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE());
+    for (const REC_ARTICOLO& r : righe)
+        impostazioni.voci.push_back({r, 0});
+    if (!righe.empty()) {
+        impostazioni.ammortamento = righe.back().DATA;
+        impostazioni.altriCosti = righe.back().VALORE1;
+        impostazioni.accisa = righe.back().VALORE2;
+    }
+    return impostazioni;
+}
+
+REC_ARTICOLO* MaterieCosto::unisci(const REC_ARTICOLO& movimento, bool nuovo)
+{
+    for (REC_ARTICOLO& r : m_righe) {
+        if (equalTrimmed(r.CODICE, movimento.CODICE) && equalTrimmed(r.LOTTO, movimento.LOTTO)) {
+            r.QUANTITA += movimento.QUANTITA;
+            return nullptr;
+        }
+    }
+    if (!nuovo)
+        return nullptr;
+    REC_ARTICOLO r = movimento;
+    r.DATA = 0;
+    r.VALORE1 = 0;
+    r.SCADENZA = 0;
+    r.NUMERO = 0;
+    m_righe.push_back(r);
+    return &m_righe.back();
+}
+
+void MaterieCosto::offri(const REC_DETTAGLIO& riga, double data)
+{
+    const std::string_view codice = riga.CODICE.trimmedBytes();
+    for (REC_ARTICOLO& r : m_righe) {
+        if (r.CODICE.trimmedBytes() != codice || r.NUMERO != 0 || data < r.DATA)
+            continue;
+        r.SCADENZA = PREZZO_NETTO(riga, PREZZO_UNITARIO);
+        r.DATA = data;
+        if (r.LOTTO.trimmedBytes() == riga.LOTTO.trimmedBytes()) {
+            r.NUMERO = 1;
+            break;
+        }
+    }
+}
+
+void SCANSIONE_ACQUISTI(const Periodo& periodo, const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie,
+                        ImpostazioniCosti& impostazioni)
+{
+    ArchivioAcquisti archivio(REGISTRI_FATTURE_ACQUISTO);
+    PER_OGNI_ANNO(periodo, [&](int anno) {
+        const AcquistiAnno& acquisti = archivio.anno(anno);
+        for (const std::int32_t registro : REGISTRI_FATTURE_ACQUISTO) {
+            for (const DocumentoAcquisto& d : acquisti.documenti(registro)) {
+                const double giorno = d.documento.DATA;
+                if (giorno < periodo.dal || giorno > periodo.al)
+                    continue;
+                for (const REC_DETTAGLIO& riga : d.righe) {
+                    if (riga.PREZZO <= 0)
+                        continue;
+                    if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV) {
+                        for (VoceCosto& v : impostazioni.voci) {
+                            if (equalTrimmed(v.articolo.CODICE, riga.CODICE)) {
+                                v.totale += PREZZO_NETTO(riga, PREZZO_IMPORTO);
+                                break;
+                            }
+                        }
+                        continue;
+                    }
+                    for (const auto& [classe, elenco] : materie) {
+                        if (riga.TIPO_ARTICOLO == classe)
+                            elenco->offri(riga, giorno);
+                    }
+                }
+            }
+        }
+    });
+}
+
+std::vector<REC_ARTICOLO> COTTE_DEL_PERIODO(const Periodo& periodo)
+{
+    std::vector<REC_ARTICOLO> cotte;
+    PER_OGNI_ANNO(periodo, [&](int anno) {
+        for (const REC_ARTICOLO& c : files::readRecords<REC_ARTICOLO>(FILE_COTTE(QString::number(anno))))
+            cotte.push_back(c);
+    });
+    return cotte;
+}
+
+void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno,
+                                    const std::function<void(const REC_ARTICOLO& movimento)>& movimento)
+{
+    const QString annoCotta = QString::number(anno);
+    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, anno, anno + ANNI_DOPO_COTTA, [&](int, const REC_ARTICOLO& m) {
+        if (m.NUMERO != numero)
+            return;
+        const bool dellaCotta = m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::AGGIUNTA_COTTA ? ANNO_DI(m.VALORE2) == annoCotta
+                                                                                    : m.ANNO == anno;
+        if (dellaCotta)
+            movimento(m);
+    });
+}
+
+CostiFunzionamento COSTI_FUNZIONAMENTO(const Periodo& periodo, const std::vector<REC_ARTICOLO>& cotte,
+                                       const ImpostazioniCosti& impostazioni)
+{
+    CostiFunzionamento c;
+    for (const REC_ARTICOLO& cotta : cotte) {
+        if (cotta.DATA >= periodo.dal && cotta.DATA <= periodo.al)
+            c.A += cotta.QUANTITA;
+    }
+    for (const VoceCosto& v : impostazioni.voci) {
+        if (v.totale > 0)
+            c.B += v.totale;
+    }
+    c.C = impostazioni.ammortamento / GIORNI_ANNO * (periodo.al - periodo.dal + 1);
+    c.D = impostazioni.altriCosti;
+    if (!SENZA_COTTE(c))
+        c.E = ((c.B + c.C) / c.A) + c.D;
+    return c;
+}
+
+bool SENZA_COTTE(const CostiFunzionamento& costi)
+{
+    return costi.A < LITRI_MINIMI;
+}
+
+} // namespace dati
+
+std::optional<int> ANNO_COTTA_COSTI(const QString& testo)
+{
+    bool numero = false;
+    const int anno = testo.left(4).trimmed().toInt(&numero);
+    if (!numero || anno < PRIMO_ANNO_COTTA_COSTI || anno > ULTIMO_ANNO_COTTA_COSTI)
+        return std::nullopt;
+    return anno;
+}
+
+void AVVISO_IMPOSTAZIONI_COSTI()
+{
+    bool vuote = false;
+    if (OPERAZIONE_PROTETTA([&] { vuote = dati::IMPOSTAZIONI_COSTI_VUOTE(); }) && vuote)
+        ui::information(QStringLiteral("Attenzione non è stata compilata la tabella dei costi di ammortamento e "
+                                       "funzionamento impianto"));
+}
+
+void CONFERMA_COSTI(ui::Form& form, const std::function<std::optional<std::vector<RigaCosto>>()>& calcola,
+                    std::vector<RigaCosto>& stampate, const std::function<void()>& azzera)
+{
+    form.setUntouched(true);
+    std::optional<std::vector<RigaCosto>> righe;
+    const bool calcolato = OPERAZIONE_PROTETTA([&] {
+        const ui::WaitCursor clessidra;
+        righe = calcola();
+    });
+    if (calcolato) {
+        if (righe) {
+            stampate = *righe;
+            StampaCosti stampa(std::move(*righe));
+            OPERAZIONE_PROTETTA([&] { report::preview(stampa); });
+        } else {
+            ui::information(QStringLiteral("Nel periodo richiesto non ci sono cotte"));
+        }
+        azzera();
+    }
+    form.setUntouched(false);
+}
+
+std::optional<Periodo> PERIODO_COSTI(ui::DateEdit& dal, const ui::DateEdit& al)
+{
+    std::optional<Periodo> periodo = LEGGI_PERIODO(dal, al);
+    if (!periodo)
+        dal.setFocus();
+    return periodo;
+}
+
+QString FILE_MATERIE_PRIME_COSTO()
+{
+    return FILE_TEMP(QStringLiteral("MATERIEPRIME.DAT"));
+}
+
+std::vector<RigaCosto> RIGHE_FUNZIONAMENTO(const Periodo& periodo, const dati::CostiFunzionamento& costi,
+                                           const dati::ImpostazioniCosti& impostazioni, const QString& etichettaA,
+                                           const QString& intestazione)
+{
+    using P = RigaCosto::Posto;
+    const QString dalAl = QStringLiteral(" dal ") + data(periodo.dal) + QStringLiteral(" al ") + data(periodo.al);
+    std::vector<RigaCosto> righe;
+    righe.push_back({P::Lettera, etichettaA + dalAl + QStringLiteral(": ") + numeri::FORMATTA_NUMERO(0, 0, costi.A)
+                                     + QStringLiteral(" Lt")});
+    righe.push_back({P::Intestazione, intestazione + dalAl + QStringLiteral(":")});
+    for (const dati::VoceCosto& v : impostazioni.voci) {
+        if (v.totale > 0)
+            righe.push_back({P::Voce, QStringLiteral("(€ ") + euro(v.totale) + QStringLiteral(") - ")
+                                          + v.articolo.CODICE.text().trimmed() + QLatin1Char(' ')
+                                          + v.articolo.DESCRIZIONE.text().trimmed()});
+    }
+    righe.push_back({P::Lettera, QStringLiteral(" - B) Totali costi IVA esclusa") + dalAl + QStringLiteral(": ")
+                                     + euro(costi.B) + QStringLiteral(" €")});
+    righe.push_back({P::Lettera, QStringLiteral(" - C) Ammortamento impianti") + dalAl + QStringLiteral(": ")
+                                     + euro(costi.C) + QStringLiteral(" €")});
+    righe.push_back({P::Lettera, QStringLiteral(" - D) Altri costi di funzionamento per ogni litro prodotto: ")
+                                     + numeri::FORMATTA_NUMERO(0, 5, costi.D) + QStringLiteral(" €")});
+    righe.push_back(
+        {P::Lettera, QStringLiteral(" - E) Totale costi di funzionamento per ogni litro prodotto: ((B+C) / A)+ D = ")
+                         + numeri::FORMATTA_NUMERO(0, 5, costi.E) + QStringLiteral(" €")});
+    return righe;
+}
+
+double RIGHE_MATERIE(const dati::MaterieCosto& materie, const dati::CarichiManuali& carichi,
+                     dati::IndiceCodifiche& articoli, const Periodo& periodo, std::vector<RigaCosto>& righe)
+{
+    double totale = 0;
+    for (const REC_ARTICOLO& m : materie.righe()) {
+        if (m.QUANTITA <= 0)
+            continue;
+        const double prezzo = dati::PREZZO_MATERIA(m, carichi, articoli, periodo);
+        totale += m.QUANTITA * prezzo;
+        righe.push_back({RigaCosto::Posto::Voce, RIGA_MATERIA(m, prezzo)});
+    }
+    return totale;
+}
+
+QString CALCOLO_ACCISA(double accisa, const QString& litri, double plato, double importo)
+{
+    return QStringLiteral("(") + numeri::FORMATTA_NUMERO(0, 3, accisa) + QStringLiteral("€ x (") + litri
+           + QStringLiteral(" / 100 x °Pl ") + numeri::FORMATTA_NUMERO(0, 1, plato) + QStringLiteral(")= ")
+           + numeri::FORMATTA_NUMERO(0, 2, importo) + QStringLiteral(" €");
+}
+
+QString RIGA_MATERIA(const REC_ARTICOLO& materia, double prezzo)
+{
+    return QStringLiteral("(€ ") + numeri::FORMATTA_NUMERO(0, 0, prezzo) + QStringLiteral(" x ")
+           + materia.UNITA_MISURA.text().trimmed() + QLatin1Char(' ') + numeri::FORMATTA_NUMERO(0, 0, materia.QUANTITA)
+           + QStringLiteral(") - ") + materia.CODICE.text().trimmed() + QLatin1Char(' ')
+           + materia.DESCRIZIONE.text().trimmed();
+}
+
+StampaCosti::StampaCosti(std::vector<RigaCosto> righe)
+    : m_righe(std::move(righe))
+{
+}
+
+void StampaCosti::draw(report::ReportCanvas& canvas)
+{
+    canvas.setFont(CARATTERE_COSTI, CORPO_COSTI);
+    const double riga = canvas.lineHeight();
+    const double zeta = canvas.textWidth(QStringLiteral("Z"));
+    const double fondo = canvas.pageHeight() - RIGHE_SOTTO_COSTI * riga;
+    double y = PRIMA_RIGA_COSTI * riga;
+    for (const RigaCosto& r : m_righe) {
+        if (y > fondo) {
+            canvas.newPage();
+            canvas.setFont(CARATTERE_COSTI, CORPO_COSTI);
+            y = PRIMA_RIGA_COSTI * riga;
+        }
+        canvas.setBold(r.grassetto);
+        switch (r.posto) {
+        case RigaCosto::Posto::Titolo:
+            canvas.drawText(canvas.pageWidth() / 2, y, r.testo, report::Align::Center);
+            break;
+        case RigaCosto::Posto::Intestazione:
+            canvas.drawText(MARGINE_COSTI + RIENTRO_INTESTAZIONE * zeta, y, r.testo);
+            break;
+        case RigaCosto::Posto::Voce:
+            canvas.drawText(MARGINE_COSTI + RIENTRO_VOCE * zeta, y, r.testo);
+            break;
+        case RigaCosto::Posto::Lettera:
+            canvas.drawText(MARGINE_COSTI + RIENTRO_LETTERA * zeta, y, r.testo);
+            break;
+        }
+        y += riga;
+    }
+    canvas.setBold(false);
+}
