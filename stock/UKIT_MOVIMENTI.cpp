@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 
 #include <cmath>
+#include <string_view>
 
 std::int32_t DEPOSITO_DEI_FILE()
 {
@@ -34,7 +35,9 @@ QString DIREZIONE(char tipoCarico)
 
 bool E_UN_CARICO(const REC_ARTICOLO& movimento)
 {
-    return movimento.EAN13.text().startsWith(QLatin1Char(TIPO_CARICO::CARICO));
+    // the stored byte itself: no text is decoded for each movement tested
+    const std::string_view verso = movimento.EAN13.bytes();
+    return !verso.empty() && verso.front() == TIPO_CARICO::CARICO;
 }
 
 QString PERCORSO_CODIFICHE_DI_LAVORO()

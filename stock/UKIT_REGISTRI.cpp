@@ -81,7 +81,7 @@ const std::vector<DocumentoRegistro>& RegistriAnno::documenti(const QString& car
 const std::vector<RigaRegistro>& RegistriAnno::righe(std::string_view codice) const
 {
     static const std::vector<RigaRegistro> nessuna;
-    const auto trovate = m_perCodice.find(std::string(files::trimControls(codice)));
+    const auto trovate = m_perCodice.find(files::trimControls(codice));
     return trovate == m_perCodice.end() ? nessuna : trovate->second;
 }
 

@@ -92,7 +92,12 @@ public:
 private:
     int m_anno;
     std::vector<RegistroLetto> m_registri;
-    std::unordered_map<std::string, std::vector<RigaRegistro>> m_perCodice;
+    // looked up by a view of the code, without building a string each time
+    struct HashCodice {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view codice) const { return std::hash<std::string_view>{}(codice); }
+    };
+    std::unordered_map<std::string, std::vector<RigaRegistro>, HashCodice, std::equal_to<>> m_perCodice;
 };
 
 } // namespace dati
