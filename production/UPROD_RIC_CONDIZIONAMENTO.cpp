@@ -1,0 +1,5 @@
+#include "production/UPROD_RIC_CONDIZIONAMENTO.h"
+
+void MOSTRA_PROD_RIC_CONDIZIONAMENTO()
+{
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// (being written)
+
+void MOSTRA_PROD_TRACCIA_COTTA();
