@@ -10,10 +10,14 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/ui/WaitCursor.h"
 #include "stock/UKIT_ACQUISTI.h"
 #include "stock/UKIT_MOVIMENTI.h"
 #include "stock/UKIT_RICERCHE.h"
+
+#include <QDate>
 
 #include <cmath>
 
@@ -256,6 +260,18 @@ bool SENZA_COTTE(const CostiFunzionamento& costi)
     return costi.A < LITRI_MINIMI;
 }
 
+std::optional<FunzionamentoPeriodo>
+FUNZIONAMENTO_DEL_PERIODO(const Periodo& periodo,
+                          const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie)
+{
+    FunzionamentoPeriodo f{ImpostazioniCosti::LEGGI(), {}};
+    SCANSIONE_ACQUISTI(periodo, materie, f.impostazioni);
+    f.costi = COSTI_FUNZIONAMENTO(periodo, COTTE_DEL_PERIODO(periodo), f.impostazioni);
+    if (SENZA_COTTE(f.costi))
+        return std::nullopt;
+    return f;
+}
+
 } // namespace dati
 
 std::optional<int> ANNO_COTTA_COSTI(const QString& testo)
@@ -305,18 +321,41 @@ std::optional<Periodo> PERIODO_COSTI(ui::DateEdit& dal, const ui::DateEdit& al)
     return periodo;
 }
 
+double OGGI_COSTI()
+{
+    return files::dayCountFromDate(QDate::currentDate());
+}
+
+void CAMPI_PERIODO_COSTI(ui::FieldColumn& campi, ui::DateEdit*& dal, ui::DateEdit*& al)
+{
+    dal = campi.date("DADATNMC", QStringLiteral("Dal"));
+    al = campi.date("ADATNMC", QStringLiteral("al"));
+    al->setReadOnly(true);
+}
+
+void APRI_FORM_COSTI(ui::TextEdit& anno, ui::DateEdit& dal)
+{
+    anno.setText(ANNO_DI(OGGI_COSTI()));
+    dal.setText(QStringLiteral("01/01/") + ANNO_DI(OGGI_COSTI()));
+    AVVISO_IMPOSTAZIONI_COSTI();
+}
+
 QString FILE_MATERIE_PRIME_COSTO()
 {
     return FILE_TEMP(QStringLiteral("MATERIEPRIME.DAT"));
 }
 
-std::vector<RigaCosto> RIGHE_FUNZIONAMENTO(const Periodo& periodo, const dati::CostiFunzionamento& costi,
-                                           const dati::ImpostazioniCosti& impostazioni, const QString& etichettaA,
-                                           const QString& intestazione)
+QString TESTO_PERIODO_COSTI(const Periodo& periodo)
+{
+    return QStringLiteral(" dal ") + data(periodo.dal) + QStringLiteral(" al ") + data(periodo.al);
+}
+
+void RIGHE_FUNZIONAMENTO(const QString& dalAl, const dati::FunzionamentoPeriodo& funzionamento,
+                         const QString& etichettaA, const QString& intestazione, std::vector<RigaCosto>& righe)
 {
     using P = RigaCosto::Posto;
-    const QString dalAl = QStringLiteral(" dal ") + data(periodo.dal) + QStringLiteral(" al ") + data(periodo.al);
-    std::vector<RigaCosto> righe;
+    const dati::CostiFunzionamento& costi = funzionamento.costi;
+    const dati::ImpostazioniCosti& impostazioni = funzionamento.impostazioni;
     righe.push_back({P::Lettera, etichettaA + dalAl + QStringLiteral(": ") + numeri::FORMATTA_NUMERO(0, 0, costi.A)
                                      + QStringLiteral(" Lt")});
     righe.push_back({P::Intestazione, intestazione + dalAl + QStringLiteral(":")});
@@ -335,7 +374,6 @@ std::vector<RigaCosto> RIGHE_FUNZIONAMENTO(const Periodo& periodo, const dati::C
     righe.push_back(
         {P::Lettera, QStringLiteral(" - E) Totale costi di funzionamento per ogni litro prodotto: ((B+C) / A)+ D = ")
                          + numeri::FORMATTA_NUMERO(0, 5, costi.E) + QStringLiteral(" €")});
-    return righe;
 }
 
 double RIGHE_MATERIE(const dati::MaterieCosto& materie, const dati::CarichiManuali& carichi,

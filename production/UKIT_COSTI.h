@@ -13,6 +13,11 @@
 #include "platform/report/ReportJob.h"
 #include "platform/ui/Form.h"
 
+namespace ui {
+class FieldColumn;
+class TextEdit;
+} // namespace ui
+
 #include <QString>
 
 #include <cstdint>
@@ -155,6 +160,19 @@ CostiFunzionamento COSTI_FUNZIONAMENTO(const Periodo& periodo, const std::vector
 // Whether A is too small to divide by: the period has no brews.
 bool SENZA_COTTE(const CostiFunzionamento& costi);
 
+// What a cost report of a brew or a product starts from: the settings with the
+// period's totals of their cost items and the running costs A to E.
+struct FunzionamentoPeriodo {
+    ImpostazioniCosti impostazioni;
+    CostiFunzionamento costi;
+};
+
+// The settings read, the period's purchases offered to `materie` (by class) and
+// the running costs of the period's brews; nothing when the period has no brews.
+std::optional<FunzionamentoPeriodo>
+FUNZIONAMENTO_DEL_PERIODO(const Periodo& periodo,
+                          const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie);
+
 } // namespace dati
 
 // The year of a brew typed into a cost form (its first 4 characters): from 2011
@@ -175,12 +193,15 @@ struct RigaCosto {
     bool grassetto = false;
 };
 
-// The lines every cost report prints for the running costs: A with its label,
-// the heading, the cost items with a total, B, C, D and E. The labels of A and
-// of the heading differ from report to report.
-std::vector<RigaCosto> RIGHE_FUNZIONAMENTO(const Periodo& periodo, const dati::CostiFunzionamento& costi,
-                                           const dati::ImpostazioniCosti& impostazioni, const QString& etichettaA,
-                                           const QString& intestazione);
+// How the running-cost lines name a period: " dal " start " al " end.
+QString TESTO_PERIODO_COSTI(const Periodo& periodo);
+
+// The lines every cost report prints for the running costs, added to `righe`: A
+// with its label, the heading, the cost items with a total, B, C, D and E. The
+// labels of A and of the heading differ from report to report; `testoPeriodo`
+// is the period as A, the heading, B and C name it (TESTO_PERIODO_COSTI).
+void RIGHE_FUNZIONAMENTO(const QString& testoPeriodo, const dati::FunzionamentoPeriodo& funzionamento,
+                         const QString& etichettaA, const QString& intestazione, std::vector<RigaCosto>& righe);
 
 // The computation of an excise as the reports print it after their label:
 // "(" amount "€ x (" litres " / 100 x °Pl " Plato ")= " excise " €", where `litri`
@@ -221,3 +242,14 @@ void CONFERMA_COSTI(ui::Form& form, const std::function<std::optional<std::vecto
 // The period of a cost form, from `dal` to `al`; nothing, the focus back on
 // `dal`, when a date does not read or the period ends before it starts.
 std::optional<Periodo> PERIODO_COSTI(ui::DateEdit& dal, const ui::DateEdit& al);
+
+// Today as a day count, for the cost forms.
+double OGGI_COSTI();
+
+// The period fields of a brew or product cost form, added to `campi`: "Dal"
+// and "al", the latter read-only (the form sets it).
+void CAMPI_PERIODO_COSTI(ui::FieldColumn& campi, ui::DateEdit*& dal, ui::DateEdit*& al);
+
+// A brew or product cost form as it opens: this year in `anno`, the period from
+// the first of January, the warning of empty settings.
+void APRI_FORM_COSTI(ui::TextEdit& anno, ui::DateEdit& dal);

@@ -11,7 +11,6 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 
-#include <QDate>
 #include <QFormLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -25,11 +24,6 @@ const QString TITOLO_COSTO_COTTA = QStringLiteral("Costi di una cotta");
 QString fileCotteCosto()
 {
     return FILE_TEMP(QStringLiteral("COTTE.DAT"));
-}
-
-double oggiCostoCotta()
-{
-    return files::dayCountFromDate(QDate::currentDate());
 }
 
 } // namespace
@@ -57,12 +51,13 @@ CottaDaCostare PREPARA_COSTO_COTTA(const REC_ARTICOLO& cotta, int anno)
 std::optional<std::vector<RigaCosto>> COSTO_COTTA(CottaDaCostare& c, const QString& numero, const Periodo& periodo)
 {
     using P = RigaCosto::Posto;
-    ImpostazioniCosti impostazioni = ImpostazioniCosti::LEGGI();
-    SCANSIONE_ACQUISTI(periodo, {{TIPO_ARTICOLO::MP, &c.materie}}, impostazioni);
+    const std::optional<FunzionamentoPeriodo> funzionamento =
+        FUNZIONAMENTO_DEL_PERIODO(periodo, {{TIPO_ARTICOLO::MP, &c.materie}});
     files::writeRecords(FILE_MATERIE_PRIME_COSTO(), c.materie.righe());
-    const CostiFunzionamento costi = COSTI_FUNZIONAMENTO(periodo, COTTE_DEL_PERIODO(periodo), impostazioni);
-    if (SENZA_COTTE(costi))
+    if (!funzionamento)
         return std::nullopt;
+    const CostiFunzionamento& costi = funzionamento->costi;
+    const ImpostazioniCosti& impostazioni = funzionamento->impostazioni;
 
     // The litres and the Plato are the chosen brew's own, whatever brews of its
     // number other years hold.
@@ -75,11 +70,9 @@ std::optional<std::vector<RigaCosto>> COSTO_COTTA(CottaDaCostare& c, const QStri
                                   QStringLiteral("Calcolo dei costi della Cotta N° ") + numero + QLatin1Char(' ')
                                       + c.cotta.TIPO_BIRRA.text().trimmed(),
                                   true}};
-    for (const RigaCosto& r :
-         RIGHE_FUNZIONAMENTO(periodo, costi, impostazioni,
-                             QStringLiteral(" - A) Totali litri delle cotte di tutti i tipi di birra"),
-                             QStringLiteral("Costi ed ammortamenti per tutte le cotte")))
-        righe.push_back(r);
+    RIGHE_FUNZIONAMENTO(TESTO_PERIODO_COSTI(periodo), *funzionamento,
+                        QStringLiteral(" - A) Totali litri delle cotte di tutti i tipi di birra"),
+                        QStringLiteral("Costi ed ammortamenti per tutte le cotte"), righe);
     righe.push_back(
         {P::Lettera, QStringLiteral(" - F) Totale litri di mosto prodotto ") + numeri::FORMATTA_NUMERO(0, 0, F)});
     righe.push_back(
@@ -128,9 +121,7 @@ TFPROD_COSTO_COTTA::TFPROD_COSTO_COTTA()
                          "LPERIODO");
     colonna->addWidget(LPERIODO);
     ui::FieldColumn periodo(new QFormLayout);
-    DADATNMC = periodo.date("DADATNMC", QStringLiteral("Dal"));
-    ADATNMC = periodo.date("ADATNMC", QStringLiteral("al"));
-    ADATNMC->setReadOnly(true);
+    CAMPI_PERIODO_COSTI(periodo, DADATNMC, ADATNMC);
     colonna->addLayout(periodo.layout());
     colonna->addStretch(1);
 
@@ -150,9 +141,7 @@ TFPROD_COSTO_COTTA::TFPROD_COSTO_COTTA()
 void TFPROD_COSTO_COTTA::FormShow()
 {
     m_annoElencato.clear();
-    INTER2->setText(ANNO_DI(oggiCostoCotta()));
-    DADATNMC->setText(QStringLiteral("01/01/") + ANNO_DI(oggiCostoCotta()));
-    AVVISO_IMPOSTAZIONI_COSTI();
+    APRI_FORM_COSTI(*INTER2, *DADATNMC);
     azzera();
     setUntouched(false);
 }
@@ -166,7 +155,7 @@ void TFPROD_COSTO_COTTA::azzera()
     OPERAZIONE_PROTETTA([] { files::writeRecords<REC_ARTICOLO>(FILE_MATERIE_PRIME_COSTO(), {}); });
     INTER1->clear();
     DESCOTTA->clear();
-    ADATNMC->setDayCount(oggiCostoCotta());
+    ADATNMC->setDayCount(OGGI_COSTI());
     INTER2->setFocus();
 }
 
@@ -205,7 +194,7 @@ bool TFPROD_COSTO_COTTA::preparaCotta()
                                     files::formatDayCount(c.SCADENZA), c.TIPO_BIRRA.text(),
                                     numeri::FORMATTA_NUMERO(0, 0, c.QUANTITA)));
     m_cotta = dati::PREPARA_COSTO_COTTA(trovata->record, m_anno);
-    ADATNMC->setDayCount(m_cotta->ultimoCondizionamento.value_or(oggiCostoCotta()));
+    ADATNMC->setDayCount(m_cotta->ultimoCondizionamento.value_or(OGGI_COSTI()));
     return true;
 }
 

@@ -14,7 +14,6 @@
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QComboBox>
-#include <QDate>
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -31,11 +30,6 @@ constexpr double LITRI_CONDIZIONATI_MINIMI = 1e-6;
 QString fileCondizionamenti()
 {
     return FILE_TEMP(QStringLiteral("MOVIMENTI.DAT"));
-}
-
-double oggiCostoProdotto()
-{
-    return files::dayCountFromDate(QDate::currentDate());
 }
 
 QString rigaCondizionamento(const REC_ARTICOLO& movimento)
@@ -137,11 +131,12 @@ ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico)
 std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& p, const Periodo& periodo)
 {
     using P = RigaCosto::Posto;
-    ImpostazioniCosti impostazioni = ImpostazioniCosti::LEGGI();
-    SCANSIONE_ACQUISTI(periodo, {{TIPO_ARTICOLO::MP, &p.materie}, {TIPO_ARTICOLO::CN, &p.imballaggi}}, impostazioni);
-    const CostiFunzionamento costi = COSTI_FUNZIONAMENTO(periodo, COTTE_DEL_PERIODO(periodo), impostazioni);
-    if (SENZA_COTTE(costi))
+    const std::optional<FunzionamentoPeriodo> funzionamento =
+        FUNZIONAMENTO_DEL_PERIODO(periodo, {{TIPO_ARTICOLO::MP, &p.materie}, {TIPO_ARTICOLO::CN, &p.imballaggi}});
+    if (!funzionamento)
         return std::nullopt;
+    const CostiFunzionamento& costi = funzionamento->costi;
+    const ImpostazioniCosti& impostazioni = funzionamento->impostazioni;
 
     const QString codice = p.carico.CODICE.text().trimmed();
     const QString lotto = p.carico.LOTTO.text().trimmed();
@@ -152,11 +147,9 @@ std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& p, const
              + codice,
          true},
         {P::Titolo, p.carico.DESCRIZIONE.text().trimmed()}};
-    for (const RigaCosto& r :
-         RIGHE_FUNZIONAMENTO(periodo, costi, impostazioni,
-                             QStringLiteral(" - A) Totali litri di mosto prodotti di tutti i tipi di birra"),
-                             QStringLiteral("Costi ed ammortamenti per tutte le produzioni")))
-        righe.push_back(r);
+    RIGHE_FUNZIONAMENTO(TESTO_PERIODO_COSTI(periodo), *funzionamento,
+                        QStringLiteral(" - A) Totali litri di mosto prodotti di tutti i tipi di birra"),
+                        QStringLiteral("Costi ed ammortamenti per tutte le produzioni"), righe);
 
     righe.push_back({P::Intestazione, QStringLiteral("Costi materie prime di TUTTO IL LOTTO: ")});
     IndiceCodifiche articoli;
@@ -237,9 +230,7 @@ TFPROD_COSTO_PRODOTTO::TFPROD_COSTO_PRODOTTO()
                ui::stretch()}));
     ui::FieldColumn periodo(new QFormLayout);
     DESCOTTA = CASELLA_DI_LETTURA(periodo, "DESCOTTA", 560, 90);
-    DADATNMC = periodo.date("DADATNMC", QStringLiteral("Dal"));
-    ADATNMC = periodo.date("ADATNMC", QStringLiteral("al"));
-    ADATNMC->setReadOnly(true);
+    CAMPI_PERIODO_COSTI(periodo, DADATNMC, ADATNMC);
     colonna->addLayout(periodo.layout());
     colonna->addStretch(1);
     colonna->addLayout(ui::buttonRow(
@@ -255,9 +246,7 @@ TFPROD_COSTO_PRODOTTO::TFPROD_COSTO_PRODOTTO()
 
 void TFPROD_COSTO_PRODOTTO::FormShow()
 {
-    INTER2->setText(ANNO_DI(oggiCostoProdotto()));
-    DADATNMC->setText(QStringLiteral("01/01/") + ANNO_DI(oggiCostoProdotto()));
-    AVVISO_IMPOSTAZIONI_COSTI();
+    APRI_FORM_COSTI(*INTER2, *DADATNMC);
     m_idLetto.reset();
     m_annoElencato.clear();
     azzera();
@@ -279,7 +268,7 @@ void TFPROD_COSTO_PRODOTTO::azzera()
     });
     CELENCO->setEditText(QString());
     DESCOTTA->clear();
-    ADATNMC->setDayCount(oggiCostoProdotto());
+    ADATNMC->setDayCount(OGGI_COSTI());
     OPERAZIONE_PROTETTA([this] { passoAnno(); });
     CELENCO->setFocus();
 }
@@ -316,7 +305,7 @@ bool TFPROD_COSTO_PRODOTTO::caricaScelto()
         DESCOTTA->setPlainText(descrizioneCondizionamento(carico->record));
         m_prodotto = dati::PREPARA_COSTO_PRODOTTO(carico->record);
         m_idLetto = id;
-        ADATNMC->setDayCount(m_prodotto->ultimoCondizionamento.value_or(oggiCostoProdotto()));
+        ADATNMC->setDayCount(m_prodotto->ultimoCondizionamento.value_or(OGGI_COSTI()));
         letto = true;
     });
     // a load no longer in the list leaves the previous choice in force

@@ -178,22 +178,15 @@ std::vector<RigaCosto> RIGHE_STAMPA_PREVENTIVO(const dati::Preventivo& p, const 
 {
     using P = RigaCosto::Posto;
     const Periodo& periodo = p.periodo;
-    const QString dal = files::formatDayCount(periodo.dal);
     std::vector<RigaCosto> righe{
         {P::Titolo, QStringLiteral("Preventivo dei costi per la produzione di ") + litri
                         + QStringLiteral(" litri di birra"),
          true}};
     // The running costs as every cost report words them, their period named by
     // its start alone: it ends today.
-    const QString dalAl = QStringLiteral(" dal ") + dal + QStringLiteral(" al ") + files::formatDayCount(periodo.al);
-    for (RigaCosto r :
-         RIGHE_FUNZIONAMENTO(periodo, p.costi, p.impostazioni,
-                             QStringLiteral(" - A) Totali litri delle cotte di tutti i tipi di birra"),
-                             QStringLiteral("Costi ed ammortamenti per tutte le cotte"))) {
-        if (r.posto != P::Voce)
-            r.testo.replace(dalAl, QStringLiteral(" dal ") + dal);
-        righe.push_back(r);
-    }
+    RIGHE_FUNZIONAMENTO(QStringLiteral(" dal ") + files::formatDayCount(periodo.dal), {p.impostazioni, p.costi},
+                        QStringLiteral(" - A) Totali litri delle cotte di tutti i tipi di birra"),
+                        QStringLiteral("Costi ed ammortamenti per tutte le cotte"), righe);
     righe.push_back({P::Lettera, QStringLiteral(" - F) Totale litri di mosto preventivati ")
                                      + numeri::FORMATTA_NUMERO(0, 0, p.F)});
     righe.push_back({P::Lettera,

@@ -1,5 +1,665 @@
 #include "production/UPROD_TRACCIA_COTTA.h"
 
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_FORM.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/TextEdit.h"
+#include "platform/ui/WaitCursor.h"
+#include "production/UKIT_COSTI.h"
+#include "stock/UKIT_RICERCHE.h"
+
+#include <QDate>
+#include <QFormLayout>
+#include <QPushButton>
+
+#include <set>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+// Named after the unit: the sources of a batch are compiled together.
+namespace traccia_cotta {
+
+// The journals walked start this many years before the production year; the
+// purchase of a raw-material lot is sought as far back.
+constexpr int ANNI_PRIMA = 5;
+
+// A movement copied from a journal, with the year of the journal it stands in:
+// ids and the heads' ids of production lines are unique only within a journal.
+struct Letto {
+    REC_ARTICOLO m;
+    int giornale;
+};
+
+using Chiave = std::uint64_t;
+Chiave chiave(std::int32_t a, std::int32_t b)
+{
+    return (Chiave(std::uint32_t(a)) << 32) | std::uint32_t(b);
+}
+
+// The movements of MOVIMENTI.DAT by a key, each list in the file's order.
+using Indice = std::unordered_map<Chiave, std::vector<std::size_t>>;
+
+int annoDi(double data)
+{
+    return files::dateFromDayCount(data).year();
+}
+
+bool prodottoProprio(const REC_ARTICOLO& m)
+{
+    return m.TIPO_ARTICOLO == TIPO_ARTICOLO::BF || m.TIPO_ARTICOLO == TIPO_ARTICOLO::CB;
+}
+
+bool movimentoDiProduzione(std::int32_t tipo)
+{
+    using namespace TIPO_MOVIMENTO;
+    return tipo == COTTA || tipo == CONDIZIONAMENTO || tipo == CONDIZIONAMENTO_MATERIALI
+           || tipo == CONFEZIONAMENTO_COMPONENTI || tipo == AGGIUNTA_COTTA || tipo == RICONDIZIONAMENTO
+           || tipo == RICONDIZIONAMENTO_MATERIALI;
+}
+
+// The document movements of a sale: kinds 1 to 6 and 8 to 10 of the causale 0.
+bool vendita(const REC_ARTICOLO& m)
+{
+    return ((m.TIPO_MOVIMENTO >= 1 && m.TIPO_MOVIMENTO <= 6) || (m.TIPO_MOVIMENTO >= 8 && m.TIPO_MOVIMENTO <= 10))
+           && m.NUMERO == 0;
+}
+
+// A material used by an operation of the lot: neither a raw material nor beer.
+bool materialeDiOperazione(const REC_ARTICOLO& m)
+{
+    return m.TIPO_ARTICOLO != TIPO_ARTICOLO::MP && m.TIPO_ARTICOLO != TIPO_ARTICOLO::BF;
+}
+
+// A purchase load of a raw-material lot: its year, date and text.
+struct Acquisto {
+    int anno;
+    double data;
+    QString descrizione;
+};
+
+std::string codiceELotto(const REC_ARTICOLO& m)
+{
+    std::string k(m.CODICE.trimmedBytes());
+    k += '\0';
+    k += m.LOTTO.trimmedBytes();
+    return k;
+}
+
+// The purchase loads (kinds 11 to 15, direction "C") of the journals read, by
+// trimmed code and lot, in year and journal order.
+class Acquisti {
+public:
+    explicit Acquisti(int annoProduzione)
+        : m_annoProduzione(annoProduzione)
+    {
+    }
+
+    void leggi(int anno, const REC_ARTICOLO& m)
+    {
+        if (anno > m_annoProduzione || m.TIPO_MOVIMENTO < 11 || m.TIPO_MOVIMENTO > 15
+            || dati::VERSO_MOVIMENTO(m) != TIPO_CARICO::CARICO)
+            return;
+        m_perLotto[codiceELotto(m)].push_back({anno, m.DATA, m.DESCRIZIONE.text().trimmed()});
+    }
+
+    // The load a material came from: from the production year back, the first of
+    // its code and lot dated up to the material's date + 0.1 day.
+    std::optional<QString> di(const REC_ARTICOLO& materiale) const
+    {
+        const auto trovati = m_perLotto.find(codiceELotto(materiale));
+        if (trovati == m_perLotto.end())
+            return std::nullopt;
+        for (int anno = m_annoProduzione; anno >= m_annoProduzione - ANNI_PRIMA; --anno) {
+            for (const Acquisto& a : trovati->second) {
+                if (a.anno == anno && a.data <= materiale.DATA + TOLLERANZA_GIORNO)
+                    return a.descrizione;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    int m_annoProduzione;
+    std::unordered_map<std::string, std::vector<Acquisto>> m_perLotto;
+};
+
+// The walk for one lot: the work files in their roles, the indexes of their joins
+// and the report's lines.
+class Percorso {
+public:
+    Percorso(int anno, const QString& lotto, int ultimoAnno, const QDateTime& adesso)
+        : m_anno(anno)
+        , m_ultimoAnno(ultimoAnno)
+        , m_lottoTesto(lotto)
+        , m_adesso(ISTANTE_TRACCIA(adesso))
+        , m_acquisti(anno)
+    {
+        ShortString<20> l;
+        l.setText(lotto);
+        m_lotto = std::string(l.trimmedBytes());
+    }
+
+    std::vector<RigaTraccia> percorri()
+    {
+        leggiGiornali();
+        sorgentiDelleOperazioni();
+        cotteDeiLottiSorgenti();
+        materiePrime();
+        stampa();
+        scriviFile();
+        return std::move(m_righe);
+    }
+
+private:
+    void leggiGiornali()
+    {
+        dati::PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, m_anno - ANNI_PRIMA, std::max(m_anno, m_ultimoAnno),
+                                 [this](int anno, const REC_ARTICOLO& m) {
+                                     m_acquisti.leggi(anno, m);
+                                     if (anno <= m_ultimoAnno)
+                                         smista(anno, m);
+                                 });
+    }
+
+    void smista(int giornale, const REC_ARTICOLO& m)
+    {
+        using namespace TIPO_MOVIMENTO;
+        const std::int32_t tipo = m.TIPO_MOVIMENTO;
+        const bool delLotto = prodottoProprio(m) && m.LOTTO.trimmedBytes() == m_lotto;
+        if (!delLotto && !movimentoDiProduzione(tipo))
+            return;
+        REC_ARTICOLO c = m;
+        if (tipo == CONFEZIONAMENTO || tipo == CONFEZIONAMENTO_COMPONENTI || tipo == RICONDIZIONAMENTO
+            || tipo == RICONDIZIONAMENTO_CARICO || tipo == RICONDIZIONAMENTO_MATERIALI)
+            c.ANNO = annoDi(c.DATA);
+        if (!delLotto) {
+            aggiungiMovimento({c, giornale});
+            return;
+        }
+        if (vendita(c)) {
+            m_vendite.push_back(c);
+        } else if (tipo == 7 || tipo == MANUALE || tipo == CONFEZIONAMENTO_COMPONENTI) {
+            m_altro.push_back(c);
+        } else if (tipo == CONDIZIONAMENTO) {
+            m_condizionamento.push_back({c, giornale});
+            riferimentoCotta(c);
+        } else if (tipo == RICONDIZIONAMENTO) {
+            aggiungiMovimento({c, giornale});
+        } else if (tipo == RICONDIZIONAMENTO_CARICO) {
+            m_condizionamento.push_back({c, giornale});
+            riferimentoOperazione(c);
+        } else if (tipo == CONFEZIONAMENTO) {
+            m_confezionamento.push_back({c, giornale});
+            riferimentoOperazione(c);
+        }
+    }
+
+    void aggiungiMovimento(Letto l)
+    {
+        using namespace TIPO_MOVIMENTO;
+        const REC_ARTICOLO& m = l.m;
+        const std::size_t i = m_movimenti.size();
+        switch (m.TIPO_MOVIMENTO) {
+        case RICONDIZIONAMENTO:
+            m_teste106[chiave(m.ANNO, m.ID)].push_back(i);
+            break;
+        case CONFEZIONAMENTO_COMPONENTI:
+            m_componenti[chiave(m.ANNO, m.ID_RIFERIMENTO)].push_back(i);
+            break;
+        case CONDIZIONAMENTO:
+            if (prodottoProprio(m))
+                m_condizionamentiPerLotto[std::string(m.LOTTO.trimmedBytes())].push_back(i);
+            break;
+        default:
+            break;
+        }
+        if (m.TIPO_MOVIMENTO == CONDIZIONAMENTO_MATERIALI || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI) {
+            if (materialeDiOperazione(m))
+                m_materialiOperazioni[chiave(l.giornale, m.ID_RIFERIMENTO)].push_back(i);
+        }
+        if ((m.TIPO_MOVIMENTO == COTTA || m.TIPO_MOVIMENTO == AGGIUNTA_COTTA
+             || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI)
+            && m.TIPO_ARTICOLO == TIPO_ARTICOLO::MP)
+            m_materiePrime[chiave(annoCotta(m), m.NUMERO)].push_back(i);
+        m_movimenti.push_back(std::move(l));
+    }
+
+    // The brew year a raw material counts for: an addition's is that of the
+    // brew's date it carries.
+    static std::int32_t annoCotta(const REC_ARTICOLO& m)
+    {
+        return m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::AGGIUNTA_COTTA ? annoDi(m.VALORE2) : m.ANNO;
+    }
+
+    void riferimentoCotta(const REC_ARTICOLO& m)
+    {
+        if (m_cotteRiferite.insert(chiave(m.ANNO, m.NUMERO)).second)
+            m_rifCotte.push_back(m);
+    }
+
+    // A reconditioned load stands for its reconditioning (its head's id); a
+    // packaging head for itself, so that every packaging of the lot is traced.
+    void riferimentoOperazione(const REC_ARTICOLO& m)
+    {
+        const std::int32_t id = m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONFEZIONAMENTO ? m.ID : m.ID_RIFERIMENTO;
+        if (m_operazioniRiferite.insert({m.TIPO_MOVIMENTO, m.ANNO, id}).second)
+            m_operazioni.push_back(m);
+    }
+
+    void sorgentiDelleOperazioni()
+    {
+        for (const REC_ARTICOLO& x : m_operazioni) {
+            const bool ricondizionamento = x.TIPO_MOVIMENTO == TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO;
+            const Indice& indice = ricondizionamento ? m_teste106 : m_componenti;
+            const auto trovati = indice.find(chiave(x.ANNO, ricondizionamento ? x.ID_RIFERIMENTO : x.ID));
+            if (trovati == indice.end())
+                continue;
+            for (const std::size_t i : trovati->second)
+                m_lotti.push_back(m_movimenti[i].m);
+        }
+    }
+
+    void cotteDeiLottiSorgenti()
+    {
+        std::set<std::pair<int, std::int32_t>> impacchettati;
+        for (const REC_ARTICOLO& y : m_lotti) {
+            const auto trovati = m_condizionamentiPerLotto.find(std::string(y.LOTTO.trimmedBytes()));
+            if (trovati == m_condizionamentiPerLotto.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                const Letto& m = m_movimenti[i];
+                // a lot packed by several packagings is listed once
+                if (y.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONFEZIONAMENTO_COMPONENTI
+                    && impacchettati.insert({m.giornale, m.m.ID}).second) {
+                    Letto copia = m;
+                    copia.m.TIPO_MOVIMENTO = -1;
+                    m_condizionamento.push_back(copia);
+                }
+                riferimentoCotta(m.m);
+            }
+        }
+    }
+
+    void materiePrime()
+    {
+        std::unordered_map<std::string, std::size_t> posti;
+        for (const REC_ARTICOLO& r : m_rifCotte) {
+            const auto trovati = m_materiePrime.find(chiave(r.ANNO, r.NUMERO));
+            if (trovati == m_materiePrime.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                REC_ARTICOLO m = m_movimenti[i].m;
+                m.ANNO = annoCotta(m);
+                std::string k = codiceELotto(m);
+                k += '\0';
+                k += std::to_string(m.TIPO_MOVIMENTO) + '/' + std::to_string(m.ANNO) + '/' + std::to_string(m.NUMERO);
+                const auto [posto, nuovo] = posti.try_emplace(std::move(k), m_materiali.size());
+                if (nuovo)
+                    m_materiali.push_back(m);
+                else
+                    m_materiali[posto->second].QUANTITA += m.QUANTITA;
+            }
+        }
+    }
+
+    // Code, description and unit of measure of a line: the article's, else the record's own.
+    struct Articolo {
+        QString codice;
+        QString descrizione;
+        QString unita;
+    };
+    Articolo articolo(const REC_ARTICOLO& m) const
+    {
+        const REC_ARTICOLO* a = m_articoli.articolo(m.CODICE.trimmedBytes());
+        const REC_ARTICOLO& r = a ? *a : m;
+        return {r.CODICE.text().trimmed(), r.DESCRIZIONE.text().trimmed(), r.UNITA_MISURA.text().trimmed()};
+    }
+
+    QString lottoEQuantita(const REC_ARTICOLO& m) const
+    {
+        return QStringLiteral(" lotto: ") + m.LOTTO.text().trimmed() + QStringLiteral(" quantità: ")
+               + numeri::FORMATTA_NUMERO(0, 0, m.QUANTITA);
+    }
+
+    // "        - " date, code, description, lot and quantity.
+    QString rigaOperazione(const REC_ARTICOLO& m) const
+    {
+        const Articolo a = articolo(m);
+        return QStringLiteral("        - ") + files::formatDayCount(m.DATA) + QLatin1Char(' ') + a.codice
+               + QLatin1Char(' ') + a.descrizione + lottoEQuantita(m);
+    }
+
+    QString rigaMateriaPrima(const REC_ARTICOLO& m) const
+    {
+        const Articolo a = articolo(m);
+        QString riga = QStringLiteral("        - ");
+        if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::AGGIUNTA_COTTA
+            || m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI)
+            riga += QStringLiteral("aggiunta del ") + files::formatDayCount(m.DATA) + QLatin1Char(' ');
+        return riga + a.codice + QLatin1Char(' ') + a.descrizione + lottoEQuantita(m) + QLatin1Char(' ') + a.unita
+               + QStringLiteral(" (cotta n. ") + QString::number(m.NUMERO) + QLatin1Char('/')
+               + QString::number(m.ANNO) + QLatin1Char(')');
+    }
+
+    void voce(const QString& testo) { m_righe.push_back({RigaTraccia::Posto::Voce, testo}); }
+    void intestazione(const QString& testo) { m_righe.push_back({RigaTraccia::Posto::Intestazione, testo}); }
+    void soloFile(const QString& testo) { m_righe.push_back({RigaTraccia::Posto::SoloFile, testo}); }
+
+    void riferimentoAcquisto(const REC_ARTICOLO& materiale)
+    {
+        if (const std::optional<QString> acquisto = m_acquisti.di(materiale))
+            m_righe.push_back({RigaTraccia::Posto::Riferimento, QStringLiteral("        *** rif. acquisto ") + *acquisto});
+    }
+
+    void materiali(const QString& titolo)
+    {
+        intestazione(titolo);
+        for (const REC_ARTICOLO& m : m_materiali) {
+            voce(rigaOperazione(m));
+            riferimentoAcquisto(m);
+        }
+    }
+
+    void stampa()
+    {
+        m_righe.push_back({RigaTraccia::Posto::Titolo, QStringLiteral("Tracciabilità del lotto ") + m_lottoTesto
+                                                           + QStringLiteral(" prodotto nel ") + QString::number(m_anno)
+                                                           + QStringLiteral("        (stampa del ") + m_adesso
+                                                           + QLatin1Char(')')});
+        soloFile(QStringLiteral(" "));
+        intestazione(QStringLiteral("Materie prime utilizzate:"));
+        for (const REC_ARTICOLO& m : m_materiali) {
+            voce(rigaMateriaPrima(m));
+            riferimentoAcquisto(m);
+        }
+        soloFile(QStringLiteral(" ------------------------------------------------------------------- "));
+        soloFile(QStringLiteral(" "));
+        if (!m_condizionamento.empty())
+            condizionamenti();
+        if (!m_confezionamento.empty())
+            confezionamenti();
+        movimentazioni(QStringLiteral("Movimentazioni dei prodotti finiti"), m_vendite);
+        movimentazioni(QStringLiteral("Altre movimentazioni dei prodotti finiti"), m_altro);
+        giacenze();
+    }
+
+    void condizionamenti()
+    {
+        m_materiali.clear();
+        std::set<std::pair<int, std::int32_t>> raccolti;
+        intestazione(QStringLiteral("Condizionamenti - carichi prodotti finiti da vendere"));
+        for (const Letto& l : m_condizionamento) {
+            voce(rigaOperazione(l.m));
+            const bool carico = l.m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO;
+            if (!carico && l.m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
+                continue;
+            // the lines of the operation, in the journal of its head
+            const auto trovati =
+                m_materialiOperazioni.find(chiave(l.giornale, carico ? l.m.ID : l.m.ID_RIFERIMENTO));
+            if (trovati == m_materialiOperazioni.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                const Letto& m = m_movimenti[i];
+                if (m.m.ANNO == l.m.ANNO && raccolti.insert({m.giornale, m.m.ID}).second)
+                    m_materiali.push_back(m.m);
+            }
+        }
+        materiali(QStringLiteral("Condizionamenti - scarichi materiali utilizzati durante le operazioni"));
+    }
+
+    void confezionamenti()
+    {
+        m_materiali.clear();
+        intestazione(QStringLiteral("Confezionamenti - carichi confezioni di prodotti finiti da vendere"));
+        for (const Letto& l : m_confezionamento) {
+            voce(rigaOperazione(l.m));
+            const auto trovati = m_componenti.find(chiave(l.m.ANNO, l.m.ID));
+            if (trovati == m_componenti.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                if (materialeDiOperazione(m_movimenti[i].m))
+                    m_materiali.push_back(m_movimenti[i].m);
+            }
+        }
+        materiali(QStringLiteral("Confezionamenti - scarichi materiali e prodotti utilizzati durante le operazioni"));
+    }
+
+    void movimentazioni(const QString& titolo, const std::vector<REC_ARTICOLO>& movimenti)
+    {
+        if (movimenti.empty())
+            return;
+        intestazione(titolo);
+        for (const REC_ARTICOLO& m : movimenti) {
+            const Articolo a = articolo(m);
+            const QString verso = dati::VERSO_MOVIMENTO(m) == TIPO_CARICO::CARICO ? QStringLiteral("        - carico ")
+                                                                                   : QStringLiteral("        - SCARICO ");
+            voce(verso + files::formatDayCount(m.DATA) + QLatin1Char(' ') + a.codice + QLatin1Char(' ')
+                 + a.descrizione + lottoEQuantita(m) + QLatin1Char(' ') + m.DESCRIZIONE.text().trimmed());
+        }
+    }
+
+    void giacenze()
+    {
+        intestazione(QStringLiteral("Giacenze attuali dei prodotti ottenuti dalla cotta"));
+        double totale = 0;
+        for (const REC_DITTA& d : DEPOSITI_TRACCIABILITA()) {
+            const QString nome = d.RAGSOC.text().trimmed();
+            const std::int32_t codice = d.INTER1 < 1 ? CODICE_DEPOSITO::PRINCIPALE : d.INTER1;
+            files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(codice), files::RecordFileBase::IfMissing::ReadEmpty)
+                .scan([&](const REC_ARTICOLO& g) {
+                    if (g.LOTTO.trimmedBytes() == m_lotto && g.QUANTITA > 0) {
+                        const Articolo a = articolo(g);
+                        voce(QStringLiteral("        - ") + nome + QLatin1Char(' ') + a.codice + QLatin1Char(' ')
+                             + a.descrizione + lottoEQuantita(g));
+                        totale += g.QUANTITA;
+                    }
+                    return true;
+                });
+        }
+        intestazione(QStringLiteral(" TOTALE giacenza: ") + numeri::FORMATTA_NUMERO(0, 0, totale)
+                     + QStringLiteral("  al ") + m_adesso);
+    }
+
+    static std::vector<REC_ARTICOLO> record(const std::vector<Letto>& letti)
+    {
+        std::vector<REC_ARTICOLO> out;
+        out.reserve(letti.size());
+        for (const Letto& l : letti)
+            out.push_back(l.m);
+        return out;
+    }
+
+    void scriviFile()
+    {
+        // the work files and the text of one walk, all or none
+        ESEGUI_IN_UNITA(QStringLiteral("TRACCIABILITA DEL LOTTO"), [this] {
+            const auto scrivi = [](const char* nome, const std::vector<REC_ARTICOLO>& r) {
+                files::writeRecords(FILE_TEMP(QLatin1String(nome)), r);
+            };
+            scrivi("MOVIMENTI.DAT", record(m_movimenti));
+            scrivi("VENDITE.DAT", m_vendite);
+            scrivi("ALTRO.DAT", m_altro);
+            scrivi("CONDIZIONAMENTO.DAT", record(m_condizionamento));
+            scrivi("CONFEZIONAMENTO.DAT", record(m_confezionamento));
+            scrivi("RIFCOTTE.DAT", m_rifCotte);
+            scrivi("104_106.DAT", m_operazioni);
+            scrivi("LOTTI.DAT", m_lotti);
+            scrivi("MATERIALI.DAT", m_materiali);
+            SCRIVI_TESTO_TRACCIA(m_righe, FILE_TEMP(QStringLiteral("TRACCIAB_COTTA.TXT")));
+        });
+    }
+
+    int m_anno;
+    int m_ultimoAnno;
+    QString m_lottoTesto;
+    std::string m_lotto;
+    QString m_adesso;
+    Acquisti m_acquisti;
+    dati::IndiceCodifiche m_articoli;
+
+    std::vector<Letto> m_movimenti;
+    std::vector<REC_ARTICOLO> m_vendite;
+    std::vector<REC_ARTICOLO> m_altro;
+    std::vector<Letto> m_condizionamento;
+    std::vector<Letto> m_confezionamento;
+    std::vector<REC_ARTICOLO> m_rifCotte;
+    std::vector<REC_ARTICOLO> m_operazioni;
+    std::vector<REC_ARTICOLO> m_lotti;
+    std::vector<REC_ARTICOLO> m_materiali;
+
+    std::unordered_set<Chiave> m_cotteRiferite;
+    std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> m_operazioniRiferite;
+    Indice m_teste106;            // reconditioning heads by year and id
+    Indice m_componenti;          // pack components by year and packaging head
+    Indice m_materialiOperazioni; // conditioning and reconditioning materials by journal and head
+    Indice m_materiePrime;        // raw materials by brew year and number
+    std::unordered_map<std::string, std::vector<std::size_t>> m_condizionamentiPerLotto;
+
+    std::vector<RigaTraccia> m_righe;
+};
+
+} // namespace traccia_cotta
+
+namespace dati {
+
+std::vector<RigaTraccia> TRACCIA_COTTA(int anno, const QString& lotto, int ultimoAnno, const QDateTime& adesso)
+{
+    return traccia_cotta::Percorso(anno, lotto, ultimoAnno, adesso).percorri();
+}
+
+} // namespace dati
+
+TFPROD_TRACCIA_COTTA::TFPROD_TRACCIA_COTTA()
+    : TFTRACCIA(QStringLiteral("FPROD_TRACCIA_COTTA"), QStringLiteral("Tracciabilità alimentare di una cotta"),
+                QStringLiteral("TRACCIAB_COTTA.TXT"))
+{
+    ui::FieldColumn campi(new QFormLayout);
+    INTER2 = campi.digits("INTER2", QStringLiteral("Anno della produzione"), 60, 4);
+    CLOTTO = campi.text("CLOTTO", QStringLiteral("Lotto della produzione"), 200, 20, ui::TextCase::Upper);
+    BCOTTE = ui::makeButton(this, "BCOTTE", QStringLiteral("..."), ui::Focus::None);
+    BCOTTE->setToolTip(QStringLiteral("mostra la tabella"));
+    campi.beside({BCOTTE});
+    disponi(campi);
+
+    ui::onExit(INTER2, [this] { INTER2Exit(); });
+    ui::onExit(CLOTTO, [this] { CLOTTOExit(); });
+    connect(BCOTTE, &QPushButton::clicked, this, [this] { BCOTTEClick(); });
+}
+
+void TFPROD_TRACCIA_COTTA::FormShow()
+{
+    TFTRACCIA::FormShow();
+    setUntouched(true);
+    m_ultimoAnno = QDate::currentDate().year();
+    INTER2->setText(QString::number(m_ultimoAnno));
+    m_annoElencato = 0;
+    passoAnno();
+    BAPRI->hide();
+    azzera();
+}
+
+void TFPROD_TRACCIA_COTTA::azzera()
+{
+    CLOTTO->clear();
+    INTER2->setFocus();
+}
+
+bool TFPROD_TRACCIA_COTTA::passoAnno()
+{
+    const std::optional<int> anno = ANNO_COTTA_COSTI(INTER2->text());
+    if (!anno) {
+        INTER2->setFocus();
+        return false;
+    }
+    m_anno = *anno;
+    CARTELLA_ANNO = files::joinPath(CARTELLA_BASE, QString::number(m_anno));
+    return true;
+}
+
+TFPROD_TRACCIA_COTTA::Controllo TFPROD_TRACCIA_COTTA::controllaLotto()
+{
+    if (!passoAnno())
+        return Controllo::AnnoErrato;
+    if (CLOTTO->text().trimmed().isEmpty()) {
+        ui::information(QStringLiteral("Indica il lotto"));
+        return Controllo::SenzaLotto;
+    }
+    return Controllo::Superato;
+}
+
+void TFPROD_TRACCIA_COTTA::INTER2Exit()
+{
+    if (!untouched())
+        passoAnno();
+}
+
+void TFPROD_TRACCIA_COTTA::CLOTTOExit()
+{
+    if (!untouched() && controllaLotto() == Controllo::SenzaLotto)
+        BCOTTEClick();
+}
+
+void TFPROD_TRACCIA_COTTA::BCOTTEClick()
+{
+    setUntouched(false);
+    if (!passoAnno())
+        return;
+    OPERAZIONE_PROTETTA([this] {
+        if (m_anno != m_annoElencato) {
+            const ui::WaitCursor clessidra;
+            dati::CREA_COTTE_PRODOTTE(QString::number(m_anno));
+            m_annoElencato = m_anno;
+        }
+        const QString elenco = FILE_TEMP(QStringLiteral("COTTE_PRODOTTE.DAT"));
+        std::int32_t posizione = 0;
+        if (SCEGLI_DA_ELENCO(elenco) && CERCA_LOTTO_PER_ID(ID_SCELTO, elenco, posizione))
+            CLOTTO->setText(LOTTO_TROVATO.LOTTO.text().trimmed());
+    });
+    CLOTTO->setFocus();
+}
+
+bool TFPROD_TRACCIA_COTTA::BCONFEnter()
+{
+    if (untouched()) {
+        INTER2->setFocus();
+        return false;
+    }
+    BAPRI->hide();
+    switch (controllaLotto()) {
+    case Controllo::Superato:
+        return true;
+    case Controllo::AnnoErrato:
+        return false;
+    case Controllo::SenzaLotto:
+        CLOTTO->setFocus();
+        return false;
+    }
+    return false;
+}
+
+void TFPROD_TRACCIA_COTTA::BCONFClick()
+{
+    if (untouched())
+        return;
+    const QString lotto = CLOTTO->text().trimmed();
+    if (!traccia([&] { return dati::TRACCIA_COTTA(m_anno, lotto, m_ultimoAnno, QDateTime::currentDateTime()); }))
+        return;
+    setUntouched(true);
+    BAPRI->show();
+    azzera();
+}
+
 void MOSTRA_PROD_TRACCIA_COTTA()
 {
+    ui::Form::instance<TFPROD_TRACCIA_COTTA>().showModal();
 }

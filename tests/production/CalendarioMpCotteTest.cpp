@@ -176,11 +176,10 @@ QStringList testi(const report::ReportPage& pagina, std::optional<double> y = st
 }
 
 // The sum of a CSV's last field over its rows, after its two heading lines.
-double sommaCsv(const QByteArray& csv)
+double sommaCsv(const QString& percorso)
 {
     double somma = 0;
-    const QList<QByteArray> righe = csv.split('\n').mid(2);
-    for (const QByteArray& r : righe) {
+    for (const QByteArray& r : csvRows(percorso)) {
         const QList<QByteArray> campi = r.split(';');
         if (campi.size() >= 3)
             somma += numeri::TESTO_A_REALE(QString::fromLatin1(campi[2]), 5);
@@ -402,8 +401,8 @@ TEST_F(CalendarioMpCotte, EachRawMaterialTotalsItsBrewsAndAdditionsOfThePeriod)
         letto = f.periodo();
     });
     EXPECT_EQ(anteprime, 1);
-    const QByteArray csv = readBytes(FILE_TEMP(QStringLiteral("TOT_MP_COTTE.CSV")));
-    EXPECT_EQ(csv, CSV_MP);
+    const QString csv = FILE_TEMP(QStringLiteral("TOT_MP_COTTE.CSV"));
+    EXPECT_EQ(readBytes(csv), CSV_MP);
 
     const std::vector<REC_ARTICOLO> righe = files::readRecords<REC_ARTICOLO>(PERCORSO_MP_COTTE());
     ASSERT_EQ(righe.size(), 3u);

@@ -154,12 +154,7 @@ protected:
     void usa(const std::function<void(TFPROD_PREVENTIVO&)>& utente) { useFromMenu(forms, PREVENTIVO, utente); }
 
     // Every data file with its bytes, the temporary folder's work files aside.
-    std::map<QString, QByteArray> datiPermanenti() const
-    {
-        std::map<QString, QByteArray> dati = folderSnapshot(cartella.path());
-        std::erase_if(dati, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP + QLatin1Char('/')); });
-        return dati;
-    }
+    std::map<QString, QByteArray> datiPermanenti() const { return dataFiles(cartella.path()); }
 
     static void scriviCampo(TFPROD_PREVENTIVO& f, QLineEdit* campo, const QString& testo)
     {

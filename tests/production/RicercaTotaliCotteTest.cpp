@@ -108,9 +108,9 @@ Periodo periodo(double dal, double al)
 // The CSV's lines, without their line ends (CR LF).
 QStringList righeCsv(const QString& nome)
 {
-    QStringList righe =
-        QString::fromLatin1(readBytes(files::joinPath(CARTELLA_TEMP, nome))).split(QStringLiteral("\r\n"));
-    EXPECT_EQ(righe.takeLast(), QString()) << "the last line ends too";
+    QStringList righe;
+    for (const QByteArray& riga : csvLines(files::joinPath(CARTELLA_TEMP, nome)))
+        righe << QString::fromLatin1(riga);
     return righe;
 }
 
