@@ -11,6 +11,8 @@
 // 300 brews ("COTTE.DAT", each with its lines file of 20 raw materials) with
 // their movements merged by date into the year's main journal: the 20 unloads of
 // the brew, an addition, a conditioning load a week later and its 5 materials.
+// One movement of the journal in 20 is a manual load with its unit price, the
+// price source the cost reports read with the brews' movements.
 //
 // The operations:
 // - the cost of brew 150 of 2026 over 01/01/2026 to 31/12/2026: its lines and the
@@ -19,7 +21,8 @@
 // - the unit cost of the conditioning of that brew over the same period
 //   (PREPARA_COSTO_PRODOTTO, COSTO_PRODOTTO);
 // - the quote of 1,000 litres with 20 materials from 01/01/2016 to today
-//   (CALCOLA_PREVENTIVO);
+//   (CALCOLA_PREVENTIVO), the last a code no register holds, which sends the
+//   quote to the manual loads of every journal of the period;
 // - the raw-material totals of the brews of ten years, 01/01/2017 to 31/12/2026
 //   (MATERIE_PRIME_DELLE_COTTE).
 // Target of each: within twice the stream of the files it read, each whole once,
@@ -63,6 +66,8 @@ constexpr int kCotteAnno = 300;
 // The brew whose costs are computed, in the newest year.
 constexpr std::int32_t kCottaCostata = 150;
 constexpr int kMaterialiPreventivo = 20;
+// One movement of the generated journal in this many is a manual load.
+constexpr int kOgniCaricoManuale = 20;
 
 double giornoDi(int anno, int mese, int giorno)
 {
@@ -87,8 +92,9 @@ struct CotteGenerate {
 };
 
 // The brews of every year with their lines files, and their movements merged by
-// date into the main warehouse's journal genera wrote (ids renumbered in date
-// order, each conditioning's materials owned by its load's id).
+// date into the main warehouse's journal genera wrote, one movement of it in
+// kOgniCaricoManuale made a manual load (ids renumbered in date order, each
+// conditioning's materials owned by its load's id).
 CotteGenerate generaCotte(int anni, int lotti)
 {
     CotteGenerate costata;
@@ -98,6 +104,13 @@ CotteGenerate generaCotte(int anni, int lotti)
         const double inizio = giornoDi(anno, 1, 1);
         const QString giornale = FILE_MOVIMENTI(annoTesto, CODICE_DEPOSITO::PRINCIPALE);
         std::vector<REC_ARTICOLO> movimenti = files::readRecords<REC_ARTICOLO>(giornale);
+        for (std::size_t i = 0; i < movimenti.size(); i += kOgniCaricoManuale) {
+            REC_ARTICOLO& m = movimenti[i];
+            m.TIPO_MOVIMENTO = TIPO_MOVIMENTO::MANUALE;
+            m.EAN13.setBytes("C");
+            m.EAN13.fillBlanks();
+            m.VALORE1 = 1 + double(i % 97) / 10;
+        }
         std::vector<REC_ARTICOLO> cotte;
         const auto movimento = [&](REC_ARTICOLO m, std::int32_t tipo, const char* verso, double data,
                                    std::int32_t numero) {
@@ -159,8 +172,9 @@ CotteGenerate generaCotte(int anni, int lotti)
         if (anno == 2026)
             costata.cotta = cotte[kCottaCostata - 1];
     }
-    std::printf("brews: %d a year of %d lines, with their movements in the main journal\n", kCotteAnno,
-                bench::kRigheCotta);
+    std::printf("brews: %d a year of %d lines, with their movements in the main journal; one movement in %d a "
+                "manual load\n",
+                kCotteAnno, bench::kRigheCotta, kOgniCaricoManuale);
     return costata;
 }
 
@@ -179,7 +193,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const Periodo dieciAnni = periodo(giornoDi(2017, 1, 1), giornoDi(2026, 12, 31));
     std::vector<REC_ARTICOLO> righePreventivo;
     for (int i = 0; i < kMaterialiPreventivo; ++i) {
-        REC_ARTICOLO r = materiaPrima(bench::lottoPreso(i, d.lotti));
+        // the last one is the article after the lots', never bought
+        REC_ARTICOLO r = materiaPrima(i + 1 < kMaterialiPreventivo ? bench::lottoPreso(i, d.lotti) : bench::lotto(d.lotti));
         r.QUANTITA = 10 + i;
         righePreventivo.push_back(r);
     }

@@ -50,6 +50,11 @@ QString FILE_CODIFICHE()
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
 }
 
+QString FILE_COSTI_PRODUZIONE()
+{
+    return joinPath(CARTELLA_DATI_GEN, QStringLiteral("COSTI_PRODUZIONE.DAT"));
+}
+
 QString FILE_TIPI_BIRRA()
 {
     return joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIPIBIRRA.TAB"));

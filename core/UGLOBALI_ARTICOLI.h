@@ -148,6 +148,12 @@ QString FILE_CODIFICHE();
 QString FILE_DESCRIZIONE(std::int32_t idArticolo);
 QString FILE_COMPOSIZIONE(std::int32_t idArticolo);
 
+// The production-cost settings "COSTI_PRODUZIONE.DAT" of CARTELLA_DATI_GEN: a
+// copy of each cost article chosen (or one blank record), every record carrying
+// the depreciation (DATA), the other costs per litre (VALORE1) and the excise
+// (VALORE2).
+QString FILE_COSTI_PRODUZIONE();
+
 // The beer types "TIPIBIRRA.TAB" of CARTELLA_DATI_GEN (REC_TABELLA: STR200 the
 // name, DOUBL[0] the Plato, DOUBL[1] the alcohol), a type's recipe <id>.RCT and
 // its production phases <id>.FPR beside them.

@@ -73,6 +73,12 @@ TFRICERCA_PERIODO::TFRICERCA_PERIODO(Impostazioni impostazioni)
         date->addWidget(campo);
     }
     date->addStretch();
+    if (m_impostazioni.apriNascostoSulleDate) {
+        for (ui::DateEdit* data : {DALLADATA, ALLADATA}) {
+            ui::onEnter(data, [this] { BAPRI->hide(); });
+            ui::onExit(data, [this] { BAPRI->hide(); });
+        }
+    }
     lfile = ui::named(new QLabel(this), "lfile");
 
     std::vector<ui::ButtonSpec> pulsanti = {
@@ -152,7 +158,7 @@ void TFRICERCA_PERIODO::BCONFClick()
     if (!ESEGUI_RICERCA(m_impostazioni.nomeCsv, [this](FileCsv& csv) { return cerca(m_periodo, csv); }, stampa))
         return;
     BAPRI->show();
-    primoCampo()->setFocus();
+    dopoRicerca();
 }
 
 void TFRICERCA_PERIODO::BAPRIClick()

@@ -80,6 +80,9 @@ public:
         const char* nomeDal = "DALLADATA";
         const char* nomeAl = "ALLADATA";
         QString testoFile = QStringLiteral("La ricerca verrà salvata nel file: ");
+        // The file offered only for the search just made: "apri il file" hidden
+        // as a date is entered or left.
+        bool apriNascostoSulleDate = false;
     };
 
     ui::DateEdit* DALLADATA;
@@ -113,9 +116,12 @@ protected:
     // The search: its rows into the CSV (its header included), and its report.
     virtual std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) = 0;
     // Empties the search's own fields after the file was opened, and where the
-    // focus goes then and after a search.
+    // focus goes then and, unless dopoRicerca() says otherwise, after a search.
     virtual void azzera() {}
     virtual QWidget* primoCampo() const { return DALLADATA; }
+    // After a search that reached its preview, with "apri il file" offered:
+    // the focus on the first field, where the search waits for nothing else.
+    virtual void dopoRicerca() { primoCampo()->setFocus(); }
 
     void FormShow() override;
 

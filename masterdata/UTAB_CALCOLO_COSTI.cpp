@@ -24,11 +24,6 @@ constexpr int LARGHEZZA_IMPORTO = 120;
 // NUMERO of a cost article already ticked in the settings.
 constexpr std::int32_t GIA_SCELTA = 1;
 
-QString fileImpostazioni()
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("COSTI_PRODUZIONE.DAT"));
-}
-
 // The cost articles, one for each line of the list.
 QString fileVoci()
 {
@@ -99,7 +94,7 @@ void TFTAB_CALCOLO_COSTI::FormShow()
 void TFTAB_CALCOLO_COSTI::preparaVoci()
 {
     std::vector<REC_ARTICOLO> voci;
-    for (REC_ARTICOLO articolo : files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE()).readAll()) {
+    for (REC_ARTICOLO articolo : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
         if (articolo.TIPO_ARTICOLO != TIPO_ARTICOLO::SV)
             continue;
         articolo.NUMERO = 0;
@@ -108,7 +103,8 @@ void TFTAB_CALCOLO_COSTI::preparaVoci()
     }
     // Every stored record carries the same values; should they differ, the last one's count.
     REC_ARTICOLO valori = dati::nuovo<REC_ARTICOLO>();
-    for (const REC_ARTICOLO& memorizzata : files::RecordFile<REC_ARTICOLO>(fileImpostazioni()).readAll()) {
+    // unlike the article file, a missing settings file is made, empty, as the form opens
+    for (const REC_ARTICOLO& memorizzata : files::RecordFile<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE()).readAll()) {
         const auto voce = std::find_if(voci.begin(), voci.end(), [&](const REC_ARTICOLO& v) {
             return files::equalTrimmed(v.CODICE, memorizzata.CODICE);
         });
@@ -144,7 +140,7 @@ void TFTAB_CALCOLO_COSTI::BCONFClick()
             m_legame.compila(scelta);
             dati::RIEMPI(scelta);
         }
-        files::writeRecords(fileImpostazioni(), scelte);
+        files::writeRecords(FILE_COSTI_PRODUZIONE(), scelte);
     });
     if (scritto)
         accept();

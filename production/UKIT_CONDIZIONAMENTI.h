@@ -4,17 +4,17 @@
 // year and number among every brew of its year, hidden ones too; the
 // movements of the brew read from the main journals of its year and of the
 // next, each journal once; the lines of the conditionings with their litres;
-// and the report, a column of lines drawn on landscape pages and written, line
-// for line, into a text file of the temporary folder.
+// and the report, a report of lines (production/UKIT_RIGHE_TESTO) in a column
+// 134 widths of "Z" wide.
 //
 //     class TFPROD_RIC_CONDIZIONATO : public TFCONDIZIONAMENTI_COTTA {
-//         TFPROD_RIC_CONDIZIONATO() : TFCONDIZIONAMENTI_COTTA({"FPROD_RIC_CONDIZIONATO", ...}) {}
+//         TFPROD_RIC_CONDIZIONATO() : TFCONDIZIONAMENTI_COTTA("FPROD_RIC_CONDIZIONATO", ...) {}
 //         std::vector<RigaCondizionamento> righe(const REC_ARTICOLO& cotta, int anno) override;
 //     };
 
 #include "core/UGLOBALI_ARTICOLI.h"
-#include "platform/report/ReportJob.h"
-#include "platform/ui/Form.h"
+#include "production/UKIT_RIGHE_TESTO.h"
+#include "production/UKIT_SCELTA_COTTA.h"
 
 #include <QString>
 
@@ -22,32 +22,14 @@
 #include <optional>
 #include <vector>
 
-class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 namespace ui {
 class TextEdit;
 }
 
-// A line of a conditioning report: what the page shows (a text, a rule across
-// the column, or nothing) and what the text file takes (a line, or nothing).
-struct RigaCondizionamento {
-    enum class Stampa { Testo, Riga, Niente };
-    Stampa stampa = Stampa::Testo;
-    QString testo;
-    bool grassetto = false;
-    bool centrata = false;
-    std::optional<QString> file;
-
-    // A text on the page and in the file.
-    static RigaCondizionamento testoDi(const QString& testo, bool grassetto = false);
-    // The title: bold and centred on the page; in the file followed by a line of one blank.
-    static std::vector<RigaCondizionamento> titolo(const QString& testo);
-    // A line of the text file alone.
-    static RigaCondizionamento soloFile(const QString& testo);
-    // A rule across the column; the file takes `nelFile`, when given.
-    static RigaCondizionamento riga(std::optional<QString> nelFile = std::nullopt);
-};
+// A line of a conditioning report.
+using RigaCondizionamento = RigaTesto;
 
 namespace dati {
 
@@ -87,80 +69,44 @@ void RIGHE_CONDIZIONAMENTI(const MovimentiCotta& movimenti, IndiceCodifiche& art
 
 } // namespace dati
 
-// The report: A4 landscape, "TIMES NEW ROMAN" 10, the lines in a column 134
-// widths of "Z" wide centred on the page, the first five line heights below
-// the top; a line that would come lower than ten line heights above the end of
-// the page starts a new page, laid out as the first.
-class StampaCondizionamento : public report::ReportJob {
+// The report: the lines in a column 134 widths of "Z" wide, titled as the form
+// that produces it.
+class StampaCondizionamento : public StampaRighe {
 public:
     StampaCondizionamento(QString titolo, std::vector<RigaCondizionamento> righe);
-
-    QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
-    QString title() const override { return m_titolo; }
-    void draw(report::ReportCanvas& canvas) override;
-
-private:
-    QString m_titolo;
-    std::vector<RigaCondizionamento> m_righe;
 };
 
-// The text file of a report's lines, Windows-1252 and CR LF.
-void SCRIVI_FILE_CONDIZIONAMENTO(const std::vector<RigaCondizionamento>& righe, const QString& percorso);
-
-// The form of a display: the brew's year (2011-2050, set into CARTELLA_ANNO)
-// and number, the brew list, CONFERMA producing the report into the preview and
+// The form of a display: the brew chosen by year and number among every brew of
+// its year (production/UKIT_SCELTA_COTTA), CONFERMA producing the report into the preview and
 // the text file, "apri il file", Info and "Abbandona". The busy flag is the
 // form's untouched flag: set as it opens and while a report is produced,
 // cleared by a key in the year or the number, by the brew list and when the
 // report is done; CONFERMA while it is set produces nothing.
-class TFCONDIZIONAMENTI_COTTA : public ui::Form {
+class TFCONDIZIONAMENTI_COTTA : public TFRIGHE_TESTO {
 public:
-    struct Impostazioni {
-        QString nomeForm;
-        QString titolo;
-        QString nomeFile; // the text file, in the temporary folder
-    };
-
     ui::TextEdit* INTER2;
     ui::TextEdit* INTER1;
     QPushButton* BCOTTE;
     QPlainTextEdit* DESCOTTA;
-    QLabel* lfile;
-    QPushButton* BCONF;
-    QPushButton* BAPRI;
-    QPushButton* BINFO;
-    QPushButton* BABBANDONA;
 
     void INTER2Exit();
     void INTER1Exit();
     void BCOTTEClick();
-    bool BCONFEnter();
-    void BCONFClick();
-    void BAPRIClick();
-
-    QString percorsoFile() const;
+    bool BCONFEnter() override;
+    void BCONFClick() override;
 
 protected:
-    explicit TFCONDIZIONAMENTI_COTTA(Impostazioni impostazioni);
+    // The form's name and caption, and the name of its text file in the temporary folder.
+    TFCONDIZIONAMENTI_COTTA(const QString& nomeForm, const QString& titolo, const QString& nomeFile);
 
     // The report's lines for the brew of the year's folder.
     virtual std::vector<RigaCondizionamento> righe(const REC_ARTICOLO& cotta, int anno) = 0;
 
     void FormShow() override;
+    // "apri il file" hidden, the number and the brew blanked, the focus on the year.
+    void azzera() override;
 
 private:
-    // The year typed: from 2011 to 2050 it sets CARTELLA_ANNO and, when another
-    // year than the one listed, lists its brews; any other text sends the focus
-    // back to INTER2 and changes nothing.
-    bool passoAnno();
-    // The first listed brew of the number typed, shown; nothing, and nothing
-    // shown, without one.
-    bool cercaCotta();
-    void mostraCotta(const REC_ARTICOLO& cotta);
-    void azzera();
-
-    Impostazioni m_impostazioni;
-    int m_anno = 0;
-    QString m_annoCaricato;
-    std::optional<REC_ARTICOLO> m_cotta;
+    // A number not found blanks DESCOTTA.
+    std::optional<SceltaCotta> m_scelta;
 };

@@ -8,18 +8,17 @@
 #include "platform/files/RecordFile.h"
 #include "platform/report/ReportCanvas.h"
 #include "platform/report/ReportOutput.h"
-#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormBuilder.h"
-#include "platform/ui/TextEdit.h"
 #include "platform/ui/WaitCursor.h"
 #include "stock/UKIT_ACQUISTI.h"
 #include "stock/UKIT_MOVIMENTI.h"
+#include "production/UKIT_COTTE_PERIODO.h"
 #include "stock/UKIT_RICERCHE.h"
 
-#include <QDate>
-
+#include <algorithm>
 #include <cmath>
+#include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -29,9 +28,6 @@ constexpr int DECIMALI_PREZZO_NETTO = 5;
 // Below this the period has no litres to spread the running costs over.
 constexpr double LITRI_MINIMI = 1e-6;
 constexpr double GIORNI_ANNO = 365;
-// The cost forms take brews of these years.
-constexpr int PRIMO_ANNO_COTTA_COSTI = 2011;
-constexpr int ULTIMO_ANNO_COTTA_COSTI = 2050;
 // A brew's movements stand in the journals of its year and of the five after it.
 constexpr int ANNI_DOPO_COTTA = 5;
 
@@ -46,6 +42,19 @@ constexpr double RIENTRO_LETTERA = 4;
 constexpr double PRIMA_RIGA_COSTI = 5;
 // A line that would stand lower than the page less these goes to a new page.
 constexpr double RIGHE_SOTTO_COSTI = 10;
+
+// The codes `codice` gives of the records, each once, in the order first met.
+template <class R, class F>
+std::vector<std::string_view> codiciUnaVolta(const std::vector<R>& righe, F codice)
+{
+    std::vector<std::string_view> codici;
+    for (const R& r : righe) {
+        const std::string_view c = codice(r);
+        if (std::find(codici.begin(), codici.end(), c) == codici.end())
+            codici.push_back(c);
+    }
+    return codici;
+}
 
 QString data(double giorno)
 {
@@ -73,54 +82,119 @@ double PREZZO_NETTO(const REC_DETTAGLIO& riga, int modo)
     return modo == PREZZO_IMPORTO ? prezzo * quantita : prezzo;
 }
 
+CarichiManuali::CarichiManuali(const std::vector<std::string_view>& codici)
+    : m_codici(std::in_place)
+{
+    for (const std::string_view codice : codici)
+        m_codici->emplace(codice);
+}
+
 CarichiManuali::CarichiManuali(int primo, int ultimo)
 {
-    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, primo, ultimo, [&](int, const REC_ARTICOLO& m) {
-        if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::MANUALE && E_UN_CARICO(m))
-            m_perCodice[std::string(m.CODICE.trimmedBytes())].push_back(
-                {m.DATA, m.VALORE1, std::string(m.LOTTO.trimmedBytes())});
-    });
+    leggi(primo, ultimo);
+}
+
+void CarichiManuali::leggi(int primo, int ultimo)
+{
+    for (int anno = primo; anno <= ultimo; ++anno) {
+        if (std::find(m_anniLetti.begin(), m_anniLetti.end(), anno) != m_anniLetti.end())
+            continue;
+        PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, anno, anno, [&](int, const REC_ARTICOLO& m) { nota(anno, m); });
+        letto(anno);
+    }
+}
+
+void CarichiManuali::nota(int anno, const REC_ARTICOLO& m)
+{
+    if (m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::MANUALE || !E_UN_CARICO(m))
+        return;
+    if (m_codici && !m_codici->contains(m.CODICE.trimmedBytes()))
+        return;
+    m_perAnno[anno].push_back({m.DATA, m.VALORE1, m.CODICE, m.LOTTO});
+}
+
+void CarichiManuali::letto(int anno)
+{
+    m_anniLetti.push_back(anno);
 }
 
 std::optional<double> CarichiManuali::prezzo(std::string_view codice, double dal, double al,
                                              std::optional<std::string_view> lotto) const
 {
-    const auto carichi = m_perCodice.find(std::string(codice));
-    if (carichi == m_perCodice.end())
-        return std::nullopt;
+    return cerca(codice, dal, al, lotto, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+}
+
+std::optional<double> CarichiManuali::prezzo(std::string_view codice, const Periodo& periodo,
+                                             std::optional<std::string_view> lotto) const
+{
+    return cerca(codice, periodo.dal, periodo.al, lotto, periodo.annoDal, periodo.annoAl);
+}
+
+std::optional<double> CarichiManuali::cerca(std::string_view codice, double dal, double al,
+                                            std::optional<std::string_view> lotto, int primoAnno,
+                                            int ultimoAnno) const
+{
     std::optional<double> prezzo;
-    for (const Carico& c : carichi->second) {
-        if (c.data < dal - TOLLERANZA_GIORNO || c.data > al + TOLLERANZA_GIORNO)
+    for (const auto& [anno, carichi] : m_perAnno) {
+        if (anno < primoAnno || anno > ultimoAnno)
             continue;
-        prezzo = c.prezzo;
-        if (lotto && c.lotto == *lotto)
-            break;
+        for (const Carico& c : carichi) {
+            if (c.codice.trimmedBytes() != codice || c.data < dal - TOLLERANZA_GIORNO
+                || c.data > al + TOLLERANZA_GIORNO)
+                continue;
+            prezzo = c.prezzo;
+            if (lotto && c.lotto.trimmedBytes() == *lotto)
+                return prezzo;
+        }
     }
     return prezzo;
 }
 
-double PREZZO_MATERIA(const REC_ARTICOLO& materia, const CarichiManuali& carichi, IndiceCodifiche& articoli,
+IndiceCodifiche& ArticoliCosti::indice()
+{
+    if (!m_indice)
+        m_indice.emplace();
+    return *m_indice;
+}
+
+std::unordered_map<std::string_view, Codifica> CODIFICHE_DEI_CODICI(const std::vector<std::string_view>& codici)
+{
+    std::unordered_map<std::string_view, Codifica> trovate;
+    if (codici.empty())
+        return trovate;
+    const std::unordered_set<std::string_view> cercati(codici.begin(), codici.end());
+    // the first article of each code, as the article index keeps it
+    std::vector<REC_ARTICOLO> articoli;
+    files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& a) {
+            const auto cercato = cercati.find(a.CODICE.trimmedBytes());
+            if (cercato != cercati.end() && !trovate.contains(*cercato)) {
+                trovate.emplace(*cercato, Codifica{});
+                articoli.push_back(a);
+            }
+            return trovate.size() < cercati.size();
+        });
+    for (const REC_ARTICOLO& a : articoli)
+        trovate[a.CODICE.trimmedBytes()] = Codifica{trimmed(a), dati::CARICA_DESCRIZIONE(a)};
+    return trovate;
+}
+
+double PREZZO_MATERIA(const REC_ARTICOLO& materia, const CarichiManuali& carichi, ArticoliCosti& articoli,
                       const Periodo& periodo)
 {
     double prezzo = materia.SCADENZA;
     if (prezzo >= PREZZO_NON_TROVATO)
         return prezzo;
     if (materia.NUMERO != 1) {
-        if (const auto caricato =
-                carichi.prezzo(materia.CODICE.trimmedBytes(), periodo.dal, periodo.al, materia.LOTTO.trimmedBytes()))
+        if (const auto caricato = carichi.prezzo(materia.CODICE.trimmedBytes(), periodo, materia.LOTTO.trimmedBytes()))
             prezzo = *caricato;
     }
     if (prezzo < PREZZO_NON_TROVATO) {
-        const Codifica codifica = articoli.codifica(materia.CODICE.trimmedBytes());
+        const Codifica codifica = articoli.indice().codifica(materia.CODICE.trimmedBytes());
         if (codifica.articolo)
             prezzo = codifica.descrizione.PREZZO;
     }
     return prezzo;
-}
-
-QString FILE_COSTI_PRODUZIONE()
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("COSTI_PRODUZIONE.DAT"));
 }
 
 bool IMPOSTAZIONI_COSTI_VUOTE()
@@ -143,6 +217,21 @@ ImpostazioniCosti ImpostazioniCosti::LEGGI()
         impostazioni.accisa = righe.back().VALORE2;
     }
     return impostazioni;
+}
+
+std::vector<std::string_view> ImpostazioniCosti::codici() const
+{
+    return codiciUnaVolta(voci, [](const VoceCosto& v) { return v.articolo.CODICE.trimmedBytes(); });
+}
+
+void ImpostazioniCosti::conta(const REC_DETTAGLIO& riga)
+{
+    for (VoceCosto& v : voci) {
+        if (equalTrimmed(v.articolo.CODICE, riga.CODICE)) {
+            v.totale += PREZZO_NETTO(riga, PREZZO_IMPORTO);
+            return;
+        }
+    }
 }
 
 REC_ARTICOLO* MaterieCosto::unisci(const REC_ARTICOLO& movimento, bool nuovo)
@@ -179,35 +268,61 @@ void MaterieCosto::offri(const REC_DETTAGLIO& riga, double data)
     }
 }
 
+std::vector<std::string_view> MaterieCosto::codici() const
+{
+    return codiciUnaVolta(m_righe, [](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes(); });
+}
+
+std::vector<int> ANNI_DEL_PERIODO(const Periodo& periodo)
+{
+    std::vector<int> anni;
+    for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno)
+        anni.push_back(anno);
+    return anni;
+}
+
+void PER_OGNI_ACQUISTO(ArchivioAcquisti& acquisti, const std::vector<int>& anni,
+                       const std::vector<std::string_view>& codici,
+                       const std::function<void(const RigaAcquisto& riga)>& riga)
+{
+    if (codici.empty())
+        return;
+    const std::unordered_set<std::string_view> cercati(codici.begin(), codici.end());
+    for (const int anno : anni) {
+        const AcquistiAnno& registri = acquisti.anno(anno);
+        for (const std::int32_t registro : REGISTRI_FATTURE_ACQUISTO) {
+            for (const DocumentoAcquisto& d : registri.documenti(registro)) {
+                for (const REC_DETTAGLIO& r : d.righe) {
+                    if (cercati.contains(r.CODICE.trimmedBytes()))
+                        riga({&d, &r});
+                }
+            }
+        }
+    }
+}
+
 void SCANSIONE_ACQUISTI(const Periodo& periodo, const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie,
                         ImpostazioniCosti& impostazioni)
 {
+    // only the lines of the materials' and the items' codes can change them
+    std::vector<std::string_view> codici = impostazioni.codici();
+    for (const auto& [classe, elenco] : materie) {
+        for (const std::string_view codice : elenco->codici())
+            codici.push_back(codice);
+    }
     ArchivioAcquisti archivio(REGISTRI_FATTURE_ACQUISTO);
-    PER_OGNI_ANNO(periodo, [&](int anno) {
-        const AcquistiAnno& acquisti = archivio.anno(anno);
-        for (const std::int32_t registro : REGISTRI_FATTURE_ACQUISTO) {
-            for (const DocumentoAcquisto& d : acquisti.documenti(registro)) {
-                const double giorno = d.documento.DATA;
-                if (giorno < periodo.dal || giorno > periodo.al)
-                    continue;
-                for (const REC_DETTAGLIO& riga : d.righe) {
-                    if (riga.PREZZO <= 0)
-                        continue;
-                    if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV) {
-                        for (VoceCosto& v : impostazioni.voci) {
-                            if (equalTrimmed(v.articolo.CODICE, riga.CODICE)) {
-                                v.totale += PREZZO_NETTO(riga, PREZZO_IMPORTO);
-                                break;
-                            }
-                        }
-                        continue;
-                    }
-                    for (const auto& [classe, elenco] : materie) {
-                        if (riga.TIPO_ARTICOLO == classe)
-                            elenco->offri(riga, giorno);
-                    }
-                }
-            }
+    PER_OGNI_ACQUISTO(archivio, ANNI_DEL_PERIODO(periodo), codici, [&](const RigaAcquisto& r) {
+        const REC_DETTAGLIO& riga = *r.riga;
+        const double giorno = r.documento->documento.DATA;
+        if (giorno < periodo.dal || giorno > periodo.al || riga.PREZZO <= 0)
+            return;
+        if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV) {
+            impostazioni.conta(riga);
+            return;
+        }
+        for (const auto& [classe, elenco] : materie) {
+            if (riga.TIPO_ARTICOLO == classe)
+                elenco->offri(riga, giorno);
         }
     });
 }
@@ -215,18 +330,17 @@ void SCANSIONE_ACQUISTI(const Periodo& periodo, const std::vector<std::pair<std:
 std::vector<REC_ARTICOLO> COTTE_DEL_PERIODO(const Periodo& periodo)
 {
     std::vector<REC_ARTICOLO> cotte;
-    PER_OGNI_ANNO(periodo, [&](int anno) {
-        for (const REC_ARTICOLO& c : files::readRecords<REC_ARTICOLO>(FILE_COTTE(QString::number(anno))))
-            cotte.push_back(c);
-    });
+    for (const CottaAnno& c : COTTE_DEGLI_ANNI(periodo.annoDal, periodo.annoAl))
+        cotte.push_back(c.cotta);
     return cotte;
 }
 
-void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno,
+void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno, CarichiManuali& carichi,
                                     const std::function<void(const REC_ARTICOLO& movimento)>& movimento)
 {
     const QString annoCotta = QString::number(anno);
-    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, anno, anno + ANNI_DOPO_COTTA, [&](int, const REC_ARTICOLO& m) {
+    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, anno, anno + ANNI_DOPO_COTTA, [&](int a, const REC_ARTICOLO& m) {
+        carichi.nota(a, m);
         if (m.NUMERO != numero)
             return;
         const bool dellaCotta = m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::AGGIUNTA_COTTA ? ANNO_DI(m.VALORE2) == annoCotta
@@ -234,6 +348,8 @@ void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno,
         if (dellaCotta)
             movimento(m);
     });
+    for (int a = anno; a <= anno + ANNI_DOPO_COTTA; ++a)
+        carichi.letto(a);
 }
 
 CostiFunzionamento COSTI_FUNZIONAMENTO(const Periodo& periodo, const std::vector<REC_ARTICOLO>& cotte,
@@ -274,23 +390,6 @@ FUNZIONAMENTO_DEL_PERIODO(const Periodo& periodo,
 
 } // namespace dati
 
-std::optional<int> ANNO_COTTA_COSTI(const QString& testo)
-{
-    bool numero = false;
-    const int anno = testo.left(4).trimmed().toInt(&numero);
-    if (!numero || anno < PRIMO_ANNO_COTTA_COSTI || anno > ULTIMO_ANNO_COTTA_COSTI)
-        return std::nullopt;
-    return anno;
-}
-
-void AVVISO_IMPOSTAZIONI_COSTI()
-{
-    bool vuote = false;
-    if (OPERAZIONE_PROTETTA([&] { vuote = dati::IMPOSTAZIONI_COSTI_VUOTE(); }) && vuote)
-        ui::information(QStringLiteral("Attenzione non è stata compilata la tabella dei costi di ammortamento e "
-                                       "funzionamento impianto"));
-}
-
 void CONFERMA_COSTI(ui::Form& form, const std::function<std::optional<std::vector<RigaCosto>>()>& calcola,
                     std::vector<RigaCosto>& stampate, const std::function<void()>& azzera)
 {
@@ -311,33 +410,6 @@ void CONFERMA_COSTI(ui::Form& form, const std::function<std::optional<std::vecto
         azzera();
     }
     form.setUntouched(false);
-}
-
-std::optional<Periodo> PERIODO_COSTI(ui::DateEdit& dal, const ui::DateEdit& al)
-{
-    std::optional<Periodo> periodo = LEGGI_PERIODO(dal, al);
-    if (!periodo)
-        dal.setFocus();
-    return periodo;
-}
-
-double OGGI_COSTI()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
-
-void CAMPI_PERIODO_COSTI(ui::FieldColumn& campi, ui::DateEdit*& dal, ui::DateEdit*& al)
-{
-    dal = campi.date("DADATNMC", QStringLiteral("Dal"));
-    al = campi.date("ADATNMC", QStringLiteral("al"));
-    al->setReadOnly(true);
-}
-
-void APRI_FORM_COSTI(ui::TextEdit& anno, ui::DateEdit& dal)
-{
-    anno.setText(ANNO_DI(OGGI_COSTI()));
-    dal.setText(QStringLiteral("01/01/") + ANNO_DI(OGGI_COSTI()));
-    AVVISO_IMPOSTAZIONI_COSTI();
 }
 
 QString FILE_MATERIE_PRIME_COSTO()
@@ -377,7 +449,7 @@ void RIGHE_FUNZIONAMENTO(const QString& dalAl, const dati::FunzionamentoPeriodo&
 }
 
 double RIGHE_MATERIE(const dati::MaterieCosto& materie, const dati::CarichiManuali& carichi,
-                     dati::IndiceCodifiche& articoli, const Periodo& periodo, std::vector<RigaCosto>& righe)
+                     dati::ArticoliCosti& articoli, const Periodo& periodo, std::vector<RigaCosto>& righe)
 {
     double totale = 0;
     for (const REC_ARTICOLO& m : materie.righe()) {

@@ -12,20 +12,18 @@
 #include "core/URICERCA_PERIODO.h"
 #include "platform/report/ReportJob.h"
 #include "platform/ui/Form.h"
-
-namespace ui {
-class FieldColumn;
-class TextEdit;
-} // namespace ui
+#include "stock/UKIT_ACQUISTI.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace dati {
@@ -40,13 +38,29 @@ constexpr int PREZZO_IMPORTO = 4;
 // PREZZO_IMPORTO the amount (price x quantity), in any other the unit price.
 double PREZZO_NETTO(const REC_DETTAGLIO& riga, int modo);
 
-// The manual loads (kind 99, direction "C") of the main warehouse's journals of
-// the years from `primo` to `ultimo`, each journal read once, kept by code: the
-// price source of a material that no purchase priced. A year the program does
-// not manage, and a missing journal, add nothing.
+// The manual loads (kind 99, direction "C") of the main warehouse's journals,
+// with the year of their journal: the price source of a material that no
+// purchase priced. Each journal is read once, here (leggi) or by a caller that
+// reads it anyway and hands its movements over (nota, then letto); a year the
+// program does not manage, and a missing journal, add nothing. The loads are
+// kept as they come, year by year, and searched by code only for a material
+// that asks: most materials are priced by a purchase and never ask.
 class CarichiManuali {
 public:
+    // Nothing read yet; the loads of every code.
+    CarichiManuali() = default;
+    // Nothing read yet; only the loads of these codes (trimmed) are kept, the
+    // others passed by without a string made for them.
+    explicit CarichiManuali(const std::vector<std::string_view>& codici);
+    // The journals of the years from `primo` to `ultimo`, every code's loads.
     CarichiManuali(int primo, int ultimo);
+
+    // Reads the journals of the years from `primo` to `ultimo` that were not read.
+    void leggi(int primo, int ultimo);
+    // A movement of the journal of `anno`, read by the caller in the journal's
+    // order; `letto(anno)` once it handed over the whole journal.
+    void nota(int anno, const REC_ARTICOLO& movimento);
+    void letto(int anno);
 
     // The unit price (VALORE1) of the last load of the code dated from `dal` - 0.1
     // to `al` + 0.1, the years in order and each journal in its order; with a lot,
@@ -54,29 +68,54 @@ public:
     // falls in that window.
     std::optional<double> prezzo(std::string_view codice, double dal, double al,
                                  std::optional<std::string_view> lotto = std::nullopt) const;
+    // The same from the first to the last day of the period, counting only the
+    // journals of the period's years.
+    std::optional<double> prezzo(std::string_view codice, const Periodo& periodo,
+                                 std::optional<std::string_view> lotto = std::nullopt) const;
 
 private:
     struct Carico {
         double data;
         double prezzo;
-        std::string lotto;
+        decltype(REC_ARTICOLO::CODICE) codice; // as stored
+        decltype(REC_ARTICOLO::LOTTO) lotto;
     };
-    std::unordered_map<std::string, std::vector<Carico>> m_perCodice;
+    std::optional<double> cerca(std::string_view codice, double dal, double al, std::optional<std::string_view> lotto,
+                                int primoAnno, int ultimoAnno) const;
+
+    // the loads of each year's journal, in its order
+    std::map<int, std::vector<Carico>> m_perAnno;
+    std::optional<std::unordered_set<std::string, HashCodice, std::equal_to<>>> m_codici;
+    std::vector<int> m_anniLetti;
 };
 
 // A price below this was not found.
 constexpr double PREZZO_NON_TROVATO = 9e-6;
 
+// The articles of "CODIFICHE.TAB" a cost report prices by their average cost,
+// read at the first question and kept: most materials are priced by a
+// purchase, and a report of such materials reads no article.
+class ArticoliCosti {
+public:
+    IndiceCodifiche& indice();
+
+private:
+    std::optional<IndiceCodifiche> m_indice;
+};
+
+// What CERCA_CODIFICA finds for each of the codes (trimmed), "CODIFICHE.TAB"
+// read once for them alone: a report that describes a few codes builds no
+// index of every article. A code that is no article is not in the map.
+std::unordered_map<std::string_view, Codifica> CODIFICHE_DEI_CODICI(const std::vector<std::string_view>& codici);
+
 // The price a material of a cost report is valued at: its purchase price
 // (SCADENZA) when found; else, unless a purchase of its own lot fixed it
-// (NUMERO 1), the manual loads of its code in the period, a load of its lot
-// ending the search; else its article's average cost; else what was found (0
-// for a code that is no article).
-double PREZZO_MATERIA(const REC_ARTICOLO& materia, const CarichiManuali& carichi, IndiceCodifiche& articoli,
+// (NUMERO 1), the manual loads of its code in the period (the journals of the
+// period's years, which `carichi` must have read), a load of its lot ending the
+// search; else its article's average cost; else what was found (0 for a code
+// that is no article).
+double PREZZO_MATERIA(const REC_ARTICOLO& materia, const CarichiManuali& carichi, ArticoliCosti& articoli,
                       const Periodo& periodo);
-
-// The production-cost settings "COSTI_PRODUZIONE.DAT" of CARTELLA_DATI_GEN.
-QString FILE_COSTI_PRODUZIONE();
 
 // Whether the settings file holds no record (a missing one holds none). The
 // cost forms only read it: its totals are the settings editor's to write.
@@ -98,6 +137,13 @@ struct ImpostazioniCosti {
     double accisa = 0;       // excise per hectolitre and degree Plato
 
     static ImpostazioniCosti LEGGI();
+
+    // The codes of the items (trimmed), each once.
+    std::vector<std::string_view> codici() const;
+    // A class-4 purchase line of the period: its amount (PREZZO_NETTO,
+    // PREZZO_IMPORTO) added to the first item of its code; an article not in
+    // the settings is ignored.
+    void conta(const REC_DETTAGLIO& riga);
 };
 
 // The materials of a cost report, merged by trimmed code and lot: QUANTITA the
@@ -115,6 +161,9 @@ public:
     // lot is fixed.
     void offri(const REC_DETTAGLIO& riga, double data);
 
+    // The codes of the records (trimmed), each once, in the order first met.
+    std::vector<std::string_view> codici() const;
+
     std::vector<REC_ARTICOLO>& righe() { return m_righe; }
     const std::vector<REC_ARTICOLO>& righe() const { return m_righe; }
 
@@ -127,16 +176,30 @@ private:
 // document dated within the period and each of its lines with a price: the
 // lines of a class found in `materie` are offered to those materials, a class-4
 // line adds its amount to the total of its cost item (an article not in the
-// settings is ignored). A year the program does not manage gives nothing.
+// settings is ignored). A year the program does not manage gives nothing, and
+// no folder is made for a year without one.
 void SCANSIONE_ACQUISTI(const Periodo& periodo, const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie,
                         ImpostazioniCosti& impostazioni);
+
+// The years of the period, in order.
+std::vector<int> ANNI_DEL_PERIODO(const Periodo& periodo);
+
+// Each purchase line of the codes (trimmed) in the registers of the years, in
+// the order of a scan of them all: the years in order, in each the registers
+// REGISTRI_FATTURE_ACQUISTO in their order, the documents and their lines in
+// file order. The other lines are passed by, each with a lookup of its code:
+// the registers' index by code is not made.
+void PER_OGNI_ACQUISTO(ArchivioAcquisti& acquisti, const std::vector<int>& anni,
+                       const std::vector<std::string_view>& codici,
+                       const std::function<void(const RigaAcquisto& riga)>& riga);
 
 // Each movement of the brew of that number and year in the main warehouse's
 // journals of its year and the five after it, in year and journal order: an
 // addition (kind 105) by the year of the brew's date it carries (VALORE2), for
 // an addition made in January to a December brew is filed under its own year;
-// every other movement by its ANNO.
-void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno,
+// every other movement by its ANNO. The journals' manual loads are handed to
+// `carichi` on the way, so that a cost report reads each journal once.
+void PER_OGNI_MOVIMENTO_DELLA_COTTA(std::int32_t numero, int anno, CarichiManuali& carichi,
                                     const std::function<void(const REC_ARTICOLO& movimento)>& movimento);
 
 // The running-cost letters of a period.
@@ -149,7 +212,7 @@ struct CostiFunzionamento {
 };
 
 // The brews of the period's years ("COTTE.DAT", hidden ones too), a year the
-// program does not manage giving none.
+// program does not manage giving none; no folder is made (COTTE_DEGLI_ANNI).
 std::vector<REC_ARTICOLO> COTTE_DEL_PERIODO(const Periodo& periodo);
 
 // A to E for the period, the litres A of the brews given (only those dated in the
@@ -174,13 +237,6 @@ FUNZIONAMENTO_DEL_PERIODO(const Periodo& periodo,
                           const std::vector<std::pair<std::int32_t, MaterieCosto*>>& materie);
 
 } // namespace dati
-
-// The year of a brew typed into a cost form (its first 4 characters): from 2011
-// to 2050; nothing for any other text.
-std::optional<int> ANNO_COTTA_COSTI(const QString& testo);
-
-// The warning a cost form shows as it opens when the settings file holds no record.
-void AVVISO_IMPOSTAZIONI_COSTI();
 
 // The work files of the cost forms in the temporary folder.
 QString FILE_MATERIE_PRIME_COSTO(); // "MATERIEPRIME.DAT"
@@ -214,7 +270,7 @@ QString RIGA_MATERIA(const REC_ARTICOLO& materia, double prezzo);
 // The lines of the materials with a quantity, each priced by PREZZO_MATERIA;
 // returns the sum of quantity x price.
 double RIGHE_MATERIE(const dati::MaterieCosto& materie, const dati::CarichiManuali& carichi,
-                     dati::IndiceCodifiche& articoli, const Periodo& periodo, std::vector<RigaCosto>& righe);
+                     dati::ArticoliCosti& articoli, const Periodo& periodo, std::vector<RigaCosto>& righe);
 
 // A cost report: A4 portrait, "TIMES NEW ROMAN" 10, the lines from five line
 // heights below the top, a new page when the next would come lower than ten
@@ -238,18 +294,3 @@ private:
 // box and the form keeps what was typed.
 void CONFERMA_COSTI(ui::Form& form, const std::function<std::optional<std::vector<RigaCosto>>()>& calcola,
                     std::vector<RigaCosto>& stampate, const std::function<void()>& azzera);
-
-// The period of a cost form, from `dal` to `al`; nothing, the focus back on
-// `dal`, when a date does not read or the period ends before it starts.
-std::optional<Periodo> PERIODO_COSTI(ui::DateEdit& dal, const ui::DateEdit& al);
-
-// Today as a day count, for the cost forms.
-double OGGI_COSTI();
-
-// The period fields of a brew or product cost form, added to `campi`: "Dal"
-// and "al", the latter read-only (the form sets it).
-void CAMPI_PERIODO_COSTI(ui::FieldColumn& campi, ui::DateEdit*& dal, ui::DateEdit*& al);
-
-// A brew or product cost form as it opens: this year in `anno`, the period from
-// the first of January, the warning of empty settings.
-void APRI_FORM_COSTI(ui::TextEdit& anno, ui::DateEdit& dal);

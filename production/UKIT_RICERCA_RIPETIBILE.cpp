@@ -17,14 +17,6 @@ TFRICERCA_RIPETIBILE::TFRICERCA_RIPETIBILE(Impostazioni impostazioni)
         }
     }
     connect(BRIPETI, &QPushButton::clicked, this, [this] { BRIPETIClick(); });
-    // Runs after the base's search: BAPRI is shown only by a search that
-    // reached its preview, so a refused click or a failed search leaves BCONF.
-    connect(BCONF, &QPushButton::clicked, this, [this] {
-        if (BAPRI->isHidden())
-            return;
-        BCONF->hide();
-        BRIPETI->setFocus();
-    });
     ordineFuoco({DALLADATA, ALLADATA, BCONF, BRIPETI, BAPRI, BABBANDONA});
 }
 
@@ -33,6 +25,13 @@ void TFRICERCA_RIPETIBILE::BRIPETIClick()
     BAPRI->hide();
     azzera();
     primoCampo()->setFocus();
+}
+
+void TFRICERCA_RIPETIBILE::dopoRicerca()
+{
+    // the focus leaves BCONF before it hides
+    BRIPETI->setFocus();
+    BCONF->hide();
 }
 
 void TFRICERCA_RIPETIBILE::azzera()

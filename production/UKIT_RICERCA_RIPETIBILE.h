@@ -27,4 +27,6 @@ protected:
 
     // Shows BCONF again; a search that overrides it calls it.
     void azzera() override;
+    // BCONF hidden, the focus on BRIPETI.
+    void dopoRicerca() override;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-// What the two traceability reports share: their lines, drawn on an A4
-// landscape page and written line by line into a text file of the temporary
-// folder; the deposits whose stock they show; the moment they name; the form
-// with its label, its buttons and the run of a confirmation into the preview.
+// What the two traceability reports share: their lines, a report of lines
+// (production/UKIT_RIGHE_TESTO) in a column 124 widths of "Z" wide; the
+// deposits whose stock they show; the moment they name; the form, which keeps
+// the lines of its last report.
 //
 //     class TFPROD_TRACCIA_COTTA : public TFTRACCIA {
 //         TFPROD_TRACCIA_COTTA() : TFTRACCIA("FPROD_TRACCIA_COTTA", "...", "TRACCIAB_COTTA.TXT")
@@ -13,20 +13,16 @@
 //     };
 
 #include "core/UGLOBALI_DITTE.h"
-#include "platform/report/ReportJob.h"
-#include "platform/ui/Form.h"
+#include "platform/files/Paths.h"
+#include "production/UKIT_RIGHE_TESTO.h"
 
 #include <QDateTime>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
+#include <string_view>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-namespace ui {
-class FieldColumn;
-} // namespace ui
 
 // A line of a traceability report. Where it stands fixes how it looks: the title
 // bold and centred, a heading bold 4 widths of "Z" into the column, an item 2
@@ -40,30 +36,66 @@ struct RigaTraccia {
     bool operator==(const RigaTraccia&) const = default;
 };
 
-// The report of the lines: A4 landscape, "TIMES NEW ROMAN" 10, a column of 124
-// widths of "Z" centred on the page, the first line five line heights from the
-// top, a new page when the next line would come lower than ten line heights
-// above the end.
-class StampaTraccia : public report::ReportJob {
+// The report of the lines, untitled.
+class StampaTraccia : public StampaRighe {
 public:
-    explicit StampaTraccia(std::vector<RigaTraccia> righe);
-    QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
-    void draw(report::ReportCanvas& canvas) override;
-    const std::vector<RigaTraccia>& righe() const { return m_righe; }
-
-private:
-    std::vector<RigaTraccia> m_righe;
+    explicit StampaTraccia(const std::vector<RigaTraccia>& righe);
 };
 
 // The text file of the lines (Windows-1252, CR LF): every line but the purchase
 // references, in their order. Written into the unit of work that is open.
 void SCRIVI_TESTO_TRACCIA(const std::vector<RigaTraccia>& righe, const QString& percorso);
 
+// A deposit whose stock a traceability report shows: the code of its journals
+// and stock file (the main warehouse's for a code below 1) and its name, trimmed.
+struct DepositoTraccia {
+    std::int32_t codice;
+    QString nome;
+};
+
 // The deposits whose stock a traceability report shows, in its order: those of
 // CREA_ELENCO_MAGAZZINI, then the goods set aside for orders (30000,
 // "MAGAZZINO ORDINI DA EVADERE") and the main warehouse (0, "MAGAZZINO
 // PRINCIPALE"); "MAGAZZINI.TAB" of the temporary folder rewritten with them.
-std::vector<REC_DITTA> DEPOSITI_TRACCIABILITA();
+std::vector<DepositoTraccia> DEPOSITI_TRACCIABILITA();
+
+// Which journals and stock files stand in the stock folder, listed once for a
+// walk: a walk asks for years of journals of every deposit, and a file that
+// does not stand would otherwise cost a search of the folder for its name.
+class ArchiviTraccia {
+public:
+    ArchiviTraccia();
+    bool haGiornale(int anno, std::int32_t deposito) const;
+    bool haGiacenze(std::int32_t deposito) const;
+
+private:
+    bool sta(const QString& percorso) const;
+
+    files::FolderNames m_nomi;
+};
+
+// Whether a text as stored, trimmed, is `testo` (itself trimmed). The walks ask
+// it of every movement: the characters are compared before the blanks after
+// them are looked at, since most texts differ at once, and byte by byte, since
+// a call to memcmp costs more than these few characters.
+inline bool UGUALE_SENZA_SPAZI(std::string_view campo, std::string_view testo)
+{
+    const auto spazio = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+    std::size_t i = 0;
+    while (i < campo.size() && spazio(campo[i]))
+        ++i;
+    if (campo.size() - i < testo.size())
+        return false;
+    for (const char c : testo) {
+        if (campo[i++] != c)
+            return false;
+    }
+    for (; i < campo.size(); ++i) {
+        if (!spazio(campo[i]))
+            return false;
+    }
+    return true;
+}
 
 // The moment a report names, "DD/MM/YYYY hh:mm:ss".
 QString ISTANTE_TRACCIA(const QDateTime& istante);
@@ -72,39 +104,20 @@ QString ISTANTE_TRACCIA(const QDateTime& istante);
 // file, and CONFERMA (with its check), "apri il file", Info (page "10") and
 // "Abbandona". "apri il file" opens the text file, hides itself and makes the
 // form ready for another lot.
-class TFTRACCIA : public ui::Form {
+class TFTRACCIA : public TFRIGHE_TESTO {
 public:
-    QLabel* lfile;
-    QPushButton* BCONF;
-    QPushButton* BAPRI;
-    QPushButton* BINFO;
-    QPushButton* BABBANDONA;
-
-    virtual bool BCONFEnter() = 0;
-    virtual void BCONFClick() = 0;
-    void BAPRIClick();
-
-    QString percorsoTesto() const;
     // The lines of the last report shown.
     const std::vector<RigaTraccia>& ultimaStampa() const { return m_ultimaStampa; }
 
 protected:
-    TFTRACCIA(const QString& nomeForm, const QString& titolo, QString nomeTesto);
+    TFTRACCIA(const QString& nomeForm, const QString& titolo, const QString& nomeTesto);
 
-    // The form's fields, then the label and the buttons under them, in that
-    // order also for the focus.
-    void disponi(ui::FieldColumn& campi);
-    // The form ready for another lot, after "apri il file".
-    virtual void azzera() = 0;
-    // Sets the label.
-    void FormShow() override;
-
-    // A confirmation: `percorri` gathers the lines (with the hourglass), which are
-    // kept and shown in the preview. A data file that fails shows its error box
-    // and no preview: false then.
+    // A confirmation: `percorri` gathers the lines (with the hourglass) and
+    // writes the text file; they are kept and shown in the preview, and "apri il
+    // file" is offered. A data file that fails shows its error box and no
+    // preview: false then.
     bool traccia(const std::function<std::vector<RigaTraccia>()>& percorri);
 
 private:
-    QString m_nomeTesto;
     std::vector<RigaTraccia> m_ultimaStampa;
 };

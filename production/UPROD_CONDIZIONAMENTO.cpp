@@ -3,7 +3,6 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
-#include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -33,9 +32,6 @@ namespace {
 constexpr int PAGINA_PRODOTTO = 0;
 constexpr int PAGINA_MATERIALI = 1;
 
-// Brews are looked for in these years.
-constexpr int PRIMO_ANNO_COTTA = 2011;
-constexpr int ULTIMO_ANNO_COTTA = 2050;
 // A brew's conditionings are counted in the journals of its year and of the five after it.
 constexpr int ANNI_DI_CONDIZIONAMENTO = 5;
 
@@ -46,11 +42,6 @@ constexpr double GIACENZA_MATERIALE_OFFERTA = 0.000001;
 constexpr int DECIMALI_PEZZI_MASSIMI = 5;
 
 constexpr int LARGHEZZA_FORM_CONDIZIONAMENTO = 900;
-
-QString fileCotteDiLavoro()
-{
-    return FILE_TEMP(QStringLiteral("COTTE.DAT"));
-}
 
 QString fileMateriali()
 {
@@ -99,12 +90,9 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
     TabSheet1 = ui::named(new QWidget, "TabSheet1");
     auto* pagina1 = new QVBoxLayout(TabSheet1);
     ui::FieldColumn campi(new QFormLayout);
-    INTER2 = campi.text("INTER2", QStringLiteral("Anno della cotta"), 60, 4);
-    INTER1 = campi.digits("INTER1", QStringLiteral("Numero progressivo annuale della cotta"), 80, 9);
-    BCOTTE = ui::makeButton(this, "BCOTTE", QStringLiteral("..."), ui::Focus::None);
-    BCOTTE->setToolTip(QStringLiteral("mostra la tabella"));
-    campi.beside({BCOTTE});
-    DESCOTTA = CASELLA_DI_LETTURA(campi, "DESCOTTA", LARGHEZZA_CASELLE, 44);
+    INTER2 = CAMPO_ANNO_COTTA(campi);
+    INTER1 = CAMPO_NUMERO_COTTA(campi, this, &BCOTTE);
+    DESCOTTA = CAMPO_DESCRIZIONE_COTTA(campi);
     LLITRI_MOSTO = campi.add(new QLabel, "LLITRI_MOSTO", QString());
     LLITRI_CND = campi.add(new QLabel, "LLITRI_CND", QString());
     DOUBL1 = campi.date("DOUBL1", QStringLiteral("Data del condizionamento"));
@@ -152,6 +140,10 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
                ui::stretch(),
                {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}}));
 
+    m_scelta.emplace(*this, INTER2, INTER1, DESCOTTA,
+                     RegoleSceltaCotta{.ancheNascoste = false,
+                                       .testoNonTrovata = std::nullopt,
+                                       .mostrata = [this](const REC_ARTICOLO& cotta) { mostraCotta(cotta); }});
     // No filter: the view holds every row of the list, in its order.
     ImpostazioniGrigliaLotti impostazioni = IMPOSTAZIONI_GRIGLIA_MATERIALI(
         fileMateriali(), FILE_TEMP(QStringLiteral("VIDEO_ARTICOLI.APP")), {420, 220, 90, 90});
@@ -182,7 +174,7 @@ void TFPROD_CONDIZIONAMENTO::FormShow()
         m_vecchio = ARTICOLO_IN_MODIFICA;
     m_prodottiDaRifare = true;
     m_scadenzaPredefinita = giornoDiOggi();
-    m_annoCaricato = QStringLiteral("0000");
+    m_scelta->dimenticaElenco();
     dati::AZZERA(m_testa);
 
     INTER2->setText(ANNO_DI(giornoDiOggi()));
@@ -215,7 +207,7 @@ void TFPROD_CONDIZIONAMENTO::FormShow()
             cercaProdotto();
         }
         preparaMateriali();
-        passoAnno();
+        m_scelta->passoAnno();
         m_lotti->filtra(QString());
     });
     setUntouched(true);
@@ -240,38 +232,12 @@ void TFPROD_CONDIZIONAMENTO::preparaMateriali()
     files::writeRecords(fileMaterialiPrecedenti(), precedenti);
 }
 
-bool TFPROD_CONDIZIONAMENTO::passoAnno()
-{
-    bool numero = false;
-    const int anno = INTER2->text().trimmed().toInt(&numero);
-    if (!numero || anno < PRIMO_ANNO_COTTA || anno > ULTIMO_ANNO_COTTA) {
-        INTER2->setFocus();
-        return false;
-    }
-    m_testa.ANNO = anno;
-    const QString testo = QString::number(anno);
-    CARTELLA_ANNO = files::joinPath(CARTELLA_BASE, testo);
-    if (testo == m_annoCaricato)
-        return true;
-    std::vector<REC_ARTICOLO> cotte = files::readRecords<REC_ARTICOLO>(FILE_COTTE(testo));
-    std::erase_if(cotte, [](const REC_ARTICOLO& c) { return c.TIPO_MOVIMENTO != 0; });
-    files::writeRecords(fileCotteDiLavoro(), cotte);
-    m_annoCaricato = testo;
-    return true;
-}
-
 bool TFPROD_CONDIZIONAMENTO::cercaCotta()
 {
-    const bool annoValido = passoAnno();
     m_testa.NUMERO = numeri::TESTO_A_INTERO(INTER1->text());
-    if (!annoValido)
+    if (!m_scelta->cerca())
         return false;
-    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
-    chiave.NUMERO = m_testa.NUMERO;
-    const auto cotta = dati::CERCA_ARTICOLO(3, chiave, fileCotteDiLavoro()).trovato;
-    if (!cotta)
-        return false;
-    mostraCotta(cotta->record);
+    m_testa.ANNO = m_scelta->anno();
     return true;
 }
 
@@ -285,13 +251,7 @@ void TFPROD_CONDIZIONAMENTO::mostraCotta(const REC_ARTICOLO& cotta)
         CLOTTO->setText(c.LOTTO.text());
     }
     m_tipoBirra = c.TIPO_BIRRA.text();
-    passoAnno();
-    INTER1->setText(QString::number(c.NUMERO));
     m_litriMosto = c.QUANTITA;
-    DESCOTTA->setPlainText(QStringLiteral(" - Cotta n. %1 del %2 lotto: %3 scadenza: %4\n   litri di mosto %5: %6")
-                               .arg(QString::number(c.NUMERO), files::formatDayCount(c.DATA), c.LOTTO.text(),
-                                    files::formatDayCount(c.SCADENZA), c.TIPO_BIRRA.text(),
-                                    numeroMostrato(c.QUANTITA)));
     LLITRI_MOSTO->setText(QStringLiteral("Totale litri di mosto prodotti: ") + numeroMostrato(m_litriMosto));
     m_litriCondizionati = litriCondizionati(c);
     LLITRI_CND->setText(QStringLiteral("Totale litri già condizionati: ") + numeroMostrato(m_litriCondizionati));
@@ -427,7 +387,7 @@ void TFPROD_CONDIZIONAMENTO::paginaEntrata(int pagina)
 void TFPROD_CONDIZIONAMENTO::INTER2Exit()
 {
     if (!untouched())
-        OPERAZIONE_PROTETTA([this] { passoAnno(); });
+        m_scelta->INTER2Exit();
 }
 
 void TFPROD_CONDIZIONAMENTO::INTER1Enter()
@@ -438,40 +398,12 @@ void TFPROD_CONDIZIONAMENTO::INTER1Enter()
 
 void TFPROD_CONDIZIONAMENTO::INTER1Exit()
 {
-    if (untouched())
-        return;
-    bool annoValido = false;
-    bool trovata = false;
-    bool cotteInElenco = false;
-    if (!OPERAZIONE_PROTETTA([&] {
-            annoValido = passoAnno();
-            trovata = annoValido && cercaCotta();
-            cotteInElenco = files::RecordFile<REC_ARTICOLO>(fileCotteDiLavoro()).count() > 0;
-        }))
-        return;
-    // a year refused has sent the focus back to INTER2 already
-    if (trovata || !annoValido)
-        return;
-    if (cotteInElenco)
-        BCOTTEClick();
-    else
-        INTER2->setFocus();
+    m_scelta->INTER1Exit();
 }
 
-// A year that is not one of the brews' shows no list: the list kept is another year's.
 void TFPROD_CONDIZIONAMENTO::BCOTTEClick()
 {
-    OPERAZIONE_PROTETTA([this] {
-        if (!passoAnno())
-            return;
-        if (!SCEGLI_DA_ELENCO(fileCotteDiLavoro()) || ID_SCELTO < 0) {
-            INTER1->setFocus();
-            return;
-        }
-        if (const auto cotta = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, fileCotteDiLavoro()))
-            mostraCotta(cotta->record);
-        INTER1->setFocus();
-    });
+    m_scelta->BCOTTEClick();
 }
 
 void TFPROD_CONDIZIONAMENTO::DOUBL1Exit()

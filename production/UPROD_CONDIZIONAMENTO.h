@@ -15,6 +15,7 @@
 #include "stock/UKIT_GRIGLIA_LOTTI.h"
 #include "stock/UKIT_MOVIMENTI.h"
 #include "platform/ui/Form.h"
+#include "production/UKIT_SCELTA_COTTA.h"
 
 #include <optional>
 #include <vector>
@@ -84,12 +85,11 @@ protected:
 private:
     bool modifica() const { return m_vecchio.has_value(); }
 
-    // The brew year typed: the shared CARTELLA_ANNO set to it and the brews of
-    // its year listed; a year outside 2011-2050, or a text that is no year, sends
-    // the focus back to INTER2 and changes nothing.
-    bool passoAnno();
-    // The brew of the number typed, among the listed brews of the year: shown.
+    // The brew of the number typed, among the listed brews of the year: shown,
+    // its number and year put into the head being built.
     bool cercaCotta();
+    // What showing a brew does besides its description: its lot proposed, its
+    // litres and those already conditioned, the products of its beer type listed.
     void mostraCotta(const REC_ARTICOLO& cotta);
     // The litres of the brew's wort conditioned so far, the head being modified left out.
     double litriCondizionati(const REC_ARTICOLO& cotta) const;
@@ -111,11 +111,13 @@ private:
     void mostraErrore(QWidget* campo);
     void preparaMateriali();
 
+    // Hidden brews are neither listed nor found; a number not found leaves the
+    // brew shown as it was.
+    std::optional<SceltaCotta> m_scelta;
     std::optional<GrigliaLotti> m_lotti;
     std::optional<REC_ARTICOLO> m_vecchio; // the head being modified, as stored
     REC_ARTICOLO m_testa{};                // the head being built
     double m_scadenzaPredefinita = 0;
-    QString m_annoCaricato;
     bool m_prodottiDaRifare = true;
     // Kept from one opening to the next, until a brew is shown again.
     double m_litriMosto = 0;

@@ -7,78 +7,69 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "production/UKIT_COSTI.h"
-#include "platform/ui/Form.h"
+#include "production/UKIT_FORM_COSTI.h"
+#include "production/UKIT_SCELTA_COTTA.h"
 
 #include <optional>
 #include <vector>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 namespace ui {
-class DateEdit;
 class TextEdit;
 } // namespace ui
 
 namespace dati {
 
 // A brew made ready for its cost: its lines (<id>.CTT) and its additions merged
-// by code and lot, and the date of its last conditioning load, if any.
+// by code and lot, the date of its last conditioning load, if any, and the
+// manual loads of the journals read for them, which the cost reads no more.
 struct CottaDaCostare {
     REC_ARTICOLO cotta;
     MaterieCosto materie;
     std::optional<double> ultimoCondizionamento;
+    CarichiManuali carichi;
 };
 CottaDaCostare PREPARA_COSTO_COTTA(const REC_ARTICOLO& cotta, int anno);
 
 // The report's lines of the brew's cost over the period, the materials priced
-// on the way; nothing when the period has no brews. `numero` is the number as
+// on the way (and the manual loads of the period's other years added to the
+// brew's); nothing when the period has no brews. `numero` is the number as
 // typed, for the title.
 std::optional<std::vector<RigaCosto>> COSTO_COTTA(CottaDaCostare& cotta, const QString& numero, const Periodo& periodo);
 
 } // namespace dati
 
-class TFPROD_COSTO_COTTA : public ui::Form {
+class TFPROD_COSTO_COTTA : public TFCOSTI {
 public:
     TFPROD_COSTO_COTTA();
 
-    ui::TextEdit* INTER2;
     ui::TextEdit* INTER1;
     QPushButton* BCOTTE;
-    QPlainTextEdit* DESCOTTA;
     QLabel* LPERIODO;
-    ui::DateEdit* DADATNMC;
-    ui::DateEdit* ADATNMC;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
     QPushButton* BINFO;
 
     void INTER2Exit();
     void INTER1Exit();
     void BCOTTEClick();
-    bool BCONFEnter();
-    void BCONFClick();
-    void BABBANDONAClick();
-
-    // The lines of the last report shown.
-    const std::vector<RigaCosto>& ultimaStampa() const { return m_ultimaStampa; }
 
 protected:
+    bool leggiScelta() override;
+    bool scelto() const override { return m_cotta.has_value(); }
+    std::optional<std::vector<RigaCosto>> calcola(const Periodo& periodo) override;
+    void azzeraScelta() override;
+    // The year listed again at the first year step.
     void FormShow() override;
 
 private:
-    // The year typed: a year from 2011 to 2050 sets the year folder and lists its
-    // brews; any other text sends the focus back to INTER2 and changes nothing.
-    bool passoAnno();
-    // The first listed brew of the number typed, prepared; "COTTA NON TROVATA" without one.
-    bool preparaCotta();
-    void azzera();
+    // No brew prepared, the materials' work file emptied.
+    void dimenticaCotta();
+    // The brew shown made ready for its cost, the period ending at its last conditioning.
+    void preparaCotta(const REC_ARTICOLO& cotta);
 
+    // Every brew of the year, hidden ones too; "COTTA NON TROVATA" for a number not found.
+    std::optional<SceltaCotta> m_scelta;
     std::optional<dati::CottaDaCostare> m_cotta;
-    std::optional<Periodo> m_periodo;
-    int m_anno = 0;
-    QString m_annoElencato;
-    std::vector<RigaCosto> m_ultimaStampa;
 };
 
 void MOSTRA_PROD_COSTO_COTTA();

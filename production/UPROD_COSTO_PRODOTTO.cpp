@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString TITOLO_COSTO_PRODOTTO = QStringLiteral("Costi di un prodotto condizionato");
 // Below these the brew has no litres conditioned, the product no pieces.
 constexpr double LITRI_CONDIZIONATI_MINIMI = 1e-6;
 
@@ -88,38 +87,52 @@ QStringList ELENCA_CONDIZIONAMENTI(int anno)
 
 ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico)
 {
-    ProdottoDaCostare p{carico, {}, {}, {}, std::nullopt};
-    IndiceCodifiche articoli;
+    ProdottoDaCostare p{carico, {}, {}, {}, std::nullopt, {}};
+    // the records appended, described once the journals are read
+    struct Nuovo {
+        MaterieCosto* elenco;
+        std::size_t riga;
+    };
+    std::vector<Nuovo> nuovi;
     const QString annoCarico = ANNO_DI(carico.DATA);
-    PER_OGNI_MOVIMENTO_DELLA_COTTA(carico.NUMERO, carico.ANNO, [&](const REC_ARTICOLO& m) {
-        REC_ARTICOLO* nuovo = nullptr;
+    PER_OGNI_MOVIMENTO_DELLA_COTTA(carico.NUMERO, carico.ANNO, p.carichi, [&](const REC_ARTICOLO& m) {
+        MaterieCosto* elenco = nullptr;
+        bool nuovo = true;
         switch (m.TIPO_MOVIMENTO) {
         case TIPO_MOVIMENTO::COTTA:
         case TIPO_MOVIMENTO::AGGIUNTA_COTTA:
-            nuovo = p.materie.unisci(m);
+            elenco = &p.materie;
             break;
         case TIPO_MOVIMENTO::CONDIZIONAMENTO:
-            nuovo = p.ricavi.unisci(m);
+            elenco = &p.ricavi;
             p.ultimoCondizionamento = m.DATA;
             break;
         case TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI:
             // the lines of the chosen load stand in its journal, with its id as owner
-            nuovo = p.imballaggi.unisci(m, m.ID_RIFERIMENTO == carico.ID && ANNO_DI(m.DATA) == annoCarico);
+            elenco = &p.imballaggi;
+            nuovo = m.ID_RIFERIMENTO == carico.ID && ANNO_DI(m.DATA) == annoCarico;
             break;
         default:
             return;
         }
-        if (!nuovo)
-            return;
-        const Codifica codifica = articoli.codifica(m.CODICE.trimmedBytes());
-        if (!codifica.articolo)
-            return;
-        nuovo->DESCRIZIONE = codifica.descrizione.DESCRIZIONE;
-        if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO) {
-            nuovo->SCADENZA = codifica.descrizione.VOLUME;
-            nuovo->DATA = codifica.descrizione.GRADO_PLATO;
-        }
+        if (elenco->unisci(m, nuovo))
+            nuovi.push_back({elenco, elenco->righe().size() - 1});
     });
+    std::vector<std::string_view> codici;
+    for (const Nuovo& n : nuovi)
+        codici.push_back(n.elenco->righe()[n.riga].CODICE.trimmedBytes());
+    const auto codifiche = CODIFICHE_DEI_CODICI(codici);
+    for (const Nuovo& n : nuovi) {
+        REC_ARTICOLO& r = n.elenco->righe()[n.riga];
+        const auto codifica = codifiche.find(r.CODICE.trimmedBytes());
+        if (codifica == codifiche.end())
+            continue;
+        r.DESCRIZIONE = codifica->second.descrizione.DESCRIZIONE;
+        if (n.elenco == &p.ricavi) {
+            r.SCADENZA = codifica->second.descrizione.VOLUME;
+            r.DATA = codifica->second.descrizione.GRADO_PLATO;
+        }
+    }
     ESEGUI_IN_UNITA(QStringLiteral("MATERIALI DEL PRODOTTO"), [&] {
         files::writeRecords(FILE_MATERIE_PRIME_COSTO(), p.materie.righe());
         files::writeRecords(FILE_TEMP(QStringLiteral("IMBALLAGGI.DAT")), p.imballaggi.righe());
@@ -152,9 +165,9 @@ std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& p, const
                         QStringLiteral("Costi ed ammortamenti per tutte le produzioni"), righe);
 
     righe.push_back({P::Intestazione, QStringLiteral("Costi materie prime di TUTTO IL LOTTO: ")});
-    IndiceCodifiche articoli;
-    const CarichiManuali carichi(periodo.annoDal, periodo.annoAl);
-    const double F = RIGHE_MATERIE(p.materie, carichi, articoli, periodo, righe);
+    ArticoliCosti articoli;
+    p.carichi.leggi(periodo.annoDal, periodo.annoAl);
+    const double F = RIGHE_MATERIE(p.materie, p.carichi, articoli, periodo, righe);
     righe.push_back({P::Lettera, QStringLiteral(" - F) Totale costi delle materie prime di tutto il lotto: ")
                                      + numeri::FORMATTA_NUMERO(0, 2, F) + QStringLiteral(" €")});
 
@@ -188,7 +201,7 @@ std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& p, const
     righe.push_back(
         {P::Intestazione,
          QStringLiteral("Costi per condizionamento, etichettatura ed imballaggi del prodotto: ") + prodotto});
-    const double M = RIGHE_MATERIE(p.imballaggi, carichi, articoli, periodo, righe);
+    const double M = RIGHE_MATERIE(p.imballaggi, p.carichi, articoli, periodo, righe);
     righe.push_back({P::Lettera, QStringLiteral(" - M) Costo complessivo del condizionamento: ")
                                      + numeri::FORMATTA_NUMERO(0, 2, M) + QStringLiteral(" €")});
     const double N = M / I;
@@ -214,12 +227,11 @@ std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& p, const
 } // namespace dati
 
 TFPROD_COSTO_PRODOTTO::TFPROD_COSTO_PRODOTTO()
-    : Form(QStringLiteral("FPROD_COSTO_PRODOTTO"))
+    : TFCOSTI(QStringLiteral("FPROD_COSTO_PRODOTTO"), QStringLiteral("Costi di un prodotto condizionato"))
 {
-    setWindowTitle(TITOLO_COSTO_PRODOTTO);
     auto* colonna = new QVBoxLayout(this);
     ui::FieldColumn campi(new QFormLayout);
-    INTER2 = campi.text("INTER2", QStringLiteral("Anno della condizionamento"), 60, 4);
+    campoAnno(campi, QStringLiteral("Anno della condizionamento"));
     CELENCO = campi.combo("CELENCO", QStringLiteral("Seleziona:"), 760, true);
     m_elenco.emplace(CELENCO, [this] { return caricaScelto(); });
     colonna->addLayout(campi.layout());
@@ -229,37 +241,20 @@ TFPROD_COSTO_PRODOTTO::TFPROD_COSTO_PRODOTTO()
                 ui::Focus::None},
                ui::stretch()}));
     ui::FieldColumn periodo(new QFormLayout);
-    DESCOTTA = CASELLA_DI_LETTURA(periodo, "DESCOTTA", 560, 90);
-    CAMPI_PERIODO_COSTI(periodo, DADATNMC, ADATNMC);
+    campoDescrizione(periodo, 90);
+    campiPeriodo(periodo);
     colonna->addLayout(periodo.layout());
     colonna->addStretch(1);
-    colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               ui::stretch(),
-               {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { BABBANDONAClick(); },
-                ui::Focus::ByTab}}));
+    colonna->addLayout(ui::buttonRow(this, {bottoneConferma(), ui::stretch(), bottoneAbbandona()}));
 
     ui::setFocusOrder({INTER2, CELENCO, DADATNMC, BCONF, BLISTA, BABBANDONA});
     ui::onExit(INTER2, [this] { INTER2Exit(); });
 }
 
-void TFPROD_COSTO_PRODOTTO::FormShow()
-{
-    APRI_FORM_COSTI(*INTER2, *DADATNMC);
-    m_idLetto.reset();
-    m_annoElencato.clear();
-    azzera();
-    setUntouched(false);
-}
-
-void TFPROD_COSTO_PRODOTTO::azzera()
+void TFPROD_COSTO_PRODOTTO::azzeraScelta()
 {
     m_prodotto.reset();
-    m_periodo.reset();
     m_idLetto.reset();
-    setWindowTitle(TITOLO_COSTO_PRODOTTO);
-    BCONF->setVisible(true);
     OPERAZIONE_PROTETTA([] {
         ESEGUI_IN_UNITA(QStringLiteral("MATERIALI DEL PRODOTTO"), [] {
             for (const char* nome : {"RICAVI.TAB", "MATERIEPRIME.DAT", "IMBALLAGGI.DAT"})
@@ -267,26 +262,21 @@ void TFPROD_COSTO_PRODOTTO::azzera()
         });
     });
     CELENCO->setEditText(QString());
-    DESCOTTA->clear();
-    ADATNMC->setDayCount(OGGI_COSTI());
     OPERAZIONE_PROTETTA([this] { passoAnno(); });
     CELENCO->setFocus();
 }
 
 bool TFPROD_COSTO_PRODOTTO::passoAnno()
 {
-    const std::optional<int> anno = ANNO_COTTA_COSTI(INTER2->text());
-    if (!anno) {
-        INTER2->setFocus();
+    const std::optional<int> anno = annoDigitato();
+    if (!anno)
         return false;
-    }
-    const QString testo = QString::number(*anno);
-    if (testo == m_annoElencato)
-        return true;
-    const ui::WaitCursor clessidra;
-    m_elenco->carica(dati::ELENCA_CONDIZIONAMENTI(*anno));
-    m_annoElencato = testo;
-    CELENCO->setFocus();
+    const bool elencato = elencaAnno(*anno, [&] {
+        const ui::WaitCursor clessidra;
+        m_elenco->carica(dati::ELENCA_CONDIZIONAMENTI(*anno));
+    });
+    if (elencato)
+        CELENCO->setFocus();
     return true;
 }
 
@@ -305,7 +295,7 @@ bool TFPROD_COSTO_PRODOTTO::caricaScelto()
         DESCOTTA->setPlainText(descrizioneCondizionamento(carico->record));
         m_prodotto = dati::PREPARA_COSTO_PRODOTTO(carico->record);
         m_idLetto = id;
-        ADATNMC->setDayCount(m_prodotto->ultimoCondizionamento.value_or(OGGI_COSTI()));
+        fineDelPeriodo(m_prodotto->ultimoCondizionamento);
         letto = true;
     });
     // a load no longer in the list leaves the previous choice in force
@@ -323,7 +313,7 @@ void TFPROD_COSTO_PRODOTTO::BLISTAClick()
     bool scelto = false;
     OPERAZIONE_PROTETTA([&] {
         // the list is made again, whatever year it was last made for
-        m_annoElencato.clear();
+        dimenticaElenco();
         scelto = passoAnno() && m_elenco->scegliDaLista(fileCondizionamenti(), rigaCondizionamento);
     });
     if (scelto && caricaScelto())
@@ -336,35 +326,19 @@ void TFPROD_COSTO_PRODOTTO::SpeedButton1Click()
     OPERAZIONE_PROTETTA([this] { passoAnno(); });
 }
 
-bool TFPROD_COSTO_PRODOTTO::BCONFEnter()
+bool TFPROD_COSTO_PRODOTTO::leggiScelta()
 {
-    if (untouched())
-        return true;
     bool anno = false;
     if (!OPERAZIONE_PROTETTA([&] { anno = passoAnno(); }) || !anno)
         return false;
-    if (m_elenco->riga() < 0 || !caricaScelto()) {
-        CELENCO->setFocus();
-        return false;
-    }
-    m_periodo = PERIODO_COSTI(*DADATNMC, *ADATNMC);
-    return m_periodo.has_value();
+    return m_elenco->controllaScelta();
 }
 
-void TFPROD_COSTO_PRODOTTO::BCONFClick()
+std::optional<std::vector<RigaCosto>> TFPROD_COSTO_PRODOTTO::calcola(const Periodo& periodo)
 {
-    if (untouched() || !m_prodotto || !m_periodo)
-        return;
     // the materials as read, whatever an earlier computation priced them at
     dati::ProdottoDaCostare prodotto = *m_prodotto;
-    CONFERMA_COSTI(
-        *this, [&] { return dati::COSTO_PRODOTTO(prodotto, *m_periodo); }, m_ultimaStampa, [this] { azzera(); });
-}
-
-void TFPROD_COSTO_PRODOTTO::BABBANDONAClick()
-{
-    azzera();
-    reject();
+    return dati::COSTO_PRODOTTO(prodotto, periodo);
 }
 
 void MOSTRA_PROD_COSTO_PRODOTTO()

@@ -8,7 +8,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "production/UKIT_COSTI.h"
-#include "platform/ui/Form.h"
+#include "production/UKIT_FORM_COSTI.h"
 #include "stock/UKIT_SCELTA.h"
 
 #include <QStringList>
@@ -17,12 +17,7 @@
 #include <vector>
 
 class QComboBox;
-class QPlainTextEdit;
 class QPushButton;
-namespace ui {
-class DateEdit;
-class TextEdit;
-} // namespace ui
 
 namespace dati {
 
@@ -35,48 +30,42 @@ QStringList ELENCA_CONDIZIONAMENTI(int anno);
 // additions, the conditioning materials of the load (and those of the brew's
 // other loads that share their code and lot), the products conditioned from
 // the brew (QUANTITA pieces, SCADENZA unit volume, DATA Plato), and the date of
-// the brew's last conditioning load.
+// the brew's last conditioning load; and the manual loads of the journals read
+// for them, which the cost reads no more.
 struct ProdottoDaCostare {
     REC_ARTICOLO carico;
     MaterieCosto materie;
     MaterieCosto imballaggi;
     MaterieCosto ricavi;
     std::optional<double> ultimoCondizionamento;
+    CarichiManuali carichi;
 };
 ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico);
 
 // The report's lines of the unit cost over the period, the materials priced on
-// the way; nothing when the period has no brews.
+// the way (and the manual loads of the period's other years added to the
+// load's); nothing when the period has no brews.
 std::optional<std::vector<RigaCosto>> COSTO_PRODOTTO(ProdottoDaCostare& prodotto, const Periodo& periodo);
 
 } // namespace dati
 
-class TFPROD_COSTO_PRODOTTO : public ui::Form {
+class TFPROD_COSTO_PRODOTTO : public TFCOSTI {
 public:
     TFPROD_COSTO_PRODOTTO();
 
-    ui::TextEdit* INTER2;
     QComboBox* CELENCO;
     QPushButton* BLISTA;
     QPushButton* SpeedButton1;
-    QPlainTextEdit* DESCOTTA;
-    ui::DateEdit* DADATNMC;
-    ui::DateEdit* ADATNMC;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
 
     void INTER2Exit();
     void BLISTAClick();
     void SpeedButton1Click();
-    bool BCONFEnter();
-    void BCONFClick();
-    void BABBANDONAClick();
-
-    // The lines of the last report shown.
-    const std::vector<RigaCosto>& ultimaStampa() const { return m_ultimaStampa; }
 
 protected:
-    void FormShow() override;
+    bool leggiScelta() override;
+    bool scelto() const override { return m_prodotto.has_value(); }
+    std::optional<std::vector<RigaCosto>> calcola(const Periodo& periodo) override;
+    void azzeraScelta() override;
 
 private:
     // The year typed: from 2011 to 2050 the list is built again when it is another
@@ -84,14 +73,10 @@ private:
     bool passoAnno();
     // The load of the line chosen, prepared unless it is the one read last.
     bool caricaScelto();
-    void azzera();
 
     std::optional<ElencoScelta> m_elenco;
     std::optional<dati::ProdottoDaCostare> m_prodotto;
-    std::optional<Periodo> m_periodo;
     std::optional<std::int32_t> m_idLetto;
-    QString m_annoElencato;
-    std::vector<RigaCosto> m_ultimaStampa;
 };
 
 void MOSTRA_PROD_COSTO_PRODOTTO();

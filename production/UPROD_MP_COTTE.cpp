@@ -7,10 +7,11 @@
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 #include "production/UPROD_MP_COTTA.h"
+#include "stock/UKIT_REGISTRI.h"
 #include "stock/UKIT_RICERCHE.h"
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace mp_cotte {
@@ -44,19 +45,26 @@ namespace dati {
 MateriePrimeCotte MATERIE_PRIME_DELLE_COTTE(const Periodo& periodo)
 {
     MateriePrimeCotte out;
-    std::unordered_map<std::string, std::size_t> perCodice;
+    // Each code's row by a view of the movement's code, and its sum kept apart
+    // from the rows: a movement touches neither a string nor a whole record.
+    PerCodice<std::size_t> perCodice;
+    std::vector<double> quantita;
     PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, periodo.annoDal, periodo.annoAl,
                        [&](int, const REC_ARTICOLO& m) {
                            if (m.DATA < periodo.dal || m.DATA > periodo.al || !mp_cotte::diCotta(m))
                                return;
                            out.totale += m.QUANTITA;
-                           const auto [riga, nuova] =
-                               perCodice.try_emplace(std::string(m.CODICE.trimmedBytes()), out.righe.size());
-                           if (nuova)
-                               out.righe.push_back(m);
-                           else
-                               out.righe[riga->second].QUANTITA += m.QUANTITA;
+                           const std::string_view codice = m.CODICE.trimmedBytes();
+                           if (const auto riga = perCodice.find(codice); riga != perCodice.end()) {
+                               quantita[riga->second] += m.QUANTITA;
+                               return;
+                           }
+                           perCodice.emplace(std::string(codice), out.righe.size());
+                           out.righe.push_back(m);
+                           quantita.push_back(m.QUANTITA);
                        });
+    for (std::size_t i = 0; i < out.righe.size(); ++i)
+        out.righe[i].QUANTITA = quantita[i];
     if (!out.righe.empty()) {
         const IndiceCodifiche articoli;
         for (REC_ARTICOLO& r : out.righe) {

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include <initializer_list>
-#include <string>
-#include <unordered_set>
+#include <string_view>
+#include <unordered_map>
 
 namespace preventivo {
 
@@ -45,61 +45,22 @@ bool materialeDelPreventivo(const REC_ARTICOLO& articolo)
     return articolo.TIPO_ARTICOLO <= TIPO_ARTICOLO::CN;
 }
 
-// The years of the period, in order.
-std::vector<int> anniDelPeriodo(const Periodo& periodo)
-{
-    std::vector<int> anni;
-    for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno)
-        anni.push_back(anno);
-    return anni;
-}
-
-// The unit price of the latest purchase of the code in the period, on equal
-// dates the one read last; 0 when none.
-double ultimoPrezzoAcquisto(dati::ArchivioAcquisti& acquisti, const Periodo& periodo, const std::vector<int>& anni,
-                            std::string_view codice)
-{
+// The latest purchase of a material's code in the period: its unit price and
+// its document's date.
+struct UltimoAcquisto {
     double prezzo = 0;
     double data = 0;
-    acquisti.perOgniRiga(codice, anni, [&](const dati::RigaAcquisto& r) {
-        const double giorno = r.documento->documento.DATA;
-        if (r.riga->PREZZO > 0 && periodo.contiene(giorno) && giorno >= data) {
-            prezzo = dati::PREZZO_NETTO(*r.riga, dati::PREZZO_UNITARIO);
-            data = giorno;
-        }
-        return true;
-    });
-    return prezzo;
-}
-
-// What the period's purchases of the cost item's code cost; an item listed twice
-// counts once, in its first place.
-void totaliVociCosto(dati::ArchivioAcquisti& acquisti, const Periodo& periodo, const std::vector<int>& anni,
-                     dati::ImpostazioniCosti& impostazioni)
-{
-    std::unordered_set<std::string> contate;
-    for (dati::VoceCosto& voce : impostazioni.voci) {
-        const std::string_view codice = voce.articolo.CODICE.trimmedBytes();
-        if (!contate.emplace(codice).second)
-            continue;
-        acquisti.perOgniRiga(codice, anni, [&](const dati::RigaAcquisto& r) {
-            if (r.riga->TIPO_ARTICOLO == TIPO_ARTICOLO::SV && r.riga->PREZZO > 0
-                && periodo.contiene(r.documento->documento.DATA))
-                voce.totale += dati::PREZZO_NETTO(*r.riga, dati::PREZZO_IMPORTO);
-            return true;
-        });
-    }
-}
+};
 
 // A material no purchase priced: its last manual load in the period (lots play
 // no part), else its article's average cost.
 double prezzoSenzaAcquisto(const REC_ARTICOLO& materiale, const dati::CarichiManuali& carichi,
-                           dati::IndiceCodifiche& articoli, const Periodo& periodo)
+                           dati::ArticoliCosti& articoli, const Periodo& periodo)
 {
     const std::string_view codice = materiale.CODICE.trimmedBytes();
-    double prezzo = carichi.prezzo(codice, periodo.dal, periodo.al).value_or(0);
+    double prezzo = carichi.prezzo(codice, periodo).value_or(0);
     if (prezzo < dati::PREZZO_NON_TROVATO) {
-        const dati::Codifica codifica = articoli.codifica(codice);
+        const dati::Codifica codifica = articoli.indice().codifica(codice);
         if (codifica.articolo)
             prezzo = codifica.descrizione.PREZZO;
     }
@@ -141,14 +102,32 @@ Preventivo CALCOLA_PREVENTIVO(const Periodo& periodo, double litri, double grado
     p.F = litri;
     p.gradoPlato = gradoPlato;
 
-    const std::vector<int> anni = anniDelPeriodo(periodo);
+    const std::vector<int> anni = ANNI_DEL_PERIODO(periodo);
     ArchivioAcquisti acquisti(REGISTRI_FATTURE_ACQUISTO);
     for (const int a : anni) {
         if (anno)
             anno(a);
         acquisti.anno(a);
     }
-    totaliVociCosto(acquisti, periodo, anni, p.impostazioni);
+    // One walk of the period's purchases of the items' and the materials' codes:
+    // the items' totals, and each material's latest purchase (on equal dates the
+    // one read last), whatever the line's class.
+    std::unordered_map<std::string_view, UltimoAcquisto> ultimi;
+    std::vector<std::string_view> codici = p.impostazioni.codici();
+    for (const REC_ARTICOLO& riga : righe) {
+        if (riga.QUANTITA > 0 && ultimi.try_emplace(riga.CODICE.trimmedBytes()).second)
+            codici.push_back(riga.CODICE.trimmedBytes());
+    }
+    PER_OGNI_ACQUISTO(acquisti, anni, codici, [&](const RigaAcquisto& r) {
+        const double giorno = r.documento->documento.DATA;
+        if (r.riga->PREZZO <= 0 || !periodo.contiene(giorno))
+            return;
+        if (r.riga->TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
+            p.impostazioni.conta(*r.riga);
+        const auto ultimo = ultimi.find(r.riga->CODICE.trimmedBytes());
+        if (ultimo != ultimi.end() && giorno >= ultimo->second.data)
+            ultimo->second = {PREZZO_NETTO(*r.riga, PREZZO_UNITARIO), giorno};
+    });
 
     p.costi = COSTI_FUNZIONAMENTO(periodo, COTTE_DEL_PERIODO(periodo), p.impostazioni);
     if (p.costi.A < LITRI_MINIMI_PREVENTIVO) {
@@ -157,17 +136,28 @@ Preventivo CALCOLA_PREVENTIVO(const Periodo& periodo, double litri, double grado
     }
     p.G = p.costi.E * p.F;
 
-    const CarichiManuali carichi(periodo.annoDal, periodo.annoAl);
-    IndiceCodifiche articoli;
+    std::vector<std::string_view> senzaAcquisto;
     for (const REC_ARTICOLO& riga : righe) {
         if (!(riga.QUANTITA > 0))
             continue;
-        double prezzo = ultimoPrezzoAcquisto(acquisti, periodo, anni, riga.CODICE.trimmedBytes());
-        if (prezzo < PREZZO_NON_TROVATO)
-            prezzo = prezzoSenzaAcquisto(riga, carichi, articoli, periodo);
+        const double prezzo = ultimi[riga.CODICE.trimmedBytes()].prezzo;
         p.materiali.push_back({riga, prezzo});
-        p.H += riga.QUANTITA * prezzo;
+        if (prezzo < PREZZO_NON_TROVATO)
+            senzaAcquisto.push_back(riga.CODICE.trimmedBytes());
     }
+    // the journals and the articles only for what no purchase priced, and of
+    // the journals only those materials' loads
+    if (!senzaAcquisto.empty()) {
+        CarichiManuali carichi(senzaAcquisto);
+        carichi.leggi(periodo.annoDal, periodo.annoAl);
+        ArticoliCosti articoli;
+        for (MaterialePreventivo& m : p.materiali) {
+            if (m.prezzo < PREZZO_NON_TROVATO)
+                m.prezzo = prezzoSenzaAcquisto(m.riga, carichi, articoli, periodo);
+        }
+    }
+    for (const MaterialePreventivo& m : p.materiali)
+        p.H += m.riga.QUANTITA * m.prezzo;
     p.I = p.F * p.gradoPlato / 100 * p.impostazioni.accisa;
     return p;
 }

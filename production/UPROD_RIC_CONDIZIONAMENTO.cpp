@@ -28,9 +28,9 @@ std::vector<RigaCondizionamento> RIGHE_CONDIZIONAMENTO(const REC_ARTICOLO& cotta
 } // namespace dati
 
 TFPROD_RIC_CONDIZIONAMENTO::TFPROD_RIC_CONDIZIONAMENTO()
-    : TFCONDIZIONAMENTI_COTTA({QStringLiteral("FPROD_RIC_CONDIZIONAMENTO"),
-                               QStringLiteral("Mostra il condizionamento di una cotta"),
-                               QStringLiteral("CONDIZIONAMENTO.TXT")})
+    : TFCONDIZIONAMENTI_COTTA(QStringLiteral("FPROD_RIC_CONDIZIONAMENTO"),
+                              QStringLiteral("Mostra il condizionamento di una cotta"),
+                              QStringLiteral("CONDIZIONAMENTO.TXT"))
 {
 }
 

@@ -13,9 +13,9 @@ std::vector<RigaCondizionamento> RIGHE_CONDIZIONATI(const REC_ARTICOLO& cotta, i
 } // namespace dati
 
 TFPROD_RIC_CONDIZIONATO::TFPROD_RIC_CONDIZIONATO()
-    : TFCONDIZIONAMENTI_COTTA({QStringLiteral("FPROD_RIC_CONDIZIONATO"),
-                               QStringLiteral("Ricerca i prodotti condizionati di una cotta"),
-                               QStringLiteral("CONDIZIONATI.TXT")})
+    : TFCONDIZIONAMENTI_COTTA(QStringLiteral("FPROD_RIC_CONDIZIONATO"),
+                              QStringLiteral("Ricerca i prodotti condizionati di una cotta"),
+                              QStringLiteral("CONDIZIONATI.TXT"))
 {
 }
 

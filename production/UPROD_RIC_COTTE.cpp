@@ -5,8 +5,6 @@
 #include "core/UKIT_FORM.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
 #include "production/UKIT_MATERIE_PRIME.h"
@@ -104,18 +102,14 @@ TFPROD_RIC_COTTE::TFPROD_RIC_COTTE()
                          .titolo = QStringLiteral("Ricerca le cotte"),
                          .nomeCsv = ric_cotte::NOME_CSV,
                          .etichettaAl = QStringLiteral("alla data "),
-                         .paginaManuale = QStringLiteral("7")})
+                         .paginaManuale = QStringLiteral("7"),
+                         .apriNascostoSulleDate = true})
 {
     ui::FieldColumn& c = filtri();
     RICETT = c.text("RICETT", QStringLiteral("Tipo di birra"), 360, ric_cotte::LUNGHEZZA_TIPO, ui::TextCase::Upper);
     BRICETT = ui::makeButton(this, "BRICETT", QStringLiteral("..."), ui::Focus::None);
     c.beside({BRICETT});
     connect(BRICETT, &QPushButton::clicked, this, [this] { BRICETTClick(); });
-    // the file is offered only for the search just made
-    for (ui::DateEdit* data : {DALLADATA, ALLADATA}) {
-        ui::onEnter(data, [this] { BAPRI->hide(); });
-        ui::onExit(data, [this] { BAPRI->hide(); });
-    }
 }
 
 void TFPROD_RIC_COTTE::BRICETTClick()

@@ -6,8 +6,6 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
-#include "platform/ui/DateEdit.h"
-#include "platform/ui/FocusEvents.h"
 #include "production/UKIT_COTTE_PERIODO.h"
 #include "stock/UKIT_MOVIMENTI.h"
 #include "stock/UKIT_RICERCHE.h"
@@ -187,13 +185,9 @@ TFPROD_SIT_COTTE_CONDIZ::TFPROD_SIT_COTTE_CONDIZ()
                          .nomeCsv = sit_cotte_condiz::NOME_CSV,
                          .etichettaAl = QStringLiteral("alla data "),
                          .paginaManuale = QStringLiteral("7"),
-                         .testoFile = QStringLiteral("Il riepilogo verrà salvato nel file: ")})
+                         .testoFile = QStringLiteral("Il riepilogo verrà salvato nel file: "),
+                         .apriNascostoSulleDate = true})
 {
-    // the file is offered only for the summary just made
-    for (ui::DateEdit* data : {DALLADATA, ALLADATA}) {
-        ui::onEnter(data, [this] { BAPRI->hide(); });
-        ui::onExit(data, [this] { BAPRI->hide(); });
-    }
 }
 
 std::unique_ptr<report::ReportJob> TFPROD_SIT_COTTE_CONDIZ::cerca(const Periodo& periodo, FileCsv& csv)
@@ -201,19 +195,13 @@ std::unique_ptr<report::ReportJob> TFPROD_SIT_COTTE_CONDIZ::cerca(const Periodo&
     const std::vector<REC_ARTICOLO> righe = dati::RIEPILOGO_COTTE_CONDIZ(periodo);
     SCRIVI_CSV_COTTE_CONDIZ(righe, csv);
     m_elenco = ELENCO_COTTE_CONDIZ(righe, periodo, QDateTime::currentDateTime());
-    m_eseguita = true;
     return std::make_unique<StampaElencoStock>(*m_elenco);
 }
 
-void TFPROD_SIT_COTTE_CONDIZ::azzera()
+void TFPROD_SIT_COTTE_CONDIZ::dopoRicerca()
 {
-    m_eseguita = false;
-}
-
-QWidget* TFPROD_SIT_COTTE_CONDIZ::primoCampo() const
-{
-    // after a run the user is expected to leave; the dates again once the file was opened
-    return m_eseguita ? static_cast<QWidget*>(BABBANDONA) : DALLADATA;
+    // after a run the user is expected to leave
+    BABBANDONA->setFocus();
 }
 
 void MOSTRA_PROD_SIT_COTTE_CONDIZ()

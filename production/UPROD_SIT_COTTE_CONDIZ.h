@@ -55,14 +55,10 @@ public:
 
 protected:
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-    void azzera() override;
-    QWidget* primoCampo() const override;
+    void dopoRicerca() override;
 
 private:
     std::optional<ElencoStock> m_elenco;
-    // Set by a run, until the file is opened or the form shown again: the focus
-    // then waits on BABBANDONA.
-    bool m_eseguita = false;
 };
 
 void MOSTRA_PROD_SIT_COTTE_CONDIZ();

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -13,13 +14,19 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
 #include "platform/ui/WaitCursor.h"
-#include "production/UKIT_COSTI.h"
+#include "production/UKIT_SCELTA_COTTA.h"
 #include "stock/UKIT_RICERCHE.h"
 
 #include <QDate>
 #include <QFormLayout>
 #include <QPushButton>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -54,12 +61,12 @@ int annoDi(double data)
     return files::dateFromDayCount(data).year();
 }
 
-bool prodottoProprio(const REC_ARTICOLO& m)
+inline bool prodottoProprio(const REC_ARTICOLO& m)
 {
     return m.TIPO_ARTICOLO == TIPO_ARTICOLO::BF || m.TIPO_ARTICOLO == TIPO_ARTICOLO::CB;
 }
 
-bool movimentoDiProduzione(std::int32_t tipo)
+inline bool movimentoDiProduzione(std::int32_t tipo)
 {
     using namespace TIPO_MOVIMENTO;
     return tipo == COTTA || tipo == CONDIZIONAMENTO || tipo == CONDIZIONAMENTO_MATERIALI
@@ -80,13 +87,6 @@ bool materialeDiOperazione(const REC_ARTICOLO& m)
     return m.TIPO_ARTICOLO != TIPO_ARTICOLO::MP && m.TIPO_ARTICOLO != TIPO_ARTICOLO::BF;
 }
 
-// A purchase load of a raw-material lot: its year, date and text.
-struct Acquisto {
-    int anno;
-    double data;
-    QString descrizione;
-};
-
 std::string codiceELotto(const REC_ARTICOLO& m)
 {
     std::string k(m.CODICE.trimmedBytes());
@@ -95,8 +95,75 @@ std::string codiceELotto(const REC_ARTICOLO& m)
     return k;
 }
 
-// The purchase loads (kinds 11 to 15, direction "C") of the journals read, by
-// trimmed code and lot, in year and journal order.
+// The production movements copied from the journals, one after the other in
+// the bytes "MOVIMENTI.DAT" is written from, each with the year of its journal.
+// Years of journals hold many of them: their block is kept for the next walk,
+// so that a walk after the first copies into memory already in use instead of
+// faulting in fresh pages, and it grows through realloc, which moves a large
+// block by remapping its pages instead of copying it.
+class Movimenti {
+public:
+    Movimenti() { m_blocco.scambia(riserva()); }
+    Movimenti(const Movimenti&) = delete;
+    Movimenti& operator=(const Movimenti&) = delete;
+    ~Movimenti()
+    {
+        // a walk started inside another took a block of its own: the larger is kept
+        if (riserva().capienza < m_blocco.capienza)
+            m_blocco.scambia(riserva());
+    }
+
+    std::size_t aggiungi(const REC_ARTICOLO& m, int giornale)
+    {
+        const std::size_t i = m_giornali.size();
+        if ((i + 1) * sizeof m > m_blocco.capienza)
+            m_blocco.cresci(std::max<std::size_t>(2 * m_blocco.capienza, 64 * sizeof m));
+        std::memcpy(m_blocco.byte + i * sizeof m, &m, sizeof m);
+        m_giornali.push_back(giornale);
+        return i;
+    }
+    REC_ARTICOLO operator[](std::size_t i) const { return files::RecordsView<REC_ARTICOLO>(byte())[i]; }
+    Letto letto(std::size_t i) const { return {(*this)[i], m_giornali[i]}; }
+    std::string_view byte() const { return {m_blocco.byte, m_giornali.size() * sizeof(REC_ARTICOLO)}; }
+
+private:
+    struct Blocco {
+        char* byte = nullptr;
+        std::size_t capienza = 0;
+
+        Blocco() = default;
+        Blocco(const Blocco&) = delete;
+        Blocco& operator=(const Blocco&) = delete;
+        ~Blocco() { std::free(byte); }
+        void scambia(Blocco& altro)
+        {
+            std::swap(byte, altro.byte);
+            std::swap(capienza, altro.capienza);
+        }
+        void cresci(std::size_t nuova)
+        {
+            void* spostato = std::realloc(byte, nuova);
+            if (!spostato)
+                throw std::bad_alloc();
+            byte = static_cast<char*>(spostato);
+            capienza = nuova;
+        }
+    };
+    static Blocco& riserva()
+    {
+        static Blocco blocco;
+        return blocco;
+    }
+
+    Blocco m_blocco;
+    std::vector<int> m_giornali;
+};
+
+// The purchase loads (kinds 11 to 15, direction "C") of the journals read, in
+// year and journal order, with their trimmed code and lot; once the materials
+// are known, the loads of their codes and lots are indexed in one pass. A
+// load's text is kept as stored, but for the blanks around it, and made a text
+// only for a load found.
 class Acquisti {
 public:
     explicit Acquisti(int annoProduzione)
@@ -109,28 +176,114 @@ public:
         if (anno > m_annoProduzione || m.TIPO_MOVIMENTO < 11 || m.TIPO_MOVIMENTO > 15
             || dati::VERSO_MOVIMENTO(m) != TIPO_CARICO::CARICO)
             return;
-        m_perLotto[codiceELotto(m)].push_back({anno, m.DATA, m.DESCRIZIONE.text().trimmed()});
+        std::string_view testo = m.DESCRIZIONE.bytes();
+        testo.remove_prefix(std::min(testo.find_first_not_of(' '), testo.size()));
+        testo.remove_suffix(testo.size() - (testo.find_last_not_of(' ') + 1));
+        Acquisto a{anno, m.DATA, m_testi.size(), testo.size(), {}, 0};
+        const std::string_view codice = m.CODICE.trimmedBytes();
+        const std::string_view lotto = m.LOTTO.trimmedBytes();
+        std::memcpy(a.chiave, codice.data(), codice.size());
+        a.chiave[codice.size()] = '\0';
+        std::memcpy(a.chiave + codice.size() + 1, lotto.data(), lotto.size());
+        a.lunghezzaChiave = static_cast<std::uint8_t>(codice.size() + 1 + lotto.size());
+        m_letti.push_back(a);
+        m_testi.append(testo);
     }
 
-    // The load a material came from: from the production year back, the first of
-    // its code and lot dated up to the material's date + 0.1 day.
+    // The loads of the materials' codes and lots, by code and lot.
+    void indicizza(std::initializer_list<const std::vector<REC_ARTICOLO>*> materiali)
+    {
+        for (const std::vector<REC_ARTICOLO>* elenco : materiali) {
+            for (const REC_ARTICOLO& m : *elenco)
+                m_perLotto.try_emplace(codiceELotto(m));
+        }
+        if (m_perLotto.empty())
+            return;
+        for (std::size_t i = 0; i < m_letti.size(); ++i) {
+            const auto materiale = m_perLotto.find(m_letti[i].chiaveLetta());
+            if (materiale != m_perLotto.end())
+                materiale->second.push_back(i);
+        }
+    }
+
+    // The load an indexed material came from: from the production year back, the
+    // first of its code and lot dated up to the material's date + 0.1 day.
     std::optional<QString> di(const REC_ARTICOLO& materiale) const
     {
         const auto trovati = m_perLotto.find(codiceELotto(materiale));
         if (trovati == m_perLotto.end())
             return std::nullopt;
         for (int anno = m_annoProduzione; anno >= m_annoProduzione - ANNI_PRIMA; --anno) {
-            for (const Acquisto& a : trovati->second) {
+            for (const std::size_t i : trovati->second) {
+                const Acquisto& a = m_letti[i];
                 if (a.anno == anno && a.data <= materiale.DATA + TOLLERANZA_GIORNO)
-                    return a.descrizione;
+                    return files::fromCp1252(std::string_view(m_testi).substr(a.inizio, a.lunghezza)).trimmed();
             }
         }
         return std::nullopt;
     }
 
 private:
+    // A purchase load: its year, date, where its text stands, its code and lot
+    // as codiceELotto joins them.
+    struct Acquisto {
+        int anno;
+        double data;
+        std::size_t inizio;
+        std::size_t lunghezza;
+        char chiave[2 * 20 + 1];
+        std::uint8_t lunghezzaChiave;
+
+        std::string_view chiaveLetta() const { return {chiave, lunghezzaChiave}; }
+    };
+
     int m_annoProduzione;
-    std::unordered_map<std::string, std::vector<Acquisto>> m_perLotto;
+    std::vector<Acquisto> m_letti;
+    std::string m_testi;
+    std::map<std::string, std::vector<std::size_t>, std::less<>> m_perLotto;
+};
+
+// The articles of the codes the report names: the first article of each code
+// (trimmed), found by one scan of the article file once every code is known.
+class Articoli {
+public:
+    void chiedi(const REC_ARTICOLO& m) { m_cercati.try_emplace(std::string(m.CODICE.trimmedBytes())); }
+    void chiedi(const std::vector<REC_ARTICOLO>& movimenti)
+    {
+        for (const REC_ARTICOLO& m : movimenti)
+            chiedi(m);
+    }
+
+    void cerca()
+    {
+        std::size_t mancanti = m_cercati.size();
+        if (mancanti == 0)
+            return;
+        files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty)
+            .scan([&](const REC_ARTICOLO& a) {
+                const auto cercato = m_cercati.find(a.CODICE.trimmedBytes());
+                if (cercato != m_cercati.end() && !cercato->second) {
+                    cercato->second = a;
+                    --mancanti;
+                }
+                return mancanti > 0;
+            });
+    }
+
+    const REC_ARTICOLO* articolo(const REC_ARTICOLO& m) const
+    {
+        const auto trovato = m_cercati.find(m.CODICE.trimmedBytes());
+        return trovato != m_cercati.end() && trovato->second ? &*trovato->second : nullptr;
+    }
+
+private:
+    std::map<std::string, std::optional<REC_ARTICOLO>, std::less<>> m_cercati;
+};
+
+// A stock lot of the lot in a deposit.
+struct Giacenza {
+    QString deposito;
+    REC_ARTICOLO lotto;
 };
 
 // The walk for one lot: the work files in their roles, the indexes of their joins
@@ -155,6 +308,7 @@ public:
         sorgentiDelleOperazioni();
         cotteDeiLottiSorgenti();
         materiePrime();
+        raccogli();
         stampa();
         scriviFile();
         return std::move(m_righe);
@@ -163,29 +317,44 @@ public:
 private:
     void leggiGiornali()
     {
-        dati::PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, m_anno - ANNI_PRIMA, std::max(m_anno, m_ultimoAnno),
-                                 [this](int anno, const REC_ARTICOLO& m) {
-                                     m_acquisti.leggi(anno, m);
-                                     if (anno <= m_ultimoAnno)
-                                         smista(anno, m);
-                                 });
+        for (int anno = m_anno - ANNI_PRIMA; anno <= std::max(m_anno, m_ultimoAnno); ++anno) {
+            if (!m_archivi.haGiornale(anno, CODICE_DEPOSITO::PRINCIPALE))
+                continue;
+            dati::PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, anno, anno, [&](int, const REC_ARTICOLO& m) {
+                m_acquisti.leggi(anno, m);
+                if (anno <= m_ultimoAnno)
+                    smista(anno, m);
+            });
+        }
     }
 
+    // Most movements are neither of the lot nor of production: they are passed
+    // by before anything is copied, the lot looked at before the class.
     void smista(int giornale, const REC_ARTICOLO& m)
     {
+        if (UGUALE_SENZA_SPAZI(m.LOTTO.bytes(), m_lotto) && prodottoProprio(m))
+            smistaDelLotto(giornale, copia(m));
+        else if (movimentoDiProduzione(m.TIPO_MOVIMENTO))
+            aggiungiMovimento(copia(m), giornale);
+    }
+
+    // A movement as the work files keep it: an operation's movements take the
+    // year of their date.
+    static REC_ARTICOLO copia(const REC_ARTICOLO& m)
+    {
         using namespace TIPO_MOVIMENTO;
-        const std::int32_t tipo = m.TIPO_MOVIMENTO;
-        const bool delLotto = prodottoProprio(m) && m.LOTTO.trimmedBytes() == m_lotto;
-        if (!delLotto && !movimentoDiProduzione(tipo))
-            return;
         REC_ARTICOLO c = m;
+        const std::int32_t tipo = m.TIPO_MOVIMENTO;
         if (tipo == CONFEZIONAMENTO || tipo == CONFEZIONAMENTO_COMPONENTI || tipo == RICONDIZIONAMENTO
             || tipo == RICONDIZIONAMENTO_CARICO || tipo == RICONDIZIONAMENTO_MATERIALI)
             c.ANNO = annoDi(c.DATA);
-        if (!delLotto) {
-            aggiungiMovimento({c, giornale});
-            return;
-        }
+        return c;
+    }
+
+    void smistaDelLotto(int giornale, const REC_ARTICOLO& c)
+    {
+        using namespace TIPO_MOVIMENTO;
+        const std::int32_t tipo = c.TIPO_MOVIMENTO;
         if (vendita(c)) {
             m_vendite.push_back(c);
         } else if (tipo == 7 || tipo == MANUALE || tipo == CONFEZIONAMENTO_COMPONENTI) {
@@ -194,7 +363,7 @@ private:
             m_condizionamento.push_back({c, giornale});
             riferimentoCotta(c);
         } else if (tipo == RICONDIZIONAMENTO) {
-            aggiungiMovimento({c, giornale});
+            aggiungiMovimento(c, giornale);
         } else if (tipo == RICONDIZIONAMENTO_CARICO) {
             m_condizionamento.push_back({c, giornale});
             riferimentoOperazione(c);
@@ -204,11 +373,10 @@ private:
         }
     }
 
-    void aggiungiMovimento(Letto l)
+    void aggiungiMovimento(const REC_ARTICOLO& m, int giornale)
     {
         using namespace TIPO_MOVIMENTO;
-        const REC_ARTICOLO& m = l.m;
-        const std::size_t i = m_movimenti.size();
+        const std::size_t i = m_movimenti.aggiungi(m, giornale);
         switch (m.TIPO_MOVIMENTO) {
         case RICONDIZIONAMENTO:
             m_teste106[chiave(m.ANNO, m.ID)].push_back(i);
@@ -225,13 +393,12 @@ private:
         }
         if (m.TIPO_MOVIMENTO == CONDIZIONAMENTO_MATERIALI || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI) {
             if (materialeDiOperazione(m))
-                m_materialiOperazioni[chiave(l.giornale, m.ID_RIFERIMENTO)].push_back(i);
+                m_materialiOperazioni[chiave(giornale, m.ID_RIFERIMENTO)].push_back(i);
         }
         if ((m.TIPO_MOVIMENTO == COTTA || m.TIPO_MOVIMENTO == AGGIUNTA_COTTA
              || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI)
             && m.TIPO_ARTICOLO == TIPO_ARTICOLO::MP)
             m_materiePrime[chiave(annoCotta(m), m.NUMERO)].push_back(i);
-        m_movimenti.push_back(std::move(l));
     }
 
     // The brew year a raw material counts for: an addition's is that of the
@@ -265,7 +432,7 @@ private:
             if (trovati == indice.end())
                 continue;
             for (const std::size_t i : trovati->second)
-                m_lotti.push_back(m_movimenti[i].m);
+                m_lotti.push_back(m_movimenti[i]);
         }
     }
 
@@ -277,7 +444,7 @@ private:
             if (trovati == m_condizionamentiPerLotto.end())
                 continue;
             for (const std::size_t i : trovati->second) {
-                const Letto& m = m_movimenti[i];
+                const Letto m = m_movimenti.letto(i);
                 // a lot packed by several packagings is listed once
                 if (y.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONFEZIONAMENTO_COMPONENTI
                     && impacchettati.insert({m.giornale, m.m.ID}).second) {
@@ -298,18 +465,89 @@ private:
             if (trovati == m_materiePrime.end())
                 continue;
             for (const std::size_t i : trovati->second) {
-                REC_ARTICOLO m = m_movimenti[i].m;
+                REC_ARTICOLO m = m_movimenti[i];
                 m.ANNO = annoCotta(m);
                 std::string k = codiceELotto(m);
                 k += '\0';
                 k += std::to_string(m.TIPO_MOVIMENTO) + '/' + std::to_string(m.ANNO) + '/' + std::to_string(m.NUMERO);
-                const auto [posto, nuovo] = posti.try_emplace(std::move(k), m_materiali.size());
+                const auto [posto, nuovo] = posti.try_emplace(std::move(k), m_materiePrimeUsate.size());
                 if (nuovo)
-                    m_materiali.push_back(m);
+                    m_materiePrimeUsate.push_back(m);
                 else
-                    m_materiali[posto->second].QUANTITA += m.QUANTITA;
+                    m_materiePrimeUsate[posto->second].QUANTITA += m.QUANTITA;
             }
         }
+    }
+
+    // The materials of the conditionings and reconditionings of the lot: the
+    // lines of each operation, in the journal of its head, each once.
+    std::vector<REC_ARTICOLO> materialiDeiCondizionamenti() const
+    {
+        std::vector<REC_ARTICOLO> materiali;
+        std::set<std::pair<int, std::int32_t>> raccolti;
+        for (const Letto& l : m_condizionamento) {
+            const bool carico = l.m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO;
+            if (!carico && l.m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
+                continue;
+            const auto trovati =
+                m_materialiOperazioni.find(chiave(l.giornale, carico ? l.m.ID : l.m.ID_RIFERIMENTO));
+            if (trovati == m_materialiOperazioni.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                const Letto m = m_movimenti.letto(i);
+                if (m.m.ANNO == l.m.ANNO && raccolti.insert({m.giornale, m.m.ID}).second)
+                    materiali.push_back(m.m);
+            }
+        }
+        return materiali;
+    }
+
+    // The materials and products put into the packs of each packaging of the lot.
+    std::vector<REC_ARTICOLO> materialiDeiConfezionamenti() const
+    {
+        std::vector<REC_ARTICOLO> materiali;
+        for (const Letto& l : m_confezionamento) {
+            const auto trovati = m_componenti.find(chiave(l.m.ANNO, l.m.ID));
+            if (trovati == m_componenti.end())
+                continue;
+            for (const std::size_t i : trovati->second) {
+                const REC_ARTICOLO m = m_movimenti[i];
+                if (materialeDiOperazione(m))
+                    materiali.push_back(m);
+            }
+        }
+        return materiali;
+    }
+
+    // What the lines show besides the walk's work files: the materials of each
+    // section, the stock of the lot in every deposit, and the articles of all of them.
+    void raccogli()
+    {
+        if (!m_condizionamento.empty())
+            m_materialiCondizionamenti = materialiDeiCondizionamenti();
+        if (!m_confezionamento.empty())
+            m_materialiConfezionamenti = materialiDeiConfezionamenti();
+        for (const DepositoTraccia& d : DEPOSITI_TRACCIABILITA()) {
+            if (!m_archivi.haGiacenze(d.codice))
+                continue;
+            files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(d.codice), files::RecordFileBase::IfMissing::ReadEmpty)
+                .scan([&](const REC_ARTICOLO& g) {
+                    if (g.QUANTITA > 0 && UGUALE_SENZA_SPAZI(g.LOTTO.bytes(), m_lotto))
+                        m_giacenze.push_back({d.nome, g});
+                    return true;
+                });
+        }
+        for (const std::vector<REC_ARTICOLO>* movimenti : {&m_materiePrimeUsate, &m_materialiCondizionamenti,
+                                                          &m_materialiConfezionamenti, &m_vendite, &m_altro})
+            m_articoli.chiedi(*movimenti);
+        for (const std::vector<Letto>* letti : {&m_condizionamento, &m_confezionamento}) {
+            for (const Letto& l : *letti)
+                m_articoli.chiedi(l.m);
+        }
+        for (const Giacenza& g : m_giacenze)
+            m_articoli.chiedi(g.lotto);
+        m_articoli.cerca();
+        m_acquisti.indicizza({&m_materiePrimeUsate, &m_materialiCondizionamenti, &m_materialiConfezionamenti});
     }
 
     // Code, description and unit of measure of a line: the article's, else the record's own.
@@ -320,7 +558,7 @@ private:
     };
     Articolo articolo(const REC_ARTICOLO& m) const
     {
-        const REC_ARTICOLO* a = m_articoli.articolo(m.CODICE.trimmedBytes());
+        const REC_ARTICOLO* a = m_articoli.articolo(m);
         const REC_ARTICOLO& r = a ? *a : m;
         return {r.CODICE.text().trimmed(), r.DESCRIZIONE.text().trimmed(), r.UNITA_MISURA.text().trimmed()};
     }
@@ -361,13 +599,20 @@ private:
             m_righe.push_back({RigaTraccia::Posto::Riferimento, QStringLiteral("        *** rif. acquisto ") + *acquisto});
     }
 
-    void materiali(const QString& titolo)
+    void materiali(const QString& titolo, const std::vector<REC_ARTICOLO>& materiali)
     {
         intestazione(titolo);
-        for (const REC_ARTICOLO& m : m_materiali) {
+        for (const REC_ARTICOLO& m : materiali) {
             voce(rigaOperazione(m));
             riferimentoAcquisto(m);
         }
+    }
+
+    void operazioni(const QString& titolo, const std::vector<Letto>& operazioni)
+    {
+        intestazione(titolo);
+        for (const Letto& l : operazioni)
+            voce(rigaOperazione(l.m));
     }
 
     void stampa()
@@ -378,60 +623,26 @@ private:
                                                            + QLatin1Char(')')});
         soloFile(QStringLiteral(" "));
         intestazione(QStringLiteral("Materie prime utilizzate:"));
-        for (const REC_ARTICOLO& m : m_materiali) {
+        for (const REC_ARTICOLO& m : m_materiePrimeUsate) {
             voce(rigaMateriaPrima(m));
             riferimentoAcquisto(m);
         }
         soloFile(QStringLiteral(" ------------------------------------------------------------------- "));
         soloFile(QStringLiteral(" "));
-        if (!m_condizionamento.empty())
-            condizionamenti();
-        if (!m_confezionamento.empty())
-            confezionamenti();
+        if (!m_condizionamento.empty()) {
+            operazioni(QStringLiteral("Condizionamenti - carichi prodotti finiti da vendere"), m_condizionamento);
+            materiali(QStringLiteral("Condizionamenti - scarichi materiali utilizzati durante le operazioni"),
+                      m_materialiCondizionamenti);
+        }
+        if (!m_confezionamento.empty()) {
+            operazioni(QStringLiteral("Confezionamenti - carichi confezioni di prodotti finiti da vendere"),
+                       m_confezionamento);
+            materiali(QStringLiteral("Confezionamenti - scarichi materiali e prodotti utilizzati durante le operazioni"),
+                      m_materialiConfezionamenti);
+        }
         movimentazioni(QStringLiteral("Movimentazioni dei prodotti finiti"), m_vendite);
         movimentazioni(QStringLiteral("Altre movimentazioni dei prodotti finiti"), m_altro);
         giacenze();
-    }
-
-    void condizionamenti()
-    {
-        m_materiali.clear();
-        std::set<std::pair<int, std::int32_t>> raccolti;
-        intestazione(QStringLiteral("Condizionamenti - carichi prodotti finiti da vendere"));
-        for (const Letto& l : m_condizionamento) {
-            voce(rigaOperazione(l.m));
-            const bool carico = l.m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO;
-            if (!carico && l.m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
-                continue;
-            // the lines of the operation, in the journal of its head
-            const auto trovati =
-                m_materialiOperazioni.find(chiave(l.giornale, carico ? l.m.ID : l.m.ID_RIFERIMENTO));
-            if (trovati == m_materialiOperazioni.end())
-                continue;
-            for (const std::size_t i : trovati->second) {
-                const Letto& m = m_movimenti[i];
-                if (m.m.ANNO == l.m.ANNO && raccolti.insert({m.giornale, m.m.ID}).second)
-                    m_materiali.push_back(m.m);
-            }
-        }
-        materiali(QStringLiteral("Condizionamenti - scarichi materiali utilizzati durante le operazioni"));
-    }
-
-    void confezionamenti()
-    {
-        m_materiali.clear();
-        intestazione(QStringLiteral("Confezionamenti - carichi confezioni di prodotti finiti da vendere"));
-        for (const Letto& l : m_confezionamento) {
-            voce(rigaOperazione(l.m));
-            const auto trovati = m_componenti.find(chiave(l.m.ANNO, l.m.ID));
-            if (trovati == m_componenti.end())
-                continue;
-            for (const std::size_t i : trovati->second) {
-                if (materialeDiOperazione(m_movimenti[i].m))
-                    m_materiali.push_back(m_movimenti[i].m);
-            }
-        }
-        materiali(QStringLiteral("Confezionamenti - scarichi materiali e prodotti utilizzati durante le operazioni"));
     }
 
     void movimentazioni(const QString& titolo, const std::vector<REC_ARTICOLO>& movimenti)
@@ -452,19 +663,11 @@ private:
     {
         intestazione(QStringLiteral("Giacenze attuali dei prodotti ottenuti dalla cotta"));
         double totale = 0;
-        for (const REC_DITTA& d : DEPOSITI_TRACCIABILITA()) {
-            const QString nome = d.RAGSOC.text().trimmed();
-            const std::int32_t codice = d.INTER1 < 1 ? CODICE_DEPOSITO::PRINCIPALE : d.INTER1;
-            files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(codice), files::RecordFileBase::IfMissing::ReadEmpty)
-                .scan([&](const REC_ARTICOLO& g) {
-                    if (g.LOTTO.trimmedBytes() == m_lotto && g.QUANTITA > 0) {
-                        const Articolo a = articolo(g);
-                        voce(QStringLiteral("        - ") + nome + QLatin1Char(' ') + a.codice + QLatin1Char(' ')
-                             + a.descrizione + lottoEQuantita(g));
-                        totale += g.QUANTITA;
-                    }
-                    return true;
-                });
+        for (const Giacenza& g : m_giacenze) {
+            const Articolo a = articolo(g.lotto);
+            voce(QStringLiteral("        - ") + g.deposito + QLatin1Char(' ') + a.codice + QLatin1Char(' ')
+                 + a.descrizione + lottoEQuantita(g.lotto));
+            totale += g.lotto.QUANTITA;
         }
         intestazione(QStringLiteral(" TOTALE giacenza: ") + numeri::FORMATTA_NUMERO(0, 0, totale)
                      + QStringLiteral("  al ") + m_adesso);
@@ -479,6 +682,16 @@ private:
         return out;
     }
 
+    // "MATERIALI.DAT" keeps the materials of the last section that listed some.
+    const std::vector<REC_ARTICOLO>& ultimiMateriali() const
+    {
+        if (!m_confezionamento.empty())
+            return m_materialiConfezionamenti;
+        if (!m_condizionamento.empty())
+            return m_materialiCondizionamenti;
+        return m_materiePrimeUsate;
+    }
+
     void scriviFile()
     {
         // the work files and the text of one walk, all or none
@@ -486,7 +699,7 @@ private:
             const auto scrivi = [](const char* nome, const std::vector<REC_ARTICOLO>& r) {
                 files::writeRecords(FILE_TEMP(QLatin1String(nome)), r);
             };
-            scrivi("MOVIMENTI.DAT", record(m_movimenti));
+            files::replaceDataFile(FILE_TEMP(QStringLiteral("MOVIMENTI.DAT")), m_movimenti.byte());
             scrivi("VENDITE.DAT", m_vendite);
             scrivi("ALTRO.DAT", m_altro);
             scrivi("CONDIZIONAMENTO.DAT", record(m_condizionamento));
@@ -494,7 +707,7 @@ private:
             scrivi("RIFCOTTE.DAT", m_rifCotte);
             scrivi("104_106.DAT", m_operazioni);
             scrivi("LOTTI.DAT", m_lotti);
-            scrivi("MATERIALI.DAT", m_materiali);
+            scrivi("MATERIALI.DAT", ultimiMateriali());
             SCRIVI_TESTO_TRACCIA(m_righe, FILE_TEMP(QStringLiteral("TRACCIAB_COTTA.TXT")));
         });
     }
@@ -505,9 +718,10 @@ private:
     std::string m_lotto;
     QString m_adesso;
     Acquisti m_acquisti;
-    dati::IndiceCodifiche m_articoli;
+    Articoli m_articoli;
+    ArchiviTraccia m_archivi;
 
-    std::vector<Letto> m_movimenti;
+    Movimenti m_movimenti;
     std::vector<REC_ARTICOLO> m_vendite;
     std::vector<REC_ARTICOLO> m_altro;
     std::vector<Letto> m_condizionamento;
@@ -515,7 +729,10 @@ private:
     std::vector<REC_ARTICOLO> m_rifCotte;
     std::vector<REC_ARTICOLO> m_operazioni;
     std::vector<REC_ARTICOLO> m_lotti;
-    std::vector<REC_ARTICOLO> m_materiali;
+    std::vector<REC_ARTICOLO> m_materiePrimeUsate;
+    std::vector<REC_ARTICOLO> m_materialiCondizionamenti;
+    std::vector<REC_ARTICOLO> m_materialiConfezionamenti;
+    std::vector<Giacenza> m_giacenze;
 
     std::unordered_set<Chiave> m_cotteRiferite;
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> m_operazioniRiferite;
@@ -576,14 +793,10 @@ void TFPROD_TRACCIA_COTTA::azzera()
 
 bool TFPROD_TRACCIA_COTTA::passoAnno()
 {
-    const std::optional<int> anno = ANNO_COTTA_COSTI(INTER2->text());
-    if (!anno) {
-        INTER2->setFocus();
-        return false;
-    }
-    m_anno = *anno;
-    CARTELLA_ANNO = files::joinPath(CARTELLA_BASE, QString::number(m_anno));
-    return true;
+    const std::optional<int> anno = PASSO_ANNO_COTTA(INTER2);
+    if (anno)
+        m_anno = *anno;
+    return anno.has_value();
 }
 
 TFPROD_TRACCIA_COTTA::Controllo TFPROD_TRACCIA_COTTA::controllaLotto()
@@ -655,7 +868,6 @@ void TFPROD_TRACCIA_COTTA::BCONFClick()
     if (!traccia([&] { return dati::TRACCIA_COTTA(m_anno, lotto, m_ultimoAnno, QDateTime::currentDateTime()); }))
         return;
     setUntouched(true);
-    BAPRI->show();
     azzera();
 }
 

@@ -41,13 +41,22 @@ QString rigaMovimento(const REC_ARTICOLO& m)
            + QLatin1Char(' ') + m.DESCRIZIONE.text().trimmed();
 }
 
+// Whether a movement or stock lot is of the code and the lot (both trimmed).
+bool delLotto(const REC_ARTICOLO& m, std::string_view codice, std::string_view lotto)
+{
+    return UGUALE_SENZA_SPAZI(m.CODICE.bytes(), codice) && UGUALE_SENZA_SPAZI(m.LOTTO.bytes(), lotto);
+}
+
 // The stock of the code and lot in a deposit: the first lot of them above 0.
-std::optional<double> giacenza(std::int32_t deposito, std::string_view codice, std::string_view lotto)
+std::optional<double> giacenza(const ArchiviTraccia& archivi, std::int32_t deposito, std::string_view codice,
+                               std::string_view lotto)
 {
     std::optional<double> trovata;
+    if (!archivi.haGiacenze(deposito))
+        return trovata;
     files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(deposito), files::RecordFileBase::IfMissing::ReadEmpty)
         .scan([&](const REC_ARTICOLO& g) {
-            if (g.CODICE.trimmedBytes() != codice || g.LOTTO.trimmedBytes() != lotto || g.QUANTITA <= 0)
+            if (g.QUANTITA <= 0 || !delLotto(g, codice, lotto))
                 return true;
             trovata = g.QUANTITA;
             return false;
@@ -78,17 +87,20 @@ std::vector<RigaTraccia> TRACCIA_LOTTO_ACQ(const REC_ARTICOLO& articolo, const Q
                                                        + QStringLiteral(" Lotto: ") + lotto.trimmed()},
                                    {Posto::SoloFile, QStringLiteral(" ")}};
     std::vector<Deposito> depositi;
-    for (const REC_DITTA& d : DEPOSITI_TRACCIABILITA())
-        depositi.push_back({d.INTER1 < 1 ? CODICE_DEPOSITO::PRINCIPALE : d.INTER1, d.RAGSOC.text().trimmed(), {}});
+    for (const DepositoTraccia& d : DEPOSITI_TRACCIABILITA())
+        depositi.push_back({d.codice, d.nome, {}});
+    const ArchiviTraccia archivi;
 
     double totale = 0;
     for (int anno = PRIMO_ANNO_TRACCIA_ACQUISTO; anno <= ultimoAnno; ++anno) {
         for (Deposito& d : depositi) {
+            if (!archivi.haGiornale(anno, d.codice))
+                continue;
             // loads and unloads from one reading of the journal, each in its order
             std::vector<QString> carichi;
             std::vector<QString> scarichi;
             PER_OGNI_MOVIMENTO(d.codice, anno, anno, [&](int, const REC_ARTICOLO& m) {
-                if (m.CODICE.trimmedBytes() != codice || m.LOTTO.trimmedBytes() != lottoCercato)
+                if (!delLotto(m, codice, lottoCercato))
                     return;
                 const char verso = VERSO_MOVIMENTO(m);
                 if (verso == TIPO_CARICO::CARICO)
@@ -110,7 +122,7 @@ std::vector<RigaTraccia> TRACCIA_LOTTO_ACQ(const REC_ARTICOLO& articolo, const Q
             // a deposit shown again in a later year repeats its stock, counted once
             const bool primaVolta = !d.giacenza;
             if (primaVolta)
-                d.giacenza = giacenza(d.codice, codice, lottoCercato);
+                d.giacenza = giacenza(archivi, d.codice, codice, lottoCercato);
             if (!*d.giacenza)
                 continue;
             righe.push_back({Posto::Intestazione,
@@ -229,10 +241,8 @@ void TFPROD_TRACCIA_LOTTO_ACQ::BCONFClick()
     const bool eseguita = traccia(
         [&] { return dati::TRACCIA_LOTTO_ACQ(articolo, lotto, QDate::currentDate().year(), QDateTime::currentDateTime()); });
     setUntouched(false);
-    if (!eseguita)
-        return;
-    BAPRI->show();
-    CODICE->setFocus();
+    if (eseguita)
+        CODICE->setFocus();
 }
 
 void MOSTRA_PROD_TRACCIA_LOTTO_ACQ()

@@ -53,7 +53,6 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
     if (!annoDeiRegistri(anno))
         return;
     const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
-    // reserved: the index points into the documents of each register
     m_registri.reserve(registri.size());
     for (const Registro& registro : registri) {
         const bool giaLetto = std::any_of(m_registri.begin(), m_registri.end(), [&](const RegistroLetto& r) {
@@ -62,9 +61,21 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
         if (giaLetto)
             continue;
         m_registri.push_back({registro, leggiRegistroAnno(cartellaAnno, registro, scelta)});
-        for (const DocumentoRegistro& d : m_registri.back().documenti) {
-            for (const REC_DETTAGLIO& r : d.righe)
-                m_perCodice[std::string(r.CODICE.trimmedBytes())].push_back({&d, &r});
+    }
+}
+
+void RegistriAnno::indicizza() const
+{
+    m_indicizzato = true;
+    for (const RegistroLetto& registro : m_registri) {
+        for (const DocumentoRegistro& d : registro.documenti) {
+            for (const REC_DETTAGLIO& r : d.righe) {
+                const std::string_view codice = r.CODICE.trimmedBytes();
+                auto righe = m_perCodice.find(codice);
+                if (righe == m_perCodice.end())
+                    righe = m_perCodice.emplace(std::string(codice), std::vector<RigaRegistro>{}).first;
+                righe->second.push_back({&d, &r});
+            }
         }
     }
 }
@@ -81,6 +92,8 @@ const std::vector<DocumentoRegistro>& RegistriAnno::documenti(const QString& car
 const std::vector<RigaRegistro>& RegistriAnno::righe(std::string_view codice) const
 {
     static const std::vector<RigaRegistro> nessuna;
+    if (!m_indicizzato)
+        indicizza();
     const auto trovate = m_perCodice.find(files::trimControls(codice));
     return trovate == m_perCodice.end() ? nessuna : trovate->second;
 }

@@ -53,6 +53,17 @@ struct RigaRegistro {
     const REC_DETTAGLIO* riga;
 };
 
+// A map by article code looked up by a view of the code's trimmed bytes, as a
+// record stores them: no string is made for a lookup, only for a code met the
+// first time. The registers' index by code, and any reader's that totals or
+// prices by code.
+struct HashCodice {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view codice) const { return std::hash<std::string_view>{}(codice); }
+};
+template <class V>
+using PerCodice = std::unordered_map<std::string, V, HashCodice, std::equal_to<>>;
+
 // A register as read: its documents in file order (its number order).
 struct RegistroLetto {
     Registro registro;
@@ -86,18 +97,18 @@ public:
     const std::vector<DocumentoRegistro>& documenti(const QString& cartella) const;
 
     // The lines of the code (compared trimmed): register after register in the
-    // order asked, within each its documents and their lines in file order.
+    // order asked, within each its documents and their lines in file order. The
+    // index by code is made at the first call: a reader that only walks the
+    // documents never pays for it.
     const std::vector<RigaRegistro>& righe(std::string_view codice) const;
 
 private:
+    void indicizza() const;
+
     int m_anno;
     std::vector<RegistroLetto> m_registri;
-    // looked up by a view of the code, without building a string each time
-    struct HashCodice {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view codice) const { return std::hash<std::string_view>{}(codice); }
-    };
-    std::unordered_map<std::string, std::vector<RigaRegistro>, HashCodice, std::equal_to<>> m_perCodice;
+    mutable bool m_indicizzato = false;
+    mutable PerCodice<std::vector<RigaRegistro>> m_perCodice;
 };
 
 } // namespace dati

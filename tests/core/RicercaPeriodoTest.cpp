@@ -5,6 +5,7 @@
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/report/ReportCanvas.h"
+#include "platform/shell/Shell.h"
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
@@ -20,6 +21,7 @@
 #include <QTest>
 
 #include <cerrno>
+#include <type_traits>
 
 namespace {
 
@@ -33,10 +35,9 @@ public:
 class TFRICERCA_PROVA : public TFRICERCA_PERIODO {
 public:
     TFRICERCA_PROVA()
-        : TFRICERCA_PERIODO({QStringLiteral("FRICERCA_PROVA"), QStringLiteral("Ricerca di prova"),
-                             QStringLiteral("RIC_PROVA.CSV")})
+        : TFRICERCA_PROVA({QStringLiteral("FRICERCA_PROVA"), QStringLiteral("Ricerca di prova"),
+                           QStringLiteral("RIC_PROVA.CSV")})
     {
-        CODICE = filtri().text("CODICE", QStringLiteral("Codice"), 120, 20, ui::TextCase::Upper);
     }
 
     ui::TextEdit* CODICE;
@@ -60,6 +61,28 @@ protected:
     }
     void azzera() override { CODICE->clear(); }
     QWidget* primoCampo() const override { return CODICE; }
+
+    explicit TFRICERCA_PROVA(Impostazioni impostazioni)
+        : TFRICERCA_PERIODO(std::move(impostazioni))
+    {
+        CODICE = filtri().text("CODICE", QStringLiteral("Codice"), 120, 20, ui::TextCase::Upper);
+    }
+};
+
+// The same search offering its file only for the search just made, and waiting
+// on BABBANDONA after a run.
+class TFRICERCA_ATTESA : public TFRICERCA_PROVA {
+public:
+    TFRICERCA_ATTESA()
+        : TFRICERCA_PROVA({.nomeForm = QStringLiteral("FRICERCA_ATTESA"),
+                           .titolo = QStringLiteral("Ricerca che attende"),
+                           .nomeCsv = QStringLiteral("RIC_PROVA.CSV"),
+                           .apriNascostoSulleDate = true})
+    {
+    }
+
+protected:
+    void dopoRicerca() override { BABBANDONA->setFocus(); }
 };
 
 class RicercaPeriodo : public ::testing::Test {
@@ -68,15 +91,16 @@ protected:
 
     // Shows the search, lets the user act, and closes it; the previews the user
     // sees meanwhile are counted and closed.
-    void usa(const std::function<void(TFRICERCA_PROVA&)>& utente, int previste = 0)
+    template <class F = TFRICERCA_PROVA>
+    void usa(const std::type_identity_t<std::function<void(F&)>>& utente, int previste = 0)
     {
-        forms.then<TFRICERCA_PROVA>([&](TFRICERCA_PROVA& f) {
+        forms.then<F>([&](F& f) {
             activate(f);
             utente(f);
             f.reject();
         });
         closePreviews(forms, previste, &anteprime);
-        ui::Form::instance<TFRICERCA_PROVA>().showModal();
+        ui::Form::instance<F>().showModal();
     }
 
     int anteprime = 0;
@@ -165,4 +189,67 @@ TEST_F(RicercaPeriodo, AFileThatFailsShowsTheErrorBoxAndTheNextSearchRuns)
     }, 1);
     ASSERT_EQ(messaggi.requests().size(), 1u);
     EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+}
+
+// A search that waits for something else after a run takes the focus there; once
+// the file was opened the focus is back on its first field.
+TEST_F(RicercaPeriodo, ASearchThatWaitsElsewhereTakesTheFocusThereAfterARun)
+{
+    QStringList aperti;
+    const auto prima = shell::setOpenHook([&](const QString& documento) {
+        aperti << documento;
+        return true;
+    });
+    usa<TFRICERCA_ATTESA>([&](TFRICERCA_ATTESA& f) {
+        click(f.BCONF);
+        EXPECT_TRUE(f.BAPRI->isVisible());
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BABBANDONA"));
+        click(f.BAPRI);
+        EXPECT_FALSE(f.BAPRI->isVisible());
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+    }, 1);
+    shell::setOpenHook(prima);
+    EXPECT_EQ(aperti, QStringList{files::joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))});
+}
+
+// Offered only for the search just made, the file is withdrawn as either date is
+// entered or left; otherwise it stays offered there.
+TEST_F(RicercaPeriodo, TheFileOfferedOnlyForTheSearchJustMadeGoesAsADateIsEnteredOrLeft)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFRICERCA_PROVA&)> passo;
+    };
+    const Caso casi[] = {
+        {"DALLADATA entered", [](TFRICERCA_PROVA& f) { f.DALLADATA->setFocus(); }},
+        {"ALLADATA entered", [](TFRICERCA_PROVA& f) { f.ALLADATA->setFocus(); }},
+        {"DALLADATA left",
+         [](TFRICERCA_PROVA& f) {
+             f.DALLADATA->setFocus();
+             f.BAPRI->show();
+             f.CODICE->setFocus();
+         }},
+        {"ALLADATA left",
+         [](TFRICERCA_PROVA& f) {
+             f.ALLADATA->setFocus();
+             f.BAPRI->show();
+             f.CODICE->setFocus();
+         }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        usa<TFRICERCA_ATTESA>([&](TFRICERCA_ATTESA& f) {
+            click(f.BCONF);
+            ASSERT_TRUE(f.BAPRI->isVisible());
+            c.passo(f);
+            EXPECT_FALSE(f.BAPRI->isVisible());
+        }, 1);
+        usa([&](TFRICERCA_PROVA& f) {
+            click(f.BCONF);
+            ASSERT_TRUE(f.BAPRI->isVisible());
+            c.passo(f);
+            EXPECT_TRUE(f.BAPRI->isVisible());
+        }, 1);
+    }
+    EXPECT_EQ(anteprime, 8);
 }

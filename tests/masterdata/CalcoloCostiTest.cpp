@@ -153,6 +153,7 @@ TEST_F(CalcoloCosti, WithNothingTickedOneBlankRecordCarriesTheValuesTypedRounded
                 tick(*f.CELENCO, 1);
             } else {
                 EXPECT_EQ(f.CELENCO->count(), 0);
+                EXPECT_FALSE(QFile::exists(datiGen(QStringLiteral("CODIFICHE.TAB")))) << "read, not created";
                 EXPECT_EQ(f.DOUBL1->text(), QString()) << "with no list the stored values are not shown";
                 EXPECT_EQ(f.DOUBL3->text(), QString());
             }

@@ -23,6 +23,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Form.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -30,9 +31,7 @@
 #include "tests/support/UserActions.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -45,6 +44,8 @@
 
 // A namespace of its own: the test files of a program are compiled in batches.
 namespace test_calendario_mp_cotte {
+
+using test_cotte::scriviCotte;
 
 constexpr int CALENDARIO = 49; // "Produzioni > Cotte > Calendario fasi di lavorazione"
 constexpr int MP_COTTE = 51;   // "Produzioni > Cotte > Totali materie prime impiegate nelle cotte"
@@ -66,15 +67,8 @@ REC_ARTICOLO cotta(std::int32_t numero, const QString& tipo, double data, const 
         r.TIPO_BIRRA = tipo;
         r.LOTTO = lotto;
         r.QUANTITA = 1000;
-        r.TIPO_MOVIMENTO = nascosta ? 1 : 0;
+        r.TIPO_MOVIMENTO = nascosta ? test_cotte::NASCOSTA : 0;
     });
-}
-
-void cotte(int anno, const std::vector<REC_ARTICOLO>& elenco)
-{
-    const QString percorso = FILE_COTTE(QString::number(anno));
-    QDir().mkpath(QFileInfo(percorso).path());
-    files::writeRecords(percorso, elenco);
 }
 
 // A phase of a beer type's phase file: its name and its days after the brew.
@@ -97,11 +91,13 @@ void seminaFasi()
     files::writeRecords(FILE_FASI(1), std::vector<REC_TABELLA>{fase(1, "TRAVASO", 15), fase(2, "IMBOTTIGLIAMENTO", 30)});
     files::writeRecords(FILE_FASI(3), std::vector<REC_TABELLA>{fase(1, "FERMENTAZIONE", 2)});
     files::writeRecords(FILE_FASI(4), std::vector<REC_TABELLA>{fase(1, "MAI", 5)});
-    cotte(2025, {cotta(39, "BIONDA", giorno(2025, 12, 19), "L39"),
-                 cotta(40, "BIONDA", giorno(2025, 12, 20), "L40", true),
-                 cotta(41, "ROSSA", giorno(2025, 12, 25), "L41")});
-    cotte(2026, {cotta(1, "BIONDA", giorno(2026, 1, 1), "L1"), cotta(2, "BIONDA SCURA", giorno(2026, 1, 10), "L2"),
-                 cotta(3, TIPO_LUNGO, giorno(2026, 1, 29), "LL"), cotta(4, "BIONDA", giorno(2026, 1, 20), "L4")});
+    scriviCotte(2025, {cotta(39, "BIONDA", giorno(2025, 12, 19), "L39"),
+                       cotta(40, "BIONDA", giorno(2025, 12, 20), "L40", true),
+                       cotta(41, "ROSSA", giorno(2025, 12, 25), "L41")});
+    scriviCotte(2026, {cotta(1, "BIONDA", giorno(2026, 1, 1), "L1"),
+                       cotta(2, "BIONDA SCURA", giorno(2026, 1, 10), "L2"),
+                       cotta(3, TIPO_LUNGO, giorno(2026, 1, 29), "LL"),
+                       cotta(4, "BIONDA", giorno(2026, 1, 20), "L4")});
 }
 
 // The CSV of the fixture's January 2026, every row in the order collected.
@@ -256,8 +252,8 @@ TEST_F(CalendarioMpCotte, ThePhasesOfThePeriodComeFromItsBrewsAndThoseOfTheYearB
 TEST_F(CalendarioMpCotte, OnlyTheManagedYearsOfThePeriodAndTheOneBeforeGiveBrews)
 {
     seminaFasi();
-    cotte(2037, {cotta(7, "BIONDA", giorno(2037, 12, 20), "L7")});
-    cotte(2038, {cotta(8, "BIONDA", giorno(2038, 12, 20), "L8")});
+    scriviCotte(2037, {cotta(7, "BIONDA", giorno(2037, 12, 20), "L7")});
+    scriviCotte(2038, {cotta(8, "BIONDA", giorno(2038, 12, 20), "L8")});
     IMPOSTA_ANNO(giorno(2026, 1, 1));
     const struct {
         const char* nome;

@@ -24,6 +24,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/production/GiornaleTest.h"
 #include "tests/production/MateriePrimeTest.h"
 #include "tests/support/Keyboard.h"
@@ -32,8 +33,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -111,10 +110,8 @@ void semina()
         lotto(5, "TAPPI", "T0", 0, TIPO_ARTICOLO::CN),
         lotto(6, "TAPPI", "T1", 500, TIPO_ARTICOLO::CN),
     });
-    QDir().mkpath(QFileInfo(FILE_COTTE(QStringLiteral("2026"))).path());
-    files::writeRecords(FILE_COTTE(QStringLiteral("2026")),
-                        std::vector<REC_ARTICOLO>{cotta(1, 11, "L11", 300), cotta(2, 12, "L12", 500),
-                                                  cotta(3, 13, "L13", 400, 1), cotta(4, 20, "L20", 33)});
+    test_cotte::scriviCotte(2026, {cotta(1, 11, "L11", 300), cotta(2, 12, "L12", 500),
+                                   cotta(3, 13, "L13", 400, test_cotte::NASCOSTA), cotta(4, 20, "L20", 33)});
     scriviGiornale(QStringLiteral("2026"), {caricoManuale(4, GIORNO), caricoManuale(6, GIORNO + 1)});
 }
 

@@ -2,15 +2,14 @@
 // line, the manual loads as a price source, every letter of both reports on a
 // fixture computed by hand, the additions taken by the year of their brew, the
 // litres and Plato of the chosen brew alone, the settings file only read, an
-// empty one, a period without brews, unreadable years and dates.
+// empty one, a period without brews, unreadable years and dates, a missing
+// load: each form from its menu action.
 
 #include "production/UFORMS_PRODUCTION.h"
 #include "production/UKIT_COSTI.h"
 #include "production/UPROD_COSTO_COTTA.h"
 #include "production/UPROD_COSTO_PRODOTTO.h"
 
-#include "core/UAZIONI.h"
-#include "core/UGESTORI_AZIONI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
@@ -22,19 +21,19 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/production/GiornaleTest.h"
 #include "tests/production/MateriePrimeTest.h"
 #include "tests/stock/AcquistiTest.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
 #include <QComboBox>
-#include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -48,6 +47,7 @@ namespace test_costi_cotta {
 
 using namespace test_acquisti;
 using namespace test_giornale;
+using test_cotte::scriviCotte;
 
 constexpr int COSTO_COTTA = 52;    // "Produzioni > Cotte > Costo di una cotta"
 constexpr int COSTO_PRODOTTO = 53; // "Produzioni > Cotte > Costo di un prodotto di una cotta"
@@ -163,14 +163,6 @@ void scriviArticoli(const std::vector<Articolo>& righe)
     files::writeRecords(FILE_CODIFICHE(), articoli);
 }
 
-// The brews of a year, in its PRODUZIONI folder.
-void scriviCotte(int anno, const std::vector<REC_ARTICOLO>& cotte)
-{
-    const QString file = FILE_COTTE(QString::number(anno));
-    files::ensureFolderTree(QFileInfo(file).path());
-    files::writeRecords(file, cotte);
-}
-
 const double DATA_COTTA_5 = giorno(2026, 3, 10);
 const double DICEMBRE_2025 = giorno(2025, 12, 10);
 
@@ -200,7 +192,7 @@ void semina()
                     {7, "TAPPO", "Tappo corona", 0, 0, 0},
                     {8, "ETICHETTA", "Etichetta bionda", 0, 0, 0},
                     {9, "BOTTIGLIA75", "Bottiglia 75 cl", 0, 0, 0}});
-    files::writeRecords(dati::FILE_COSTI_PRODUZIONE(),
+    files::writeRecords(FILE_COSTI_PRODUZIONE(),
                         std::vector<REC_ARTICOLO>{voce(1, "ENERGIA", "Energia elettrica"),
                                                   voce(2, "AFFITTO", "Affitto capannone")});
 
@@ -266,6 +258,15 @@ QStringList testi(const std::vector<RigaCosto>& righe)
     return out;
 }
 
+// The cost form F from its menu action, used as `utente` says and left by
+// "&Abbandona"; the previews it opens meanwhile, `anteprime` of them, closed.
+template <class F>
+void usa(int azione, const std::function<void(F&)>& utente, int anteprime = 0)
+{
+    DialogScript forms;
+    useFromMenu<F>(forms, azione, utente, {.previews = anteprime});
+}
+
 // The brew cost form from the menu: year, number, start of the period, confirm.
 // The messages shown; the preview expected, if any, closed.
 QStringList costoCotta(const QString& anno, const QString& numero, const QString& dal,
@@ -273,26 +274,22 @@ QStringList costoCotta(const QString& anno, const QString& numero, const QString
 {
     MessageScript messaggi;
     messaggi.allowUnscripted();
-    DialogScript forms;
-    forms.then<TFPROD_COSTO_COTTA>([&](TFPROD_COSTO_COTTA& f) {
-        activate(f);
-        f.INTER2->setFocus();
-        f.INTER2->clear();
-        typeText(f.INTER2, anno);
-        pressEnter(f);
-        typeText(f.INTER1, numero);
-        pressEnter(f);
-        f.DADATNMC->setText(dal);
-        f.BCONF->setFocus();
-        click(f.BCONF);
-        if (dopo)
-            dopo(f);
-        if (f.isVisible())
-            click(f.BABBANDONA);
-    });
-    if (anteprima)
-        forms.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(COSTO_COTTA));
+    usa<TFPROD_COSTO_COTTA>(
+        COSTO_COTTA,
+        [&](TFPROD_COSTO_COTTA& f) {
+            f.INTER2->setFocus();
+            f.INTER2->clear();
+            typeText(f.INTER2, anno);
+            pressEnter(f);
+            typeText(f.INTER1, numero);
+            pressEnter(f);
+            f.DADATNMC->setText(dal);
+            f.BCONF->setFocus();
+            click(f.BCONF);
+            if (dopo)
+                dopo(f);
+        },
+        anteprima ? 1 : 0);
     return test_giornale::testi(messaggi);
 }
 
@@ -426,7 +423,7 @@ TEST_F(CostiCotta, ADamagedRegisterShowsTheErrorAndKeepsWhatWasTyped)
     writeBytesFile(files::joinPath(cartellaRegistro(2026, 13), NOME_REGISTRO), QByteArray(500, 'x'));
     MessageScript messaggi;
     messaggi.allowUnscripted();
-    usaDalMenu<TFPROD_COSTO_COTTA>(COSTO_COTTA, [](TFPROD_COSTO_COTTA& f) {
+    usa<TFPROD_COSTO_COTTA>(COSTO_COTTA, [](TFPROD_COSTO_COTTA& f) {
         f.INTER2->setText(QStringLiteral("2026"));
         f.INTER1->setFocus();
         typeText(f.INTER1, QStringLiteral("5"));
@@ -488,7 +485,7 @@ TEST_F(CostiCotta, EveryLetterOfTheBrewCostMatchesTheHandComputation)
 // conditioning load; today for a brew never conditioned.
 TEST_F(CostiCotta, TheBrewIsDescribedAndThePeriodEndsAtItsLastConditioning)
 {
-    usaDalMenu<TFPROD_COSTO_COTTA>(COSTO_COTTA, [](TFPROD_COSTO_COTTA& f) {
+    usa<TFPROD_COSTO_COTTA>(COSTO_COTTA, [](TFPROD_COSTO_COTTA& f) {
         EXPECT_EQ(focusedControl(f), QStringLiteral("INTER2"));
         f.INTER2->setFocus();
         f.INTER2->setText(QStringLiteral("2026"));
@@ -591,7 +588,7 @@ TEST_F(CostiCotta, APeriodWithoutBrewsGivesTheMessage)
 // costs or excise in the report.
 TEST_F(CostiCotta, AnEmptySettingsFileWarnsAtShowAndCountsNoSettings)
 {
-    files::writeRecords<REC_ARTICOLO>(dati::FILE_COSTI_PRODUZIONE(), {});
+    files::writeRecords<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE(), {});
     QStringList righe;
     const QStringList messaggi = costoCotta(QStringLiteral("2026"), QStringLiteral("5"), QStringLiteral("01/03/2026"),
                                             [&](TFPROD_COSTO_COTTA& f) { righe = testi(f.ultimaStampa()); });
@@ -603,6 +600,27 @@ TEST_F(CostiCotta, AnEmptySettingsFileWarnsAtShowAndCountsNoSettings)
           QStringLiteral(" - I) Accisa su tutta la cotta: (0,000€ x (F / 100 x °Pl 12,0)= 0,00 €"),
           QStringLiteral("TOTALE COSTI per la produzione della cotta: C5 (G + H+ I)= 453,50 €")})
         EXPECT_TRUE(righe.contains(attesa)) << attesa.toStdString();
+}
+
+// The cost form F from the menu: `scegli` makes the choice, then the year and
+// the start are typed over it and the confirmation reached. The field the focus
+// went back to; nothing computed and nothing said.
+template <class F>
+QString campoRifiutato(int azione, const std::function<void(F&)>& scegli, const char* anno, const char* dal)
+{
+    QString campo;
+    MessageScript messaggi;
+    usa<F>(azione, [&](F& f) {
+        scegli(f);
+        f.INTER2->setText(QString::fromLatin1(anno));
+        f.DADATNMC->setText(QString::fromLatin1(dal));
+        f.BCONF->setFocus();
+        click(f.BCONF);
+        campo = focusedControl(f);
+        EXPECT_TRUE(f.ultimaStampa().empty());
+    });
+    EXPECT_TRUE(messaggi.requests().empty());
+    return campo;
 }
 
 // A year or a date that does not read sends the focus back, nothing computed.
@@ -620,50 +638,48 @@ TEST_F(CostiCotta, AnUnreadableYearOrDateSendsTheFocusBack)
         {"a start that is no date", "2026", "31/02/2026", "DADATNMC"},
         {"a start after the end", "2026", "31/03/2026", "DADATNMC"},
     };
+    const std::function<void(TFPROD_COSTO_COTTA&)> cotta5 = [](TFPROD_COSTO_COTTA& f) {
+        f.INTER2->setText(QStringLiteral("2026"));
+        f.INTER1->setFocus();
+        typeText(f.INTER1, QStringLiteral("5"));
+        pressEnter(f);
+    };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        MessageScript messaggi;
-        usaDalMenu<TFPROD_COSTO_COTTA>(COSTO_COTTA, [&](TFPROD_COSTO_COTTA& f) {
-            f.INTER2->setText(QStringLiteral("2026"));
-            f.INTER1->setFocus();
-            typeText(f.INTER1, QStringLiteral("5"));
-            pressEnter(f);
-            f.INTER2->setText(QString::fromLatin1(c.anno));
-            f.DADATNMC->setText(QString::fromLatin1(c.dal));
-            f.BCONF->setFocus();
-            click(f.BCONF);
-            EXPECT_EQ(focusedControl(f), QString::fromLatin1(c.campo));
-            EXPECT_TRUE(f.ultimaStampa().empty());
-        });
-        EXPECT_TRUE(messaggi.requests().empty());
+        EXPECT_EQ(campoRifiutato(COSTO_COTTA, cotta5, c.anno, c.dal), QString::fromLatin1(c.campo));
     }
 }
 
-// The product cost form from the menu: the load of the product chosen among the
-// year's lines, the start of the period, confirm. The lines printed.
+// In the product cost form: 2026 typed and the line of the product's load chosen
+// among the year's lines.
+void scegliCarico(TFPROD_COSTO_PRODOTTO& f, const char* prodotto)
+{
+    f.INTER2->setFocus();
+    f.INTER2->setText(QStringLiteral("2026"));
+    pressEnter(f);
+    EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
+    for (int i = 0; i < f.CELENCO->count(); ++i) {
+        if (f.CELENCO->itemText(i).contains(QLatin1String(prodotto)))
+            f.CELENCO->setEditText(f.CELENCO->itemText(i));
+    }
+}
+
+// The product cost form from the menu: the load of the product chosen, the start
+// of the period, confirm. The lines printed.
 QStringList costoProdotto(const char* prodotto, const QString& dal)
 {
     QStringList righe;
     MessageScript messaggi;
-    DialogScript forms;
-    forms.then<TFPROD_COSTO_PRODOTTO>([&](TFPROD_COSTO_PRODOTTO& f) {
-        activate(f);
-        f.INTER2->setFocus();
-        f.INTER2->setText(QStringLiteral("2026"));
-        pressEnter(f);
-        EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
-        for (int i = 0; i < f.CELENCO->count(); ++i) {
-            if (f.CELENCO->itemText(i).contains(QLatin1String(prodotto)))
-                f.CELENCO->setEditText(f.CELENCO->itemText(i));
-        }
-        f.DADATNMC->setText(dal);
-        f.BCONF->setFocus();
-        click(f.BCONF);
-        righe = testi(f.ultimaStampa());
-        click(f.BABBANDONA);
-    });
-    forms.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
-    ESEGUI_GESTORE(*CERCA_AZIONE(COSTO_PRODOTTO));
+    usa<TFPROD_COSTO_PRODOTTO>(
+        COSTO_PRODOTTO,
+        [&](TFPROD_COSTO_PRODOTTO& f) {
+            scegliCarico(f, prodotto);
+            f.DADATNMC->setText(dal);
+            f.BCONF->setFocus();
+            click(f.BCONF);
+            righe = testi(f.ultimaStampa());
+        },
+        1);
     EXPECT_TRUE(messaggi.requests().empty());
     return righe;
 }
@@ -715,6 +731,56 @@ TEST_F(CostiCotta, AProductWithoutUnitVolumeStopsTheReportAfterG)
     const QStringList righe = costoProdotto("SENZAVOLUME", QStringLiteral("01/03/2026"));
     ASSERT_FALSE(righe.isEmpty());
     EXPECT_EQ(righe.back(), QStringLiteral(" - G) Totali litri CONDIZIONATI del lotto: 0 Lt"));
+}
+
+// The product form's confirmation finds what is missing as the brew form's does:
+// the focus goes back to the year, the load or the start of the period, nothing
+// computed and nothing said.
+TEST_F(CostiCotta, TheProductFormSendsTheFocusBackToWhatIsMissing)
+{
+    struct Caso {
+        const char* nome;
+        const char* anno;
+        const char* prodotto; // nullptr: no load chosen
+        const char* dal;
+        const char* campo;
+    };
+    const Caso casi[] = {
+        {"a year that is no number", "20x6", "BIONDA33", "01/03/2026", "INTER2"},
+        {"a year after the brews", "2051", "BIONDA33", "01/03/2026", "INTER2"},
+        {"no load chosen", "2026", nullptr, "01/03/2026", "CELENCO"},
+        {"a start that is no date", "2026", "BIONDA33", "31/02/2026", "DADATNMC"},
+        {"a start after the end", "2026", "BIONDA33", "31/03/2026", "DADATNMC"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const std::function<void(TFPROD_COSTO_PRODOTTO&)> scegli = [&](TFPROD_COSTO_PRODOTTO& f) {
+            if (c.prodotto)
+                scegliCarico(f, c.prodotto);
+        };
+        EXPECT_EQ(campoRifiutato(COSTO_PRODOTTO, scegli, c.anno, c.dal), QString::fromLatin1(c.campo));
+    }
+}
+
+// The product form warns of empty settings as it opens; a period without brews
+// gives the message, no report, and the form reset for another load.
+TEST_F(CostiCotta, TheProductFormWarnsOfEmptySettingsAndOfAPeriodWithoutBrews)
+{
+    files::writeRecords<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE(), {});
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    usa<TFPROD_COSTO_PRODOTTO>(COSTO_PRODOTTO, [](TFPROD_COSTO_PRODOTTO& f) {
+        scegliCarico(f, "BIONDA33");
+        f.DADATNMC->setText(QStringLiteral("21/03/2026")); // after brews 5 and 6, before brew 7
+        f.BCONF->setFocus();
+        click(f.BCONF);
+        EXPECT_TRUE(f.ultimaStampa().empty());
+        EXPECT_TRUE(f.CELENCO->currentText().isEmpty()) << "reset";
+        EXPECT_TRUE(f.DESCOTTA->toPlainText().isEmpty());
+        EXPECT_EQ(f.ADATNMC->text(), files::formatDayCount(files::dayCountFromDate(QDate::currentDate())));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
+    });
+    EXPECT_EQ(test_giornale::testi(messaggi), (QStringList{IMPOSTAZIONI_VUOTE, NESSUNA_COTTA}));
 }
 
 // The year's conditioning loads, the latest first, as chooser lines with the id

@@ -3,10 +3,15 @@
 // material at its latest purchase price of the period, else its last manual
 // load, else its average cost, the report's lines against a hand computation,
 // the refused start dates, the busy flag, and the data folder left as it was.
+// With it, what the cost computations share in their reads: no folder made for
+// a year they read, and the manual loads of each journal read once.
 
 #include "production/UFORMS_PRODUCTION.h"
+#include "production/UPROD_COSTO_COTTA.h"
+#include "production/UPROD_COSTO_PRODOTTO.h"
 #include "production/UPROD_PREVENTIVO.h"
 
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/IoStats.h"
@@ -26,10 +31,14 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QDir>
+#include <QDirIterator>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace test_preventivo {
@@ -320,9 +329,8 @@ TEST_F(Preventivo, AnEmptyPeriodNoLitresOrNoSettingsStillGiveAQuote)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString impostazioni = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("COSTI_PRODUZIONE.DAT"));
         if (!c.impostazioni)
-            files::writeRecords<REC_ARTICOLO>(impostazioni, {});
+            files::writeRecords<REC_ARTICOLO>(FILE_COSTI_PRODUZIONE(), {});
         const auto prima = datiPermanenti();
         usa([&](TFPROD_PREVENTIVO& f) {
             quantita(f, QStringLiteral("LIEVITO"), QStringLiteral("1"));
@@ -446,6 +454,87 @@ TEST_F(Preventivo, ADamagedRegisterShowsTheErrorAndKeepsWhatWasTyped)
     ASSERT_EQ(messaggi.requests().size(), 1u);
     EXPECT_EQ(messaggi.requests()[0].kind, ui::MessageKind::RuntimeError);
     EXPECT_TRUE(messaggi.requests()[0].text.contains(QStringLiteral("REGISTRO.DAT")));
+}
+
+// The manual loads a brew's preparation hands over from the journals of its
+// year on, then those of an earlier year of the period read after them: each
+// journal read once, and the search still goes year by year, the last load of
+// the window winning.
+TEST_F(Preventivo, ManualLoadsHandedOverAndReadLaterAreSearchedYearByYear)
+{
+    semina(QStringLiteral(R"(
+file MAGAZZINO/MOV%1.DAT REC_ARTICOLO
+ID=1 CODICE=LUPPOLO LOTTO=H0 TIPO_MOVIMENTO=99 EAN13=C DATA=01/12/%1 VALORE1=30 QUANTITA=5
+)")
+               .arg(annoScorso() - 1));
+    const int anno = annoScorso();
+    files::resetIoStats();
+    dati::CarichiManuali carichi;
+    dati::PER_OGNI_MOVIMENTO_DELLA_COTTA(1, anno, carichi, [](const REC_ARTICOLO&) {});
+    carichi.leggi(anno - 1, anno);
+    carichi.leggi(anno - 1, anno);
+    for (const auto& [percorso, letture] : files::ioStats().readsPerFile) {
+        if (percorso.contains(QStringLiteral("/MOV")))
+            EXPECT_EQ(letture, 1) << percorso.toStdString();
+    }
+    const auto periodo = [](QDate dal, QDate al) {
+        return Periodo{files::dayCountFromDate(dal), files::dayCountFromDate(al), dal.year(), al.year()};
+    };
+    EXPECT_EQ(carichi.prezzo("LUPPOLO", periodo(QDate(anno - 1, 11, 1), QDate(anno, 3, 15))), 20);
+    EXPECT_EQ(carichi.prezzo("LUPPOLO", periodo(QDate(anno - 1, 11, 1), QDate(anno, 2, 1))), 30);
+    EXPECT_EQ(carichi.prezzo("LUPPOLO", periodo(QDate(anno, 1, 1), QDate(anno, 12, 31)), "H1"), 20);
+}
+
+// The year folders of the data folder and every folder inside them, one a line.
+std::string cartelleAnno()
+{
+    QStringList cartelle;
+    QDirIterator i(CARTELLA_BASE, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    const QRegularExpression anno(QStringLiteral("^[0-9]{4}(/|$)"));
+    while (i.hasNext()) {
+        const QString relativo = QDir(CARTELLA_BASE).relativeFilePath(i.next());
+        if (anno.match(relativo).hasMatch())
+            cartelle << relativo;
+    }
+    cartelle.sort();
+    return cartelle.join(QLatin1Char('\n')).toStdString();
+}
+
+// A period reaching back to years without a folder: the brew cost, the product
+// cost and the quote read those years as empty, and make no folder in them or
+// in the years they find.
+TEST_F(Preventivo, TheCostComputationsMakeNoFolderForTheYearsTheyRead)
+{
+    const int anno = annoScorso();
+    const Periodo periodo{files::dayCountFromDate(QDate(anno - 4, 1, 1)),
+                          files::dayCountFromDate(QDate(anno, 12, 31)), anno - 4, anno};
+    const REC_ARTICOLO cotta = files::readRecords<REC_ARTICOLO>(FILE_COTTE(QString::number(anno))).front();
+    REC_ARTICOLO carico = cotta;
+    carico.TIPO_MOVIMENTO = TIPO_MOVIMENTO::CONDIZIONAMENTO;
+    carico.DATA = files::dayCountFromDate(QDate(anno, 2, 1));
+    const struct {
+        const char* nome;
+        std::function<bool()> calcola;
+    } calcoli[] = {
+        {"brew cost",
+         [&] {
+             dati::CottaDaCostare c = dati::PREPARA_COSTO_COTTA(cotta, anno);
+             return dati::COSTO_COTTA(c, QStringLiteral("1"), periodo).has_value();
+         }},
+        {"product cost",
+         [&] {
+             dati::ProdottoDaCostare p = dati::PREPARA_COSTO_PRODOTTO(carico);
+             return dati::COSTO_PRODOTTO(p, periodo).has_value();
+         }},
+        {"quote", [&] { return dati::CALCOLA_PREVENTIVO(periodo, 1000, 12, dati::RIGHE_PREVENTIVO()).costi.A > 1; }},
+    };
+    const std::string prima = cartelleAnno();
+    ASSERT_EQ(prima.find(std::to_string(anno - 2)), std::string::npos);
+    for (const auto& c : calcoli) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_TRUE(c.calcola()) << "the brews of the period found";
+        EXPECT_EQ(cartelleAnno(), prima);
+    }
 }
 
 } // namespace test_preventivo

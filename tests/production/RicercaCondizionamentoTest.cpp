@@ -25,6 +25,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -32,7 +33,6 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -49,7 +49,8 @@ namespace test_ricerca_condizionamento {
 constexpr int MOSTRA_CONDIZIONAMENTO = 58;  // "Condizionamento > Mostra il condizionamento di una cotta"
 constexpr int PRODOTTI_CONDIZIONATI = 188;  // "Condizionamento > Ricerca i prodotti condizionati"
 
-constexpr std::int32_t NASCOSTA = 1;
+using test_cotte::NASCOSTA;
+using test_cotte::scriviCotte;
 
 const double DATA_COTTA_12 = giorno(2025, 3, 10);
 const double DATA_COTTA_12_2024 = giorno(2024, 6, 1);
@@ -68,13 +69,6 @@ REC_ARTICOLO cotta(std::int32_t id, std::int32_t numero, double data, double lit
         r.TIPO_BIRRA = "BIONDA";
         r.TIPO_MOVIMENTO = elenco;
     });
-}
-
-void scriviCotte(int anno, const std::vector<REC_ARTICOLO>& cotte)
-{
-    const QString file = FILE_COTTE(QString::number(anno));
-    QDir().mkpath(QFileInfo(file).path());
-    files::writeRecords(file, cotte);
 }
 
 // A movement of the main journal of brew `numero` of year `anno`.

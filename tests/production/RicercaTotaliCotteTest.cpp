@@ -23,6 +23,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -46,41 +47,8 @@ namespace test_ricerca_totali_cotte {
 constexpr int RICERCA_COTTE = 47; // "Cotte > Ricerca cotte"
 constexpr int TOTALI_COTTE = 50;  // "Cotte > Totali cotte per tipo di birra"
 
-constexpr std::int32_t NASCOSTA = 1;
-
-struct Cotta {
-    std::int32_t numero;
-    double data;
-    const char* tipo; // as stored
-    double litri;
-    double plato;
-    double alcol = 0;
-    const char* lotto = "";
-    QString nota = {};
-    std::int32_t elenco = 0; // 1: hidden from the lists
-};
-
-// The brews of a year's file, stored as the brew form stores them.
-void cotte(int anno, const std::vector<Cotta>& elenco)
-{
-    std::vector<REC_ARTICOLO> righe;
-    for (const Cotta& c : elenco)
-        righe.push_back(articolo(c.numero, QString(), [&](REC_ARTICOLO& r) {
-            r.NUMERO = c.numero;
-            r.ANNO = anno;
-            r.DATA = c.data;
-            r.TIPO_BIRRA = c.tipo;
-            r.QUANTITA = c.litri;
-            r.VALORE1 = c.plato;
-            r.VALORE2 = c.alcol;
-            r.LOTTO = c.lotto;
-            r.DESCRIZIONE = c.nota;
-            r.TIPO_MOVIMENTO = c.elenco;
-        }));
-    const QString percorso = FILE_COTTE(QString::number(anno));
-    QDir().mkpath(QFileInfo(percorso).path());
-    files::writeRecords(percorso, righe);
-}
+using test_cotte::cotte;
+using test_cotte::NASCOSTA;
 
 const QString NOTA_LUNGA = QString(110, QLatin1Char('N')) + QStringLiteral(" FINE");
 

@@ -19,6 +19,7 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/production/MateriePrimeTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
@@ -27,8 +28,6 @@
 #include "tests/support/UserActions.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -61,12 +60,6 @@ REC_ARTICOLO cotta(std::int32_t id, std::int32_t numero, double data)
     });
 }
 
-void scriviCotte(const QString& anno, const std::vector<REC_ARTICOLO>& cotte)
-{
-    QDir().mkpath(QFileInfo(FILE_COTTE(anno)).path());
-    files::writeRecords(FILE_COTTE(anno), cotte);
-}
-
 // BIONDA's recipe names the hop, which the stock holds; brews 7 and 12 of 2025,
 // and a brew 12 of 2024 that the additions of 2025's brew 12 must not reach.
 void semina()
@@ -76,8 +69,8 @@ void semina()
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
                         std::vector<REC_ARTICOLO>{articolo(1, QStringLiteral("LUPPOLO"), QStringLiteral("H1"),
                                                            giorno(2027, 6, 30), 10)});
-    scriviCotte(ANNO, {cotta(1, 7, giorno(2025, 2, 5)), cotta(2, 12, giorno(2025, 3, 20))});
-    scriviCotte(QStringLiteral("2024"), {cotta(1, 12, giorno(2024, 12, 20))});
+    test_cotte::scriviCotte(ANNO.toInt(), {cotta(1, 7, giorno(2025, 2, 5)), cotta(2, 12, giorno(2025, 3, 20))});
+    test_cotte::scriviCotte(2024, {cotta(1, 12, giorno(2024, 12, 20))});
 }
 
 class SceltaProduzione : public testing::Test {

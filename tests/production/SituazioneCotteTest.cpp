@@ -15,6 +15,7 @@
 #include "platform/shell/Shell.h"
 #include "platform/ui/DateEdit.h"
 
+#include "tests/production/CotteTest.h"
 #include "tests/production/GiornaleTest.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
@@ -39,39 +40,19 @@ using test_giornale::codifica;
 using test_giornale::scriviCodifiche;
 using test_giornale::scriviGiornale;
 
+using test_cotte::cotte;
+using test_cotte::NASCOSTA;
+
 constexpr int SITUAZIONE_COTTE = 48; // "Cotte > Situazione cotte/condizionamenti"
 
-constexpr std::int32_t NASCOSTA = 1;
 constexpr std::int32_t BOTTIGLIA = 0;
 constexpr std::int32_t FUSTO = 1;
 
-struct Cotta {
-    std::int32_t numero;
-    double data;
-    const char* lotto;
-    double litri;
-    const char* tipo = "BIONDA";
-    std::int32_t elenco = 0; // 1: hidden from the lists
-};
-
-// The brews of a year's file, stored as the brew form stores them.
-void cotte(int anno, const std::vector<Cotta>& elenco)
+// A brew of a lot, of 12 degrees Plato, BIONDA unless of another type.
+test_cotte::Cotta cotta(std::int32_t numero, double data, const char* lotto, double litri,
+                        const char* tipo = "BIONDA", std::int32_t elenco = 0)
 {
-    std::vector<REC_ARTICOLO> righe;
-    for (const Cotta& c : elenco)
-        righe.push_back(articolo(c.numero, QString(), [&](REC_ARTICOLO& r) {
-            r.NUMERO = c.numero;
-            r.ANNO = anno;
-            r.DATA = c.data;
-            r.LOTTO = c.lotto;
-            r.QUANTITA = c.litri;
-            r.TIPO_BIRRA = c.tipo;
-            r.VALORE1 = 12;
-            r.TIPO_MOVIMENTO = c.elenco;
-        }));
-    const QString percorso = FILE_COTTE(QString::number(anno));
-    QDir().mkpath(QFileInfo(percorso).path());
-    files::writeRecords(percorso, righe);
+    return {numero, data, tipo, litri, 12, 0, lotto, {}, elenco};
 }
 
 // A movement of the main journal for brew `numero` of `anno`: by default the
@@ -115,11 +96,11 @@ void articoli()
 void semina()
 {
     articoli();
-    cotte(2021, {{5, giorno(2021, 3, 10), "L1", 1000},
-                 {6, giorno(2021, 3, 11), "L2", 500, "IPA"},
-                 {7, giorno(2021, 3, 20), " L1", 800, "IPA"},
-                 {8, giorno(2021, 4, 1), "L3", 300, "SCURA", NASCOSTA}});
-    cotte(2022, {{1, giorno(2022, 1, 5), "L1", 400}, {2, giorno(2022, 7, 1), "L9", 100}});
+    cotte(2021, {cotta(5, giorno(2021, 3, 10), "L1", 1000),
+                 cotta(6, giorno(2021, 3, 11), "L2", 500, "IPA"),
+                 cotta(7, giorno(2021, 3, 20), " L1", 800, "IPA"),
+                 cotta(8, giorno(2021, 4, 1), "L3", 300, "SCURA", NASCOSTA)});
+    cotte(2022, {cotta(1, giorno(2022, 1, 5), "L1", 400), cotta(2, giorno(2022, 7, 1), "L9", 100)});
     scriviGiornale(QStringLiteral("2021"),
                    {condizionamento(1, 2021, 5, "B33", 300),
                     condizionamento(2, 2021, 7, "FUSTO", 10),
@@ -238,10 +219,10 @@ TEST_F(SituazioneCotte, BrewsOfALotInAYearMakeOneRowWithTheirConditioningsByCont
 TEST_F(SituazioneCotte, AGroupOfManyBrewsCountsEveryConditioningThoughItsNumbersAreCut)
 {
     articoli();
-    std::vector<Cotta> elenco;
+    std::vector<test_cotte::Cotta> elenco;
     for (std::int32_t n = 10; n <= 17; ++n)
-        elenco.push_back({n, giorno(2023, 2, n), "LG", 100});
-    elenco.push_back({1, giorno(2023, 3, 1), "LX", 50});
+        elenco.push_back(cotta(n, giorno(2023, 2, n), "LG", 100));
+    elenco.push_back(cotta(1, giorno(2023, 3, 1), "LX", 50));
     cotte(2023, elenco);
     scriviGiornale(QStringLiteral("2023"),
                    {condizionamento(1, 2023, 10, "B33", 100), condizionamento(2, 2023, 16, "FUSTO", 1),
