@@ -636,8 +636,11 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         if (!p.contains(QStringLiteral("/GIORNALE/")) && QFileInfo::exists(p))
             daScorrere << p;
     }
-    std::sort(g.perFile.begin(), g.perFile.end(),
-              [](const auto& a, const auto& b) { return a.first.letti > b.first.letti; });
+    const auto primi = g.perFile.begin() + static_cast<std::ptrdiff_t>(std::min(kFilePiuLetti, g.perFile.size()));
+    std::partial_sort(g.perFile.begin(), primi, g.perFile.end(),
+                      [](const auto& a, const auto& b) { return a.first.letti > b.first.letti; });
+    g.perFile.erase(primi, g.perFile.end());
+    g.perFile.shrink_to_fit();
     if (visti < g.letti)
         std::printf("  %s: the file layer counted %lld bytes read, pread saw %lld\n", m.nome,
                     static_cast<long long>(g.letti), static_cast<long long>(visti));
@@ -683,7 +686,7 @@ void stampaDimensione(const std::vector<Misura>& misure)
             if (g == &m.primo() && m.giri.size() == 1)
                 break;
             QStringList primi;
-            for (std::size_t i = 0; i < std::min<std::size_t>(4, g->perFile.size()); ++i) {
+            for (std::size_t i = 0; i < g->perFile.size(); ++i) {
                 const auto& [c, p] = g->perFile[i];
                 primi << QStringLiteral("%1 %2%3").arg(p, mega(c.letti),
                                                        c.volte > 1 ? QStringLiteral(" x%1").arg(c.volte) : QString());

@@ -181,8 +181,13 @@ struct Giro {
     std::int64_t letti = 0, scritti = 0;
     int piuLetture = 0;       // the most times one byte of one file was read
     std::int64_t riletti = 0; // bytes read that the operation had read already
-    std::vector<std::pair<letture::Copertura, QString>> perFile; // by name in the data folder, most bytes first
+    // By name in the data folder, most bytes first: only the kFilePiuLetti the
+    // table shows. A round keeps nothing of the rest, so the files an operation
+    // read (thousands for some) weigh on no later operation.
+    std::vector<std::pair<letture::Copertura, QString>> perFile;
 };
+
+inline constexpr std::size_t kFilePiuLetti = 4;
 
 // An operation over the rounds. The first round is the first time this process
 // meets the files since they were written, and may learn what later rounds know;

@@ -1,6 +1,7 @@
 #include "production/UPROD_MP_COTTE.h"
 
 #include "core/UCSV.h"
+#include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
@@ -10,6 +11,11 @@
 #include "stock/UKIT_REGISTRI.h"
 #include "stock/UKIT_RICERCHE.h"
 
+#include <QDate>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -33,10 +39,92 @@ constexpr double RIGHE_SOTTO = 10; // a row that would start lower than the page
 // "<code>-<description>" is cut to this many characters.
 constexpr int MATERIA_PRIMA = 120;
 
+// The journals are read this many movements at a time (220 KB), a block small
+// enough to be still in the processor's cache when its movements are tested.
+constexpr std::int64_t BLOCCO = 512;
+
 bool diCotta(const REC_ARTICOLO& m)
 {
     return m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::COTTA || m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::AGGIUNTA_COTTA;
 }
+
+// A movement's code as stored, to look it up without making a string: its
+// length byte and its bytes, those after the length (which carry no meaning)
+// zeroed.
+struct CodiceGrezzo {
+    std::uint64_t parole[3] = {};
+
+    explicit CodiceGrezzo(const ShortString<20>& codice)
+    {
+        static_assert(sizeof(codice) == 21 && sizeof(parole) >= 21);
+        auto* byte = reinterpret_cast<unsigned char*>(parole);
+        std::memcpy(byte, &codice, sizeof(codice));
+        std::memset(byte + 1 + codice.length(), 0, sizeof(codice.C) - codice.length());
+    }
+    bool operator==(const CodiceGrezzo&) const = default;
+    std::uint64_t hash() const
+    {
+        const std::uint64_t h = (parole[0] * 0x9E3779B97F4A7C15ull) ^ (parole[1] * 0xC2B2AE3D27D4EB4Full)
+                                ^ (parole[2] * 0x165667B19E3779F9ull);
+        return h ^ (h >> 29);
+    }
+};
+
+// The row of each code met, by the code as stored: a small open-addressing
+// table probed with no string and no allocation. A stored code met the first
+// time is looked up trimmed, so codes that differ only in blanks around them
+// share one row.
+class RighePerCodice {
+public:
+    // The row of the movement's code; `nuova()` gives the row of a trimmed code
+    // met the first time.
+    template <class Nuova>
+    std::size_t riga(const ShortString<20>& codice, Nuova&& nuova)
+    {
+        const CodiceGrezzo chiave(codice);
+        std::size_t i = chiave.hash() & (m_posti.size() - 1);
+        for (;; i = (i + 1) & (m_posti.size() - 1)) {
+            Posto& p = m_posti[i];
+            if (p.riga == VUOTO)
+                break;
+            if (p.chiave == chiave)
+                return p.riga;
+        }
+        const std::string_view trimmed = codice.trimmedBytes();
+        auto it = m_perTrimmed.find(trimmed);
+        if (it == m_perTrimmed.end())
+            it = m_perTrimmed.emplace(std::string(trimmed), nuova()).first;
+        m_posti[i] = {chiave, it->second};
+        if (++m_usati * 2 > m_posti.size())
+            raddoppia();
+        return it->second;
+    }
+
+private:
+    static constexpr std::size_t VUOTO = std::size_t(-1);
+    struct Posto {
+        CodiceGrezzo chiave{ShortString<20>{}};
+        std::size_t riga = VUOTO;
+    };
+
+    void raddoppia()
+    {
+        std::vector<Posto> vecchi(m_posti.size() * 2);
+        vecchi.swap(m_posti);
+        for (const Posto& p : vecchi) {
+            if (p.riga == VUOTO)
+                continue;
+            std::size_t i = p.chiave.hash() & (m_posti.size() - 1);
+            while (m_posti[i].riga != VUOTO)
+                i = (i + 1) & (m_posti.size() - 1);
+            m_posti[i] = p;
+        }
+    }
+
+    std::vector<Posto> m_posti = std::vector<Posto>(1024);
+    std::size_t m_usati = 0;
+    dati::PerCodice<std::size_t> m_perTrimmed;
+};
 
 } // namespace mp_cotte
 
@@ -45,24 +133,35 @@ namespace dati {
 MateriePrimeCotte MATERIE_PRIME_DELLE_COTTE(const Periodo& periodo)
 {
     MateriePrimeCotte out;
-    // Each code's row by a view of the movement's code, and its sum kept apart
-    // from the rows: a movement touches neither a string nor a whole record.
-    PerCodice<std::size_t> perCodice;
+    // Each code's row by the code as stored, and its sum kept apart from the
+    // rows: a movement touches neither a string nor a whole record. Its kind is
+    // tested first, on the one line of the record it stands in.
+    mp_cotte::RighePerCodice perCodice;
     std::vector<double> quantita;
-    PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, periodo.annoDal, periodo.annoAl,
-                       [&](int, const REC_ARTICOLO& m) {
-                           if (m.DATA < periodo.dal || m.DATA > periodo.al || !mp_cotte::diCotta(m))
-                               return;
-                           out.totale += m.QUANTITA;
-                           const std::string_view codice = m.CODICE.trimmedBytes();
-                           if (const auto riga = perCodice.find(codice); riga != perCodice.end()) {
-                               quantita[riga->second] += m.QUANTITA;
-                               return;
-                           }
-                           perCodice.emplace(std::string(codice), out.righe.size());
-                           out.righe.push_back(m);
-                           quantita.push_back(m.QUANTITA);
-                       });
+    const auto somma = [&](const REC_ARTICOLO& m) {
+        if (!mp_cotte::diCotta(m) || m.DATA < periodo.dal || m.DATA > periodo.al)
+            return;
+        out.totale += m.QUANTITA;
+        const std::size_t riga = perCodice.riga(m.CODICE, [&] {
+            out.righe.push_back(m);
+            quantita.push_back(-0.0); // adds as nothing, even to a -0
+            return out.righe.size() - 1;
+        });
+        quantita[riga] += m.QUANTITA;
+    };
+    std::vector<REC_ARTICOLO> blocco(mp_cotte::BLOCCO);
+    for (int anno = std::max(periodo.annoDal, 1); anno <= periodo.annoAl; ++anno) {
+        if (!ANNO_GESTITO(files::dayCountFromDate(QDate(anno, 1, 1))))
+            continue;
+        const files::RecordFile<REC_ARTICOLO> giornale(FILE_MOVIMENTI(QString::number(anno), CODICE_DEPOSITO::PRINCIPALE),
+                                                       files::RecordFileBase::IfMissing::ReadEmpty);
+        for (std::int64_t da = 0; da < giornale.count(); da += mp_cotte::BLOCCO) {
+            const std::int64_t a = std::min<std::int64_t>(da + mp_cotte::BLOCCO, giornale.count());
+            giornale.readRangeRaw(da, a, blocco.data());
+            for (std::int64_t i = 0; i < a - da; ++i)
+                somma(blocco[static_cast<std::size_t>(i)]);
+        }
+    }
     for (std::size_t i = 0; i < out.righe.size(); ++i)
         out.righe[i].QUANTITA = quantita[i];
     if (!out.righe.empty()) {

@@ -433,6 +433,41 @@ TEST_F(CalendarioMpCotte, EachRawMaterialTotalsItsBrewsAndAdditionsOfThePeriod)
     EXPECT_DOUBLE_EQ(numeri::TESTO_A_REALE(totali[1], 5), sommaCsv(csv));
 }
 
+// Many codes over two journals, so the table of codes grows several times: each
+// code one row, in the order first met, its quantities added across the years;
+// a code stored with stray bytes after its length, or with blanks around it,
+// joins its code's row.
+TEST_F(CalendarioMpCotte, EveryCodeOfALongPeriodKeepsOneRow)
+{
+    using namespace TIPO_MOVIMENTO;
+    constexpr int CODICI = 3000;
+    const auto codice = [](int i) { return QStringLiteral("MP%1").arg(i, 4, 10, QLatin1Char('0')).toStdString(); };
+    std::vector<REC_ARTICOLO> anno2025;
+    std::vector<REC_ARTICOLO> anno2026;
+    for (int i = 0; i < CODICI; ++i) {
+        anno2025.push_back(movimento(i + 1, codice(i).c_str(), "L", giorno(2025, 12, 20), COTTA, 1));
+        anno2026.push_back(movimento(i + 1, codice(CODICI - 1 - i).c_str(), "L", giorno(2026, 1, 5),
+                                     AGGIUNTA_COTTA, 2));
+    }
+    REC_ARTICOLO sporco = movimento(CODICI + 1, codice(7).c_str(), "L", giorno(2026, 1, 6), COTTA, 4);
+    sporco.CODICE.L = 6;
+    std::fill(std::begin(sporco.CODICE.C) + 6, std::end(sporco.CODICE.C), 'X');
+    anno2026.push_back(sporco);
+    anno2026.push_back(movimento(CODICI + 2, (" " + codice(8) + " ").c_str(), "L", giorno(2026, 1, 6), COTTA, 8));
+    giornale(2025, anno2025);
+    giornale(2026, anno2026);
+
+    const dati::MateriePrimeCotte trovate =
+        dati::MATERIE_PRIME_DELLE_COTTE(Periodo{giorno(2025, 12, 15), giorno(2026, 1, 15), 2025, 2026});
+    ASSERT_EQ(trovate.righe.size(), std::size_t(CODICI));
+    for (int i = 0; i < CODICI; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(trovate.righe[i].CODICE.text().trimmed().toStdString(), codice(i));
+        EXPECT_DOUBLE_EQ(trovate.righe[i].QUANTITA, 3 + (i == 7 ? 4 : 0) + (i == 8 ? 8 : 0));
+    }
+    EXPECT_DOUBLE_EQ(trovate.totale, 3.0 * CODICI + 12);
+}
+
 // A period without brews, and a year the program does not manage (its journal
 // present), give the heading, a total of 0 and a CSV of its two lines; the form
 // proposes 1 January to today.
