@@ -65,7 +65,11 @@ std::string rigaDittaCp1252(const REC_DITTA& d)
     return riga.append(id);
 }
 
-REC_DITTA depositoFisso(std::int32_t codice, const char* nome)
+} // namespace
+
+namespace dati {
+
+REC_DITTA DEPOSITO_FISSO(std::int32_t codice, const char* nome)
 {
     REC_DITTA d = dati::nuovo<REC_DITTA>();
     d.ID = codice;
@@ -74,10 +78,6 @@ REC_DITTA depositoFisso(std::int32_t codice, const char* nome)
     d.INTER1 = codice;
     return d;
 }
-
-} // namespace
-
-namespace dati {
 
 bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave)
 {
@@ -146,8 +146,8 @@ void SALVA_INTESTAZIONE(const REC_SEDE& intestazione, const std::optional<QByteA
 
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI()
 {
-    std::vector<REC_DITTA> elenco = {depositoFisso(10000, "SPACCIO AZIENDALE"),
-                                     depositoFisso(20000, "TENTATA VENDITA")};
+    std::vector<REC_DITTA> elenco = {dati::DEPOSITO_FISSO(10000, "SPACCIO AZIENDALE"),
+                                     dati::DEPOSITO_FISSO(20000, "TENTATA VENDITA")};
     for (const REC_DITTA& d : files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))))
         elenco.push_back(d);
     files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("MAGAZZINI.TAB")), elenco);

@@ -222,6 +222,10 @@ void CREA_ELENCO_MAGAZZINI();
 void ESPORTA_DITTE_TESTO(const QString& fileDitte, const QString& fileTesto, int tipo);
 
 namespace dati {
+// A deposit of the program's own (the shop, van sales, the goods set aside for
+// orders, the main warehouse) as the lists of deposits hold it: its code as ID
+// and INTER1, its name filled with blanks.
+REC_DITTA DEPOSITO_FISSO(std::int32_t codice, const char* nome);
 // Whether a record matches the key of a search of that kind (as CERCA_DITTA).
 bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave);
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso);

@@ -171,24 +171,14 @@ std::vector<std::pair<QString, std::optional<QString>>> anni()
     return out;
 }
 
-REC_DITTA deposito(std::int32_t codice, const char* nome)
-{
-    REC_DITTA d = dati::nuovo<REC_DITTA>();
-    d.ID = codice;
-    d.INTER1 = codice;
-    d.RAGSOC = nome;
-    d.RAGSOC.fillBlanks();
-    return d;
-}
-
 // The shop, the van sales, every deposit of the table, the goods set aside for
 // orders, and the main warehouse last.
 std::vector<REC_DITTA> depositi()
 {
     std::vector<REC_DITTA> elenco = dati::CREA_ELENCO_MAGAZZINI();
     files::RecordFile<REC_DITTA> lavoro(joinPath(CARTELLA_TEMP, QStringLiteral("MAGAZZINI.TAB")));
-    for (const REC_DITTA& d : {deposito(CODICE_DEPOSITO::ORDINI, "MAGAZZINO ORDINI DA EVADERE"),
-                               deposito(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE")}) {
+    for (const REC_DITTA& d : {dati::DEPOSITO_FISSO(CODICE_DEPOSITO::ORDINI, "MAGAZZINO ORDINI DA EVADERE"),
+                               dati::DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE")}) {
         lavoro.append(d);
         elenco.push_back(d);
     }

@@ -1,5 +1,6 @@
 #include "production/UKIT_TRACCIA.h"
 
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/RecordFile.h"
@@ -45,15 +46,6 @@ std::vector<RigaTesto> righeTesto(const std::vector<RigaTraccia>& righe)
     return out;
 }
 
-REC_DITTA deposito(std::int32_t codice, const char* nome)
-{
-    REC_DITTA d = dati::nuovo<REC_DITTA>();
-    d.ID = codice;
-    d.INTER1 = codice;
-    d.RAGSOC = nome;
-    return dati::padded(d);
-}
-
 } // namespace kit_traccia
 
 StampaTraccia::StampaTraccia(const std::vector<RigaTraccia>& righe)
@@ -72,8 +64,8 @@ std::vector<DepositoTraccia> DEPOSITI_TRACCIABILITA()
     // the list and its two last deposits written once
     ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI DEPOSITI"), [&] {
         elenco = dati::CREA_ELENCO_MAGAZZINI();
-        elenco.push_back(kit_traccia::deposito(CODICE_DEPOSITO::ORDINI, "MAGAZZINO ORDINI DA EVADERE"));
-        elenco.push_back(kit_traccia::deposito(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
+        elenco.push_back(dati::DEPOSITO_FISSO(CODICE_DEPOSITO::ORDINI, "MAGAZZINO ORDINI DA EVADERE"));
+        elenco.push_back(dati::DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
         files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), elenco);
     });
     std::vector<DepositoTraccia> depositi;

@@ -38,15 +38,6 @@ bool birraOConfezione(std::int32_t classe)
     return classe == TIPO_ARTICOLO::BF || classe == TIPO_ARTICOLO::CB;
 }
 
-REC_DITTA magazzino(std::int32_t codice, const char* nome)
-{
-    REC_DITTA d = dati::nuovo<REC_DITTA>();
-    d.ID = codice;
-    d.INTER1 = codice;
-    d.RAGSOC = nome;
-    return dati::padded(d);
-}
-
 // The journals of the deposits listed, each once: the van stock and the goods
 // set aside for orders are not the company's stock moved.
 std::vector<std::int32_t> depositiLetti(const std::vector<REC_DITTA>& magazzini)
@@ -126,8 +117,8 @@ EffettoLitri EFFETTO_LITRI(const REC_ARTICOLO& m)
 
 std::vector<REC_DITTA> MAGAZZINI_DEI_LITRI()
 {
-    std::vector<REC_DITTA> magazzini = {ric_litri::magazzino(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"),
-                                        ric_litri::magazzino(CODICE_DEPOSITO::SPACCIO, "SPACCIO AZIENDALE")};
+    std::vector<REC_DITTA> magazzini = {dati::DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"),
+                                        dati::DEPOSITO_FISSO(CODICE_DEPOSITO::SPACCIO, "SPACCIO AZIENDALE")};
     for (const REC_DITTA& d :
          files::readRecords<REC_DITTA>(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))))
         magazzini.push_back(d);

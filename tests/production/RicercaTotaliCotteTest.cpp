@@ -24,6 +24,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/production/CotteTest.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
@@ -122,10 +123,7 @@ protected:
             ++anteprime;
             d.reject();
         });
-        f.DALLADATA->setText(dal);
-        f.ALLADATA->setText(al);
-        f.BCONF->setFocus();
-        click(f.BCONF);
+        searchPeriod(f, dal, al);
     }
 
     TempFolder cartella;

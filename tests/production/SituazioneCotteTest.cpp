@@ -145,10 +145,7 @@ protected:
     // The period typed, the focus on CONFERMA and the click.
     static void conferma(TFPROD_SIT_COTTE_CONDIZ& f, const QString& dal, const QString& al)
     {
-        f.DALLADATA->setText(dal);
-        f.ALLADATA->setText(al);
-        f.BCONF->setFocus();
-        click(f.BCONF);
+        searchPeriod(f, dal, al);
     }
 
     TempFolder cartella;

@@ -68,10 +68,7 @@ void caricaArchivio(const TempFolder& cartella)
 // "&CONFERMA" (which reads the criteria), the click.
 void conferma(TFRICERCA_PERIODO& f, const QString& dal, const QString& al)
 {
-    f.DALLADATA->setText(dal);
-    f.ALLADATA->setText(al);
-    f.BCONF->setFocus();
-    click(f.BCONF);
+    searchPeriod(f, dal, al);
 }
 
 // The sum of a column of numbers of the CSV rows.

@@ -32,6 +32,17 @@ QPushButton* abandonButton(F& form)
         return form.BABBAN;
 }
 
+// A search of a period as the user starts it: the dates typed, the focus into
+// CONFERMA (which reads the criteria), the click.
+template <class F>
+void searchPeriod(F& form, const QString& from, const QString& to)
+{
+    form.DALLADATA->setText(from);
+    form.ALLADATA->setText(to);
+    form.BCONF->setFocus();
+    click(form.BCONF);
+}
+
 // The modal forms a test meets around the form of a menu action, besides the form.
 struct MenuRoad {
     // The record the list picker picks, which the action opens before its form.
