@@ -232,7 +232,7 @@ BloccoFile::~BloccoFile()
 void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& lavoro,
                      const std::function<void()>& ripristina)
 {
-    if (files::UnitOfWork::active()) {
+    if (files::UnitOfWork::open()) {
         lavoro(); // part of a larger work, which starts again as a whole
         return;
     }
@@ -295,7 +295,7 @@ QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore)
     const QString annullamento = files::UnitOfWork::undoFailure();
     if (!annullamento.isEmpty())
         return annullamento;
-    if (dynamic_cast<const files::LockConflict*>(&errore))
+    if (dynamic_cast<const files::LockConflict*>(&errore) || dynamic_cast<const files::WorkAbandoned*>(&errore))
         return errore.detail();
     const QString cosa = errore.isDamaged() ? QStringLiteral("FILE DI DATI DANNEGGIATO")
                          : errore.isRead()  ? QStringLiteral("ERRORE DI LETTURA DEI DATI")

@@ -67,13 +67,15 @@ private:
 // waiting could close a circle of workstations waiting for each other: it gives
 // everything back (nothing is written before the end), `ripristina` puts the
 // caller's buffers back, and the work starts again, taking first, in one order
-// for all workstations, the files it met. Inside a unit it simply runs.
+// for all workstations, the files it met. Inside a unit (even one already
+// undone) it simply runs, as a part of that unit's work.
 void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& lavoro,
                      const std::function<void()>& ripristina = {});
 
 // What a failed operation on the data files tells the user: what went wrong
-// (read, damaged file, write, a file in use), that nothing was recorded, or, when
-// an undo could not restore the files, exactly that.
+// (read, damaged file, write, a file in use, the reason a work was given up),
+// that nothing was recorded, or, when an undo could not restore the files,
+// exactly that.
 QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore);
 
 // The highest <n> among the files of the folder named `prima`, the number <n> and

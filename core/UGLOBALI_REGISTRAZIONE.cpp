@@ -9,6 +9,7 @@
 
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
+#include "platform/files/MarkerLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
@@ -486,7 +487,13 @@ void cancellaFattura()
 
 // ---- one unit of work each ----
 
-bool esegui(const QString& descrizione, const std::function<void()>& lavoro)
+// Runs the work as one unit of work, or as a part of the caller's when a unit is
+// open. When it fails the buffers are put back, ERRORE_REGISTRAZIONE says why and
+// WorkAbandoned is thrown with that text; as a part, the caller's whole work is
+// given up first, so that whatever the caller does next nothing of it is
+// committed. A lock conflict of a part goes through as it is: the caller's work
+// starts again from its beginning.
+void esegui(const QString& descrizione, const std::function<void()>& lavoro)
 {
     const REC_DOCUMENTO documento = DOCUMENTO;
     const REC_DATI_DOCUMENTO dati = DATI_DOCUMENTO;
@@ -498,18 +505,36 @@ bool esegui(const QString& descrizione, const std::function<void()>& lavoro)
         CARTELLA_ANNO = cartellaAnno;
         g_storiaRimossa = storia;
     };
+    const bool parte = files::UnitOfWork::open();
+    QString errore;
     try {
         ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
         ERRORE_REGISTRAZIONE.clear();
-        return true;
+        return;
     } catch (const Rifiuto& r) {
+        errore = r.messaggio;
+    } catch (const files::LockConflict&) {
         ripristina();
-        ERRORE_REGISTRAZIONE = r.messaggio;
+        throw;
     } catch (const files::FileError& e) {
-        ripristina();
-        ERRORE_REGISTRAZIONE = MESSAGGIO_ERRORE_DATI(e);
+        errore = MESSAGGIO_ERRORE_DATI(e);
     }
-    return false;
+    ripristina();
+    ERRORE_REGISTRAZIONE = errore;
+    if (parte)
+        files::UnitOfWork::abandon(errore);
+    throw files::WorkAbandoned(errore);
+}
+
+// The false-returning form of a routine that throws WorkAbandoned.
+bool riuscita(const std::function<void()>& routine)
+{
+    try {
+        routine();
+        return true;
+    } catch (const files::WorkAbandoned&) {
+        return false;
+    }
 }
 
 QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
@@ -568,29 +593,31 @@ QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella,
     return t.left(250);
 }
 
-bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
+namespace dati {
+
+void REGISTRA_DOCUMENTO_CON_MOVIMENTI()
 {
-    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraConMovimenti);
+    esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraConMovimenti);
 }
 
-bool REGISTRA_DOCUMENTO()
+void REGISTRA_DOCUMENTO()
 {
-    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraSenzaMovimenti);
+    esegui(descrizione("REGISTRAZIONE", DOCUMENTO), registraSenzaMovimenti);
 }
 
-bool CANCELLA_DOCUMENTO_CON_MOVIMENTI()
+void CANCELLA_DOCUMENTO_CON_MOVIMENTI()
 {
-    return esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaConMovimenti);
+    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaConMovimenti);
 }
 
-bool CANCELLA_FATTURA()
+void CANCELLA_FATTURA()
 {
-    return esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaFattura);
+    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaFattura);
 }
 
-bool CONFERMA_DOCUMENTO(bool conMovimenti)
+void CONFERMA_DOCUMENTO(bool conMovimenti)
 {
-    return esegui(descrizione("REGISTRAZIONE", DOCUMENTO), [conMovimenti] {
+    esegui(descrizione("REGISTRAZIONE", DOCUMENTO), [conMovimenti] {
         if (DOCUMENTO_CORRENTE.ID > 0) {
             if (conMovimenti)
                 cancellaConMovimenti();
@@ -602,6 +629,33 @@ bool CONFERMA_DOCUMENTO(bool conMovimenti)
         else
             registraSenzaMovimenti();
     });
+}
+
+} // namespace dati
+
+bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
+{
+    return riuscita([] { dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+}
+
+bool REGISTRA_DOCUMENTO()
+{
+    return riuscita([] { dati::REGISTRA_DOCUMENTO(); });
+}
+
+bool CANCELLA_DOCUMENTO_CON_MOVIMENTI()
+{
+    return riuscita([] { dati::CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+}
+
+bool CANCELLA_FATTURA()
+{
+    return riuscita([] { dati::CANCELLA_FATTURA(); });
+}
+
+bool CONFERMA_DOCUMENTO(bool conMovimenti)
+{
+    return riuscita([conMovimenti] { dati::CONFERMA_DOCUMENTO(conMovimenti); });
 }
 
 void MOSTRA_ERRORE_REGISTRAZIONE()

@@ -10,6 +10,18 @@
 // as it was, restores the buffers, returns false and leaves the reason in
 // ERRORE_REGISTRAZIONE (for the editor to show). A process killed half way is
 // undone at the next start of the program.
+//
+// Called inside a larger unit of work (an order delivered by a document, a
+// payment with its paid state), a routine is a part of that work: when it fails
+// the whole work is given up (files::UnitOfWork::abandon), so the caller's commit
+// throws files::WorkAbandoned and writes nothing, whatever the caller did with
+// the false. A caller that composes them uses the forms of namespace dati,
+// which throw that exception instead of returning false:
+//
+//     ESEGUI_IN_UNITA(descrizione, [] {
+//         dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();   // throws: nothing written
+//         ... marks the orders it delivers ...
+//     });
 
 #include "UGLOBALI_DETTAGLI.h"
 #include "UGLOBALI_DOCUMENTI.h"
@@ -34,6 +46,18 @@ bool CANCELLA_FATTURA();
 // An editor's confirmation as one unit of work: when DOCUMENTO_CORRENTE is a
 // stored document, its removal, then the save of DOCUMENTO; with or without movements.
 bool CONFERMA_DOCUMENTO(bool conMovimenti);
+
+namespace dati {
+
+// The same routines for a caller that composes them into a larger unit of work:
+// a failure throws files::WorkAbandoned, whose text is ERRORE_REGISTRAZIONE.
+void REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+void REGISTRA_DOCUMENTO();
+void CANCELLA_DOCUMENTO_CON_MOVIMENTI();
+void CANCELLA_FATTURA();
+void CONFERMA_DOCUMENTO(bool conMovimenti);
+
+} // namespace dati
 
 // Shows ERRORE_REGISTRAZIONE in a message box.
 void MOSTRA_ERRORE_REGISTRAZIONE();

@@ -29,6 +29,20 @@ FileError::FileError(QString path, QString operation, int systemError, QString d
 {
 }
 
+FileError::FileError(QString path, QString operation, QString detail, const std::string& text)
+    : std::runtime_error(text)
+    , m_path(std::move(path))
+    , m_operation(std::move(operation))
+    , m_systemError(0)
+    , m_detail(std::move(detail))
+{
+}
+
+WorkAbandoned::WorkAbandoned(const QString& reason)
+    : FileError(QString(), QStringLiteral("commit"), reason, reason.toStdString())
+{
+}
+
 bool FileError::isRead() const
 {
     return !m_damaged && (m_operation == QLatin1String("open") || m_operation == QLatin1String("read"));

@@ -34,12 +34,24 @@ public:
     // Why it failed, in Italian, for the messages of the system's own.
     QString reason() const;
 
+protected:
+    // A failure whose text for the error box is `text` itself.
+    FileError(QString path, QString operation, QString detail, const std::string& text);
+
 private:
     QString m_path;
     QString m_operation;
     int m_systemError;
     QString m_detail;
     bool m_damaged = false;
+};
+
+// A work given up because one of its parts failed (UnitOfWork::abandon): none
+// of its changes was written. The text, the one of the error box too, says
+// why in Italian.
+class WorkAbandoned : public FileError {
+public:
+    explicit WorkAbandoned(const QString& reason);
 };
 
 // A system error (errno) in Italian words.

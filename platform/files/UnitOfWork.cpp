@@ -40,6 +40,7 @@ struct Journal {
     bool rolledBack = false;
     bool undoFailed = false;
     QString description;
+    QString abandonReason; // why a part of the work gave it up
     JournalFile file;
 };
 
@@ -129,6 +130,16 @@ QStringList playBack(const std::vector<JournalEntry>& entries, const QString& jo
             errors << error;
     }
     return errors;
+}
+
+// What the commit of a work undone before its end tells: the reason of the part
+// that gave it up, or that a part of it failed.
+QString abandonedText(const Journal& j)
+{
+    if (!j.abandonReason.isEmpty())
+        return j.abandonReason;
+    return QStringLiteral("UNA PARTE DELL'OPERAZIONE \"%1\" NON E` RIUSCITA: NESSUNA MODIFICA E` STATA REGISTRATA")
+        .arg(operationName(j));
 }
 
 QString failureText(const Journal& j, const QStringList& errors)
@@ -440,8 +451,7 @@ void UnitOfWork::commit()
     if (m_done)
         return;
     if (g_journal->rolledBack)
-        throw FileError(QString(), QStringLiteral("commit"), 0,
-                        QStringLiteral("the work was already undone after a failure"));
+        throw WorkAbandoned(abandonedText(*g_journal));
     if (!m_outermost) {
         m_done = true;
         return;
@@ -475,6 +485,21 @@ void UnitOfWork::commit()
     j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
     j.entries.clear();
     runFinishers(j.committers);
+}
+
+void UnitOfWork::abandon(const QString& reason)
+{
+    if (!g_journal)
+        return;
+    if (g_journal->abandonReason.isEmpty())
+        g_journal->abandonReason = reason;
+    if (!g_journal->rolledBack)
+        undoAll(*g_journal);
+}
+
+bool UnitOfWork::open()
+{
+    return g_journal != nullptr;
 }
 
 void UnitOfWork::rollback()
@@ -589,7 +614,7 @@ std::string CachedFile::diskContentFrom(std::size_t from) const
 void UnitFiles::markDirty(const QString& path, CachedFile& file, bool appendOnly)
 {
     if (g_journal && g_journal->rolledBack)
-        throw FileError(path, QStringLiteral("write"), 0, QStringLiteral("the work was already undone after a failure"));
+        throw WorkAbandoned(abandonedText(*g_journal));
     if (!file.dirty) {
         file.dirty = true;
         file.pristineSize = file.size();

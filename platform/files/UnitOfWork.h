@@ -40,14 +40,25 @@ public:
     UnitOfWork& operator=(const UnitOfWork&) = delete;
 
     // Makes the changes final (the outermost unit) or hands them to the outer unit.
-    // Throws FileError when an inner unit of the same work was already rolled back,
-    // or when the changes could not all be written (they are then undone).
+    // Throws WorkAbandoned when the work was already undone (a part of it failed,
+    // or gave it up), FileError when the changes could not all be written (they
+    // are then undone).
     void commit();
 
     // Undoes every change of the whole work now.
     void rollback();
 
+    // Gives the whole work up: every change of it is undone now, and its commit
+    // throws WorkAbandoned with `reason` (the first one given), whatever the
+    // callers in between do. A part of a larger work calls it when it fails, so
+    // that no caller can commit what that part had already changed.
+    static void abandon(const QString& reason);
+
+    // Whether a unit is open whose work goes on (not undone).
     static bool active();
+    // Whether a unit is open at all, even one whose work was undone: a routine
+    // that runs as a part of a larger work when this is true.
+    static bool open();
 
     // Names the operation of the current work, for the messages of a recovery.
     static void describe(const QString& description);

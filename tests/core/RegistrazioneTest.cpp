@@ -1,5 +1,6 @@
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UKIT_FORM.h"
 
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
@@ -13,6 +14,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -177,6 +179,30 @@ public:
         waitpid(figlio, &stato, 0);
         ASSERT_TRUE(WIFEXITED(stato));
         ASSERT_EQ(WEXITSTATUS(stato), 3) << "the crash happened half way";
+    }
+
+    // An order of the year waiting for its delivery; the path of its register.
+    QString seminaOrdine()
+    {
+        const QString registro = joinPath(anno2024, QStringLiteral("ORDINI/REGISTRO.DAT"));
+        QDir().mkpath(QFileInfo(registro).path());
+        files::writeRecords(registro, std::vector<REC_DOCUMENTO>{withId(documentoCentrale(17, 1, "01/03/2024"), 1)});
+        return registro;
+    }
+
+    static void salvaNuovoCliente()
+    {
+        dati::INSERISCI_DITTA(PERCORSO_DITTE(), ditta(0, "BIRRERIA CENTRALE"));
+    }
+
+    // The order takes the number and date of the document that delivers it.
+    static void segnaOrdine(const QString& registro)
+    {
+        files::RecordFile<REC_DOCUMENTO> f(registro);
+        REC_DOCUMENTO ordine = f.read(0);
+        ordine.NUMERO_COLLEGATO = DOCUMENTO.NUMERO;
+        ordine.DATA_COLLEGATA = DOCUMENTO.DATA;
+        f.write(0, ordine);
     }
 
     // The stored transfer as an editor reopens it for modification or deletion.
@@ -442,6 +468,90 @@ TEST_F(Registrazione, AFailureAtAnyWriteStepChangesNothing)
             EXPECT_EQ(std::memcmp(&DOCUMENTO, &documentoPrima, sizeof DOCUMENTO), 0) << "the buffers are restored";
         }
     }
+}
+
+// A registration as a part of a larger work: a delivery that saves a new
+// customer, registers the transfer and marks the order it delivers. When the
+// registration fails, nothing of the whole work is written, whatever its caller
+// does with the failure, and the caller's commit says why.
+TEST_F(Registrazione, ARegistrationThatFailsAsAPartOfALargerWorkLeavesNothingOfIt)
+{
+    struct Guasto {
+        const char* nome;
+        std::function<void(Registrazione&)> prepara; // after the transfer is composed
+        const char* testo;                             // what ERRORE_REGISTRAZIONE says
+    };
+    const std::vector<Guasto> guasti = {
+        {"a number already issued", [](Registrazione&) { DOCUMENTO.NUMERO = 7; }, "Numero del documento già emesso"},
+        {"the stock file of the deposit loaded is damaged, after the register is written",
+         [](Registrazione&) { writeBytesFile(FILE_GIACENZE(10000), QByteArray(100, 'x')); }, "FILE DI DATI DANNEGGIATO"},
+        {"a year the program does not keep", [](Registrazione&) { DOCUMENTO.DATA = data("02/01/2038"); }, "2038"},
+    };
+    // What the caller does with the registration.
+    struct Chiamante {
+        const char* nome;
+        std::function<void()> registra;
+        bool segnaDopo; // goes on writing after it
+    };
+    const std::vector<Chiamante> chiamanti = {
+        {"ignores the false and marks the order", [] { REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, true},
+        {"ignores the false and writes nothing more", [] { REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, false},
+        {"calls the form that throws", [] { dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, true},
+    };
+    for (const Guasto& guasto : guasti) {
+        for (const Chiamante& chiamante : chiamanti) {
+            SCOPED_TRACE(std::string(guasto.nome) + ", the caller " + chiamante.nome);
+            TempFolder cartella;
+            SetUp();
+            const QString ordini = seminaOrdine();
+            componiTrasferimento();
+            guasto.prepara(*this);
+            const auto prima = folderSnapshot(cartella.path());
+
+            QString perche;
+            try {
+                ESEGUI_IN_UNITA(QStringLiteral("CONSEGNA DI UN ORDINE"), [&] {
+                    salvaNuovoCliente();
+                    chiamante.registra();
+                    if (chiamante.segnaDopo)
+                        segnaOrdine(ordini);
+                });
+                ADD_FAILURE() << "the work was committed";
+            } catch (const files::WorkAbandoned& e) {
+                perche = e.message();
+            }
+            EXPECT_TRUE(ERRORE_REGISTRAZIONE.contains(QString::fromUtf8(guasto.testo)))
+                << ERRORE_REGISTRAZIONE.toStdString();
+            EXPECT_EQ(perche, ERRORE_REGISTRAZIONE);
+            EXPECT_EQ(MESSAGGIO_ERRORE_DATI(files::WorkAbandoned(perche)), ERRORE_REGISTRAZIONE);
+            EXPECT_EQ(folderSnapshot(cartella.path()), prima);
+            EXPECT_FALSE(files::UnitOfWork::open());
+        }
+    }
+}
+
+// The same delivery failing at each of its write steps in turn: every file as it was.
+TEST_F(Registrazione, ALargerWorkWithARegistrationFailingAtAnyWriteStepChangesNothing)
+{
+    QString ordini;
+    expectEveryFailingStepLeavesTheFiles(
+        [&] {
+            SetUp();
+            ordini = seminaOrdine();
+            componiTrasferimento();
+        },
+        [&](const std::function<void()>& scrive) {
+            return writeStepsOf(scrive, [&] {
+                OPERAZIONE_PROTETTA([&] {
+                    ESEGUI_IN_UNITA(QStringLiteral("CONSEGNA DI UN ORDINE"), [&] {
+                        salvaNuovoCliente();
+                        dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+                        segnaOrdine(ordini);
+                    });
+                });
+            });
+        },
+        6);
 }
 
 TEST_F(Registrazione, AProcessKilledHalfWayIsUndoneAtTheNextStart)

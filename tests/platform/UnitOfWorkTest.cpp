@@ -200,6 +200,43 @@ TEST(UnitOfWork, InnerUnitJoinsTheOuterOne)
     s.expectUntouched();
 }
 
+// A part of the work gives it up: nothing of it is written, whatever the caller
+// does next, and its commit says why (the first reason given).
+TEST(UnitOfWork, AWorkGivenUpByAPartIsUndoneAndItsCommitSaysWhy)
+{
+    Scene s;
+    auto reason = [](const std::function<void()>& work) {
+        try {
+            work();
+        } catch (const WorkAbandoned& e) {
+            return e.message();
+        }
+        return QStringLiteral("(nothing thrown)");
+    };
+    {
+        UnitOfWork outer;
+        RecordFile<ValueRec>(s.a).append(ValueRec{3, 30});
+        {
+            UnitOfWork part;
+            RecordFile<ValueRec>(s.b).append(ValueRec{4, 4});
+            UnitOfWork::abandon(QStringLiteral("NUMERO GIA` EMESSO"));
+            UnitOfWork::abandon(QStringLiteral("ALTRO"));
+        }
+        EXPECT_TRUE(UnitOfWork::open());
+        EXPECT_FALSE(UnitOfWork::active());
+        EXPECT_EQ(reason([&] { RecordFile<ValueRec>(s.c).append(ValueRec{1, 1}); }), QStringLiteral("NUMERO GIA` EMESSO"));
+        EXPECT_EQ(reason([&] { outer.commit(); }), QStringLiteral("NUMERO GIA` EMESSO"));
+    }
+    EXPECT_FALSE(UnitOfWork::open());
+    s.expectUntouched();
+
+    // the next unit starts afresh
+    UnitOfWork next;
+    RecordFile<ValueRec>(s.c).append(ValueRec{1, 1});
+    next.commit();
+    EXPECT_TRUE(fileExists(s.c));
+}
+
 TEST(UnitOfWork, WorkOfAKilledProcessIsUndoneAtTheNextStart)
 {
     Scene s;
