@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -135,6 +136,70 @@ struct Decimale {
 
     double reale() const { return leggiReale(testo()); }
 };
+
+// The decimal expansion of |x| to 18 significant digits (as Decimale::daReale
+// reads it) rounded half up to 10 decimals, as the integer M of its units of
+// 10^-10, when M stays below 2^53 (|x| below 900,000): ARROTONDA then works on
+// integers instead of digit strings, with the same outcome.
+struct DecimiMiliardesimi {
+    std::uint64_t M;
+    bool negativo;
+};
+
+std::optional<DecimiMiliardesimi> inDecimiMiliardesimi(double x)
+{
+    constexpr std::uint64_t limite = 9007199254740992ULL; // 2^53
+    if (!(std::fabs(x) < 9.0e5))
+        return std::nullopt;
+    char buffer[64];
+    // Below 2^17 a real is within 0.8e-11 of its shortest text; when that text
+    // has at most 10 decimals, the 18 digits round to it, and it is M.
+    if (std::fabs(x) < 131072.0) {
+        const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed).ptr;
+        std::uint64_t M = 0;
+        int decimali = -1;
+        for (const char* c = buffer; c != fine; ++c) {
+            if (*c == '.') {
+                decimali = 0;
+                continue;
+            }
+            M = M * 10 + static_cast<std::uint64_t>(*c - '0');
+            decimali += decimali >= 0 ? 1 : 0;
+        }
+        if (decimali <= 10) {
+            for (int i = std::max(decimali, 0); i < 10; ++i)
+                M *= 10;
+            return DecimiMiliardesimi{M, x < 0};
+        }
+    }
+    const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17).ptr;
+    // "d.ddddddddddddddddde[+-]xx": 18 digits D, the first of weight 10^e
+    std::uint64_t D = static_cast<std::uint64_t>(buffer[0] - '0');
+    const char* c = buffer + 2;
+    for (; *c != 'e'; ++c)
+        D = D * 10 + static_cast<std::uint64_t>(*c - '0');
+    int e = 0;
+    std::from_chars(c + (c[1] == '+' ? 2 : 1), fine, e);
+    // M = D * 10^(e - 7), the dropped digits (7 - e of them, e being 5 at most)
+    // rounding half up; none kept when all 18 go
+    std::uint64_t M = 0;
+    if (const int tolte = 7 - e; tolte <= 18) {
+        std::uint64_t potenza = 1;
+        for (int i = 1; i < tolte; ++i)
+            potenza *= 10;
+        const std::uint64_t primaTolta = (D / potenza) % 10;
+        M = D / potenza / 10 + (primaTolta >= 5 ? 1 : 0);
+    }
+    if (M >= limite)
+        return std::nullopt;
+    return DecimiMiliardesimi{M, x < 0};
+}
+
+double conSegno(double magnitudine, bool negativo)
+{
+    const double r = negativo ? -magnitudine : magnitudine;
+    return r == 0.0 ? 0.0 : r; // no negative zero, as leggiReale
+}
 
 // The fixed text of x with d decimals; a value that is not a number is written
 // as such and holds no digit.
@@ -313,18 +378,32 @@ double ARROTONDA(double valore, int n)
 {
     if (!std::isfinite(valore))
         return valore;
-    const Decimale normale = Decimale::daReale(valore).arrotondata(10);
+    // A whole number below 2^52 rounds to itself at any number of decimals.
+    if (n >= 0 && valore == std::trunc(valore) && std::fabs(valore) < 4503599627370496.0)
+        return valore == 0.0 ? 0.0 : valore;
+    double normale = 0, prodotto = 0;
+    bool negativo = false;
+    if (const auto veloce = inDecimiMiliardesimi(valore); veloce && n >= 0) {
+        // The same digits as integers: the normalised value is M / 10^10, and a
+        // quotient of two exact reals is the real its decimal text reads as.
+        negativo = veloce->negativo;
+        normale = conSegno(static_cast<double>(veloce->M) / 1e10, negativo);
+        prodotto = n > 10 ? 0 : conSegno(static_cast<double>(veloce->M) / POTENZA(10 - n, 10.0), negativo);
+    } else {
+        const Decimale d = Decimale::daReale(valore).arrotondata(10);
+        negativo = d.negativo;
+        normale = d.reale();
+        prodotto = n > 10 ? 0 : d.spostata(n).reale();
+    }
     // The value has no more than 10 decimals now: rounding to more changes nothing.
     if (n > 10)
-        return normale.reale();
-
-    const double prodotto = normale.spostata(n).reale();
+        return normale;
     // From 2^53 on a real holds no fraction, and the 64-bit truncation below
     // could overflow: the value is already rounded at this scale.
     if (std::fabs(prodotto) >= 9007199254740992.0)
-        return normale.reale();
+        return normale;
 
-    const double spostato = normale.negativo ? prodotto - 0.5 : prodotto + 0.5;
+    const double spostato = negativo ? prodotto - 0.5 : prodotto + 0.5;
     const double arrotondato = static_cast<double>(static_cast<std::int64_t>(spostato)) / POTENZA(n, 10.0);
     return arrotondato == 0.0 ? 0.0 : arrotondato;
 }

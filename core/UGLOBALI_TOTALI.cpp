@@ -6,6 +6,7 @@
 #include "UGLOBALI_NUMERI.h"
 #include "UGLOBALI_REGISTRI.h"
 
+#include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -27,8 +28,6 @@ using numeri::ARROTONDA;
 using dati::EsitoTotali;
 using dati::Totali;
 
-using FiltroRighe = std::function<bool(const REC_DETTAGLIO&)>;
-
 constexpr int LARGHEZZA_CODICI_ESENTI = 20;
 constexpr int LARGHEZZA_RIGA = 80;    // position, code, lot, description, returns
 constexpr int LARGHEZZA_IMPORTI = 27; // quantity, price and rate, closed by "|"
@@ -41,6 +40,12 @@ QString numero(double x)
 QString colonna(const QString& testo, int larghezza)
 {
     return testo.left(larghezza).leftJustified(larghezza, QLatin1Char(' '));
+}
+
+template <std::size_t N>
+QString testo(const files::ShortString<N>& campo)
+{
+    return files::fromCp1252(campo.trimmedBytes());
 }
 
 // The deductible percentages count only on the lines a purchase keeps in its
@@ -113,23 +118,32 @@ RigaNetta nettaDi(const REC_DETTAGLIO& r)
 // in the last 27.
 QString RIGA_TOTALI(int posizione, const REC_DETTAGLIO& r, const RigaNetta& n)
 {
-    QString riga = numero(posizione) + QLatin1Char(' ') + r.CODICE.text() + QLatin1Char(' ') + r.LOTTO.text()
-        + QLatin1Char(' ') + r.DESCRIZIONE.text();
+    QString riga = numero(posizione) + QLatin1Char(' ') + testo(r.CODICE) + QLatin1Char(' ') + testo(r.LOTTO)
+        + QLatin1Char(' ') + testo(r.DESCRIZIONE);
     if (n.reso > 9e-6)
         riga += QStringLiteral(" reso ") + numero(n.reso);
     QString importi = QStringLiteral(" | ") + numero(n.quantita) + QStringLiteral(" x ") + numero(n.prezzo);
     if (r.ALIQUOTA_IVA > 1e-4)
         importi += QStringLiteral(" + IVA ") + numero(r.ALIQUOTA_IVA) + QLatin1Char('%');
     else
-        importi += QLatin1Char(' ') + r.CODICE_IVA.text().left(10);
+        importi += QLatin1Char(' ') + testo(r.CODICE_IVA).left(10);
     return colonna(riga, LARGHEZZA_RIGA) + colonna(importi, LARGHEZZA_IMPORTI - 1) + QLatin1Char('|');
 }
 
-Totali nonCalcolati(EsitoTotali esito, const QString& messaggio = {})
+// The sentence that refuses a document; `documento` names it ("IL DOCUMENTO").
+QString testoTroppeAliquote(const QString& documento, double sesta)
+{
+    return QStringLiteral("%1 HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' %2%): NON E' POSSIBILE CALCOLARNE "
+                          "I TOTALI")
+        .arg(documento, numero(sesta));
+}
+
+Totali nonCalcolati(EsitoTotali esito, const QString& messaggio = {}, double sesta = 0)
 {
     Totali t;
     t.esito = esito;
     t.messaggio = messaggio;
+    t.sestaAliquota = sesta;
     return t;
 }
 
@@ -158,15 +172,43 @@ void chiudiTotali(Totali& t, bool splitPayment)
     t.totale -= t.IMPONIBILE_OMAGGI;
 }
 
-Totali sommaRighe(const std::vector<REC_DETTAGLIO>& righe, bool acquisto, bool splitPayment, const FiltroRighe& conta,
-                  files::TextWriter& traccia)
+bool splitPayment(const QString& esigibilitaIva)
+{
+    return esigibilitaIva.trimmed() == QLatin1Char(ESIGIBILITA_IVA::SPLIT);
+}
+
+// Which lines count: all of them, or those booked to one account (a purchase
+// account within 9e-5 above 0, or a sales account likewise).
+struct ContiContati {
+    bool tutte = true;
+    double contoAcquisti = 0;
+    double contoVendite = 0;
+
+    bool conta(const REC_DETTAGLIO& r) const
+    {
+        return tutte || (contoAcquisti > 0 && std::abs(r.CONTO_ACQUISTI - contoAcquisti) < 9e-5)
+            || (contoVendite > 0 && std::abs(r.CONTO_VENDITE - contoVendite) < 9e-5);
+    }
+};
+
+constexpr ContiContati TUTTE_LE_RIGHE{};
+
+ContiContati righeDeiConti(double contoAcquisti, double contoVendite)
+{
+    return {false, contoAcquisti, contoVendite};
+}
+
+// The one computation behind every totals routine: the lines `conti` counts,
+// each written into the trace when there is one.
+Totali sommaRighe(std::span<const REC_DETTAGLIO> righe, bool acquisto, bool split, const ContiContati& conti,
+                  files::TextWriter* traccia)
 {
     Totali t;
+    std::string codiciEsenti; // Windows-1252: one byte a character
     int posizione = 0;
-    for (REC_DETTAGLIO r : righe) {
-        TOGLI_SPAZI_DETTAGLIO(r);
+    for (const REC_DETTAGLIO& r : righe) {
         ++posizione;
-        if (!(r.QUANTITA > 0 || r.OMAGGI > 0) || !conta(r))
+        if (!(r.QUANTITA > 0 || r.OMAGGI > 0) || !conti.conta(r))
             continue;
 
         int slot = SLOT_ESENTI;
@@ -174,11 +216,10 @@ Totali sommaRighe(const std::vector<REC_DETTAGLIO>& righe, bool acquisto, bool s
             slot = slotDellAliquota(t.ALIQUOTA, r.ALIQUOTA_IVA);
             if (slot == 0)
                 return nonCalcolati(EsitoTotali::TROPPE_ALIQUOTE,
-                                    QStringLiteral("IL DOCUMENTO HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' %1%)"
-                                                   ": NON E' POSSIBILE CALCOLARNE I TOTALI")
-                                        .arg(numero(r.ALIQUOTA_IVA)));
-        } else {
-            t.CODICI_ESENTI = (t.CODICI_ESENTI + r.CODICE_IVA.text() + QLatin1Char(' ')).left(LARGHEZZA_CODICI_ESENTI);
+                                    testoTroppeAliquote(QStringLiteral("IL DOCUMENTO"), r.ALIQUOTA_IVA),
+                                    r.ALIQUOTA_IVA);
+        } else if (codiciEsenti.size() < LARGHEZZA_CODICI_ESENTI) {
+            codiciEsenti.append(r.CODICE_IVA.trimmedBytes()).push_back(' ');
         }
 
         const RigaNetta n = nettaDi(r);
@@ -192,15 +233,17 @@ Totali sommaRighe(const std::vector<REC_DETTAGLIO>& righe, bool acquisto, bool s
             t.IMPONIBILE_DETRAIBILE[slot] += quota;
             t.IVA_DETRAIBILE[slot] += ARROTONDA(quota * r.ALIQUOTA_IVA / 100, 5);
         }
-        traccia.line(RIGA_TOTALI(posizione, r, n));
+        if (traccia)
+            traccia->line(RIGA_TOTALI(posizione, r, n));
     }
-    chiudiTotali(t, splitPayment);
+    t.CODICI_ESENTI = files::fromCp1252(std::string_view(codiciEsenti).substr(0, LARGHEZZA_CODICI_ESENTI));
+    chiudiTotali(t, split);
     return t;
 }
 
-// The one computation behind both routines; `conta` chooses the lines. The trace
-// is rewritten on every call, and left empty when nothing is computed.
-Totali calcola(const QString& percorso, const QString& esigibilitaIva, const FiltroRighe& conta)
+// The totals of a lines file, with the trace rewritten on every call and left
+// empty when nothing is computed.
+Totali calcola(const QString& percorso, const QString& esigibilitaIva, const ContiContati& conti)
 {
     const QString percorsoTraccia = files::joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.TXT"));
     files::TextWriter traccia;
@@ -209,8 +252,7 @@ Totali calcola(const QString& percorso, const QString& esigibilitaIva, const Fil
         traccia.save(percorsoTraccia);
         return nonCalcolati(EsitoTotali::FILE_ILLEGGIBILE);
     }
-    const bool splitPayment = esigibilitaIva.trimmed() == QLatin1Char(ESIGIBILITA_IVA::SPLIT);
-    Totali t = sommaRighe(*righe, righeDiUnAcquisto(percorso), splitPayment, conta, traccia);
+    Totali t = sommaRighe(*righe, righeDiUnAcquisto(percorso), splitPayment(esigibilitaIva), conti, &traccia);
     if (!t.calcolati())
         traccia = {};
     traccia.save(percorsoTraccia);
@@ -234,22 +276,75 @@ bool applicaTotali(const Totali& t, double& totale, double& imponibile, double& 
     return t.calcolati();
 }
 
+// A report that meets a document it cannot total stops, naming the document.
+Totali totaliDaStampare(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe, bool acquisto,
+                        const ContiContati& conti)
+{
+    Totali t = sommaRighe(righe, acquisto, documento.ESIGIBILITA_IVA.trimmedBytes() == std::string_view("S"), conti,
+                          nullptr);
+    if (!t.calcolati())
+        throw TotaliRifiutati(documento, t.sestaAliquota);
+    return t;
+}
+
 } // namespace
+
+// "IL DOCUMENTO N. 12 DEL 15/03/2024 (RIF. A/7) DI BIRRERIA CENTRALE HA PIU' DI ..."
+QString TotaliRifiutati::testo(const REC_DOCUMENTO& documento, double sestaAliquota)
+{
+    QString chi = QStringLiteral("IL DOCUMENTO N. %1 DEL %2").arg(documento.NUMERO).arg(files::formatDayCount(documento.DATA));
+    if (!documento.RIFERIMENTO.trimmedBytes().empty())
+        chi += QStringLiteral(" (RIF. %1)").arg(::testo(documento.RIFERIMENTO));
+    if (!documento.RAGIONE_SOCIALE.trimmedBytes().empty())
+        chi += QStringLiteral(" DI ") + ::testo(documento.RAGIONE_SOCIALE);
+    return testoTroppeAliquote(chi, sestaAliquota) + QStringLiteral(": L'ELABORAZIONE E' INTERROTTA");
+}
+
+TotaliRifiutati::TotaliRifiutati(const REC_DOCUMENTO& documento, double sestaAliquota)
+    : TotaliRifiutati(testo(documento, sestaAliquota))
+{
+}
+
+TotaliRifiutati::TotaliRifiutati(const QString& messaggio)
+    : std::runtime_error(messaggio.toStdString())
+    , m_messaggio(messaggio)
+{
+}
 
 namespace dati {
 
 Totali CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva)
 {
-    return calcola(percorso, esigibilitaIva, [](const REC_DETTAGLIO&) { return true; });
+    return calcola(percorso, esigibilitaIva, TUTTE_LE_RIGHE);
 }
 
 Totali CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaIva, double contoAcquisti,
                               double contoVendite)
 {
-    return calcola(percorso, esigibilitaIva, [=](const REC_DETTAGLIO& r) {
-        return (contoAcquisti > 0 && std::abs(r.CONTO_ACQUISTI - contoAcquisti) < 9e-5)
-            || (contoVendite > 0 && std::abs(r.CONTO_VENDITE - contoVendite) < 9e-5);
-    });
+    return calcola(percorso, esigibilitaIva, righeDeiConti(contoAcquisti, contoVendite));
+}
+
+Totali TOTALI_RIGHE(std::span<const REC_DETTAGLIO> righe, const QString& esigibilitaIva, bool acquisto)
+{
+    return sommaRighe(righe, acquisto, splitPayment(esigibilitaIva), TUTTE_LE_RIGHE, nullptr);
+}
+
+Totali TOTALI_RIGHE_PERIODO(std::span<const REC_DETTAGLIO> righe, const QString& esigibilitaIva, bool acquisto,
+                            double contoAcquisti, double contoVendite)
+{
+    return sommaRighe(righe, acquisto, splitPayment(esigibilitaIva), righeDeiConti(contoAcquisti, contoVendite),
+                      nullptr);
+}
+
+Totali TOTALI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe, bool acquisto)
+{
+    return totaliDaStampare(documento, righe, acquisto, TUTTE_LE_RIGHE);
+}
+
+Totali TOTALI_DEL_DOCUMENTO_PERIODO(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
+                                    bool acquisto, double contoAcquisti, double contoVendite)
+{
+    return totaliDaStampare(documento, righe, acquisto, righeDeiConti(contoAcquisti, contoVendite));
 }
 
 } // namespace dati

@@ -1,13 +1,24 @@
 #pragma once
 
-// Document totals with VAT, computed from a file of document lines: the taxable
-// and the VAT grouped by rate, the exempt taxable, the total to pay, the value of
-// the gifts that bear VAT and, for stored purchases, the share set apart by each
-// line's deductible percentage.
+// Document totals with VAT: the taxable and the VAT grouped by rate, the exempt
+// taxable, the total to pay, the value of the gifts that bear VAT and, for
+// purchases, the share set apart by each line's deductible percentage.
+//
+// The editors total a lines file with CALCOLA_TOTALI, which also writes the
+// trace "DETTAGLI.TXT" and tells the user of a document it refuses. A routine
+// that totals many documents (registers, settlement, summaries, searches) totals
+// the lines it already read with dati::TOTALI_RIGHE or, when what it prints must
+// not show a refused document as zeros, dati::TOTALI_DEL_DOCUMENTO: the same
+// figures, no file read or written.
+
+#include "UGLOBALI_DETTAGLI.h"
+#include "UGLOBALI_DOCUMENTI.h"
 
 #include <QString>
 
 #include <array>
+#include <span>
+#include <stdexcept>
 
 // The amounts of the six VAT slots, indexed by slot number 1 to 6: slots 1 to 5
 // hold one positive rate each, in the order the rates first occur in the file;
@@ -65,6 +76,8 @@ struct Totali {
     double imponibile = 0; // taxable of slots 1 to 5
     double iva = 0;        // VAT of slots 1 to 5
 
+    double sestaAliquota = 0; // TROPPE_ALIQUOTE: the rate that found no slot
+
     ValoriPerAliquota ALIQUOTA;
     ValoriPerAliquota IMPONIBILE_ALIQUOTA;
     ValoriPerAliquota IVA_ALIQUOTA;
@@ -83,4 +96,34 @@ Totali CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva);
 Totali CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaIva, double contoAcquisti,
                               double contoVendite);
 
+// The same totals of lines already in memory, in their file order: nothing is
+// read, written or shown. `acquisto` says that they are a purchase's lines, whose
+// deductible shares count (CALCOLA_TOTALI tells it from the lines file's folder).
+// A refused document gives zeros and its esito, as above.
+Totali TOTALI_RIGHE(std::span<const REC_DETTAGLIO> righe, const QString& esigibilitaIva, bool acquisto);
+Totali TOTALI_RIGHE_PERIODO(std::span<const REC_DETTAGLIO> righe, const QString& esigibilitaIva, bool acquisto,
+                            double contoAcquisti, double contoVendite);
+
+// The totals of a stored document as a report prints them, its collectability
+// taken from the document; a document they refuse throws TotaliRifiutati naming
+// it, so that no register prints it with zeros.
+Totali TOTALI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe, bool acquisto);
+Totali TOTALI_DEL_DOCUMENTO_PERIODO(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
+                                    bool acquisto, double contoAcquisti, double contoVendite);
+
 } // namespace dati
+
+// A document that a report cannot total (a sixth VAT rate): the report stops,
+// and the searches' and forms' error handling (ESEGUI_RICERCA,
+// OPERAZIONE_PROTETTA) shows the message, which names the document.
+class TotaliRifiutati : public std::runtime_error {
+public:
+    TotaliRifiutati(const REC_DOCUMENTO& documento, double sestaAliquota);
+    const QString& messaggio() const { return m_messaggio; }
+
+private:
+    explicit TotaliRifiutati(const QString& messaggio);
+    static QString testo(const REC_DOCUMENTO& documento, double sestaAliquota);
+
+    QString m_messaggio;
+};

@@ -1,6 +1,7 @@
 #include "core/UKIT_FORM.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileError.h"
 #include "platform/ui/CheckList.h"
@@ -90,6 +91,9 @@ bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
         return true;
     } catch (const files::FileError& e) {
         ui::runtimeError(MESSAGGIO_ERRORE_DATI(e));
+        return false;
+    } catch (const TotaliRifiutati& e) {
+        ui::information(e.messaggio());
         return false;
     }
 }

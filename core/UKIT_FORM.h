@@ -53,8 +53,9 @@ bool CAMPO_VUOTO(const QString& testo);
 // party's name, second line and town on one line.
 QString UNISCI_TESTI(const QStringList& testi);
 
-// A file operation of a form's handler: a data file that fails shows the error box
-// and the operation ends; false then.
+// A file operation of a form's handler: a data file that fails shows the error box,
+// a document the totals refuse (TotaliRifiutati) its message, and the operation
+// ends; false then.
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);
 
 // What the check of a field found: whether it passed, and what it tells the user,

@@ -1,6 +1,7 @@
 #include "core/URICERCA_PERIODO.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
@@ -42,6 +43,9 @@ bool ESEGUI_RICERCA(const QString& nomeCsv,
             report::preview(*stampa);
     } catch (const files::FileError& e) {
         ui::runtimeError(e.message());
+        return false;
+    } catch (const TotaliRifiutati& e) {
+        ui::information(e.messaggio());
         return false;
     }
     return true;

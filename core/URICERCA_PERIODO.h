@@ -54,7 +54,8 @@ std::optional<Periodo> LEGGI_PERIODO(const ui::DateEdit& dal, const ui::DateEdit
 // A search as the user waits for it: `cerca` writes its rows into the CSV, which
 // is then saved in the temporary folder under its name, and the report it
 // returns is shown in the preview and kept in `stampa`. A data file that fails
-// shows the runtime's error box, and the preview does not open: false then.
+// shows the runtime's error box, a document the totals refuse (TotaliRifiutati)
+// its message, and the preview does not open: false then.
 bool ESEGUI_RICERCA(const QString& nomeCsv,
                     const std::function<std::unique_ptr<report::ReportJob>(FileCsv& csv)>& cerca,
                     std::unique_ptr<report::ReportJob>& stampa);

@@ -22,27 +22,51 @@ bool annoDeiRegistri(int anno)
     return primo.isValid() && ANNO_GESTITO(files::dayCountFromDate(primo));
 }
 
-// The documents of a register folder that the reader keeps, with their lines;
-// the folder is listed once, so a document without a lines file costs no search
-// of it.
-std::vector<DocumentoRegistro> leggiRegistroAnno(const QString& cartellaAnno, const Registro& registro,
-                                             const RegistriAnno::Scelta& scelta)
+// Each document of a register folder that the reader keeps, in file order, with
+// the path of its lines file (empty when it has none); the folder is listed
+// once, so a document without a lines file costs no search of it.
+template <class F>
+void documentiDelRegistro(const QString& cartellaAnno, const Registro& registro, const RegistriAnno::Scelta& scelta,
+                          F&& documento)
 {
     const files::FolderNames nomi(files::joinPath(cartellaAnno, registro.cartella));
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
-        return {};
-    std::vector<DocumentoRegistro> documenti;
+        return;
     for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
-        if (scelta && !scelta(d))
-            continue;
-        DocumentoRegistro documento{registro.tipo, registro.cartella, d, {}};
-        const QString righe = nomi.path(QString::number(d.ID) + QStringLiteral(".DTT"));
-        if (!righe.isEmpty())
-            documento.righe = files::readRecords<REC_DETTAGLIO>(righe);
-        documenti.push_back(std::move(documento));
+        if (!scelta || scelta(d))
+            documento(d, nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")));
     }
-    return documenti;
+}
+
+// Each register of the year asked for, in the order asked, a folder asked twice
+// once; none for a year without a year folder.
+template <class F>
+void registriDellAnno(int anno, const std::vector<Registro>& registri, F&& registro)
+{
+    if (!annoDeiRegistri(anno))
+        return;
+    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
+    for (auto r = registri.begin(); r != registri.end(); ++r) {
+        const bool giaLetto = std::any_of(registri.begin(), r, [&](const Registro& prima) {
+            return prima.cartella.compare(r->cartella, Qt::CaseInsensitive) == 0;
+        });
+        if (!giaLetto)
+            registro(cartellaAnno, *r);
+    }
+}
+
+// The lines of a lines file into `righe`, whose memory serves the next file.
+void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
+{
+    if (percorso.isEmpty()) {
+        righe.clear();
+        return;
+    }
+    const files::RecordFile<REC_DETTAGLIO> f(percorso);
+    righe.resize(static_cast<std::size_t>(f.count()));
+    if (!righe.empty())
+        f.readAllInto(righe.data());
 }
 
 } // namespace
@@ -50,18 +74,32 @@ std::vector<DocumentoRegistro> leggiRegistroAnno(const QString& cartellaAnno, co
 RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, const Scelta& scelta)
     : m_anno(anno)
 {
-    if (!annoDeiRegistri(anno))
-        return;
-    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
     m_registri.reserve(registri.size());
-    for (const Registro& registro : registri) {
-        const bool giaLetto = std::any_of(m_registri.begin(), m_registri.end(), [&](const RegistroLetto& r) {
-            return r.registro.cartella.compare(registro.cartella, Qt::CaseInsensitive) == 0;
+    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
+        RegistroLetto& letto = m_registri.emplace_back(RegistroLetto{registro, {}});
+        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
+            DocumentoRegistro documento{registro.tipo, registro.cartella, d, {}};
+            if (!righe.isEmpty())
+                documento.righe = files::readRecords<REC_DETTAGLIO>(righe);
+            letto.documenti.push_back(std::move(documento));
         });
-        if (giaLetto)
-            continue;
-        m_registri.push_back({registro, leggiRegistroAnno(cartellaAnno, registro, scelta)});
-    }
+    });
+}
+
+void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
+                        const std::function<void(const DocumentoRegistro&)>& documento,
+                        const RegistriAnno::Scelta& scelta)
+{
+    DocumentoRegistro corrente;
+    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
+        corrente.registro = registro.tipo;
+        corrente.cartella = registro.cartella;
+        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
+            corrente.documento = d;
+            leggiRighe(righe, corrente.righe);
+            documento(corrente);
+        });
+    });
 }
 
 void RegistriAnno::indicizza() const

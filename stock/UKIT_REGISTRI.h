@@ -111,4 +111,13 @@ private:
     mutable PerCodice<std::vector<RigaRegistro>> m_perCodice;
 };
 
+// The same documents one at a time, each with its lines, for a walk that keeps
+// nothing of a document once past it (the totals of a register, a summary):
+// the registers of the year in the order asked, as RegistriAnno reads them, the
+// lines read into memory that serves the next document. The document handed
+// over is valid only during its call.
+void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
+                        const std::function<void(const DocumentoRegistro&)>& documento,
+                        const RegistriAnno::Scelta& scelta = {});
+
 } // namespace dati

@@ -3,8 +3,12 @@
 
 #include "core/UGLOBALI.h"
 
+#include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+
+#include "core/URICERCA_PERIODO.h"
 
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -16,7 +20,9 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -30,6 +36,41 @@ REC_DETTAGLIO riga(double quantita, double prezzo, double aliquota, const char* 
         r.ALIQUOTA_IVA = aliquota;
         r.CODICE_IVA = codiceIva ? codiceIva : (aliquota > 0 ? "IVA" : "N2");
     });
+}
+
+bool cartellaDiAcquisti(const QString& percorso)
+{
+    const QString cartella = QFileInfo(percorso).dir().dirName().toUpper();
+    return cartella.startsWith(QStringLiteral("ACQ_")) && cartella != QStringLiteral("ACQ_");
+}
+
+// The totals of the same lines taken in memory are those of the file to the last
+// bit: every output and every slot.
+void siAccordaConLeRigheInMemoria(const QString& percorso, const QString& esigibilita,
+                                  std::optional<std::pair<double, double>> conti = std::nullopt)
+{
+    const dati::Totali daFile = conti ? dati::CALCOLA_TOTALI_PERIODO(percorso, esigibilita, conti->first, conti->second)
+                                      : dati::CALCOLA_TOTALI(percorso, esigibilita);
+    if (daFile.esito == dati::EsitoTotali::FILE_ILLEGGIBILE)
+        return;
+    const auto righe = files::readRecords<REC_DETTAGLIO>(percorso);
+    const bool acquisto = cartellaDiAcquisti(percorso);
+    const dati::Totali t = conti ? dati::TOTALI_RIGHE_PERIODO(righe, esigibilita, acquisto, conti->first, conti->second)
+                                 : dati::TOTALI_RIGHE(righe, esigibilita, acquisto);
+    EXPECT_EQ(t.esito, daFile.esito);
+    EXPECT_EQ(t.messaggio, daFile.messaggio);
+    EXPECT_EQ(t.totale, daFile.totale);
+    EXPECT_EQ(t.imponibile, daFile.imponibile);
+    EXPECT_EQ(t.iva, daFile.iva);
+    for (int s = 1; s <= 6; ++s) {
+        EXPECT_EQ(t.ALIQUOTA[s], daFile.ALIQUOTA[s]) << "slot " << s;
+        EXPECT_EQ(t.IMPONIBILE_ALIQUOTA[s], daFile.IMPONIBILE_ALIQUOTA[s]) << "slot " << s;
+        EXPECT_EQ(t.IVA_ALIQUOTA[s], daFile.IVA_ALIQUOTA[s]) << "slot " << s;
+        EXPECT_EQ(t.IMPONIBILE_DETRAIBILE[s], daFile.IMPONIBILE_DETRAIBILE[s]) << "slot " << s;
+        EXPECT_EQ(t.IVA_DETRAIBILE[s], daFile.IVA_DETRAIBILE[s]) << "slot " << s;
+    }
+    EXPECT_EQ(t.IMPONIBILE_OMAGGI, daFile.IMPONIBILE_OMAGGI);
+    EXPECT_EQ(t.CODICI_ESENTI, daFile.CODICI_ESENTI);
 }
 
 class Totali : public ::testing::Test {
@@ -47,9 +88,11 @@ protected:
 
     QString scrivi(const std::vector<REC_DETTAGLIO>& righe) const { return scrivi(dettagliTemp(), righe); }
 
-    // Runs CALCOLA_TOTALI into the outputs below.
+    // Runs CALCOLA_TOTALI into the outputs below; the lines totalled in memory
+    // must give the same.
     bool calcola(const QString& percorso, const QString& esigibilita = QStringLiteral("I"))
     {
+        siAccordaConLeRigheInMemoria(percorso, esigibilita);
         return CALCOLA_TOTALI(percorso, esigibilita, totale, imponibile, iva);
     }
 
@@ -162,6 +205,7 @@ TEST(TotaliDiUnaAliquota, LinesDiscountsReturnsGiftsAndCollectability)
         const QString percorso = joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT"));
         files::writeRecords(percorso, c.righe);
         double totale = -1, imponibile = -1, iva = -1;
+        siAccordaConLeRigheInMemoria(percorso, QString::fromLatin1(c.esigibilita));
         ASSERT_TRUE(CALCOLA_TOTALI(percorso, QString::fromLatin1(c.esigibilita), totale, imponibile, iva));
         EXPECT_DOUBLE_EQ(IMPONIBILE_ALIQUOTA[1], c.imponibileSlot);
         EXPECT_DOUBLE_EQ(imponibile, c.imponibileSlot);
@@ -255,6 +299,7 @@ TEST_F(Totali, PeriodCountsOnlyTheLinesOfTheAccount)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
+        siAccordaConLeRigheInMemoria(percorso, QStringLiteral("I"), std::pair{c.contoAcquisti, c.contoVendite});
         ASSERT_TRUE(CALCOLA_TOTALI_PERIODO(percorso, QStringLiteral("I"), totale, c.contoAcquisti, c.contoVendite,
                                            imponibile, iva));
         EXPECT_DOUBLE_EQ(imponibile, c.imponibile);
@@ -334,6 +379,67 @@ TEST_F(Totali, FiveRatesFitAndASixthRefusesTheDocument)
                              "NON E' POSSIBILE CALCOLARNE I TOTALI"));
     siAspettaTuttoAZero();
     EXPECT_TRUE(readBytes(traccia()).isEmpty());
+}
+
+// A register's year totalled in memory: two thousand documents, no work file
+// written, no trace.
+TEST_F(Totali, TotallingLinesInMemoryWritesNoFile)
+{
+    std::vector<std::vector<REC_DETTAGLIO>> documenti;
+    for (int d = 0; d < 2000; ++d)
+        documenti.push_back({riga(d % 7 + 1, 10.5, 22), riga(1, d, 10), riga(2, 3, 0, "N2")});
+    const auto prima = folderSnapshot(cartella.path());
+    files::FaultInjection::reset();
+
+    double somma = 0;
+    for (const auto& righe : documenti)
+        somma += dati::TOTALI_RIGHE(righe, QStringLiteral("I"), false).totale;
+
+    EXPECT_EQ(files::FaultInjection::stepsSoFar(), 0);
+    EXPECT_EQ(folderSnapshot(cartella.path()), prima);
+    EXPECT_FALSE(QFileInfo::exists(traccia()));
+    EXPECT_GT(somma, 0);
+    EXPECT_TRUE(messaggi.requests().empty());
+}
+
+// A report meeting a document it cannot total stops and names it; the search's
+// CSV is not written and no preview opens.
+TEST_F(Totali, AReportStopsAtADocumentItCannotTotalAndNamesIt)
+{
+    std::vector<REC_DETTAGLIO> righe;
+    for (double aliquota : {4.0, 5.0, 10.0, 22.0, 7.5, 1.0})
+        righe.push_back(riga(1, 100, aliquota));
+    const REC_DOCUMENTO fattura = documento(3, 12, *files::parseDayCount(QStringLiteral("15/03/2024")),
+                                            [](REC_DOCUMENTO& d) { d.RAGIONE_SOCIALE = "Birreria Centrale"; });
+    const REC_DOCUMENTO acquisto = con(fattura, [](REC_DOCUMENTO& d) { d.RIFERIMENTO = "A/77"; });
+    const QString attesoVendita = QStringLiteral("IL DOCUMENTO N. 12 DEL 15/03/2024 DI Birreria Centrale HA PIU' DI "
+                                                 "CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' 1%): NON E' POSSIBILE "
+                                                 "CALCOLARNE I TOTALI: L'ELABORAZIONE E' INTERROTTA");
+    const QString attesoAcquisto = QString(attesoVendita).replace(QStringLiteral("15/03/2024 DI"),
+                                                                  QStringLiteral("15/03/2024 (RIF. A/77) DI"));
+    for (const auto& [doc, atteso] : {std::pair{fattura, attesoVendita}, std::pair{acquisto, attesoAcquisto}}) {
+        try {
+            dati::TOTALI_DEL_DOCUMENTO(doc, righe, false);
+            ADD_FAILURE() << "the document was totalled";
+        } catch (const TotaliRifiutati& e) {
+            EXPECT_EQ(e.messaggio(), atteso);
+        }
+    }
+    EXPECT_EQ(dati::TOTALI_DEL_DOCUMENTO_PERIODO(fattura, righe, false, 0, 0).totale, 0.0)
+        << "no line of the account: nothing to refuse";
+
+    messaggi.answer(ui::Button::Ok);
+    std::unique_ptr<report::ReportJob> stampa;
+    const bool riuscita = ESEGUI_RICERCA(QStringLiteral("RIC_PROVA.CSV"), [&](FileCsv& csv) {
+        csv.testo(QStringLiteral("12"));
+        dati::TOTALI_DEL_DOCUMENTO(fattura, righe, false);
+        return std::unique_ptr<report::ReportJob>();
+    }, stampa);
+    EXPECT_FALSE(riuscita);
+    ASSERT_EQ(messaggi.requests().size(), 1u);
+    EXPECT_EQ(messaggi.requests()[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(messaggi.requests()[0].text, attesoVendita);
+    EXPECT_FALSE(QFileInfo::exists(joinPath(CARTELLA_TEMP, QStringLiteral("RIC_PROVA.CSV"))));
 }
 
 } // namespace

@@ -648,4 +648,40 @@ TEST(RegistriVendite, TheRegistersOfAnyFoldersAreReadInOrderWithTheLinesOfTheDoc
     }
 }
 
+// One document at a time, the same documents in the same order as the whole
+// read gives; a document without a lines file has no lines, not the lines of
+// the document before it.
+TEST(RegistriVendite, OneDocumentAtATimeGivesWhatTheWholeReadGives)
+{
+    TempFolder cartella;
+    caricaArchivio(cartella);
+    const QString registro = files::joinPath(CARTELLA_BASE, QStringLiteral("2014/DDT/REGISTRO.DAT"));
+    std::vector<REC_DOCUMENTO> ddt = files::readRecords<REC_DOCUMENTO>(registro);
+    REC_DOCUMENTO senzaRighe = ddt.front();
+    senzaRighe.ID = 3;
+    senzaRighe.NUMERO = 3;
+    ddt.push_back(senzaRighe);
+    files::writeRecords(registro, ddt);
+
+    const std::vector<dati::Registro> registri = {{2, "DDT"}, {10, "DDT_20000"}, {1, "FATTURE_XAB"}, {2, "ddt"}};
+    const auto riga = [](const dati::DocumentoRegistro& d) {
+        return QStringLiteral("%1/%2/%3/%4").arg(d.cartella).arg(d.registro).arg(d.documento.NUMERO).arg(d.righe.size());
+    };
+    for (const dati::RegistriAnno::Scelta& scelta :
+         {dati::RegistriAnno::Scelta{}, dati::RegistriAnno::Scelta([](const REC_DOCUMENTO& d) { return d.CAUSALE == 0; })}) {
+        QStringList interi, unoAllaVolta;
+        const dati::RegistriAnno anno(2014, registri, scelta);
+        for (const dati::RegistroLetto& r : anno.registri())
+            for (const dati::DocumentoRegistro& d : r.documenti)
+                interi << riga(d);
+        dati::PER_OGNI_DOCUMENTO(2014, registri, [&](const dati::DocumentoRegistro& d) { unoAllaVolta << riga(d); }, scelta);
+        EXPECT_EQ(unoAllaVolta, interi);
+        EXPECT_EQ(unoAllaVolta.back(), QStringLiteral("FATTURE_XAB/1/1/1"));
+        EXPECT_TRUE(unoAllaVolta.contains(QStringLiteral("DDT/2/3/0")));
+    }
+    int nessuno = 0;
+    dati::PER_OGNI_DOCUMENTO(2050, registri, [&](const dati::DocumentoRegistro&) { ++nessuno; });
+    EXPECT_EQ(nessuno, 0) << "a year without a year folder";
+}
+
 } // namespace test_situazione_vuoti
