@@ -6,7 +6,9 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 data="${1:-$HOME/TORVENAL_DATI}"
 
-"$root/scripts/setup.sh" "$root/build"
+# Only the program and its libraries: the tests and benchmarks are built by
+# scripts/test.sh and by hand.
+TORVENAL_TARGETS=torvenal "$root/scripts/setup.sh" "$root/build"
 mkdir -p "$data"
 cd "$data"
 # The first start in a new data folder only creates the users file and ends:

@@ -13,7 +13,7 @@ packages=(
   qt6-base-dev qt6-translations-l10n libcurl4-openssl-dev libssl-dev libxml2-dev libjpeg62-turbo-dev
   p7zip-full fonts-liberation2 fonts-dejavu-core openssl
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  poppler-utils xvfb xauth dovecot-imapd python3-aiosmtpd
+  poppler-utils xvfb xauth dovecot-imapd python3 python3-aiosmtpd
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: every test program in a debug build, and
-# the programs labelled "memory" (files, records, units of work, parsers, the
-# kits) again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# Sets up, builds and runs every test: the check of the includes between the
+# subsystem folders, every test program in a debug build, and the programs
+# labelled "memory" (files, records, units of work, parsers, the kits) again
+# under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Both builds compile in batches (unity builds) and without optimisation; each
 # step prints its time. The program the README starts is built by run.sh, in
 # build/, apart from these.
@@ -14,8 +15,11 @@ step() { echo "== [$((SECONDS - start)) s] $*"; }
 
 common=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTORVENAL_UNITY_BUILD=ON)
 
+status=0
 step "Debug build"
 "$root/scripts/setup.sh" "$root/build-test" "${common[@]}"
+step "Includes between the subsystems"
+"$root/scripts/check-layers.py" "$root" || status=1
 step "Sanitizer build of the memory tests"
 TORVENAL_TARGETS=torvenal_tests "$root/scripts/setup.sh" "$root/build-asan" "${common[@]}" \
   -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DTORVENAL_TEST_LABELS=memory
@@ -25,7 +29,6 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-status=0
 step "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (label memory)"
 (cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -L memory) || status=1
 step "Tests (all labels)"
