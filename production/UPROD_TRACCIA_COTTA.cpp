@@ -74,11 +74,12 @@ inline bool movimentoDiProduzione(std::int32_t tipo)
            || tipo == RICONDIZIONAMENTO_MATERIALI;
 }
 
-// The document movements of a sale: kinds 1 to 6 and 8 to 10 of the causale 0.
-bool vendita(const REC_ARTICOLO& m)
+// The document movements listed among the sales (causale 0) or, of another
+// causale (a transfer to a deposit), among the other movements: kinds 1 to 6
+// and 8 to 10.
+bool documento(const REC_ARTICOLO& m)
 {
-    return ((m.TIPO_MOVIMENTO >= 1 && m.TIPO_MOVIMENTO <= 6) || (m.TIPO_MOVIMENTO >= 8 && m.TIPO_MOVIMENTO <= 10))
-           && m.NUMERO == 0;
+    return (m.TIPO_MOVIMENTO >= 1 && m.TIPO_MOVIMENTO <= 6) || (m.TIPO_MOVIMENTO >= 8 && m.TIPO_MOVIMENTO <= 10);
 }
 
 // A material used by an operation of the lot: neither a raw material nor beer.
@@ -336,6 +337,9 @@ private:
             smistaDelLotto(giornale, copia(m));
         else if (movimentoDiProduzione(m.TIPO_MOVIMENTO))
             aggiungiMovimento(copia(m), giornale);
+        else if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO
+                 && m_ricondizionamentiDelLotto.contains(chiave(giornale, m.ID_RIFERIMENTO)))
+            m_altro.push_back(copia(m)); // what a reconditioning of the lot made of it
     }
 
     // A movement as the work files keep it: an operation's movements take the
@@ -355,15 +359,19 @@ private:
     {
         using namespace TIPO_MOVIMENTO;
         const std::int32_t tipo = c.TIPO_MOVIMENTO;
-        if (vendita(c)) {
-            m_vendite.push_back(c);
+        if (documento(c)) {
+            (c.NUMERO == 0 ? m_vendite : m_altro).push_back(c);
         } else if (tipo == 7 || tipo == MANUALE || tipo == CONFEZIONAMENTO_COMPONENTI) {
             m_altro.push_back(c);
         } else if (tipo == CONDIZIONAMENTO) {
             m_condizionamento.push_back({c, giornale});
             riferimentoCotta(c);
         } else if (tipo == RICONDIZIONAMENTO) {
+            // the lot taken into a reconditioning: listed with the loads it
+            // became, which follow their head in its journal
             aggiungiMovimento(c, giornale);
+            m_altro.push_back(c);
+            m_ricondizionamentiDelLotto.insert(chiave(giornale, c.ID));
         } else if (tipo == RICONDIZIONAMENTO_CARICO) {
             m_condizionamento.push_back({c, giornale});
             riferimentoOperazione(c);
@@ -391,13 +399,9 @@ private:
         default:
             break;
         }
-        if (m.TIPO_MOVIMENTO == CONDIZIONAMENTO_MATERIALI || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI) {
-            if (materialeDiOperazione(m))
-                m_materialiOperazioni[chiave(giornale, m.ID_RIFERIMENTO)].push_back(i);
-        }
-        if ((m.TIPO_MOVIMENTO == COTTA || m.TIPO_MOVIMENTO == AGGIUNTA_COTTA
-             || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI)
-            && m.TIPO_ARTICOLO == TIPO_ARTICOLO::MP)
+        if (m.TIPO_MOVIMENTO == CONDIZIONAMENTO_MATERIALI || m.TIPO_MOVIMENTO == RICONDIZIONAMENTO_MATERIALI)
+            m_materialiOperazioni[chiave(giornale, m.ID_RIFERIMENTO)].push_back(i);
+        if ((m.TIPO_MOVIMENTO == COTTA || m.TIPO_MOVIMENTO == AGGIUNTA_COTTA) && m.TIPO_ARTICOLO == TIPO_ARTICOLO::MP)
             m_materiePrime[chiave(annoCotta(m), m.NUMERO)].push_back(i);
     }
 
@@ -457,37 +461,48 @@ private:
         }
     }
 
+    // The raw materials of the brews, then those the reconditionings of the lot
+    // used (brew 0 of the year of their date), merged by code, lot, kind and brew.
     void materiePrime()
     {
         std::unordered_map<std::string, std::size_t> posti;
+        const auto unisci = [&](REC_ARTICOLO m) {
+            m.ANNO = annoCotta(m);
+            std::string k = codiceELotto(m);
+            k += '\0';
+            k += std::to_string(m.TIPO_MOVIMENTO) + '/' + std::to_string(m.ANNO) + '/' + std::to_string(m.NUMERO);
+            const auto [posto, nuovo] = posti.try_emplace(std::move(k), m_materiePrimeUsate.size());
+            if (nuovo)
+                m_materiePrimeUsate.push_back(m);
+            else
+                m_materiePrimeUsate[posto->second].QUANTITA += m.QUANTITA;
+        };
         for (const REC_ARTICOLO& r : m_rifCotte) {
             const auto trovati = m_materiePrime.find(chiave(r.ANNO, r.NUMERO));
             if (trovati == m_materiePrime.end())
                 continue;
-            for (const std::size_t i : trovati->second) {
-                REC_ARTICOLO m = m_movimenti[i];
-                m.ANNO = annoCotta(m);
-                std::string k = codiceELotto(m);
-                k += '\0';
-                k += std::to_string(m.TIPO_MOVIMENTO) + '/' + std::to_string(m.ANNO) + '/' + std::to_string(m.NUMERO);
-                const auto [posto, nuovo] = posti.try_emplace(std::move(k), m_materiePrimeUsate.size());
-                if (nuovo)
-                    m_materiePrimeUsate.push_back(m);
-                else
-                    m_materiePrimeUsate[posto->second].QUANTITA += m.QUANTITA;
-            }
+            for (const std::size_t i : trovati->second)
+                unisci(m_movimenti[i]);
         }
+        const auto materiaPrima = [](const REC_ARTICOLO& m) {
+            return m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI
+                   && m.TIPO_ARTICOLO == TIPO_ARTICOLO::MP;
+        };
+        for (const REC_ARTICOLO& m : materialiDelleOperazioni(false, materiaPrima))
+            unisci(m);
     }
 
-    // The materials of the conditionings and reconditionings of the lot: the
-    // lines of each operation, in the journal of its head, each once.
-    std::vector<REC_ARTICOLO> materialiDeiCondizionamenti() const
+    // The material lines of the operations the lot came out of, those `scelta`
+    // takes: of its reconditionings, and of its conditioning loads when
+    // `condizionamenti`; each operation's in the journal of its head, each once.
+    template <class Scelta>
+    std::vector<REC_ARTICOLO> materialiDelleOperazioni(bool condizionamenti, Scelta scelta) const
     {
         std::vector<REC_ARTICOLO> materiali;
         std::set<std::pair<int, std::int32_t>> raccolti;
         for (const Letto& l : m_condizionamento) {
             const bool carico = l.m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO;
-            if (!carico && l.m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
+            if (carico ? !condizionamenti : l.m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO)
                 continue;
             const auto trovati =
                 m_materialiOperazioni.find(chiave(l.giornale, carico ? l.m.ID : l.m.ID_RIFERIMENTO));
@@ -495,11 +510,17 @@ private:
                 continue;
             for (const std::size_t i : trovati->second) {
                 const Letto m = m_movimenti.letto(i);
-                if (m.m.ANNO == l.m.ANNO && raccolti.insert({m.giornale, m.m.ID}).second)
+                if (m.m.ANNO == l.m.ANNO && scelta(m.m) && raccolti.insert({m.giornale, m.m.ID}).second)
                     materiali.push_back(m.m);
             }
         }
         return materiali;
+    }
+
+    // The materials of the conditionings and reconditionings of the lot.
+    std::vector<REC_ARTICOLO> materialiDeiCondizionamenti() const
+    {
+        return materialiDelleOperazioni(true, materialeDiOperazione);
     }
 
     // The materials and products put into the packs of each packaging of the lot.
@@ -735,10 +756,11 @@ private:
     std::vector<Giacenza> m_giacenze;
 
     std::unordered_set<Chiave> m_cotteRiferite;
+    std::unordered_set<Chiave> m_ricondizionamentiDelLotto; // the lot's reconditioning heads by journal and id
     std::set<std::tuple<std::int32_t, std::int32_t, std::int32_t>> m_operazioniRiferite;
     Indice m_teste106;            // reconditioning heads by year and id
     Indice m_componenti;          // pack components by year and packaging head
-    Indice m_materialiOperazioni; // conditioning and reconditioning materials by journal and head
+    Indice m_materialiOperazioni; // conditioning and reconditioning material lines by journal and head
     Indice m_materiePrime;        // raw materials by brew year and number
     std::unordered_map<std::string, std::vector<std::size_t>> m_condizionamentiPerLotto;
 

@@ -1,9 +1,11 @@
 #pragma once
 
 // The food traceability of a lot of the brewery's own production: the brews and
-// raw-material lots it came from (each with the purchase that brought the lot
-// in), its conditionings and packagings with their materials, its sales from the
-// main warehouse and what every deposit still holds of it. Drawn in the preview
+// raw-material lots it came from, with those its reconditionings used (each
+// with the purchase that brought the lot in), its conditionings and packagings
+// with their materials, its sales from the main warehouse, its other movements
+// there (documents of another causale, its reconditionings with the lots they
+// made of it) and what every deposit still holds of it. Drawn in the preview
 // and written into "TRACCIAB_COTTA.TXT" of the temporary folder; the walk leaves
 // its work files there too and changes no data file.
 

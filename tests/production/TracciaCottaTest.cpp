@@ -260,6 +260,8 @@ std::vector<RigaTraccia> rapportoL26()
                 QStringLiteral("        - SCARICO 01/04/2026 BIRRA33 Bionda 33 cl lotto: L26 quantità: 60 Movimento")},
                {Posto::Voce,
                 QStringLiteral("        - SCARICO 01/05/2026 BIRRA33 Bionda 33 cl lotto: L26 quantità: 30 Movimento")},
+               {Posto::Voce,
+                QStringLiteral("        - SCARICO 11/05/2026 CONF6 Confezione 6 bottiglie lotto: L26 quantità: 1 Movimento")},
                {Posto::Intestazione, QStringLiteral("Giacenze attuali dei prodotti ottenuti dalla cotta")},
                {Posto::Voce,
                 QStringLiteral("        - SPACCIO AZIENDALE CONF6 Confezione 6 bottiglie lotto: L26 quantità: 2")},
@@ -343,8 +345,8 @@ protected:
 // than five years before); both conditionings with their own caps only (a
 // conditioning of 2027 whose head has the same id adds none); both packagings
 // with their boxes; the sale of the main warehouse alone; the beer put into
-// the packs among the other movements; the stock of every deposit, any class,
-// and the total.
+// the packs and the document of another causale among the other movements; the
+// stock of every deposit, any class, and the total.
 TEST_F(TracciaCotta, TheLotShowsItsBrewsConditioningsPackagingsSalesAndStock)
 {
     semina();
@@ -357,10 +359,10 @@ TEST_F(TracciaCotta, TheLotShowsItsBrewsConditioningsPackagingsSalesAndStock)
 
 // The work files in their roles: every packaging head of the lot among the
 // operations, its boxes among their sources, the brews once each, the sales
-// and the other movements; the additions keep their year in "MOVIMENTI.DAT";
-// "MATERIALI.DAT" holds the last section's materials. The text file is the
-// report without the purchase references, CR LF, Windows-1252. No data file
-// changes.
+// and the other movements (a document of another causale among them); the
+// additions keep their year in "MOVIMENTI.DAT"; "MATERIALI.DAT" holds the last
+// section's materials. The text file is the report without the purchase
+// references, CR LF, Windows-1252. No data file changes.
 TEST_F(TracciaCotta, TheWorkFilesAndTheTextFileHoldTheWalk)
 {
     semina();
@@ -373,7 +375,7 @@ TEST_F(TracciaCotta, TheWorkFilesAndTheTextFileHoldTheWalk)
     EXPECT_EQ(id("CONDIZIONAMENTO.DAT"), (std::vector<std::int32_t>{10, 20}));
     EXPECT_EQ(id("CONFEZIONAMENTO.DAT"), (std::vector<std::int32_t>{30, 40}));
     EXPECT_EQ(id("VENDITE.DAT"), (std::vector<std::int32_t>{50}));
-    EXPECT_EQ(id("ALTRO.DAT"), (std::vector<std::int32_t>{31, 41}));
+    EXPECT_EQ(id("ALTRO.DAT"), (std::vector<std::int32_t>{31, 41, 51}));
     EXPECT_EQ(id("MATERIALI.DAT"), (std::vector<std::int32_t>{32, 42}));
     const auto cotte = files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("RIFCOTTE.DAT")));
     ASSERT_EQ(cotte.size(), 2u);
@@ -444,6 +446,92 @@ TEST_F(TracciaCotta, PackedAndReconditionedLotsTraceBackToTheLotTheyCameFrom)
         EXPECT_EQ(materie.size(), 6) << "brews 12 and 13 of L26, with their references";
         EXPECT_EQ(materie.value(0), MALTO_M1);
     }
+}
+
+// Lot L50 of brew 12: 100 conditioned, 10 sold, 5 sent to the shop by a
+// document of another causale, 6 reconditioned into lot Z with malt M1 and caps
+// T1; what is left, 79 in the main warehouse and 5 in the shop, and Z's 6.
+void seminaL50()
+{
+    using namespace TIPO_MOVIMENTO;
+    using namespace TIPO_ARTICOLO;
+    const auto testa = [](REC_ARTICOLO r) {
+        r.DESCRIZIONE = "Cartoni rovinati | Ricondizionamento da: BIRRA33 a: BIRRA33 - ";
+        return r;
+    };
+    semina({produzione(80, "BIRRA33", "L50", BF, giorno(2026, 6, 2), CONDIZIONAMENTO, 100, 12, 2026),
+            movimento(81, "BIRRA33", "L50", BF, giorno(2026, 6, 10), 2, 10, 'S',
+                      [](REC_ARTICOLO& r) { r.DESCRIZIONE = "DDT n. 9 - BAR VERDI"; }),
+            movimento(82, "BIRRA33", "L50", BF, giorno(2026, 6, 11), 2, 5, 'S',
+                      [](REC_ARTICOLO& r) {
+                          r.NUMERO = 3;
+                          r.DESCRIZIONE = "DDT n. 10 - SPACCIO AZIENDALE";
+                      }),
+            testa(produzione(90, "BIRRA33", "L50", BF, giorno(2026, 6, 12), RICONDIZIONAMENTO, 6)),
+            testa(produzione(91, "BIRRA33", "Z", BF, giorno(2026, 6, 12), RICONDIZIONAMENTO_CARICO, 6, 0, 0, 90)),
+            testa(produzione(92, "MALTO", "M1", MP, giorno(2026, 6, 12), RICONDIZIONAMENTO_MATERIALI, 2, 0, 0, 90)),
+            testa(produzione(93, "TAPPO", "T1", CN, giorno(2026, 6, 12), RICONDIZIONAMENTO_MATERIALI, 6, 0, 0, 90))});
+    giacenze(CODICE_DEPOSITO::PRINCIPALE,
+             {lottoInGiacenza(1, "BIRRA33", "L50", BF, 79), lottoInGiacenza(2, "BIRRA33", "Z", BF, 6)});
+    giacenze(CODICE_DEPOSITO::SPACCIO, {lottoInGiacenza(1, "BIRRA33", "L50", BF, 5)});
+}
+
+const QString RICONDIZIONAMENTO_L50 = QStringLiteral("Cartoni rovinati | Ricondizionamento da: BIRRA33 a: BIRRA33 -");
+
+// Where the whole lot went: its sale, and among the other movements the
+// document that sent part of it to the shop and its reconditioning, followed
+// by the load of the lot it became; the stock that is left.
+TEST_F(TracciaCotta, TheLotShowsWhereAllOfItWent)
+{
+    seminaL50();
+    const std::vector<RigaTraccia> righe = dati::TRACCIA_COTTA(2026, QStringLiteral("L50"), 2026, ADESSO);
+    const struct {
+        QString intestazione;
+        QStringList voci;
+    } sezioni[] = {
+        {QStringLiteral("Condizionamenti - carichi prodotti finiti da vendere"),
+         {QStringLiteral("        - 02/06/2026 BIRRA33 Bionda 33 cl lotto: L50 quantità: 100")}},
+        {QStringLiteral("Movimentazioni dei prodotti finiti"),
+         {QStringLiteral("        - SCARICO 10/06/2026 BIRRA33 Bionda 33 cl lotto: L50 quantità: 10 DDT n. 9 - BAR VERDI")}},
+        {QStringLiteral("Altre movimentazioni dei prodotti finiti"),
+         {QStringLiteral("        - SCARICO 11/06/2026 BIRRA33 Bionda 33 cl lotto: L50 quantità: 5 "
+                         "DDT n. 10 - SPACCIO AZIENDALE"),
+          QStringLiteral("        - SCARICO 12/06/2026 BIRRA33 Bionda 33 cl lotto: L50 quantità: 6 ")
+              + RICONDIZIONAMENTO_L50,
+          QStringLiteral("        - carico 12/06/2026 BIRRA33 Bionda 33 cl lotto: Z quantità: 6 ") + RICONDIZIONAMENTO_L50}},
+        {QStringLiteral("Giacenze attuali dei prodotti ottenuti dalla cotta"),
+         {QStringLiteral("        - SPACCIO AZIENDALE BIRRA33 Bionda 33 cl lotto: L50 quantità: 5"),
+          QStringLiteral("        - MAGAZZINO PRINCIPALE BIRRA33 Bionda 33 cl lotto: L50 quantità: 79")}},
+    };
+    for (const auto& s : sezioni) {
+        SCOPED_TRACE(s.intestazione.toStdString());
+        EXPECT_EQ(sezione(righe, s.intestazione), s.voci) << testo(righe);
+    }
+    EXPECT_EQ(righe.back().testo, QStringLiteral(" TOTALE giacenza: 84  al ") + ISTANTE);
+    EXPECT_EQ(id("ALTRO.DAT"), (std::vector<std::int32_t>{82, 90, 91}));
+}
+
+// A reconditioned lot lists, after the raw materials of the brew of the lot it
+// came from, those its reconditioning used, each with its purchase; its other
+// materials stay among the conditioning's.
+TEST_F(TracciaCotta, AReconditionedLotListsTheRawMaterialsOfItsReconditioning)
+{
+    seminaL50();
+    const std::vector<RigaTraccia> righe = dati::TRACCIA_COTTA(2026, QStringLiteral("Z"), 2026, ADESSO);
+    const QStringList materie = sezione(righe, QStringLiteral("Materie prime utilizzate:"));
+    const QStringList attese{
+        MALTO_M1,
+        QStringLiteral("        *** rif. acquisto Fattura 2026 MALTERIA"),
+        MATERIE_DOPO_M1[0],
+        MATERIE_DOPO_M1[1],
+        QStringLiteral("        *** rif. acquisto Fattura luppolo"),
+        QStringLiteral("        - aggiunta del 12/06/2026 MALTO Malto Pils lotto: M1 quantità: 2 KG (cotta n. 0/2026)"),
+        QStringLiteral("        *** rif. acquisto Fattura 2026 MALTERIA"),
+    };
+    EXPECT_EQ(materie, attese) << testo(righe);
+    EXPECT_EQ(sezione(righe, QStringLiteral("Condizionamenti - scarichi materiali utilizzati durante le operazioni")),
+              (QStringList{QStringLiteral("        - 12/06/2026 TAPPO Tappo corona lotto: T1 quantità: 6"),
+                           QStringLiteral("        *** rif. acquisto Fattura tappi 2025")}));
 }
 
 // A lot without any movement: the title, the empty raw materials, the stock
