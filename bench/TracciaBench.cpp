@@ -23,7 +23,7 @@
 //   journals of 2021 to 2026 read once, their production movements joined
 //   through indexes, the purchases of every raw-material lot, the stock file of
 //   every deposit and the articles;
-// - the trace of "ACQ-STORICO" (dati::TRACCIA_LOTTO_ACQ) from 2015 to 2026: the
+// - the trace of "ACQ-STORICO" (dati::TRACCIA_LOTTO_ACQ) from 2014 to 2026: the
 //   journal of every deposit of every year read once for both directions, and
 //   each deposit's stock file once.
 // Target of each: within twice the stream of the files it read, each whole once,

@@ -71,6 +71,13 @@ struct Deposito {
     std::optional<std::optional<double>> giacenza;
 };
 
+// The line of a deposit's stock, once read and found.
+RigaTraccia rigaGiacenza(const Deposito& d)
+{
+    return {RigaTraccia::Posto::Intestazione,
+            d.nome + QStringLiteral(" Giacenze: ") + numeri::FORMATTA_NUMERO(0, 0, **d.giacenza)};
+}
+
 } // namespace traccia_lotto_acq
 
 namespace dati {
@@ -92,7 +99,7 @@ std::vector<RigaTraccia> TRACCIA_LOTTO_ACQ(const REC_ARTICOLO& articolo, const Q
     const ArchiviTraccia archivi;
 
     double totale = 0;
-    for (int anno = PRIMO_ANNO_TRACCIA_ACQUISTO; anno <= ultimoAnno; ++anno) {
+    for (int anno = PRIMO_ANNO_GIORNALI; anno <= ultimoAnno; ++anno) {
         for (Deposito& d : depositi) {
             if (!archivi.haGiornale(anno, d.codice))
                 continue;
@@ -125,11 +132,21 @@ std::vector<RigaTraccia> TRACCIA_LOTTO_ACQ(const REC_ARTICOLO& articolo, const Q
                 d.giacenza = giacenza(archivi, d.codice, codice, lottoCercato);
             if (!*d.giacenza)
                 continue;
-            righe.push_back({Posto::Intestazione,
-                             d.nome + QStringLiteral(" Giacenze: ") + numeri::FORMATTA_NUMERO(0, 0, **d.giacenza)});
+            righe.push_back(rigaGiacenza(d));
             if (primaVolta)
                 totale += **d.giacenza;
         }
+    }
+    // a deposit may hold the lot without a movement of it in the years read
+    // (loaded before them, or its stock imported)
+    for (Deposito& d : depositi) {
+        if (d.giacenza)
+            continue;
+        d.giacenza = giacenza(archivi, d.codice, codice, lottoCercato);
+        if (!*d.giacenza)
+            continue;
+        righe.push_back(rigaGiacenza(d));
+        totale += **d.giacenza;
     }
     righe.push_back({Posto::Intestazione, QStringLiteral(" TOTALE giacenza: ") + numeri::FORMATTA_NUMERO(0, 0, totale)
                                               + QStringLiteral("  al ") + ISTANTE_TRACCIA(adesso)});

@@ -1,9 +1,9 @@
 #pragma once
 
 // The traceability of a lot of a bought article (raw material, packaging
-// material, bought finished product or capital good): year by year from 2015,
-// deposit by deposit, where it was loaded and unloaded, and how much of it each
-// deposit still holds. Drawn in the preview and written into "TRACCIAB_ACQ.TXT"
+// material, bought finished product or capital good): year by year over every
+// journal kept (from 2014), deposit by deposit, where it was loaded and
+// unloaded, and how much of it each deposit still holds. Drawn in the preview and written into "TRACCIAB_ACQ.TXT"
 // of the temporary folder; no data file changes.
 
 #include "production/UKIT_TRACCIA.h"
@@ -23,13 +23,12 @@ class TextEdit;
 
 namespace dati {
 
-// The first year whose journals the walk reads.
-constexpr int PRIMO_ANNO_TRACCIA_ACQUISTO = 2015;
-
 // The walk for the article and the lot (trimmed) over the journals of every
-// deposit of DEPOSITI_TRACCIABILITA from 2015 to `ultimoAnno`, each read once:
-// the report's lines, with `adesso` as the moment printed; the text file
-// written with them.
+// deposit of DEPOSITI_TRACCIABILITA from PRIMO_ANNO_GIORNALI to `ultimoAnno`,
+// each read once: the report's lines, with `adesso` as the moment printed; the
+// text file written with them. Every deposit holding the lot has its stock
+// line and counts in the total, whether or not it moved the lot in a year read;
+// each stock file is read once.
 std::vector<RigaTraccia> TRACCIA_LOTTO_ACQ(const REC_ARTICOLO& articolo, const QString& lotto, int ultimoAnno,
                                            const QDateTime& adesso);
 

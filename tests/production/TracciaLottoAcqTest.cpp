@@ -1,6 +1,7 @@
-// The traceability of a purchased lot: year by year from 2015 and deposit by
+// The traceability of a purchased lot: year by year from 2014 and deposit by
 // deposit, the loads then the unloads of the code and lot, each deposit's stock
-// after its block and counted once in the total, the text file; and the form as
+// after its block and counted once in the total, the stock of a deposit that
+// moved the lot in no year read, the text file; and the form as
 // the menu opens it: the articles of classes 0 to 3, a code not found opening
 // their list, a blank lot holding the focus, "apri il file".
 
@@ -72,11 +73,13 @@ REC_ARTICOLO lotto(const char* codice, const char* l, double quantita)
     return articolo(1, QString::fromLatin1(codice), QString::fromLatin1(l), giorno(2027, 1, 1), quantita);
 }
 
-// Malt lot M1: loaded in 2014 (never shown); in 2024 loaded into the main
-// warehouse, partly moved to the shop and loaded again, with movements of
+// Malt lot M1: loaded in 2013 (never shown) and in 2014; in 2024 loaded into the
+// main warehouse, partly moved to the shop and loaded again, with movements of
 // another lot and of another code around it; in 2025 used in the main warehouse
 // and set aside for an order. The stock: the main warehouse and the shop, none
-// in the orders' deposit, nothing in the deposit NORD.
+// in the orders' deposit, nothing in the deposit NORD. Malt lot M3 bought in
+// 2014 alone, still in the main warehouse; malt lot M4 loaded into NORD in 2013
+// alone, still there.
 void semina()
 {
     files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{codifica(1, "MALTO", TIPO_ARTICOLO::MP, "Malto Pils"),
@@ -86,7 +89,10 @@ void semina()
                         std::vector<REC_DITTA>{ditta(NORD, QStringLiteral("DEPOSITO NORD"),
                                                      [](REC_DITTA& d) { d.INTER1 = NORD; })});
     const auto P = CODICE_DEPOSITO::PRINCIPALE;
-    giornale(2014, P, {movimento(1, "MALTO", "M1", giorno(2014, 6, 1), 'C', 500, "Carico 2014")});
+    giornale(2013, P, {movimento(1, "MALTO", "M1", giorno(2013, 6, 1), 'C', 400, "Carico 2013")});
+    giornale(2013, NORD, {movimento(1, "MALTO", "M4", giorno(2013, 7, 1), 'C', 15, "Carico NORD 2013")});
+    giornale(2014, P, {movimento(1, "MALTO", "M1", giorno(2014, 6, 1), 'C', 500, "Carico 2014"),
+                       movimento(2, "MALTO", "M3", giorno(2014, 6, 2), 'C', 40, "Fattura n. 9 del 2014")});
     giornale(2024, P, {movimento(1, "MALTO", "M1", giorno(2024, 3, 1), 'C', 100, "Fattura n. 1 MALTERIA"),
                        movimento(2, "MALTO", "M2", giorno(2024, 3, 1), 'C', 7, "Altro lotto"),
                        movimento(3, "TAPPO", "M1", giorno(2024, 3, 2), 'C', 5, "Altro codice"),
@@ -96,15 +102,21 @@ void semina()
              {movimento(1, "MALTO", "M1", giorno(2024, 3, 5), 'C', 20, "Trasferimento dal magazzino")});
     giornale(2025, P, {movimento(1, "MALTO", "M1", giorno(2025, 1, 10), 'S', 30, "Cotta n. 3")});
     giornale(2025, CODICE_DEPOSITO::ORDINI, {movimento(1, "MALTO", "M1", giorno(2025, 2, 1), 'C', 5, "Accantonato")});
-    files::writeRecords(FILE_GIACENZE(P), std::vector<REC_ARTICOLO>{lotto("MALTO", "M2", 7), lotto("MALTO", "M1", 60)});
+    files::writeRecords(FILE_GIACENZE(P), std::vector<REC_ARTICOLO>{lotto("MALTO", "M2", 7), lotto("MALTO", "M1", 60),
+                                                                    lotto("MALTO", "M3", 40)});
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::SPACCIO), std::vector<REC_ARTICOLO>{lotto("MALTO", "M1", 20)});
-    files::writeRecords(FILE_GIACENZE(NORD), std::vector<REC_ARTICOLO>{lotto("MALTO", "M1", 0)});
+    files::writeRecords(FILE_GIACENZE(NORD),
+                        std::vector<REC_ARTICOLO>{lotto("MALTO", "M1", 0), lotto("MALTO", "M4", 15)});
 }
 
 std::vector<RigaTraccia> rapportoM1()
 {
     return {{Posto::Titolo, QStringLiteral("MALTO Malto Pils Lotto: M1")},
             {Posto::SoloFile, QStringLiteral(" ")},
+            {Posto::Intestazione, QStringLiteral("Carico in MAGAZZINO PRINCIPALE")},
+            {Posto::Voce, QStringLiteral("01/06/2014 quantità: 500 Carico 2014")},
+            {Posto::Voce, QStringLiteral(" ")},
+            {Posto::Intestazione, QStringLiteral("MAGAZZINO PRINCIPALE Giacenze: 60")},
             {Posto::Intestazione, QStringLiteral("Carico in SPACCIO AZIENDALE")},
             {Posto::Voce, QStringLiteral("05/03/2024 quantità: 20 Trasferimento dal magazzino")},
             {Posto::Voce, QStringLiteral(" ")},
@@ -161,7 +173,7 @@ protected:
 // A lot loaded one year and unloaded the next in the main warehouse makes a
 // block each year, its stock repeated but counted once; the transfer is an
 // unload of the main warehouse and a load of the shop; a deposit's block
-// without stock has no stock line; nothing before 2015; codes and lots compared
+// without stock has no stock line; nothing before 2014; codes and lots compared
 // trimmed. The text file holds every line, CR LF.
 TEST_F(TracciaLottoAcq, EachYearAndDepositShowsItsLoadsUnloadsAndStock)
 {
@@ -180,17 +192,53 @@ TEST_F(TracciaLottoAcq, EachYearAndDepositShowsItsLoadsUnloadsAndStock)
     EXPECT_EQ(depositi[4].RAGSOC.length(), 80u) << "the name blank-padded";
 }
 
-// A year before 2015 is never walked, and a walk before 2015 lists nothing; a
-// lot without movements gives the title and a total of 0.
-TEST_F(TracciaLottoAcq, NothingBefore2015AndALotWithoutMovementsTotalsZero)
+// A year before 2014 is never walked, and a walk before 2014 lists no
+// movement, only what the deposits hold; a lot without movements gives the
+// title and a total of 0.
+TEST_F(TracciaLottoAcq, NothingBefore2014AndALotWithoutMovementsTotalsZero)
 {
     const std::vector<RigaTraccia> vuoto{{Posto::Titolo, QStringLiteral("MALTO Malto Pils Lotto: M9")},
                                          {Posto::SoloFile, QStringLiteral(" ")},
                                          {Posto::Intestazione, QStringLiteral(" TOTALE giacenza: 0  al 15/06/2026 10:30:00")}};
     EXPECT_EQ(dati::TRACCIA_LOTTO_ACQ(articoloMalto(), QStringLiteral("M9"), 2026, ADESSO), vuoto);
-    std::vector<RigaTraccia> prima = vuoto;
-    prima[0].testo = QStringLiteral("MALTO Malto Pils Lotto: M1");
-    EXPECT_EQ(dati::TRACCIA_LOTTO_ACQ(articoloMalto(), QStringLiteral("M1"), 2014, ADESSO), prima);
+    const std::vector<RigaTraccia> prima{
+        {Posto::Titolo, QStringLiteral("MALTO Malto Pils Lotto: M1")},
+        {Posto::SoloFile, QStringLiteral(" ")},
+        {Posto::Intestazione, QStringLiteral("SPACCIO AZIENDALE Giacenze: 20")},
+        {Posto::Intestazione, QStringLiteral("MAGAZZINO PRINCIPALE Giacenze: 60")},
+        {Posto::Intestazione, QStringLiteral(" TOTALE giacenza: 80  al 15/06/2026 10:30:00")}};
+    const std::vector<RigaTraccia> righe = dati::TRACCIA_LOTTO_ACQ(articoloMalto(), QStringLiteral("M1"), 2013, ADESSO);
+    EXPECT_EQ(righe, prima) << testo(righe);
+}
+
+// Every journal kept is read, from 2014; a deposit that holds the lot counts
+// in the total, with its stock line, even when it moved the lot in no year read.
+TEST_F(TracciaLottoAcq, TheTotalCountsEveryDepositHoldingTheLot)
+{
+    const struct {
+        const char* lotto;
+        std::vector<RigaTraccia> righe;
+    } casi[] = {
+        {"M3",
+         {{Posto::Intestazione, QStringLiteral("Carico in MAGAZZINO PRINCIPALE")},
+          {Posto::Voce, QStringLiteral("02/06/2014 quantità: 40 Fattura n. 9 del 2014")},
+          {Posto::Voce, QStringLiteral(" ")},
+          {Posto::Intestazione, QStringLiteral("MAGAZZINO PRINCIPALE Giacenze: 40")},
+          {Posto::Intestazione, QStringLiteral(" TOTALE giacenza: 40  al 15/06/2026 10:30:00")}}},
+        {"M4",
+         {{Posto::Intestazione, QStringLiteral("DEPOSITO NORD Giacenze: 15")},
+          {Posto::Intestazione, QStringLiteral(" TOTALE giacenza: 15  al 15/06/2026 10:30:00")}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.lotto);
+        std::vector<RigaTraccia> attese{
+            {Posto::Titolo, QStringLiteral("MALTO Malto Pils Lotto: ") + QLatin1String(c.lotto)},
+            {Posto::SoloFile, QStringLiteral(" ")}};
+        attese.insert(attese.end(), c.righe.begin(), c.righe.end());
+        const std::vector<RigaTraccia> righe =
+            dati::TRACCIA_LOTTO_ACQ(articoloMalto(), QLatin1String(c.lotto), 2026, ADESSO);
+        EXPECT_EQ(righe, attese) << testo(righe);
+    }
 }
 
 // Every journal of every deposit is read once for both directions, and a
@@ -198,8 +246,9 @@ TEST_F(TracciaLottoAcq, NothingBefore2015AndALotWithoutMovementsTotalsZero)
 TEST_F(TracciaLottoAcq, EachFileIsReadOnce)
 {
     qint64 massimo = 0;
-    for (const std::int32_t deposito : {CODICE_DEPOSITO::PRINCIPALE, CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::ORDINI}) {
-        for (const int anno : {2024, 2025})
+    for (const std::int32_t deposito :
+         {CODICE_DEPOSITO::PRINCIPALE, CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::ORDINI, NORD}) {
+        for (const int anno : {2014, 2024, 2025})
             massimo += QFileInfo(FILE_MOVIMENTI(QString::number(anno), deposito)).size();
         massimo += QFileInfo(FILE_GIACENZE(deposito)).size();
     }
