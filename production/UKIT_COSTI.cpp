@@ -234,7 +234,7 @@ void ImpostazioniCosti::conta(const REC_DETTAGLIO& riga)
     }
 }
 
-REC_ARTICOLO* MaterieCosto::unisci(const REC_ARTICOLO& movimento, bool nuovo)
+REC_ARTICOLO* MaterieCosto::unisci(const REC_ARTICOLO& movimento)
 {
     for (REC_ARTICOLO& r : m_righe) {
         if (equalTrimmed(r.CODICE, movimento.CODICE) && equalTrimmed(r.LOTTO, movimento.LOTTO)) {
@@ -242,8 +242,6 @@ REC_ARTICOLO* MaterieCosto::unisci(const REC_ARTICOLO& movimento, bool nuovo)
             return nullptr;
         }
     }
-    if (!nuovo)
-        return nullptr;
     REC_ARTICOLO r = movimento;
     r.DATA = 0;
     r.VALORE1 = 0;

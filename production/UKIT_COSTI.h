@@ -152,9 +152,8 @@ struct ImpostazioniCosti {
 class MaterieCosto {
 public:
     // Adds the movement's quantity to the record of its code and lot; without
-    // one, appends it (prices cleared) unless `nuovo` is false.
-    // Returns the record appended, or nullptr.
-    REC_ARTICOLO* unisci(const REC_ARTICOLO& movimento, bool nuovo = true);
+    // one, appends it (prices cleared). Returns the record appended, or nullptr.
+    REC_ARTICOLO* unisci(const REC_ARTICOLO& movimento);
 
     // A purchase line of the code dated `data`: prices every record of its code
     // not fixed and not priced by a later document, in order, until one of its

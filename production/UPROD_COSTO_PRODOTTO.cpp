@@ -97,7 +97,6 @@ ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico)
     const QString annoCarico = ANNO_DI(carico.DATA);
     PER_OGNI_MOVIMENTO_DELLA_COTTA(carico.NUMERO, carico.ANNO, p.carichi, [&](const REC_ARTICOLO& m) {
         MaterieCosto* elenco = nullptr;
-        bool nuovo = true;
         switch (m.TIPO_MOVIMENTO) {
         case TIPO_MOVIMENTO::COTTA:
         case TIPO_MOVIMENTO::AGGIUNTA_COTTA:
@@ -108,14 +107,16 @@ ProdottoDaCostare PREPARA_COSTO_PRODOTTO(const REC_ARTICOLO& carico)
             p.ultimoCondizionamento = m.DATA;
             break;
         case TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI:
-            // the lines of the chosen load stand in its journal, with its id as owner
+            // the lines of the chosen load stand in its journal, with its id as
+            // owner; another load's materials are that product's, even of the same lot
+            if (m.ID_RIFERIMENTO != carico.ID || ANNO_DI(m.DATA) != annoCarico)
+                return;
             elenco = &p.imballaggi;
-            nuovo = m.ID_RIFERIMENTO == carico.ID && ANNO_DI(m.DATA) == annoCarico;
             break;
         default:
             return;
         }
-        if (elenco->unisci(m, nuovo))
+        if (elenco->unisci(m))
             nuovi.push_back({elenco, elenco->righe().size() - 1});
     });
     std::vector<std::string_view> codici;

@@ -27,9 +27,9 @@ namespace dati {
 QStringList ELENCA_CONDIZIONAMENTI(int anno);
 
 // A conditioning load made ready for its cost: the brew's raw materials and
-// additions, the conditioning materials of the load (and those of the brew's
-// other loads that share their code and lot), the products conditioned from
-// the brew (QUANTITA pieces, SCADENZA unit volume, DATA Plato), and the date of
+// additions, the conditioning materials of the load alone, the products
+// conditioned from the brew (QUANTITA pieces, SCADENZA unit volume, DATA
+// Plato), and the date of
 // the brew's last conditioning load; and the manual loads of the journals read
 // for them, which the cost reads no more.
 struct ProdottoDaCostare {

@@ -686,7 +686,7 @@ QStringList costoProdotto(const char* prodotto, const QString& dal)
 
 // Two products of brew 5: the raw materials spread over both products' litres
 // (G = 300 x 0,33 + 100 x 0,75 = 174), I, L and the Plato the chosen product's;
-// the caps of the other load add to the chosen load's, its bottles start no row.
+// the caps and bottles of the other load are not the chosen product's.
 TEST_F(CostiCotta, EveryLetterOfTheProductCostMatchesTheHandComputation)
 {
     const auto impostazioni = folderSnapshot(CARTELLA_DATI_GEN);
@@ -707,17 +707,54 @@ TEST_F(CostiCotta, EveryLetterOfTheProductCostMatchesTheHandComputation)
             QStringLiteral(" - I) Numero totale dei pezzi condizionati del prodotto: BIONDA33, lotto: C5: n. 300"),
             QStringLiteral(" - L) Volume unitario del prodotto: BIONDA33, lotto: C5: 0,33 Lt"),
             QStringLiteral("Costi per condizionamento, etichettatura ed imballaggi del prodotto: BIONDA33, lotto: C5"),
-            QStringLiteral("(€ 0,05 x KG 400) - TAPPO Tappo corona"),
+            QStringLiteral("(€ 0,05 x KG 300) - TAPPO Tappo corona"),
             QStringLiteral("(€ 0,1 x KG 300) - ETICHETTA Etichetta bionda"),
-            QStringLiteral(" - M) Costo complessivo del condizionamento: 50,00 €"),
+            QStringLiteral(" - M) Costo complessivo del condizionamento: 45,00 €"),
             QStringLiteral(" - N) Costo condizionamento, etichettatura e imballaggio per ogni unità (M / I)= "
-                           "0,17 €"),
+                           "0,15 €"),
             QStringLiteral(" - O) Accisa per ogni unità: (2,500€ x (L / 100 x °Pl 12,0)= 0,10 €"),
-            // (0,5 + 385,5 / 174) x 0,33 + 50 / 300 + 0,099 = 1,16179
+            // (0,5 + 385,5 / 174) x 0,33 + 45 / 300 + 0,099 = 1,14512
             QStringLiteral("TOTALE COSTI per la produzione di ogni unità dell'articolo: BIONDA33 Lotto: C5 "
-                           "[(E + H) x L + N + O]= 1,16 €")};
+                           "[(E + H) x L + N + O]= 1,15 €")};
     EXPECT_EQ(costoProdotto("BIONDA33", QStringLiteral("01/03/2026")), attese);
     EXPECT_EQ(folderSnapshot(CARTELLA_DATI_GEN), impostazioni) << "the settings are only read";
+}
+
+// Two conditionings of one brew that used caps of the same lot: each product is
+// charged with its own conditioning's caps alone, whichever load came first.
+TEST_F(CostiCotta, AProductTakesOnlyTheMaterialsOfItsOwnConditioning)
+{
+    using namespace TIPO_MOVIMENTO;
+    const auto del = [](std::int32_t carico) { return [carico](REC_ARTICOLO& r) { r.ID_RIFERIMENTO = carico; }; };
+    scriviGiornale(QStringLiteral("2026"),
+                   {movimento(20, CONDIZIONAMENTO, 5, 2026, "BIONDA33", "C5", 600, giorno(2026, 3, 25)),
+                    movimento(21, CONDIZIONAMENTO_MATERIALI, 5, 2026, "TAPPO", "T1", 600, giorno(2026, 3, 25), del(20)),
+                    movimento(22, CONDIZIONAMENTO_MATERIALI, 5, 2026, "ETICHETTA", "E1", 600, giorno(2026, 3, 25),
+                              del(20)),
+                    movimento(30, CONDIZIONAMENTO, 5, 2026, "BIONDA75", "C5", 10, giorno(2026, 3, 30)),
+                    movimento(31, CONDIZIONAMENTO_MATERIALI, 5, 2026, "TAPPO", "T1", 10, giorno(2026, 3, 30), del(30))});
+    // the labels' own lot, bought in the period
+    scriviRegistro(2026, 12, {{documentoDel(1, giorno(2026, 3, 6)), {acquisto(1, 1, "ETICHETTA", "E1", 1000, 0.02)}}});
+    const QString intestazione = QStringLiteral("Costi per condizionamento, etichettatura ed imballaggi del prodotto: ");
+    const struct {
+        const char* prodotto;
+        QStringList materiali;
+    } casi[] = {
+        {"BIONDA33",
+         {QStringLiteral("(€ 0,05 x KG 600) - TAPPO Tappo corona"),
+          QStringLiteral("(€ 0,02 x KG 600) - ETICHETTA Etichetta bionda"),
+          QStringLiteral(" - M) Costo complessivo del condizionamento: 42,00 €")}},
+        {"BIONDA75",
+         {QStringLiteral("(€ 0,05 x KG 10) - TAPPO Tappo corona"),
+          QStringLiteral(" - M) Costo complessivo del condizionamento: 0,50 €")}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prodotto);
+        const QStringList righe = costoProdotto(c.prodotto, QStringLiteral("01/03/2026"));
+        const qsizetype inizio = righe.indexOf(intestazione + QLatin1String(c.prodotto) + QStringLiteral(", lotto: C5"));
+        ASSERT_GE(inizio, 0) << righe.join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(righe.mid(inizio + 1, c.materiali.size()), c.materiali) << righe.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 // A brew whose only product has no unit volume: G is 0 and the report stops after it.
