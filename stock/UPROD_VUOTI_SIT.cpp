@@ -42,6 +42,26 @@ ChiaveSituazione chiaveSituazione(std::string_view codice, std::int32_t cliente,
     return {std::string(codice), filtro.cliente ? 0 : cliente};
 }
 
+// The row a return makes: the return with the description of its empty, of the
+// first returnable article of its code, else of the empties table.
+REC_ARTICOLO rigaDelReso(const REC_ARTICOLO& reso, const std::vector<REC_ARTICOLO>& articoli)
+{
+    REC_ARTICOLO riga = reso;
+    const std::string_view codice = reso.CODICE.trimmedBytes();
+    const auto articolo = std::find_if(articoli.begin(), articoli.end(),
+                                       [&](const REC_ARTICOLO& a) { return a.LOTTO.trimmedBytes() == codice; });
+    if (articolo != articoli.end())
+        riga.DESCRIZIONE = articolo->DESCRIZIONE;
+    else if (const std::optional<REC_TABELLA> vuoto = CERCA_VUOTO(reso.CODICE.text().trimmed()))
+        riga.DESCRIZIONE = vuoto->STR240.text();
+    else
+        riga.DESCRIZIONE = QString();
+    riga.DATA = 0;
+    riga.VALORE1 = 0;
+    dati::RIEMPI(riga);
+    return riga;
+}
+
 QString numeroSituazione(double valore)
 {
     return numeri::FORMATTA_NUMERO(0, 0, valore);
@@ -73,12 +93,14 @@ std::vector<REC_ARTICOLO> SITUAZIONE_VUOTI(const std::vector<REC_ARTICOLO>& arti
             }
             righe[trovata->second].DATA += u.quantita;
         },
-        // A year's returns come after its registers: a return counts under the
-        // row its code and customer have by then, and is left out without one.
+        // A return counts whenever the empties went out: before the period, or
+        // later in it than the return's year.
         [&](const REC_ARTICOLO& reso) {
-            const auto riga = perChiave.find(chiaveSituazione(reso.CODICE.trimmedBytes(), reso.ID_RIFERIMENTO, filtro));
-            if (riga != perChiave.end())
-                righe[riga->second].VALORE1 += reso.QUANTITA;
+            const auto [trovata, nuova] = perChiave.emplace(
+                chiaveSituazione(reso.CODICE.trimmedBytes(), reso.ID_RIFERIMENTO, filtro), righe.size());
+            if (nuova)
+                righe.push_back(rigaDelReso(reso, articoli));
+            righe[trovata->second].VALORE1 += reso.QUANTITA;
         });
 
     // each row before the first of a greater code: the rows of a code keep their order

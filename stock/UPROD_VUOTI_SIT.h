@@ -33,8 +33,11 @@ namespace dati {
 // (CREA_CODIFICHE_VUOTI) of the first line that made it, with CODICE the empties
 // code, ID_RIFERIMENTO and TIPO_BIRRA the customer and his name on that
 // document (50 characters), DATA the empties that went out and VALORE1 those
-// returned. A return counts under the row of its code and customer when the
-// period sent him empties of that code; one that finds no such row is left out.
+// returned. Every return of the period counts under the row of its code and
+// customer: one of a code the period has not sent him (or not yet) makes the
+// row, a copy of the return with his name as the return keeps it and the
+// description of the empty (of the first returnable article of that code, else
+// of the empties table), so the balance counts what the movement search lists.
 std::vector<REC_ARTICOLO> SITUAZIONE_VUOTI(const std::vector<REC_ARTICOLO>& articoli, const FiltroVuoti& filtro);
 
 // The rows the balance shows: all of them, or without those whose outgoing and

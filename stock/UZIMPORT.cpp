@@ -3,12 +3,16 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
+#include "stock/UKIT_MOVIMENTI.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDate>
 #include <QPushButton>
 #include <QStringList>
 #include <QVBoxLayout>
@@ -41,14 +45,20 @@ constexpr std::array<double REC_QUERZAL::*, 9> NUMERI_ARTICOLO = {
     &REC_QUERZAL::PREZZO,       &REC_QUERZAL::PERC_DEDUCIBILE, &REC_QUERZAL::CONTO_VENDITE};
 constexpr std::array<double REC_QUERZAL::*, 2> NUMERI_LOTTO = {&REC_QUERZAL::QUANTITA, &REC_QUERZAL::SCADENZA};
 
-bool recordSano(const REC_QUERZAL& r, dati::RuoloQuerzal ruolo)
+bool numeriFiniti(const REC_QUERZAL& r, dati::RuoloQuerzal ruolo)
 {
-    if (r.CODICE.trimmedBytes().empty())
-        return false;
     const auto finito = [&](double REC_QUERZAL::*n) { return std::isfinite(r.*n); };
     return ruolo == dati::RuoloQuerzal::Articoli ? std::all_of(NUMERI_ARTICOLO.begin(), NUMERI_ARTICOLO.end(), finito)
                                                  : std::all_of(NUMERI_LOTTO.begin(), NUMERI_LOTTO.end(), finito);
 }
+
+// The measures of a legacy lot the import takes: a quantity beyond them is a
+// damaged record, and an expiry a day of the years the program keeps.
+constexpr double QUANTITA_MASSIMA = 1e9;
+const double PRIMO_GIORNO = files::dayCountFromDate(QDate(2001, 1, 1));
+const double DOPO_L_ULTIMO = files::dayCountFromDate(QDate(2038, 1, 1));
+// A stock file's lot holds stock beyond this.
+constexpr double GIACENZA_NULLA = 9e-5;
 
 template <std::size_t N, std::size_t M>
 void copia(ShortString<N>& verso, const ShortString<M>& da)
@@ -116,27 +126,6 @@ struct OrdineCodifiche {
     }
     static std::string chiave(std::string_view codice) { return std::string(codice); }
     static std::string chiave(const REC_ARTICOLO& r) { return chiave(r.CODICE.trimmedBytes()); }
-};
-
-// The order of a stock file: by trimmed code, then expiry; a lot is found by its
-// trimmed code and lot.
-struct OrdineGiacenze {
-    static int confronta(const REC_ARTICOLO& esistente, const REC_ARTICOLO& nuovo)
-    {
-        return esistente.CODICE.trimmedBytes().compare(nuovo.CODICE.trimmedBytes());
-    }
-    static bool dopo(const REC_ARTICOLO& esistente, const REC_ARTICOLO& nuovo)
-    {
-        return dati::LOTTO_DOPO(esistente, nuovo);
-    }
-    static std::string chiave(std::string_view codice, std::string_view lotto)
-    {
-        std::string k(codice);
-        k += '\0';
-        k += lotto;
-        return k;
-    }
-    static std::string chiave(const REC_ARTICOLO& r) { return chiave(r.CODICE.trimmedBytes(), r.LOTTO.trimmedBytes()); }
 };
 
 // The records of a data file read once, with new records inserted one after the
@@ -224,15 +213,19 @@ private:
 };
 
 using Codifiche = FileOrdinato<OrdineCodifiche>;
-using Giacenze = FileOrdinato<OrdineGiacenze>;
 
-// A data file the import writes into, which must be there already, read once in
-// the unit.
-template <class Ordine>
-FileOrdinato<Ordine> leggiEsistente(files::RecordFile<REC_ARTICOLO>& f)
+// A data file the import writes into must be there already.
+void deveEsistere(const files::RecordFile<REC_ARTICOLO>& f)
 {
     if (!f.exists())
         throw files::FileError(f.path(), QStringLiteral("open"), ENOENT);
+}
+
+// A data file the import writes into, read once in the unit.
+template <class Ordine>
+FileOrdinato<Ordine> leggiEsistente(files::RecordFile<REC_ARTICOLO>& f)
+{
+    deveEsistere(f);
     const auto tutti = f.view();
     std::vector<REC_ARTICOLO> record;
     record.reserve(tutti.size());
@@ -254,35 +247,122 @@ std::vector<REC_DETTAGLIO> aggiungiArticoli(Codifiche& articoli, const dati::Fil
     return righe;
 }
 
-// Each legacy lot of a quantity above 0 sets the quantity of the lot of its code
-// and lot, or becomes a new lot made from its article. Returns how many were left
-// out because their code is no article.
-int impostaLotti(Giacenze& lotti, const Codifiche& articoli, const dati::FileQuerzal& legacy)
+// The key of a lot: its trimmed code and lot.
+std::string chiaveLotto(std::string_view codice, std::string_view lotto)
 {
-    int senzaArticolo = 0;
-    for (const REC_QUERZAL& q : legacy.record) {
-        if (!(q.QUANTITA > 0))
-            continue;
-        if (REC_ARTICOLO* esistente = lotti.cerca(OrdineGiacenze::chiave(q.CODICE.trimmedBytes(), q.LOTTO.trimmedBytes()))) {
-            // replaced, not added: a second run sets it again
-            esistente->QUANTITA = q.QUANTITA;
-            lotti.cambiato();
-            continue;
+    std::string k(codice);
+    k += '\0';
+    k += lotto;
+    return k;
+}
+
+// The loads of the legacy lots of a quantity above 0, dated `data`, one per code
+// and lot in the order they first come: the quantity of the last legacy record
+// of that code and lot, the rest as the first made it. A lot of the stock file
+// (`lotti`, by key) gives its own fields and expiry, which the load keeps; else
+// the article of the code gives its fields, with the legacy expiry; a lot of a
+// code that is neither is counted in `senzaArticolo` of its file.
+std::vector<REC_ARTICOLO> carichi(const std::vector<dati::FileQuerzal>& legacy, const Codifiche& articoli,
+                                  const std::unordered_map<std::string, REC_ARTICOLO>& lotti, double data,
+                                  std::vector<int>& senzaArticolo)
+{
+    std::vector<REC_ARTICOLO> movimenti;
+    std::unordered_map<std::string, std::size_t> perLotto;
+    senzaArticolo.assign(legacy.size(), 0);
+    for (std::size_t file = 0; file < legacy.size(); ++file) {
+        for (const REC_QUERZAL& q : legacy[file].record) {
+            if (!(q.QUANTITA > 0))
+                continue;
+            const std::string chiave = chiaveLotto(q.CODICE.trimmedBytes(), q.LOTTO.trimmedBytes());
+            if (const auto gia = perLotto.find(chiave); gia != perLotto.end()) {
+                // set again, not added: as the legacy program held it
+                movimenti[gia->second].QUANTITA = q.QUANTITA;
+                continue;
+            }
+            const auto lotto = lotti.find(chiave);
+            const REC_ARTICOLO* origine = lotto != lotti.end() ? &lotto->second : nullptr;
+            if (!origine)
+                origine = articoli.cerca(OrdineCodifiche::chiave(q.CODICE.trimmedBytes()));
+            if (!origine) {
+                ++senzaArticolo[file];
+                continue;
+            }
+            REC_ARTICOLO m;
+            AZZERA_RECORD(m);
+            m.TIPO_ARTICOLO = origine->TIPO_ARTICOLO;
+            m.QUANTITA = q.QUANTITA;
+            m.SCADENZA = lotto != lotti.end() ? lotto->second.SCADENZA : q.SCADENZA;
+            m.DATA = data;
+            m.TIPO_MOVIMENTO = TIPO_MOVIMENTO::MANUALE;
+            m.CODICE.setBytes(origine->CODICE.trimmedBytes());
+            m.TIPO_BIRRA = origine->TIPO_BIRRA;
+            m.DESCRIZIONE.setText(dati::NOTA_CARICO_QUERZAL());
+            m.EAN13.setText(DIREZIONE(TIPO_CARICO::CARICO));
+            m.LOTTO.setBytes(q.LOTTO.trimmedBytes());
+            m.UNITA_MISURA = origine->UNITA_MISURA;
+            RIEMPI_SPAZI(m);
+            perLotto.emplace(chiave, movimenti.size());
+            movimenti.push_back(m);
         }
-        const REC_ARTICOLO* a = articoli.cerca(OrdineCodifiche::chiave(q.CODICE.trimmedBytes()));
-        if (!a) {
-            ++senzaArticolo;
-            continue;
-        }
-        REC_ARTICOLO lotto = dati::trimmed(*a);
-        lotto.ID_RIFERIMENTO = 0;
-        lotto.QUANTITA = q.QUANTITA;
-        lotto.SCADENZA = q.SCADENZA;
-        copia(lotto.LOTTO, q.LOTTO);
-        RIEMPI_SPAZI(lotto);
-        lotti.inserisci(lotto);
     }
-    return senzaArticolo;
+    return movimenti;
+}
+
+// "LOTTI_MP.DAT, record 3 (MALTO lotto M1): " and what is wrong with it.
+QString lottoDifettoso(const QString& file, int numero, const REC_QUERZAL& q, const QString& difetto)
+{
+    return QStringLiteral("%1, record %2 (%3 lotto %4): %5")
+        .arg(file)
+        .arg(numero)
+        .arg(q.CODICE.text().trimmed(), q.LOTTO.text().trimmed(), difetto);
+}
+
+// The legacy lots out of measure, in file order, each named with its record: a
+// quantity that is not finite or beyond QUANTITA_MASSIMA, or, in a lot the import
+// takes, an expiry that is not a day of 2001-2037.
+QStringList lottiFuoriMisura(const dati::FileQuerzal& f)
+{
+    std::vector<std::pair<int, QString>> difetti;
+    const auto esamina = [&](int numero, const REC_QUERZAL& q) {
+        QString difetto;
+        if (!std::isfinite(q.QUANTITA))
+            difetto = QStringLiteral("quantità non valida");
+        else if (std::fabs(q.QUANTITA) > QUANTITA_MASSIMA)
+            difetto = QStringLiteral("quantità oltre 1.000.000.000");
+        else if (q.QUANTITA > 0 && !std::isfinite(q.SCADENZA))
+            difetto = QStringLiteral("scadenza non valida");
+        else if (q.QUANTITA > 0 && !(q.SCADENZA >= PRIMO_GIORNO && q.SCADENZA < DOPO_L_ULTIMO))
+            difetto = QStringLiteral("scadenza fuori dagli anni dal 2001 al 2037");
+        if (!difetto.isEmpty())
+            difetti.emplace_back(numero, lottoDifettoso(f.nome, numero, q, difetto));
+    };
+    for (std::size_t i = 0; i < f.record.size(); ++i)
+        esamina(f.numeri[i], f.record[i]);
+    for (const auto& [numero, q] : f.nonFiniti)
+        esamina(numero, q);
+    std::stable_sort(difetti.begin(), difetti.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QStringList righe;
+    for (const auto& d : difetti)
+        righe << d.second;
+    return righe;
+}
+
+QString rifiutoFuoriMisura(const QStringList& difetti)
+{
+    return QStringLiteral("Importazione non eseguita: nessun dato è stato importato. "
+                          "Lotti da correggere nella cartella %1:\n")
+               .arg(CARTELLA_QUERZAL())
+        + difetti.join(QLatin1Char('\n'));
+}
+
+QString rifiutoGiacenze(const REC_ARTICOLO& lotto)
+{
+    return QStringLiteral("Importazione non eseguita: il magazzino principale ha già delle giacenze "
+                          "(%1 lotto %2: %3). L'importazione da QUERZAL si fa una volta sola, "
+                          "in un magazzino senza giacenze.")
+        .arg(lotto.CODICE.text().trimmed(), lotto.LOTTO.text().trimmed(),
+             numeri::FORMATTA_NUMERO(0, 0, lotto.QUANTITA));
 }
 
 QString numero(int n, const char* uno, const char* molti)
@@ -347,28 +427,67 @@ FileQuerzal LEGGI_QUERZAL(const QString& nome, RuoloQuerzal ruolo)
         REC_QUERZAL r;
         std::memcpy(&r, byte.data() + i * sizeof r, sizeof r);
         forEachText(r, [](auto& testo) { testo.L = static_cast<std::uint8_t>(testo.length()); });
-        if (zimport::recordSano(r, ruolo))
-            out.record.push_back(r);
-        else
+        const int numero = static_cast<int>(i + 1);
+        if (r.CODICE.trimmedBytes().empty()) {
             ++out.rifiutati;
+        } else if (!zimport::numeriFiniti(r, ruolo)) {
+            ++out.rifiutati;
+            out.nonFiniti.emplace_back(numero, r);
+        } else {
+            out.record.push_back(r);
+            out.numeri.push_back(numero);
+        }
     }
     return out;
 }
 
-std::vector<EsclusiQuerzal> IMPORTA_QUERZAL(const std::function<void(const QString& fase)>& fase)
+QString NOTA_CARICO_QUERZAL()
 {
+    return QStringLiteral("IMPORTAZIONE DA QUERZAL");
+}
+
+EsitoQuerzal IMPORTA_QUERZAL(double data, const std::function<void(const QString& fase)>& fase)
+{
+    if (!ANNO_GESTITO(data))
+        return {MESSAGGIO_ANNO_NON_GESTITO(data), {}};
     // The legacy files are only read: once, before the unit.
     const FileQuerzal articoliQuerzal = LEGGI_QUERZAL(zimport::FILE_ARTICOLI, RuoloQuerzal::Articoli);
     std::vector<FileQuerzal> lottiQuerzal;
-    for (const QString& nome : zimport::FILE_LOTTI)
+    QStringList fuoriMisura;
+    for (const QString& nome : zimport::FILE_LOTTI) {
         lottiQuerzal.push_back(LEGGI_QUERZAL(nome, RuoloQuerzal::Lotti));
+        fuoriMisura << zimport::lottiFuoriMisura(lottiQuerzal.back());
+    }
+    if (!fuoriMisura.isEmpty())
+        return {zimport::rifiutoFuoriMisura(fuoriMisura), {}};
 
     const QString percorsoCodifiche = FILE_CODIFICHE();
     const QString percorsoGiacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    const QString percorsoGiornale = FILE_MOVIMENTI(ANNO_DI(data), CODICE_DEPOSITO::PRINCIPALE);
     std::vector<int> senzaArticolo;
+    QString rifiuto;
     ESEGUI_IN_UNITA(QStringLiteral("IMPORTAZIONE DA QUERZAL"), [&] {
         BloccoFile bloccoCodifiche(percorsoCodifiche);
         BloccoFile bloccoGiacenze(percorsoGiacenze);
+        BloccoFile bloccoGiornale(percorsoGiornale);
+        rifiuto.clear();
+
+        // The lots of the stock file, read under its lock: a second import would
+        // put the stock the deposit moved since back to the legacy figures.
+        files::RecordFile<REC_ARTICOLO> giacenze(percorsoGiacenze, files::RecordFileBase::IfMissing::ReadEmpty);
+        zimport::deveEsistere(giacenze);
+        std::unordered_map<std::string, REC_ARTICOLO> lotti;
+        {
+            const auto tutti = giacenze.view();
+            for (std::size_t i = 0; i < tutti.size(); ++i) {
+                const REC_ARTICOLO lotto = tutti[i];
+                if (std::fabs(lotto.QUANTITA) > zimport::GIACENZA_NULLA) {
+                    rifiuto = zimport::rifiutoGiacenze(lotto);
+                    return;
+                }
+                lotti.emplace(zimport::chiaveLotto(lotto.CODICE.trimmedBytes(), lotto.LOTTO.trimmedBytes()), lotto);
+            }
+        }
 
         if (fase)
             fase(QStringLiteral("CODIFICHE"));
@@ -382,24 +501,23 @@ std::vector<EsclusiQuerzal> IMPORTA_QUERZAL(const std::function<void(const QStri
 
         if (fase)
             fase(QStringLiteral("GIACENZE"));
-        files::RecordFile<REC_ARTICOLO> giacenze(percorsoGiacenze, files::RecordFileBase::IfMissing::ReadEmpty);
-        auto lotti = zimport::leggiEsistente<zimport::OrdineGiacenze>(giacenze);
-        senzaArticolo.clear();
-        for (const FileQuerzal& legacy : lottiQuerzal)
-            senzaArticolo.push_back(zimport::impostaLotti(lotti, articoli, legacy));
-        if (const auto tutti = lotti.daScrivere())
-            giacenze.replaceAll(*tutti);
+        // Each lot as the manual load of its quantity: the journals then give the
+        // stock the stock file holds.
+        for (const REC_ARTICOLO& carico : zimport::carichi(lottiQuerzal, articoli, lotti, data, senzaArticolo))
+            SALVA_MOVIMENTO_MANUALE(CODICE_DEPOSITO::PRINCIPALE, carico, std::nullopt);
     });
+    if (!rifiuto.isEmpty())
+        return {rifiuto, {}};
 
-    std::vector<EsclusiQuerzal> esclusi;
+    EsitoQuerzal esito;
     const auto annota = [&](const FileQuerzal& f, int lottiSenzaArticolo) {
         if (f.rifiutati > 0 || f.troncato || lottiSenzaArticolo > 0)
-            esclusi.push_back({f.nome, f.rifiutati, f.troncato, lottiSenzaArticolo});
+            esito.esclusi.push_back({f.nome, f.rifiutati, f.troncato, lottiSenzaArticolo});
     };
     annota(articoliQuerzal, 0);
     for (std::size_t file = 0; file < lottiQuerzal.size(); ++file)
         annota(lottiQuerzal[file], senzaArticolo[file]);
-    return esclusi;
+    return esito;
 }
 
 } // namespace dati
@@ -418,16 +536,19 @@ void TFZIMPORT::FormShow()
 
 void TFZIMPORT::BCONFClick()
 {
-    std::vector<dati::EsclusiQuerzal> esclusi;
+    dati::EsitoQuerzal esito;
     const bool importato = OPERAZIONE_PROTETTA([&] {
-        esclusi = dati::IMPORTA_QUERZAL([this](const QString& fase) { setWindowTitle(fase); });
+        esito = dati::IMPORTA_QUERZAL(files::dayCountFromDate(QDate::currentDate()),
+                                      [this](const QString& fase) { setWindowTitle(fase); });
     });
-    if (!importato) {
-        // nothing was written: the import can be tried again
+    if (!importato || !esito.rifiuto.isEmpty()) {
+        // nothing was written: the form stays for another try
         setWindowTitle(zimport::TITOLO);
+        if (!esito.rifiuto.isEmpty())
+            ui::information(esito.rifiuto);
         return;
     }
-    const QString testo = zimport::resoconto(esclusi);
+    const QString testo = zimport::resoconto(esito.esclusi);
     if (!testo.isEmpty())
         ui::information(testo);
     accept();

@@ -2,11 +2,14 @@
 
 // The one-off import of the legacy stock program QUERZAL: its articles and stock
 // lots, read from the files of "OLDMAGAZZINO" under the start folder, go into the
-// article file (each new article with its default line) and into the main
-// warehouse's stock file, all in one unit of work. The legacy bytes are not
-// trusted: a text is held to its field's capacity, a record with a number that is
-// not finite or without a code is refused, a partial record at the end of a file
-// is not read, and the user is told what was left out.
+// article file (each new article with its default line) and, each lot as a load
+// of the import's day, into the main warehouse's journal and stock file, all in
+// one unit of work. It runs once: a main warehouse that holds stock refuses it.
+// The legacy bytes are not trusted: a text is held to its field's capacity, a
+// record with a number that is not finite or without a code is refused, a partial
+// record at the end of a file is not read, and the user is told what was left
+// out; a lot whose quantity or expiry is out of measure refuses the whole import,
+// named with its record.
 
 #include "core/URECORD.h"
 #include "platform/ui/Form.h"
@@ -15,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class QPushButton;
@@ -102,10 +106,14 @@ namespace dati {
 enum class RuoloQuerzal { Articoli, Lotti };
 
 // A legacy file as read: its sound records in file order, and what was refused.
+// Records are numbered from 1 in the file, the refused ones counted.
 struct FileQuerzal {
     QString nome;                    // the file's name, as the user is told it
     std::vector<REC_QUERZAL> record; // every text's length held to its capacity
+    std::vector<int> numeri;         // the number of each record kept
     int rifiutati = 0;               // without a code, or with a number read that is not finite
+    // The records with a code refused for a number that is not finite, with their numbers.
+    std::vector<std::pair<int, REC_QUERZAL>> nonFiniti;
     bool troncato = false;           // a partial record at its end, not read
 };
 
@@ -123,16 +131,30 @@ struct EsclusiQuerzal {
     int lottiSenzaArticolo = 0; // lots whose code is no article
 };
 
+// What the import did: refused, or what it left out.
+struct EsitoQuerzal {
+    QString rifiuto;                     // why nothing was imported; empty when it ran
+    std::vector<EsclusiQuerzal> esclusi; // the files that had something left out, in the order read
+};
+
+// The note of the loads the import writes.
+QString NOTA_CARICO_QUERZAL();
+
 // Imports the legacy articles, then the legacy lots, as one unit of work under
-// the locks of "CODIFICHE.TAB" and "GIACENZE.DAT": a new article (a code not yet
-// in the article file) is inserted in code order with the next id and its default
-// line; a lot of quantity above 0 sets the quantity of the lot of its code and lot,
-// or becomes a new lot made from its article, in code and expiry order. Each file
-// is read once and written once. `fase` is told "CODIFICHE", then "GIACENZE".
-// Throws files::FileError, with nothing written, when a file fails or when the
-// article or the stock file is missing. Returns the files that had something
-// left out, in the order read.
-std::vector<EsclusiQuerzal> IMPORTA_QUERZAL(const std::function<void(const QString& fase)>& fase = {});
+// the locks of "CODIFICHE.TAB", "GIACENZE.DAT" and the journal of `data`'s year:
+// a new article (a code not yet in the article file) is inserted in code order
+// with the next id and its default line; the legacy lots of quantity above 0 are
+// loaded as a manual load is (SALVA_MOVIMENTO_MANUALE), dated `data`, one load
+// per code and lot: the quantity of the last legacy record of that code and lot,
+// into the lot of the stock file (keeping its expiry) or a new lot made from the
+// article, in code and expiry order; a lot of a code that is neither is left out.
+// Refused, with nothing written: a year of `data` outside 2001-2037; a lot of
+// the legacy files whose quantity is not finite or beyond 1e9 in absolute value,
+// or, imported, whose expiry is not a day of 2001-2037; a main warehouse with a
+// lot whose quantity is beyond 9e-5 in absolute value. `fase` is told
+// "CODIFICHE", then "GIACENZE". Throws files::FileError, with nothing written,
+// when a file fails or when the article or the stock file is missing.
+EsitoQuerzal IMPORTA_QUERZAL(double data, const std::function<void(const QString& fase)>& fase = {});
 
 } // namespace dati
 

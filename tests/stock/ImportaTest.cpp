@@ -1,8 +1,9 @@
 // The legacy stock import from its hidden menu action: the legacy record read at
 // the offsets of its layout, the bytes it refuses and says so, the articles with
-// their default lines and the lots it makes or sets, where each lands, a second
-// run that changes nothing twice, and a run that fails or dies half way leaving
-// every file as it was.
+// their default lines, each lot a load of the import's day in the journal and
+// where its lot lands, the journals giving back the stock file, a second import
+// into a warehouse that holds stock refused, lots out of measure refusing the
+// import, and a run that fails or dies half way leaving every file as it was.
 
 #include "stock/UFORMS_STOCK.h"
 #include "stock/UZIMPORT.h"
@@ -12,6 +13,9 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/URICERCA_PERIODO.h"
+#include "stock/UPROD_GIACENZE_PERIODO.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -21,6 +25,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -29,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -66,6 +72,7 @@ constexpr std::size_t TIPO_CONTENITORE = 908;
 
 const double SCADENZA_MALTO = giorno(2027, 5, 31);
 const double SCADENZA_LUPPOLO = giorno(2026, 12, 31);
+const double SCADENZA_COMUNE = giorno(2026, 6, 30);
 const double NAN_ = std::numeric_limits<double>::quiet_NaN();
 
 // A legacy record as the legacy program wrote it: texts as typed, zeros after them.
@@ -83,8 +90,8 @@ std::string legacyArticle(std::int32_t tipo, const std::string& codice, const Le
     return r.bytes();
 }
 
-std::string legacyLot(const std::string& codice, const std::string& lotto, double quantita, double scadenza = 0,
-                      const Legacy& altro = {})
+std::string legacyLot(const std::string& codice, const std::string& lotto, double quantita,
+                      double scadenza = SCADENZA_COMUNE, const Legacy& altro = {})
 {
     RecordImage r(DIMENSIONE);
     r.textAsTyped(CODICE, codice);
@@ -175,6 +182,25 @@ std::vector<REC_ARTICOLO> lotti()
     return files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
 }
 
+// The day the form imports on, and the main warehouse's journal of its year.
+double oggi()
+{
+    return files::dayCountFromDate(QDate::currentDate());
+}
+
+QString giornale(double data = oggi())
+{
+    return FILE_MOVIMENTI(ANNO_DI(data), CODICE_DEPOSITO::PRINCIPALE);
+}
+
+// The import run directly, on a day of 2026.
+const double GIORNO_IMPORTAZIONE = giorno(2026, 3, 2);
+
+dati::EsitoQuerzal importaIl(double data = GIORNO_IMPORTAZIONE)
+{
+    return dati::IMPORTA_QUERZAL(data);
+}
+
 // "id code" of each article, in file order.
 std::vector<std::string> codici(const std::vector<REC_ARTICOLO>& record)
 {
@@ -194,25 +220,40 @@ std::vector<std::string> descritti(const std::vector<REC_ARTICOLO>& record)
     return out;
 }
 
-// The articles LUPPOLO (3) and ZUCCHERO (7), a lot of each; the legacy articles
-// MALTO (a raw material) and ABBAZIA (bought beer); the legacy lots: LUPPOLO L1
-// (already in stock), MALTO M1 (its code's length byte beyond its capacity) and
-// one of a code that is no article, LOTTI_MP.DAT cut in the middle of a record.
+// The articles LUPPOLO (3) and ZUCCHERO (7), an exhausted lot of each; the legacy
+// articles MALTO (a raw material) and ABBAZIA (bought beer); the legacy lots:
+// LUPPOLO L1 (a lot of the stock file), MALTO M1 (its code's length byte beyond its
+// capacity) and one of a code that is no article, LOTTI_MP.DAT cut in the middle of
+// a record.
 void semina()
 {
     files::writeRecords(FILE_CODIFICHE(),
                         std::vector<REC_ARTICOLO>{codifica(3, "LUPPOLO"), codifica(7, "ZUCCHERO")});
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
-                        std::vector<REC_ARTICOLO>{giacenza(1, "LUPPOLO", "L1", SCADENZA_LUPPOLO, 5),
-                                                  giacenza(4, "ZUCCHERO", "Z1", 0, 2)});
+                        std::vector<REC_ARTICOLO>{giacenza(1, "LUPPOLO", "L1", SCADENZA_LUPPOLO, 0),
+                                                  giacenza(4, "ZUCCHERO", "Z1", 0, 0)});
     writeLegacy(QStringLiteral("COSTI.TAB"), {legacyArticle(2, "MALTO"), legacyArticle(1, "ABBAZIA")});
     std::string maltoLungo =
         legacyLot("MALTO", "M1", 30, SCADENZA_MALTO, [](RecordImage& r) { r.text(CODICE, 20, "MALTO"); });
     maltoLungo[CODICE] = static_cast<char>(0xFF); // 255 characters claimed in a field of 20
     writeLegacy(QStringLiteral("LOTTI_MP.DAT"),
-                {legacyLot("LUPPOLO", "L1", 9, SCADENZA_LUPPOLO), maltoLungo},
+                {legacyLot("LUPPOLO", "L1", 9, SCADENZA_MALTO), maltoLungo},
                 legacyLot("ORZO", "O1", 7).substr(0, 500));
     writeLegacy(QStringLiteral("LOTTI_CF.DAT"), {legacyLot("SCONOSCIUTO", "S1", 4)});
+}
+
+// The day's movements so far in the main warehouse's journal: ZUCCHERO Z1
+// loaded and unloaded again.
+void seminaGiornale()
+{
+    const auto movimento = [](std::int32_t id, const char* verso) {
+        return con(giacenza(id, "ZUCCHERO", "Z1", 0, 2), [&](REC_ARTICOLO& m) {
+            m.DATA = oggi();
+            m.TIPO_MOVIMENTO = TIPO_MOVIMENTO::MANUALE;
+            m.EAN13 = verso;
+        });
+    };
+    files::writeRecords(giornale(), std::vector<REC_ARTICOLO>{movimento(1, "C"), movimento(2, "S")});
 }
 
 QString messaggioSemina()
@@ -336,19 +377,22 @@ TEST(RecordQuerzal, TheReaderHoldsTextsToTheirFieldsAndRefusesWhatItCannotRead)
     EXPECT_EQ(q.DESCRIZIONE.L, 250);
 }
 
-// Run twice: the second run adds no article and no lot, sets the quantities to
-// the legacy ones again and tells again what it left out.
-TEST_F(ImportaQuerzal, RunTwiceItAddsNothingTwiceAndSetsTheQuantitiesAgain)
+// Each lot the import takes is a manual load of the import's day in the main
+// warehouse's journal: after the day's loads, before its first unload, with the
+// next ids; the lot of the stock file takes it, or a new lot is made from the
+// article; the journals then give every lot the stock the stock file holds.
+TEST_F(ImportaQuerzal, EachLotIsALoadOfTheImportsDayAndTheJournalsGiveTheStockFileBack)
 {
     semina();
-    const auto primo = importa();
-    ASSERT_EQ(primo.size(), 1u);
-    EXPECT_EQ(primo[0].kind, ui::MessageKind::Information);
-    EXPECT_EQ(primo[0].text, messaggioSemina());
+    seminaGiornale();
+    const auto messaggi = importa();
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(messaggi[0].text, messaggioSemina());
 
     EXPECT_EQ(codici(articoli()), (std::vector<std::string>{"9 ABBAZIA", "3 LUPPOLO", "8 MALTO", "7 ZUCCHERO"}))
         << "each new article in code order, the ids on from the highest";
-    EXPECT_EQ(descritti(lotti()), (std::vector<std::string>{"1 LUPPOLO L1 9", "5 MALTO M1 30", "4 ZUCCHERO Z1 2"}))
+    EXPECT_EQ(descritti(lotti()), (std::vector<std::string>{"1 LUPPOLO L1 9", "5 MALTO M1 30", "4 ZUCCHERO Z1 0"}))
         << "LUPPOLO L1 takes the legacy quantity, MALTO M1 is new, the unknown code and the cut record are left out";
     const REC_ARTICOLO malto = lotti()[1];
     EXPECT_EQ(malto.SCADENZA, SCADENZA_MALTO);
@@ -357,17 +401,200 @@ TEST_F(ImportaQuerzal, RunTwiceItAddsNothingTwiceAndSetsTheQuantitiesAgain)
     EXPECT_EQ(malto.ID_RIFERIMENTO, 0);
     EXPECT_EQ(malto.DESCRIZIONE.text().trimmed(), QStringLiteral("DESCRIZIONE MALTO")) << "made from the article";
     EXPECT_EQ(malto.LOTTO.length(), 20u) << "stored filled with blanks";
-    EXPECT_EQ(lotti()[0].SCADENZA, SCADENZA_LUPPOLO);
+    EXPECT_EQ(lotti()[0].SCADENZA, SCADENZA_LUPPOLO) << "a lot of the stock file keeps its expiry";
 
-    const auto dopoIlPrimo = datiScritti();
-    // the lot sold meanwhile: the import sets it to the legacy quantity again
+    const auto movimenti = files::readRecords<REC_ARTICOLO>(giornale());
+    ASSERT_EQ(movimenti.size(), 4u);
+    EXPECT_EQ(movimenti[0].ID, 1);
+    EXPECT_EQ(movimenti[3].ID, 2) << "the day's unload after the loads";
+    struct Carico {
+        const char* codice;
+        const char* lotto;
+        double quantita;
+        double scadenza;
+        const char* unita;
+    };
+    const Carico attesi[] = {{"LUPPOLO", "L1", 9, SCADENZA_LUPPOLO, "KG"}, {"MALTO", "M1", 30, SCADENZA_MALTO, "KG"}};
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(attesi[i].codice);
+        const REC_ARTICOLO& m = movimenti[i + 1];
+        EXPECT_EQ(m.ID, static_cast<std::int32_t>(i + 3));
+        EXPECT_EQ(m.ID_RIFERIMENTO, 0);
+        EXPECT_EQ(m.TIPO_ARTICOLO, TIPO_ARTICOLO::MP);
+        EXPECT_EQ(m.QUANTITA, attesi[i].quantita);
+        EXPECT_EQ(m.SCADENZA, attesi[i].scadenza);
+        EXPECT_EQ(m.DATA, oggi());
+        EXPECT_EQ(m.VALORE1, 0) << "no price: the cost reports take the article's average cost";
+        EXPECT_EQ(m.TIPO_MOVIMENTO, TIPO_MOVIMENTO::MANUALE);
+        EXPECT_EQ(m.CODICE.bytes(), std::string(attesi[i].codice).append(20 - std::strlen(attesi[i].codice), ' '));
+        EXPECT_EQ(m.LOTTO.trimmedBytes(), attesi[i].lotto);
+        EXPECT_EQ(m.EAN13.bytes(), "C            ");
+        EXPECT_EQ(m.DESCRIZIONE.text().trimmed(), QStringLiteral("IMPORTAZIONE DA QUERZAL"));
+        EXPECT_EQ(m.UNITA_MISURA.trimmedBytes(), attesi[i].unita);
+    }
+
+    // The stock of each lot for the year from its journal, as the stock for a
+    // period shows it, is what the stock file holds.
+    Periodo anno;
+    anno.dal = files::dayCountFromDate(QDate(QDate::currentDate().year(), 1, 1));
+    anno.al = oggi();
+    anno.annoDal = anno.annoAl = QDate::currentDate().year();
+    std::map<std::string, double> dalGiornale;
+    for (const REC_ARTICOLO& r : dati::GIACENZE_PERIODO(CODICE_DEPOSITO::PRINCIPALE, anno, std::nullopt, false))
+        dalGiornale[std::string(r.CODICE.trimmedBytes()) + " " + std::string(r.LOTTO.trimmedBytes())] =
+            r.DATA + r.VALORE1 - r.VALORE2;
+    std::map<std::string, double> dalleGiacenze;
+    for (const REC_ARTICOLO& r : lotti())
+        dalleGiacenze[std::string(r.CODICE.trimmedBytes()) + " " + std::string(r.LOTTO.trimmedBytes())] = r.QUANTITA;
+    EXPECT_EQ(dalGiornale, dalleGiacenze);
+}
+
+// The import runs once: a main warehouse with a lot beyond 9e-5 either way
+// refuses it, and every file stays as it was; the form stays open.
+TEST_F(ImportaQuerzal, ASecondImportIntoAWarehouseThatHoldsStockIsRefused)
+{
+    const auto rifiuto = [](const char* lotto) {
+        return QStringLiteral("Importazione non eseguita: il magazzino principale ha già delle giacenze (%1). "
+                              "L'importazione da QUERZAL si fa una volta sola, in un magazzino senza giacenze.")
+            .arg(QString::fromUtf8(lotto));
+    };
+    struct Caso {
+        const char* nome;
+        double quantita; // of ZUCCHERO Z1 before the import; none: after a first import
+        std::optional<QString> messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"a lot of 0.0001", 0.0001, rifiuto("ZUCCHERO lotto Z1: 0,0001")},
+        {"a lot of -0.0001", -0.0001, rifiuto("ZUCCHERO lotto Z1: -0,0001")},
+        {"a lot of 0.00009 is no stock", 0.00009, std::nullopt},
+        {"a lot of -0.00009 is no stock", -0.00009, std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder dati;
+        semina();
+        auto prima = lotti();
+        prima[1].QUANTITA = c.quantita;
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), prima);
+        const auto datiPrima = datiScritti();
+        const auto messaggi = importa();
+        ASSERT_EQ(messaggi.size(), 1u);
+        if (c.messaggio) {
+            EXPECT_EQ(messaggi[0].text, *c.messaggio);
+            EXPECT_EQ(datiScritti(), datiPrima);
+        } else {
+            EXPECT_EQ(messaggi[0].text, messaggioSemina());
+            EXPECT_EQ(descritti(lotti()).front(), "1 LUPPOLO L1 9");
+        }
+    }
+
+    // Imported, then 80 of the 100 sold: a second import would put them back.
+    TempFolder venduto;
+    semina();
+    writeLegacy(QStringLiteral("LOTTI_MP.DAT"), {legacyLot("LUPPOLO", "L1", 100)});
+    writeLegacy(QStringLiteral("LOTTI_CF.DAT"), {});
+    EXPECT_TRUE(importa().empty());
+    EXPECT_EQ(descritti(lotti()).front(), "1 LUPPOLO L1 100");
     auto venduti = lotti();
-    venduti[0].QUANTITA = 3;
+    venduti[0].QUANTITA = 20;
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), venduti);
-    const auto secondo = importa();
+    const auto dopoLaVendita = datiScritti();
+    const auto secondo = importa([&](TFZIMPORT& f) {
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("IMPORTA DA QUERZAL"));
+    });
     ASSERT_EQ(secondo.size(), 1u);
-    EXPECT_EQ(secondo[0].text, messaggioSemina());
-    EXPECT_EQ(datiScritti(), dopoIlPrimo);
+    EXPECT_EQ(secondo[0].kind, ui::MessageKind::Information);
+    EXPECT_EQ(secondo[0].text, rifiuto("LUPPOLO lotto L1: 20"));
+    EXPECT_EQ(datiScritti(), dopoLaVendita) << "LUPPOLO L1 stays at 20, no load written twice";
+}
+
+// A legacy lot out of measure refuses the whole import, nothing written, each
+// such lot named by its file and record; the lots at the edges go in.
+TEST_F(ImportaQuerzal, ALotOutOfMeasureRefusesTheImportNamingItsRecord)
+{
+    static constexpr double INF = std::numeric_limits<double>::infinity();
+    const QString intestazione = QStringLiteral("Importazione non eseguita: nessun dato è stato importato. "
+                                                "Lotti da correggere nella cartella %1:\n");
+    struct Caso {
+        const char* nome;
+        double quantita;
+        double scadenza;
+        const char* difetto; // none: imported
+    };
+    const char* QUANTITA_ERRATA = "quantità non valida";
+    const char* QUANTITA_ASSURDA = "quantità oltre 1.000.000.000";
+    const char* SCADENZA_ERRATA = "scadenza non valida";
+    const char* SCADENZA_FUORI = "scadenza fuori dagli anni dal 2001 al 2037";
+    const std::vector<Caso> casi = {
+        {"a quantity beyond 1e9", 1e12, SCADENZA_COMUNE, QUANTITA_ASSURDA},
+        {"a quantity below -1e9", -2e9, SCADENZA_COMUNE, QUANTITA_ASSURDA},
+        {"an infinite quantity", INF, SCADENZA_COMUNE, QUANTITA_ERRATA},
+        {"a quantity that is no number", std::numeric_limits<double>::quiet_NaN(), SCADENZA_COMUNE, QUANTITA_ERRATA},
+        {"an expiry of 1899", 5, 0, SCADENZA_FUORI},
+        {"an expiry of 2000", 5, giorno(2000, 12, 31), SCADENZA_FUORI},
+        {"an expiry of 2038", 5, giorno(2038, 1, 1), SCADENZA_FUORI},
+        {"an expiry beyond every calendar", 5, 1e300, SCADENZA_FUORI},
+        {"an expiry that is no number", 5, NAN_, SCADENZA_ERRATA},
+        {"a quantity of 1e9", 1e9, SCADENZA_COMUNE, nullptr},
+        {"expiry 01/01/2001", 5, giorno(2001, 1, 1), nullptr},
+        {"expiry 31/12/2037", 5, giorno(2037, 12, 31), nullptr},
+        {"a lot not imported keeps its expiry unread", 0, 0, nullptr},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder dati;
+        semina();
+        writeLegacy(QStringLiteral("LOTTI_CF.DAT"),
+                    {legacyLot("LUPPOLO", "L2", 1), legacyLot("MALTO", "M9", c.quantita, c.scadenza)});
+        const auto prima = datiScritti();
+        const auto messaggi = importa();
+        ASSERT_EQ(messaggi.size(), 1u);
+        if (c.difetto) {
+            EXPECT_EQ(messaggi[0].text, intestazione.arg(CARTELLA_QUERZAL()) +
+                                            QStringLiteral("LOTTI_CF.DAT, record 2 (MALTO lotto M9): ") +
+                                            QString::fromUtf8(c.difetto));
+            EXPECT_EQ(datiScritti(), prima);
+        } else {
+            EXPECT_EQ(messaggi[0].text, QStringLiteral("Importazione terminata. Dati della cartella %1 non importati:\n"
+                                                       "LOTTI_MP.DAT: un record incompleto alla fine del file")
+                                            .arg(CARTELLA_QUERZAL()));
+            EXPECT_EQ(files::readRecords<REC_ARTICOLO>(giornale()).size(), c.quantita > 0 ? 4u : 3u);
+        }
+    }
+
+    // Every lot at fault named, file by file in record order.
+    TempFolder tutti;
+    semina();
+    writeLegacy(QStringLiteral("LOTTI_MP.DAT"),
+                {legacyLot("MALTO", "A", 5, 0), legacyLot("MALTO", "B", 5), legacyLot("MALTO", "C", INF)});
+    writeLegacy(QStringLiteral("LOTTI_CF.DAT"), {legacyLot("LUPPOLO", "D", 2e9)});
+    const auto prima = datiScritti();
+    const auto messaggi = importa();
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].text,
+              intestazione.arg(CARTELLA_QUERZAL()) +
+                  QStringLiteral("LOTTI_MP.DAT, record 1 (MALTO lotto A): %1\n"
+                                 "LOTTI_MP.DAT, record 3 (MALTO lotto C): %2\n"
+                                 "LOTTI_CF.DAT, record 1 (LUPPOLO lotto D): %3")
+                      .arg(QString::fromUtf8(SCADENZA_FUORI), QString::fromUtf8(QUANTITA_ERRATA),
+                           QString::fromUtf8(QUANTITA_ASSURDA)));
+    EXPECT_EQ(datiScritti(), prima);
+}
+
+// The journal of a year the program does not keep is out of every chooser's
+// reach: an import on such a day is refused before anything is read.
+TEST_F(ImportaQuerzal, AnImportOnADayOfAYearNotKeptIsRefused)
+{
+    semina();
+    const auto prima = datiScritti();
+    for (const double data : {giorno(2000, 12, 31), giorno(2038, 1, 1)}) {
+        const dati::EsitoQuerzal esito = importaIl(data);
+        EXPECT_EQ(esito.rifiuto, MESSAGGIO_ANNO_NON_GESTITO(data));
+        EXPECT_EQ(datiScritti(), prima);
+    }
+    EXPECT_TRUE(importaIl(giorno(2037, 12, 31)).rifiuto.isEmpty());
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(giornale(giorno(2037, 12, 31))).size(), 2u);
 }
 
 TEST_F(ImportaQuerzal, ALegacyTypeOneIsOfferedInSalesAndEveryArticleHasItsDefaultLine)
@@ -476,9 +703,11 @@ TEST_F(ImportaQuerzal, ARefusedArticleIsToldAndItsLotsAreLeftOutWithIt)
 
 // Each new lot lands where inserting it alone would put it: before the first lot
 // of a later code, or of its code with a later expiry; in a file out of order,
-// before the first such lot met from the start.
+// before the first such lot met from the start. The lots already there hold no
+// stock; an expiry is a number of days after the first of January 2026.
 TEST_F(ImportaQuerzal, EachNewLotLandsBeforeTheFirstLotThatComesAfterIt)
 {
+    const double INIZIO = giorno(2026, 1, 1);
     struct Lotto {
         const char* codice;
         const char* lotto;
@@ -510,16 +739,18 @@ TEST_F(ImportaQuerzal, EachNewLotLandsBeforeTheFirstLotThatComesAfterIt)
         std::vector<REC_ARTICOLO> esistenti;
         for (const Lotto& l : c.esistenti)
             esistenti.push_back(giacenza(static_cast<std::int32_t>(esistenti.size() + 1), l.codice, l.lotto,
-                                         l.scadenza, 1));
+                                         INIZIO + l.scadenza, 0));
         files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), esistenti);
         files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{codifica(1, "A"), codifica(2, "B"),
                                                                          codifica(3, "C"), codifica(4, "D"),
                                                                          codifica(5, "E")});
         std::vector<std::string> legacy;
         for (const Lotto& l : c.legacy)
-            legacy.push_back(legacyLot(l.codice, l.lotto, 1, l.scadenza));
+            legacy.push_back(legacyLot(l.codice, l.lotto, 1, INIZIO + l.scadenza));
         writeLegacy(QStringLiteral("LOTTI_CF.DAT"), legacy);
-        EXPECT_TRUE(dati::IMPORTA_QUERZAL().empty());
+        const dati::EsitoQuerzal esito = importaIl();
+        EXPECT_TRUE(esito.rifiuto.isEmpty()) << esito.rifiuto.toStdString();
+        EXPECT_TRUE(esito.esclusi.empty());
         std::vector<std::string> ordine;
         std::vector<std::int32_t> id;
         for (const REC_ARTICOLO& r : lotti()) {
@@ -541,7 +772,7 @@ TEST_F(ImportaQuerzal, ANewArticleLandsBeforeTheFirstArticleOfAGreaterCode)
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), std::vector<REC_ARTICOLO>{});
     writeLegacy(QStringLiteral("COSTI.TAB"),
                 {legacyArticle(2, "AA"), legacyArticle(2, "D"), legacyArticle(2, "A"), legacyArticle(2, "AA")});
-    EXPECT_TRUE(dati::IMPORTA_QUERZAL().empty());
+    EXPECT_TRUE(importaIl().esclusi.empty());
     EXPECT_EQ(codici(articoli()), (std::vector<std::string>{"5 AA", "4 B", "2 A", "1 C", "6 D"}))
         << "a code already there, or met twice, is taken once";
 }
@@ -572,7 +803,7 @@ TEST_F(ImportaQuerzal, WithoutLegacyFilesItChangesNothingAndSaysNothing)
 {
     files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{codifica(3, "LUPPOLO")});
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
-                        std::vector<REC_ARTICOLO>{giacenza(1, "LUPPOLO", "L1", 0, 5)});
+                        std::vector<REC_ARTICOLO>{giacenza(1, "LUPPOLO", "L1", 0, 0)});
     const auto prima = datiScritti();
     EXPECT_TRUE(importa([](TFZIMPORT& f) { EXPECT_FALSE(f.isVisible()) << "closed"; }).empty());
     EXPECT_EQ(datiScritti(), prima);
@@ -581,7 +812,12 @@ TEST_F(ImportaQuerzal, WithoutLegacyFilesItChangesNothingAndSaysNothing)
 TEST_F(ImportaQuerzal, AnImportThatFailsAtAnyWriteLeavesEveryFileAsItWas)
 {
     int prova = 0;
-    expectEveryFailingStepLeavesTheFiles(semina, [&](const std::function<void()>& scrive) {
+    // the loads go between the day's load and its unload: the journal is rewritten, not appended to
+    const auto seme = [] {
+        semina();
+        seminaGiornale();
+    };
+    expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& scrive) {
         int passi = 0;
         // the run that counts the steps ends with the outcome's message
         std::optional<MessageScript> resoconto;
@@ -604,7 +840,7 @@ TEST_F(ImportaQuerzal, AnImportThatFailsAtAnyWriteLeavesEveryFileAsItWas)
 TEST_F(ImportaQuerzal, AProcessKilledHalfWayThroughTheImportIsUndoneAtTheNextStart)
 {
     semina();
-    expectAProcessKilledHalfWayIsUndoneAtTheNextStart(cartella.path(), [] { dati::IMPORTA_QUERZAL(); }, 4);
+    expectAProcessKilledHalfWayIsUndoneAtTheNextStart(cartella.path(), [] { importaIl(); }, 4);
 }
 
 } // namespace test_importa

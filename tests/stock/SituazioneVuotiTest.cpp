@@ -14,6 +14,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -42,7 +43,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace test_situazione_vuoti {
 
@@ -160,8 +163,8 @@ protected:
 // The balance: a row per empties code and customer (per code with a customer
 // picked) in code order, the rows of a code in the order the period made them;
 // a credit note lowers what went out; a return counts under its code and
-// customer, those of other customers and of codes the customer never received
-// are left out; a balance at zero is hidden while CZERO is ticked. The CSV
+// customer, those of other customers are left out, one of a code the customer
+// was not sent makes its row; a balance at zero is hidden while CZERO is ticked. The CSV
 // holds the rows shown, the printout adds their totals.
 TEST_F(Vuoti, TheBalanceCountsEachCustomersEmptiesPerCodeOverThePeriod)
 {
@@ -179,23 +182,27 @@ TEST_F(Vuoti, TheBalanceCountsEachCustomersEmptiesPerCodeOverThePeriod)
          {"BIRRERIA ROSSI SRL;;2,000;0,000;2,000;BICCHIERE SU CAUZIONE;",
           "BAR BIANCHI;C12;7,000;5,000;2,000;Cassa da 12 bottiglie;",
           "BIRRERIA ROSSI SRL;C12;11,000;0,000;11,000;Cassa da 12 bottiglie;",
-          "PUB VERDI;C12;10,000;0,000;10,000;Cassa da 12 bottiglie;",
+          "PUB VERDI;C12;10,000;4,000;6,000;Cassa da 12 bottiglie;",
+          "BAR BIANCHI;CASSA50;0,000;3,000;-3,000;Cassa da 50;",
           "BAR BIANCHI;K30;5,000;6,000;-1,000;Fusto da 30 litri;", "PUB VERDI;K30;6,000;2,000;4,000;Fusto da 30 litri;"},
          QStringLiteral("TUTTI")},
         {"every customer, the zeros shown", std::nullopt, false, DAL, AL,
          {"BIRRERIA ROSSI SRL;;2,000;0,000;2,000;BICCHIERE SU CAUZIONE;",
           "BAR BIANCHI;C12;7,000;5,000;2,000;Cassa da 12 bottiglie;",
           "BIRRERIA ROSSI SRL;C12;11,000;0,000;11,000;Cassa da 12 bottiglie;",
-          "PUB VERDI;C12;10,000;0,000;10,000;Cassa da 12 bottiglie;",
+          "PUB VERDI;C12;10,000;4,000;6,000;Cassa da 12 bottiglie;",
+          "BAR BIANCHI;CASSA50;0,000;3,000;-3,000;Cassa da 50;",
           "BIRRERIA ROSSI SRL;K30;8,000;8,000;0,000;Fusto da 30 litri;",
           "BAR BIANCHI;K30;5,000;6,000;-1,000;Fusto da 30 litri;", "PUB VERDI;K30;6,000;2,000;4,000;Fusto da 30 litri;"},
          QStringLiteral("TUTTI")},
         {"one customer", BIANCHI, true, DAL, AL,
          {"BAR BIANCHI;C12;7,000;5,000;2,000;Cassa da 12 bottiglie;",
+          "BAR BIANCHI;CASSA50;0,000;3,000;-3,000;Cassa da 50;",
           "BAR BIANCHI;K30;5,000;6,000;-1,000;Fusto da 30 litri;"},
          QStringLiteral("BAR BIANCHI ASTI AT")},
         {"one customer, part of a year", BIANCHI, true, QStringLiteral("01/01/2016"),
-         QStringLiteral("31/03/2016"), {"BAR BIANCHI;K30;2,000;5,000;-3,000;Fusto da 30 litri;"},
+         QStringLiteral("31/03/2016"),
+         {"BAR BIANCHI;CASSA50;0,000;3,000;-3,000;Cassa da 50;", "BAR BIANCHI;K30;2,000;5,000;-3,000;Fusto da 30 litri;"},
          QStringLiteral("BAR BIANCHI ASTI AT")},
         {"the days of the period only", ROSSI, false, QStringLiteral("10/05/2013"), QStringLiteral("15/06/2015"),
          {"BIRRERIA ROSSI SRL;;2,000;0,000;2,000;BICCHIERE SU CAUZIONE;",
@@ -271,16 +278,17 @@ TEST_F(Vuoti, ASaleWithFreeAndReturnedUnitsSendsOutTheirSumAndACreditNoteTakesBa
     }
 }
 
-// A return of a code the customer never received in the period makes no row
-// of the balance, but the search lists it.
-TEST_F(Vuoti, AReturnWithoutAnOutgoingRowIsLeftOutOfTheBalanceButListedInTheSearch)
+// A return of a code the customer was not sent in the period makes its own
+// row, nothing out and what came back, as the search lists it.
+TEST_F(Vuoti, AReturnOfACodeTheCustomerWasNotSentMakesItsRowOfTheBalance)
 {
     situazione([](TFPROD_VUOTI_SIT& f) {
         tick(*f.CZERO);
         conferma(f, DAL, AL);
     });
-    for (const QByteArray& riga : csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV()))
-        EXPECT_FALSE(riga.contains("CASSA50")) << riga.toStdString();
+    const QList<QByteArray> righe = csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV());
+    EXPECT_EQ(std::count_if(righe.begin(), righe.end(), [](const QByteArray& r) { return r.contains("CASSA50"); }), 1);
+    EXPECT_TRUE(righe.contains("BAR BIANCHI;CASSA50;0,000;3,000;-3,000;Cassa da 50;"));
 
     ricerca([](TFPROD_VUOTI_RIC& f) {
         f.CODICE->setText(QStringLiteral("cassa50"));
@@ -293,19 +301,18 @@ TEST_F(Vuoti, AReturnWithoutAnOutgoingRowIsLeftOutOfTheBalanceButListedInTheSear
 }
 
 // PUB VERDI returns 4 crates in December 2015 and receives his first crates in
-// February 2016: a year's returns count under the rows its registers and the
-// years before made, so the December return has no row to go under, whether
-// the period goes on into 2016 or not.
-TEST_F(Vuoti, AReturnCountsUnderARowMadeByTheEndOfItsYear)
+// February 2016: the return counts under his crates whether the period goes on
+// into 2016 or not.
+TEST_F(Vuoti, AReturnCountsWhicheverYearItsCodeWasSentIn)
 {
     const struct {
         const char* dal;
         const char* al;
         QList<QByteArray> righe;
     } casi[] = {
-        {"01/12/2015", "31/03/2016", {"PUB VERDI;C12;10,000;0,000;10,000;Cassa da 12 bottiglie;",
+        {"01/12/2015", "31/03/2016", {"PUB VERDI;C12;10,000;4,000;6,000;Cassa da 12 bottiglie;",
                                       "PUB VERDI;K30;1,000;0,000;1,000;Fusto da 30 litri;"}},
-        {"01/12/2015", "31/12/2015", {}},
+        {"01/12/2015", "31/12/2015", {"PUB VERDI;C12;0,000;4,000;-4,000;Cassa da 12 bottiglie;"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.al);
@@ -316,6 +323,48 @@ TEST_F(Vuoti, AReturnCountsUnderARowMadeByTheEndOfItsYear)
             },
             cliente(VERDI));
         EXPECT_EQ(csvRows(PERCORSO_SITUAZIONE_VUOTI_CSV()), c.righe);
+    }
+}
+
+// The balance and the search count the same movements: for any period and
+// customer, each row of the balance holds what the search lists for its empties
+// code and customer, out and back, and every code and customer the search
+// lists has its row.
+TEST_F(Vuoti, TheBalanceCountsWhatTheSearchListsForEachCodeAndCustomer)
+{
+    const std::vector<REC_ARTICOLO> perSituazione = dati::CREA_CODIFICHE_VUOTI(true);
+    const std::vector<REC_ARTICOLO> perRicerca = dati::CREA_CODIFICHE_VUOTI(false);
+    struct Caso {
+        const char* dal;
+        const char* al;
+        std::optional<std::int32_t> cliente;
+    };
+    const Caso casi[] = {
+        {"01/03/2013", "30/06/2016", std::nullopt}, {"01/01/2015", "30/06/2016", std::nullopt},
+        {"01/06/2015", "31/01/2016", std::nullopt}, {"01/12/2015", "31/03/2016", VERDI},
+        {"01/01/2013", "31/12/2016", BIANCHI},      {"01/01/2016", "31/12/2016", ROSSI},
+        {"01/12/2015", "31/12/2015", std::nullopt},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(std::string(c.dal) + "-" + c.al + (c.cliente ? " one customer" : ""));
+        Periodo periodo;
+        periodo.dal = *files::parseDayCount(QString::fromLatin1(c.dal));
+        periodo.al = *files::parseDayCount(QString::fromLatin1(c.al));
+        periodo.annoDal = files::dateFromDayCount(periodo.dal).year();
+        periodo.annoAl = files::dateFromDayCount(periodo.al).year();
+        const dati::FiltroVuoti filtro{periodo, c.cliente, QString()};
+        // customer and code: what went out, what came back
+        std::map<std::pair<std::int32_t, std::string>, std::pair<double, double>> elencati;
+        for (const REC_ARTICOLO& m : dati::MOVIMENTI_VUOTI(perRicerca, filtro)) {
+            const bool uscita = m.EAN13.trimmedBytes() == "C";
+            auto& conto = elencati[{m.ID_RIFERIMENTO,
+                                    std::string(uscita ? m.LOTTO.trimmedBytes() : m.CODICE.trimmedBytes())}];
+            (uscita ? conto.first : conto.second) += m.QUANTITA;
+        }
+        std::map<std::pair<std::int32_t, std::string>, std::pair<double, double>> saldi;
+        for (const REC_ARTICOLO& r : dati::SITUAZIONE_VUOTI(perSituazione, filtro))
+            saldi[{r.ID_RIFERIMENTO, std::string(r.CODICE.trimmedBytes())}] = {r.DATA, r.VALORE1};
+        EXPECT_EQ(saldi, elencati);
     }
 }
 
@@ -337,12 +386,19 @@ TEST_F(Vuoti, TheWorkFilesHoldTheReturnableArticlesAndTheRowsOfTheLastSearch)
         conferma(f, DAL, AL);
     });
     const std::vector<REC_ARTICOLO> righe = files::readRecords<REC_ARTICOLO>(PERCORSO_RIGHE_VUOTI());
-    ASSERT_EQ(righe.size(), 7u) << "the rows hidden too";
-    EXPECT_EQ(righe[4].CODICE.text().trimmed(), QStringLiteral("K30"));
-    EXPECT_EQ(righe[4].ID_RIFERIMENTO, ROSSI);
-    EXPECT_EQ(righe[4].TIPO_BIRRA.text().trimmed(), QStringLiteral("BIRRERIA ROSSI SRL"));
-    EXPECT_EQ(righe[4].DATA, 8);
-    EXPECT_EQ(righe[4].VALORE1, 8);
+    ASSERT_EQ(righe.size(), 8u) << "the rows hidden too";
+    EXPECT_EQ(righe[5].CODICE.text().trimmed(), QStringLiteral("K30"));
+    EXPECT_EQ(righe[5].ID_RIFERIMENTO, ROSSI);
+    EXPECT_EQ(righe[5].TIPO_BIRRA.text().trimmed(), QStringLiteral("BIRRERIA ROSSI SRL"));
+    EXPECT_EQ(righe[5].DATA, 8);
+    EXPECT_EQ(righe[5].VALORE1, 8);
+    // the row a return made: the return with the description of its empty
+    EXPECT_EQ(righe[4].CODICE.text().trimmed(), QStringLiteral("CASSA50"));
+    EXPECT_EQ(righe[4].ID_RIFERIMENTO, BIANCHI);
+    EXPECT_EQ(righe[4].TIPO_BIRRA.text().trimmed(), QStringLiteral("BAR BIANCHI"));
+    EXPECT_EQ(righe[4].DESCRIZIONE.text().trimmed(), QStringLiteral("Cassa da 50"));
+    EXPECT_EQ(righe[4].DATA, 0);
+    EXPECT_EQ(righe[4].VALORE1, 3);
 
     ricerca([&](TFPROD_VUOTI_RIC& f) {
         EXPECT_EQ(articoli(), (QStringList{"BIONDA-33/C12/BIONDA 33 CL", "BIONDA-FUSTO/K30/BIONDA IN FUSTO 30 L",
