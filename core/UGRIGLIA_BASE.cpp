@@ -209,7 +209,7 @@ void TFGRIGLIA_BASE::impostaColonne()
     STGRID->setDefaultRowHeight(m_filtro ? 20 : 23);
     m_griglia->impostaDisegno([this](QPainter& painter, const QRect& rect, const ui::GridCell& cella,
                                      const ui::CellText& testo) { disegna(painter, rect, cella, testo); });
-    m_griglia->impostaDopoCambio([this](int col, int riga) { dopoCambio(col, riga); });
+    m_griglia->impostaDopoCambio([this](int col, int riga, bool preso) { dopoCambio(col, riga, preso); });
 }
 
 void TFGRIGLIA_BASE::caricaRighe()
@@ -224,11 +224,11 @@ void TFGRIGLIA_BASE::caricaRighe()
 }
 
 // Quantity and gifts price the line again; in the filter also the returns, and
-// the band total then counts the filter's rows only. The price is written back
-// even when the change was refused, as the line stands.
-void TFGRIGLIA_BASE::dopoCambio(int col, int riga)
+// the band total then counts the filter's rows only. A refused change put the
+// line back as it was before the edit, its price included: nothing to price.
+void TFGRIGLIA_BASE::dopoCambio(int col, int riga, bool preso)
 {
-    if (!m_prezzi)
+    if (!m_prezzi || !preso)
         return;
     const bool riprezza = col == 4 || col == 5 || (m_filtro && col == 7);
     if (!riprezza)

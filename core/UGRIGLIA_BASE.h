@@ -11,8 +11,8 @@
 // - The quantity grids show quantity (and returns while a document is modified);
 //   gifts count in no check and nothing is priced again.
 // - Every accepted key rewrites its line at once. A quantity beyond what the line
-//   may take, or returns beyond what it gives, shows why, empties the cell and
-//   keeps the line as it was.
+//   may take, or returns beyond what it gives, shows why and puts the line and
+//   its cell back as they were when the edit of the cell began, price included.
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UKIT_GRIGLIA.h"
@@ -85,7 +85,7 @@ private:
                                                 int decimali, bool controllata) const;
     // Why the line cannot stand as typed; empty when it can.
     QString motivoRifiuto(const REC_DETTAGLIO& riga) const;
-    void dopoCambio(int col, int riga);
+    void dopoCambio(int col, int riga, bool preso);
     void disegna(QPainter& painter, const QRect& rect, const ui::GridCell& cella, const ui::CellText& testo) const;
 
     struct CasellaSconto {

@@ -28,16 +28,17 @@ bool dati::RIGA_CONTIENE(const REC_DETTAGLIO& riga, const QString& testo)
 std::vector<REC_DETTAGLIO> dati::RIPORTA_FILTRO(std::vector<REC_DETTAGLIO> righe,
                                                 const std::vector<REC_DETTAGLIO>& filtro, bool senzaOmaggi)
 {
+    const auto conValori = [senzaOmaggi](const REC_DETTAGLIO& r) {
+        return r.QUANTITA + (senzaOmaggi ? 0 : r.OMAGGI) + r.RESO > 0;
+    };
     for (const REC_DETTAGLIO& f : filtro) {
-        const double omaggi = senzaOmaggi ? 0 : f.OMAGGI;
-        if (f.QUANTITA + omaggi + f.RESO <= 0)
-            continue;
         const QString codice = f.CODICE.text().trimmed();
         const QString lotto = f.LOTTO.text().trimmed();
         const auto riga = std::find_if(righe.begin(), righe.end(), [&](const REC_DETTAGLIO& r) {
             return r.CODICE.text().trimmed() == codice && r.LOTTO.text().trimmed() == lotto;
         });
-        if (riga != righe.end())
+        // A row cleared in the filter clears its line too.
+        if (riga != righe.end() && (conValori(f) || conValori(*riga)))
             *riga = f;
     }
     return righe;

@@ -2,11 +2,12 @@
 
 // The filter forms of the product grids: the lines of "DETTAGLI.DAT" whose code,
 // lot or description hold a text are copied into "FILTRO.DAT" and edited there;
-// "Aggiungi i prodotti selezionati" puts each row with something entered back in
-// place of the first line of its code and lot. Rows not added are lost when the
-// form closes. TFGRIGLIA_FILTRO serves the price grid (re-pricing the filter's
-// rows among themselves, a general discount for all of them),
-// TFGRIGLIA_FILTRO_QUANTITA the quantity grid.
+// "Aggiungi i prodotti selezionati" puts each row with something entered, or
+// cleared to nothing from a line that had something, back in place of the first
+// line of its code and lot. Rows not added are lost when the form closes.
+// TFGRIGLIA_FILTRO serves the price grid (re-pricing the filter's rows among
+// themselves, a general discount for all of them), TFGRIGLIA_FILTRO_QUANTITA the
+// quantity grid.
 
 #include "core/UGRIGLIA_BASE.h"
 
@@ -46,9 +47,10 @@ namespace dati {
 // Whether a line holds the text (upper case) in its code, its lot (each as
 // stored) or its description upper-cased.
 bool RIGA_CONTIENE(const REC_DETTAGLIO& riga, const QString& testo);
-// The lines with each filter row that has something entered (quantity + gifts +
-// returns above 0, gifts left out with `senzaOmaggi`) in place of the first line
-// of its code and lot.
+// The lines with each filter row in place of the first line of its code and lot,
+// when either has something entered (quantity + gifts + returns above 0, gifts
+// left out with `senzaOmaggi`): a row entered is added, a row cleared to 0
+// clears its line.
 std::vector<REC_DETTAGLIO> RIPORTA_FILTRO(std::vector<REC_DETTAGLIO> righe, const std::vector<REC_DETTAGLIO>& filtro,
                                           bool senzaOmaggi);
 } // namespace dati

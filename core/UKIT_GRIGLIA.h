@@ -26,15 +26,18 @@
 //   the grid is told to refuse in silence.
 // - Each change of an edited cell's text goes through its column into the row's
 //   record, which is written back at its place in the work file at once. A column
-//   may refuse the text: then nothing is written and the cell is emptied. A file
-//   that cannot be written shows the runtime's error box; the record keeps its
-//   old value, on the disk and in the drawing.
+//   may refuse the text: then the row's record and the cell go back to what they
+//   were when the edit of the cell began, in the work file too, so that nothing
+//   typed on the way to the refused text stays (the 30 of a 300); the text put
+//   back is selected, the next key replaces it. A file that cannot be written
+//   shows the runtime's error box; the record keeps the value the file holds, on
+//   the disk and in the drawing.
 // - Enter moves to the first edited column of the next row, and from the last row
 //   to the control the grid names.
 //
 // - A form may draw the cells itself (disegno) and be told of each change of an
-//   edited cell, taken or refused (dopoCambio); after it rewrote a record on its
-//   own it reads it again with rileggi().
+//   edited cell, with whether it was taken or refused (dopoCambio); after it
+//   rewrote a record on its own it reads it again with rileggi().
 //
 // The columns without `scrivi` come first and are the grid's fixed columns. The
 // form keeps the grid's file up to date: after it rewrote the work file itself it
@@ -53,8 +56,10 @@
 #include <QString>
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -153,9 +158,10 @@ public:
             griglia->setColWidth(col, m_colonne[col].larghezza);
             griglia->setCell(col, 0, m_colonne[col].titolo);
         }
-        griglia->setCellEditorSetup([this](ui::TextEdit& editor, int col, int) {
+        griglia->setCellEditorSetup([this](ui::TextEdit& editor, int col, int riga) {
             editor.setCharFilter(ui::numberCellKeys(lunghezzaDi(col)), m_rifiuto);
             editor.setAlignment(Qt::AlignCenter);
+            iniziaModifica(col, riga);
         });
         griglia->setCellPainter([this](QPainter& painter, const QRect& rect, const ui::GridCell& cella) {
             if (m_disegno)
@@ -187,6 +193,7 @@ public:
     {
         m_percorso = percorso;
         m_segnaposto = segnaposto;
+        m_inizio.reset();
         m_copia = files::readRecords<R>(percorso);
         m_griglia->setRowCount(righe() + 1);
         for (int riga = 1; riga <= righe(); ++riga) {
@@ -214,8 +221,9 @@ public:
         m_griglia->redraw();
     }
 
-    // Called after each change of an edited cell's text, whether its column took it or not.
-    void impostaDopoCambio(std::function<void(int col, int riga)> dopo) { m_dopoCambio = std::move(dopo); }
+    // Called after each change of an edited cell's text, with whether its column
+    // took it (false: the row is back as it was when the edit began).
+    void impostaDopoCambio(std::function<void(int col, int riga, bool preso)> dopo) { m_dopoCambio = std::move(dopo); }
 
     // Reads row r's record again from the work file, after the form rewrote it.
     void rileggi(int riga)
@@ -263,27 +271,72 @@ private:
         const auto& scrivi = m_colonne[col].scrivi;
         if (!scrivi || riga < 1 || riga > righe())
             return;
-        scriviCella(col, riga, testo, scrivi);
+        const bool preso = scriviCella(col, riga, testo, scrivi);
         if (m_dopoCambio)
-            m_dopoCambio(col, riga);
+            m_dopoCambio(col, riga, preso);
     }
 
-    void scriviCella(int col, int riga, const QString& testo, const std::function<bool(R&, const QString&)>& scrivi)
+    // Whether the column took the text.
+    bool scriviCella(int col, int riga, const QString& testo, const std::function<bool(R&, const QString&)>& scrivi)
     {
         R nuovo = record(riga);
         if (!scrivi(nuovo, testo)) {
-            m_griglia->setCell(col, riga, QString());
-            return;
+            annullaModifica(col, riga);
+            return false;
         }
+        if (scriviRecord(riga, nuovo))
+            m_griglia->redraw();
+        return true;
+    }
+
+    // The record written at its place in the work file and in the copy; false, with
+    // the runtime's error box, when the file could not be written.
+    bool scriviRecord(int riga, const R& nuovo)
+    {
         try {
             files::RecordFile<R>(m_percorso).write(riga - 1, nuovo);
         } catch (const files::FileError& e) {
             ui::runtimeError(e.message());
-            return;
+            return false;
         }
         m_copia[static_cast<std::size_t>(riga - 1)] = nuovo;
+        return true;
+    }
+
+    // The editor of a cell opens: its row's record and its text as they are now.
+    void iniziaModifica(int col, int riga)
+    {
+        if (riga >= 1 && riga <= righe())
+            m_inizio = InizioModifica{col, riga, record(riga), m_griglia->cell(col, riga)};
+        else
+            m_inizio.reset();
+    }
+
+    // A refused text: the row's record and the cell as they were when the edit
+    // began (a cell edited with no start known is emptied and its record kept).
+    void annullaModifica(int col, int riga)
+    {
+        if (!m_inizio || m_inizio->col != col || m_inizio->riga != riga) {
+            m_griglia->setCell(col, riga, QString());
+            return;
+        }
+        const R& prima = m_inizio->record;
+        const bool cambiato = std::memcmp(&prima, &record(riga), sizeof(R)) != 0;
+        if (cambiato && !scriviRecord(riga, prima)) {
+            m_griglia->setCell(col, riga, testoCella(col, riga, true));
+            m_griglia->redraw();
+            return;
+        }
+        m_griglia->setCell(col, riga, m_inizio->testo);
         m_griglia->redraw();
     }
+
+    struct InizioModifica {
+        int col;
+        int riga;
+        R record;
+        QString testo;
+    };
 
     QPointer<ui::StringGrid> m_griglia;
     std::vector<ColonnaGriglia<R>> m_colonne;
@@ -292,7 +345,9 @@ private:
     QString m_percorso;
     QString m_segnaposto;
     std::vector<R> m_copia;
+    // The cell whose edit is open, as it was when the edit began.
+    std::optional<InizioModifica> m_inizio;
     Disegno m_disegno;
-    std::function<void(int, int)> m_dopoCambio;
+    std::function<void(int, int, bool)> m_dopoCambio;
     QMetaObject::Connection m_cambio;
 };

@@ -243,7 +243,7 @@ TFPROD_PREVENTIVO::TFPROD_PREVENTIVO()
             colonnaNumero<REC_ARTICOLO>(QStringLiteral("Quantità Prev."), LARGHEZZA_QUANTITA_PREVENTIVO,
                                         &REC_ARTICOLO::QUANTITA, DECIMALI_PREVENTIVO, LUNGHEZZA_CELLA_PREVENTIVO)},
         LUNGHEZZA_CELLA_PREVENTIVO, BCONF, ui::Refusal::Silent);
-    m_griglia->impostaDopoCambio([this](int, int) { setUntouched(false); });
+    m_griglia->impostaDopoCambio([this](int, int, bool) { setUntouched(false); });
 
     ui::setFocusOrder({QUANTI, GRADOPLATO, DALLADATA, STGRID, BCONF, BSVUOTA, BABBANDONA});
 }

@@ -68,9 +68,9 @@ GrigliaLotti::GrigliaLotti(ui::StringGrid* griglia, ImpostazioniGrigliaLotti imp
                        [this](REC_ARTICOLO& r, const QString& testo) { return prendi(r, testo); }, 0});
     m_griglia.emplace(griglia, std::move(colonne), m_impostazioni.lunghezzaMassima, dopoUltimaRiga,
                       m_impostazioni.rifiuto);
-    m_griglia->impostaDopoCambio([this](int, int riga) {
+    m_griglia->impostaDopoCambio([this](int, int riga, bool presa) {
         riportaNellElenco(riga);
-        if (m_presa && m_dopoPresa && riga >= 1 && riga <= m_griglia->righe())
+        if (presa && m_dopoPresa && riga >= 1 && riga <= m_griglia->righe())
             m_dopoPresa(m_griglia->record(riga));
         if (m_dopoCambio)
             m_dopoCambio(riga);
@@ -80,8 +80,7 @@ GrigliaLotti::GrigliaLotti(ui::StringGrid* griglia, ImpostazioniGrigliaLotti imp
 bool GrigliaLotti::prendi(REC_ARTICOLO& riga, const QString& testo) const
 {
     const double quantita = numeri::TESTO_A_REALE(testo, m_impostazioni.decimali);
-    m_presa = riga.*m_impostazioni.disponibile + m_impostazioni.tolleranza >= quantita;
-    if (!m_presa) {
+    if (riga.*m_impostazioni.disponibile + m_impostazioni.tolleranza < quantita) {
         ui::information(QStringLiteral("Quantità superiore alla giacenza"));
         return false;
     }

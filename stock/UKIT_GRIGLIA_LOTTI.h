@@ -10,8 +10,9 @@
 // read with the grid's decimals: up to the quantity available plus the grid's
 // tolerance it is taken, into the row's record of the view and into the first
 // lot of the list with the same code and lot, so a change of the filter loses
-// nothing; above it "Quantità superiore alla giacenza" is shown, the cell is
-// emptied and the quantity taken before stays.
+// nothing; above it "Quantità superiore alla giacenza" is shown and the row, in
+// the view and in the list, and its cell go back to what they were when the edit
+// of the cell began (the 30 typed on the way to a refused 300 is not kept).
 //
 //     m_lotti.emplace(STGRID, ImpostazioniGrigliaLotti{...}, BCONF);
 //     m_lotti->filtra(FILTRO->text());
@@ -88,5 +89,4 @@ private:
     std::vector<std::int64_t> m_postoNellElenco;
     std::function<void(int)> m_dopoCambio;
     std::function<void(const REC_ARTICOLO&)> m_dopoPresa;
-    mutable bool m_presa = false; // the last key's quantity was taken
 };

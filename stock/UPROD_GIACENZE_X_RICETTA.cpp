@@ -185,7 +185,7 @@ TFPROD_GIACENZE_X_RICETTA::TFPROD_GIACENZE_X_RICETTA()
             else
                 ui::drawGridCell(painter, rect, cella, testo);
         });
-    m_griglia->impostaDopoCambio([this](int, int) { setUntouched(false); });
+    m_griglia->impostaDopoCambio([this](int, int, bool) { setUntouched(false); });
 
     ui::setFocusOrder({RICETT, STGRID, BCONF, BSVUOTA, BABBANDONA});
     ui::onExit(RICETT, [this] { STR200Exit(); });

@@ -173,11 +173,15 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         // The cell follows the editor while the user types; setting the same text
-        // back would only move the cursor.
+        // back would only move the cursor. A text the cell takes from elsewhere
+        // while the editor is open (a refused value put back) is selected whole,
+        // as at the start of an edit: the next key replaces it.
         auto* edit = static_cast<QLineEdit*>(editor);
         const QString text = index.data(Qt::EditRole).toString();
-        if (edit->text() != text)
+        if (edit->text() != text) {
             edit->setText(text);
+            edit->selectAll();
+        }
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override

@@ -54,6 +54,8 @@ public:
     void setFixedRows(int count); // 0 or 1
 
     QString cell(int col, int row) const;
+    // The text of a cell; when the cell's editor is open it shows it too, selected
+    // whole, so that the next key replaces it.
     void setCell(int col, int row, const QString& text);
 
     int colWidth(int col) const;

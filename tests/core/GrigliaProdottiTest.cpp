@@ -156,7 +156,7 @@ protected:
     DialogScript script;
 };
 
-TEST_F(GrigliaProdottiTest, AQuantityBeyondTheStockIsRefusedAtTheKeyThatMakesItAndTheLineKeepsTheLastOneTaken)
+TEST_F(GrigliaProdottiTest, AQuantityBeyondTheStockIsRefusedAtTheKeyThatMakesItAndTheLineKeepsWhatItHadBeforeTheEdit)
 {
     DOCUMENTO_CORRENTE.ID = 5; // modifying: the returns column is there
     preparaDocumento();
@@ -177,7 +177,7 @@ TEST_F(GrigliaProdottiTest, AQuantityBeyondTheStockIsRefusedAtTheKeyThatMakesItA
             typeKeys(f, QStringLiteral("2"));
             ASSERT_EQ(messaggi.requests().size(), 1u);
             EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("Quantità superiore alla giacenza"));
-            EXPECT_EQ(dettaglioDi(BIONDA).QUANTITA, 1);
+            EXPECT_EQ(dettaglioDi(BIONDA).QUANTITA, 0) << "not the 1 typed on the way";
             EXPECT_EQ(f.STGRID->cell(4, BIONDA), QString());
         }
         {
@@ -201,6 +201,52 @@ TEST_F(GrigliaProdottiTest, AQuantityBeyondTheStockIsRefusedAtTheKeyThatMakesItA
             EXPECT_EQ(dettaglioDi(ACQUA).RESO, 3);
         }
     });
+}
+
+// A refused key puts the line back as it was when the edit of its cell began,
+// byte for byte: the values taken at the keys on the way, and the prices they
+// gave, are undone, and so is nothing typed in an earlier edit (a price typed by
+// hand included). 10 beers in stock, priced 2, or 1,5 from 5.
+TEST_F(GrigliaProdottiTest, ARefusedKeyPutsTheLineBackAsItWasWhenTheEditOfItsCellBegan)
+{
+    struct Prima {
+        int col;
+        const char* testo;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Prima> prima; // earlier edits of the line
+        int col;
+        const char* tasti;
+        const char* messaggio;
+        const char* cella;
+    };
+    const Caso casi[] = {
+        {"a quantity on an empty line", {}, 4, "12", "Quantità superiore alla giacenza", ""},
+        {"a quantity over one typed before", {{4, "6"}}, 4, "12", "Quantità superiore alla giacenza", "6"},
+        {"a price typed by hand", {{4, "6"}, {3, "9,5"}}, 4, "12", "Quantità superiore alla giacenza", "6"},
+        {"gifts", {{4, "6"}}, 5, "15", "Quantità superiore alla giacenza", ""},
+        {"returns", {{4, "6"}}, 7, "37", "Reso superiore alla Quantità ceduta", ""},
+    };
+    DOCUMENTO_CORRENTE.ID = 5; // modifying: the returns column is there
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        preparaDocumento();
+        apri<TFGRIGLIA_PRODOTTI>([&](TFGRIGLIA_PRODOTTI& f) {
+            for (const Prima& p : caso.prima) {
+                scriviCella(f, *f.STGRID, p.col, BIONDA, QLatin1String(p.testo));
+                pressEnter(f);
+            }
+            const QByteArray primaDellaModifica = readBytes(FILE_DETTAGLI_DOCUMENTO());
+            MessageScript messaggi;
+            messaggi.allowUnscripted();
+            scriviCella(f, *f.STGRID, caso.col, BIONDA, QLatin1String(caso.tasti));
+            ASSERT_EQ(messaggi.requests().size(), 1u);
+            EXPECT_EQ(messaggi.requests()[0].text, QString::fromUtf8(caso.messaggio));
+            EXPECT_EQ(readBytes(FILE_DETTAGLI_DOCUMENTO()), primaDellaModifica);
+            EXPECT_EQ(f.STGRID->cell(caso.col, BIONDA), QLatin1String(caso.cella));
+        });
+    }
 }
 
 TEST_F(GrigliaProdottiTest, QuantityAndGiftsPriceTheLineFromTheBandsAndATypedPriceLastsUntilThen)
@@ -346,15 +392,17 @@ TEST_F(GrigliaProdottiTest, TheFilterFormEditsTheRowsItFoundAndAddsBackThoseWith
             EXPECT_EQ(dettaglioDi(FUSTO).SCONTO1, 0) << "a row with nothing entered stays out";
             EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(percorso).empty());
 
-            // A quantity cleared in the filter is not added back.
+            // A quantity cleared in the filter is cleared in the document.
             filtro.LFILTRO->setFocus();
             typeKeys(filtro, QStringLiteral("BIONDA"));
             pressEnter(filtro);
             ASSERT_EQ(files::readRecords<REC_DETTAGLIO>(percorso).size(), 1u);
             clickCell(*filtro.STGRID, 4, 1);
+            pressKey(filtro.STGRID, Qt::Key_F2);
             pressKey(filtro.focusWidget(), Qt::Key_Backspace);
             click(filtro.BCONF);
-            EXPECT_EQ(dettaglioDi(BIONDA).QUANTITA, 6);
+            EXPECT_EQ(dettaglioDi(BIONDA).QUANTITA, 0);
+            EXPECT_EQ(dettaglioDi(TRASPORTO).QUANTITA, 1) << "the rows added before stay";
 
             // Lower-case codes are not found by the upper-case text.
             filtro.LFILTRO->setFocus();
@@ -365,8 +413,68 @@ TEST_F(GrigliaProdottiTest, TheFilterFormEditsTheRowsItFoundAndAddsBackThoseWith
             click(filtro.BABBANDONA);
         });
         click(f.SpeedButton1);
-        EXPECT_EQ(f.STGRID->cell(4, BIONDA), QStringLiteral("6"));
+        EXPECT_EQ(f.STGRID->cell(4, BIONDA), QString());
+        EXPECT_EQ(f.STGRID->cell(4, TRASPORTO), QStringLiteral("1"));
     });
+}
+
+// A document of 5 kegs: the user finds them in a filter form, clears the
+// quantity and adds the products back; the document no longer holds them. The
+// other values of the line cleared come back with it.
+TEST_F(GrigliaProdottiTest, AQuantityClearedInAFilterFormIsClearedInTheDocument)
+{
+    struct Caso {
+        const char* nome;
+        bool prezzi;
+        int colonna; // of the quantity
+        bool cancellaConZero; // else with Backspace in the cell's editor
+    };
+    const Caso casi[] = {{"the price grid's filter, 0 typed", true, 4, true},
+                         {"the quantity grid's filter, the text deleted", false, 2, false}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        DOCUMENTO.TIPO = caso.prezzi ? 3 : 2;
+        preparaDocumento({dettaglio(1, "FUSTO", 5, [](REC_DETTAGLIO& r) {
+            r.LOTTO = "L2";
+            r.PREZZO = 90;
+            r.SCONTO1 = 10;
+        })});
+        const auto usaFiltro = [&](TFGRIGLIA_FILTRO& filtro) {
+            activate(filtro);
+            filtro.LFILTRO->setFocus();
+            typeKeys(filtro, QStringLiteral("FUSTO"));
+            pressEnter(filtro);
+            ASSERT_EQ(files::readRecords<REC_DETTAGLIO>(FILE_FILTRO_GRIGLIA()).size(), 1u);
+            EXPECT_EQ(filtro.STGRID->cell(caso.colonna, 1), QStringLiteral("5"));
+            clickCell(*filtro.STGRID, caso.colonna, 1);
+            if (caso.cancellaConZero) {
+                typeKeys(filtro, QStringLiteral("0"));
+            } else {
+                pressKey(filtro.STGRID, Qt::Key_F2);
+                pressKey(filtro.focusWidget(), Qt::Key_Backspace);
+            }
+            EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(FILE_FILTRO_GRIGLIA())[0].QUANTITA, 0);
+            click(filtro.BCONF);
+            click(filtro.BABBANDONA);
+        };
+        const auto usaGriglia = [&](auto& f) {
+            EXPECT_EQ(dettaglioDi(FUSTO).QUANTITA, 5);
+            if (caso.prezzi)
+                script.then<TFGRIGLIA_FILTRO>(usaFiltro);
+            else
+                script.then<TFGRIGLIA_FILTRO_QUANTITA>(usaFiltro);
+            click(f.SpeedButton1);
+            EXPECT_EQ(f.STGRID->cell(caso.colonna, FUSTO), QString());
+        };
+        if (caso.prezzi)
+            apri<TFGRIGLIA_PRODOTTI>(usaGriglia);
+        else
+            apri<TFGRIGLIA_PRODOTTI_QUANTITA>(usaGriglia);
+        const REC_DETTAGLIO fusto = dettaglioDi(FUSTO);
+        EXPECT_EQ(fusto.QUANTITA, 0);
+        EXPECT_EQ(fusto.SCONTO1, 10);
+        EXPECT_EQ(dettagli().size(), 5u) << "the candidate stays, with nothing taken";
+    }
 }
 
 TEST_F(GrigliaProdottiTest, ClosingAGridChangesNothingAndTheFilterChoiceStaysForTheNextOpening)

@@ -287,24 +287,91 @@ TEST_F(GrigliaScritturaTest, APlaceholderStandsInTheEmptyEditedCellsUntilTheNext
     EXPECT_EQ(file()[0].GIORNI, 4.5);
 }
 
-TEST_F(GrigliaScritturaTest, AColumnThatRefusesTheTextWritesNothingAndEmptiesTheCell)
+// Days up to 10: a column that refuses more.
+std::vector<ColonnaGriglia<REC_FASE>> soloFinoA10()
 {
-    std::vector<ColonnaGriglia<REC_FASE>> soloFinoA10 = colonne();
-    soloFinoA10[1].scrivi = [](REC_FASE& r, const QString& testo) {
+    std::vector<ColonnaGriglia<REC_FASE>> c = colonne();
+    c[1].scrivi = [](REC_FASE& r, const QString& testo) {
         const double giorni = numeri::TESTO_A_REALE(testo, 1);
         if (giorni > 10)
             return false;
         r.GIORNI = giorni;
         return true;
     };
-    griglia.emplace(STGRID, soloFinoA10, 10, BCONF);
+    return c;
+}
+
+// A refused text puts the row's record and the cell back as they were when the
+// edit of the cell began: the keys taken on the way to it ("1" of "12") are
+// undone in the work file, and the next key replaces the text put back. An edit
+// closed by Enter is what a later edit starts from.
+TEST_F(GrigliaScritturaTest, ARefusedTextPutsTheRecordAndTheCellBackAsTheyWereWhenTheEditBegan)
+{
+    struct Caso {
+        const char* nome;
+        int riga;
+        const char* primaModifica; // typed and closed by Enter before; "": none
+        const char* tasti;
+        double giorni;
+        const char* cella;
+    };
+    const Caso casi[] = {
+        {"an empty cell", 1, "", "12", 0, ""},
+        {"a filled cell", 3, "", "12", 7, "7"},
+        {"several keys taken before the refusal", 3, "", "10,1", 7, "7"},
+        {"the key after the refusal replaces the text put back", 3, "", "124", 4, "4"},
+        {"a value of an earlier edit stays", 2, "5", "12", 5, "5"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::writeRecords(percorso, std::vector<REC_FASE>{fase(1, "MACINATURA"), fase(2, "BOLLITURA", 0, 2.5),
+                                                         fase(3, "TRAVASO", 7)});
+        griglia.emplace(STGRID, soloFinoA10(), 10, BCONF);
+        griglia->carica(percorso);
+        activate(finestra);
+        if (*caso.primaModifica) {
+            clickCell(*STGRID, 1, caso.riga);
+            typeKeys(finestra, QLatin1String(caso.primaModifica));
+            pressEnter(finestra);
+        }
+        const std::vector<REC_FASE> prima = file();
+        clickCell(*STGRID, 1, caso.riga);
+        typeKeys(finestra, QLatin1String(caso.tasti));
+
+        const std::vector<REC_FASE> dopo = file();
+        ASSERT_EQ(dopo.size(), 3u);
+        const auto i = static_cast<std::size_t>(caso.riga - 1);
+        EXPECT_EQ(dopo[i].GIORNI, caso.giorni);
+        EXPECT_EQ(STGRID->cell(1, caso.riga), QLatin1String(caso.cella));
+        EXPECT_TRUE(stessiByte(griglia->record(caso.riga), dopo[i])) << "the copy follows the file";
+        for (std::size_t j = 0; j < dopo.size(); ++j) {
+            if (j != i)
+                EXPECT_TRUE(stessiByte(dopo[j], prima[j])) << "other rows untouched";
+        }
+        pressKey(finestra.focusWidget(), Qt::Key_Escape);
+        griglia.reset();
+    }
+}
+
+// The edit of 7 takes "9", then "99" is refused, and the file cannot be written
+// back: the error box, and the cell shows what the file holds.
+TEST_F(GrigliaScritturaTest, ARefusalThatCannotPutTheRecordBackShowsTheErrorBoxAndTheCellShowsTheFile)
+{
+    griglia.emplace(STGRID, soloFinoA10(), 10, BCONF);
     griglia->carica(percorso);
     activate(finestra);
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
     clickCell(*STGRID, 1, 3);
-    typeKeys(finestra, QStringLiteral("12"));
-    EXPECT_EQ(file()[2].GIORNI, 1.0) << "the value accepted at the previous key";
-    EXPECT_EQ(STGRID->cell(1, 3), QString());
-    EXPECT_EQ(griglia->record(3).GIORNI, 1.0);
+    typeKeys(finestra, QStringLiteral("9"));
+    files::FaultInjection::failAtStep(1);
+    typeKeys(finestra, QStringLiteral("9"));
+    files::FaultInjection::reset();
+
+    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_EQ(file()[2].GIORNI, 9.0);
+    EXPECT_EQ(griglia->record(3).GIORNI, 9.0);
+    EXPECT_EQ(STGRID->cell(1, 3), QStringLiteral("9"));
 }
 
 TEST_F(GrigliaScritturaTest, AWriteThatFailsShowsTheErrorBoxAndLeavesFileAndDrawingAsTheyWere)

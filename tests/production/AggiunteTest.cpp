@@ -186,6 +186,27 @@ TEST_F(AggiunteForm, AnAdditionWritesKind105MovementsOfTheBrewAfterTheDaysMoveme
     EXPECT_EQ(giacenza("A"), 98);
 }
 
+// 5 of hop H1 (10 in stock) typed, then 15 in another edit: the 1 taken on the
+// way to the refused 15 does not stay; the addition unloads the 5 of before.
+TEST_F(AggiunteForm, AQuantityRefusedInTheGridLeavesTheLotAsItWasBeforeTheEdit)
+{
+    semina();
+    apri(cotta12(), nessuno(), [](TFPROD_COTTA_AGGIUNTE& f) {
+        f.DOUBL1->setDayCount(GIORNO);
+        EXPECT_TRUE(scrivi(f, "LUPPOLO", "H1", QStringLiteral("5")).isEmpty());
+        pressEnter(f);
+        EXPECT_EQ(scrivi(f, "LUPPOLO", "H1", QStringLiteral("15")),
+                  QStringList{QStringLiteral("Quantità superiore alla giacenza")});
+        EXPECT_EQ(f.STGRID->cell(QUANTITA, riga(*f.STGRID, "LUPPOLO", "H1")), QStringLiteral("5"));
+        EXPECT_TRUE(messaggi([&] { click(f.BCONF); }).isEmpty());
+        EXPECT_FALSE(f.isVisible());
+    });
+    const auto movimenti = giornale();
+    ASSERT_EQ(movimenti.size(), 4u);
+    EXPECT_EQ(movimenti[2].QUANTITA, 5);
+    EXPECT_EQ(giacenza("H1"), 5);
+}
+
 // Dated before its brew, in the year before: that year's journal; an empty note
 // leaves the text beginning with its blank.
 TEST_F(AggiunteForm, AnAdditionBeforeItsBrewGoesIntoTheJournalOfItsOwnYear)

@@ -577,6 +577,8 @@ TEST_F(Condizionamento, TheMaterialsGridOffersTheConditioningLotsAndTakesUpToThe
         EXPECT_EQ(scarica(f, "ETICHETTE", "E1", QStringLiteral("301")),
                   QStringList{QStringLiteral("Quantità superiore alla giacenza")});
         EXPECT_EQ(f.STGRID->cell(SCARICO, 1), QString()) << "emptied";
+        EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("ARTICOLI.APP")))[0].QUANTITA, 0)
+            << "as before the edit, not the 30 typed on the way";
         BeepCounter beep;
         EXPECT_TRUE(scarica(f, "ETICHETTE", "E1", QStringLiteral("x0000000001-5")).isEmpty());
         EXPECT_EQ(beep.count(), 0);

@@ -558,8 +558,9 @@ TEST_F(Confezionamento, TheConfirmationChecksTheLotTheExpiryThePacksAndTheDate)
 
 // The grids: four columns, three fixed; a quantity read with 2 decimals and
 // taken up to the lot's stock + 0,00001; the key that passes it shows the
-// message, empties the cell and leaves the quantity taken before; no key past 10
-// characters, nor any but digits and the comma, and no beep.
+// message and puts the row back as it was before the edit, not at the 4 typed on
+// the way; no key past 10 characters, nor any but digits and the comma, and no
+// beep.
 TEST_F(Confezionamento, TheGridsTakeUpToTheStockOfEachLot)
 {
     usa([](TFPROD_CONFEZIONAMENTO& f) {
@@ -590,9 +591,21 @@ TEST_F(Confezionamento, TheGridsTakeUpToTheStockOfEachLot)
 
         const auto righe = files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("PRODOTTI.APP")));
         ASSERT_EQ(righe.size(), 4u);
-        EXPECT_EQ(righe[0].QUANTITA, 4) << "the quantity taken before the key that passed the stock";
+        EXPECT_EQ(righe[0].QUANTITA, 0) << "not the 4 typed on the way";
         EXPECT_EQ(righe[1].QUANTITA, 20);
         EXPECT_EQ(righe[3].QUANTITA, 1) << "ten characters, the rest dropped";
+
+        // The materials: 10 cartons of 100, then 150 typed in another edit.
+        click(f.BitBtn1);
+        EXPECT_TRUE(scarica(f, *f.STGRID2, {"CARTONE", "C1", "10"}).isEmpty());
+        pressEnter(f);
+        EXPECT_EQ(scarica(f, *f.STGRID2, {"CARTONE", "C1", "150"}),
+                  QStringList{QStringLiteral("Quantità superiore alla giacenza")});
+        EXPECT_EQ(f.STGRID2->cell(SCARICO, riga(*f.STGRID2, "CARTONE", "C1")), QStringLiteral("10"));
+        const auto cartoni =
+            files::readRecords<REC_ARTICOLO>(FILE_TEMP(QString::number(TIPO_ARTICOLO::CN) + QStringLiteral(".APP")));
+        ASSERT_EQ(cartoni.size(), 1u);
+        EXPECT_EQ(cartoni[0].QUANTITA, 10) << "the earlier edit's, not the 15 of \"150\" on the way";
     });
 }
 

@@ -410,6 +410,87 @@ TEST_F(CottaForm, AnExpiredLotWarnsWhenTypedAndAtConfirmationAndIsSaved)
     ASSERT_EQ(leggi(FILE_RIGHE_COTTA(ANNO, 3)).size(), 1u);
 }
 
+// The seed, with 250 kg of malt A.
+void seminaMaltoA250()
+{
+    semina();
+    auto lotti = giacenze();
+    for (REC_ARTICOLO& l : lotti) {
+        if (l.CODICE.text().trimmed() == QLatin1String("MALTO") && l.LOTTO.text().trimmed() == QLatin1String("A"))
+            l.QUANTITA = 250;
+    }
+    files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+}
+
+// 300 typed on malt A of 250 kg, 40 on malt B: "3" and "30" are taken on the way
+// to the "300" the grid refuses, which leaves the lot as it was before the edit
+// began. The confirmation unloads that, never the 30: nothing, or the 60 of an
+// earlier edit.
+TEST_F(CottaForm, AQuantityRefusedInTheGridLeavesTheLotAsItWasBeforeTheEditNotTheKeysOnTheWay)
+{
+    struct Caso {
+        const char* nome;
+        const char* prima; // typed on malt A in an earlier edit
+        double scaricato;
+    };
+    const Caso casi[] = {{"nothing typed before", "", 0}, {"60 typed in an earlier edit", "60", 60}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder dati;
+        seminaMaltoA250();
+        nuova([&](TFPROD_COTTA& f) {
+            compila(f, {});
+            if (*caso.prima)
+                scrivi(f, *f.STGRID, "MALTO", "A", QString::fromLatin1(caso.prima));
+            scrivi(f, *f.STGRID, "MALTO", "B", QStringLiteral("40"));
+            EXPECT_EQ(scrivi(f, *f.STGRID, "MALTO", "A", QStringLiteral("300")),
+                      QStringList{QStringLiteral("Quantità superiore alla giacenza")});
+            EXPECT_EQ(f.STGRID->cell(QUANTITA, riga(*f.STGRID, "MALTO", "A")), QLatin1String(caso.prima));
+            EXPECT_EQ(usata(FILE_TEMP(COTTA_APP), "MALTO", "A"), caso.scaricato);
+            EXPECT_EQ(usata(FILE_TEMP(QStringLiteral("VIDEO.APP")), "MALTO", "A"), caso.scaricato);
+            EXPECT_TRUE(messaggi([&] { click(f.BCONF); }).isEmpty());
+            EXPECT_FALSE(f.isVisible());
+        });
+        double righeMaltoA = 0;
+        for (const REC_ARTICOLO& r : leggi(FILE_RIGHE_COTTA(ANNO, 3))) {
+            if (r.LOTTO.text().trimmed() == QLatin1String("A"))
+                righeMaltoA += r.QUANTITA;
+        }
+        EXPECT_EQ(righeMaltoA, caso.scaricato);
+        double movimentiMaltoA = 0;
+        for (const REC_ARTICOLO& m : giornale()) {
+            if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::COTTA && m.LOTTO.text().trimmed() == QLatin1String("A"))
+                movimentiMaltoA += m.QUANTITA;
+        }
+        EXPECT_EQ(movimentiMaltoA, caso.scaricato);
+        EXPECT_EQ(quantitaIn("MALTO", "A"), 250 - caso.scaricato);
+        EXPECT_EQ(quantitaIn("MALTO", "B"), 10);
+        ui::destroyForms();
+    }
+}
+
+// The confirmation after a refused key writes all of the brew or nothing: each
+// of its writes made to fail leaves every data file as it was; the one that
+// succeeds takes nothing of malt A.
+TEST_F(CottaForm, ABrewConfirmedAfterARefusedKeyThatFailsAtAnyWriteLeavesEveryFileAsItWas)
+{
+    expectEveryFailingStepLeavesTheFiles(seminaMaltoA250, [&](const std::function<void()>& scrive) {
+        int passi = 0;
+        nuova([&](TFPROD_COTTA& f) {
+            compila(f, {});
+            scrivi(f, *f.STGRID, "MALTO", "B", QStringLiteral("40"));
+            scrivi(f, *f.STGRID, "MALTO", "A", QStringLiteral("300"));
+            passi = confermaContandoPassi(f.BCONF, scrive);
+            if (!f.isVisible()) {
+                EXPECT_EQ(quantitaIn("MALTO", "A"), 250);
+                EXPECT_EQ(leggi(FILE_RIGHE_COTTA(ANNO, 3)).size(), 1u);
+            }
+        });
+        ui::destroyForms();
+        return passi;
+    });
+}
+
 TEST_F(CottaForm, WithoutMaterialsTheQuestionsNoStaysOnTheGridAndOkSavesAnEmptyLinesFile)
 {
     semina();

@@ -204,17 +204,30 @@ TEST_F(ScaricoManuale, OneConfirmationUnloadsEachLotAfterTheMovementsOfItsDay)
     EXPECT_EQ(lotti[1].DESCRIZIONE.text().trimmed(), QStringLiteral("VECCHIA")) << "only the quantity changes";
 }
 
-// 5 is taken from a lot of 4,9999995 (the grid's tolerance), 5,1 refused with the
-// cell emptied and 5 kept; the lot is rounded before the unload and ends at 0.
-TEST_F(ScaricoManuale, AKeyThatGoesBeyondTheStockIsRefusedAndTheQuantityTakenBeforeStays)
+// 5 is taken from a lot of 4,9999995 (the grid's tolerance), 5,1 refused: the
+// lot goes back to what it held when the edit began, nothing when the 5 was
+// typed in the same edit, 5 when it was typed in an earlier one. The lot is
+// rounded before the unload and ends at 0.
+TEST_F(ScaricoManuale, AKeyThatGoesBeyondTheStockIsRefusedAndTheQuantityBeforeTheEditStays)
 {
     semina();
     usa([](TFPROD_SCAR_MAGAZZINO& f) {
+        const QStringList superiore{QStringLiteral("Quantità superiore alla giacenza")};
+        const auto scaricato = [] {
+            return files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("SCARICO.APP")))[0].QUANTITA;
+        };
         f.DOUBL1->setDayCount(GIORNO);
         EXPECT_TRUE(scrivi(f, "LUPPOLO", "A", QStringLiteral("5")).isEmpty());
-        EXPECT_EQ(tasti(f, QStringLiteral(",1")), QStringList{QStringLiteral("Quantità superiore alla giacenza")});
+        EXPECT_EQ(tasti(f, QStringLiteral(",1")), superiore);
         EXPECT_EQ(f.STGRID->cell(SCARICO, 1), QString());
-        EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("SCARICO.APP")))[0].QUANTITA, 5);
+        EXPECT_EQ(scaricato(), 0) << "the 5 typed on the way";
+        EXPECT_TRUE(tasti(f, QStringLiteral("5")).isEmpty());
+        pressEnter(f);
+        EXPECT_EQ(scaricato(), 5);
+
+        EXPECT_EQ(scrivi(f, "LUPPOLO", "A", QStringLiteral("5,1")), superiore);
+        EXPECT_EQ(f.STGRID->cell(SCARICO, 1), QStringLiteral("5"));
+        EXPECT_EQ(scaricato(), 5) << "the quantity of the earlier edit";
         click(f.BCONF);
     });
     ASSERT_EQ(giornale().size(), 5u);
