@@ -100,14 +100,15 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         ++numero;
         std::optional<REC_ARTICOLO> salvata;
         banco.misura(misure[0], [&] {
-            salvata = dati::SALVA_COTTA(bench::cotta(numero, giorni.ultimo), righeCotta, std::nullopt);
+            salvata = dati::SALVA_COTTA(bench::cotta(numero, giorni.ultimo), righeCotta, std::nullopt).salvata;
             return salvata.has_value();
         }, pesa);
 
         std::optional<REC_ARTICOLO> modificata;
         banco.misura(misure[1], [&] {
             if (salvata)
-                modificata = dati::SALVA_COTTA(bench::cotta(numero, giorni.annoPrima), righeModificate, salvata);
+                modificata =
+                    dati::SALVA_COTTA(bench::cotta(numero, giorni.annoPrima), righeModificate, salvata).salvata;
             return modificata.has_value();
         }, pesa);
 

@@ -122,7 +122,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     bench::eseguiGiri(giri, [&](bool pesa) {
         ++numero;
         const std::optional<REC_ARTICOLO> salvata =
-            dati::SALVA_COTTA(bench::cotta(numero, giorni.ultimo), righeCotta, std::nullopt);
+            dati::SALVA_COTTA(bench::cotta(numero, giorni.ultimo), righeCotta, std::nullopt).salvata;
         std::vector<std::int32_t> teste;
         for (int c = 0; salvata && c < kCondizionamenti; ++c) {
             const REC_ARTICOLO testa =

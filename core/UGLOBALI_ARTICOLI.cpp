@@ -462,7 +462,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
             if (a.arrotondaGiacenza)
                 esistente.QUANTITA = numeri::ARROTONDA(esistente.QUANTITA, 5);
             esistente.QUANTITA += movimento.QUANTITA;
-            if (a.operazione == '+' && !a.restituzione) {
+            if (a.operazione == '+' && a.restituzione == Restituzione::No) {
                 esistente.SCADENZA = movimento.SCADENZA;
                 if (esistente.TIPO_ARTICOLO == TIPO_ARTICOLO::CB && esistente.VALORE1 == 0.0)
                     esistente.VALORE1 = movimento.VALORE1;
@@ -473,10 +473,10 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         }
 
         // A new lot: a copy of the article with the movement's lot, quantity and
-        // expiry, or, for a code that is no article and for a quantity given back,
-        // the movement itself.
+        // expiry, or, for a code that is no article and for an old line given
+        // back, the movement itself.
         REC_ARTICOLO nuovo = movimento;
-        if (!a.restituzione)
+        if (a.restituzione != Restituzione::DallaRiga)
             a.ricerca = dati::CERCA_ARTICOLO(1, movimento, FILE_CODIFICHE());
         if (a.ricerca && a.ricerca->trovato) {
             nuovo = a.ricerca->trovato->record;
@@ -499,6 +499,11 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
     fatti.maxId = massimo;
     files::noteFacts(f.path(), fatti);
     unita.commit();
+}
+
+Aggiornamento RESTITUZIONE(const REC_ARTICOLO& movimento, Restituzione come)
+{
+    return {'+', movimento, std::nullopt, false, come};
 }
 
 bool LOTTO_DOPO(const REC_ARTICOLO& esistente, const REC_ARTICOLO& lotto)

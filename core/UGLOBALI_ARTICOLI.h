@@ -258,6 +258,15 @@ bool CANCELLA_MOVIMENTO(const REC_ARTICOLO& chiave, const QString& percorso);
 std::optional<Scansione<REC_ARTICOLO>> AGGIORNA_GIACENZA(char operazione, const QString& percorsoGiacenze,
                                                           REC_ARTICOLO& movimento);
 
+// What a '+' is. A load: the lot takes the movement's expiry (and a pack's
+// weight while it has none). A quantity given back by a movement removed or
+// modified: the lot keeps the expiry it has now, which may have changed since
+// the movement; a lot no longer in the file is made again with the movement's
+// lot, quantity and expiry, from its article as a load makes it (DallArticolo),
+// or as the movement itself, an old line that is a copy of the lot it took (a
+// brew's, an addition's: DallaRiga), with the next id.
+enum class Restituzione : std::uint8_t { No, DallArticolo, DallaRiga };
+
 // The same routines for several records at once, with the same outcome as calling
 // them one after the other, but reading and writing each file once.
 struct Aggiornamento {
@@ -267,11 +276,11 @@ struct Aggiornamento {
     // The lot's stock rounded to 5 decimals before the movement applies (the
     // manual unloads); a lot made new takes the movement as it is.
     bool arrotondaGiacenza = false;
-    // A quantity given back by a production operation removed or modified: with
-    // '+', the lot keeps its expiry, and a lot no longer in the file is the
-    // movement itself again (its old line), with the next id.
-    bool restituzione = false;
+    Restituzione restituzione = Restituzione::No;
 };
+// A quantity given back, '+': what every removal or modification of a movement
+// that took from a lot applies to it.
+Aggiornamento RESTITUZIONE(const REC_ARTICOLO& movimento, Restituzione come = Restituzione::DallArticolo);
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
 // Removes the movement of that id, dated `data`, from a journal, under its lock: in

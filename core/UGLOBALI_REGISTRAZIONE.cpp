@@ -420,10 +420,12 @@ void cancellaConMovimenti()
             return;
         dati::CANCELLA_MOVIMENTI(chiavi, FILE_MOVIMENTI(anno, deposito), DOCUMENTO_CORRENTE.DATA);
         // Each side starts from the line's own values: an update that creates a lot
-        // turns its movement into that lot.
+        // turns its movement into that lot. What the source gives back leaves its
+        // lot's expiry as it is now.
         std::vector<dati::Aggiornamento> aggiornamenti;
         for (const REC_ARTICOLO& m : chiavi)
-            aggiornamenti.push_back({operazione, m, std::nullopt});
+            aggiornamenti.push_back(operazione == '+' ? dati::RESTITUZIONE(m)
+                                                      : dati::Aggiornamento{operazione, m, std::nullopt});
         dati::AGGIORNA_GIACENZE(FILE_GIACENZE(deposito), aggiornamenti);
         MOVIMENTO_GIACENZA = aggiornamenti.back().movimento;
     };

@@ -297,8 +297,8 @@ bool NUMERO_COTTA_USATO(const QString& anno, std::int32_t numero, std::optional<
     return false;
 }
 
-std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<REC_ARTICOLO>& candidati,
-                                        const std::optional<REC_ARTICOLO>& vecchia)
+EsitoCotta SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<REC_ARTICOLO>& candidati,
+                       const std::optional<REC_ARTICOLO>& vecchia)
 {
     const QString anno = ANNO_DI(cotta.DATA);
     if (!IMPOSTA_ANNO(cotta.DATA))
@@ -317,20 +317,29 @@ std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<RE
     // A brew that stays in its year is not its own rival for the number.
     const bool stessoAnno = vecchia && ANNO_DI(vecchia->DATA) == anno;
 
-    std::optional<REC_ARTICOLO> salvata;
+    EsitoCotta esito;
     const QString operazione =
         vecchia ? QStringLiteral("MODIFICA DI UNA COTTA") : QStringLiteral("REGISTRAZIONE DI UNA COTTA");
     ESEGUI_IN_UNITA(operazione, [&] {
-        salvata.reset();
+        esito = {};
         BloccoFile blocco(archivio);
-        if (NUMERO_COTTA_USATO(anno, cotta.NUMERO, stessoAnno ? std::optional(vecchia->ID) : std::nullopt))
+        // The old version's presence first: what is gone makes the number beside the point.
+        if (vecchia && !COTTA_PRESENTE(ANNO_DI(vecchia->DATA), *vecchia)) {
+            esito.vecchiaSparita = true;
             return;
+        }
+        if (NUMERO_COTTA_USATO(anno, cotta.NUMERO, stessoAnno ? std::optional(vecchia->ID) : std::nullopt)) {
+            esito.numeroUsato = true;
+            return;
+        }
         // Its id is above that of its old version: the old lines file stays behind, emptied.
         REC_ARTICOLO nuova = cotta;
         nuova.ID = prossimoId(idMassimo<REC_ARTICOLO>(archivio), archivio);
         std::vector<Aggiornamento> rese;
-        if (vecchia)
-            ELIMINA_COTTA(ANNO_DI(vecchia->DATA), *vecchia, true, rese);
+        if (vecchia && !ELIMINA_COTTA(ANNO_DI(vecchia->DATA), *vecchia, Restituzione::DallaRiga, rese)) {
+            esito.vecchiaSparita = true;
+            return;
+        }
         nuova = inserisciOrdinato(archivio, nuova, [](const REC_ARTICOLO& esistente, const REC_ARTICOLO& n) {
             return esistente.NUMERO > n.NUMERO;
         });
@@ -352,9 +361,9 @@ std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<RE
         BloccoFile bloccoRighe(fileRighe);
         files::RecordFile<REC_ARTICOLO>(fileRighe).replaceAll(righe);
         scaricaMateriePrime(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), std::move(rese), righe, movimenti);
-        salvata = nuova;
+        esito.salvata = nuova;
     });
-    return salvata;
+    return esito;
 }
 
 QString DESCRIZIONE_AGGIUNTA(const QString& nota, std::int32_t numero, double dataCotta)
@@ -435,7 +444,7 @@ std::vector<REC_ARTICOLO> SALVA_AGGIUNTA(double data, const QString& nota, const
                 FILE_MOVIMENTI(ANNO_DI(vecchie.front().DATA), CODICE_DEPOSITO::PRINCIPALE), vecchie.front().DATA,
                 [&](const REC_ARTICOLO& m) { return ids.contains(m.ID) && dellAggiunta(m); });
             for (const REC_ARTICOLO& t : tolti)
-                rese.push_back({'+', t, std::nullopt, false, true});
+                rese.push_back(RESTITUZIONE(t, Restituzione::DallaRiga));
         }
         scritti = scaricaMateriePrime(FILE_MOVIMENTI(ANNO_DI(data), CODICE_DEPOSITO::PRINCIPALE), std::move(rese),
                                       usate, movimenti);

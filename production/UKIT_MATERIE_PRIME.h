@@ -96,11 +96,17 @@ bool NUMERO_COTTA_USATO(const QString& anno, std::int32_t numero, std::optional<
 // its old version goes first in its own year: the record, the kind-100
 // movements of its number and day, the stock its lines had taken (a lot no
 // longer there made again from the line), and its lines file stays, emptied
-// (ELIMINA_COTTA; none of it when the old record is no longer in its file).
-// Returns the brew as stored; nothing, and nothing written, when another brew of
-// the year holds the number.
-std::optional<REC_ARTICOLO> SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<REC_ARTICOLO>& candidati,
-                                        const std::optional<REC_ARTICOLO>& vecchia);
+// (ELIMINA_COTTA). Returns the brew as stored; nothing is written when the old
+// record is no longer in its file (another workstation deleted or modified the
+// brew: saved as new, it would bring back what the deletion took) or another
+// brew of the year holds the number.
+struct EsitoCotta {
+    std::optional<REC_ARTICOLO> salvata; // none when nothing was written, for:
+    bool vecchiaSparita = false;
+    bool numeroUsato = false;
+};
+EsitoCotta SALVA_COTTA(REC_ARTICOLO cotta, const std::vector<REC_ARTICOLO>& candidati,
+                       const std::optional<REC_ARTICOLO>& vecchia);
 
 // The text of an addition's movements: the note, trimmed, then " Aggiunta alla
 // cotta n. <n> del <brew date>", cut to 250 characters; and the note such a text

@@ -324,23 +324,32 @@ void TFPROD_COTTA::BCONFClick()
         return;
 
     setUntouched(true);
-    std::optional<REC_ARTICOLO> salvata;
-    if (!OPERAZIONE_PROTETTA([this, &salvata] {
+    dati::EsitoCotta esito;
+    if (!OPERAZIONE_PROTETTA([this, &esito] {
             const ui::WaitCursor clessidra;
-            salvata = dati::SALVA_COTTA(m_cotta, files::readRecords<REC_ARTICOLO>(fileCandidati()), m_vecchia);
+            esito = dati::SALVA_COTTA(m_cotta, files::readRecords<REC_ARTICOLO>(fileCandidati()), m_vecchia);
         })) {
         // nothing was written: what was typed stays for another try
         setUntouched(false);
         return;
     }
-    if (!salvata) {
-        // another workstation registered the number meanwhile
-        setUntouched(false);
-        ui::information(QStringLiteral("il numero della cotta è già registrato"));
-        INTER1->setFocus();
+    if (esito.salvata) {
+        accept();
         return;
     }
-    accept();
+    // Nothing was written: what was typed stays in sight.
+    setUntouched(false);
+    if (esito.vecchiaSparita) {
+        // another workstation deleted or modified the brew meanwhile
+        ui::information(QStringLiteral("La cotta n. %1/%2 da modificare non è più in archivio: nessun dato è stato "
+                                       "registrato")
+                            .arg(m_vecchia->NUMERO)
+                            .arg(ANNO_DI(m_vecchia->DATA)));
+        return;
+    }
+    // another workstation registered the number meanwhile
+    ui::information(QStringLiteral("il numero della cotta è già registrato"));
+    INTER1->setFocus();
 }
 
 void MOSTRA_PROD_COTTA()

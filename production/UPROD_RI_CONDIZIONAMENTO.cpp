@@ -309,6 +309,10 @@ void TFPROD_RI_CONDIZIONAMENTO::preparaLavoro()
     std::vector<REC_ARTICOLO> caricati;
     if (m_vecchio) {
         const REC_ARTICOLO& v = *m_vecchio;
+        const std::vector<REC_ARTICOLO> righe = RIGHE_DELLA_TESTA(v, [](const REC_ARTICOLO& m) {
+                                                    return ricond::caricoRicondizionato(m)
+                                                           || ricond::materialeRicondizionamento(m);
+                                                }).value_or(std::vector<REC_ARTICOLO>{});
         const auto lotto = std::find_if(prodotti.begin(), prodotti.end(),
                                         [&](const REC_ARTICOLO& l) { return ricond::stessoLotto(l, v); });
         if (lotto != prodotti.end()) {
@@ -321,16 +325,13 @@ void TFPROD_RI_CONDIZIONAMENTO::preparaLavoro()
             if (const auto articolo = dati::CERCA_CODIFICA(v).articolo) {
                 m_reso = *articolo;
                 m_reso.LOTTO = v.LOTTO;
-                m_reso.SCADENZA = 0;
             }
+            m_reso.SCADENZA = dati::SCADENZA_DELLA_TESTA(v, righe);
             m_massimo = v.QUANTITA;
         }
         m_reso.QUANTITA = v.QUANTITA;
         dati::RIEMPI(m_reso);
-        const auto righe = RIGHE_DELLA_TESTA(v, [](const REC_ARTICOLO& m) {
-            return ricond::caricoRicondizionato(m) || ricond::materialeRicondizionamento(m);
-        });
-        for (const REC_ARTICOLO& riga : righe.value_or(std::vector<REC_ARTICOLO>{})) {
+        for (const REC_ARTICOLO& riga : righe) {
             if (ricond::caricoRicondizionato(riga)) {
                 caricati.push_back(riga);
             } else {
@@ -843,10 +844,10 @@ std::optional<Operazione> SALVA_RI_CONDIZIONAMENTO(REC_ARTICOLO testa, const std
                     return m.ID_RIFERIMENTO == v.ID
                            && (ricond::caricoRicondizionato(m) || ricond::materialeRicondizionamento(m));
                 });
-            aggiornamenti.push_back({'+', vecchio->reso, std::nullopt, false, true});
+            aggiornamenti.push_back(RESTITUZIONE(vecchio->reso, Restituzione::DallaRiga));
             for (const REC_ARTICOLO& riga : precedenti) {
                 if (ricond::materialeRicondizionamento(riga))
-                    aggiornamenti.push_back({'+', riga, std::nullopt, false, true});
+                    aggiornamenti.push_back(RESTITUZIONE(riga, Restituzione::DallaRiga));
             }
             for (const REC_ARTICOLO& riga : precedenti) {
                 if (ricond::caricoRicondizionato(riga))

@@ -225,9 +225,19 @@ bool stessaRegistrazione(const REC_ARTICOLO& r, const REC_ARTICOLO& letto)
            && r.LOTTO.trimmedBytes() == letto.LOTTO.trimmedBytes();
 }
 
+// What a movement removed did to its lot, undone: a load taken away, an unload
+// given back.
 Aggiornamento annullamento(const REC_ARTICOLO& movimento)
 {
-    return {E_UN_CARICO(movimento) ? '-' : '+', movimento, std::nullopt};
+    if (E_UN_CARICO(movimento))
+        return {'-', movimento, std::nullopt};
+    return RESTITUZIONE(movimento);
+}
+
+// The brew stored is still the one read: its id and number.
+bool stessaCotta(const REC_ARTICOLO& r, const REC_ARTICOLO& letta)
+{
+    return r.ID == letta.ID && r.NUMERO == letta.NUMERO;
 }
 
 // Removes the first record of a file that `stesso` takes; a missing file holds none.
@@ -258,20 +268,38 @@ bool ELIMINA_OPERAZIONE(const QString& giornale, const REC_ARTICOLO& testa,
 {
     if (!ELIMINA_MOVIMENTO(giornale, testa, effetti))
         return false;
+    Aggiornamento& dellaTesta = effetti.back();
     // the lines are dated as their head
     const std::vector<REC_ARTICOLO> righe = CANCELLA_MOVIMENTI_DEL_GIORNO(
         giornale, testa.DATA, [&](const REC_ARTICOLO& m) { return m.ID_RIFERIMENTO == testa.ID && riga(m); });
+    if (dellaTesta.restituzione != Restituzione::No)
+        dellaTesta.movimento.SCADENZA = SCADENZA_DELLA_TESTA(dellaTesta.movimento, righe);
     for (const REC_ARTICOLO& r : righe)
         effetti.push_back(kit_movimenti::annullamento(r));
     return true;
 }
 
-bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, bool restituzione,
+double SCADENZA_DELLA_TESTA(const REC_ARTICOLO& testa, const std::vector<REC_ARTICOLO>& righe)
+{
+    if (testa.SCADENZA != 0)
+        return testa.SCADENZA;
+    const REC_ARTICOLO* prima = nullptr;
+    for (const REC_ARTICOLO& r : righe) {
+        if (!E_UN_CARICO(r))
+            continue;
+        if (r.LOTTO.trimmedBytes() == testa.LOTTO.trimmedBytes())
+            return r.SCADENZA;
+        if (!prima)
+            prima = &r;
+    }
+    return prima ? prima->SCADENZA : 0;
+}
+
+bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, Restituzione restituzione,
                    std::vector<Aggiornamento>& effetti)
 {
-    if (!kit_movimenti::eliminaPrimo(FILE_COTTE(anno), [&](const REC_ARTICOLO& r) {
-            return r.ID == cotta.ID && r.NUMERO == cotta.NUMERO;
-        }))
+    if (!kit_movimenti::eliminaPrimo(FILE_COTTE(anno),
+                                     [&](const REC_ARTICOLO& r) { return kit_movimenti::stessaCotta(r, cotta); }))
         return false;
     // a brew's movements are dated as the brew
     CANCELLA_MOVIMENTI_DEL_GIORNO(FILE_MOVIMENTI(anno, CODICE_DEPOSITO::PRINCIPALE), cotta.DATA,
@@ -284,9 +312,20 @@ bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, bool restituz
     BloccoFile blocco(fileRighe);
     files::RecordFile<REC_ARTICOLO> righe(fileRighe);
     for (const REC_ARTICOLO& riga : righe.readAll())
-        effetti.push_back({'+', riga, std::nullopt, false, restituzione});
+        effetti.push_back(RESTITUZIONE(riga, restituzione));
     righe.replaceAll({});
     return true;
+}
+
+bool COTTA_PRESENTE(const QString& anno, const REC_ARTICOLO& cotta)
+{
+    bool presente = false;
+    files::RecordFile<REC_ARTICOLO>(FILE_COTTE(anno), files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& r) {
+            presente = kit_movimenti::stessaCotta(r, cotta);
+            return !presente;
+        });
+    return presente;
 }
 
 bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso)
@@ -324,9 +363,14 @@ bool LOTTO_ESAURITO(const REC_ARTICOLO& lotto, bool ancheNegativi)
 bool ELIMINA_LOTTO_ESAURITO(const QString& giacenze, const REC_ARTICOLO& lotto, bool ancheNegativi)
 {
     return kit_movimenti::eliminaPrimo(giacenze, [&](const REC_ARTICOLO& r) {
-        return r.ID == lotto.ID && r.CODICE.trimmedBytes() == lotto.CODICE.trimmedBytes()
-               && r.LOTTO.trimmedBytes() == lotto.LOTTO.trimmedBytes() && LOTTO_ESAURITO(r, ancheNegativi);
+        return STESSO_LOTTO_PER_ID(r, lotto) && LOTTO_ESAURITO(r, ancheNegativi);
     });
+}
+
+bool STESSO_LOTTO_PER_ID(const REC_ARTICOLO& lotto, const REC_ARTICOLO& letto)
+{
+    return lotto.ID == letto.ID && lotto.CODICE.trimmedBytes() == letto.CODICE.trimmedBytes()
+           && lotto.LOTTO.trimmedBytes() == letto.LOTTO.trimmedBytes();
 }
 
 } // namespace dati

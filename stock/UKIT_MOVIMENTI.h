@@ -116,7 +116,8 @@ Operazione SCRIVI_OPERAZIONE(const QString& giornale, REC_ARTICOLO testa, std::v
 // holds it as the caller read it: another workstation may have removed it or
 // written another in its place meanwhile. Each tells whether it went; what a
 // removed movement did to its lot comes back into `effetti` to be undone ('-'
-// for a load, '+' for an unload, the quantity as stored).
+// for a load; for an unload, the quantity as stored given back, RESTITUZIONE:
+// the lot keeps its expiry, a lot gone is made again from its article).
 
 // A movement removed from its journal: the one of its day with its id, owner,
 // kind, direction, code and lot.
@@ -124,18 +125,28 @@ bool ELIMINA_MOVIMENTO(const QString& giornale, const REC_ARTICOLO& movimento, s
 
 // A production head removed as ELIMINA_MOVIMENTO removes it, with its lines: the
 // movements of its day that name it as their owner and that `riga` takes. Nothing
-// goes when the head is no longer there.
+// goes when the head is no longer there. A head that is an unload gives its
+// quantity back with the expiry SCADENZA_DELLA_TESTA, for a lot made again.
 bool ELIMINA_OPERAZIONE(const QString& giornale, const REC_ARTICOLO& testa,
                         const std::function<bool(const REC_ARTICOLO&)>& riga, std::vector<Aggiornamento>& effetti);
 
+// The expiry of the lot a production head took: its own, or, for a head stored
+// without one (a reconditioning's), that of its load line of the head's lot
+// (trimmed), else of its first load line, the products made of it; 0 without any.
+double SCADENZA_DELLA_TESTA(const REC_ARTICOLO& testa, const std::vector<REC_ARTICOLO>& righe);
+
 // A brew removed from the brew file of `anno` (its id and number), with the
 // kind-100 movements of its number and day from the main journal of that year;
-// its lines file is emptied, not erased, and each line's quantity goes back to
-// the main warehouse: as a load ('+': the lot takes the line's expiry, a lot no
-// longer there is made from its article), or, with `restituzione`, as a quantity
-// given back (Aggiornamento). Nothing goes when the brew is no longer in its file.
-bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, bool restituzione,
+// its lines file is emptied, not erased, and each line's quantity is given back
+// to the main warehouse (RESTITUZIONE: the lot keeps its expiry; a lot no longer
+// there is made again as `restituzione` says). Nothing goes when the brew is no
+// longer in its file.
+bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, Restituzione restituzione,
                    std::vector<Aggiornamento>& effetti);
+
+// Whether the brew file of `anno` still holds the brew as it was read (its id
+// and number). The file is only read: a missing one holds none.
+bool COTTA_PRESENTE(const QString& anno, const REC_ARTICOLO& cotta);
 
 // An empties return removed from the returns of `anno` (its id, customer, date and code).
 bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso);
@@ -144,6 +155,9 @@ bool ELIMINA_RESO_VUOTI(const QString& anno, const REC_ARTICOLO& reso);
 // is blank; with `ancheNegativi` (the goods set aside for orders) every lot below
 // 0.00009 is.
 bool LOTTO_ESAURITO(const REC_ARTICOLO& lotto, bool ancheNegativi);
+// The same lot of a stock file as the one read: its id, code and lot (trimmed);
+// ids alone could have been given again to another lot since.
+bool STESSO_LOTTO_PER_ID(const REC_ARTICOLO& lotto, const REC_ARTICOLO& letto);
 // An exhausted lot removed from its stock file by its id, while that lot, of
 // that code and lot, is still exhausted.
 bool ELIMINA_LOTTO_ESAURITO(const QString& giacenze, const REC_ARTICOLO& lotto, bool ancheNegativi);

@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "stock/UKIT_MOVIMENTI.h"
 
 #include <vector>
 
@@ -43,7 +44,8 @@ QString RIGA_SCELTA_LOTTO(const REC_ARTICOLO& lotto)
 
 namespace dati {
 
-bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, std::int32_t idLotto, double scadenza, bool ogniDeposito)
+bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, const REC_ARTICOLO& lottoScelto, double scadenza,
+                           bool ogniDeposito)
 {
     // The deposits are listed before the unit: the list is a work file.
     std::vector<std::int32_t> altri;
@@ -54,17 +56,12 @@ bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, std::int32_t idLotto, double s
     }
     bool trovato = false;
     ESEGUI_IN_UNITA(QStringLiteral("MODIFICA DELLA SCADENZA DI UN LOTTO"), [&] {
-        std::optional<REC_ARTICOLO> scelto;
-        trovato = riscriviScadenza(FILE_GIACENZE(deposito), scadenza, [&](const REC_ARTICOLO& l) {
-            if (l.ID != idLotto)
-                return false;
-            scelto = l;
-            return true;
-        });
+        trovato = riscriviScadenza(FILE_GIACENZE(deposito), scadenza,
+                                   [&](const REC_ARTICOLO& l) { return STESSO_LOTTO_PER_ID(l, lottoScelto); });
         if (!trovato)
             return;
-        const auto codice = scelto->CODICE.trimmedBytes();
-        const auto lotto = scelto->LOTTO.trimmedBytes();
+        const auto codice = lottoScelto.CODICE.trimmedBytes();
+        const auto lotto = lottoScelto.LOTTO.trimmedBytes();
         for (const std::int32_t d : altri) {
             const QString percorso = FILE_GIACENZE(d);
             if (d == deposito || !files::fileExists(percorso))

@@ -21,12 +21,14 @@ inline std::int32_t ID_RIGA_SCELTA_LOTTO(const QString& riga)
 
 namespace dati {
 
-// The lot of that id in the deposit's stock file takes the new expiry; with
-// `ogniDeposito` so does the first lot of the same code and lot in the stock file
-// of every other deposit that has one (shop, van sales, each deposit of the
-// table, the goods set aside for orders). Only the expiry changes. One unit of
-// work under the lock of each stock file it touches: every file changes, or none
-// does (FileError). False when the lot is no longer in the deposit's file.
-bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, std::int32_t idLotto, double scadenza, bool ogniDeposito);
+// The lot of the deposit's stock file with the id, code and lot (trimmed) of
+// `lotto` takes the new expiry; with `ogniDeposito` so does the first lot of the
+// same code and lot in the stock file of every other deposit that has one (shop,
+// van sales, each deposit of the table, the goods set aside for orders). Only the
+// expiry changes. One unit of work under the lock of each stock file it touches:
+// every file changes, or none does (FileError). False, and nothing written, when
+// the lot is no longer in the deposit's file: another workstation deleted it, or
+// gave its id to another lot.
+bool CAMBIA_SCADENZA_LOTTO(std::int32_t deposito, const REC_ARTICOLO& lotto, double scadenza, bool ogniDeposito);
 
 } // namespace dati

@@ -205,7 +205,7 @@ bool elimina(const Modo& m, const QString& anno, const REC_ARTICOLO& r, std::vec
     const std::int32_t deposito = depositoDi(m);
     switch (m.genere) {
     case Genere::Cotte:
-        return dati::ELIMINA_COTTA(anno, r, false, effetti);
+        return dati::ELIMINA_COTTA(anno, r, dati::Restituzione::DallArticolo, effetti);
     case Genere::Resi:
         return dati::ELIMINA_RESO_VUOTI(anno, r);
     case Genere::Lotti:

@@ -11,6 +11,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/RadioGroup.h"
@@ -28,6 +29,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 using files::joinPath;
@@ -138,6 +140,7 @@ void TFPROD_SCEGLI::caricaElenco(bool forza)
         }
         files::writeRecords(FILE_TEMP(QStringLiteral("GIACENZE.DAT")), lotti);
         righe.save(FILE_TEMP(QStringLiteral("GIACENZE.TXT")));
+        m_elencati = std::move(lotti);
         m_elenco->carica(testi);
         m_ultimoFiltro = filtro;
         m_caricato = true;
@@ -184,20 +187,44 @@ void TFPROD_SCEGLI::mostraLotto(const REC_ARTICOLO& lotto)
                         + lotto.UNITA_MISURA.text().trimmed() + QStringLiteral("\n "));
 }
 
-bool TFPROD_SCEGLI::caricaLotto()
+std::optional<REC_ARTICOLO> TFPROD_SCEGLI::lottoElencato() const
 {
     const std::optional<std::int32_t> id = m_elenco->idScelto();
     if (!id)
+        return std::nullopt;
+    const auto elencato =
+        std::find_if(m_elencati.begin(), m_elencati.end(), [&](const REC_ARTICOLO& l) { return l.ID == *id; });
+    if (elencato == m_elencati.end())
+        return std::nullopt;
+    return *elencato;
+}
+
+bool TFPROD_SCEGLI::caricaLotto()
+{
+    const std::optional<REC_ARTICOLO> elencato = lottoElencato();
+    if (!elencato)
         return false;
     bool trovato = false;
     OPERAZIONE_PROTETTA([&] {
-        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(*id, fileGiacenze());
-        if (lotto) {
+        const auto lotto = dati::CERCA_ARTICOLO_PER_ID(elencato->ID, fileGiacenze());
+        if (lotto && dati::STESSO_LOTTO_PER_ID(lotto->record, *elencato)) {
             mostraLotto(lotto->record);
             trovato = true;
         }
     });
     return trovato;
+}
+
+void TFPROD_SCEGLI::lottoSparito(const REC_ARTICOLO& lotto)
+{
+    const QString deposito = DEPOSITO_DEI_FILE() == CODICE_DEPOSITO::PRINCIPALE
+                                 ? QStringLiteral("MAGAZZINO PRINCIPALE")
+                                 : QStringLiteral("deposito ") + DEPOSITO_CORRENTE.RAGSOC.text().trimmed();
+    ui::information(QStringLiteral("Il lotto %1 di %2 del %3 non è più in archivio: nessun dato è stato registrato")
+                        .arg(lotto.LOTTO.text().trimmed(), lotto.CODICE.text().trimmed(), deposito));
+    // the lot gone leaves the list; the class, the filter and the expiry typed stay
+    Memo1->clear();
+    caricaElenco(true);
 }
 
 void TFPROD_SCEGLI::BLISTAClick()
@@ -218,24 +245,31 @@ void TFPROD_SCEGLI::DATSCAExit()
 
 bool TFPROD_SCEGLI::BCONFEnter()
 {
-    return m_elenco->controllaScelta();
+    // a line chosen whose lot is gone is told by the confirmation
+    return lottoElencato() || m_elenco->controllaScelta();
 }
 
 void TFPROD_SCEGLI::BCONFClick()
 {
     DA_MENU = false;
     const std::optional<double> scadenza = DATSCA->dayCount();
-    if (!scadenza || !caricaLotto())
+    const std::optional<REC_ARTICOLO> elencato = lottoElencato();
+    if (!scadenza || !elencato)
         return;
     const std::int32_t deposito = DEPOSITO_DEI_FILE();
     const bool ogniDeposito = MODO != MODO_DEPOSITO && deposito == CODICE_DEPOSITO::PRINCIPALE;
+    bool cambiata = false;
     const bool fatto = OPERAZIONE_PROTETTA([&] {
         const ui::WaitCursor clessidra;
-        dati::CAMBIA_SCADENZA_LOTTO(deposito, ARTICOLO_IN_MODIFICA.ID, *scadenza, ogniDeposito);
+        cambiata = dati::CAMBIA_SCADENZA_LOTTO(deposito, *elencato, *scadenza, ogniDeposito);
     });
     if (!fatto) {
         // nothing was written: the choice and the typed expiry stay for another try
         DATSCA->setFocus();
+        return;
+    }
+    if (!cambiata) {
+        lottoSparito(*elencato);
         return;
     }
     caricaElenco(true);

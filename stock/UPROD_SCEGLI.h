@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 struct REC_ARTICOLO;
 class QCheckBox;
@@ -59,14 +60,20 @@ private:
     // and its work files; nothing when the filter is that of the last load,
     // unless a reload is forced.
     void caricaElenco(bool forza);
+    // The lot of the chosen line as listed; none when no line is chosen.
+    std::optional<REC_ARTICOLO> lottoElencato() const;
     // The lot of the chosen line, read again from the stock file and shown; false
-    // when no line is chosen or the lot is gone.
+    // when no line is chosen or the lot is gone (deleted, or its id given to
+    // another lot).
     bool caricaLotto();
+    // The lot listed is gone: told with its deposit, and the list read again.
+    void lottoSparito(const REC_ARTICOLO& lotto);
     void mostraLotto(const REC_ARTICOLO& lotto);
     void svuota();
     QString fileGiacenze() const;
 
     std::optional<ElencoScelta> m_elenco;
+    std::vector<REC_ARTICOLO> m_elencati; // the lots of the list's lines, as read
     QString m_ultimoFiltro;
     bool m_caricato = false;
 };

@@ -925,9 +925,10 @@ TEST(AggiornaGiacenza, AQuantityGivenBackKeepsTheExpiryAndMakesAGoneLotFromTheLi
 {
     Magazzino m;
     std::vector<dati::Aggiornamento> resi = {
-        {'+', movimento("BIONDA", "L10", 4, 999), std::nullopt, false, true},
-        {'+', con(movimento("BIONDA", "L20", 3, 200), [](REC_ARTICOLO& r) { r.DESCRIZIONE = "RIGA DI COTTA"; }),
-         std::nullopt, false, true},
+        dati::RESTITUZIONE(movimento("BIONDA", "L10", 4, 999), dati::Restituzione::DallaRiga),
+        dati::RESTITUZIONE(
+            con(movimento("BIONDA", "L20", 3, 200), [](REC_ARTICOLO& r) { r.DESCRIZIONE = "RIGA DI COTTA"; }),
+            dati::Restituzione::DallaRiga),
     };
     dati::AGGIORNA_GIACENZE(m.giacenze, resi);
     EXPECT_EQ(idsOf<REC_ARTICOLO>(m.giacenze), (Ids{3, 7, 8, 2, 5, 6, 4}));
@@ -937,6 +938,33 @@ TEST(AggiornaGiacenza, AQuantityGivenBackKeepsTheExpiryAndMakesAGoneLotFromTheLi
     EXPECT_EQ(rifatto.QUANTITA, 3);
     EXPECT_EQ(rifatto.SCADENZA, 200);
     EXPECT_EQ(rifatto.DESCRIZIONE.text().trimmed(), QStringLiteral("RIGA DI COTTA")) << "the line, not the article";
+}
+
+// A quantity given back by a movement removed: the lot keeps its expiry and its
+// weight; a lot that is gone comes back from its article with the movement's
+// lot, quantity and expiry, and a code that is no article as the movement.
+TEST(AggiornaGiacenza, AMovementGivenBackKeepsTheLotsExpiryAndMakesAGoneLotFromItsArticle)
+{
+    Magazzino m;
+    std::vector<dati::Aggiornamento> resi = {
+        dati::RESTITUZIONE(movimento("BIONDA", "L10", 4, 999)),
+        dati::RESTITUZIONE(movimento("PACCO", "P2", 1, 999, 2.5)),
+        dati::RESTITUZIONE(
+            con(movimento("BIONDA", "L20", 3, 200), [](REC_ARTICOLO& r) { r.DESCRIZIONE = "SCARICO MANUALE"; })),
+        dati::RESTITUZIONE(movimento("NERA", "N1", 2, 300)),
+    };
+    dati::AGGIORNA_GIACENZE(m.giacenze, resi);
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(m.giacenze), (Ids{3, 7, 8, 2, 9, 5, 6, 4}));
+    EXPECT_EQ(m.lottoConId(7).QUANTITA, 14);
+    EXPECT_EQ(m.lottoConId(7).SCADENZA, 100) << "the expiry stays";
+    EXPECT_EQ(m.lottoConId(6).SCADENZA, 100);
+    EXPECT_EQ(m.lottoConId(6).VALORE1, 1.25) << "and the weight";
+    const REC_ARTICOLO rifatto = m.lottoConId(8);
+    EXPECT_EQ(rifatto.QUANTITA, 3);
+    EXPECT_EQ(rifatto.SCADENZA, 200);
+    EXPECT_EQ(rifatto.DESCRIZIONE.text(), m.bionda.DESCRIZIONE.text()) << "the article, not the movement";
+    EXPECT_EQ(rifatto.TIPO_ARTICOLO, TIPO_ARTICOLO::BF);
+    EXPECT_EQ(m.lottoConId(9).SCADENZA, 300) << "no article: the movement";
 }
 
 TEST(AggiornaGiacenza, MissingStockFileIsCreatedWithTheLot)

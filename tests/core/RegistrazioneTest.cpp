@@ -268,6 +268,25 @@ TEST_F(Registrazione, ModificationReversesAndPostsAgainUnderTheSameId)
     EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT"))).empty());
 }
 
+// A transfer deleted gives its goods back to the source lot, which keeps the
+// expiry it was given after the transfer; the shop's lot, loaded by it, loses them.
+TEST_F(Registrazione, ADeletionGivesTheGoodsBackToALotThatKeepsItsExpiry)
+{
+    componiTrasferimento(10);
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+    auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(0));
+    ASSERT_EQ(lotti.size(), 1u);
+    lotti[0].SCADENZA = data("30/06/2026");
+    files::writeRecords(FILE_GIACENZE(0), lotti);
+    apriPerModifica();
+    ASSERT_TRUE(CANCELLA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(0));
+    ASSERT_EQ(lotti.size(), 1u);
+    EXPECT_EQ(lotti[0].QUANTITA, 100);
+    EXPECT_EQ(lotti[0].SCADENZA, data("30/06/2026")) << "not the line's 31/12/2025";
+    EXPECT_EQ(giacenza(10000), 0);
+}
+
 TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
 {
     DOCUMENTO = documentoCentrale(3, 4, "15/03/2024");

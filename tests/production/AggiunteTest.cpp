@@ -295,9 +295,12 @@ TEST_F(AggiunteForm, AModificationShowsTheBareNoteAndReplacesOnlyItsOwnMovements
         EXPECT_EQ(f.STGRID->rowCount(), 3);
         EXPECT_EQ(leggi(FILE_TEMP(QStringLiteral("AGGIUNTE.PRE"))).size(), 2u);
         scrivi(f, "LUPPOLO", "H1", QStringLiteral("2"));
+        cambiaScadenza("LUPPOLO", "H1", giorno(2028, 6, 30));
         click(f.BCONF);
         EXPECT_FALSE(f.isVisible());
     });
+    EXPECT_EQ(lottoIn(QStringLiteral("LUPPOLO"), QStringLiteral("H1"))->SCADENZA, giorno(2028, 6, 30))
+        << "what is given back leaves the lot's expiry";
     const auto movimenti = giornale();
     EXPECT_EQ(idsDi(movimenti), (std::vector<std::int32_t>{3, 12, 13, 14, 5}));
     EXPECT_EQ(movimenti[1].VALORE2, giorno(2025, 11, 10)) << "the other brew's addition stays";

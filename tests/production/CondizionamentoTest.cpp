@@ -777,6 +777,27 @@ TEST_F(Condizionamento, AModificationIntoTheNextYearReplacesTheOldHeadAndLines)
     EXPECT_EQ(nastro->QUANTITA, 0);
 }
 
+// The materials the old version took go back to lots that keep the expiry they
+// were given since; a lot gone since comes back with its old line's.
+TEST_F(Condizionamento, AModificationGivesTheMaterialsBackToLotsThatKeepTheirExpiry)
+{
+    const double cambiata = giorno(2028, 6, 30);
+    const REC_ARTICOLO testa = semina_modifica();
+    cambiaScadenza("TAPPI", "T1", cambiata);
+    modifica(testa, [](TFPROD_CONDIZIONAMENTO& f) {
+        modificaIn2027(f);
+        EXPECT_TRUE(conferma(f).isEmpty());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(quantitaIn("TAPPI", "T1"), 380);
+    EXPECT_EQ(lottoIn(QStringLiteral("TAPPI"), QStringLiteral("T1"))->SCADENZA, cambiata);
+    EXPECT_EQ(lottoIn(QStringLiteral("ETICHETTE"), QStringLiteral("E1"))->SCADENZA, SCADENZA_MATERIALI);
+    const auto nastro = lottoIn(QStringLiteral("NASTRO"), QStringLiteral("N9"));
+    ASSERT_TRUE(nastro);
+    EXPECT_EQ(nastro->SCADENZA, SCADENZA_MATERIALI);
+    EXPECT_EQ(nastro->TIPO_ARTICOLO, TIPO_ARTICOLO::CN);
+}
+
 // Another workstation deleted the conditioning meanwhile: nothing is given back
 // for it, nothing written, and the user is told.
 TEST_F(Condizionamento, AConditioningDeletedMeanwhileIsToldAndNothingIsWritten)

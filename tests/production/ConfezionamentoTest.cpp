@@ -850,6 +850,28 @@ TEST_F(Confezionamento, AModificationIntoTheNextYearReplacesTheOldHeadAndLines)
     EXPECT_EQ(quantitaIn("PACCO6", "P1"), 6);
 }
 
+// The beer and the cartons the old version took go back to lots that keep the
+// expiry they were given since; a lot gone since comes back with its old line's.
+TEST_F(Confezionamento, AModificationGivesTheLotsBackKeepingTheirExpiry)
+{
+    const double cambiata = giorno(2028, 6, 30);
+    const REC_ARTICOLO testa = seminaModifica();
+    cambiaScadenza("BIONDA33", "L1", cambiata);
+    cambiaScadenza("CARTONE", "C1", cambiata);
+    modifica(testa, [](TFPROD_CONFEZIONAMENTO& f) {
+        modificaIn2027(f);
+        EXPECT_TRUE(conferma(f).isEmpty());
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(quantitaIn("BIONDA33", "L1"), 34);
+    EXPECT_EQ(lottoIn(QStringLiteral("BIONDA33"), QStringLiteral("L1"))->SCADENZA, cambiata);
+    EXPECT_EQ(lottoIn(QStringLiteral("CARTONE"), QStringLiteral("C1"))->SCADENZA, cambiata);
+    const auto l8 = lottoIn(QStringLiteral("BIONDA33"), QStringLiteral("L8"));
+    ASSERT_TRUE(l8);
+    EXPECT_EQ(l8->SCADENZA, SCADENZA_L2);
+    EXPECT_EQ(l8->TIPO_ARTICOLO, TIPO_ARTICOLO::BF);
+}
+
 // Another workstation deleted the packaging meanwhile: nothing is given back for
 // it, nothing written, and the user is told.
 TEST_F(Confezionamento, APackagingDeletedMeanwhileIsToldAndNothingIsWritten)

@@ -7,6 +7,7 @@
 #include "production/UFORMS_PRODUCTION.h"
 #include "production/UKIT_MATERIE_PRIME.h"
 #include "production/UPROD_COTTA.h"
+#include "stock/UPROD_CANCELLA.h"
 
 #include "core/UAZIONI.h"
 #include "core/UFORM_REGISTRO.h"
@@ -226,7 +227,7 @@ REC_ARTICOLO registraCotta12(double data = GIORNO)
     c.VALORE1 = 12.5;
     c.VALORE2 = 5.2;
     c.DESCRIZIONE = "PRIMA COTTA";
-    return *dati::SALVA_COTTA(c, candidati, std::nullopt);
+    return *dati::SALVA_COTTA(c, candidati, std::nullopt).salvata;
 }
 
 TEST_F(CottaForm, TheRecipeListsItsLotsAndOneConfirmationWritesTheBrewItsLinesMovementsAndStock)
@@ -632,6 +633,7 @@ TEST_F(CottaForm, AModificationReplacesTheOldVersionUnderTheSameNumberWithANewId
         auto lotti = giacenze();
         std::erase_if(lotti, [](const REC_ARTICOLO& l) { return l.LOTTO.text().trimmed() == QLatin1String("B"); });
         files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+        cambiaScadenza("LUPPOLO", "H1", giorno(2028, 6, 30));
         click(f.BCONF);
         EXPECT_FALSE(f.isVisible());
     });
@@ -655,6 +657,8 @@ TEST_F(CottaForm, AModificationReplacesTheOldVersionUnderTheSameNumberWithANewId
 
     EXPECT_EQ(quantitaIn("MALTO", "A"), 30);
     EXPECT_EQ(quantitaIn("LUPPOLO", "H1"), 10) << "the hop given back";
+    EXPECT_EQ(lottoIn(QStringLiteral("LUPPOLO"), QStringLiteral("H1"))->SCADENZA, giorno(2028, 6, 30))
+        << "leaving the lot's expiry";
     const auto lotti = giacenze();
     const auto b = std::find_if(lotti.begin(), lotti.end(),
                                 [](const REC_ARTICOLO& l) { return l.LOTTO.text().trimmed() == QLatin1String("B"); });
@@ -663,6 +667,32 @@ TEST_F(CottaForm, AModificationReplacesTheOldVersionUnderTheSameNumberWithANewId
     EXPECT_EQ(b->DESCRIZIONE.text().trimmed(), QStringLiteral("LOTTO MALTO B")) << "made again from the line";
     EXPECT_EQ(b->SCADENZA, giorno(2028, 1, 31));
     EXPECT_EQ(b->ID, 9) << "the next id of the stock file";
+}
+
+// Another workstation deleted the brew while it was being modified: a save as a
+// new brew would bring back what the deletion took. The confirmation names the
+// brew, writes nothing and keeps what was typed.
+TEST_F(CottaForm, ABrewDeletedMeanwhileIsToldWithItsNumberAndYearAndNothingIsWritten)
+{
+    semina();
+    const REC_ARTICOLO vecchia = registraCotta12();
+    std::map<QString, QByteArray> prima;
+    modifica(vecchia, [&](TFPROD_COTTA& f) {
+        f.STGRID->repaint();
+        f.CLOTTO->setText(QStringLiteral("L99"));
+        EXPECT_EQ(dati::CANCELLA_SCELTI(1, ANNO, {vecchia}), 0) << "deleted by another workstation";
+        prima = fileDati(cartella);
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        click(f.BCONF);
+        EXPECT_EQ(testi(messaggi).join(QLatin1Char('|')).toStdString(),
+                  "La cotta n. 12/2026 da modificare non è più in archivio: nessun dato è stato registrato");
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.CLOTTO->text(), QStringLiteral("L99")) << "what was typed stays";
+        EXPECT_FALSE(f.untouched());
+    });
+    EXPECT_EQ(fileDati(cartella), prima);
+    EXPECT_TRUE(leggi(FILE_RIGHE_COTTA(ANNO, 4)).empty()) << "no brew saved as new";
 }
 
 // Nothing typed: the grid drawn ends the filling, and the brew saves as it was.

@@ -86,6 +86,18 @@ inline std::optional<REC_ARTICOLO> lottoIn(const QString& codice, const QString&
     return std::nullopt;
 }
 
+// The expiry of a stock lot changed, as the lot chooser changes it after the
+// movements that took from the lot.
+inline void cambiaScadenza(const char* codice, const char* lotto, double scadenza)
+{
+    auto lotti = giacenze();
+    for (REC_ARTICOLO& r : lotti) {
+        if (r.CODICE.text().trimmed() == QLatin1String(codice) && r.LOTTO.text().trimmed() == QLatin1String(lotto))
+            r.SCADENZA = scadenza;
+    }
+    scriviGiacenze(lotti);
+}
+
 // The stock of a code and lot; a lot that is not there fails the test.
 inline double quantitaIn(const char* codice, const char* lotto)
 {

@@ -762,7 +762,8 @@ TEST_F(RiCondizionamento, AModificationIntoTheNextYearReplacesTheOldHeadAndLines
 }
 
 // The lot the old head took is gone: its pieces go back to a lot of the
-// article, of class 5, and are taken from it again.
+// article, of class 5, with the expiry of the products made of them, and are
+// taken from it again.
 TEST_F(RiCondizionamento, AModificationWhoseLotIsGoneGivesThePiecesBackToALotOfTheArticle)
 {
     const REC_ARTICOLO testa = semina_modifica();
@@ -784,6 +785,7 @@ TEST_F(RiCondizionamento, AModificationWhoseLotIsGoneGivesThePiecesBackToALotOfT
     EXPECT_EQ(l->QUANTITA, 6);
     EXPECT_EQ(l->TIPO_ARTICOLO, TIPO_ARTICOLO::BF);
     EXPECT_EQ(l->DESCRIZIONE.text().trimmed(), QStringLiteral("Articolo BIONDA33"));
+    EXPECT_EQ(l->SCADENZA, SCADENZA_NUOVA) << "the head has no expiry of its own";
 }
 
 // Another workstation deleted the head meanwhile: nothing is given back for it,

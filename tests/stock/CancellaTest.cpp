@@ -14,6 +14,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -335,8 +336,8 @@ void seminaCotte()
                         std::vector<REC_ARTICOLO>{lotto(1, "MALTO", "M1", 10, giorno(2025, 12, 31))});
 }
 
-// Deleting a brew gives every raw-material lot of its lines back (the lot takes
-// the line's expiry; a lot gone is made again from its article), empties its
+// Deleting a brew gives every raw-material lot of its lines back (the lot keeps
+// its expiry; a lot gone is made again from its article, with the line's), empties its
 // lines file, takes its kind-100 movements out of the year's journal and leaves
 // its additions and the other brews in place.
 TEST_F(Cancella, ABrewGivesItsRawMaterialsBackAndTakesItsMovementsButNotItsAdditions)
@@ -358,7 +359,7 @@ TEST_F(Cancella, ABrewGivesItsRawMaterialsBackAndTakesItsMovementsButNotItsAddit
     const auto malto = lottoIn(QStringLiteral("MALTO"), QStringLiteral("M1"));
     ASSERT_TRUE(malto);
     EXPECT_EQ(malto->QUANTITA, 210);
-    EXPECT_EQ(malto->SCADENZA, SCADENZA_MALTO);
+    EXPECT_EQ(malto->SCADENZA, giorno(2025, 12, 31)) << "the lot's own expiry, not the line's";
     const auto luppolo = lottoIn(QStringLiteral("LUPPOLO"), QStringLiteral("H1"));
     ASSERT_TRUE(luppolo) << "the lot gone is made again";
     EXPECT_EQ(luppolo->ID, 2);
@@ -437,6 +438,8 @@ TEST_F(Cancella, AnAdditionGivesItsRawMaterialBackAndAReturnTouchesNoStock)
     });
     EXPECT_EQ(ids(giornale()), (std::vector<std::int32_t>{3, 4, 5}));
     EXPECT_EQ(giacenza("MALTO", "M1"), 14);
+    EXPECT_EQ(lottoIn(QStringLiteral("MALTO"), QStringLiteral("M1"))->SCADENZA, giorno(2025, 12, 31))
+        << "the lot's own expiry, not the addition's";
 
     files::writeRecords(FILE_VUOTI(ANNO), std::vector<REC_ARTICOLO>{
                                               movimento(1, "FUSTO", "", 3, 0, ' ', GIORNO,
@@ -459,6 +462,163 @@ TEST_F(Cancella, AnAdditionGivesItsRawMaterialBackAndAReturnTouchesNoStock)
     });
     EXPECT_EQ(ids(leggi(FILE_VUOTI(ANNO))), (std::vector<std::int32_t>{2}));
     EXPECT_EQ(readBytes(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)), giacenze);
+}
+
+// ---------------------------------------------------------------------------
+// What a deletion gives back
+
+// The expiry a lot was given after the movement that took from it, and the one a
+// reconditioning gave the products it loaded.
+const double CAMBIATA = giorno(2027, 12, 31);
+const double RICONDIZIONATA = giorno(2027, 9, 30);
+
+// A lot as the deletion leaves it: its stock, its expiry and its class.
+struct LottoReso {
+    const char* codice;
+    const char* lotto;
+    double quantita;
+    double scadenza;
+    std::int32_t classe;
+};
+
+struct CasoResa {
+    const char* nome;
+    int azione;
+    std::vector<REC_ARTICOLO> movimenti; // the operation, its movements stored with the expiry SCADENZA
+    std::vector<REC_ARTICOLO> lotti;     // the stock file as the deletion finds it
+    std::vector<LottoReso> attesi;
+};
+
+// A reconditioning's head as stored: the pieces taken, with no expiry of their own.
+REC_ARTICOLO testaRicondizionamento()
+{
+    return movimento(10, "BIONDA", "B1", 100, TIPO_MOVIMENTO::RICONDIZIONAMENTO, 'S', GIORNO,
+                     [](REC_ARTICOLO& r) { r.SCADENZA = 0; });
+}
+
+// The reconditioning's products loaded, of their own expiry, and its materials.
+std::vector<REC_ARTICOLO> righeRicondizionamento()
+{
+    REC_ARTICOLO prodotto = riga(11, 10, "BIONDA75", "R1", 100, TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO, 'C');
+    prodotto.SCADENZA = RICONDIZIONATA;
+    return {prodotto, riga(12, 10, "TAPPI", "T1", 3, TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI, 'S'),
+            riga(13, 10, "ETICHETTE", "E1", 4, TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI, 'S')};
+}
+
+template <class T>
+std::vector<T> piu(std::vector<T> prima, const std::vector<T>& dopo)
+{
+    prima.insert(prima.end(), dopo.begin(), dopo.end());
+    return prima;
+}
+
+// Each deletion that gives a quantity back leaves the lot's expiry as it is now,
+// changed since the movement; a lot gone since comes back from its article with
+// the movement's expiry, and the pieces of a reconditioning, whose head has no
+// expiry of its own, with that of the products made of them.
+TEST_F(Cancella, WhatADeletionGivesBackKeepsTheLotsExpiryAndAGoneLotComesBackWithTheMovements)
+{
+    const auto lottoDi = [](std::int32_t id, const char* codice, const char* l, double quantita, double scadenza,
+                            std::int32_t classe) {
+        return con(lotto(id, codice, l, quantita, scadenza), [&](REC_ARTICOLO& r) { r.TIPO_ARTICOLO = classe; });
+    };
+    const REC_ARTICOLO tappi = lottoDi(1, "TAPPI", "T1", 900, CAMBIATA, TIPO_ARTICOLO::CN); // E1 gone
+    const REC_ARTICOLO bionda = lottoDi(2, "BIONDA", "B1", 100, CAMBIATA, TIPO_ARTICOLO::BF);
+    const REC_ARTICOLO ricondizionata = lottoDi(3, "BIONDA75", "R1", 100, RICONDIZIONATA, TIPO_ARTICOLO::BF);
+    const auto materiali = [](std::int32_t tipo) {
+        return std::vector<REC_ARTICOLO>{riga(11, 10, "TAPPI", "T1", 3, tipo, 'S'),
+                                         riga(12, 10, "ETICHETTE", "E1", 4, tipo, 'S')};
+    };
+    const std::vector<LottoReso> resiMateriali = {{"TAPPI", "T1", 903, CAMBIATA, TIPO_ARTICOLO::CN},
+                                                  {"ETICHETTE", "E1", 4, SCADENZA, TIPO_ARTICOLO::CN}};
+    const std::vector<CasoResa> casi = {
+        {"a manual unload", CANCELLA_CARICO_SCARICO,
+         {movimento(1, "TAPPI", "T1", 3, TIPO_MOVIMENTO::MANUALE, 'S'),
+          movimento(2, "ETICHETTE", "E1", 4, TIPO_MOVIMENTO::MANUALE, 'S')},
+         {tappi},
+         resiMateriali},
+        {"a conditioning's materials", CANCELLA_CONDIZIONAMENTO,
+         piu<REC_ARTICOLO>({movimento(10, "BIONDA", "B1", 100, TIPO_MOVIMENTO::CONDIZIONAMENTO, 'C')},
+                           materiali(TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI)),
+         {bionda, tappi},
+         piu<LottoReso>({{"BIONDA", "B1", 0, CAMBIATA, TIPO_ARTICOLO::BF}}, resiMateriali)},
+        {"a packaging's components", CANCELLA_CONFEZIONE,
+         piu<REC_ARTICOLO>({movimento(10, "BIONDA", "B1", 100, TIPO_MOVIMENTO::CONFEZIONAMENTO, 'C')},
+                           materiali(TIPO_MOVIMENTO::CONFEZIONAMENTO_COMPONENTI)),
+         {bionda, tappi},
+         piu<LottoReso>({{"BIONDA", "B1", 0, CAMBIATA, TIPO_ARTICOLO::BF}}, resiMateriali)},
+        {"a reconditioning", CANCELLA_RICONDIZIONAMENTO,
+         piu<REC_ARTICOLO>({testaRicondizionamento()}, righeRicondizionamento()),
+         {con(bionda, [](REC_ARTICOLO& r) { r.QUANTITA = 20; }), ricondizionata, tappi},
+         piu<LottoReso>({{"BIONDA", "B1", 120, CAMBIATA, TIPO_ARTICOLO::BF},
+                         {"BIONDA75", "R1", 0, RICONDIZIONATA, TIPO_ARTICOLO::BF}},
+                        resiMateriali)},
+        {"a reconditioning whose lot is gone", CANCELLA_RICONDIZIONAMENTO,
+         piu<REC_ARTICOLO>({testaRicondizionamento()}, righeRicondizionamento()),
+         {ricondizionata, tappi},
+         piu<LottoReso>({{"BIONDA", "B1", 100, RICONDIZIONATA, TIPO_ARTICOLO::BF},
+                         {"BIONDA75", "R1", 0, RICONDIZIONATA, TIPO_ARTICOLO::BF}},
+                        resiMateriali)},
+    };
+    for (const CasoResa& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder cartellaDelCaso;
+        articoli();
+        auto codifiche = leggi(FILE_CODIFICHE());
+        codifiche.push_back(articolo(6, QStringLiteral("BIONDA75"),
+                                     [](REC_ARTICOLO& r) { r.TIPO_ARTICOLO = TIPO_ARTICOLO::BF; }));
+        files::writeRecords(FILE_CODIFICHE(), codifiche);
+        files::writeRecords(FILE_MOVIMENTI(ANNO, CODICE_DEPOSITO::PRINCIPALE), c.movimenti);
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), c.lotti);
+        usa(c.azione, [](TFPROD_CANCELLA& f) {
+            click(f.BTUTTI);
+            EXPECT_TRUE(conferma(f, QStringLiteral("SI")).isEmpty());
+        });
+        EXPECT_TRUE(giornale().empty());
+        ASSERT_EQ(leggi(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)).size(), c.attesi.size());
+        for (const LottoReso& atteso : c.attesi) {
+            SCOPED_TRACE(atteso.lotto);
+            const auto l = lottoIn(QString::fromLatin1(atteso.codice), QString::fromLatin1(atteso.lotto));
+            ASSERT_TRUE(l);
+            EXPECT_EQ(l->QUANTITA, atteso.quantita);
+            EXPECT_EQ(files::formatDayCount(l->SCADENZA).toStdString(),
+                      files::formatDayCount(atteso.scadenza).toStdString());
+            EXPECT_EQ(l->TIPO_ARTICOLO, atteso.classe);
+        }
+    }
+}
+
+// The unload of 3 of a lot of 8 expiring on 30/06/2027, whose expiry then became
+// 31/12/2027, deleted: at any failing write every file stays as it was.
+TEST_F(Cancella, AGivingBackThatFailsAtAnyWriteLeavesEveryFileAsItWas)
+{
+    const auto semina = [] {
+        articoli();
+        files::writeRecords(FILE_MOVIMENTI(ANNO, CODICE_DEPOSITO::PRINCIPALE),
+                            std::vector<REC_ARTICOLO>{movimento(1, "BIONDA", "B1", 3, TIPO_MOVIMENTO::MANUALE, 'S'),
+                                                      movimento(2, "TAPPI", "T1", 2, TIPO_MOVIMENTO::MANUALE, 'S')});
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
+                            std::vector<REC_ARTICOLO>{lotto(1, "BIONDA", "B1", 5, CAMBIATA)});
+    };
+    expectEveryFailingStepLeavesTheFiles(semina, [&](const std::function<void()>& scrive) {
+        int passi = 0;
+        usa(CANCELLA_CARICO_SCARICO, [&](TFPROD_CANCELLA& f) {
+            click(f.BTUTTI);
+            f.ECONF->setFocus();
+            typeText(f.ECONF, QStringLiteral("SI"));
+            passi = writeStepsOf(scrive, [&] { pressEnter(f); });
+        });
+        return passi;
+    });
+    TempFolder intera;
+    semina();
+    usa(CANCELLA_CARICO_SCARICO, [](TFPROD_CANCELLA& f) {
+        click(f.BTUTTI);
+        conferma(f, QStringLiteral("SI"));
+    });
+    EXPECT_EQ(giacenza("BIONDA", "B1"), 8);
+    EXPECT_EQ(files::formatDayCount(lottoIn(QStringLiteral("BIONDA"), QStringLiteral("B1"))->SCADENZA).toStdString(),
+              "31/12/2027");
 }
 
 // ---------------------------------------------------------------------------

@@ -436,6 +436,47 @@ TEST_F(CaricoManuale, AModificationReplacesTheOldMovementAndItsStockEffectAndClo
     EXPECT_EQ(giacenze()[0].QUANTITA, 52);
 }
 
+// The unload of 5 of MALTO L0 stored with the expiry SCADENZA, made 2: its 5 go
+// back to the lot, which keeps the expiry it was given since; a lot gone since
+// comes back from its article with the unload's expiry.
+TEST_F(CaricoManuale, AModifiedUnloadGivesItsQuantityBackToALotThatKeepsItsExpiry)
+{
+    const double cambiata = giorno(2027, 12, 31);
+    struct Caso {
+        const char* nome;
+        bool lottoPresente;
+        double quantita;
+        double scadenza;
+    };
+    const Caso casi[] = {{"the lot's expiry changed since", true, 51 + 5 - 2, cambiata},
+                         {"the lot gone since", false, 5 - 2, SCADENZA}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder cartellaDelCaso;
+        semina();
+        const REC_ARTICOLO scarico = movimento(3, "MALTO", "L0", GIORNO - 1, 'S', 5);
+        auto movimenti = giornale();
+        movimenti.insert(movimenti.begin(), scarico);
+        files::writeRecords(FILE_MOVIMENTI(anno(GIORNO), CODICE_DEPOSITO::PRINCIPALE), movimenti);
+        auto lotti = giacenze();
+        lotti[0].SCADENZA = cambiata;
+        if (!c.lottoPresente)
+            lotti.clear();
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
+        modifica(scarico, [](TFPROD_MOV_MAGAZZINO& f) {
+            f.QUANTI->setText(QStringLiteral("2"));
+            f.QUANTI->setFocus();
+            click(f.BCONF);
+            EXPECT_FALSE(f.isVisible());
+        });
+        ASSERT_EQ(giacenze().size(), 1u);
+        EXPECT_EQ(giacenze()[0].QUANTITA, c.quantita);
+        EXPECT_EQ(files::formatDayCount(giacenze()[0].SCADENZA).toStdString(),
+                  files::formatDayCount(c.scadenza).toStdString());
+        EXPECT_EQ(giacenze()[0].DESCRIZIONE.text().trimmed(), QStringLiteral("DESCRIZIONE DI MALTO"));
+    }
+}
+
 // Another workstation deleted the movement while it was being modified: nothing
 // is given back for it and nothing is written.
 TEST_F(CaricoManuale, AMovementDeletedMeanwhileIsToldAndNothingIsWritten)

@@ -170,6 +170,71 @@ TEST_F(ScadenzaLotto, AWriteThatFailsAtAnyStepLeavesEveryStockFileAsItWas)
     });
 }
 
+struct CasoSparito {
+    const char* nome;
+    int azione;
+    std::int32_t deposito;
+    std::int32_t id;
+    const char* messaggio;
+};
+
+// Another workstation deleted the lot chosen, or gave its id to another lot,
+// after it was chosen: the confirmation says which lot is gone and of which
+// deposit, writes nothing and keeps the form open with the expiry typed.
+TEST_F(ScadenzaLotto, ALotGoneMeanwhileIsToldWithItsDepositAndNothingIsWritten)
+{
+    const CasoSparito casi[] = {
+        {"dal magazzino principale", DEPOSITO_FISCALE, CODICE_DEPOSITO::PRINCIPALE, 2,
+         "Il lotto L1 di MALTO del MAGAZZINO PRINCIPALE non è più in archivio: nessun dato è stato registrato"},
+        {"da un deposito della tabella", ALTRI_DEPOSITI, DEPOSITO_UTENTE, 6,
+         "Il lotto L1 di MALTO del deposito CANTINA non è più in archivio: nessun dato è stato registrato"},
+    };
+    const std::vector<std::pair<const char*, std::function<std::vector<REC_ARTICOLO>(std::int32_t)>>> altrove = {
+        {"deleted", [](std::int32_t) { return std::vector<REC_ARTICOLO>{lotto(1, "LUPPOLO", "L1")}; }},
+        {"its id given to another lot",
+         [](std::int32_t id) {
+             return std::vector<REC_ARTICOLO>{lotto(1, "LUPPOLO", "L1"), lotto(id, "MALTO", "L9")};
+         }},
+    };
+    for (const CasoSparito& c : casi) {
+        for (const auto& [come, lotti] : altrove) {
+            SCOPED_TRACE(std::string(c.nome) + ", " + come);
+            TempFolder cartella;
+            semina();
+            std::map<QString, QByteArray> prima;
+            QStringList messaggi;
+            DialogScript forms;
+            if (c.azione == ALTRI_DEPOSITI)
+                forms.then<TFLISTVIEW>(pickRecord(c.deposito));
+            forms.then<TFPROD_SCEGLI>([&](TFPROD_SCEGLI& f) {
+                activate(f);
+                for (int i = 0; i < f.CELENCO->count(); ++i) {
+                    if (ID_RIGA_SCELTA_LOTTO(f.CELENCO->itemText(i)) == c.id)
+                        chooseItem(*f.CELENCO, i);
+                }
+                f.DATSCA->setDayCount(NUOVA);
+                f.BCONF->setFocus();
+                files::writeRecords(FILE_GIACENZE(c.deposito), lotti(c.id));
+                prima = folderSnapshot(cartella.path());
+                MessageScript script;
+                script.allowUnscripted();
+                click(f.BCONF);
+                for (const auto& m : script.requests())
+                    messaggi << m.text;
+                EXPECT_TRUE(f.isVisible());
+                EXPECT_EQ(f.DATSCA->dayCount(), NUOVA) << "the expiry typed stays";
+                f.reject();
+            });
+            ESEGUI_GESTORE(*CERCA_AZIONE(c.azione));
+            EXPECT_EQ(messaggi.join(QLatin1Char('|')).toStdString(), std::string(c.messaggio));
+            auto dopo = folderSnapshot(cartella.path());
+            std::erase_if(dopo, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
+            std::erase_if(prima, [](const auto& f) { return f.first.startsWith(CARTELLA_TEMP); });
+            EXPECT_TRUE(dopo == prima) << "nothing written";
+        }
+    }
+}
+
 TEST_F(ScadenzaLotto, TheChooserLineCarriesTheIdInItsLastSixCharacters)
 {
     const REC_ARTICOLO l = articolo(4321, QStringLiteral("ABCDEFGHIJKLMNOPQRST"), QStringLiteral("LOTTO-1"),
