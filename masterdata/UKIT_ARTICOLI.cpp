@@ -81,6 +81,16 @@ bool HA_LOTTI_IN_MAGAZZINO(const QString& codice)
     return trovato;
 }
 
+QString FILE_CAMBI_CODICE()
+{
+    return PERCORSO_DATI_GEN(QStringLiteral("CAMBI_CODICE.TAB"));
+}
+
+std::vector<REC_TABELLA> CAMBI_CODICE_IN_CORSO()
+{
+    return files::readRecords<REC_TABELLA>(FILE_CAMBI_CODICE());
+}
+
 ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
 {
     ArchivioChiavi<REC_ARTICOLO> archivio;
@@ -94,6 +104,13 @@ ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
     // Documents, price lists and packs find an article by code, but its default
     // line and composition are named after its id.
     archivio.mantieneId = true;
+    archivio.chiaveRiservata = [](const REC_ARTICOLO& chiave) -> std::optional<REC_ARTICOLO> {
+        for (const REC_TABELLA& cambio : CAMBI_CODICE_IN_CORSO()) {
+            if (cambio.STR200.trimmedBytes() == chiave.CODICE.trimmedBytes())
+                return dati::cercaId<REC_ARTICOLO>(FILE_CODIFICHE(), cambio.CHIRIF);
+        }
+        return std::nullopt;
+    };
     return archivio;
 }
 

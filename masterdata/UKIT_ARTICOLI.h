@@ -105,8 +105,16 @@ std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice);
 // file holds none.
 bool HA_LOTTI_IN_MAGAZZINO(const QString& codice);
 
+// The renamings of article codes begun and not finished (masterdata/UTAB_CN),
+// DATI_GEN/"CAMBI_CODICE.TAB": a row each, the old code in STR200, the new one
+// in STR240, the article's id in CHIRIF. The article already holds the new code;
+// its old code stays the renaming's until the renaming ends and removes the row.
+// Written and removed under the lock of the article file.
+QString FILE_CAMBI_CODICE();
+std::vector<REC_TABELLA> CAMBI_CODICE_IN_CORSO();
+
 // The article file as the editors write it: found by code, a modified article
-// keeping its id.
+// keeping its id, the old code of a renaming not finished kept for its article.
 ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE();
 
 // The default line of the article as stored: `riga` completed with the article's
