@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/ULISTVIEW.h"
+#include "masterdata/UKIT_UTILIZZI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
@@ -68,17 +69,10 @@ bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe)
     return true;
 }
 
-bool HA_LOTTI_IN_MAGAZZINO(const QString& codice)
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione)
 {
-    const QString cercato = codice.trimmed();
-    bool trovato = false;
-    files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
-                                    files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_ARTICOLO& lotto) {
-            trovato = lotto.CODICE.text().trimmed() == cercato;
-            return !trovato;
-        });
-    return trovato;
+    return NESSUN_UTILIZZO([&] { return ARTICOLO_IN_USO(articolo.CODICE.text()); },
+                           [&](const QString& dove) { return MESSAGGIO_ARTICOLO_IN_USO(dove, cancellazione); });
 }
 
 QString FILE_CAMBI_CODICE()

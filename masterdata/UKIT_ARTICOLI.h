@@ -101,9 +101,12 @@ bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe);
 // The article of that code (trimmed) in the article file.
 std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice);
 
-// Whether the stock file of the main warehouse holds a lot of that code; a missing
-// file holds none.
-bool HA_LOTTI_IN_MAGAZZINO(const QString& codice);
+// Whether the article loaded may lose its code (deleted, or given another):
+// when a deposit's stock, a pack or a price list still holds it
+// (ARTICOLO_IN_USO of masterdata/UKIT_UTILIZZI.h) the message naming where is
+// shown, "Il codice è già utilizzato non può essere cancellato" (or
+// "modificato"), and it may not; nor when a file cannot be read.
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione);
 
 // The renamings of article codes begun and not finished (masterdata/UTAB_CN),
 // DATI_GEN/"CAMBI_CODICE.TAB": a row each, the old code in STR200, the new one
