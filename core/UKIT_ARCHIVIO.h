@@ -34,6 +34,10 @@ struct ArchivioChiavi {
     // A modified record keeps its id, because other files refer to it by id;
     // otherwise it is inserted anew and takes the highest id left plus 1.
     bool mantieneId = false;
+    // A key no record holds that an operation under way keeps for a record (the
+    // old code of an article being renamed): that record. Asked under the
+    // file's lock, as the records are.
+    std::function<std::optional<R>(const R& chiave)> chiaveRiservata;
 };
 
 template <class R>
@@ -72,8 +76,9 @@ std::optional<R> cercaId(const QString& percorso, std::int32_t id)
 
 // Writes `nuovo` as a new record, or in place of `precedente` (the record as it was
 // loaded): the record is removed and the new one inserted in its order. A new
-// record, or one whose key changed, is refused when another record holds its key;
-// a record that the file already holds twice keeps saving under its own key.
+// record, or one whose key changed, is refused when another record holds its key
+// or the key is kept for one (chiaveRiservata); a record that the file already
+// holds twice keeps saving under its own key.
 template <class R>
 EsitoArchivio<R> SALVA_IN_ARCHIVIO(const ArchivioChiavi<R>& archivio, const R& nuovo,
                                    const std::optional<R>& precedente, const FileCollegati<R>& collegati = {})
@@ -92,6 +97,12 @@ EsitoArchivio<R> SALVA_IN_ARCHIVIO(const ArchivioChiavi<R>& archivio, const R& n
                 for (std::size_t i = 0; i < tutti.size(); ++i) {
                     if (dati::idOf(tutti[i]) != idPrecedente && archivio.stessaChiave(tutti[i], nuovo)) {
                         esito.chiaveOccupata = dati::trimmed(tutti[i]);
+                        return;
+                    }
+                }
+                if (archivio.chiaveRiservata) {
+                    if (const auto riservata = archivio.chiaveRiservata(nuovo)) {
+                        esito.chiaveOccupata = dati::trimmed(*riservata);
                         return;
                     }
                 }

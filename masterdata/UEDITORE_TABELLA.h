@@ -45,8 +45,9 @@
 //   refuses, the editor having put the focus where the fault is;
 // - mostra() and svuotaCampi(): the fields show a row, the fields cleared;
 // - messaggioChiaveOccupata(): what the user reads when the key is another row's;
-// - cancellazioneConfermata(): the question a table asks before a deletion;
-//   false keeps the row on display;
+// - cancellazioneConfermata(): the question a table asks before a deletion, or
+//   its refusal of a row still in use (masterdata/UKIT_UTILIZZI.h); false keeps
+//   the row on display;
 // - prepara(): captions and lists, each time the form is shown;
 // - fileCollegati() and fileCollegatiCancellati(): the other files of a row (a
 //   beer type's phases and recipe), written or emptied in the same unit as the row;

@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/ULISTVIEW.h"
+#include "masterdata/UKIT_UTILIZZI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
@@ -68,17 +69,20 @@ bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe)
     return true;
 }
 
-bool HA_LOTTI_IN_MAGAZZINO(const QString& codice)
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione)
 {
-    const QString cercato = codice.trimmed();
-    bool trovato = false;
-    files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
-                                    files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_ARTICOLO& lotto) {
-            trovato = lotto.CODICE.text().trimmed() == cercato;
-            return !trovato;
-        });
-    return trovato;
+    return NESSUN_UTILIZZO([&] { return ARTICOLO_IN_USO(articolo.CODICE.text()); },
+                           [&](const QString& dove) { return MESSAGGIO_ARTICOLO_IN_USO(dove, cancellazione); });
+}
+
+QString FILE_CAMBI_CODICE()
+{
+    return PERCORSO_DATI_GEN(QStringLiteral("CAMBI_CODICE.TAB"));
+}
+
+std::vector<REC_TABELLA> CAMBI_CODICE_IN_CORSO()
+{
+    return files::readRecords<REC_TABELLA>(FILE_CAMBI_CODICE());
 }
 
 ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
@@ -94,6 +98,13 @@ ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE()
     // Documents, price lists and packs find an article by code, but its default
     // line and composition are named after its id.
     archivio.mantieneId = true;
+    archivio.chiaveRiservata = [](const REC_ARTICOLO& chiave) -> std::optional<REC_ARTICOLO> {
+        for (const REC_TABELLA& cambio : CAMBI_CODICE_IN_CORSO()) {
+            if (cambio.STR200.trimmedBytes() == chiave.CODICE.trimmedBytes())
+                return dati::cercaId<REC_ARTICOLO>(FILE_CODIFICHE(), cambio.CHIRIF);
+        }
+        return std::nullopt;
+    };
     return archivio;
 }
 

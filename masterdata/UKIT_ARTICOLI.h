@@ -101,12 +101,23 @@ bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe);
 // The article of that code (trimmed) in the article file.
 std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice);
 
-// Whether the stock file of the main warehouse holds a lot of that code; a missing
-// file holds none.
-bool HA_LOTTI_IN_MAGAZZINO(const QString& codice);
+// Whether the article loaded may lose its code (deleted, or given another):
+// when a deposit's stock, a pack or a price list still holds it
+// (ARTICOLO_IN_USO of masterdata/UKIT_UTILIZZI.h) the message naming where is
+// shown, "Il codice è già utilizzato non può essere cancellato" (or
+// "modificato"), and it may not; nor when a file cannot be read.
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione);
+
+// The renamings of article codes begun and not finished (masterdata/UTAB_CN),
+// DATI_GEN/"CAMBI_CODICE.TAB": a row each, the old code in STR200, the new one
+// in STR240, the article's id in CHIRIF. The article already holds the new code;
+// its old code stays the renaming's until the renaming ends and removes the row.
+// Written and removed under the lock of the article file.
+QString FILE_CAMBI_CODICE();
+std::vector<REC_TABELLA> CAMBI_CODICE_IN_CORSO();
 
 // The article file as the editors write it: found by code, a modified article
-// keeping its id.
+// keeping its id, the old code of a renaming not finished kept for its article.
 ArchivioChiavi<REC_ARTICOLO> ARCHIVIO_CODIFICHE();
 
 // The default line of the article as stored: `riga` completed with the article's

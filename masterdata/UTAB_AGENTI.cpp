@@ -19,6 +19,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -28,7 +29,7 @@ constexpr int DECIMALI_PROVVIGIONE = 5;
 constexpr int DECIMALI_PER_ARTICOLO = 3;
 // An article's rate cell takes no character once it holds more than 9.
 constexpr int LUNGHEZZA_CELLA = 10;
-// An area manager whose rate on bottles is not above this is no area manager.
+// An area manager both of whose rates are within this of 0 is no area manager.
 constexpr double PROVVIGIONE_MINIMA_CAPO_AREA = 0.000001;
 constexpr int CARATTERI_DESCRIZIONE = 35;
 constexpr int LUNGHEZZA_NOME = 80;
@@ -202,14 +203,24 @@ void TFTAB_AGENTI::mostra(const REC_TABELLA& riga)
     caricaTariffe(dati::idOf(riga));
 }
 
-// An area manager without a name or without a rate on bottles is dropped with
-// both his rates. A name that is no agent's is kept, with no manager's id.
+// A negative rate is refused. An area manager without a name, or with no rate
+// at all, is dropped with both his rates; any rate that is not 0 keeps him. A
+// name that is no agent's is kept, with no manager's id.
 bool TFTAB_AGENTI::componi(REC_TABELLA& riga)
 {
     TFTAB_CODICI::componi(riga);
     m_legame.compila(riga);
+    const std::pair<ui::NumberEdit*, std::size_t> provvigioni[] = {{DOUBL1, 0}, {DOUBL3, 2}, {DOUBL2, 1}, {DOUBL4, 3}};
+    for (const auto& [campo, k] : provvigioni) {
+        if (riga.DOUBL[k] < 0) {
+            ui::information(QStringLiteral("La provvigione non può essere negativa"));
+            campo->setFocus();
+            return false;
+        }
+    }
     const QString capo = STR240->currentText();
-    if (capo < QStringLiteral("!") || riga.DOUBL[1] <= PROVVIGIONE_MINIMA_CAPO_AREA) {
+    if (capo < QStringLiteral("!") ||
+        (riga.DOUBL[1] <= PROVVIGIONE_MINIMA_CAPO_AREA && riga.DOUBL[3] <= PROVVIGIONE_MINIMA_CAPO_AREA)) {
         riga.CHIRIF = 0;
         riga.DOUBL[1] = 0;
         riga.DOUBL[3] = 0;

@@ -1,6 +1,7 @@
 #include "masterdata/UTAB_ALTRI_DEPOSITI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "masterdata/UKIT_UTILIZZI.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
@@ -92,8 +93,18 @@ void TFTAB_ALTRI_DEPOSITI::LOCALIExit()
         maiuscolaIniziale(LOCALI);
 }
 
+// The stock and journals of a deposit are named after its number: a deposit
+// that holds anything keeps it.
 bool TFTAB_ALTRI_DEPOSITI::componi(REC_DITTA& riga)
 {
+    if (const auto& vecchio = rigaInVista(); vecchio && vecchio->INTER1 != riga.INTER1) {
+        const std::int32_t numero = vecchio->INTER1;
+        if (!NESSUN_UTILIZZO([numero] { return DEPOSITO_IN_USO(numero); },
+                             [](const QString& cosa) { return MESSAGGIO_DEPOSITO_IN_USO(cosa, false); })) {
+            INTER1->setFocus();
+            return false;
+        }
+    }
     if (!RAGSOCExit())
         return false;
     LOCALIExit();
@@ -116,6 +127,12 @@ void TFTAB_ALTRI_DEPOSITI::svuotaCampi()
         campo->clear();
     ANNOTA->clear();
     setUntouched(true);
+}
+
+bool TFTAB_ALTRI_DEPOSITI::cancellazioneConfermata(const REC_DITTA& riga)
+{
+    return NESSUN_UTILIZZO([&] { return DEPOSITO_IN_USO(riga.INTER1); },
+                           [](const QString& cosa) { return MESSAGGIO_DEPOSITO_IN_USO(cosa, true); });
 }
 
 QString TFTAB_ALTRI_DEPOSITI::messaggioChiaveOccupata(const REC_DITTA& altra) const

@@ -3,7 +3,8 @@
 // The company's further deposits ("MAGAZZINI.TAB", party records): the
 // code-table editor keyed by the deposit number, 1 to 9999. A modified deposit
 // keeps its record id, which documents keep as their destination deposit, and no
-// two deposits share a number, which names the deposit's stock files.
+// two deposits share a number, which names the deposit's stock files. A deposit
+// whose stock or journals hold anything keeps its number and is not deleted.
 
 #include "masterdata/UEDITORE_TABELLA.h"
 
@@ -36,6 +37,7 @@ protected:
     void mostra(const REC_DITTA& riga) override;
     void svuotaCampi() override;
     QString messaggioChiaveOccupata(const REC_DITTA& altra) const override;
+    bool cancellazioneConfermata(const REC_DITTA& riga) override;
 
 private:
     LegameRecord<REC_DITTA> m_legame;

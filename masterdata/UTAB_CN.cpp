@@ -208,12 +208,17 @@ void ricodificaDeposito(std::int32_t d, const std::vector<std::pair<QString, std
     }
 }
 
-// The article last, in one unit with its default line and the compositions of
-// the packs, all three written under the article file's lock by the editors.
-bool ricodificaArticolo(const REC_ARTICOLO& articolo, const FilePresenti& composizioni, const Codici& c)
+// The article first, in one unit with its default line, the compositions of the
+// packs and the note of the renaming under way, all written under the article
+// file's lock: the new code is the article's before any other file is touched,
+// and the old one stays the renaming's until it ends. None, with nothing
+// written, when the new code is taken.
+std::optional<REC_TABELLA> ricodificaArticolo(const REC_ARTICOLO& articolo, const FilePresenti& composizioni,
+                                              const Codici& c)
 {
     REC_ARTICOLO ricodificato = articolo;
     ricodificato.CODICE = c.nuovo;
+    std::optional<REC_TABELLA> cambio;
     const FileCollegati<REC_ARTICOLO> collegati = [&](const REC_ARTICOLO& scritto, std::int32_t) {
         files::RecordFile<REC_DETTAGLIO> descrizione(FILE_DESCRIZIONE(scritto.ID),
                                                      files::RecordFileBase::IfMissing::ReadEmpty);
@@ -237,8 +242,35 @@ bool ricodificaArticolo(const REC_ARTICOLO& articolo, const FilePresenti& compos
                 dati::ricodifica(f, c.vecchio, c.nuovo);
             }
         }
+        REC_TABELLA nota = dati::nuovo<REC_TABELLA>();
+        nota.STR200.setText(QString::fromStdString(c.vecchio));
+        nota.STR240.setText(c.nuovo.text());
+        nota.CHIRIF = scritto.ID;
+        cambio = dati::INSERISCI_TABELLA(1, FILE_CAMBI_CODICE(), nota);
     };
-    return !SALVA_IN_ARCHIVIO<REC_ARTICOLO>(ARCHIVIO_CODIFICHE(), ricodificato, articolo, collegati).chiaveOccupata;
+    if (SALVA_IN_ARCHIVIO<REC_ARTICOLO>(ARCHIVIO_CODIFICHE(), ricodificato, articolo, collegati).chiaveOccupata)
+        return std::nullopt;
+    return cambio;
+}
+
+// The note of the renaming the article is under, when it holds the note's new
+// code: the renaming stopped half way.
+std::optional<REC_TABELLA> cambioDa(const REC_ARTICOLO& articolo)
+{
+    for (const REC_TABELLA& cambio : CAMBI_CODICE_IN_CORSO()) {
+        if (cambio.CHIRIF == articolo.ID && cambio.STR240.trimmedBytes() == articolo.CODICE.trimmedBytes())
+            return cambio;
+    }
+    return std::nullopt;
+}
+
+// Every file holds the new code: the old one is free again.
+void concludi(const REC_TABELLA& cambio)
+{
+    ESEGUI_IN_UNITA(QStringLiteral("CAMBIO DI NOMENCLATURA"), [&] {
+        BloccoFile blocco(FILE_CODIFICHE());
+        dati::cancellaPerId<REC_TABELLA>(FILE_CAMBI_CODICE(), cambio.ID);
+    });
 }
 
 } // namespace
@@ -246,12 +278,23 @@ bool ricodificaArticolo(const REC_ARTICOLO& articolo, const FilePresenti& compos
 bool CAMBIA_CODICE_ARTICOLO(const REC_ARTICOLO& articolo, const QString& nuovoCodice)
 {
     Codici c;
-    c.vecchio = std::string(articolo.CODICE.trimmedBytes());
     c.nuovo.setText(nuovoCodice.trimmed());
     c.nuovo.fillBlanks();
 
     // The files of DATI_GEN and of the stock folder, each folder listed once.
     const FilePresenti datiGen(CARTELLA_DATI_GEN);
+    std::optional<REC_TABELLA> cambio = cambioDa(articolo);
+    if (cambio) {
+        // Only the renaming that stopped is finished: no other begins before it.
+        if (articolo.CODICE.trimmedBytes() != c.nuovo.trimmedBytes())
+            return false;
+        c.vecchio = std::string(cambio->STR200.trimmedBytes());
+    } else {
+        c.vecchio = std::string(articolo.CODICE.trimmedBytes());
+        cambio = ricodificaArticolo(articolo, datiGen, c);
+        if (!cambio)
+            return false;
+    }
     ricodificaListini(datiGen, c);
     const auto anniDaFare = anni();
     const FilePresenti magazzino(CARTELLA_MAGAZZINO);
@@ -264,7 +307,8 @@ bool CAMBIA_CODICE_ARTICOLO(const REC_ARTICOLO& articolo, const QString& nuovoCo
         QStringLiteral("RICORSIVE.TAB"),
         [](const REC_TABELLA& spesa) { return joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1.SPR").arg(spesa.ID)); },
         datiGen, c);
-    return ricodificaArticolo(articolo, datiGen, c);
+    concludi(*cambio);
+    return true;
 }
 
 TFTAB_CN::TFTAB_CN()
@@ -312,6 +356,7 @@ void TFTAB_CN::FormShow()
 {
     setUntouched(true);
     m_articolo.reset();
+    m_cambio.reset();
     for (ui::TextEdit* campo : {VECCHIO, TABDESCOD, NUOVO, ECONF})
         campo->clear();
     VECCHIO->setFocus();
@@ -342,7 +387,25 @@ void TFTAB_CN::BCODICEClick()
 bool TFTAB_CN::controllaVecchio()
 {
     m_articolo.reset();
-    OPERAZIONE_PROTETTA([this] { m_articolo = ARTICOLO_CON_CODICE(VECCHIO->text().trimmed()); });
+    m_cambio.reset();
+    OPERAZIONE_PROTETTA([this] {
+        const QString vecchio = VECCHIO->text().trimmed();
+        m_articolo = ARTICOLO_CON_CODICE(vecchio);
+        if (m_articolo) {
+            m_cambio = cambioDa(*m_articolo);
+            return;
+        }
+        for (const REC_TABELLA& cambio : CAMBI_CODICE_IN_CORSO()) {
+            if (cambio.STR200.text().trimmed() != vecchio)
+                continue;
+            const auto articolo = dati::cercaId<REC_ARTICOLO>(FILE_CODIFICHE(), cambio.CHIRIF);
+            if (articolo && articolo->CODICE.trimmedBytes() == cambio.STR240.trimmedBytes()) {
+                m_articolo = articolo;
+                m_cambio = cambio;
+                return;
+            }
+        }
+    });
     if (m_articolo)
         TABDESCOD->setText(descrizioneArticolo(*m_articolo));
     return m_articolo.has_value();
@@ -353,6 +416,16 @@ bool TFTAB_CN::controllaNuovo()
     const QString nuovo = NUOVO->text().trimmed();
     if (nuovo.isEmpty())
         return false;
+    if (m_cambio) {
+        const QString vecchio = m_cambio->STR200.text().trimmed();
+        const QString daFinire = m_cambio->STR240.text().trimmed();
+        if (VECCHIO->text().trimmed() == vecchio && nuovo == daFinire)
+            return true;
+        ui::information(QStringLiteral("Il cambio di nomenclatura di %1 in %2 non è terminato: ripeterlo con gli "
+                                       "stessi codici")
+                            .arg(vecchio, daFinire));
+        return false;
+    }
     bool occupato = true;
     if (!OPERAZIONE_PROTETTA([&] { occupato = ARTICOLO_CON_CODICE(nuovo).has_value(); }))
         return false;
@@ -383,9 +456,8 @@ void TFTAB_CN::ECONFExit()
         cambiaNomenclatura();
 }
 
-// A file that fails stops the work where it is: every file done holds the new
-// code, and the article still has the old one, so the same codes typed again
-// finish it.
+// A file that fails stops the work where it is: the article and every file
+// done hold the new code, and the same codes typed again finish it.
 void TFTAB_CN::cambiaNomenclatura()
 {
     setUntouched(true);

@@ -3,6 +3,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "masterdata/UKIT_UTILIZZI.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/MemoEdit.h"
@@ -192,6 +193,11 @@ void TFTAB_CODICI::dopoSalvataggio()
 {
     if (m_membro.unaScritturaPerConferma)
         setUntouched(true);
+}
+
+bool TFTAB_CODICI::cancellazioneConfermata(const REC_TABELLA& riga)
+{
+    return NESSUN_UTILIZZO([&] { return CODICE_IN_USO(tabella().file, riga); }, MESSAGGIO_CODICE_IN_USO);
 }
 
 void MOSTRA_TAB_CODICI(const MembroTabella& membro)

@@ -7,7 +7,9 @@
 // editor of one such row.
 //
 // A new code table is one more row of MEMBRI_TABELLE() (UTAB_CODICI.cpp); the
-// folder's registration shows each row's form by its name. A table that needs
+// folder's registration shows each row's form by its name. A code that a record
+// still names (CODICE_IN_USO of masterdata/UKIT_UTILIZZI.h, by the table's file)
+// is not deleted. A table that needs
 // more than the row can say (the VAT rates' natures, the beer types' phases)
 // derives from TFTAB_CODICI, given its own row, and overrides the editor's
 // extension points (masterdata/UEDITORE_TABELLA.h).
@@ -79,6 +81,7 @@ protected:
     QString messaggioChiaveOccupata(const REC_TABELLA& altra) const override;
     void prepara() override;
     void dopoSalvataggio() override;
+    bool cancellazioneConfermata(const REC_TABELLA& riga) override;
 
     // The file edited now, among the member's files.
     const FileTabella& tabella() const;

@@ -337,12 +337,7 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
         ui::information(CODICE_GIA_UTILIZZATO);
         return;
     }
-    bool conLotti = false;
-    if (!OPERAZIONE_PROTETTA([&] {
-            DETTAGLIO = dati::CARICA_DESCRIZIONE(articolo);
-            if (come == Caricamento::Modifica)
-                conLotti = HA_LOTTI_IN_MAGAZZINO(articolo.CODICE.text());
-        }))
+    if (!OPERAZIONE_PROTETTA([&] { DETTAGLIO = dati::CARICA_DESCRIZIONE(articolo); }))
         return;
     m_legameArticolo.mostra(articolo);
     m_legameRiga.mostra(DETTAGLIO);
@@ -361,11 +356,9 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
     }
     mostraVuotoARendere();
     if (come == Caricamento::Modifica) {
-        CODICE->setReadOnly(conLotti);
-        if (conLotti)
-            ui::information(QStringLiteral("Il codice è già utilizzato non può essere cancellato"));
-        else
-            BCANCELLA1->show();
+        const bool libero = CODICE_ARTICOLO_LIBERO(articolo, true);
+        CODICE->setReadOnly(!libero);
+        BCANCELLA1->setVisible(libero);
         m_inVista = articolo;
         LMODCANC1->show();
         BCODICE->hide();
@@ -499,10 +492,17 @@ int TFTAB_CODIFICHE::VALIDAZIONE()
         return 5;
     }
     const QString codice = CODICE->text().trimmed();
-    if (m_inVista && codice != m_inVista->CODICE.text().trimmed() && ARTICOLO_CON_CODICE(codice)) {
-        ui::information(CODICE_GIA_INSERITO);
-        CODICE->setFocus();
-        return 6;
+    if (m_inVista && codice != m_inVista->CODICE.text().trimmed()) {
+        if (ARTICOLO_CON_CODICE(codice)) {
+            ui::information(CODICE_GIA_INSERITO);
+            CODICE->setFocus();
+            return 6;
+        }
+        // Stock, a pack or a list may have taken the code since it was loaded.
+        if (!CODICE_ARTICOLO_LIBERO(*m_inVista, false)) {
+            CODICE->setFocus();
+            return 7;
+        }
     }
     return 0;
 }
@@ -553,6 +553,10 @@ void TFTAB_CODIFICHE::BCANCELLA2Click()
 {
     if (!m_inVista)
         return;
+    if (!CODICE_ARTICOLO_LIBERO(*m_inVista, true)) {
+        CODICE->setFocus();
+        return;
+    }
     const std::int32_t id = m_inVista->ID;
     if (OPERAZIONE_PROTETTA([id] { CANCELLA_ARTICOLO(id); }))
         SVUOTA_FORM();

@@ -90,7 +90,8 @@ public:
     // The checks of a confirmation, the article built in ARTICOLO_NUOVO and its
     // default line in DETTAGLIO: 0 when all pass, else the first that failed
     // (1 code, 2 beer type, 3 VAT code, 4 volume, 5 returnable empty, 6 a new code
-    // another article holds), the focus on its field.
+    // another article holds, 7 a new code for an article that stock, a pack or a
+    // price list holds), the focus on its field.
     int VALIDAZIONE();
 
 protected:

@@ -183,6 +183,7 @@ void TFTAB_COMPOSIZIONI::SVUOTA_FORM()
     AZZERA_RECORD(ARTICOLO_NUOVO);
     m_inVista.reset();
     m_sessione.dimenticaProposta();
+    CODICE->setReadOnly(false);
     LMODCANC->hide();
     BCANCELLA->hide();
     BCODICE->show();
@@ -298,9 +299,11 @@ void TFTAB_COMPOSIZIONI::carica(const REC_ARTICOLO& pacco, Caricamento come)
         mostraConto(PNCNVN, DPNCNVN, riga.CONTO_VENDITE);
     });
     if (come == Caricamento::Modifica) {
+        const bool libero = CODICE_ARTICOLO_LIBERO(pacco, true);
+        CODICE->setReadOnly(!libero);
+        BCANCELLA->setVisible(libero);
         m_inVista = pacco;
         LMODCANC->show();
-        BCANCELLA->show();
         BCODICE->hide();
         BCOPIA->hide();
     } else
@@ -344,6 +347,12 @@ int TFTAB_COMPOSIZIONI::VALIDAZIONE()
         ui::information(QStringLiteral("Nessuna quantità indicata"));
         STGRID->setFocus();
         return 4;
+    }
+    // Stock or a list may have taken the code since the pack was loaded.
+    if (esito == 0 && m_inVista && CODICE->text().trimmed() != m_inVista->CODICE.text().trimmed() &&
+        !CODICE_ARTICOLO_LIBERO(*m_inVista, false)) {
+        CODICE->setFocus();
+        return 5;
     }
     return esito;
 }
@@ -397,6 +406,10 @@ void TFTAB_COMPOSIZIONI::BCANCELLAClick()
 {
     if (!m_inVista)
         return;
+    if (!CODICE_ARTICOLO_LIBERO(*m_inVista, true)) {
+        CODICE->setFocus();
+        return;
+    }
     const std::int32_t id = m_inVista->ID;
     if (OPERAZIONE_PROTETTA([id] {
             CANCELLA_ARTICOLO(id, [](std::int32_t cancellato) {

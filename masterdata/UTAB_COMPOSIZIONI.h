@@ -68,8 +68,8 @@ public:
     void BCANCELLAClick();
     // The checks of a confirmation, the pack built in ARTICOLO_NUOVO and its default
     // line in DETTAGLIO: 0 when all pass, else the first that failed (1 code,
-    // 2 barcode of another article, 3 VAT code, 4 no units at all), the focus on
-    // its field.
+    // 2 barcode of another article, 3 VAT code, 4 no units at all, 5 a new code
+    // for a pack that stock or a price list holds), the focus on its field.
     int VALIDAZIONE();
 
 protected:

@@ -2,6 +2,7 @@
 
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/ULISTVIEW.h"
+#include "masterdata/UKIT_UTILIZZI.h"
 #include "masterdata/UPIANO_CONTI.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/NumberEdit.h"
@@ -69,6 +70,13 @@ void TFTAB_PIANO_CONTI_CATEGORIA::prepara()
 ArchivioChiavi<REC_TABELLA> TFTAB_PIANO_CONTI_CATEGORIA::archivio() const
 {
     return ARCHIVIO_PIANO_CONTI(LATO_PIANO_CONTI().categorie);
+}
+
+bool TFTAB_PIANO_CONTI_CATEGORIA::cancellazioneConfermata(const REC_TABELLA& riga)
+{
+    const QString file = archivio().percorso;
+    return NESSUN_UTILIZZO([&] { return CODICE_IN_USO(file.mid(file.lastIndexOf(QLatin1Char('/')) + 1), riga); },
+                           MESSAGGIO_CODICE_IN_USO);
 }
 
 bool TFTAB_PIANO_CONTI_CATEGORIA::cercaGruppo()

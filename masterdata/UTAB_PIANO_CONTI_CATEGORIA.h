@@ -4,7 +4,8 @@
 // "CAT_RICAVI.TAB"): the code-table editor keyed by a real code whose integer part
 // is a group of the same side (100,0001 in group 100). A category keeps the text
 // of its group, its class as the balance reads it (0 income statement, 1 asset,
-// 2 liability) and its side (0 debit, 1 credit).
+// 2 liability) and its side (0 debit, 1 credit). A category that an article's
+// default line names is not deleted.
 
 #include "masterdata/UEDITORE_TABELLA.h"
 
@@ -39,6 +40,7 @@ protected:
     void svuotaCampi() override;
     QString messaggioChiaveOccupata(const REC_TABELLA& altra) const override;
     void prepara() override;
+    bool cancellazioneConfermata(const REC_TABELLA& riga) override;
 
 private:
     // The group of the integer part of the code typed so far, shown in STR240.

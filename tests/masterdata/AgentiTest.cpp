@@ -1,5 +1,6 @@
-// The agents: a modified agent keeps his id, the area manager is kept only with a
-// name and a rate on bottles, a name another agent holds is refused, the rates of
+// The agents: a modified agent keeps his id, the area manager is kept with his
+// name and every rate that is not 0, a negative rate is refused, a name another
+// agent holds is refused, the rates of
 // the articles survive a change of the list and a save, a new agent never takes
 // a deleted agent's id, and a save that fails leaves every file as it was.
 
@@ -130,11 +131,12 @@ struct CapoArea {
     double altro;
 };
 
-TEST_F(Agenti, TheAreaManagerIsKeptOnlyWithANameAndARateOnBottles)
+TEST_F(Agenti, TheAreaManagerIsKeptWithHisNameAndAnyRateThatIsNotZero)
 {
     const CapoArea casi[] = {
         {"un agente", "NERI", "BIANCHI", "2", "1,5", 3, "BIANCHI", 2, 1.5},
-        {"senza provvigione sulle bottiglie", "NERI", "BIANCHI", "0", "1,5", 0, "", 0, 0},
+        {"senza provvigione sulle bottiglie", "NERI", "BIANCHI", "0", "2", 3, "BIANCHI", 0, 2},
+        {"senza provvigioni", "NERI", "BIANCHI", "0", "0", 0, "", 0, 0},
         {"senza nome", "NERI", "", "2", "1,5", 0, "", 0, 0},
         {"che non e` un agente", "NERI", "ESTERNO", "2", "1,5", 0, "ESTERNO", 2, 1.5},
         {"l'agente stesso", "VERDI", "VERDI", "1", "0", 2, "VERDI", 1, 0},
@@ -163,6 +165,33 @@ TEST_F(Agenti, TheAreaManagerIsKeptOnlyWithANameAndARateOnBottles)
         EXPECT_EQ(agente.DOUBL[1], c.bottiglie);
         EXPECT_EQ(agente.DOUBL[2], 2.0);
         EXPECT_EQ(agente.DOUBL[3], c.altro);
+    }
+}
+
+// A negative rate, the agent's or his area manager's, is refused with its message
+// and takes the focus back; nothing is written.
+TEST_F(Agenti, ANegativeRateIsRefusedAndNothingIsWritten)
+{
+    const char* campi[] = {"DOUBL1", "DOUBL3", "DOUBL2", "DOUBL4"};
+    for (const char* campo : campi) {
+        SCOPED_TRACE(campo);
+        const QByteArray agenti = readBytes(datiGen(FILE_AGENTI));
+        const QByteArray tariffe = readBytes(PERCORSO_PROVVIGIONI_AGENTE(1));
+        MessageScript negativa;
+        negativa.allowUnscripted();
+        agentiDalMenu([&](TFTAB_AGENTI& f) {
+            scriviEAvanti(f, QStringLiteral("ROSSI"));
+            scrivi(&child<QLineEdit>(f, campo), QStringLiteral("-2"));
+            f.BCONF->setFocus();
+            EXPECT_EQ(focusedControl(f), QString::fromLatin1(campo));
+            click(f.BCONF);
+        });
+        EXPECT_GE(negativa.requests().size(), 1u);
+        for (const QString& testo : testiMessaggi(negativa))
+            EXPECT_EQ(testo, QStringLiteral("La provvigione non può essere negativa"));
+        EXPECT_EQ(readBytes(datiGen(FILE_AGENTI)), agenti);
+        EXPECT_EQ(readBytes(PERCORSO_PROVVIGIONI_AGENTE(1)), tariffe);
+        ui::destroyForms();
     }
 }
 

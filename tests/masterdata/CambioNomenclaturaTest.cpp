@@ -1,9 +1,10 @@
 // The renaming of an article code: every file that names the article by code
 // holds the new code afterwards, every other byte as it was, the files of 2013
 // untouched; the article keeps its id and its lots stand in expiry order at the
-// new code's place. A write that fails at any step stops the work with the error
-// box, leaves no stock file with a lot missing, and the same two codes typed
-// again finish it.
+// new code's place. The article takes the new code first: a code another
+// workstation saved meanwhile renames nothing. A write that fails at any step
+// stops the work with the error box, leaves no stock file with a lot missing,
+// and the same two codes typed again finish it.
 
 #include "masterdata/UTAB_CN.h"
 
@@ -12,6 +13,7 @@
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/ULISTVIEW.h"
 #include "masterdata/UFORMS_MASTERDATA.h"
+#include "masterdata/UKIT_ARTICOLI.h"
 #include "masterdata/UTAB_TIPI_BIRRA.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
@@ -29,6 +31,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 using files::joinPath;
@@ -206,6 +209,29 @@ protected:
         MOSTRA_FORM(QStringLiteral("FTAB_CN"));
     }
 
+    // The write steps of one renaming, in a folder of its own.
+    int passiDiUnaRinomina()
+    {
+        TempFolder prova;
+        Archivio archivio;
+        files::FaultInjection::reset();
+        rinomina();
+        const int passi = files::FaultInjection::stepsSoFar();
+        files::FaultInjection::reset();
+        return passi;
+    }
+
+    // The renaming stopped by the write step that fails: the error box, once; its text.
+    QString rinominaFallendo(int passo)
+    {
+        MessageScript errore;
+        errore.answer(ui::Button::Ok);
+        rinomina([passo] { files::FaultInjection::failAtStep(passo); });
+        files::FaultInjection::reset();
+        EXPECT_EQ(errore.count(ui::MessageKind::RuntimeError), 1) << passo;
+        return errore.requests().empty() ? QString() : errore.requests().front().text;
+    }
+
     void expectRinominato(const Archivio& a, const std::vector<REC_ARTICOLO>& articoliPrima)
     {
         for (const auto& [percorso, atteso] : a.dopo)
@@ -286,68 +312,145 @@ TEST_F(CambioNomenclatura, ANewCodeInUseOrEmptyAndAnUnknownOldCodeRenameNothing)
     EXPECT_EQ(elenchi, 1);
 }
 
-// A write that fails stops the work with the error box naming the file: in
-// deposit 12's stock file (the first step the box pins on it), the lists done
-// before stay done and the deposit keeps every lot; in the article file (the
-// last such step), every other file is done and the article keeps its old code.
-// Either way the same codes typed again finish the work.
+// Another workstation saves an article of the new code after the form checked
+// it: the renaming finds the code taken as it begins and renames nothing, so
+// AMBRATA keeps its lots and the other article gets none of them.
+TEST_F(CambioNomenclatura, ANewCodeSavedMeanwhileByAnotherWorkstationRenamesNothing)
+{
+    Archivio archivio;
+    const std::optional<REC_ARTICOLO> ambrata = ARTICOLO_CON_CODICE(QStringLiteral("AMBRATA"));
+    ASSERT_TRUE(ambrata);
+    ASSERT_FALSE(ARTICOLO_CON_CODICE(QStringLiteral("ROSSA")));
+    ASSERT_FALSE(SALVA_ARTICOLO(articolo(0, "ROSSA"), dettaglio(0, "ROSSA", 0), std::nullopt).chiaveOccupata);
+    const auto prima = dataFiles(cartella.path());
+
+    EXPECT_FALSE(CAMBIA_CODICE_ARTICOLO(*ambrata, QStringLiteral("ROSSA")));
+    EXPECT_TRUE(dataFiles(cartella.path()) == prima);
+    EXPECT_EQ(Archivio::lotti(0), (QStringList{"AMBRATA/A1", "AMBRATA/A2", "BIONDA/B1", "ROSSA/R1", "STOUT/S1"}));
+}
+
+// A write that fails stops the work with the error box naming the file. In the
+// article file (the first step) nothing is renamed. In deposit 12's stock file,
+// the article and the lists done before hold the new code, and the deposit keeps
+// every lot; the old code is no article's, yet no new article may take it, and
+// the same two codes typed again finish the work while any other two are refused.
 TEST_F(CambioNomenclatura, AWriteThatFailsStopsTheWorkAndTheSameCodesAgainFinishItWithNoLotLost)
 {
-    int passi = 0;
-    {
-        TempFolder prova;
-        Archivio archivio;
-        files::FaultInjection::reset();
-        rinomina();
-        passi = files::FaultInjection::stepsSoFar();
-        files::FaultInjection::reset();
-    }
+    const int passi = passiDiUnaRinomina();
     struct Caso {
         const char* file;
-        int primo;
-        int verso; // +1: the first step that fails in the file, -1: the last
-        std::function<void(const Archivio&)> dopoErrore;
+        std::function<void(const Archivio&, const QString& cartella)> dopoErrore;
     };
     const Caso casi[] = {
-        {"GIACENZE_12.DAT", 1, +1,
-         [](const Archivio& a) {
+        {"CODIFICHE.TAB",
+         [](const Archivio& a, const QString&) {
+             for (const auto& [percorso, atteso] : a.prima)
+                 EXPECT_EQ(readBytes(percorso), atteso) << qPrintable(percorso);
+             EXPECT_TRUE(ARTICOLO_CON_CODICE(QStringLiteral("AMBRATA")));
+         }},
+        {"GIACENZE_12.DAT",
+         [this](const Archivio& a, const QString& cartella) {
              const QString listino = listini::PERCORSO_LISTINO_CLIENTE(7);
              EXPECT_EQ(readBytes(listino), a.dopo.at(listino)) << "done before the failure";
              EXPECT_EQ(readBytes(FILE_GIACENZE(DEPOSITO)), a.giacenze12) << "as it was, every lot there";
              EXPECT_EQ(readBytes(FILE_MOVIMENTI(QStringLiteral("2014"), DEPOSITO)),
                        a.prima.at(FILE_MOVIMENTI(QStringLiteral("2014"), DEPOSITO)));
-         }},
-        {"CODIFICHE.TAB", passi, -1,
-         [](const Archivio& a) {
-             EXPECT_EQ(Archivio::lotti(0), (QStringList{"BIONDA/B1", "ROSSA/A1", "ROSSA/R1", "ROSSA/A2", "STOUT/S1"}));
+             EXPECT_FALSE(ARTICOLO_CON_CODICE(QStringLiteral("AMBRATA")));
+             EXPECT_EQ(ARTICOLO_CON_CODICE(QStringLiteral("ROSSA"))->ID, ID_AMBRATA);
              for (const QString& file : {FILE_DESCRIZIONE(ID_AMBRATA), FILE_COMPOSIZIONE(3)})
-                 EXPECT_EQ(readBytes(file), a.prima.at(file)) << "written with the article";
+                 EXPECT_EQ(readBytes(file), a.dopo.at(file)) << "written with the article";
+             EXPECT_TRUE(SALVA_ARTICOLO(articolo(0, "AMBRATA"), dettaglio(0, "AMBRATA", 0), std::nullopt)
+                             .chiaveOccupata)
+                 << "the old code stays the renaming's until it is done";
+
+             const auto prima = dataFiles(cartella);
+             MessageScript rifiuti;
+             rifiuti.allowUnscripted();
+             const std::pair<const char*, const char*> altriCodici[] = {
+                 {"AMBRATA", "NERA"}, {"ROSSA", "NERA"}, {"ROSSA", "ROSSA"}};
+             for (const auto& codici : altriCodici) {
+                 SCOPED_TRACE(codici.first);
+                 forms.then<TFTAB_CN>([&](TFTAB_CN& f) {
+                     scriviCodici(f, QString::fromLatin1(codici.first), QString::fromLatin1(codici.second));
+                     EXPECT_EQ(focusedControl(f), QStringLiteral("NUOVO"));
+                     click(f.BABBANDONA);
+                 });
+                 MOSTRA_FORM(QStringLiteral("FTAB_CN"));
+             }
+             EXPECT_GE(rifiuti.count(ui::MessageKind::Information), 3);
+             for (const QString& testo : testiMessaggi(rifiuti))
+                 EXPECT_EQ(testo, QStringLiteral("Il cambio di nomenclatura di AMBRATA in ROSSA non è terminato: "
+                                                 "ripeterlo con gli stessi codici"));
+             EXPECT_TRUE(dataFiles(cartella) == prima);
          }},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.file);
         bool trovato = false;
-        for (int passo = caso.primo; !trovato && passo >= 1 && passo <= passi; passo += caso.verso) {
+        for (int passo = 1; !trovato && passo <= passi; ++passo) {
             TempFolder prova;
             Archivio archivio;
             const auto articoliPrima = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
-            MessageScript errore;
-            errore.answer(ui::Button::Ok);
-            rinomina([passo] { files::FaultInjection::failAtStep(passo); });
-            files::FaultInjection::reset();
-            ASSERT_EQ(errore.count(ui::MessageKind::RuntimeError), 1) << passo;
-            trovato = errore.requests().front().text.contains(QLatin1String(caso.file));
+            trovato = rinominaFallendo(passo).contains(QLatin1String(caso.file));
             if (trovato) {
-                caso.dopoErrore(archivio);
-                EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE()).front().CODICE.text().trimmed(),
-                          QStringLiteral("AMBRATA"));
+                caso.dopoErrore(archivio, prova.path());
                 rinomina();
                 expectRinominato(archivio, articoliPrima);
+                EXPECT_FALSE(SALVA_ARTICOLO(articolo(0, "AMBRATA"), dettaglio(0, "AMBRATA", 0), std::nullopt)
+                                 .chiaveOccupata)
+                    << "done, the old code is free";
             }
             ui::destroyForms();
         }
         EXPECT_TRUE(trovato);
     }
+}
+
+// Whichever write step fails, the same two codes typed again leave every file
+// as one renaming without a failure does, and the old code free.
+TEST_F(CambioNomenclatura, WhicheverStepFailsTheSameCodesAgainFinishTheRenaming)
+{
+    const int passi = passiDiUnaRinomina();
+    ASSERT_GE(passi, 10);
+    for (int passo = 1; passo <= passi; ++passo) {
+        SCOPED_TRACE(passo);
+        TempFolder prova;
+        Archivio archivio;
+        const auto articoliPrima = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
+        rinominaFallendo(passo);
+        rinomina();
+        expectRinominato(archivio, articoliPrima);
+        EXPECT_TRUE(CAMBI_CODICE_IN_CORSO().empty());
+        ui::destroyForms();
+    }
+}
+
+// AMBRATA was deleted and ROSSA is another article: no renaming of AMBRATA was
+// begun, so ROSSA is not taken for its article. The old code is unknown and its
+// list opens; nothing is renamed.
+TEST_F(CambioNomenclatura, AnArticleOfTheNewCodeIsNotTakenForTheRenamingsOwnUnlessTheRenamingBeganIt)
+{
+    Archivio archivio;
+    std::vector<REC_ARTICOLO> articoli = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
+    articoli.erase(articoli.begin());
+    articoli.push_back(articolo(6, "ROSSA"));
+    files::writeRecords(FILE_CODIFICHE(), articoli);
+    const auto prima = dataFiles(cartella.path());
+    int elenchi = 0;
+    forms.then<TFTAB_CN>([](TFTAB_CN& f) {
+             activate(f);
+             typeText(f.VECCHIO, QStringLiteral("AMBRATA"));
+             pressEnter(f);
+             EXPECT_EQ(focusedControl(f), QStringLiteral("VECCHIO"));
+             click(f.BABBANDONA);
+         })
+        .then<TFLISTVIEW>([&](TFLISTVIEW& l) {
+            ++elenchi;
+            pickRecord(-1)(l);
+        });
+    MOSTRA_FORM(QStringLiteral("FTAB_CN"));
+    EXPECT_EQ(elenchi, 1);
+    EXPECT_TRUE(dataFiles(cartella.path()) == prima);
 }
 
 } // namespace

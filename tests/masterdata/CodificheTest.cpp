@@ -1,6 +1,6 @@
 // The article editor and the class chooser: the code check, the barcode proposal,
 // the validation and what a save writes (the article in code order under the id it
-// keeps, its default line <id>DSC.CDF), the lots that keep a code from changing, the
+// keeps, its default line <id>DSC.CDF), the stock that keeps a code from changing, the
 // openers that read the saved article back, and a save that fails at any write step.
 
 #include "core/UFORM_REGISTRO.h"
@@ -215,11 +215,13 @@ TEST_F(Codifiche, AModifiedArticleKeepsItsIdItsPercentagesAreBoundAndItCannotTak
     EXPECT_EQ(readBytes(datiGen(QStringLiteral("CODIFICHE.TAB"))), dopo);
 }
 
-TEST_F(Codifiche, AnArticleWithALotInTheMainWarehouseKeepsItsCodeOneWithLotsElsewhereCanBeDeleted)
+TEST_F(Codifiche, AnArticleWithStockInTheMainWarehouseKeepsItsCodeOneWhoseLotsAreExhaustedCanBeDeleted)
 {
     files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
                         std::vector<REC_ARTICOLO>{articolo(1, "LUPPOLO", "L1", 0, 5)});
-    files::writeRecords(FILE_GIACENZE(12), std::vector<REC_ARTICOLO>{articolo(1, "MALTO", "L2", 0, 5)});
+    files::writeRecords(datiGen(QStringLiteral("MAGAZZINI.TAB")),
+                        std::vector<REC_DITTA>{ditta(1, "Cantina", [](REC_DITTA& d) { d.INTER1 = 12; })});
+    files::writeRecords(FILE_GIACENZE(12), std::vector<REC_ARTICOLO>{articolo(1, "MALTO", "L2", 0, 0)});
     messaggi.answer(ui::Button::Ok);
     editore(voce_articoli::MATERIE_PRIME, [&](TFTAB_CODIFICHE& f) {
         scrivi(f.CODICE, QStringLiteral("LUPPOLO"));
@@ -235,8 +237,9 @@ TEST_F(Codifiche, AnArticleWithALotInTheMainWarehouseKeepsItsCodeOneWithLotsElse
         click(f.BCANCELLA1);
         EXPECT_FALSE(f.modifica());
     });
-    EXPECT_EQ(testiMessaggi(messaggi),
-              QStringList{QStringLiteral("Il codice è già utilizzato non può essere cancellato")});
+    EXPECT_EQ(testiMessaggi(messaggi), QStringList{QStringLiteral("Il codice è già utilizzato non può essere "
+                                                                  "cancellato: giacenza nel magazzino MAGAZZINO "
+                                                                  "PRINCIPALE")});
     EXPECT_EQ(codici(codifiche()), (QStringList{"BIONDA", "LUPPOLO"}));
     EXPECT_TRUE(QFile::exists(datiGen(QStringLiteral("3DSC.CDF"))));
     EXPECT_EQ(readBytes(datiGen(QStringLiteral("3DSC.CDF"))), QByteArray());
