@@ -266,6 +266,23 @@ int valoreCodiceFiscale(QChar c, bool posizioneDispari)
     return posizioneDispari ? DISPARI[indice] : indice;
 }
 
+// Where a fiscal code holds digits (year, day, town number and, for a code
+// given to a second person with the same data, the letters that stand for them)
+// and where letters (surname, name, month, town letter, check letter).
+bool formaCodiceFiscale(const QString& testo)
+{
+    static const QString LETTERE_PER_CIFRE = QStringLiteral("LMNPQRSTUV");
+    static constexpr int CIFRE[] = {6, 7, 9, 10, 12, 13, 14};
+    for (int i = 0; i < 16; ++i) {
+        const QChar c = testo[i];
+        const bool posizioneCifra = std::find(std::begin(CIFRE), std::end(CIFRE), i) != std::end(CIFRE);
+        const bool ammesso = posizioneCifra ? cifra(c) || LETTERE_PER_CIFRE.contains(c) : lettera(c);
+        if (!ammesso)
+            return false;
+    }
+    return true;
+}
+
 // Letters a to z in capitals and the first "IBAN" removed.
 QString ibanNormalizzato(const QString& testo)
 {
@@ -458,7 +475,7 @@ double POTENZA(std::int32_t n, double x)
 
 bool CONTROLLA_CODICE_FISCALE(const QString& testo)
 {
-    if (testo.size() != 16)
+    if (testo.size() != 16 || !formaCodiceFiscale(testo))
         return false;
     int somma = 0;
     for (int i = 0; i < 15; ++i) {
@@ -484,7 +501,16 @@ bool CONTROLLA_PARTITA_IVA(const QString& testo)
         // positions counted from 1: the even ones count the digits of the double
         somma += i % 2 == 0 ? c : (2 * c) / 10 + (2 * c) % 10;
     }
-    return numero[10].unicode() - u'0' == (10 - somma % 10) % 10;
+    // Eleven zeros pass the digit test, yet no one is given that number.
+    const bool zeri = std::all_of(numero.begin(), numero.end(), [](QChar c) { return c == u'0'; });
+    return !zeri && numero[10].unicode() - u'0' == (10 - somma % 10) % 10;
+}
+
+bool CODICE_FISCALE_ACCETTATO(const QString& testo)
+{
+    if (testo.size() == 11)
+        return std::all_of(testo.begin(), testo.end(), cifra) && CONTROLLA_PARTITA_IVA(testo);
+    return CONTROLLA_CODICE_FISCALE(testo);
 }
 
 void IBAN_LETTERE_A_NUMERI(const QString& testo, QString& risultato)

@@ -34,9 +34,15 @@ void ARROTONDA(double& valore, int n);
 // x to the power n; 1 when n is 0 or less.
 double POTENZA(std::int32_t n, double x);
 
+// A person's fiscal code: 16 characters, letters and digits where the code has
+// them (a digit may be one of the letters L to V that stand for digits), and the
+// check letter computed from the first 15.
 bool CONTROLLA_CODICE_FISCALE(const QString& testo);
-// An Italian VAT number: 11 digits, optionally preceded by "IT".
+// An Italian VAT number: 11 digits, optionally preceded by "IT", not all zeros.
 bool CONTROLLA_PARTITA_IVA(const QString& testo);
+// A fiscal code as the party and company forms take it: a person's code, or
+// the 11 digits of a company's, which is a VAT number without "IT".
+bool CODICE_FISCALE_ACCETTATO(const QString& testo);
 // Every letter A to Z replaced by its number, A = 10 up to Z = 35.
 void IBAN_LETTERE_A_NUMERI(const QString& testo, QString& risultato);
 // The ISO 7064 MOD 97-10 remainder of an IBAN; 0 when it cannot be computed.

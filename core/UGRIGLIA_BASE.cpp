@@ -10,6 +10,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/StringGrid.h"
 
@@ -193,7 +194,18 @@ std::vector<ColonnaGriglia<REC_DETTAGLIO>> TFGRIGLIA_BASE::colonne(bool resi) co
     colonne.push_back(colonnaValore(QStringLiteral("Quantità"), 70, &REC_DETTAGLIO::QUANTITA, 3, true));
     if (m_prezzi) {
         colonne.push_back(colonnaValore(QStringLiteral("Omaggi"), 50, &REC_DETTAGLIO::OMAGGI, 3, true));
-        colonne.push_back(colonnaValore(QStringLiteral("Sconto"), 50, &REC_DETTAGLIO::SCONTO1, 3, false));
+        ColonnaGriglia<REC_DETTAGLIO> sconto =
+            colonnaValore(QStringLiteral("Sconto"), 50, &REC_DETTAGLIO::SCONTO1, 3, false);
+        sconto.scrivi = [](REC_DETTAGLIO& r, const QString& testo) {
+            const double valore = numeri::TESTO_A_REALE(testo, 3);
+            if (!PERCENTUALE_VALIDA(valore)) {
+                ui::information(MESSAGGIO_PERCENTUALE(QStringLiteral("Sconto")));
+                return false;
+            }
+            r.SCONTO1 = valore;
+            return true;
+        };
+        colonne.push_back(std::move(sconto));
     }
     if (resi)
         colonne.push_back(colonnaValore(QStringLiteral("Resi"), 70, &REC_DETTAGLIO::RESO, 3, true));
@@ -258,10 +270,17 @@ void TFGRIGLIA_BASE::applicaSconto(double valore, double REC_DETTAGLIO::*sconto,
         STGRID->setCurrentCell(col, riga);
 }
 
-void TFGRIGLIA_BASE::collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi)
+void TFGRIGLIA_BASE::collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi,
+                                   const QString& nome)
 {
     m_sconti.push_back({casella, sconto, servizi});
     casella->installEventFilter(this);
+    ui::onExit(casella, [this, casella, nome] {
+        if (!SCONTI_BLOCCATI && !PERCENTUALE_VALIDA(numeri::TESTO_A_REALE(casella->plainText(), 5))) {
+            casella->setFocus();
+            ui::information(MESSAGGIO_PERCENTUALE(nome));
+        }
+    });
 }
 
 bool TFGRIGLIA_BASE::eventFilter(QObject* oggetto, QEvent* evento)
@@ -271,8 +290,12 @@ bool TFGRIGLIA_BASE::eventFilter(QObject* oggetto, QEvent* evento)
             continue;
         if (evento->type() == QEvent::KeyPress)
             SCONTI_BLOCCATI = false;
-        if (evento->type() == QEvent::FocusOut && !SCONTI_BLOCCATI)
-            applicaSconto(numeri::TESTO_A_REALE(s.casella->plainText(), 5), s.sconto, s.servizi);
+        if (evento->type() == QEvent::FocusOut && !SCONTI_BLOCCATI) {
+            const double valore = numeri::TESTO_A_REALE(s.casella->plainText(), 5);
+            // another value is refused as the box is left (collegaSconto)
+            if (PERCENTUALE_VALIDA(valore))
+                applicaSconto(valore, s.sconto, s.servizi);
+        }
     }
     return ui::Form::eventFilter(oggetto, evento);
 }

@@ -11,8 +11,9 @@
 // - The quantity grids show quantity (and returns while a document is modified);
 //   gifts count in no check and nothing is priced again.
 // - Every accepted key rewrites its line at once. A quantity beyond what the line
-//   may take, or returns beyond what it gives, shows why and puts the line and
-//   its cell back as they were when the edit of the cell began, price included.
+//   may take, returns beyond what it gives, or a discount above 100, shows why
+//   and puts the line and its cell back as they were when the edit of the cell
+//   began, price included.
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UKIT_GRIGLIA.h"
@@ -71,10 +72,11 @@ protected:
     // That discount for every row of the file (services too with `servizi`); the
     // grid then shows the rows again, on the same cell.
     void applicaSconto(double valore, double REC_DETTAGLIO::*sconto, bool servizi);
-    // A discount box: a key in it clears SCONTI_BLOCCATI; leaving it while they
-    // are not blocked sets that discount (text read with 5 decimals) as
-    // applicaSconto does.
-    void collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi);
+    // A discount box, `nome` naming it in its messages: a key in it clears
+    // SCONTI_BLOCCATI; leaving it while they are not blocked sets that discount
+    // (text read with 5 decimals) as applicaSconto does, when it is a percentage;
+    // another value is refused, the focus back in the box, and no line changes.
+    void collegaSconto(ui::NumberEdit* casella, double REC_DETTAGLIO::*sconto, bool servizi, const QString& nome);
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
     std::optional<GrigliaScrittura<REC_DETTAGLIO>> m_griglia;

@@ -74,7 +74,7 @@ TFGRIGLIA_FILTRO::TFGRIGLIA_FILTRO(const QString& nome, bool prezzi)
         ui::FieldColumn campoSconto(sconto);
         SCONTOGEN = campoSconto.number("SCONTOGEN", QStringLiteral("Sconto per tutti i prodotti %"), 70);
         // The filter's general discount reaches services too.
-        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, true);
+        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, true, QStringLiteral("Sconto per tutti i prodotti"));
         layout->addLayout(sconto);
     }
     layout->addLayout(ui::buttonRow(

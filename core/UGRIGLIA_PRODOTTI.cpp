@@ -99,8 +99,8 @@ TFGRIGLIA_PRODOTTI::TFGRIGLIA_PRODOTTI(const QString& nome, bool prezzi)
         SCONTOGEN = campi.number("SCONTOGEN", QStringLiteral("Sconto per tutti i prodotti %"), 70);
         SCONTOPIU = campi.number("SCONTOPIU", QStringLiteral("+ulteriore sconto %"), 70);
         // The general discount and the further one, for every line but services.
-        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, false);
-        collegaSconto(SCONTOPIU, &REC_DETTAGLIO::SCONTO2, false);
+        collegaSconto(SCONTOGEN, &REC_DETTAGLIO::SCONTO1, false, QStringLiteral("Sconto per tutti i prodotti"));
+        collegaSconto(SCONTOPIU, &REC_DETTAGLIO::SCONTO2, false, QStringLiteral("Ulteriore sconto"));
         sotto->addLayout(sconti);
     }
     layout->addLayout(sotto);

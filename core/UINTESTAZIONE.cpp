@@ -63,21 +63,29 @@ std::optional<REC_TABELLA> rigaConCodice(const QString& percorso, const QString&
     return scansione.trovato->record;
 }
 
-// The third character of a code tells an Italian VAT number (a digit) from a
-// person's fiscal code (a capital letter); foreign numbers are neither.
-bool terzoCifra(const QString& codice)
-{
-    return codice.size() >= 3 && codice[2] >= QLatin1Char('0') && codice[2] <= QLatin1Char('9');
-}
-
+// The third character of a code tells a person's fiscal code (a capital letter),
+// which a company's header does not keep.
 bool terzoMaiuscola(const QString& codice)
 {
     return codice.size() >= 3 && codice[2] >= QLatin1Char('A') && codice[2] <= QLatin1Char('Z');
 }
 
+// The header heads the company's e-invoices as an Italian subject: a VAT number
+// given is an Italian one, whatever its shape.
 bool partitaIvaErrata(const QString& partitaIva)
 {
-    return terzoCifra(partitaIva) && !CONTROLLA_PARTITA_IVA(partitaIva);
+    return !partitaIva.isEmpty() && !CONTROLLA_PARTITA_IVA(partitaIva);
+}
+
+bool codiceFiscaleErrato(const QString& codice)
+{
+    return !codice.isEmpty() && !CODICE_FISCALE_ACCETTATO(codice);
+}
+
+// An Italian postcode: five digits.
+bool capValido(const QString& cap)
+{
+    return cap.size() == 5 && std::all_of(cap.begin(), cap.end(), [](QChar c) { return c.isDigit(); });
 }
 
 // A code field and the field beside it that shows the code's second text (a
@@ -303,7 +311,9 @@ void TFINTESTAZIONE::FormShow()
         mostraLogo(predefinito);
     } else {
         mostraSegnaposto();
-        ui::information(IMMAGINE_NON_VALIDA);
+        // A header without a logo is no fault; a logo file that cannot be read is.
+        if (files::fileExists(PERCORSO_LOGO()))
+            ui::information(IMMAGINE_NON_VALIDA);
     }
     setUntouched(false);
     pariva->setFocus();
@@ -379,8 +389,7 @@ void TFINTESTAZIONE::parivaExit()
 
 void TFINTESTAZIONE::codfisExit()
 {
-    const QString codice = codfis->text().trimmed();
-    if (!untouched() && terzoMaiuscola(codice) && !CONTROLLA_CODICE_FISCALE(codice))
+    if (!untouched() && codiceFiscaleErrato(codfis->text().trimmed()))
         ui::information(QStringLiteral("Codice fiscale errato"));
 }
 
@@ -435,8 +444,10 @@ bool TFINTESTAZIONE::datiAccettati()
         // a person's fiscal code is not a company's
         if (terzoMaiuscola(codfis->text()))
             codfis->clear();
-        if (terzoCifra(codfis->text()) && !CONTROLLA_PARTITA_IVA(codfis->text()))
+        if (codiceFiscaleErrato(codfis->text()))
             return rifiuta(codfis, QStringLiteral("Codice fiscale errato"));
+        if (pariva->text().isEmpty() && codfis->text().isEmpty())
+            return rifiuta(pariva, QStringLiteral("Codice fiscale o Partita I.V.A. obbligatorio"));
     } else {
         if (!CONTROLLA_CODICE_FISCALE(codfis->text()))
             return rifiuta(codfis, QStringLiteral("Codice fiscale errato"));
@@ -452,6 +463,8 @@ bool TFINTESTAZIONE::datiAccettati()
     }
     if (societa() && !CAMPO_VUOTO(PERPDC320->text()) && CAMPO_VUOTO(PERPDC12->text()))
         return rifiuta(PERPDC12, QStringLiteral("Provincia REA obbligatoria"));
+    if (societa() && numeri::TESTO_A_REALE(SCONTB->plainText(), 2) < 0)
+        return rifiuta(SCONTB, QStringLiteral("Il capitale sociale non può essere negativo"));
 
     if (!rigaConCodice(percorsoRegimi(), TPAGAM->text()))
         return rifiuta(TPAGAM, QStringLiteral("Regime fiscale obbligatorio"));
@@ -471,6 +484,8 @@ bool TFINTESTAZIONE::datiAccettati()
     for (const auto& o : obbligatori) {
         if (CAMPO_VUOTO(o.campo->text()))
             return rifiuta(o.campo, QString::fromUtf8(o.messaggio));
+        if (o.campo == CODPST && !capValido(CODPST->text()))
+            return rifiuta(CODPST, QStringLiteral("Il CAP deve essere di cinque cifre"));
     }
 
     cercaCodice(percorsoConti(), COIBAN, NUMBIC);
@@ -491,8 +506,8 @@ void TFINTESTAZIONE::BCONFClick()
     // a person's header keeps blank REA data and no share capital
     (societa() ? m_societa : m_persona).compila(intestazione);
     RIEMPI_SPAZI_SEDE(intestazione);
-    // the placeholder the form carries is no logo of the company
-    const std::optional<QByteArray> logo = ui::encodeBitmap(m_logo);
+    // the placeholder the form carries is no logo of the company: none is written
+    const std::optional<QByteArray> logo = m_logo.isNull() ? std::nullopt : ui::encodeBitmap(m_logo);
     try {
         dati::SALVA_INTESTAZIONE(intestazione, logo);
     } catch (const files::FileError& e) {
@@ -500,7 +515,7 @@ void TFINTESTAZIONE::BCONFClick()
         return;
     }
     INTESTAZIONE = intestazione;
-    if (!logo)
+    if (!m_logo.isNull() && !logo)
         ui::information(QStringLiteral("FOTO NON VALIDA"));
     accept();
 }

@@ -45,6 +45,16 @@ bool CAMPO_VUOTO(const QString& testo)
     return testo.isEmpty() || testo[0].unicode() <= 32;
 }
 
+bool PERCENTUALE_VALIDA(double valore)
+{
+    return valore >= 0 && valore <= 100;
+}
+
+QString MESSAGGIO_PERCENTUALE(const QString& campo)
+{
+    return campo + QStringLiteral(": indicare una percentuale da 0 a 100");
+}
+
 QString UNISCI_TESTI(const QStringList& testi)
 {
     QStringList pieni;

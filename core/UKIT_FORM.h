@@ -49,6 +49,11 @@ QString INIZIALE_MAIUSCOLA(const QString& testo);
 // control character: the "required" checks of the forms.
 bool CAMPO_VUOTO(const QString& testo);
 
+// A discount or a VAT rate is a percentage from 0 to 100; the message that
+// refuses another value names the field.
+bool PERCENTUALE_VALIDA(double valore);
+QString MESSAGGIO_PERCENTUALE(const QString& campo);
+
 // The texts trimmed and joined by single blanks, the empty ones left out: a
 // party's name, second line and town on one line.
 QString UNISCI_TESTI(const QStringList& testi);

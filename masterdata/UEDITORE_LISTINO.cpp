@@ -6,6 +6,7 @@
 #include "core/UKIT_FORM.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/StringGrid.h"
@@ -115,7 +116,11 @@ TFEDITORE_LISTINO::TFEDITORE_LISTINO(const QString& nome, const QString& titolo,
 
 bool TFEDITORE_LISTINO::BCONFEnter()
 {
-    return true;
+    if (PERCENTUALE_VALIDA(numeri::TESTO_A_REALE(DEDUCI->plainText(), listini::DECIMALI_SOGLIA)))
+        return true;
+    DEDUCI->setFocus();
+    ui::information(MESSAGGIO_PERCENTUALE(QStringLiteral("Sconto per pagamento anticipato")));
+    return false;
 }
 
 void TFEDITORE_LISTINO::CIVATOClick()

@@ -55,6 +55,7 @@ public:
     // The form as it is shown; also "Svuota".
     virtual void PREPARA_FORM() = 0;
     // The check as the focus enters CONFERMA; refused, the focus is sent back.
+    // Here the discount, a percentage; a list's editor checks its own fields first.
     virtual bool BCONFEnter();
     virtual void BCONFClick() = 0;
     virtual void CIVATOClick();

@@ -109,15 +109,18 @@ EsitoControllo VERIFICA_RAGIONE_SOCIALE(const QString& ragioneSociale)
     return {};
 }
 
-EsitoControllo VERIFICA_CODICE_FISCALE(const QString& codiceFiscale, std::int32_t id)
+EsitoControllo VERIFICA_CODICE_FISCALE(const QString& codiceFiscale, std::int32_t area, std::int32_t id)
 {
     EsitoControllo esito;
     if (CAMPO_VUOTO(codiceFiscale))
         return esito;
     const QString codice = codiceFiscale.leftJustified(16, QLatin1Char(' '), true);
-    // The fiscal code of a company is its number: it has no check character.
-    const bool persona = codice[3] >= u'A' && codice[3] <= u'Z';
-    if (persona && !CONTROLLA_CODICE_FISCALE(codice)) {
+    // An Italian party's code is a person's or a company's number; a foreign
+    // party's code is checked only when it has the shape of a person's.
+    const bool errato = area == area_soggetto::ITALIA
+                            ? !CODICE_FISCALE_ACCETTATO(codice.trimmed())
+                            : codice[3] >= u'A' && codice[3] <= u'Z' && !CONTROLLA_CODICE_FISCALE(codice);
+    if (errato) {
         esito.superato = false;
         esito.messaggi << QStringLiteral("Codice fiscale errato");
     }

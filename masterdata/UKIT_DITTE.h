@@ -68,10 +68,12 @@ EsitoControllo VERIFICA_PARTITA_IVA(const QString& partitaIva, std::int32_t area
 // A blank name fails.
 EsitoControllo VERIFICA_RAGIONE_SOCIALE(const QString& ragioneSociale);
 
-// The fiscal code of the party of that id: blank passes; a code whose fourth
-// character is a letter must pass CONTROLLA_CODICE_FISCALE ("Codice fiscale
-// errato"); another party holding it fails ("Codice Fiscale già attribuito a: ").
-EsitoControllo VERIFICA_CODICE_FISCALE(const QString& codiceFiscale, std::int32_t id);
+// The fiscal code of the party of that id: blank passes; in Italy the code must
+// be a person's or a company's (CODICE_FISCALE_ACCETTATO), elsewhere a code whose
+// fourth character is a letter must pass CONTROLLA_CODICE_FISCALE ("Codice
+// fiscale errato"); another party holding it fails ("Codice Fiscale già
+// attribuito a: ").
+EsitoControllo VERIFICA_CODICE_FISCALE(const QString& codiceFiscale, std::int32_t area, std::int32_t id);
 
 // The recipient code of electronic invoices: empty passes; otherwise its first 7
 // characters (6 for a public administration) must all be there.

@@ -2,8 +2,10 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_FORM.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
@@ -81,9 +83,18 @@ bool TFTAB_ALIQUOTE_IVA::naturaScelta() const
     return scelta >= 0 && CNATURA->currentText() == CNATURA->itemText(scelta);
 }
 
+bool TFTAB_ALIQUOTE_IVA::aliquotaAccettata()
+{
+    if (PERCENTUALE_VALIDA(leggiAliquota()))
+        return true;
+    DOUBL1->setFocus();
+    ui::information(MESSAGGIO_PERCENTUALE(QStringLiteral("Aliquota IVA")));
+    return false;
+}
+
 void TFTAB_ALIQUOTE_IVA::DOUBL1Exit()
 {
-    leggiAliquota();
+    aliquotaAccettata();
 }
 
 // A rate of zero opens the list of natures; any other rate skips it.
@@ -98,6 +109,8 @@ void TFTAB_ALIQUOTE_IVA::CNATURAEnter()
 bool TFTAB_ALIQUOTE_IVA::componi(REC_TABELLA& riga)
 {
     CNATURA->hidePopup();
+    if (!aliquotaAccettata())
+        return false;
     if (aliquotaZero(leggiAliquota()) && !naturaScelta()) {
         CNATURA->setFocus();
         return false;

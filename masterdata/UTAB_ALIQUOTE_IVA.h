@@ -26,6 +26,8 @@ protected:
 private:
     // The rate typed, into the row being built; a rate above zero clears the nature.
     double leggiAliquota();
+    // The rate typed is a percentage; otherwise the user is told, the focus on the rate.
+    bool aliquotaAccettata();
     // An item of the list is chosen, and the text shown is still that item's.
     bool naturaScelta() const;
 };

@@ -66,7 +66,10 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
     colonna->addLayout(colonne);
 
     const auto pulsante = [this](const char* nome, const QString& testo) { return PULSANTE_CAMPO(this, nome, testo); };
+    // Long captions wrap, so the two columns fit the smallest screen.
+    constexpr int LARGHEZZA_DIDASCALIE = 130;
     ui::FieldColumn a(m_articolo);
+    a.setCaptionWidth(LARGHEZZA_DIDASCALIE);
     CODICE = a.text("CODICE", QStringLiteral("Codice "), 170, 20, ui::TextCase::Upper);
     BCODICE = pulsante("BCODICE", QStringLiteral("..."));
     BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
@@ -108,6 +111,7 @@ TFTAB_CODIFICHE::TFTAB_CODIFICHE()
         "ELENCO", QString());
 
     ui::FieldColumn c(m_contabilita);
+    c.setCaptionWidth(LARGHEZZA_DIDASCALIE);
     m_contabilita->addRow(intestazione(this, QStringLiteral("Altri dati solo per la contabilizzazione degli acquisti ")));
     PNCNAC = c.number("PNCNAC", QStringLiteral("Piano dei Conti ACQUISTI"), 110, SENZA_SEGNO);
     BPNCNAC = pulsante("BPNCNAC", QStringLiteral("..."));

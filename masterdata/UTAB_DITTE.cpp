@@ -693,6 +693,18 @@ bool TFTAB_DITTE::VERIFICA_TIPOLOGIE()
     }
     if (NUOVA_DITTA.FORNIT != 1 && NUOVA_DITTA.CLIENT != 1)
         verifica.fallisce(FORNIT, QStringLiteral("Fornitore - Ciente?"));
+    // The discounts go into the lines of the customer's documents.
+    const struct {
+        ui::NumberEdit* campo;
+        double valore;
+        const char* nome;
+    } sconti[] = {{SCONTB, SEDE.SCONTB, "Sconto prod. propria volume < 5 litri"},
+                  {SCONTA, SEDE.SCONTA, "Sconto prod. propria >= 5 litri"},
+                  {SCONTE, SEDE.SCONTE, "Sconto su prodotti acquistati da altri"}};
+    for (const auto& sconto : sconti) {
+        if (!PERCENTUALE_VALIDA(sconto.valore))
+            verifica.fallisce(sconto.campo, MESSAGGIO_PERCENTUALE(QString::fromUtf8(sconto.nome)));
+    }
     NUOVA_DITTA.ANNOTA.trim();
     preparaSedeLegale();
     return esitoPagina(verifica, TabSheet1);
@@ -718,7 +730,7 @@ bool TFTAB_DITTE::VERIFICA_RAGIONE_SOCIALE()
 bool TFTAB_DITTE::VERIFICA_CODICE_FISCALE()
 {
     riempiCampo(SEDE.CODFIS, CODFIS->text());
-    return MOSTRA_ESITO(dati::VERIFICA_CODICE_FISCALE(CODFIS->text(), DITTA_IN_MODIFICA.ID));
+    return MOSTRA_ESITO(dati::VERIFICA_CODICE_FISCALE(CODFIS->text(), AREASO->itemIndex(), DITTA_IN_MODIFICA.ID));
 }
 
 void TFTAB_DITTE::NORMALIZZA_LOCALITA()

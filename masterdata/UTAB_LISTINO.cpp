@@ -146,9 +146,11 @@ bool TFTAB_LISTINO::BCONFEnter()
 {
     bool valida = false;
     OPERAZIONE_PROTETTA([&] { valida = categoriaValida(); });
-    if (!valida)
+    if (!valida) {
         CLOTTO->setFocus();
-    return valida;
+        return false;
+    }
+    return TFEDITORE_LISTINO::BCONFEnter();
 }
 
 // A category CLOTTO names but the copy does not hold yet (put there by the

@@ -13,6 +13,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/WaitCursor.h"
+#include "platform/ui/WrappingLabel.h"
 #include "production/UKIT_PRODUZIONE.h"
 
 #include <QDate>
@@ -124,7 +125,8 @@ TFPROD_CONDIZIONAMENTO::TFPROD_CONDIZIONAMENTO()
     // Page 2: the materials used.
     TabSheet2 = ui::named(new QWidget, "TabSheet2");
     auto* pagina2 = new QVBoxLayout(TabSheet2);
-    Label5 = ui::named(new QLabel, "Label5");
+    // the product and its description, however long, over the grid's width
+    Label5 = ui::named(new ui::WrappingLabel, "Label5");
     pagina2->addWidget(Label5);
     STGRID = ui::named(new ui::StringGrid(TabSheet2), "STGRID");
     pagina2->addWidget(STGRID, 1);

@@ -2,6 +2,7 @@
 
 #include "DateEdit.h"
 #include "FocusEvents.h"
+#include "WrappingLabel.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -190,7 +191,14 @@ void FieldColumn::addRow(QWidget* field, const QString& caption, int width)
 {
     if (width > 0)
         field->setFixedWidth(width);
-    auto* label = new QLabel(caption);
+    QLabel* label = nullptr;
+    if (m_captionWidth > 0) {
+        auto* wrapping = new WrappingLabel(caption);
+        wrapping->setWrapWidth(m_captionWidth);
+        label = wrapping;
+    } else {
+        label = new QLabel(caption);
+    }
     label->setBuddy(field);
     m_layout->addRow(label, field);
 }

@@ -127,12 +127,17 @@ public:
     // list button, a description. The caption stays the field's.
     void beside(std::initializer_list<QWidget*> controls);
 
+    // The captions of the rows added from now on wrap onto further lines at this
+    // width instead of widening the column (a WrappingLabel); 0: on one line.
+    void setCaptionWidth(int width) { m_captionWidth = width; }
+
     QFormLayout* layout() const { return m_layout; }
 
 private:
     void addRow(QWidget* field, const QString& caption, int width);
 
     QFormLayout* m_layout;
+    int m_captionWidth = 0;
 };
 
 } // namespace ui

@@ -324,6 +324,48 @@ TEST_F(GrigliaProdottiTest, TheGeneralAndTheFurtherDiscountSkipServices)
     });
 }
 
+// Discounts are percentages: a line discount above 100 would make a negative
+// document, a negative general discount would be stored in every line and shown
+// blank. Each is refused with a message naming its field, and no line takes it.
+TEST_F(GrigliaProdottiTest, ADiscountOutsideZeroToHundredIsRefusedAndNoLineTakesIt)
+{
+    preparaDocumento();
+    apri<TFGRIGLIA_PRODOTTI>([&](TFGRIGLIA_PRODOTTI& f) {
+        {
+            MessageScript messaggi;
+            messaggi.allowUnscripted();
+            scriviCella(f, *f.STGRID, 6, BIONDA, QStringLiteral("150"));
+            ASSERT_EQ(messaggi.requests().size(), 1u);
+            EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("Sconto: indicare una percentuale da 0 a 100"));
+            EXPECT_EQ(dettaglioDi(BIONDA).SCONTO1, 15) << "the last discount taken";
+            EXPECT_EQ(f.STGRID->cell(6, BIONDA), QString());
+        }
+        const struct {
+            ui::NumberEdit* casella;
+            const char* digitato;
+            const char* messaggio;
+        } casi[] = {
+            {f.SCONTOGEN, "-10", "Sconto per tutti i prodotti: indicare una percentuale da 0 a 100"},
+            {f.SCONTOGEN, "100,5", "Sconto per tutti i prodotti: indicare una percentuale da 0 a 100"},
+            {f.SCONTOPIU, "150", "Ulteriore sconto: indicare una percentuale da 0 a 100"},
+        };
+        for (const auto& caso : casi) {
+            SCOPED_TRACE(caso.digitato);
+            caso.casella->setFocus();
+            const QByteArray righe = readBytes(FILE_DETTAGLI_DOCUMENTO());
+            MessageScript messaggi;
+            messaggi.allowUnscripted();
+            caso.casella->selectAll();
+            typeKeys(f, QString::fromLatin1(caso.digitato));
+            f.STGRID->setFocus();
+            EXPECT_EQ(messaggi.texts(), QStringList{QString::fromUtf8(caso.messaggio)});
+            EXPECT_EQ(focusedControl(f), caso.casella->objectName());
+            EXPECT_EQ(readBytes(FILE_DETTAGLI_DOCUMENTO()), righe) << "no line changed";
+            caso.casella->clear();
+        }
+    });
+}
+
 TEST_F(GrigliaProdottiTest, OneVatRateForAllLinesAlsoForHandTypedAndServiceLines)
 {
     preparaDocumento({dettaglio(1, "+", 1, [](REC_DETTAGLIO& r) {

@@ -1,6 +1,7 @@
 // The company header form, driven as a user drives it: the header and the logo
 // are read back from DATI_GEN afterwards.
 
+#include "core/UFORMS_CORE.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_STATO.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordImage.h"
 #include "tests/support/RecordLayouts.h"
 #include "tests/support/Records.h"
@@ -40,6 +42,9 @@
 using files::joinPath;
 
 namespace {
+
+// "Intestazione del birrificio" of the main menu.
+constexpr int AZIONE_INTESTAZIONE = 3;
 
 const QString IBAN = QStringLiteral("IT60X0542811101000000123456");
 const QString IBAN_NUOVO = QStringLiteral("IT02L1234512345123456789012");
@@ -100,6 +105,7 @@ class Intestazione : public testing::Test {
 protected:
     Intestazione()
     {
+        REGISTRA_FORMS_CORE();
         files::writeRecords(inDatiGen("REGIMI.TAB"),
                             std::vector<REC_TABELLA>{tabella(1, "RF01", "Ordinario"),
                                                      tabella(2, "RF19", "Regime forfettario")});
@@ -146,17 +152,33 @@ protected:
         QString fuoco;
         bool chiuso = false;
     };
+    // A valid company typed, changed by `cambia`, confirmed with Enter.
+    static void conferma(TFINTESTAZIONE& f, const std::function<void(TFINTESTAZIONE&)>& cambia, Esito& esito)
+    {
+        societaValida(f);
+        cambia(f);
+        f.BCONF->setFocus();
+        pressEnter(f);
+        esito.fuoco = focusedControl(f);
+        esito.chiuso = !f.isVisible();
+    }
     static Esito confermaSocieta(const std::function<void(TFINTESTAZIONE&)>& cambia)
     {
         Esito esito;
-        esito.messaggi = nelModulo([&](TFINTESTAZIONE& f) {
-            societaValida(f);
-            cambia(f);
-            f.BCONF->setFocus();
-            pressEnter(f);
-            esito.fuoco = focusedControl(f);
-            esito.chiuso = !f.isVisible();
-        });
+        esito.messaggi = nelModulo([&](TFINTESTAZIONE& f) { conferma(f, cambia, esito); });
+        return esito;
+    }
+
+    // The same with the form opened from its menu item and left by "Abbandona".
+    static Esito confermaDalMenu(const std::function<void(TFINTESTAZIONE&)>& cambia)
+    {
+        Esito esito;
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        DialogScript script;
+        useFromMenu<TFINTESTAZIONE>(script, AZIONE_INTESTAZIONE,
+                                    [&](TFINTESTAZIONE& f) { conferma(f, cambia, esito); });
+        esito.messaggi = messaggi.texts();
         return esito;
     }
 
@@ -186,7 +208,7 @@ TEST_F(Intestazione, TheFirstOpeningCreatesTheHeaderAndConfirmingOnlyMovesTheFoc
     ASSERT_EQ(creato.size(), 1536);
     EXPECT_EQ(creato.mid(851 + 1 + 22, 2), QByteArray("NN")) << "REA answers: characters 23 and 24";
     EXPECT_EQ(timbro(), creato) << "nothing written by the confirmation";
-    EXPECT_EQ(messaggi, QStringList({QStringLiteral("IMMAGINE NON VALIDA")})) << "no logo, no default logo";
+    EXPECT_TRUE(messaggi.isEmpty()) << "a header without a logo is no fault: " << messaggi.join(u'|').toStdString();
 }
 
 // ---- the checks of the confirmation ----
@@ -198,6 +220,7 @@ TEST_F(Intestazione, ConfirmingWalksTheChecksInTheirOrder)
         const char* campo;   // where the focus goes
         const char* testo;   // what the user then types there
     } passi[] = {
+        {"Codice fiscale o Partita I.V.A. obbligatorio", "pariva", "12345678903"},
         {"Regime fiscale obbligatorio", "TPAGAM", "RF19"},
         {"Ragione sociale obbligatoria", "RAGSOC", "Birrificio"},
         {"Indirizzo obbligatorio", "INDIRI", "Via Roma"},
@@ -222,8 +245,7 @@ TEST_F(Intestazione, ConfirmingWalksTheChecksInTheirOrder)
             EXPECT_EQ(timbro(), prima);
             typeText(&child<ui::TextEdit>(f, passo.campo), QString::fromUtf8(passo.testo));
         }
-        MessageScript messaggi;
-        messaggi.answer(ui::Button::Ok); // no logo to save
+        MessageScript nessuno; // no logo to save, nothing to say of it
         click(f.BCONF);
         chiuso = !f.isVisible();
     });
@@ -231,8 +253,9 @@ TEST_F(Intestazione, ConfirmingWalksTheChecksInTheirOrder)
     EXPECT_NE(timbro(), prima);
 }
 
-// Each case types a valid company, changes what it says, and confirms: the
-// refusal names the fault, puts the focus on its field and writes nothing.
+// Each case types a valid company into the form of the menu, changes what it
+// says, and confirms: the refusal names the fault, alone, puts the focus on its
+// field and writes nothing.
 TEST_F(Intestazione, EachWrongIdentityOrReaDataIsRefusedWithItsMessage)
 {
     const struct {
@@ -246,6 +269,25 @@ TEST_F(Intestazione, EachWrongIdentityOrReaDataIsRefusedWithItsMessage)
         {"a company's fiscal code that is a wrong VAT number",
          [](TFINTESTAZIONE& f) { f.codfis->setText(QStringLiteral("01234567890")); }, "Codice fiscale errato",
          "codfis"},
+        {"a VAT number of eleven zeros", [](TFINTESTAZIONE& f) { f.pariva->setText(QStringLiteral("00000000000")); },
+         "Partita I.V.A. errata", "pariva"},
+        {"a VAT number of two digits", [](TFINTESTAZIONE& f) { f.pariva->setText(QStringLiteral("12")); },
+         "Partita I.V.A. errata", "pariva"},
+        {"letters for a VAT number", [](TFINTESTAZIONE& f) { f.pariva->setText(QStringLiteral("ABCDEFGHIJK")); },
+         "Partita I.V.A. errata", "pariva"},
+        {"a foreign VAT number: the e-invoice states the company Italian",
+         [](TFINTESTAZIONE& f) { f.pariva->setText(QStringLiteral("ATU12345678")); }, "Partita I.V.A. errata",
+         "pariva"},
+        {"a company's fiscal code of neither shape",
+         [](TFINTESTAZIONE& f) { f.codfis->setText(QStringLiteral("12345")); }, "Codice fiscale errato", "codfis"},
+        {"a company with neither VAT number nor fiscal code", [](TFINTESTAZIONE& f) { f.pariva->clear(); },
+         "Codice fiscale o Partita I.V.A. obbligatorio", "pariva"},
+        {"a negative share capital", [](TFINTESTAZIONE& f) { typeText(f.SCONTB, QStringLiteral("-5")); },
+         "Il capitale sociale non può essere negativo", "SCONTB"},
+        {"a postcode of four digits", [](TFINTESTAZIONE& f) { f.CODPST->setText(QStringLiteral("4712")); },
+         "Il CAP deve essere di cinque cifre", "CODPST"},
+        {"a postcode with a letter", [](TFINTESTAZIONE& f) { f.CODPST->setText(QStringLiteral("4712A")); },
+         "Il CAP deve essere di cinque cifre", "CODPST"},
         {"a REA number without province", [](TFINTESTAZIONE& f) { typeText(f.PERPDC320, QStringLiteral("123456")); },
          "Provincia REA obbligatoria", "PERPDC12"},
         {"a tax regime the table does not hold", [](TFINTESTAZIONE& f) { f.TPAGAM->setText(QStringLiteral("RF99")); },
@@ -272,9 +314,8 @@ TEST_F(Intestazione, EachWrongIdentityOrReaDataIsRefusedWithItsMessage)
     }();
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        const Esito esito = confermaSocieta(caso.cambia);
-        ASSERT_FALSE(esito.messaggi.isEmpty());
-        EXPECT_EQ(esito.messaggi.last(), QString::fromUtf8(caso.messaggio));
+        const Esito esito = confermaDalMenu(caso.cambia);
+        EXPECT_EQ(esito.messaggi, QStringList{QString::fromUtf8(caso.messaggio)});
         EXPECT_EQ(esito.fuoco, QString::fromLatin1(caso.campo));
         EXPECT_FALSE(esito.chiuso);
         EXPECT_EQ(timbro(), prima);
@@ -300,9 +341,12 @@ TEST_F(Intestazione, WhatTheChecksLetThroughIsStoredAsTheRecordKeepsIt)
         {"a company's fiscal code that is a VAT number of its own",
          [](TFINTESTAZIONE& f) { typeText(f.codfis, PARTITA_IVA); }, PARIVA_SOCIETA, PARTITA_IVA,
          rea({}, {}, "N", "N")},
-        {"a foreign VAT number is taken without the check",
-         [](TFINTESTAZIONE& f) { f.pariva->setText(QStringLiteral("ATU12345678")); }, QStringLiteral("ATU12345678"),
-         QString(), rea({}, {}, "N", "N")},
+        {"a company's numeric fiscal code without a VAT number",
+         [](TFINTESTAZIONE& f) {
+             f.pariva->clear();
+             typeText(f.codfis, PARTITA_IVA);
+         },
+         QString(), PARTITA_IVA, rea({}, {}, "N", "N")},
         {"a REA province without number is taken, an answer other than S is N",
          [](TFINTESTAZIONE& f) {
              typeText(f.PERPDC12, QStringLiteral("fc"));
@@ -468,6 +512,39 @@ TEST_F(Intestazione, TheStoredHeaderIsShownAgain)
     });
 }
 
+// A header stored before its codes were checked opens as it is, without a word,
+// and is saved once the user has mended them.
+TEST_F(Intestazione, AStoredHeaderWithWrongCodesIsShownAndCanBeMended)
+{
+    files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(0, "Birrificio", [](REC_SEDE& s) {
+                            s.TIPOSO = 2;
+                            s.PARIVA = "12";
+                            s.CODFIS = "12345";
+                        })});
+    Esito esito;
+    esito.messaggi = nelModulo([&](TFINTESTAZIONE& f) {
+        EXPECT_EQ(f.pariva->text(), QStringLiteral("12"));
+        EXPECT_EQ(f.codfis->text(), QStringLiteral("12345"));
+        typeText(f.TPAGAM, QStringLiteral("RF01"));
+        f.BCONF->setFocus();
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("pariva"));
+        f.pariva->setText(PARIVA_SOCIETA);
+        f.codfis->clear();
+        typeText(f.INDIRI, QStringLiteral("Via dei Mulini"));
+        typeText(f.CODPST, QStringLiteral("47121"));
+        typeText(f.LOCALI, QStringLiteral("Forlì"));
+        typeText(f.PROVIN, QStringLiteral("FC"));
+        click(f.BCONF);
+        esito.chiuso = !f.isVisible();
+    });
+    // said as the user leaves the field, and again at the confirmation
+    esito.messaggi.removeDuplicates();
+    EXPECT_EQ(esito.messaggi, QStringList{QStringLiteral("Partita I.V.A. errata")});
+    EXPECT_TRUE(esito.chiuso);
+    EXPECT_EQ(files::readRecords<REC_SEDE>(PERCORSO_INTESTAZIONE()).at(0).PARIVA.text().trimmed(), PARIVA_SOCIETA);
+}
+
 // ---- the write is all or nothing ----
 
 TEST_F(Intestazione, AFailureAtAnyWriteStepLeavesHeaderAndLogoAsTheyWere)
@@ -556,8 +633,7 @@ TEST_F(Intestazione, OnlyABitmapIsTakenAsLogoAndItIsShownAgain)
         });
     }
     {
-        MessageScript prima;
-        prima.answer(ui::Button::Ok); // no logo yet
+        MessageScript nessuno; // no logo yet, nothing to say of it
         MOSTRA_FINTESTAZIONE();
     }
     EXPECT_EQ(messaggi, QStringList({QStringLiteral("SONO AMMESSE SOLO IMMAGINI DI TIPO BITMAP"),
@@ -603,17 +679,20 @@ TEST_F(Intestazione, WithoutALogoTheDefaultOneIsShownElseThePlaceholder)
 }
 
 // The placeholder the form carries is not the company's logo: the header is
-// saved, the logo file is not written, and the user is told.
-TEST_F(Intestazione, SavingWithoutALogoSavesTheHeaderAndSaysThePictureIsNotValid)
+// saved and the logo file is not written. No picture is no fault: saving says
+// nothing of it, and neither does the next opening.
+TEST_F(Intestazione, SavingWithoutALogoSavesTheHeaderAndSaysNothingOfAPicture)
 {
     bool chiuso = false;
-    const QStringList messaggi = nelModulo([&](TFINTESTAZIONE& f) {
+    QStringList messaggi = nelModulo([&](TFINTESTAZIONE& f) {
         societaValida(f);
         click(f.BCONF);
         chiuso = !f.isVisible();
     });
     EXPECT_TRUE(chiuso);
-    EXPECT_EQ(messaggi, QStringList({QStringLiteral("IMMAGINE NON VALIDA"), QStringLiteral("FOTO NON VALIDA")}));
+    EXPECT_TRUE(messaggi.isEmpty()) << messaggi.join(u'|').toStdString();
+    messaggi = nelModulo([](TFINTESTAZIONE&) {});
+    EXPECT_TRUE(messaggi.isEmpty()) << messaggi.join(u'|').toStdString();
     EXPECT_EQ(files::readRecords<REC_SEDE>(PERCORSO_INTESTAZIONE()).at(0).RAGSOC.text().trimmed(),
               QStringLiteral("Birrificio Torvenal S.r.l."));
     EXPECT_FALSE(files::fileExists(PERCORSO_LOGO()));
@@ -749,8 +828,7 @@ TEST_F(Intestazione, LeavingTheIdentityFieldsWarnsWithoutHoldingTheFocus)
         typeText(f.LISEAN, QStringLiteral("80a1"));
         EXPECT_EQ(f.LISEAN->text(), QStringLiteral("801")) << "digits only";
     });
-    EXPECT_EQ(messaggi, QStringList({QStringLiteral("IMMAGINE NON VALIDA"), QStringLiteral("Partita I.V.A. errata"),
-                                     QStringLiteral("Codice fiscale errato")}));
+    EXPECT_EQ(messaggi, QStringList({QStringLiteral("Partita I.V.A. errata"), QStringLiteral("Codice fiscale errato")}));
 }
 
 } // namespace

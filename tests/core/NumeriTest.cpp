@@ -223,9 +223,36 @@ TEST(ControllaCodiceFiscale, AcceptsTheCheckLetterOnly)
         "RSSMRA85T10A56:N",     // punctuation with its check letter computed as 0
         "RSSMRA85T10A5?2M",
         "RSSMRA85T10A56 S",
+        "RSS MRA80A01H501",     // a blank among the letters
+        "ABC",
+        "12345",
+        // Right check letters on texts that are no fiscal code: each character
+        // where it does not belong.
+        "RSSMR180A01H501V",     // a digit among the surname and name letters
+        "RSSMRA80101H501T",     // a digit for the month letter
+        "RSSMRA8XA01H501R",     // a letter for a digit that stands for no digit
+        "RSSMRA80A01H5O1I",     // "O" for zero
+        "123456789012345A",
     };
     for (const auto& codice : errati)
         EXPECT_FALSE(CONTROLLA_CODICE_FISCALE(codice)) << codice.toStdString();
+}
+
+// A fiscal code as the party and company forms take it: a person's 16
+// characters, or the 11 digits of a company, which are a VAT number.
+TEST(CodiceFiscaleAccettato, IsAPersonsCodeOrACompanysNumber)
+{
+    const struct {
+        const char* codice;
+        bool accettato;
+    } casi[] = {
+        {"RSSMRA80A01H501U", true},  {"RSSMRA80A0LH501Y", true}, // L stands for 0
+        {"01234567897", true},       {"RSSMRA80A01H501X", false}, {"01234567890", false},
+        {"IT01234567897", false},    {"00000000000", false},      {"ABC", false},
+        {"12345", false},            {"RSS MRA80A01H501", false}, {"", false},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(CODICE_FISCALE_ACCETTATO(QString::fromLatin1(caso.codice)), caso.accettato) << caso.codice;
 }
 
 TEST(ControllaPartitaIva, AcceptsElevenDigitsWithTheirCheckDigit)
@@ -256,6 +283,8 @@ TEST(ControllaPartitaIva, AcceptsElevenDigitsWithTheirCheckDigit)
         "IT12345678903XYZ",     // trailing characters after the number
         "AB12345678903IT",      // "IT" elsewhere than in front
         "IT 12345678903",
+        "00000000000",          // its check digit is right, but no number is all zeros
+        "IT00000000000",
     };
     for (const auto& numero : errati)
         EXPECT_FALSE(CONTROLLA_PARTITA_IVA(numero)) << numero.toStdString();

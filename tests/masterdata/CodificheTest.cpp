@@ -151,6 +151,24 @@ TEST_F(Codifiche, ANewBeerUnitTakesTheNextBarcodeNeedsItsVolumeAndIsSavedInCodeO
     EXPECT_EQ(d.CODICE_IVA.bytes(), std::string_view("22")) << "stored as typed";
 }
 
+// Every class's form, an article with the longest texts loaded, fits a screen of
+// 1280 x 1024 with every button in reach.
+TEST_F(Codifiche, EveryClassOfArticleFitsTheScreen)
+{
+    const QString lungo = QStringLiteral("BIRRA CHIARA ARTIGIANALE NON FILTRATA ").repeated(7).left(250);
+    for (int azione = voce_articoli::MATERIE_PRIME; azione <= voce_articoli::BIRRA_PROPRIA; ++azione) {
+        editore(azione, [&](TFTAB_CODIFICHE& f) {
+            SCOPED_TRACE(f.windowTitle().toStdString());
+            typeText(f.DESCOD, lungo);
+            f.CAUZIO->setItemIndex(1); // the returnable empty shows its row
+            const QStringList fuori = buttonsOutOfReach(f);
+            EXPECT_TRUE(fuori.isEmpty()) << fuori.join(u' ').toStdString();
+            EXPECT_LE(f.width(), 1280);
+            EXPECT_LE(f.height(), 1024);
+        });
+    }
+}
+
 TEST_F(Codifiche, ACodeBelowZeroIsRefusedSilentlyAndOneOfAnotherClassWithItsMessage)
 {
     messaggi.answer(ui::Button::Ok);

@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "masterdata/UKIT_DITTE.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/NumberEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -51,6 +52,8 @@ void compilaTipologie(TFTAB_DITTE& f, const Tipologie& t)
         scrivi(f.COIBAN, t.iban);
     if (!t.listino.isEmpty())
         scrivi(f.LISEAN, t.listino);
+    if (!t.scontoGrandi.isEmpty())
+        scrivi(f.SCONTA, t.scontoGrandi);
     paginaSeguente(f);
 }
 

@@ -30,6 +30,7 @@ struct Tipologie {
     bool fornitore = false;
     QString listino = QStringLiteral("BAR");
     QString iban;
+    QString scontoGrandi; // SCONTA, the discount on own beer of 5 litres or more
 };
 
 // What the user types on page 2, field by field, in this order.

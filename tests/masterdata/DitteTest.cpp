@@ -117,6 +117,13 @@ const CampiDigitati PRIVATO_SENZA_CODICE_FISCALE = {
     {"PROVIN", QStringLiteral("AT")},         {"PARIVA", QStringLiteral("01234567897")},
     {"RAGSOC", QStringLiteral("Mario Rossi")}};
 
+// An Italian company typing that fiscal code: page 2 refuses it.
+PaginaRifiutata codiceFiscaleRifiutato(const char* caso, const char* codice)
+{
+    return {caso, {}, con(societaItaliana(), {{"CODFIS", QString::fromLatin1(codice)}}),
+            {QStringLiteral("Codice fiscale errato")}, 1, "CODFIS"};
+}
+
 TEST_F(Ditte, EachPageSaysWhatStopsItAndKeepsTheFocusThere)
 {
     const Tipologie privato{0, 0};
@@ -146,6 +153,15 @@ TEST_F(Ditte, EachPageSaysWhatStopsItAndKeepsTheFocusThere)
          {QStringLiteral("Partita IVA errata")},
          1,
          "PARIVA"},
+        {"partita IVA di undici zeri",
+         {},
+         con(societaItaliana(), {{"PARIVA", QStringLiteral("00000000000")}}),
+         {QStringLiteral("Partita IVA errata")},
+         1,
+         "PARIVA"},
+        codiceFiscaleRifiutato("codice fiscale di tre lettere", "ABC"),
+        codiceFiscaleRifiutato("codice fiscale di cinque cifre", "12345"),
+        codiceFiscaleRifiutato("codice fiscale con uno spazio", "RSS MRA80A01H501"),
         {"privato senza codice fiscale",
          privato,
          PRIVATO_SENZA_CODICE_FISCALE,
@@ -385,7 +401,10 @@ TEST_F(Ditte, AnEuropeanPartyNeedsNoAddressAndItsVatCountryBecomesItsCountry)
         EXPECT_TRUE(f.IDPIVA->isEnabled());
         digita(f, {{"IDPIVA", QStringLiteral("IT")}, {"PARIVA", QStringLiteral("DE123456789012")}});
         EXPECT_EQ(f.IDPIVA->text(), QString()) << "\"IT\" is no European country here";
-        digita(f, {{"IDPIVA", QStringLiteral("DE")}, {"RAGSOC", QStringLiteral("Brauerei Koch")}});
+        // a foreign party's own tax number is no Italian fiscal code, and is kept
+        digita(f, {{"IDPIVA", QStringLiteral("DE")},
+                   {"RAGSOC", QStringLiteral("Brauerei Koch")},
+                   {"CODFIS", QStringLiteral("12345")}});
         EXPECT_EQ(f.NAZION->text(), QStringLiteral("DE"));
         paginaSeguente(f);
         conferma(f);
@@ -393,6 +412,7 @@ TEST_F(Ditte, AnEuropeanPartyNeedsNoAddressAndItsVatCountryBecomesItsCountry)
     const auto ditte = indice();
     ASSERT_EQ(ditte.size(), 1u);
     EXPECT_EQ(ditte[0].PARIVA.text().trimmed(), QStringLiteral("DE123456789012"));
+    EXPECT_EQ(ditte[0].CODFIS.text().trimmed(), QStringLiteral("12345"));
     const auto sede = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(ditte[0].ID));
     ASSERT_TRUE(sede);
     EXPECT_EQ(sede->AREASO, 1);
@@ -557,6 +577,37 @@ TEST_F(Ditte, AModificationKeepsTheIdAndTheFilesAndClosesTheForm)
     EXPECT_EQ(readBytes(PERCORSO_SEDI_OPERATIVE(4)), sedi);
     EXPECT_EQ(readBytes(listini::PERCORSO_LISTINO_CLIENTE(4)), listino);
     EXPECT_FALSE(files::fileExists(PERCORSO_SEDE_LEGALE(5)));
+}
+
+// ROSSI SRL stored with codes the editor now refuses: he opens as he is, his
+// page 2 says what is wrong, and once mended he is saved.
+TEST_F(Ditte, AStoredPartyWhoseCodesFailIsShownAndCanBeMended)
+{
+    semineRossi();
+    for (REC_DITTA d : indice()) {
+        if (d.ID == 4) {
+            d.CODFIS = "12345";
+            files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "ALFA"), d, ditta(2, "ZETA")});
+        }
+    }
+    messaggi.allowUnscripted();
+    modificaDitta(4, [&](TFTAB_DITTE& f) {
+        EXPECT_TRUE(messaggi.requests().empty());
+        paginaSeguente(f);
+        ASSERT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(f.CODFIS->text(), QStringLiteral("12345"));
+        paginaSeguente(f);
+        EXPECT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODFIS"));
+        EXPECT_EQ(messaggiDistinti(messaggi), QStringList{QStringLiteral("Codice fiscale errato")});
+        scrivi(f.CODFIS, QStringLiteral("07654321012"));
+        paginaSeguente(f);
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    const auto legale = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(4));
+    ASSERT_TRUE(legale);
+    EXPECT_EQ(legale->CODFIS.text(), QStringLiteral("07654321012"));
 }
 
 // A save that fails at any of its write steps leaves the index, the legal seat

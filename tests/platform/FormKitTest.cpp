@@ -1,7 +1,9 @@
-// The form kit: declared focus order, the confirm protocol, button rows.
+// The form kit: declared focus order, the confirm protocol, button rows, labels
+// and captions that wrap.
 
 #include "platform/ui/Form.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/WrappingLabel.h"
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/UserActions.h"
@@ -147,4 +149,50 @@ TEST(FieldColumn, ControlsBesideAFieldShareItsRowAndItsCaptionNamesTheField)
         EXPECT_GT(accanto->x(), codice->x());
     }
     EXPECT_GT(note->y(), codice->y());
+}
+
+// A long text under a wide control wraps at the control's width, between words
+// and inside a word longer than a line; the label asks for no width of its own.
+TEST(WrappingLabel, WrapsAtTheWidthItIsGivenAndNeverWidensTheForm)
+{
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* largo = new QWidget;
+    largo->setFixedWidth(300);
+    const QString parole = QStringLiteral("BIRRA CHIARA ARTIGIANALE NON FILTRATA ").repeated(6);
+    const QString senzaSpazi = QString(120, QLatin1Char('X'));
+    auto* etichetta = new ui::WrappingLabel(parole + QLatin1Char('\n') + senzaSpazi);
+    layout->addWidget(largo);
+    layout->addWidget(etichetta);
+    activate(form);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    EXPECT_EQ(form.minimumSizeHint().width(), layout->contentsMargins().left() + 300 + layout->contentsMargins().right());
+    EXPECT_LE(etichetta->width(), 300);
+    const int riga = etichetta->fontMetrics().height();
+    const int righe = etichetta->fontMetrics().horizontalAdvance(parole) / 300 +
+                      etichetta->fontMetrics().horizontalAdvance(senzaSpazi) / 300;
+    EXPECT_GE(etichetta->heightForWidth(300), righe * riga) << "every line of both paragraphs";
+    EXPECT_GE(etichetta->height(), etichetta->heightForWidth(etichetta->width())) << "as high as its lines";
+}
+
+// Captions past the column's caption width wrap onto more lines; shorter ones
+// keep theirs, so the column is no wider than the longest field and the width.
+TEST(FieldColumn, CaptionsWrapAtTheCaptionWidth)
+{
+    QWidget campi;
+    auto* layout = new QFormLayout(&campi);
+    ui::FieldColumn colonna(layout);
+    colonna.setCaptionWidth(100);
+    colonna.text("CORTO", QStringLiteral("Nome"), 60, 4);
+    colonna.text("LUNGO", QStringLiteral("Numero di articoli per collo/confezione"), 60, 4);
+    activate(campi);
+
+    auto* corta = qobject_cast<QLabel*>(layout->itemAt(0, QFormLayout::LabelRole)->widget());
+    auto* lunga = qobject_cast<QLabel*>(layout->itemAt(1, QFormLayout::LabelRole)->widget());
+    ASSERT_TRUE(corta && lunga);
+    EXPECT_EQ(corta->sizeHint().width(), corta->fontMetrics().horizontalAdvance(QStringLiteral("Nome")));
+    EXPECT_EQ(lunga->sizeHint().width(), 100);
+    EXPECT_GE(lunga->sizeHint().height(), 2 * lunga->fontMetrics().height());
+    EXPECT_EQ(lunga->buddy()->objectName(), QStringLiteral("LUNGO"));
 }

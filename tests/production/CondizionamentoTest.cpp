@@ -555,6 +555,32 @@ TEST_F(Condizionamento, LeavingPage1RunsItsChecksAndNothingTypedChangesNoPage)
     });
 }
 
+// A product described at the full length of its field: page 2 repeats the
+// description above the grid, and the form still fits a screen of 1280 x 1024
+// with every button in reach; the text wraps inside its label.
+TEST_F(Condizionamento, ALongProductDescriptionWrapsAndTheFormStaysOnTheScreen)
+{
+    QByteArray descrizione;
+    while (descrizione.size() < 240)
+        descrizione += "BIRRA CHIARA ARTIGIANALE NON FILTRATA RIFERMENTATA IN BOTTIGLIA ";
+    descrizione.truncate(250);
+    auto articoli = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
+    articoli[0] = codifica(1, "BIONDA33", TIPO_ARTICOLO::BF, "BIONDA", descrizione.constData());
+    scriviCodifiche(articoli);
+    usa([&](TFPROD_CONDIZIONAMENTO& f) {
+        EXPECT_EQ(allaPagina2(f), QStringList());
+        ASSERT_EQ(f.PageControl1->currentIndex(), 1);
+        EXPECT_TRUE(f.Label5->text().contains(QString::fromLatin1(descrizione)));
+        const QStringList fuori = buttonsOutOfReach(f);
+        EXPECT_TRUE(fuori.isEmpty()) << fuori.join(u' ').toStdString();
+        EXPECT_LE(f.width(), 1280);
+        EXPECT_LE(f.height(), 1024);
+        const QRect etichetta(f.Label5->mapTo(&f, QPoint(0, 0)), f.Label5->size());
+        EXPECT_TRUE(f.rect().contains(etichetta)) << "the whole description shows";
+        EXPECT_GE(f.Label5->height(), 3 * f.Label5->fontMetrics().height()) << "wrapped onto lines of its own";
+    });
+}
+
 // The materials: the lots of class 1 holding more than 0,000001, with their
 // article's description; a quantity read with 2 decimals and taken up to the
 // stock + 0,00001, a greater one refused and its cell emptied; no key past 10

@@ -26,6 +26,14 @@ MessageScript::~MessageScript()
     EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " scripted answers were not used";
 }
 
+QStringList MessageScript::texts() const
+{
+    QStringList testi;
+    for (const ui::MessageRequest& r : m_requests)
+        testi << r.text;
+    return testi;
+}
+
 MessageScript& MessageScript::answer(ui::Button button)
 {
     m_answers.push_back(button);

@@ -3,6 +3,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <deque>
 #include <functional>
@@ -25,6 +26,8 @@ public:
     MessageScript& allowUnscripted();
 
     const std::vector<ui::MessageRequest>& requests() const { return m_requests; }
+    // The texts of the boxes shown so far, in their order.
+    QStringList texts() const;
     int count(ui::MessageKind kind) const;
 
 private:

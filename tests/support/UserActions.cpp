@@ -40,6 +40,29 @@ QString focusedControl(const QWidget& form)
     return {};
 }
 
+QStringList buttonsOutOfReach(QWidget& form, QSize screen)
+{
+    // As a window system shows it: laid out, at least as large as its layout needs.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    form.resize(form.size().expandedTo(form.minimumSizeHint()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QRect raggiungibile(QPoint(0, 0), form.size().boundedTo(screen));
+    QStringList fuori;
+    for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
+        if (!b->isVisibleTo(&form))
+            continue;
+        const QWidget* mostrato = b;
+        for (const QWidget* w = b->parentWidget(); w && w != &form; w = w->parentWidget()) {
+            if (const auto* area = qobject_cast<const QAbstractScrollArea*>(w))
+                mostrato = area->viewport();
+        }
+        const QRect dove(mostrato->mapTo(&form, QPoint(0, 0)), mostrato->size());
+        if (!raggiungibile.contains(dove))
+            fuori << (b->objectName().isEmpty() ? b->text() : b->objectName());
+    }
+    return fuori;
+}
+
 void pressEnter(QWidget& form)
 {
     pressKey(form.focusWidget(), Qt::Key_Return);

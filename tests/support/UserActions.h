@@ -6,7 +6,9 @@
 // DialogScript and MessageScript of ScriptedDialogs.h.
 
 #include <QPoint>
+#include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -32,6 +34,14 @@ void activate(QWidget& window);
 // named widget from the focus up, so a combo box's edit counts as its combo box
 // and an option as its group. Empty when nothing inside has the focus.
 QString focusedControl(const QWidget& form);
+
+// The buttons of the form (by objectName, else caption) that a user could not
+// reach on a screen of that size, the smallest the program runs on: those shown
+// beyond the part of the form the screen holds. The form is first laid out and
+// given at least the size its layout needs, as a window system shows it. A
+// button inside a scroll area counts as reached when the area's view is, since
+// the view scrolls to it.
+QStringList buttonsOutOfReach(QWidget& form, QSize screen = {1280, 1024});
 
 // Enter, or Tab, in the control that holds the focus.
 void pressEnter(QWidget& form);
