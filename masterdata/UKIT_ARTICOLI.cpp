@@ -69,9 +69,9 @@ bool CODICE_ARTICOLO_ACCETTATO(const QString& codice, std::int32_t classe)
     return true;
 }
 
-bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione)
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione, bool soloGiacenze)
 {
-    return NESSUN_UTILIZZO([&] { return ARTICOLO_IN_USO(articolo.CODICE.text()); },
+    return NESSUN_UTILIZZO([&] { return ARTICOLO_IN_USO(articolo.CODICE.text(), soloGiacenze); },
                            [&](const QString& dove) { return MESSAGGIO_ARTICOLO_IN_USO(dove, cancellazione); });
 }
 

@@ -105,8 +105,9 @@ std::optional<REC_ARTICOLO> ARTICOLO_CON_CODICE(const QString& codice);
 // when a deposit's stock, a pack or a price list still holds it
 // (ARTICOLO_IN_USO of masterdata/UKIT_UTILIZZI.h) the message naming where is
 // shown, "Il codice è già utilizzato non può essere cancellato" (or
-// "modificato"), and it may not; nor when a file cannot be read.
-bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione);
+// "modificato"), and it may not; nor when a file cannot be read. `soloGiacenze`:
+// the stock alone, as the editors ask when they show the article.
+bool CODICE_ARTICOLO_LIBERO(const REC_ARTICOLO& articolo, bool cancellazione, bool soloGiacenze = false);
 
 // The renamings of article codes begun and not finished (masterdata/UTAB_CN),
 // DATI_GEN/"CAMBI_CODICE.TAB": a row each, the old code in STR200, the new one

@@ -188,7 +188,7 @@ const std::map<QString, Utilizzatore>& UTILIZZATORI()
 
 } // namespace
 
-std::optional<QString> ARTICOLO_IN_USO(const QString& testo)
+std::optional<QString> ARTICOLO_IN_USO(const QString& testo, bool soloGiacenze)
 {
     const Codice codice = codiceArticolo(testo);
     const auto stesso = [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() == codice.trimmedBytes(); };
@@ -196,6 +196,8 @@ std::optional<QString> ARTICOLO_IN_USO(const QString& testo)
         if (lottoConGiacenza(FILE_GIACENZE(d.INTER1), stesso))
             return QStringLiteral("giacenza nel magazzino ") + d.RAGSOC.text().trimmed();
     }
+    if (soloGiacenze)
+        return std::nullopt;
     const files::FolderNames datiGen(CARTELLA_DATI_GEN);
     for (const REC_ARTICOLO& pacco : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
         if (pacco.TIPO_ARTICOLO != TIPO_ARTICOLO::CB)

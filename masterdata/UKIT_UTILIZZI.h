@@ -22,7 +22,10 @@ inline constexpr double GIACENZA_MINIMA = 0.00009;
 // aside for orders ("giacenza nel magazzino SPACCIO AZIENDALE"), a pack's
 // composition ("componente della confezione PACCO6"), a category's or a
 // customer's price list ("listino BAR", "listino del cliente BAR SPORT").
-std::optional<QString> ARTICOLO_IN_USO(const QString& codice);
+// `soloGiacenze`: the stock alone, what the editors ask when they show an
+// article (the packs and the price lists, which may be many files, are asked
+// when the code is about to go).
+std::optional<QString> ARTICOLO_IN_USO(const QString& codice, bool soloGiacenze = false);
 
 // What the deposit of that number still holds: a lot with stock ("giacenza di
 // STOUT") or a journal with movements ("movimenti del 2025").

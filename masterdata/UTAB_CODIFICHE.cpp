@@ -360,7 +360,7 @@ void TFTAB_CODIFICHE::carica(const REC_ARTICOLO& articolo, Caricamento come)
     }
     mostraVuotoARendere();
     if (come == Caricamento::Modifica) {
-        const bool libero = CODICE_ARTICOLO_LIBERO(articolo, true);
+        const bool libero = CODICE_ARTICOLO_LIBERO(articolo, true, true);
         CODICE->setReadOnly(!libero);
         BCANCELLA1->setVisible(libero);
         m_inVista = articolo;

@@ -299,7 +299,7 @@ void TFTAB_COMPOSIZIONI::carica(const REC_ARTICOLO& pacco, Caricamento come)
         mostraConto(PNCNVN, DPNCNVN, riga.CONTO_VENDITE);
     });
     if (come == Caricamento::Modifica) {
-        const bool libero = CODICE_ARTICOLO_LIBERO(pacco, true);
+        const bool libero = CODICE_ARTICOLO_LIBERO(pacco, true, true);
         CODICE->setReadOnly(!libero);
         BCANCELLA->setVisible(libero);
         m_inVista = pacco;

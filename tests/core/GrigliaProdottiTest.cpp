@@ -334,10 +334,11 @@ TEST_F(GrigliaProdottiTest, ADiscountOutsideZeroToHundredIsRefusedAndNoLineTakes
         {
             MessageScript messaggi;
             messaggi.allowUnscripted();
+            const double prima = dettaglioDi(BIONDA).SCONTO1;
             scriviCella(f, *f.STGRID, 6, BIONDA, QStringLiteral("150"));
             ASSERT_EQ(messaggi.requests().size(), 1u);
             EXPECT_EQ(messaggi.requests()[0].text, QStringLiteral("Sconto: indicare una percentuale da 0 a 100"));
-            EXPECT_EQ(dettaglioDi(BIONDA).SCONTO1, 15) << "the last discount taken";
+            EXPECT_EQ(dettaglioDi(BIONDA).SCONTO1, prima) << "the discount the line had before the edit, not the 15 on the way";
             EXPECT_EQ(f.STGRID->cell(6, BIONDA), QString());
         }
         const struct {

@@ -149,37 +149,42 @@ struct ArticoloInUso {
     const char* codice;
     int azione;
     const char* dove;
+    bool giacenza; // held by stock: told as it is shown; else when it is about to go
 };
 
-TEST_F(CodiciInUso, AnArticleOrPackThatStockAListOrAPackHoldsIsShownWithWhereAndKeepsItsCode)
+// An article held by stock is shown with where, its code and deletion locked;
+// one a pack or a price list holds (many files to read) is shown free and
+// refused, with where, when the user deletes it.
+TEST_F(CodiciInUso, AnArticleOrPackThatStockAListOrAPackHoldsIsRefusedWithWhereAndKeepsItsCode)
 {
     const ArticoloInUso casi[] = {
-        {"STOUT", azione::ARTICOLI_ACQUISTATI, "giacenza nel magazzino SPACCIO AZIENDALE"},
-        {"ROSSA", azione::ARTICOLI_ACQUISTATI, "listino BAR"},
-        {"WEIZEN", azione::ARTICOLI_ACQUISTATI, "listino del cliente BAR SPORT"},
-        {"BIONDA", azione::BIRRA_PROPRIA, "componente della confezione PACCO6"},
-        {"PACCO6", azione::COMPOSIZIONI, "giacenza nel magazzino TENTATA VENDITA"},
+        {"STOUT", azione::ARTICOLI_ACQUISTATI, "giacenza nel magazzino SPACCIO AZIENDALE", true},
+        {"ROSSA", azione::ARTICOLI_ACQUISTATI, "listino BAR", false},
+        {"WEIZEN", azione::ARTICOLI_ACQUISTATI, "listino del cliente BAR SPORT", false},
+        {"BIONDA", azione::BIRRA_PROPRIA, "componente della confezione PACCO6", false},
+        {"PACCO6", azione::COMPOSIZIONI, "giacenza nel magazzino TENTATA VENDITA", true},
     };
     for (const ArticoloInUso& caso : casi) {
         SCOPED_TRACE(caso.codice);
         MessageScript avviso;
         avviso.answer(ui::Button::Ok);
         const auto prima = dataFiles(cartella.path());
-        const auto utente = [&](auto& f) {
+        const auto utente = [&](auto& f, QPushButton* cancella) {
             scrivi(f.CODICE, QString::fromLatin1(caso.codice));
             pressEnter(f);
-            EXPECT_TRUE(f.CODICE->isReadOnly());
+            EXPECT_EQ(f.CODICE->isReadOnly(), caso.giacenza);
+            EXPECT_EQ(cancella->isVisible(), !caso.giacenza);
+            if (!caso.giacenza) {
+                EXPECT_TRUE(testiMessaggi(avviso).isEmpty());
+                click(cancella);
+                EXPECT_TRUE(f.modifica());
+            }
         };
         if (caso.azione == azione::COMPOSIZIONI)
-            useFromMenu<TFTAB_COMPOSIZIONI>(script, caso.azione, [&](TFTAB_COMPOSIZIONI& f) {
-                utente(f);
-                EXPECT_FALSE(f.BCANCELLA->isVisible());
-            });
+            useFromMenu<TFTAB_COMPOSIZIONI>(script, caso.azione,
+                                            [&](TFTAB_COMPOSIZIONI& f) { utente(f, f.BCANCELLA); });
         else
-            useFromMenu<TFTAB_CODIFICHE>(script, caso.azione, [&](TFTAB_CODIFICHE& f) {
-                utente(f);
-                EXPECT_FALSE(f.BCANCELLA1->isVisible());
-            });
+            useFromMenu<TFTAB_CODIFICHE>(script, caso.azione, [&](TFTAB_CODIFICHE& f) { utente(f, f.BCANCELLA1); });
         EXPECT_EQ(testiMessaggi(avviso), QStringList{QStringLiteral("Il codice è già utilizzato non può essere "
                                                                     "cancellato: ")
                                                      + QString::fromLatin1(caso.dove)});
