@@ -1,13 +1,21 @@
 #include "FileFacts.h"
 
+#include "FileError.h"
+#include "IoStats.h"
+#include "Paths.h"
 #include "UnitOfWork.h"
+#include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
+#include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include <QDir>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <map>
+#include <optional>
+#include <unistd.h>
 
 namespace files {
 
@@ -21,15 +29,166 @@ struct Kept {
 struct Store {
     QString file;
     bool loaded = false;
+    bool unsaved = false; // kept holds what the file does not
+    bool queued = false;  // a save waits for the unit's end and the markers' release
     std::map<QString, Kept> kept;
     std::map<QString, FileFacts> noted; // by the open unit
+    qint64 pid = 0;
 };
 
 Store& store()
 {
     static Store s;
+    if (s.pid != ::getpid()) { // a forked child queued nothing of its parent's
+        s.queued = false;
+        s.pid = ::getpid();
+    }
     return s;
 }
+
+QByteArray decimal(std::int64_t n)
+{
+    return QByteArray::number(static_cast<qlonglong>(n));
+}
+
+// One line a data file, checksummed, so that a line cut short or edited is ignored:
+//   name \t size mtime inode \t maxId lastDate inOrder inSecondOrder #checksum
+QByteArray lineOf(const QString& name, const Kept& k)
+{
+    QByteArray line = name.toUtf8().toPercentEncoding("/") + '\t' + decimal(k.stamp.size) + ' '
+        + decimal(k.stamp.mtimeNs) + ' ' + decimal(k.stamp.inode) + '\t' + QByteArray::number(k.facts.maxId) + ' '
+        + QByteArray::number(k.facts.lastDate, 'g', 17) + ' ' + (k.facts.inOrder ? "1" : "0") + ' '
+        + (k.facts.inSecondOrder ? "1" : "0");
+    return line + " #" + QByteArray::number(static_cast<qulonglong>(journalHash(line.constData(), line.size())), 16)
+        + '\n';
+}
+
+// The name and facts of one line (without its '\n'); none when it is damaged.
+std::optional<std::pair<QString, Kept>> parseLine(const QByteArray& line)
+{
+    const qsizetype mark = line.lastIndexOf(" #");
+    if (mark < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong hash = line.mid(mark + 2).toULongLong(&ok, 16);
+    if (!ok || hash != journalHash(line.constData(), static_cast<std::size_t>(mark)))
+        return std::nullopt;
+    const QList<QByteArray> parts = line.left(mark).split('\t');
+    if (parts.size() != 3)
+        return std::nullopt;
+    const QList<QByteArray> st = parts[1].split(' ');
+    const QList<QByteArray> fa = parts[2].split(' ');
+    if (st.size() != 3 || fa.size() != 4)
+        return std::nullopt;
+    bool good = true;
+    auto whole = [&good](const QByteArray& b) {
+        bool k = false;
+        const qlonglong n = b.toLongLong(&k);
+        good = good && k;
+        return static_cast<std::int64_t>(n);
+    };
+    Kept k;
+    k.stamp = {true, whole(st[0]), whole(st[1]), whole(st[2])};
+    k.facts.maxId = static_cast<std::int32_t>(whole(fa[0]));
+    bool dateOk = false;
+    k.facts.lastDate = fa[1].toDouble(&dateOk);
+    k.facts.inOrder = fa[2] == "1";
+    k.facts.inSecondOrder = fa[3] == "1";
+    if (!good || !dateOk)
+        return std::nullopt;
+    return std::make_pair(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])), k);
+}
+
+// Reads a small file whole; empty when it cannot.
+QByteArray readSmall(const QString& path)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray out;
+    char block[4096];
+    for (;;) {
+        const ssize_t n = ::pread(fd, block, sizeof block, out.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        out.append(block, n);
+    }
+    ::close(fd);
+    ioStats().bytesRead += out.size();
+    return out;
+}
+
+// Writes the bytes as the whole content of the file, in place and without
+// fdatasync: a cache, which a crash at worst leaves short (its lines then fail
+// their checksum and cost a scan). False when it could not.
+bool writeInPlace(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    bool ok = true;
+    try {
+        writeAllAt(fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), 0, path);
+    } catch (const FileError&) {
+        ok = false;
+    }
+    ::close(fd);
+    return ok;
+}
+
+// ---- The facts every workstation finds: one file a data file, in the folder
+// FATTI of the journal folder, named after the data file's path inside the data
+// folder. A file outside the data folder has none.
+
+QString sharedName(const QString& path)
+{
+    const QString& root = journalDataRoot();
+    if (root.isEmpty() || UnitOfWork::journalFolder().isEmpty() || !path.startsWith(root + QLatin1Char('/')))
+        return {};
+    return path.mid(root.size() + 1);
+}
+
+QString sharedFolder()
+{
+    return joinPath(UnitOfWork::journalFolder(), QStringLiteral("FATTI"));
+}
+
+QString sharedFile(const QString& name)
+{
+    return joinPath(sharedFolder(), QString::fromLatin1(name.toUtf8().toPercentEncoding()) + QStringLiteral(".FAT"));
+}
+
+// The facts another writer left for the data file; none when there are none, or
+// they are damaged, or another file's.
+std::optional<Kept> readShared(const QString& path)
+{
+    const QString name = sharedName(path);
+    if (name.isEmpty())
+        return std::nullopt;
+    QByteArray content = readSmall(sharedFile(name));
+    if (!content.endsWith('\n') || content.count('\n') != 1)
+        return std::nullopt; // cut short, or not a facts file
+    content.chop(1);
+    const auto parsed = parseLine(content);
+    if (!parsed || parsed->first != name)
+        return std::nullopt;
+    return parsed->second;
+}
+
+void publish(const QString& path, const Kept& k)
+{
+    const QString name = sharedName(path);
+    if (name.isEmpty())
+        return;
+    const QString file = sharedFile(name);
+    const QByteArray line = lineOf(name, k);
+    if (!writeInPlace(file, line) && QDir().mkpath(sharedFolder()))
+        writeInPlace(file, line); // the folder was missing; else the others scan
+}
+
+// ---- This workstation's facts, in its temporary folder.
 
 void load()
 {
@@ -37,43 +196,45 @@ void load()
     if (s.loaded)
         return;
     s.loaded = true;
-    QFile f(s.file);
-    if (s.file.isEmpty() || !f.open(QIODevice::ReadOnly))
+    if (s.file.isEmpty())
         return;
-    // path \t size mtime inode \t maxId lastDate inOrder inSecondOrder
-    while (!f.atEnd()) {
-        const QList<QByteArray> parts = f.readLine().trimmed().split('\t');
-        if (parts.size() != 3)
-            continue;
-        const QList<QByteArray> st = parts[1].split(' ');
-        const QList<QByteArray> fa = parts[2].split(' ');
-        if (st.size() != 3 || fa.size() != 4)
-            continue;
-        Kept k;
-        k.stamp = {true, st[0].toLongLong(), st[1].toLongLong(), st[2].toLongLong()};
-        k.facts = {fa[0].toInt(), fa[1].toDouble(), fa[2] == "1", fa[3] == "1"};
-        s.kept[QString::fromUtf8(parts[0])] = k;
+    const QByteArray content = readSmall(s.file);
+    qsizetype from = 0;
+    for (qsizetype end; (end = content.indexOf('\n', from)) >= 0; from = end + 1) {
+        if (const auto parsed = parseLine(content.mid(from, end - from)))
+            s.kept[parsed->first] = parsed->second;
     }
 }
 
 void save()
 {
     Store& s = store();
+    s.unsaved = false;
     if (s.file.isEmpty())
         return;
-    QSaveFile f(s.file);
-    if (!f.open(QIODevice::WriteOnly))
-        return; // only a speed-up: the next scan recomputes what is lost
-    for (const auto& [path, k] : s.kept) {
-        QByteArray line = path.toUtf8() + '\t';
-        line += QByteArray::number(static_cast<qlonglong>(k.stamp.size)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(k.stamp.mtimeNs)) + ' '
-            + QByteArray::number(static_cast<qlonglong>(k.stamp.inode)) + '\t';
-        line += QByteArray::number(k.facts.maxId) + ' ' + QByteArray::number(k.facts.lastDate, 'g', 17) + ' '
-            + (k.facts.inOrder ? "1" : "0") + ' ' + (k.facts.inSecondOrder ? "1" : "0") + '\n';
-        f.write(line);
-    }
-    f.commit();
+    QByteArray all;
+    for (const auto& [path, k] : s.kept)
+        all += lineOf(path, k);
+    writeInPlace(s.file, all); // only a speed-up: the next scan recomputes what is lost
+}
+
+// Saves this workstation's facts once the unit has ended and the process holds
+// no marker: no other workstation waits behind a cache.
+void saveLater()
+{
+    Store& s = store();
+    s.unsaved = true;
+    if (s.queued)
+        return;
+    s.queued = true;
+    UnitOfWork::onFinish([] {
+        whenNoMarkerHeld([] {
+            Store& st = store();
+            st.queued = false;
+            if (st.unsaved)
+                save();
+        });
+    });
 }
 
 } // namespace
@@ -81,8 +242,11 @@ void save()
 void setFactsFile(const QString& path)
 {
     Store& s = store();
+    if (s.unsaved)
+        save(); // the facts learnt so far belong to the file set before
     s.file = path;
     s.loaded = false;
+    s.unsaved = false;
     s.kept.clear();
     s.noted.clear();
 }
@@ -101,10 +265,18 @@ FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit
     const FileStamp now = stampOf(path);
     if (const auto it = s.kept.find(path); it != s.kept.end() && it->second.stamp == now)
         return it->second.facts;
+    if (now.exists) {
+        // another workstation wrote the file: the facts it left, if they are of the file as it is
+        if (const auto shared = readShared(path); shared && shared->stamp == now) {
+            s.kept[path] = *shared;
+            saveLater();
+            return shared->facts;
+        }
+    }
     const FileFacts facts = scan(false);
     if (now.exists && stampOf(path) == now) {
         s.kept[path] = {now, facts};
-        save();
+        saveLater();
     }
     return facts;
 }
@@ -119,17 +291,19 @@ void noteFacts(const QString& path, const FileFacts& facts)
     if (!first)
         return;
     UnitOfWork::onCommit([] {
-        // Written and still locked by the unit: the file's identity now is the one
-        // these facts belong to.
+        // Written and still under the unit's markers: the file's identity now is
+        // the one these facts belong to, here and for every other workstation.
         Store& st = store();
         load();
         for (const auto& [p, f] : st.noted) {
             const FileStamp now = stampOf(p);
-            if (now.exists)
-                st.kept[p] = {now, f};
+            if (!now.exists)
+                continue;
+            st.kept[p] = {now, f};
+            publish(p, st.kept[p]);
         }
         st.noted.clear();
-        save();
+        saveLater();
     });
     UnitOfWork::onFinish([] { store().noted.clear(); });
 }

@@ -13,10 +13,15 @@ namespace files {
 // numbers and dates). The record routines bisect a file only while it is known
 // to be in order.
 //
-// They are kept per workstation in a file of the temporary folder, each with the
-// identity of the data file they were computed on (size, modification time,
-// inode), and used only while the data file still has that identity: another
-// workstation may have written it since. A stale or unknown entry costs one scan.
+// A writer keeps them, under the file's marker, right after the unit that wrote
+// the file committed, with the identity the file then has (size, modification
+// time, inode): for itself in a file of its temporary folder, and for every
+// other workstation in the folder FATTI of the journal folder, one small file a
+// data file. A reader uses its own while the data file keeps their identity, else
+// the shared ones when the file has theirs; only when neither matches (the file
+// was written by a program that keeps no facts, or the facts were lost) does it
+// scan the file. Both are caches, written without fdatasync: one damaged, cut
+// short or of another file is ignored, and costs a scan.
 struct FileFacts {
     std::int32_t maxId = 0;
     double lastDate = 0;
@@ -24,7 +29,8 @@ struct FileFacts {
     bool inSecondOrder = true;
 };
 
-// Where the facts are kept (empty: in memory only).
+// Where this workstation's facts are kept (empty: in memory only); the facts
+// learnt and not yet saved go to the file set before.
 void setFactsFile(const QString& path);
 
 // The facts of the data file, computed by `scan` when the kept ones are unknown or
@@ -33,8 +39,9 @@ void setFactsFile(const QString& path);
 // without noting its facts. Inside a unit, the facts the unit noted come first.
 FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit)>& scan);
 
-// The facts of the file as the current unit leaves it; kept with the file's
-// identity once the unit has committed (forgotten if it is undone).
+// The facts of the file as the current unit leaves it; kept and shared with the
+// file's identity once the unit has committed (forgotten if it is undone). This
+// workstation's file of facts is saved after the unit's markers are released.
 void noteFacts(const QString& path, const FileFacts& facts);
 
 } // namespace files

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 
@@ -58,6 +59,7 @@ struct Held {
     std::unique_ptr<JournalFile> journal;
     QString journalFolder;
     qint64 pid = 0;
+    std::vector<std::function<void()>> whenFree; // to run once no marker is held
 
     ~Held()
     {
@@ -73,11 +75,27 @@ Held& held()
         h.markers.clear();
         h.noted.clear();
         h.ticket.clear();
+        h.whenFree.clear();
         if (h.journal)
             h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
         h.pid = ::getpid();
     }
     return h;
+}
+
+bool holdsNone(const Held& h)
+{
+    return std::none_of(h.markers.begin(), h.markers.end(), [](const auto& m) { return !m.second; });
+}
+
+void runWhenFree(Held& h)
+{
+    if (!holdsNone(h))
+        return;
+    std::vector<std::function<void()>> actions;
+    actions.swap(h.whenFree);
+    for (auto& a : actions)
+        a();
 }
 
 // Notes the marker in this process's marker journal before it is created.
@@ -305,6 +323,7 @@ bool removeOwnMarker(const QString& marker)
         h.journal->clear();
         h.noted.clear();
     }
+    runWhenFree(h);
     return removed;
 }
 
@@ -330,6 +349,13 @@ void refreshHeldMarkers()
     }
     if (!h.ticket.isEmpty())
         touch(h.ticket);
+}
+
+void whenNoMarkerHeld(std::function<void()> action)
+{
+    Held& h = held();
+    h.whenFree.push_back(std::move(action));
+    runWhenFree(h);
 }
 
 QStringList heldMarkers()

@@ -4,10 +4,15 @@
 
 #include <QStringList>
 
+#include <functional>
+
 namespace files {
 
 // The markers this process holds.
 QStringList heldMarkers();
+// Runs `action` once this process holds no marker: at once when it holds none,
+// else right after it releases the last (work that must not keep others waiting).
+void whenNoMarkerHeld(std::function<void()> action);
 // Keeps the markers of this process and its waiting ticket fresh; acts at most
 // once a second. The unit of work calls it while it writes its journal.
 void refreshHeldMarkers();
