@@ -3,6 +3,7 @@
 
 #include "core/UGLOBALI.h"
 
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -333,6 +334,179 @@ TEST(SortedInsert, FactsKeptOfAFileYieldToAnotherWritersChangeAndToAFileOutOfOrd
         ASSERT_EQ(ids.size(), c.dopo.size() + 1);
         EXPECT_EQ(ids[c.posto], 10) << "placed and numbered after the other workstation's";
     }
+}
+
+namespace {
+
+// Movements of the dates given, numbered 1, 2, ... but for the last, which takes
+// `ultimoId` when given.
+std::vector<REC_ARTICOLO> movimentiDatati(const std::vector<double>& date, std::int32_t ultimoId = 0)
+{
+    std::vector<REC_ARTICOLO> out;
+    for (double data : date) {
+        out.push_back(articolo(static_cast<std::int32_t>(out.size()) + 1, QStringLiteral("BIONDA")));
+        out.back().DATA = data;
+    }
+    if (ultimoId != 0 && !out.empty())
+        out.back().ID = ultimoId;
+    return out;
+}
+
+// Switches this process to another workstation on the same data folder: its own
+// temporary folder, so its own facts (the first one's are kept meanwhile).
+void postazione(const QString& nome)
+{
+    const QString temp = joinPath(CARTELLA_BASE, nome);
+    QDir().mkpath(temp);
+    files::setFactsFile(joinPath(temp, QStringLiteral("ARCHIVI.FAT")));
+}
+
+// Registers a movement of that date through INSERISCI_PER_DATA: its id.
+std::int32_t registraMovimento(const QString& path, double data)
+{
+    ARTICOLO_NUOVO = articolo(0, QStringLiteral("BIONDA"));
+    ARTICOLO_NUOVO.DATA = data;
+    INSERISCI_PER_DATA(path);
+    return ARTICOLO_NUOVO.ID;
+}
+
+QString cartellaFatti()
+{
+    return joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE/FATTI"));
+}
+
+QStringList fileDiFatti()
+{
+    return QDir(cartellaFatti()).entryList({QStringLiteral("*.FAT")}, QDir::Files, QDir::Name);
+}
+
+// A facts line with one of its fields (0 the highest id, 1 the last date, 2 in
+// order) replaced, its checksum left as it was.
+QByteArray conCampo(QByteArray riga, int campo, const QByteArray& valore)
+{
+    QList<QByteArray> parti = riga.split('\t');
+    QList<QByteArray> fatti = parti[2].split(' ');
+    fatti[campo] = valore;
+    parti[2] = fatti.join(' ');
+    return parti.join('\t');
+}
+
+} // namespace
+
+// The facts a workstation leaves of a journal it wrote are for every other, as
+// long as the journal is as that workstation left it. A facts file planted or
+// left behind is no reason for a wrong answer: one that is stale (the journal
+// written since by a program that keeps no facts), edited (a wrong highest id, a
+// wrong last date, a journal out of order said in order), cut short or another
+// file's is ignored, and the journal scanned: the new movement takes the next id
+// and goes before the first movement of a later date, as a scan puts it.
+TEST(SharedFacts, APlantedStaleOrDamagedFactsFileNeverGivesAWrongIdOrPlace)
+{
+    // The journal as found at the end: out of date order, highest id 10, a
+    // bisection for the 23rd would place the new movement at 4, a scan at 1.
+    const std::vector<double> finale = {10, 40, 20, 22, 24, 50};
+    struct Caso {
+        const char* nome;
+        bool scrittoDopo; // the journal written after the facts, else the facts file damaged
+        std::function<void(const QString& path, const QString& fatti)> guasta; // fatti: the journal's facts file
+    };
+    const Caso casi[] = {
+        {"stale: the journal written since by a program that keeps no facts", true,
+         [&](const QString& path, const QString&) {
+             auto altrui = movimentiDatati(finale, 9);
+             altrui.push_back(movimentiDatati({60}, 10).back());
+             files::writeRecords(path, altrui);
+         }},
+        {"a lower highest id", false,
+         [](const QString&, const QString& fatti) { writeBytesFile(fatti, conCampo(readBytes(fatti), 0, "1")); }},
+        {"an earlier last date", false,
+         [](const QString&, const QString& fatti) { writeBytesFile(fatti, conCampo(readBytes(fatti), 1, "1")); }},
+        {"said in order", false,
+         [](const QString&, const QString& fatti) { writeBytesFile(fatti, conCampo(readBytes(fatti), 2, "1")); }},
+        {"cut short", false,
+         [](const QString&, const QString& fatti) {
+             const QByteArray riga = readBytes(fatti);
+             writeBytesFile(fatti, riga.left(riga.size() / 2));
+         }},
+        {"another journal's", false,
+         [](const QString&, const QString& fatti) {
+             const QString altro = FILE_MOVIMENTI(QStringLiteral("2024"), 10000);
+             files::writeRecords(altro, movimentiDatati({10, 20, 30, 40, 50, 60, 70}));
+             const QStringList prima = fileDiFatti();
+             registraMovimento(altro, 80);
+             for (const QString& f : fileDiFatti()) {
+                 if (!prima.contains(f))
+                     writeBytesFile(fatti, readBytes(joinPath(cartellaFatti(), f)));
+             }
+         }},
+        {"none: deleted", false, [](const QString&, const QString& fatti) { QFile::remove(fatti); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder tmp;
+        const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+        // A workstation that keeps facts writes the journal last, but for the stale case.
+        files::writeRecords(path, c.scrittoDopo ? movimentiDatati({10, 20, 30, 40}) : movimentiDatati(finale, 9));
+        ASSERT_EQ(registraMovimento(path, 60), c.scrittoDopo ? 5 : 10);
+        ASSERT_EQ(fileDiFatti().size(), 1);
+        const QString fatti = joinPath(cartellaFatti(), fileDiFatti().front());
+        c.guasta(path, fatti);
+
+        postazione(QStringLiteral("TEMP_ALTRA"));
+        EXPECT_EQ(registraMovimento(path, 23), 11) << "numbered after every movement of the journal";
+        const Ids ids = idsOf<REC_ARTICOLO>(path);
+        ASSERT_EQ(ids.size(), 8u);
+        EXPECT_EQ(ids[1], 11) << "placed before the first movement of a later date";
+    }
+}
+
+// Two workstations registering in turn into one journal: each uses the facts the
+// other left, and reads nothing of the journal to number and place an append;
+// without the shared facts, one scan, and the same outcome.
+TEST(SharedFacts, WorkstationsInTurnUseEachOthersFactsWithoutAScan)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    std::vector<double> date;
+    for (int i = 0; i < 3000; ++i)
+        date.push_back(1000 + i / 10);
+    files::writeRecords(path, movimentiDatati(date));
+    const qint64 dimensione = QFileInfo(path).size();
+    ASSERT_EQ(registraMovimento(path, 2000), 3001); // the first meeting: a scan
+
+    std::int32_t atteso = 3002;
+    for (int turno = 0; turno < 4; ++turno, ++atteso) {
+        SCOPED_TRACE(turno);
+        postazione(turno % 2 == 0 ? QStringLiteral("TEMP_B") : QStringLiteral("TEMP_TORVENAL"));
+        files::resetIoStats();
+        EXPECT_EQ(registraMovimento(path, 2000 + turno), atteso);
+        EXPECT_LT(files::ioStats().bytesRead, dimensione / 100) << "no scan of the journal";
+        EXPECT_EQ(files::ioStats().readsPerFile[path], 0);
+    }
+
+    QDir(cartellaFatti()).removeRecursively();
+    postazione(QStringLiteral("TEMP_B")); // the other wrote last
+    files::resetIoStats();
+    EXPECT_EQ(registraMovimento(path, 2010), atteso);
+    EXPECT_GE(files::ioStats().bytesRead, dimensione) << "the facts lost: one scan";
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), atteso);
+}
+
+// The facts of this workstation are a cache: saved without holding anyone up,
+// only once the process has given back every marker it held.
+TEST(SharedFacts, ThisWorkstationsFactsAreSavedOnceItsMarkersAreReleased)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    const QString proprio = joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT"));
+    files::writeRecords(path, movimentiDatati({10, 20, 30}));
+    {
+        BloccoFile blocco(path);
+        registraMovimento(path, 40);
+        EXPECT_FALSE(QFileInfo::exists(proprio)) << "saved while a marker was held";
+        EXPECT_EQ(fileDiFatti().size(), 1) << "the shared facts are written under the marker";
+    }
+    EXPECT_TRUE(readBytes(proprio).contains(QFile::encodeName(QFileInfo(path).fileName())));
 }
 
 // --- finds by id ---------------------------------------------------------------
