@@ -23,6 +23,12 @@
 // folder before and after each operation for the bytes that had to change.
 // BENCH_ROUNDS=1 prints every round.
 //
+// Then, on the same folder, workstations registering in turn: first one
+// workstation alone, then two taking turns, each a process of its own with its
+// own name, temporary folder and facts, as on the shop floor. Each registration
+// after the other workstation's finds the files changed by it: the figures are
+// its time and the bytes it read, against those of one workstation alone.
+//
 // Usage: bench_registrazione [runs=5] [years=10]
 
 #include "CartellaBench.h"
@@ -30,14 +36,22 @@
 #include "core/UGLOBALI.h"
 
 #include "platform/files/DayCount.h"
+#include "platform/files/FileFacts.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
 #include <QCoreApplication>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using files::joinPath;
 
@@ -113,6 +127,141 @@ void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& 
                 " ten times the bytes at 10x)\n");
 }
 
+// ---- Workstations registering in turn ----
+
+// One registration, as the workstation's process measured it.
+struct Turno {
+    double tempo = 0;
+    std::int64_t letti = 0;
+    bool ok = false;
+};
+
+// `registrazioni` registrations dated `data`, made in turn by `postazioni`
+// workstations, each a process of its own: the turn goes round through a pipe
+// a workstation. Returns them in the order made.
+std::vector<Turno> inTurno(int postazioni, int registrazioni, double data, int lotti)
+{
+    std::vector<std::array<int, 2>> turni(static_cast<std::size_t>(postazioni));
+    int esiti[2];
+    for (auto& t : turni) {
+        if (::pipe(t.data()) != 0)
+            std::abort();
+    }
+    if (::pipe(esiti) != 0)
+        std::abort();
+    std::vector<pid_t> figli;
+    for (int p = 0; p < postazioni; ++p) {
+        const pid_t figlio = ::fork();
+        if (figlio < 0)
+            std::abort();
+        if (figlio == 0) {
+            qputenv("TORVENAL_POSTAZIONE", QByteArray("TURNO") + QByteArray::number(p));
+            CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_%1_%2").arg(postazioni).arg(p));
+            files::ensureFolderTree(CARTELLA_TEMP);
+            files::setFactsFile(joinPath(CARTELLA_TEMP, bench::kFatti));
+            const auto& mio = turni[static_cast<std::size_t>(p)];
+            const auto& prossimo = turni[static_cast<std::size_t>((p + 1) % postazioni)];
+            for (int k = p; k < registrazioni; k += postazioni) {
+                char via = 0;
+                if (::read(mio[0], &via, 1) != 1)
+                    ::_exit(2);
+                componi(data, 5, lotti);
+                AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+                files::resetIoStats();
+                Turno t;
+                const auto t0 = std::chrono::steady_clock::now();
+                t.ok = REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+                t.tempo = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                t.letti = files::ioStats().bytesRead;
+                if (::write(esiti[1], &t, sizeof t) != sizeof t || ::write(prossimo[1], &via, 1) != 1)
+                    ::_exit(3);
+            }
+            ::_exit(0);
+        }
+        figli.push_back(figlio);
+    }
+    const char via = 'x';
+    if (::write(turni[0][1], &via, 1) != 1)
+        std::abort();
+    std::vector<Turno> fatti(static_cast<std::size_t>(registrazioni));
+    for (Turno& t : fatti) {
+        if (::read(esiti[0], &t, sizeof t) != sizeof t) // smaller than a pipe's atomic write
+            std::abort();
+    }
+    for (pid_t f : figli)
+        ::waitpid(f, nullptr, 0);
+    for (auto& t : turni) {
+        ::close(t[0]);
+        ::close(t[1]);
+    }
+    ::close(esiti[0]);
+    ::close(esiti[1]);
+    return fatti;
+}
+
+// One workstation alone, and two in turn: the median time and bytes read of
+// the registrations after each workstation's first (its first meeting with the
+// files), and the most bytes one of them read.
+struct Confronto {
+    const char* dimensione;
+    double tempo[2] = {};
+    double letti[2] = {};
+    double piuLetti[2] = {};
+    bool ok = true;
+};
+
+Confronto registraInTurno(const char* dimensione, int giri, double data, int lotti)
+{
+    Confronto c{dimensione};
+    for (int postazioni = 1; postazioni <= 2; ++postazioni) {
+        const std::vector<Turno> fatti = inTurno(postazioni, 2 * giri + 2, data, lotti);
+        std::vector<double> tempi, letti;
+        for (std::size_t i = static_cast<std::size_t>(postazioni); i < fatti.size(); ++i) {
+            tempi.push_back(fatti[i].tempo);
+            letti.push_back(double(fatti[i].letti));
+        }
+        const int k = postazioni - 1;
+        c.tempo[k] = bench::mediana(tempi);
+        c.letti[k] = bench::mediana(letti);
+        c.piuLetti[k] = *std::max_element(letti.begin(), letti.end());
+        c.ok = c.ok && std::all_of(fatti.begin(), fatti.end(), [](const Turno& t) { return t.ok; });
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
+            for (std::size_t i = 0; i < fatti.size(); ++i)
+                std::printf("  %d in turn, registration %zu (workstation %zu) %9.1f ms  read %13lld B\n", postazioni,
+                            i + 1, i % static_cast<std::size_t>(postazioni) + 1, fatti[i].tempo * 1e3,
+                            static_cast<long long>(fatti[i].letti));
+        }
+    }
+    return c;
+}
+
+std::vector<Confronto>& confronti()
+{
+    static std::vector<Confronto> c;
+    return c;
+}
+
+void stampaTurni()
+{
+    std::printf("\nregistrations in turn (current month; after each workstation's first: median time and bytes "
+                "read, most bytes read)\n");
+    std::printf("%-5s %-16s %10s %12s %12s | %-18s %-12s\n", "size", "workstations", "time ms", "read MB",
+                "most MB", "two/one time <= 2", "read < 2 MB");
+    for (const Confronto& c : confronti()) {
+        for (int k = 0; k < 2; ++k) {
+            std::printf("%-5s %-16s %10.1f %12.3f %12.3f |", c.dimensione, k == 0 ? "one" : "two in turn",
+                        c.tempo[k] * 1e3, c.letti[k] / 1e6, c.piuLetti[k] / 1e6);
+            if (k == 1)
+                std::printf(" %-18s %-12s", qPrintable(contro(c.tempo[1] / c.tempo[0], 2)),
+                            qPrintable(contro(c.piuLetti[1] / 2e6, 1)));
+            std::printf("\n");
+        }
+        if (!c.ok)
+            std::printf("  a registration in turn FAILED\n");
+    }
+    std::printf("(read < 2 MB: the most bytes a registration of the two in turn read, over 2 MB)\n");
+}
+
 std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_registrazione"), anni, d);
@@ -149,6 +298,7 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
         if (!CANCELLA_DOCUMENTO_CON_MOVIMENTI())
             std::printf("  removing the back-dated document FAILED: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
     });
+    confronti().push_back(registraInTurno(d.nome, giri, ultimoMese, d.lotti));
     return misure;
 }
 
@@ -159,6 +309,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const auto risultati = bench::misuraOgniDimensione(argc, argv, 1, esegui);
     stampaObiettivi(risultati[0], risultati[1]);
+    stampaTurni();
     bench::stampaLegenda();
     return 0;
 }
