@@ -26,13 +26,20 @@ struct Kept {
     FileFacts facts;
 };
 
+// Facts a unit noted, with the size the file had in the unit then: a change made
+// after them, by a routine that noted nothing, makes them void.
+struct Noted {
+    FileFacts facts;
+    std::int64_t size = -1;
+};
+
 struct Store {
     QString file;
     bool loaded = false;
     bool unsaved = false; // kept holds what the file does not
     bool queued = false;  // a save waits for the unit's end and the markers' release
     std::map<QString, Kept> kept;
-    std::map<QString, FileFacts> noted; // by the open unit
+    std::map<QString, Noted> noted; // by the open unit
     qint64 pid = 0;
 };
 
@@ -237,6 +244,12 @@ void saveLater()
     });
 }
 
+std::int64_t sizeInUnit(const QString& path)
+{
+    const CachedFile* c = UnitFiles::cachedFile(path);
+    return c ? static_cast<std::int64_t>(c->size()) : -1;
+}
+
 } // namespace
 
 void setFactsFile(const QString& path)
@@ -255,8 +268,8 @@ FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit
 {
     Store& s = store();
     if (UnitOfWork::active()) {
-        if (const auto it = s.noted.find(path); it != s.noted.end())
-            return it->second;
+        if (const auto it = s.noted.find(path); it != s.noted.end() && it->second.size == sizeInUnit(path))
+            return it->second.facts;
         // the unit may have changed the file without noting: nothing kept is sure then
         if (const CachedFile* c = UnitFiles::cachedFile(path); c && c->dirty)
             return scan(true);
@@ -287,7 +300,7 @@ void noteFacts(const QString& path, const FileFacts& facts)
     if (!UnitOfWork::active())
         return;
     const bool first = s.noted.empty();
-    s.noted[path] = facts;
+    s.noted[path] = {facts, sizeInUnit(path)};
     if (!first)
         return;
     UnitOfWork::onCommit([] {
@@ -295,11 +308,13 @@ void noteFacts(const QString& path, const FileFacts& facts)
         // the one these facts belong to, here and for every other workstation.
         Store& st = store();
         load();
-        for (const auto& [p, f] : st.noted) {
+        for (const auto& [p, n] : st.noted) {
             const FileStamp now = stampOf(p);
-            if (!now.exists)
+            if (!now.exists || n.size != sizeInUnit(p)) {
+                st.kept.erase(p); // changed after the facts were noted: the next reader scans
                 continue;
-            st.kept[p] = {now, f};
+            }
+            st.kept[p] = {now, n.facts};
             publish(p, st.kept[p]);
         }
         st.noted.clear();

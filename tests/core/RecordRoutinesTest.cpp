@@ -492,6 +492,26 @@ TEST(SharedFacts, WorkstationsInTurnUseEachOthersFactsWithoutAScan)
     EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), atteso);
 }
 
+// A change of a journal by a routine that notes no facts, after one that noted
+// them in the same unit, voids them: another workstation does not take them for
+// the journal's as the unit left it, and scans it.
+TEST(SharedFacts, FactsNotedBeforeAnotherChangeOfTheSameUnitAreNotShared)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    files::writeRecords(path, movimentiDatati({10, 20, 30, 40}));
+    {
+        files::UnitOfWork unita;
+        ASSERT_EQ(registraMovimento(path, 50), 5); // noted: highest id 5, in date order
+        files::RecordFile<REC_ARTICOLO> f(path);
+        f.append(movimentiDatati({5}, 9).back()); // out of date order now
+        unita.commit();
+    }
+    postazione(QStringLiteral("TEMP_ALTRA"));
+    EXPECT_EQ(registraMovimento(path, 25), 10);
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(path), (Ids{1, 2, 10, 3, 4, 5, 9}));
+}
+
 // The facts of this workstation are a cache: saved without holding anyone up,
 // only once the process has given back every marker it held.
 TEST(SharedFacts, ThisWorkstationsFactsAreSavedOnceItsMarkersAreReleased)
