@@ -12,7 +12,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <ctime>
+#include <exception>
 #include <fcntl.h>
 #include <map>
 #include <set>
@@ -94,8 +96,13 @@ void runWhenFree(Held& h)
         return;
     std::vector<std::function<void()>> actions;
     actions.swap(h.whenFree);
-    for (auto& a : actions)
-        a();
+    for (auto& a : actions) {
+        try {
+            a();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "%s\n", e.what()); // a release must not fail for what comes after it
+        }
+    }
 }
 
 // Notes the marker in this process's marker journal before it is created.
