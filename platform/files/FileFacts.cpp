@@ -13,6 +13,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <optional>
 #include <unistd.h>
@@ -106,15 +107,15 @@ std::optional<std::pair<QString, Kept>> parseLine(const QByteArray& line)
     return std::make_pair(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])), k);
 }
 
-// Reads a small file whole; empty when it cannot.
-QByteArray readSmall(const QString& path)
+// Reads a small file whole, or its first `most` bytes; empty when it cannot.
+QByteArray readSmall(const QString& path, qsizetype most = std::numeric_limits<qsizetype>::max())
 {
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return {};
     QByteArray out;
     char block[4096];
-    for (;;) {
+    while (out.size() < most) {
         const ssize_t n = ::pread(fd, block, sizeof block, out.size());
         if (n < 0 && errno == EINTR)
             continue;
@@ -174,7 +175,7 @@ std::optional<Kept> readShared(const QString& path)
     const QString name = sharedName(path);
     if (name.isEmpty())
         return std::nullopt;
-    QByteArray content = readSmall(sharedFile(name));
+    QByteArray content = readSmall(sharedFile(name), 4096); // one line: anything longer is not a facts file
     if (!content.endsWith('\n') || content.count('\n') != 1)
         return std::nullopt; // cut short, or not a facts file
     content.chop(1);
