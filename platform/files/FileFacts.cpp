@@ -16,6 +16,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -129,11 +130,14 @@ QByteArray readSmall(const QString& path, qsizetype most = std::numeric_limits<q
 }
 
 // Writes the bytes as the whole content of the file, in place and without
-// fdatasync: a cache, which a crash at worst leaves short (its lines then fail
-// their checksum and cost a scan). False when it could not.
+// fdatasync: a cache, which a crash or a reader at the wrong moment at worst sees
+// partly old (each line then fails its checksum, or stands for itself with its own
+// identity). Not cut to nothing first: a file truncated to nothing and written
+// again is pushed to the disk when closed (ext4's auto_da_alloc). False when it
+// could not.
 bool writeInPlace(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         return false;
     bool ok = true;
@@ -142,6 +146,9 @@ bool writeInPlace(const QString& path, const QByteArray& bytes)
     } catch (const FileError&) {
         ok = false;
     }
+    struct stat st;
+    if (ok && ::fstat(fd, &st) == 0 && st.st_size > bytes.size())
+        ok = ::ftruncate(fd, bytes.size()) == 0;
     ::close(fd);
     return ok;
 }
