@@ -27,7 +27,10 @@
 // workstation alone, then two taking turns, each a process of its own with its
 // own name, temporary folder and facts, as on the shop floor. Each registration
 // after the other workstation's finds the files changed by it: the figures are
-// its time and the bytes it read, against those of one workstation alone.
+// its time and the bytes it read, against those of one workstation alone. They
+// take their turns at once, and then each 60 ms after the last registration: a
+// file another process wrote in the last 50 ms may be half-way through its
+// write, and a work prepared on it runs again under its locks.
 //
 // Usage: bench_registrazione [runs=5] [years=10]
 
@@ -48,6 +51,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include <sys/wait.h>
@@ -136,11 +140,23 @@ struct Turno {
     bool ok = false;
 };
 
-// `registrazioni` registrations dated `data`, made in turn by `postazioni`
-// workstations, each a process of its own: the turn goes round through a pipe
-// a workstation. Returns them in the order made.
-std::vector<Turno> inTurno(int postazioni, int registrazioni, double data, int lotti)
+// How the workstations take their turns.
+struct Modo {
+    const char* nome;
+    int postazioni;
+    int pausaMs; // from the turn passed to the registration, not timed
+};
+// Each way of two workstations follows the way of one workstation it is weighed against.
+constexpr Modo kModi[] = {
+    {"one at once", 1, 0}, {"two at once", 2, 0}, {"one 60 ms apart", 1, 60}, {"two 60 ms apart", 2, 60}};
+constexpr std::size_t kNumModi = std::size(kModi);
+
+// `registrazioni` registrations dated `data`, made in turn by the workstations
+// of `modo`, each a process of its own: the turn goes round through a pipe a
+// workstation. Returns them in the order made.
+std::vector<Turno> inTurno(const Modo& modo, int registrazioni, double data, int lotti)
 {
+    const int postazioni = modo.postazioni;
     std::vector<std::array<int, 2>> turni(static_cast<std::size_t>(postazioni));
     int esiti[2];
     for (auto& t : turni) {
@@ -156,7 +172,7 @@ std::vector<Turno> inTurno(int postazioni, int registrazioni, double data, int l
             std::abort();
         if (figlio == 0) {
             qputenv("TORVENAL_POSTAZIONE", QByteArray("TURNO") + QByteArray::number(p));
-            CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_%1_%2").arg(postazioni).arg(p));
+            CARTELLA_TEMP = joinPath(CARTELLA_BASE, QStringLiteral("TEMP_%1_%2_%3").arg(postazioni).arg(modo.pausaMs).arg(p));
             files::ensureFolderTree(CARTELLA_TEMP);
             files::setFactsFile(joinPath(CARTELLA_TEMP, bench::kFatti));
             const auto& mio = turni[static_cast<std::size_t>(p)];
@@ -165,6 +181,7 @@ std::vector<Turno> inTurno(int postazioni, int registrazioni, double data, int l
                 char via = 0;
                 if (::read(mio[0], &via, 1) != 1)
                     ::_exit(2);
+                std::this_thread::sleep_for(std::chrono::milliseconds(modo.pausaMs));
                 componi(data, 5, lotti);
                 AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
                 files::resetIoStats();
@@ -199,36 +216,36 @@ std::vector<Turno> inTurno(int postazioni, int registrazioni, double data, int l
     return fatti;
 }
 
-// One workstation alone, and two in turn: the median time and bytes read of
-// the registrations after each workstation's first (its first meeting with the
+// Each way of taking turns: the median time and bytes read of the
+// registrations after each workstation's first (its first meeting with the
 // files), and the most bytes one of them read.
 struct Confronto {
     const char* dimensione;
-    double tempo[2] = {};
-    double letti[2] = {};
-    double piuLetti[2] = {};
+    double tempo[kNumModi] = {};
+    double letti[kNumModi] = {};
+    double piuLetti[kNumModi] = {};
     bool ok = true;
 };
 
 Confronto registraInTurno(const char* dimensione, int giri, double data, int lotti)
 {
     Confronto c{dimensione};
-    for (int postazioni = 1; postazioni <= 2; ++postazioni) {
-        const std::vector<Turno> fatti = inTurno(postazioni, 2 * giri + 2, data, lotti);
+    for (std::size_t k = 0; k < kNumModi; ++k) {
+        const Modo& modo = kModi[k];
+        const std::vector<Turno> fatti = inTurno(modo, 4 * giri + 2, data, lotti);
         std::vector<double> tempi, letti;
-        for (std::size_t i = static_cast<std::size_t>(postazioni); i < fatti.size(); ++i) {
+        for (std::size_t i = static_cast<std::size_t>(modo.postazioni); i < fatti.size(); ++i) {
             tempi.push_back(fatti[i].tempo);
             letti.push_back(double(fatti[i].letti));
         }
-        const int k = postazioni - 1;
         c.tempo[k] = bench::mediana(tempi);
         c.letti[k] = bench::mediana(letti);
         c.piuLetti[k] = *std::max_element(letti.begin(), letti.end());
         c.ok = c.ok && std::all_of(fatti.begin(), fatti.end(), [](const Turno& t) { return t.ok; });
         if (qEnvironmentVariableIsSet("BENCH_ROUNDS")) {
             for (std::size_t i = 0; i < fatti.size(); ++i)
-                std::printf("  %d in turn, registration %zu (workstation %zu) %9.1f ms  read %13lld B\n", postazioni,
-                            i + 1, i % static_cast<std::size_t>(postazioni) + 1, fatti[i].tempo * 1e3,
+                std::printf("  %s, registration %zu (workstation %zu) %9.1f ms  read %13lld B\n", modo.nome, i + 1,
+                            i % static_cast<std::size_t>(modo.postazioni) + 1, fatti[i].tempo * 1e3,
                             static_cast<long long>(fatti[i].letti));
         }
     }
@@ -246,20 +263,22 @@ void stampaTurni()
     std::printf("\nregistrations in turn (current month; after each workstation's first: median time and bytes "
                 "read, most bytes read)\n");
     std::printf("%-5s %-16s %10s %12s %12s | %-18s %-12s\n", "size", "workstations", "time ms", "read MB",
-                "most MB", "two/one time <= 2", "read < 2 MB");
+                "most MB", "two/one <= 2", "read < 2 MB");
     for (const Confronto& c : confronti()) {
-        for (int k = 0; k < 2; ++k) {
-            std::printf("%-5s %-16s %10.1f %12.3f %12.3f |", c.dimensione, k == 0 ? "one" : "two in turn",
-                        c.tempo[k] * 1e3, c.letti[k] / 1e6, c.piuLetti[k] / 1e6);
-            if (k == 1)
-                std::printf(" %-18s %-12s", qPrintable(contro(c.tempo[1] / c.tempo[0], 2)),
-                            qPrintable(contro(c.piuLetti[1] / 2e6, 1)));
+        for (std::size_t k = 0; k < kNumModi; ++k) {
+            std::printf("%-5s %-16s %10.1f %12.3f %12.3f |", c.dimensione, kModi[k].nome, c.tempo[k] * 1e3,
+                        c.letti[k] / 1e6, c.piuLetti[k] / 1e6);
+            if (kModi[k].postazioni > 1)
+                std::printf(" %-18s %-12s", qPrintable(contro(c.tempo[k] / c.tempo[k - 1], 2)),
+                            qPrintable(contro(c.piuLetti[k] / 2e6, 1)));
             std::printf("\n");
         }
         if (!c.ok)
             std::printf("  a registration in turn FAILED\n");
     }
-    std::printf("(read < 2 MB: the most bytes a registration of the two in turn read, over 2 MB)\n");
+    std::printf("(read < 2 MB: the most bytes a registration of the two read, over 2 MB; at once, each registration\n"
+                " finds files written less than 50 ms ago, which may be half-way through a write: its work, prepared\n"
+                " without locks, runs again under them)\n");
 }
 
 std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
