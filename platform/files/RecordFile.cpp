@@ -40,9 +40,10 @@ constexpr std::size_t kProbeBlock = 16 * 1024;
 
 // Window blocks from this size on are kept for the next unit (the allocator keeps
 // smaller ones itself, and hands larger ones back to the system, fresh pages
-// each time); at most this many.
+// each time); at most this many, and this much memory.
 constexpr std::size_t kKeptBlockMin = 1u << 20;
 constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBytes = std::size_t(512) << 20;
 
 struct Block {
     std::unique_ptr<char[]> bytes;
@@ -80,7 +81,13 @@ void giveBack(Block b)
         return;
     auto& kept = keptBlocks();
     kept.push_back(std::move(b));
-    if (kept.size() > kKeptBlocks) {
+    const auto total = [&] {
+        std::size_t bytes = 0;
+        for (const Block& k : kept)
+            bytes += k.capacity;
+        return bytes;
+    };
+    while (kept.size() > kKeptBlocks || (kept.size() > 1 && total() > kKeptBytes)) {
         kept.erase(std::min_element(kept.begin(), kept.end(),
                                     [](const Block& x, const Block& y) { return x.capacity < y.capacity; }));
     }
