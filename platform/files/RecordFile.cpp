@@ -168,8 +168,18 @@ void WindowBytes::resize(std::size_t n)
     m_size = n;
 }
 
+bool WindowBytes::holds(const char* p) const
+{
+    return m_block && p >= m_block.get() && p < m_block.get() + m_capacity;
+}
+
 void WindowBytes::assign(std::string_view bytes)
 {
+    if (!bytes.empty() && holds(bytes.data())) { // a part of the window itself
+        m_lead = static_cast<std::size_t>(bytes.data() - m_block.get());
+        m_size = bytes.size();
+        return;
+    }
     m_size = 0;
     resize(bytes.size());
     if (!bytes.empty())
@@ -178,6 +188,11 @@ void WindowBytes::assign(std::string_view bytes)
 
 void WindowBytes::insert(std::size_t at, const char* bytes, std::size_t n)
 {
+    if (n > 0 && holds(bytes)) { // bytes of the window itself, which is about to move
+        const std::string copy(bytes, n);
+        insert(at, copy.data(), n);
+        return;
+    }
     const bool headShorter = at <= m_size - at;
     const bool roomBefore = m_lead >= n;
     const bool roomAfter = m_capacity - m_lead - m_size >= n;

@@ -258,3 +258,42 @@ TEST(RecordFileWindow, AWindowOnMemoryKeptFromAnEarlierUnitHoldsItsOwnBytes)
         }
     }
 }
+
+// The window's bytes against a plain string through inserts and erases on either
+// side of the middle, past the room kept at each end, and a window given a part
+// of itself: the same bytes every time.
+TEST(RecordFileWindow, TheWindowsBytesFollowEveryEditWhereverItMovesThem)
+{
+    WindowBytes w;
+    std::string model;
+    const std::string start(300'000, 'a');
+    w.assign(start);
+    model = start;
+    unsigned seed = 7;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 8) % n);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const std::size_t at = next(model.size() + 1);
+        const std::size_t n = 1 + next(i % 100 == 0 ? 100'000 : 600);
+        if (i % 3 == 2 && at < model.size()) {
+            const std::size_t k = std::min(n, model.size() - at);
+            w.erase(at, k);
+            model.erase(at, k);
+        } else {
+            const std::string bytes(n, static_cast<char>('b' + i % 20));
+            w.insert(at, bytes.data(), n);
+            model.insert(at, bytes);
+        }
+        if (w.view() != model) {
+            ADD_FAILURE() << "after edit " << i;
+            return;
+        }
+    }
+    w.insert(10, w.data() + 1000, 500); // bytes of its own
+    model.insert(10, model.substr(1000, 500));
+    EXPECT_TRUE(w.view() == model);
+    w.assign(w.substr(100, 1000));
+    EXPECT_TRUE(w.view() == std::string_view(model).substr(100, 1000));
+}

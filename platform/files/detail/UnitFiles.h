@@ -61,6 +61,7 @@ public:
 
 private:
     void move(std::size_t lead, std::size_t capacity);
+    bool holds(const char* p) const;
 
     std::unique_ptr<char[]> m_block;
     std::size_t m_capacity = 0;
