@@ -7,8 +7,8 @@
 #include "detail/WriteSteps.h"
 
 #include <algorithm>
-#include <cstring>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <string>
