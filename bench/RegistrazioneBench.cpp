@@ -7,7 +7,9 @@
 // it read, the bytes it read and wrote against the bytes it had to change, the
 // most times one byte of a file was read from the disk and how long the lock
 // markers were held; then how time and hold grow from one size to the other,
-// against the targets.
+// against the targets, and the back-dated registration against its floor: the
+// tails of the two journals from its date on, read and written once, measured
+// in the same rounds.
 //
 // Reads and markers are watched from outside the library (Osservatori.h): the
 // benchmark sees which file every read of the file layer hits, and the moment
@@ -37,6 +39,7 @@
 #include "CartellaBench.h"
 
 #include "core/UGLOBALI.h"
+#include "core/URECORD.h"
 
 #include "platform/files/DayCount.h"
 #include "platform/files/FileFacts.h"
@@ -45,6 +48,7 @@
 #include "platform/files/RecordFile.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <algorithm>
 #include <array>
@@ -54,6 +58,7 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -64,6 +69,7 @@ namespace {
 using bench::Banco;
 using bench::contro;
 using bench::Dimensione;
+using bench::kDimensioni;
 using bench::lotto;
 using bench::Misura;
 
@@ -107,6 +113,63 @@ void scegliUltimoRegistrato(double data)
                         files::readRecords<REC_DETTAGLIO>(righe));
 }
 
+// The floor of a back-dated registration in this file format: the tail of each
+// of the two journals of the year, from the first movement after `data` to the
+// end, read once and written once (streamed through one reused buffer into a new
+// file beside it, removed at once), in the same run as the operation.
+struct Pavimento {
+    std::vector<double> tempi;
+    std::int64_t code = 0; // bytes of the two tails
+    double tempo() const { return bench::mediana(tempi); }
+};
+
+void misuraPavimento(Pavimento& p, double data)
+{
+    std::vector<char> blocco(1 << 20);
+    std::int64_t code = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (const std::int32_t deposito : {0, 10000}) {
+        const QString percorso = FILE_MOVIMENTI(QStringLiteral("2026"), deposito);
+        std::int64_t da = 0;
+        {
+            const files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+            da = dati::primoDopo(f, 0, f.count(), [data](const REC_ARTICOLO& r) { return r.DATA > data; })
+                 * std::int64_t(sizeof(REC_ARTICOLO));
+        }
+        const QByteArray origine = QFile::encodeName(percorso);
+        const QByteArray copia = origine + ".~pavimento";
+        const int in = ::open(origine.constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(copia.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (in < 0 || out < 0)
+            std::abort();
+        for (off_t a = da;;) {
+            const ssize_t n = ::pread(in, blocco.data(), blocco.size(), a);
+            if (n <= 0)
+                break;
+            if (::pwrite(out, blocco.data(), std::size_t(n), a - da) != n)
+                std::abort();
+            a += n;
+            code += n;
+        }
+        ::close(in);
+        ::close(out);
+        ::unlink(copia.constData());
+    }
+    p.tempi.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    p.code = code;
+}
+
+Pavimento g_pavimento[2]; // 1x, 10x
+
+void stampaPavimento(const char* dimensione, const Pavimento& p, const Misura& m)
+{
+    std::printf("  back-dated register against its floor (%s): two tails %s, read and written once in %.1f ms; "
+                "time/floor %s, written/tails %s\n",
+                dimensione, qPrintable(bench::mega(p.code)), p.tempo() * 1e3,
+                qPrintable(contro(m.tempo() / p.tempo(), 3)),
+                qPrintable(contro(double(m.ultimo().scritti) / double(p.code), 1.2)));
+}
+
 void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& dieci)
 {
     std::printf("\ntargets (! = missed)\n");
@@ -129,6 +192,8 @@ void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& 
     }
     std::printf("(time 10x/1x is a target for the current-month operations only; a back-dated register must move\n"
                 " ten times the bytes at 10x)\n");
+    stampaPavimento("1x", g_pavimento[0], uno[3]);
+    stampaPavimento("10x", g_pavimento[1], dieci[3]);
 }
 
 // ---- Workstations registering in turn ----
@@ -309,6 +374,8 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
 
         componi(inizioAnno, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        if (!pesa)
+            misuraPavimento(g_pavimento[d.movimenti > kDimensioni[0].movimenti ? 1 : 0], inizioAnno);
         banco.misura(misure[3], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
         // Back as it was for the next round.

@@ -11,6 +11,7 @@ namespace files {
 // journals included: the benchmarks weigh operations with it.
 struct IoStats {
     std::int64_t bytesRead = 0;
+    std::int64_t readCalls = 0; // ranges read, each in as few system calls as the system allows
     std::int64_t bytesWritten = 0;
     std::map<QString, int> readsPerFile; // whole-file reads
     std::map<QString, std::int64_t> bytesWrittenPerFile;

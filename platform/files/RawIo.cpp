@@ -18,6 +18,7 @@ QByteArray nativePath(const QString& path)
 void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const QString& path)
 {
     ioStats().bytesRead += static_cast<std::int64_t>(size);
+    ++ioStats().readCalls;
     while (size > 0) {
         const ssize_t n = ::pread(fd, data, size, offset);
         if (n < 0) {

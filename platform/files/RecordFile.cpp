@@ -11,10 +11,12 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
+#include <utility>
 
 namespace files {
 
@@ -31,7 +33,222 @@ bool writtenJustNow(std::int64_t mtimeNs)
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - mtimeNs < kWriteInProgressNs;
 }
 
+// A record before the window is read alone while the records known around it
+// are far apart; once they are this close, the bisection's range fits between
+// them and is read whole, and the search ends inside it.
+constexpr std::size_t kProbeBlock = 16 * 1024;
+
+// Window blocks from this size on are kept for the next unit (the allocator keeps
+// smaller ones itself, and hands larger ones back to the system, fresh pages
+// each time); at most this many, and this much memory.
+constexpr std::size_t kKeptBlockMin = 1u << 20;
+constexpr std::size_t kKeptBlocks = 4;
+constexpr std::size_t kKeptBytes = std::size_t(512) << 20;
+
+struct Block {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+};
+
+std::vector<Block>& keptBlocks()
+{
+    static std::vector<Block> kept;
+    return kept;
+}
+
+// A block of at least `capacity` bytes: the smallest kept one that holds them, or
+// a new one. Its bytes are not cleared: the window's are always written first.
+Block takeBlock(std::size_t capacity)
+{
+    auto& kept = keptBlocks();
+    auto best = kept.end();
+    if (capacity < kKeptBlockMin) // a short window leaves the long ones for the long
+        return {std::unique_ptr<char[]>(new char[capacity]), capacity};
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+        if (it->capacity >= capacity && (best == kept.end() || it->capacity < best->capacity))
+            best = it;
+    }
+    if (best == kept.end())
+        return {std::unique_ptr<char[]>(new char[capacity]), capacity};
+    Block b = std::move(*best);
+    kept.erase(best);
+    return b;
+}
+
+void giveBack(Block b)
+{
+    if (!b.bytes || b.capacity < kKeptBlockMin)
+        return;
+    auto& kept = keptBlocks();
+    kept.push_back(std::move(b));
+    const auto total = [&] {
+        std::size_t bytes = 0;
+        for (const Block& k : kept)
+            bytes += k.capacity;
+        return bytes;
+    };
+    while (kept.size() > kKeptBlocks || (kept.size() > 1 && total() > kKeptBytes)) {
+        kept.erase(std::min_element(kept.begin(), kept.end(),
+                                    [](const Block& x, const Block& y) { return x.capacity < y.capacity; }));
+    }
+}
+
+// Room kept at each side of a window that grows: an eighth of it, at least 64 KB.
+std::size_t slackFor(std::size_t size)
+{
+    return std::max<std::size_t>(size / 8, 64 * 1024);
+}
+
 } // namespace
+
+// ---- the window's bytes ----
+
+WindowBytes::~WindowBytes()
+{
+    giveBack({std::move(m_block), m_capacity});
+}
+
+WindowBytes::WindowBytes(WindowBytes&& other) noexcept
+    : m_block(std::move(other.m_block))
+    , m_capacity(std::exchange(other.m_capacity, 0))
+    , m_lead(std::exchange(other.m_lead, 0))
+    , m_size(std::exchange(other.m_size, 0))
+{
+}
+
+WindowBytes& WindowBytes::operator=(WindowBytes&& other) noexcept
+{
+    if (this != &other) {
+        giveBack({std::move(m_block), m_capacity});
+        m_block = std::move(other.m_block);
+        m_capacity = std::exchange(other.m_capacity, 0);
+        m_lead = std::exchange(other.m_lead, 0);
+        m_size = std::exchange(other.m_size, 0);
+    }
+    return *this;
+}
+
+std::size_t WindowBytes::keptBlocks()
+{
+    return files::keptBlocks().size();
+}
+
+void WindowBytes::move(std::size_t lead, std::size_t capacity)
+{
+    Block b = takeBlock(capacity);
+    if (m_size > 0)
+        std::memcpy(b.bytes.get() + lead, data(), m_size);
+    giveBack({std::move(m_block), m_capacity});
+    m_block = std::move(b.bytes);
+    m_capacity = b.capacity;
+    m_lead = lead;
+}
+
+void WindowBytes::reserve(std::size_t n, std::size_t slack)
+{
+    if (m_lead < slack || m_capacity - m_lead < n + slack)
+        move(std::max(m_lead, slack), std::max(m_lead, slack) + std::max(n, m_size) + slack);
+}
+
+char* WindowBytes::growFront(std::size_t n)
+{
+    if (m_lead < n) {
+        const std::size_t slack = slackFor(m_size + n);
+        move(n + slack, n + slack + m_size + (m_capacity - m_lead - m_size));
+    }
+    m_lead -= n;
+    m_size += n;
+    return data();
+}
+
+void WindowBytes::resize(std::size_t n)
+{
+    if (n > m_capacity - m_lead)
+        move(m_lead, m_lead + n + slackFor(n));
+    m_size = n;
+}
+
+bool WindowBytes::holds(const char* p) const
+{
+    return m_block && p >= m_block.get() && p < m_block.get() + m_capacity;
+}
+
+void WindowBytes::assign(std::string_view bytes)
+{
+    if (!bytes.empty() && holds(bytes.data())) { // a part of the window itself
+        m_lead = static_cast<std::size_t>(bytes.data() - m_block.get());
+        m_size = bytes.size();
+        return;
+    }
+    m_size = 0;
+    resize(bytes.size());
+    if (!bytes.empty())
+        std::memcpy(data(), bytes.data(), bytes.size());
+}
+
+void WindowBytes::insert(std::size_t at, const char* bytes, std::size_t n)
+{
+    if (n > 0 && holds(bytes)) { // bytes of the window itself, which is about to move
+        const std::string copy(bytes, n);
+        insert(at, copy.data(), n);
+        return;
+    }
+    const bool headShorter = at <= m_size - at;
+    const bool roomBefore = m_lead >= n;
+    const bool roomAfter = m_capacity - m_lead - m_size >= n;
+    if (roomBefore && (headShorter || !roomAfter)) {
+        std::memmove(data() - n, data(), at);
+        m_lead -= n;
+    } else if (roomAfter) {
+        std::memmove(data() + at + n, data() + at, m_size - at);
+    } else {
+        // one copy into a larger block, with the room for the next inserts
+        const std::size_t slack = slackFor(m_size + n);
+        Block b = takeBlock(slack + m_size + n + slack);
+        std::memcpy(b.bytes.get() + slack, data(), at);
+        std::memcpy(b.bytes.get() + slack + at + n, data() + at, m_size - at);
+        giveBack({std::move(m_block), m_capacity});
+        m_block = std::move(b.bytes);
+        m_capacity = b.capacity;
+        m_lead = slack;
+    }
+    m_size += n;
+    std::memcpy(data() + at, bytes, n);
+}
+
+void WindowBytes::erase(std::size_t at, std::size_t n)
+{
+    if (at < m_size - at - n) {
+        std::memmove(data() + n, data(), at);
+        m_lead += n;
+    } else {
+        std::memmove(data() + at, data() + at + n, m_size - at - n);
+    }
+    m_size -= n;
+}
+
+void WindowBytes::overwrite(std::size_t at, const char* bytes, std::size_t n)
+{
+    std::memcpy(data() + at, bytes, n);
+}
+
+void CachedFile::readDisk(int fd, const QString& path, std::size_t from, std::size_t to, char* out) const
+{
+    std::size_t at = from;
+    auto it = probes.upper_bound(from);
+    if (it != probes.begin() && std::prev(it)->first + std::prev(it)->second.size() > from)
+        --it;
+    for (; it != probes.end() && it->first < to; ++it) {
+        const std::size_t start = std::max(it->first, from);
+        const std::size_t end = std::min(it->first + it->second.size(), to);
+        if (start > at)
+            readAllAt(fd, out + (at - from), start - at, static_cast<std::int64_t>(at), path);
+        std::memcpy(out + (start - from), it->second.data() + (start - it->first), end - start);
+        at = end;
+    }
+    if (to > at)
+        readAllAt(fd, out + (at - from), to - at, static_cast<std::int64_t>(at), path);
+}
 
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
     : m_path(path)
@@ -111,7 +328,7 @@ bool RecordFileBase::openExisting()
 void RecordFileBase::createInUnit()
 {
     // A missing file opened for writing is created empty, as a change of its own.
-    change([](std::string&) {}, true);
+    change([](WindowBytes&) {}, true);
 }
 
 bool RecordFileBase::exists() const
@@ -143,35 +360,28 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     from -= from % m_recordSize;
     if (CachedFile* c = UnitFiles::cachedFile(m_path)) {
         if (c->base > from) {
-            // The window grows down: the bytes before it are the disk's, but for the
-            // records the unit rewrote there, which become edits of the window.
-            std::string before;
-            before.reserve(c->base - from + c->current.size() + m_recordSize * 64);
-            before.resize(c->base - from);
-            // what was read there already is taken from the records kept, the rest read
-            std::size_t at = from;
-            const auto readTo = [&](std::size_t end) {
-                if (end > at)
-                    readAllAt(diskFd(), before.data() + (at - from), end - at, static_cast<std::int64_t>(at), m_path);
-            };
-            for (auto it = c->probes.lower_bound(from); it != c->probes.end() && it->first < c->base; ++it) {
-                readTo(it->first);
-                before.replace(it->first - from, it->second.size(), it->second);
-                at = it->first + it->second.size();
-            }
-            readTo(c->base);
+            // The window grows down: the bytes before it are the disk's (those read
+            // already taken from the blocks kept), but for the records the unit
+            // rewrote there, which become edits of the window.
+            const std::size_t n = c->base - from;
+            char* before = c->current.growFront(n);
+            c->readDisk(diskFd(), m_path, from, c->base, before);
             if (c->originalKept)
-                c->original.insert(0, before);
+                std::memcpy(c->original.growFront(n), before, n);
             for (auto it = c->patches.lower_bound(from); it != c->patches.end();) {
-                before.replace(it->first - from, it->second.now.size(), it->second.now);
+                std::memcpy(before + (it->first - from), it->second.now.data(), it->second.now.size());
                 if (!c->originalKept)
                     c->edits.push_back({EditKind::Overwrite, it->first, it->second.now.size(), it->second.disk});
                 it = c->patches.erase(it);
             }
-            c->probes.erase(c->probes.lower_bound(from), c->probes.end());
-            // one new buffer, with room for a few records more
-            before += c->current;
-            c->current = std::move(before);
+            // the blocks read there are the window's now
+            auto first = c->probes.lower_bound(from);
+            if (first != c->probes.begin()) {
+                auto straddling = std::prev(first);
+                if (straddling->first + straddling->second.size() > from)
+                    straddling->second.resize(from - straddling->first);
+            }
+            c->probes.erase(first, c->probes.end());
             c->base = from;
             if (from == 0)
                 ++ioStats().readsPerFile[m_path];
@@ -198,14 +408,35 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     }
     const auto size = static_cast<std::size_t>(offsetOf(m_count));
     file.base = std::min(from, size);
-    // Room for a few records more, so that an insert does not copy the window again.
-    file.current.reserve(size - file.base + m_recordSize * 64);
+    // Room for a few records more at each side, so that an insert does not copy the window again.
+    file.current.reserve(size - file.base, m_recordSize * 64);
     file.current.resize(size - file.base);
     if (!file.current.empty())
         readAllAt(m_fd, file.current.data(), file.current.size(), static_cast<std::int64_t>(file.base), m_path);
     if (file.base == 0)
         ++ioStats().readsPerFile[m_path];
     return UnitFiles::addCachedFile(m_path, std::move(file));
+}
+
+const char* RecordFileBase::probe(CachedFile& c, std::size_t offset) const
+{
+    auto next = c.probes.upper_bound(offset);
+    std::size_t start = 0;
+    if (next != c.probes.begin()) {
+        const auto prev = std::prev(next);
+        if (offset < prev->first + prev->second.size())
+            return prev->second.data() + (offset - prev->first);
+        start = prev->first + prev->second.size();
+    }
+    std::size_t end = next != c.probes.end() ? next->first : c.base;
+    if (end - start > kProbeBlock) {
+        start = offset; // far from the records known: this one alone
+        end = offset + m_recordSize;
+    }
+    std::string& block = c.probes[start];
+    block.resize(end - start);
+    readAllAt(diskFd(), block.data(), block.size(), static_cast<std::int64_t>(start), m_path);
+    return block.data() + (offset - start);
 }
 
 void RecordFileBase::readRaw(std::int64_t index, void* record) const
@@ -226,12 +457,7 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
             std::memcpy(record, p->second.now.data(), m_recordSize);
             return;
         }
-        std::string& kept = c->probes[offset];
-        if (kept.empty()) {
-            kept.resize(m_recordSize);
-            readAllAt(diskFd(), kept.data(), m_recordSize, static_cast<std::int64_t>(offset), m_path);
-        }
-        std::memcpy(record, kept.data(), m_recordSize);
+        std::memcpy(record, probe(*c, offset), m_recordSize);
         return;
     }
     readAllAt(diskFd(), static_cast<char*>(record), m_recordSize, static_cast<std::int64_t>(offset), m_path);
@@ -317,12 +543,12 @@ std::string_view RecordFileBase::contentInUnit()
 {
     if (!UnitOfWork::active())
         throw std::logic_error("a view of a record file needs a unit of work");
-    return loadIntoUnit(0).current;
+    return loadIntoUnit(0).current.view();
 }
 
 // ---- changing: every change is made to the unit's copy of the file ----
 
-void RecordFileBase::change(const std::function<void(std::string&)>& edit, bool appendOnly)
+void RecordFileBase::change(const std::function<void(WindowBytes&)>& edit, bool appendOnly)
 {
     {
         UnitOfWork unit;
@@ -353,7 +579,7 @@ void RecordFileBase::edit(EditKind kind, std::int64_t index, std::int64_t n, con
         c.existsNow = true;
         const std::size_t at = offset - c.base;
         switch (kind) {
-        case EditKind::Overwrite: c.current.replace(at, length, static_cast<const char*>(records), length); break;
+        case EditKind::Overwrite: c.current.overwrite(at, static_cast<const char*>(records), length); break;
         case EditKind::Insert: c.current.insert(at, static_cast<const char*>(records), length); break;
         case EditKind::Erase: c.current.erase(at, length); break;
         }
@@ -377,15 +603,8 @@ bool RecordFileBase::patchBeforeWindow(std::size_t offset, const void* record)
         return false;
     UnitFiles::markDirty(m_path, *c, true);
     CachedFile::Patch& p = c->patches[offset];
-    if (p.disk.empty()) {
-        if (const auto probe = c->probes.find(offset); probe != c->probes.end()) {
-            p.disk = probe->second;
-            c->probes.erase(probe);
-        } else {
-            p.disk.resize(m_recordSize);
-            readAllAt(diskFd(), p.disk.data(), m_recordSize, static_cast<std::int64_t>(offset), m_path);
-        }
-    }
+    if (p.disk.empty())
+        p.disk.assign(probe(*c, offset), m_recordSize);
     p.now.assign(static_cast<const char*>(record), m_recordSize);
     return true;
 }
@@ -420,7 +639,7 @@ void RecordFileBase::truncate(std::int64_t n)
         n = 0;
     if (n >= m_count)
         return;
-    change([&](std::string& c) { c.resize(static_cast<std::size_t>(offsetOf(n))); });
+    change([&](WindowBytes& c) { c.resize(static_cast<std::size_t>(offsetOf(n))); });
 }
 
 void RecordFileBase::insertRaw(std::int64_t index, const void* record)
@@ -441,10 +660,18 @@ void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)
 
 void RecordFileBase::replaceRaw(const std::vector<std::string_view>& pieces)
 {
-    change([&](std::string& c) {
-        std::string all;
+    change([&](WindowBytes& c) {
+        std::size_t total = 0;
         for (const auto& p : pieces)
-            all.append(p);
+            total += p.size();
+        WindowBytes all; // the pieces may be views of the old content
+        all.resize(total);
+        std::size_t at = 0;
+        for (const auto& p : pieces) {
+            if (!p.empty())
+                std::memcpy(all.data() + at, p.data(), p.size());
+            at += p.size();
+        }
         c = std::move(all);
     });
 }
@@ -472,7 +699,7 @@ void replaceDataFile(const QString& path, std::string_view bytes)
     CachedFile& c = f.loadIntoUnit(0);
     UnitFiles::markDirty(resolved, c);
     c.existsNow = true;
-    c.current.assign(bytes.data(), bytes.size());
+    c.current.assign(bytes);
     unit.commit();
 }
 

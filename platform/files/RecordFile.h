@@ -18,6 +18,7 @@
 namespace files {
 
 struct CachedFile;
+class WindowBytes;
 enum class EditKind : char;
 
 // A file of fixed-size records with no header: record k starts at k x record size.
@@ -90,10 +91,13 @@ private:
     CachedFile& loadIntoUnit(std::size_t from);
     // The file on the disk, for the records before the unit's window.
     int diskFd() const;
+    // The disk bytes of the record at `offset`, before the window: from the block
+    // around it, read with its first probe.
+    const char* probe(CachedFile& c, std::size_t offset) const;
     // Rewrites one record before the unit's window without growing it; false
     // when the record lies in the window (or no unit is open).
     bool patchBeforeWindow(std::size_t offset, const void* record);
-    void change(const std::function<void(std::string&)>& edit, bool appendOnly = false);
+    void change(const std::function<void(WindowBytes&)>& edit, bool appendOnly = false);
     void edit(EditKind kind, std::int64_t index, std::int64_t n, const void* records);
     std::int64_t offsetOf(std::int64_t index) const;
 

@@ -572,41 +572,48 @@ namespace {
 
 // Undoes the edits, last first, on `content`, which holds the current content
 // from byte `from` on.
-void undoEdits(const std::vector<CachedFile::Edit>& edits, std::string& content, std::size_t from)
+void undoEdits(const std::vector<CachedFile::Edit>& edits, WindowBytes& content, std::size_t from)
 {
     for (auto it = edits.rbegin(); it != edits.rend(); ++it) {
         if (it->offset < from)
             continue; // a rewrite before the window: it does not shift what follows
         const std::size_t at = it->offset - from;
         switch (it->kind) {
-        case EditKind::Overwrite: content.replace(at, it->bytes.size(), it->bytes); break;
+        case EditKind::Overwrite: content.overwrite(at, it->bytes.data(), it->bytes.size()); break;
         case EditKind::Insert: content.erase(at, it->length); break;
-        case EditKind::Erase: content.insert(at, it->bytes); break;
+        case EditKind::Erase: content.insert(at, it->bytes.data(), it->bytes.size()); break;
         }
     }
 }
 
-// Beyond this many moving edits a whole copy of the disk content costs less than
-// playing them back.
-constexpr int kMovingEditsLogged = 4;
+// Beyond this many bytes moved by playing the moving edits back (times the
+// window), a copy of the disk content costs less. The records of one document,
+// inserted or erased near each other, move only the few bytes between them.
+constexpr std::size_t kMovedWindows = 4;
 
 void keepOriginal(CachedFile& file)
 {
     file.original = file.diskContentFrom(file.base);
     file.edits.clear();
     file.movingEdits = 0;
+    file.movedBytes = 0;
     file.originalKept = true;
 }
 
 } // namespace
 
-std::string CachedFile::diskContentFrom(std::size_t from) const
+WindowBytes CachedFile::diskContentFrom(std::size_t from) const
 {
     if (from < base)
         throw std::logic_error("disk content asked for before the unit's window");
-    if (originalKept)
-        return original.substr(std::min(from - base, original.size()));
-    std::string content = current.substr(std::min(from - base, current.size()));
+    WindowBytes content;
+    if (originalKept) {
+        content.assign(original.substr(std::min(from - base, original.size())));
+        return content;
+    }
+    const std::string_view now = current.substr(std::min(from - base, current.size()));
+    content.reserve(now.size(), 64 * 1024);
+    content.assign(now);
     undoEdits(edits, content, from);
     return content;
 }
@@ -631,13 +638,17 @@ void UnitFiles::markEdit(const QString& path, CachedFile& file, CachedFile::Edit
         return;
     const bool moving = edit.kind == EditKind::Erase
                         || (edit.kind == EditKind::Insert && edit.offset < file.size());
-    if (moving && file.movingEdits == kMovingEditsLogged) {
+    // what its playback moves: the bytes on the shorter side of it
+    const std::size_t at = edit.offset - file.base;
+    const std::size_t moves = moving ? std::min(at, file.current.size() - at) : 0;
+    if (moves > 0 && file.movedBytes + moves > kMovedWindows * file.current.size()) {
         keepOriginal(file); // the edit is not made yet: the disk content is found without it
         return;
     }
     if (edit.kind == EditKind::Overwrite || edit.kind == EditKind::Erase)
-        edit.bytes.assign(file.current, edit.offset - file.base, edit.length);
+        edit.bytes.assign(file.current.substr(at, edit.length));
     file.movingEdits += moving ? 1 : 0;
+    file.movedBytes += moves;
     file.edits.push_back(std::move(edit));
 }
 

@@ -8,12 +8,13 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
-#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace files {
 
@@ -29,9 +30,35 @@ struct Fd {
     }
 };
 
-// Writes the whole content `after` to a new file beside the old one and renames
-// it over: every byte written once, the old file kept by the journal until commit.
-void replaceWhole(const QString& path, std::string_view after)
+// Writes the file's new content whole to `fd` (the file `temp`): the disk's bytes
+// before the unit's window, streamed through one reused buffer (those read by the
+// unit already taken from it), with the records the unit rewrote there; then the
+// window. No copy of the file in memory.
+void writeWhole(const QString& path, const CachedFile& file, int fd, const QString& temp)
+{
+    if (file.base > 0) {
+        Fd in;
+        in.fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+        if (in.fd < 0)
+            throwErrno(path, QStringLiteral("read"));
+        static std::vector<char> buffer; // kept for the next file
+        constexpr std::size_t kBlock = 1u << 20;
+        buffer.resize(kBlock);
+        for (std::size_t at = 0; at < file.base; at += kBlock) {
+            const std::size_t end = std::min(file.base, at + kBlock);
+            file.readDisk(in.fd, path, at, end, buffer.data());
+            for (auto p = file.patches.lower_bound(at); p != file.patches.end() && p->first < end; ++p)
+                std::memcpy(buffer.data() + (p->first - at), p->second.now.data(), p->second.now.size());
+            writeAllAt(fd, buffer.data(), end - at, static_cast<std::int64_t>(at), temp);
+        }
+    }
+    writeAllAt(fd, file.current.data(), file.current.size(), static_cast<std::int64_t>(file.base), temp);
+}
+
+// Writes the new content whole to a new file beside the old one and renames it
+// over: every byte written once, the old file kept by the journal (a hard link,
+// no copy) until commit.
+void replaceWhole(const QString& path, const CachedFile& file)
 {
     const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
     WriteJournal::noteTemporary(temp);
@@ -40,7 +67,7 @@ void replaceWhole(const QString& path, std::string_view after)
     out.fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out.fd < 0)
         throwErrno(temp, QStringLiteral("create"));
-    writeAllAt(out.fd, after.data(), after.size(), 0, temp);
+    writeWhole(path, file, out.fd, temp);
     if (::close(out.fd) != 0) {
         out.fd = -1;
         throwErrno(temp, QStringLiteral("close"));
@@ -84,11 +111,12 @@ std::size_t firstDifferentRecord(std::string_view before, std::string_view after
 
 // Writes `after` over a file whose disk content is `before`, writing as little
 // as it can, every write first noted in the journal of the current unit. Both
-// views start at byte `base` of the file; `whole` gives the new content whole,
-// should the file be better written anew.
-void writeDifference(const QString& path, std::size_t rs, std::string_view before, std::string_view after, bool exists,
-                     std::size_t base, const std::function<std::string_view()>& whole)
+// views start at byte `base` of the file; should the file be better written anew,
+// `file` is written whole.
+void writeDifference(const QString& path, const CachedFile& file, std::string_view before, std::string_view after,
+                     bool exists, std::size_t base)
 {
+    const std::size_t rs = file.recordSize;
     const std::size_t common = std::min(before.size(), after.size());
     std::size_t first = 0;
     if (before.data() == after.data())
@@ -99,7 +127,7 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
 
     if (first != before.size() && before.size() != after.size()
         && !tailInPlaceWritesLess(base + first, base + before.size(), base + after.size())) {
-        replaceWhole(path, whole());
+        replaceWhole(path, file);
         return;
     }
     Fd f;
@@ -198,24 +226,6 @@ void writePatches(const QString& path, const CachedFile& file)
     }
 }
 
-// The new content of a file whole: the disk's bytes before the unit's window,
-// then the window.
-std::string wholeContent(const QString& path, const CachedFile& file)
-{
-    std::string out(file.base, '\0');
-    if (file.base > 0) {
-        Fd f;
-        f.fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (f.fd < 0)
-            throwErrno(path, QStringLiteral("read"));
-        readAllAt(f.fd, out.data(), out.size(), 0, path);
-    }
-    for (const auto& [offset, p] : file.patches)
-        out.replace(offset, p.now.size(), p.now);
-    out += file.current;
-    return out;
-}
-
 } // namespace
 
 void writeBack(const QString& path, const CachedFile& file)
@@ -230,21 +240,13 @@ void writeBack(const QString& path, const CachedFile& file)
         }
         return;
     }
-    std::string built;
-    const std::function<std::string_view()> whole = [&]() -> std::string_view {
-        if (file.base == 0)
-            return file.current; // the window is the whole file
-        if (built.empty())
-            built = wholeContent(path, file);
-        return built;
-    };
     writePatches(path, file);
     if (file.existedOnDisk && !file.originalKept) {
         if (file.movingEdits == 0) {
             // Records rewritten in place and records appended: just those are written.
             writeOverwrites(path, file);
-            const std::string_view start = std::string_view(file.current).substr(0, file.pristineSize - file.base);
-            writeDifference(path, file.recordSize, start, file.current, true, file.base, whole);
+            const std::string_view start = file.current.substr(0, file.pristineSize - file.base);
+            writeDifference(path, file, start, file.current, true, file.base);
             return;
         }
         // Records moved: nothing before the first edit changed.
@@ -253,16 +255,16 @@ void writeBack(const QString& path, const CachedFile& file)
             first = std::min(first, e.offset);
         first -= first % file.recordSize;
         if (!tailInPlaceWritesLess(first, file.pristineSize, file.size())) {
-            replaceWhole(path, whole());
+            replaceWhole(path, file);
             return;
         }
-        const std::string before = file.diskContentFrom(first);
-        writeDifference(path, file.recordSize, before, std::string_view(file.current).substr(first - file.base), true,
-                        first, whole);
+        // The tail rewritten in place, its old bytes first kept in the journal.
+        const WindowBytes before = file.diskContentFrom(first);
+        writeDifference(path, file, before, file.current.substr(first - file.base), true, first);
         return;
     }
-    const std::string_view before = file.existedOnDisk ? std::string_view(file.original) : std::string_view();
-    writeDifference(path, file.recordSize, before, file.current, file.existedOnDisk, file.base, whole);
+    const std::string_view before = file.existedOnDisk ? file.original.view() : std::string_view();
+    writeDifference(path, file, before, file.current, file.existedOnDisk, file.base);
 }
 
 } // namespace files

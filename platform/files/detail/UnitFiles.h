@@ -8,12 +8,66 @@
 
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace files {
 
 enum class EditKind : char { Overwrite, Insert, Erase };
+
+// The bytes of a unit's window of a file, with room before and after them. An
+// insert or an erase moves the bytes on its shorter side: the records of a
+// back-dated document, inserted one by one near the start of a long window, do
+// not move its tail each time. The memory comes from a few large blocks kept from
+// one unit to the next, already touched, so a long window costs no fresh pages.
+class WindowBytes {
+public:
+    WindowBytes() = default;
+    ~WindowBytes();
+    WindowBytes(WindowBytes&& other) noexcept;
+    WindowBytes& operator=(WindowBytes&& other) noexcept;
+    WindowBytes(const WindowBytes&) = delete;
+    WindowBytes& operator=(const WindowBytes&) = delete;
+
+    const char* data() const { return m_block.get() + m_lead; }
+    char* data() { return m_block.get() + m_lead; }
+    std::size_t size() const { return m_size; }
+    bool empty() const { return m_size == 0; }
+    std::string_view view() const { return {data(), m_size}; }
+    operator std::string_view() const { return view(); }
+    std::string_view substr(std::size_t at, std::size_t n = std::string_view::npos) const
+    {
+        return view().substr(at, n);
+    }
+
+    // Room for `n` more bytes before the window, returned for the caller to fill.
+    char* growFront(std::size_t n);
+    // Sets the size; bytes added at the end are the caller's to fill.
+    void resize(std::size_t n);
+    // Keeps room for `n` bytes from the start of the window and `slack` more at
+    // each side, so that a window read whole does not move again for its first
+    // inserts.
+    void reserve(std::size_t n, std::size_t slack);
+    void assign(std::string_view bytes);
+    void clear() { m_size = 0; }
+    void insert(std::size_t at, const char* bytes, std::size_t n);
+    void erase(std::size_t at, std::size_t n);
+    void overwrite(std::size_t at, const char* bytes, std::size_t n);
+
+    // The blocks kept from one unit to the next (for the tests).
+    static std::size_t keptBlocks();
+
+private:
+    void move(std::size_t lead, std::size_t capacity);
+    bool holds(const char* p) const;
+
+    std::unique_ptr<char[]> m_block;
+    std::size_t m_capacity = 0;
+    std::size_t m_lead = 0; // where the window starts in the block
+    std::size_t m_size = 0;
+};
 
 // What a unit of work knows of one file it read or changed.
 //
@@ -36,11 +90,12 @@ struct CachedFile {
 
     std::size_t recordSize = 1;
     std::size_t base = 0;       // where the window starts in the file (a record boundary)
-    std::string current;        // the window as the unit sees it, from `base` to the end
-    std::string original;       // the window's content on the disk before the unit, once kept
+    WindowBytes current;        // the window as the unit sees it, from `base` to the end
+    WindowBytes original;       // the window's content on the disk before the unit, once kept
     bool originalKept = false;  // else the disk content is current with `edits` undone
     std::vector<Edit> edits;    // in the order they were made; offsets in the file
     int movingEdits = 0;        // inserts before the end and erases among the edits
+    std::size_t movedBytes = 0; // what playing the moving edits back would move
     std::size_t pristineSize = 0; // size on the disk before the unit (once dirty)
     // Records rewritten in place before the window (a stock lot's quantity), each
     // with its disk bytes and its new ones: a rewrite needs no window.
@@ -49,7 +104,9 @@ struct CachedFile {
         std::string now;
     };
     std::map<std::size_t, Patch> patches;
-    // Records read before the window, kept so that none is read from the disk twice.
+    // Blocks of records read before the window, by their start, none overlapping
+    // another: a bisection reads a block around each probe and ends inside the
+    // last one, and no byte is read from the disk twice.
     std::map<std::size_t, std::string> probes;
     bool existedOnDisk = false;
     bool existsNow = false;
@@ -58,7 +115,10 @@ struct CachedFile {
 
     std::size_t size() const { return base + current.size(); }
     // The disk content from byte `from` on (at or after `base`; no edit may lie before it).
-    std::string diskContentFrom(std::size_t from) const;
+    WindowBytes diskContentFrom(std::size_t from) const;
+    // The disk bytes [from, to) before the window into `out`: those of the blocks
+    // read already copied, the rest read from `fd`.
+    void readDisk(int fd, const QString& path, std::size_t from, std::size_t to, char* out) const;
 };
 
 // The files the open unit of work has read or changed. The unit owns them: the

@@ -1,0 +1,299 @@
+// Records moved in the middle of a file larger than the blocks the file layer
+// reads, and the lookups by bisection before a unit's window.
+
+#include "platform/files/FaultInjection.h"
+#include "platform/files/FileError.h"
+#include "platform/files/IoStats.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/UnitFiles.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace files;
+
+namespace {
+
+struct Movement {
+    std::int32_t id;
+    std::int32_t value;
+};
+
+// 1.6 MB: many blocks of a bisection, a window larger than those kept for reuse.
+constexpr int kMovements = 200'000;
+
+std::vector<Movement> evenIds(int n)
+{
+    std::vector<Movement> out;
+    out.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back({2 * (i + 1), i});
+    return out;
+}
+
+// The first record whose id is above `id`, by bisection, as the record routines
+// find an insert's place.
+std::int64_t firstAbove(const RecordFile<Movement>& f, std::int32_t id)
+{
+    std::int64_t from = 0, to = f.count();
+    while (from < to) {
+        const std::int64_t m = from + (to - from) / 2;
+        if (f.read(m).id > id)
+            to = m;
+        else
+            from = m + 1;
+    }
+    return from;
+}
+
+using MoveWork = std::function<void(RecordFile<Movement>&, std::vector<Movement>&)>;
+
+MoveWork insertAfter(std::int32_t id, int n)
+{
+    return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
+        for (int i = 0; i < n; ++i) {
+            const std::int64_t at = firstAbove(f, id);
+            const Movement r{id, -1 - i}; // equal ids go after the ones there
+            f.insert(at, r);
+            model.insert(model.begin() + at, r);
+        }
+    };
+}
+
+MoveWork eraseFrom(std::int32_t id, int n)
+{
+    return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
+        const std::int64_t at = firstAbove(f, id - 1);
+        for (int i = 0; i < n; ++i) {
+            f.removeAt(at);
+            model.erase(model.begin() + at);
+        }
+    };
+}
+
+MoveWork both(MoveWork a, MoveWork b)
+{
+    return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
+        a(f, model);
+        b(f, model);
+    };
+}
+
+const struct MoveCase {
+    const char* name;
+    MoveWork work;
+} kMoves[] = {
+    {"a document inserted in the middle (a new file renamed over)", insertAfter(kMovements, 20)},
+    {"a document erased in the middle", eraseFrom(kMovements, 20)},
+    {"a document inserted near the start", insertAfter(40, 20)},
+    {"a document inserted late in the file (its tail rewritten in place)", insertAfter(2 * kMovements * 4 / 5, 20)},
+    {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20)},
+    {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1))},
+};
+
+bool sameRecords(const std::vector<Movement>& a, const std::vector<Movement>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const Movement& x, const Movement& y) { return x.id == y.id && x.value == y.value; });
+}
+
+struct LargeJournal {
+    TempFolder tmp;
+    QString path = tmp.file("GIORNALE.DAT");
+    QByteArray before;
+
+    LargeJournal()
+    {
+        writeRecords(path, evenIds(kMovements));
+        before = readBytes(path);
+    }
+
+    void run(const MoveWork& work, std::vector<Movement>& model) const
+    {
+        UnitOfWork unit;
+        RecordFile<Movement> f(path);
+        work(f, model);
+        unit.commit();
+    }
+
+    void expectAsBefore() const
+    {
+        EXPECT_TRUE(readBytes(path) == before) << "the file is not byte for byte as before";
+        EXPECT_TRUE(listFolder(tmp.path(), QStringLiteral("*~*")).isEmpty()) << "leftover temporary files";
+        EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*")).isEmpty()) << "leftover journal";
+    }
+};
+
+} // namespace
+
+// A document's records inserted or erased in the middle of a large file: the file
+// ends as the edits say; a failure at any write step leaves it byte for byte as
+// it was, and so does a crash at any step followed by the next start's recovery.
+TEST(RecordFileWindow, RecordsMovedInALargeFileAreWrittenWholeOrNotAtAllEvenAfterACrash)
+{
+    for (const MoveCase& c : kMoves) {
+        SCOPED_TRACE(c.name);
+        int steps = 0;
+        {
+            const LargeJournal f;
+            std::vector<Movement> model = evenIds(kMovements);
+            FaultInjection::reset();
+            f.run(c.work, model);
+            steps = FaultInjection::stepsSoFar();
+            EXPECT_TRUE(sameRecords(readRecords<Movement>(f.path), model));
+        }
+        ASSERT_GT(steps, 1);
+        for (int step = 1; step <= steps; ++step) {
+            SCOPED_TRACE(step);
+            const LargeJournal failed;
+            std::vector<Movement> model = evenIds(kMovements);
+            FaultInjection::failAtStep(step);
+            EXPECT_THROW(failed.run(c.work, model), FileError);
+            FaultInjection::reset();
+            failed.expectAsBefore();
+
+            const LargeJournal killed;
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                std::vector<Movement> ignored = evenIds(kMovements);
+                FaultInjection::crashAtStep(step);
+                killed.run(c.work, ignored);
+                _exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << "the crash happened while writing";
+            EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+            EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
+            killed.expectAsBefore();
+        }
+    }
+}
+
+// A bisection over a file of many blocks reads the records it probes until its
+// range fits in one block, then that block, and ends inside it: a few reads for
+// a key at either end, inside or missing. An insert at the place found, and a rewrite of a record read on the
+// way, then read no byte of the file twice.
+TEST(RecordFileWindow, ABisectionReadsAFewBlocksAndNoByteTwice)
+{
+    const struct {
+        const char* name;
+        std::int32_t after; // the insert goes after this id
+        std::int64_t place;
+    } cases[] = {
+        {"before the first", 0, 0},
+        {"after the first", 2, 1},
+        {"a missing key in the middle", 2 * 123'457 + 1, 123'457},
+        {"after the last but one", 2 * kMovements - 2, kMovements - 1},
+        {"after the last", 2 * kMovements, kMovements},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString path = tmp.file("GIACENZE.DAT");
+        std::vector<Movement> model = evenIds(kMovements);
+        writeRecords(path, model);
+        const std::int64_t fileSize = std::int64_t(kMovements) * std::int64_t(sizeof(Movement));
+        {
+            UnitOfWork unit;
+            RecordFile<Movement> f(path);
+            resetIoStats();
+            const std::int64_t place = firstAbove(f, c.after);
+            EXPECT_EQ(place, c.place);
+            // 18 probes: 7 records alone, until the range is within 16 KB (2,048
+            // records), then the range whole
+            EXPECT_LE(ioStats().readCalls, 8);
+            // a record read on the way, rewritten where it stands
+            const std::int64_t seen = place == 0 ? 0 : place - 1;
+            const Movement old = f.read(seen);
+            f.write(seen, Movement{old.id, 1000});
+            model[static_cast<std::size_t>(seen)].value = 1000;
+            f.insert(place, Movement{c.after, -1});
+            model.insert(model.begin() + place, Movement{c.after, -1});
+            unit.commit();
+            EXPECT_LE(ioStats().bytesRead, fileSize) << "a byte read twice";
+        }
+        EXPECT_TRUE(sameRecords(readRecords<Movement>(path), model));
+    }
+}
+
+// The memory of a long window is kept for the next unit, and a window built on
+// kept memory holds only its own bytes.
+TEST(RecordFileWindow, AWindowOnMemoryKeptFromAnEarlierUnitHoldsItsOwnBytes)
+{
+    TempFolder tmp;
+    const QString large = tmp.file("A.DAT"), other = tmp.file("B.DAT");
+    writeRecords(large, evenIds(kMovements));
+    std::vector<Movement> small = evenIds(kMovements / 2);
+    for (Movement& r : small)
+        r.value = -r.value;
+    writeRecords(other, small);
+    {
+        UnitOfWork unit;
+        RecordFile<Movement> f(large);
+        EXPECT_EQ(f.view().size(), std::size_t(kMovements));
+    }
+    EXPECT_GE(WindowBytes::keptBlocks(), 1u);
+    UnitOfWork unit;
+    RecordFile<Movement> f(other);
+    f.insert(kMovements / 4, Movement{1, 1});
+    small.insert(small.begin() + kMovements / 4, Movement{1, 1});
+    const auto view = f.view();
+    ASSERT_EQ(view.size(), small.size());
+    for (std::size_t i = 0; i < small.size(); ++i) {
+        if (view[i].id != small[i].id || view[i].value != small[i].value) {
+            ADD_FAILURE() << "record " << i;
+            break;
+        }
+    }
+}
+
+// The window's bytes against a plain string through inserts and erases on either
+// side of the middle, past the room kept at each end, and a window given a part
+// of itself: the same bytes every time.
+TEST(RecordFileWindow, TheWindowsBytesFollowEveryEditWhereverItMovesThem)
+{
+    WindowBytes w;
+    std::string model;
+    const std::string start(300'000, 'a');
+    w.assign(start);
+    model = start;
+    unsigned seed = 7;
+    const auto next = [&seed](std::size_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<std::size_t>((seed >> 8) % n);
+    };
+    for (int i = 0; i < 2000; ++i) {
+        const std::size_t at = next(model.size() + 1);
+        const std::size_t n = 1 + next(i % 100 == 0 ? 100'000 : 600);
+        if (i % 3 == 2 && at < model.size()) {
+            const std::size_t k = std::min(n, model.size() - at);
+            w.erase(at, k);
+            model.erase(at, k);
+        } else {
+            const std::string bytes(n, static_cast<char>('b' + i % 20));
+            w.insert(at, bytes.data(), n);
+            model.insert(at, bytes);
+        }
+        if (w.view() != model) {
+            ADD_FAILURE() << "after edit " << i;
+            return;
+        }
+    }
+    w.insert(10, w.data() + 1000, 500); // bytes of its own
+    model.insert(10, model.substr(1000, 500));
+    EXPECT_TRUE(w.view() == model);
+    w.assign(w.substr(100, 1000));
+    EXPECT_TRUE(w.view() == std::string_view(model).substr(100, 1000));
+}
