@@ -40,6 +40,7 @@ void replaceWhole(const QString& path, std::string_view after)
     out.fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out.fd < 0)
         throwErrno(temp, QStringLiteral("create"));
+    fileSystemCall();
     writeAllAt(out.fd, after.data(), after.size(), 0, temp);
     if (::close(out.fd) != 0) {
         out.fd = -1;
@@ -102,18 +103,25 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
         replaceWhole(path, whole());
         return;
     }
+    // Every change is announced by a line of its own before it is made, and no
+    // stamp stands between that line and the change: a recovery after a kill at
+    // any call then finds its own change, not someone else's.
     Fd f;
-    if (!exists)
+    if (!exists) {
+        // the created file's line ('A') announces its first write too
         WriteJournal::noteCreate(path);
+        fileSystemCall();
+    }
     f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (f.fd < 0)
         throwErrno(path, QStringLiteral("write")); // opened to write: a failure to write
-    if (!exists)
+    if (!exists && after.empty())
         WriteJournal::noteWritten(path);
-    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
+    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation, bool stamp = true) {
         writeStep(path, operation);
         writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
-        WriteJournal::noteWritten(path);
+        if (stamp)
+            WriteJournal::noteWritten(path);
     };
 
     if (first == before.size()) {
@@ -141,9 +149,11 @@ void writeDifference(const QString& path, std::size_t rs, std::string_view befor
     } else {
         WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));
         WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
+        // the truncate that follows is announced by the same lines as the write
+        const bool truncates = after.size() < before.size();
         if (after.size() > first)
-            writeAt(first, after.substr(first), "write");
-        if (after.size() < before.size()) {
+            writeAt(first, after.substr(first), "write", !truncates);
+        if (truncates) {
             writeStep(path, "truncate");
             if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
                 throwErrno(path, QStringLiteral("truncate"));
