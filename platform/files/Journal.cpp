@@ -152,14 +152,15 @@ QByteArray headerLine(const QString& description, char state)
         + '\n';
 }
 
-bool journalWrite(int fd, const char* data, std::size_t size, std::int64_t offset)
+// `needsRoom`: the write may take new room on the disk (a full disk refuses it).
+bool journalWrite(int fd, const QByteArray& data, std::int64_t offset, bool needsRoom)
 {
     fileSystemCall();
-    if (diskIsFull()) {
+    if (needsRoom && diskIsFull()) {
         errno = ENOSPC;
         return false;
     }
-    return ::pwrite(fd, data, size, offset) == static_cast<ssize_t>(size);
+    return ::pwrite(fd, data.constData(), static_cast<std::size_t>(data.size()), offset) == data.size();
 }
 
 } // namespace
@@ -236,7 +237,7 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
     m_hasBlob = false;
     m_description = description;
     const QByteArray header = headerLine(description, kNotPlaying);
-    if (!journalWrite(m_fd, header.constData(), static_cast<std::size_t>(header.size()), 0)) {
+    if (!journalWrite(m_fd, header, 0, true)) {
         const int err = errno;
         remove();
         throw FileError(path, kWriteJournal, err);
@@ -250,8 +251,7 @@ bool JournalFile::markPlaying()
     if (m_fd < 0)
         return false;
     const QByteArray header = headerLine(m_description, 'P');
-    return header.size() == m_headerSize
-           && journalWrite(m_fd, header.constData(), static_cast<std::size_t>(header.size()), 0);
+    return header.size() == m_headerSize && journalWrite(m_fd, header, 0, false);
 }
 
 void JournalFile::writeLine(const QByteArray& content)
@@ -406,8 +406,7 @@ bool markPlaying(const QString& path)
         const QString description = QString::fromUtf8(
             QByteArray::fromPercentEncoding(first.mid(kHeader.size() + 1, state - 1 - kHeader.size() - 1)));
         const QByteArray header = headerLine(description, 'P');
-        return header.size() == first.size()
-               && journalWrite(f.handle(), header.constData(), static_cast<std::size_t>(header.size()), 0);
+        return header.size() == first.size() && journalWrite(f.handle(), header, 0, false);
     }
     f.close();
     return appendMark(path, JournalEntry::Playing);

@@ -158,3 +158,87 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
     EXPECT_EQ(folderSnapshot(folder), before);
 }
+
+namespace {
+
+// The data files of the folder by their path inside it.
+std::map<QString, QByteArray> dataFilesInside(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (auto& [path, bytes] : dataFiles(folder))
+        out[path.mid(folder.size())] = std::move(bytes);
+    return out;
+}
+
+// What no unit of work and no marker may leave behind once the start is over.
+QStringList leftovers(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if (p.contains(QStringLiteral("/GIORNALE/")) || p.contains(QStringLiteral(".~")) || p.endsWith(QLatin1Char('$')))
+            out << p.mid(folder.size());
+    }
+    return out;
+}
+
+} // namespace
+
+int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
+                                                      const std::function<bool()>& operation)
+{
+    std::map<QString, QByteArray> before;
+    std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
+    for (int call = 1; call < 5000; ++call) {
+        TempFolder folder;
+        seed();
+        const auto seeded = dataFilesInside(folder.path());
+        if (call == 1)
+            before = seeded;
+        const pid_t child = fork();
+        if (child < 0) {
+            ADD_FAILURE() << "fork";
+            return call;
+        }
+        if (child == 0) {
+            files::FaultInjection::killAtCall(call);
+            const bool ok = operation();
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+            ADD_FAILURE() << "the operation failed, killed before call " << call;
+            return call;
+        }
+        files::UnitOfWork::recoverInterrupted();
+        EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
+            << "killed before call " << call << ": "
+            << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(leftovers(folder.path()), QStringList()) << "killed before call " << call;
+        const auto now = dataFilesInside(folder.path());
+        if (WEXITSTATUS(status) == 3) {
+            recovered.push_back(now);
+            continue;
+        }
+        // Completed: the state after it, which every kill either reached or left untouched.
+        EXPECT_NE(now, before) << "the operation writes";
+        for (std::size_t i = 0; i < recovered.size(); ++i) {
+            if (recovered[i] == before || recovered[i] == now)
+                continue;
+            QStringList differ;
+            for (const auto& [path, bytes] : now) {
+                const auto b = before.find(path);
+                const auto r = recovered[i].find(path);
+                if (r == recovered[i].end() || (r->second != bytes && (b == before.end() || r->second != b->second)))
+                    differ << path;
+            }
+            ADD_FAILURE() << "killed before call " << i + 1 << ": neither before nor after, "
+                          << differ.join(QStringLiteral(", ")).toStdString();
+        }
+        return call;
+    }
+    ADD_FAILURE() << "the operation never completed";
+    return 0;
+}
