@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
+#include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
@@ -170,17 +171,20 @@ std::map<QString, QByteArray> dataFilesInside(const QString& folder)
     return out;
 }
 
-// What no unit of work and no marker may leave behind once the start is over.
-QStringList leftovers(const QString& folder)
+// What no unit of work and no marker of a dead process may leave behind once
+// the start is over (the journal of this live process's markers stays).
+std::string leftovers(const QString& folder)
 {
     QStringList out;
+    const QString own = QStringLiteral("/GIORNALE/") + files::thisProcess().token();
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (p.contains(QStringLiteral("/GIORNALE/")) || p.contains(QStringLiteral(".~")) || p.endsWith(QLatin1Char('$')))
+        if ((p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own)) || p.contains(QStringLiteral(".~"))
+            || p.endsWith(QLatin1Char('$')))
             out << p.mid(folder.size());
     }
-    return out;
+    return out.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace
@@ -216,7 +220,7 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
         EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
             << "killed before call " << call << ": "
             << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(leftovers(folder.path()), QStringList()) << "killed before call " << call;
+        EXPECT_EQ(leftovers(folder.path()), "") << "killed before call " << call;
         const auto now = dataFilesInside(folder.path());
         if (WEXITSTATUS(status) == 3) {
             recovered.push_back(now);
