@@ -258,6 +258,45 @@ TEST(UnitOfWork, WorkOfAKilledProcessIsUndoneAtTheNextStart)
     EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
 }
 
+// Every kind of write (an append, rewrites in place, a tail moved in place and
+// cut short, a file created, a file written anew and renamed over the old one, a
+// file deleted), killed before each of its file-system calls: the next start
+// leaves every file as before or as the complete unit leaves it, and nothing
+// beside them.
+TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNextStart)
+{
+    // the folder of the try, which the journal folder is in
+    const auto path = [](const char* name) {
+        return joinPath(QFileInfo(UnitOfWork::journalFolder()).path(), QString::fromLatin1(name));
+    };
+    const int calls = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [&] {
+            writeRecords(path("A.DAT"), std::vector<ValueRec>{{1, 10}, {2, 20}});
+            writeRecords(path("B.DAT"), std::vector<ValueRec>{{1, 1}, {2, 2}, {3, 3}});
+            std::vector<ValueRec> many;
+            for (std::int32_t i = 1; i <= 64; ++i)
+                many.push_back({i, i});
+            writeRecords(path("D.DAT"), many);
+            writeRecords(path("E.DAT"), std::vector<ValueRec>{{1, 1}});
+        },
+        [&] {
+            UnitOfWork unit;
+            RecordFile<ValueRec> fa(path("A.DAT"));
+            fa.append(ValueRec{3, 30});
+            fa.write(0, ValueRec{1, 11});
+            RecordFile<ValueRec> fb(path("B.DAT"));
+            fb.insert(1, ValueRec{9, 9});
+            fb.removeAt(0);
+            fb.truncate(2);
+            RecordFile<ValueRec>(path("C.DAT")).append(ValueRec{1, 1});
+            RecordFile<ValueRec>(path("D.DAT")).insert(0, ValueRec{0, 0}); // at the start: written anew
+            removeDataFile(path("E.DAT"));
+            unit.commit();
+            return true;
+        });
+    EXPECT_GT(calls, 20);
+}
+
 TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemoves)
 {
     Scene s;
