@@ -1,8 +1,10 @@
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
+#include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/Journal.h"
 #include "platform/files/detail/WriteJournal.h"
 
 #include "tests/support/TempFolder.h"
@@ -295,6 +297,65 @@ TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNext
             return true;
         });
     EXPECT_GT(calls, 20);
+}
+
+// What a dead process left when a removal failed or a kill fell between two
+// removals goes at the next start: the owner file of a marker, a backup link, a
+// new file, a journal's byte file without its journal. What a live process owns
+// stays.
+TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
+{
+    TempFolder tmp;
+    const QString data = tmp.file("X.DAT"), giornale = UnitOfWork::journalFolder();
+    writeRecords(data, std::vector<ValueRec>{{1, 1}});
+    QDir().mkpath(tmp.file("2024/DDT"));
+    QDir().mkpath(giornale);
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QString pid = QString::number(::getpid()), token = thisProcess().token();
+        writeBytesFile(data + QStringLiteral("$.~") + pid, "TORVENAL " + token.toUtf8() + "\r\n");
+        ::link(QFile::encodeName(data).constData(), QFile::encodeName(data + QStringLiteral(".~undo") + pid + "_1").constData());
+        writeBytesFile(tmp.file("2024/DDT/3.DGD.~new" + pid), "x");
+        writeBytesFile(joinPath(giornale, token + QStringLiteral("_1.BIN")), "old bytes");
+        const QByteArray t = token.toUtf8();
+        (void)!write(pipeFd[1], t.constData(), static_cast<std::size_t>(t.size()));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    char buffer[512] = {};
+    ASSERT_GT(read(pipeFd[0], buffer, sizeof buffer - 1), 0);
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+    const QString deadPid = QString::number(child), deadToken = QString::fromUtf8(buffer);
+    const QStringList dead = {data + QStringLiteral("$.~") + deadPid, data + QStringLiteral(".~undo") + deadPid + "_1",
+                              tmp.file("2024/DDT/3.DGD.~new" + deadPid),
+                              joinPath(giornale, deadToken + QStringLiteral("_1.BIN"))};
+    for (const QString& f : dead)
+        ASSERT_TRUE(fileExists(f)) << f.toStdString();
+
+    // this live process: a marker being created, and a unit whose journal names its files
+    const QString ownPid = QString::number(::getpid());
+    const QStringList live = {data + QStringLiteral("$.~") + ownPid, data + QStringLiteral(".~new") + ownPid,
+                              joinPath(giornale, thisProcess().token() + QStringLiteral("_99.BIN"))};
+    writeBytesFile(live[0], "TORVENAL " + thisProcess().token().toUtf8() + "\r\n");
+    writeBytesFile(live[1], "new");
+    JournalFile journal;
+    journal.create(giornale, thisProcess().token() + QStringLiteral("_99"), QStringLiteral("PROVA"));
+    writeBytesFile(live[2], "old bytes");
+    ::unlink(QFile::encodeName(joinPath(giornale, thisProcess().token() + QStringLiteral("_99.GIO"))).constData());
+    JournalFile running;
+    running.create(giornale, thisProcess().token() + QStringLiteral("_98"), QStringLiteral("PROVA"));
+
+    UnitOfWork::recoverInterrupted();
+    for (const QString& f : dead)
+        EXPECT_FALSE(fileExists(f)) << f.toStdString();
+    for (const QString& f : live)
+        EXPECT_TRUE(fileExists(f)) << f.toStdString();
+    EXPECT_EQ(readBytes(data).size(), 8);
 }
 
 TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemoves)
