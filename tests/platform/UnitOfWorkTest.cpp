@@ -280,6 +280,7 @@ TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNext
                 many.push_back({i, i});
             writeRecords(path("D.DAT"), many);
             writeRecords(path("E.DAT"), std::vector<ValueRec>{{1, 1}});
+            writeRecords(path("F.DAT"), many);
         },
         [&] {
             UnitOfWork unit;
@@ -293,6 +294,7 @@ TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNext
             RecordFile<ValueRec>(path("C.DAT")).append(ValueRec{1, 1});
             RecordFile<ValueRec>(path("D.DAT")).insert(0, ValueRec{0, 0}); // at the start: written anew
             removeDataFile(path("E.DAT"));
+            RecordFile<ValueRec>(path("F.DAT")).removeAt(62); // near the end: the tail moved in place, then cut
             unit.commit();
             return true;
         });

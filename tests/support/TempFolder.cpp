@@ -20,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <ctime>
+#include <optional>
+#include <set>
 
 TempFolder::TempFolder()
     : m_path(m_dir.path())
@@ -231,11 +233,20 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
         for (std::size_t i = 0; i < recovered.size(); ++i) {
             if (recovered[i] == before || recovered[i] == now)
                 continue;
+            // the files that are neither as before nor as after
             QStringList differ;
-            for (const auto& [path, bytes] : now) {
-                const auto b = before.find(path);
-                const auto r = recovered[i].find(path);
-                if (r == recovered[i].end() || (r->second != bytes && (b == before.end() || r->second != b->second)))
+            std::set<QString> paths;
+            using State = const std::map<QString, QByteArray>*;
+            for (State state : std::initializer_list<State>{&before, &now, &recovered[i]})
+                for (const auto& entry : *state)
+                    paths.insert(entry.first);
+            const auto content = [](const std::map<QString, QByteArray>& state, const QString& path) {
+                const auto it = state.find(path);
+                return it == state.end() ? std::optional<QByteArray>() : std::optional<QByteArray>(it->second);
+            };
+            for (const QString& path : paths) {
+                const auto r = content(recovered[i], path);
+                if (r != content(before, path) && r != content(now, path))
                     differ << path;
             }
             ADD_FAILURE() << "killed before call " << i + 1 << ": neither before nor after, "
