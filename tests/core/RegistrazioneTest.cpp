@@ -610,13 +610,31 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
 // and removals): the next start leaves the files as before it or complete.
 TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesTheRegistrationWholeOrUndoneAtTheNextStart)
 {
-    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
-        [this] {
-            SetUp();
-            componiTrasferimento();
-        },
-        [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
-    EXPECT_GT(punti, 20);
+    struct Caso {
+        const char* nome;
+        std::function<void(Registrazione&)> prepara;
+        std::function<bool()> esegui;
+    };
+    const std::vector<Caso> casi = {
+        {"registration", [](Registrazione& t) { t.componiTrasferimento(); }, [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }},
+        {"deletion", // its records leave the middle of their files, which get shorter
+         [](Registrazione& t) {
+             t.componiTrasferimento(10);
+             ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+             t.apriPerModifica();
+         },
+         [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+            [&] {
+                SetUp();
+                caso.prepara(*this);
+            },
+            caso.esegui);
+        EXPECT_GT(punti, 20);
+    }
 }
 
 // The disk fills while a transfer is written, and an undo step fails too; the

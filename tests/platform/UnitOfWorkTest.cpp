@@ -464,6 +464,48 @@ QString crashHalfWay(Scene& s)
 
 } // namespace
 
+// The disk fills at any write step, and the undo that follows fails on one of
+// its steps; the program ends without trying again. Once the disk has room, the
+// next start plays the undo to the end: every file as it was, nothing set aside.
+TEST(UnitOfWork, AnUndoFailedOnAFullDiskIsPlayedToTheEndAtTheNextStart)
+{
+    int steps = 0;
+    {
+        Scene s;
+        UnitOfWork unit;
+        s.work();
+        FaultInjection::reset();
+        unit.commit();
+        steps = FaultInjection::stepsSoFar();
+        FaultInjection::reset();
+    }
+    ASSERT_GT(steps, 4);
+    for (int step = 2; step <= steps; ++step) { // at the first step nothing is changed yet to undo
+        SCOPED_TRACE(step);
+        Scene s;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FaultInjection::fillDiskAtStep(step);
+            FaultInjection::failUndoSteps(1);
+            try {
+                UnitOfWork unit;
+                s.work();
+                unit.commit();
+            } catch (const FileError&) {
+            }
+            _exit(UnitOfWork::undoFailure().contains(QStringLiteral("AL PROSSIMO AVVIO")) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the undo failed and said so";
+        EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+        EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty()) << UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+        s.expectUntouched();
+        EXPECT_TRUE(listFolder(UnitOfWork::journalFolder()).isEmpty());
+    }
+}
+
 // What recovery cannot trust it leaves alone: a journal with a damaged line, or a
 // journal whose files someone changed after the crash. The user is told which
 // operation was not undone, and the journal is kept aside.
