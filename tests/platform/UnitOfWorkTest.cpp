@@ -358,6 +358,14 @@ TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
     for (const QString& f : live)
         EXPECT_TRUE(fileExists(f)) << f.toStdString();
     EXPECT_EQ(readBytes(data).size(), 8);
+
+    // a save of the facts interrupted half way, in a folder no other program uses
+    const QString facts = tmp.file("ARCHIVI.FAT");
+    writeBytesFile(facts, "facts");
+    writeBytesFile(facts + QStringLiteral(".Ab12Cd"), "half");
+    removeUnfinishedSaves(facts);
+    EXPECT_FALSE(fileExists(facts + QStringLiteral(".Ab12Cd")));
+    EXPECT_EQ(readBytes(facts), QByteArray("facts"));
 }
 
 TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemoves)
