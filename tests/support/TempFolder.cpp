@@ -200,6 +200,10 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
         TempFolder folder;
         seed();
         const auto seeded = dataFilesInside(folder.path());
+        // written long ago: the work does not take them for files being written
+        // now, and runs the same way at every try
+        for (const auto& entry : seeded)
+            makeOld(folder.path() + entry.first);
         if (call == 1)
             before = seeded;
         const pid_t child = fork();
