@@ -606,35 +606,32 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
 }
 
 // A registration killed before any of its file-system calls (the files it
-// creates, the journal's lines, the truncate that ends a moved tail, the links
-// and removals): the next start leaves the files as before it or complete.
+// creates, the journal's lines, the links and removals): the next start leaves
+// the files as before it or complete.
 TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesTheRegistrationWholeOrUndoneAtTheNextStart)
 {
-    struct Caso {
-        const char* nome;
-        std::function<void(Registrazione&)> prepara;
-        std::function<bool()> esegui;
-    };
-    const std::vector<Caso> casi = {
-        {"registration", [](Registrazione& t) { t.componiTrasferimento(); }, [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }},
-        {"deletion", // its records leave the middle of their files, which get shorter
-         [](Registrazione& t) {
-             t.componiTrasferimento(10);
-             ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
-             t.apriPerModifica();
-         },
-         [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
-            [&] {
-                SetUp();
-                caso.prepara(*this);
-            },
-            caso.esegui);
-        EXPECT_GT(punti, 20);
-    }
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [this] {
+            SetUp();
+            componiTrasferimento();
+        },
+        [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+    EXPECT_GT(punti, 20);
+}
+
+// The same for a deletion, whose records leave the middle of their files: the
+// tails are rewritten in place and the files cut shorter.
+TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesTheDeletionWholeOrUndoneAtTheNextStart)
+{
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [this] {
+            SetUp();
+            componiTrasferimento(10);
+            ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+            apriPerModifica();
+        },
+        [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+    EXPECT_GT(punti, 20);
 }
 
 // The disk fills while a transfer is written, and an undo step fails too; the
