@@ -254,6 +254,8 @@ bool TFPRINCIPALE::creaCartelle()
     // What the record routines know of the data files without scanning them, kept
     // for this workstation only.
     files::setFactsFile(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
+    // the folder is this program's alone: a save of the facts left half way is a leftover
+    files::removeUnfinishedSaves(joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
 
     for (const char* nome : CARTELLE_BASE)
         files::ensureFolder(joinPath(CARTELLA_BASE, QString::fromLatin1(nome)));

@@ -14,6 +14,10 @@ int g_failAt = 0;
 int g_crashAt = 0;
 int g_steps = 0;
 int g_failUndo = 0;
+int g_fullAt = 0;
+bool g_full = false;
+int g_killAt = 0;
+int g_calls = 0;
 
 } // namespace
 
@@ -39,6 +43,10 @@ int FaultInjection::stepsSoFar()
 void FaultInjection::reset()
 {
     g_failUndo = 0;
+    g_fullAt = 0;
+    g_full = false;
+    g_killAt = 0;
+    g_calls = 0;
     g_failAt = 0;
     g_crashAt = 0;
     g_steps = 0;
@@ -49,13 +57,48 @@ void FaultInjection::failUndoSteps(int n)
     g_failUndo = n;
 }
 
+void FaultInjection::fillDiskAtStep(int n)
+{
+    failAtStep(0);
+    g_fullAt = n;
+    g_full = false;
+}
+
+void FaultInjection::killAtCall(int n)
+{
+    g_killAt = n;
+    g_calls = 0;
+}
+
+int FaultInjection::callsSoFar()
+{
+    return g_calls;
+}
+
+void fileSystemCall()
+{
+    ++g_calls;
+    if (g_killAt > 0 && g_calls == g_killAt)
+        ::_exit(3);
+}
+
 void writeStep(const QString& path, const char* operation)
 {
+    fileSystemCall();
     ++g_steps;
     if (g_crashAt > 0 && g_steps == g_crashAt)
         ::_exit(3);
+    if (g_fullAt > 0 && g_steps == g_fullAt)
+        g_full = true;
+    if (g_full)
+        throw FileError(path, QString::fromLatin1(operation), ENOSPC, QStringLiteral("simulated full disk"));
     if (g_failAt > 0 && g_steps == g_failAt)
         throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
+}
+
+bool diskIsFull()
+{
+    return g_full;
 }
 
 bool undoStepFails()

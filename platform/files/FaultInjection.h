@@ -12,6 +12,14 @@ struct FaultInjection {
     static void reset();
     // The next n undo steps fail as a lost disk would make them fail.
     static void failUndoSteps(int n);
+    // The n-th write step fails as a full disk makes it fail, and from then on so
+    // does every write that needs room: the lines of the journals too.
+    static void fillDiskAtStep(int n);
+    // The n-th file-system call from now that changes a file (a create, a write, a
+    // journal line, a link, a rename, a truncate, a removal, each a call of its
+    // own) ends the process at once, before it is made.
+    static void killAtCall(int n);
+    static int callsSoFar();
 };
 
 } // namespace files

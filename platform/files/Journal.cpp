@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "Paths.h"
 #include "detail/RawIo.h"
+#include "detail/WriteSteps.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -135,6 +136,33 @@ QByteArray checksummed(const QByteArray& content)
         + '\n';
 }
 
+// The header ends with the state of the playback, '-' before it and 'P' once it
+// began, and its checksum has all its digits: so the playback is noted by
+// rewriting the header where it is, a write that needs no room on the disk (a
+// full disk refuses a new line). A program that knows no state takes it for a
+// part of the description.
+constexpr char kNotPlaying = '-';
+
+QByteArray headerLine(const QString& description, char state)
+{
+    const QByteArray content = kHeader + ' ' + description.toUtf8().toPercentEncoding() + ' ' + state;
+    return content + " #"
+        + QByteArray::number(static_cast<qulonglong>(journalHash(content.constData(), content.size())), 16)
+              .rightJustified(16, '0')
+        + '\n';
+}
+
+// `needsRoom`: the write may take new room on the disk (a full disk refuses it).
+bool journalWrite(int fd, const QByteArray& data, std::int64_t offset, bool needsRoom)
+{
+    fileSystemCall();
+    if (needsRoom && diskIsFull()) {
+        errno = ENOSPC;
+        return false;
+    }
+    return ::pwrite(fd, data.constData(), static_cast<std::size_t>(data.size()), offset) == data.size();
+}
+
 } // namespace
 
 std::uint64_t journalHash(const char* data, std::size_t size)
@@ -190,6 +218,9 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
 {
     ensureFolderTree(folder);
     const QString path = joinPath(folder, name + QStringLiteral(".GIO"));
+    fileSystemCall();
+    if (diskIsFull())
+        throw FileError(path, QStringLiteral("create journal"), ENOSPC);
     const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(path, QStringLiteral("create journal"));
@@ -204,19 +235,32 @@ void JournalFile::create(const QString& folder, const QString& name, const QStri
     m_size = 0;
     m_blobSize = 0;
     m_hasBlob = false;
-    try {
-        writeLine(kHeader + ' ' + description.toUtf8().toPercentEncoding());
-    } catch (...) {
+    m_description = description;
+    const QByteArray header = headerLine(description, kNotPlaying);
+    if (!journalWrite(m_fd, header, 0, true)) {
+        const int err = errno;
         remove();
-        throw;
+        throw FileError(path, kWriteJournal, err);
     }
+    m_size = header.size();
     m_headerSize = m_size;
+}
+
+bool JournalFile::markPlaying()
+{
+    if (m_fd < 0)
+        return false;
+    const QByteArray header = headerLine(m_description, 'P');
+    return header.size() == m_headerSize && journalWrite(m_fd, header, 0, false);
 }
 
 void JournalFile::writeLine(const QByteArray& content)
 {
     const QByteArray line = checksummed(content);
     try {
+        fileSystemCall();
+        if (diskIsFull())
+            throw FileError(m_path, kWriteJournal, ENOSPC);
         writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path, kWriteJournal, kCounted);
     } catch (...) {
         // a line cut short fails its checksum at the end of the journal, where a
@@ -232,6 +276,9 @@ void JournalFile::append(JournalEntry& e)
 {
     if (e.kind == JournalEntry::Write && !e.bytes.empty()) {
         const QString blob = blobPathOf(m_path);
+        fileSystemCall();
+        if (diskIsFull())
+            throw FileError(blob, kWriteJournal, ENOSPC);
         if (m_blobFd < 0) {
             m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
             if (m_blobFd < 0)
@@ -256,6 +303,7 @@ void JournalFile::clear()
 {
     if (m_fd < 0)
         return;
+    fileSystemCall();
     if (::ftruncate(m_fd, m_headerSize) == 0)
         m_size = m_headerSize;
 }
@@ -267,10 +315,13 @@ bool JournalFile::remove()
     // Deleted while still locked: no one plays back a journal being deleted. Not
     // found, it is gone only if its folder is there: a share that dropped hides
     // both, and brings the journal back when it returns.
+    fileSystemCall();
     const bool ok = ::unlink(nativePath(m_path).constData()) == 0
                     || (errno == ENOENT && folderExists(QFileInfo(m_path).absolutePath()));
-    if (ok && m_hasBlob)
+    if (ok && m_hasBlob) {
+        fileSystemCall(); // a byte file left alone is cleared at the next start
         ::unlink(nativePath(blobPathOf(m_path)).constData());
+    }
     if (ok)
         m_path.clear();
     close();
@@ -309,10 +360,16 @@ ParsedJournal readJournal(const QString& path)
         }
         if (ok && i == 0) {
             ok = content.startsWith(kHeader + ' ');
-            if (ok)
-                out.description = QString::fromUtf8(QByteArray::fromPercentEncoding(content.mid(kHeader.size() + 1)));
-            if (ok)
+            if (ok) {
+                QByteArray rest = content.mid(kHeader.size() + 1);
+                const int state = rest.lastIndexOf(' '); // none in a header written without its state
+                if (state >= 0) {
+                    out.playing = rest.mid(state + 1) == "P";
+                    rest.truncate(state);
+                }
+                out.description = QString::fromUtf8(QByteArray::fromPercentEncoding(rest));
                 continue;
+            }
         }
         JournalEntry e;
         if (!ok || !parse(content, e)) {
@@ -335,8 +392,31 @@ ParsedJournal readJournal(const QString& path)
     return out;
 }
 
+bool markPlaying(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray first = f.readLine(64 * 1024);
+    const int mark = first.lastIndexOf(" #");
+    const int state = mark - 1;
+    if (mark >= 2 && first.endsWith('\n') && first.at(state) == kNotPlaying && first.at(state - 1) == ' '
+        && first.size() - mark - 3 == 16) {
+        // written with its state: rewritten where it is (an old journal gets a line)
+        const QString description = QString::fromUtf8(
+            QByteArray::fromPercentEncoding(first.mid(kHeader.size() + 1, state - 1 - kHeader.size() - 1)));
+        const QByteArray header = headerLine(description, 'P');
+        return header.size() == first.size() && journalWrite(f.handle(), header, 0, false);
+    }
+    f.close();
+    return appendMark(path, JournalEntry::Playing);
+}
+
 bool appendMark(const QString& path, char kind)
 {
+    fileSystemCall();
+    if (diskIsFull())
+        return false;
     QFile f(path);
     if (!f.open(QIODevice::Append))
         return false;

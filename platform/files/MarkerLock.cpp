@@ -5,6 +5,7 @@
 #include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
 #include "detail/RawIo.h"
+#include "detail/WriteSteps.h"
 
 #include <QDir>
 #include <QFile>
@@ -285,9 +286,11 @@ bool createMarker(const QString& marker)
     // Written whole under a name of its own, then linked to the marker's name: the
     // marker never exists without its owner, and the link fails when it exists.
     const QString temp = marker + QStringLiteral(".~%1").arg(::getpid());
+    fileSystemCall();
     const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(marker, QStringLiteral("create"));
+    fileSystemCall();
     const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
     const int writeErr = errno;
     ::close(fd);
@@ -295,6 +298,7 @@ bool createMarker(const QString& marker)
         ::unlink(nativePath(temp).constData());
         throw FileError(marker, QStringLiteral("create"), writeErr ? writeErr : ENOSPC);
     }
+    fileSystemCall();
     bool created = ::link(nativePath(temp).constData(), nativePath(marker).constData()) == 0;
     int err = created ? 0 : errno;
     if (!created && err != EEXIST) {
@@ -310,6 +314,7 @@ bool createMarker(const QString& marker)
             }
         }
     }
+    fileSystemCall();
     ::unlink(nativePath(temp).constData());
     if (!created && err != EEXIST)
         throw FileError(marker, QStringLiteral("create"), err);
@@ -321,6 +326,7 @@ bool createMarker(const QString& marker)
 bool removeOwnMarker(const QString& marker)
 {
     Held& h = held();
+    fileSystemCall();
     const bool removed = ::unlink(nativePath(marker).constData()) == 0 || errno == ENOENT;
     if (removed)
         h.markers.erase(marker);

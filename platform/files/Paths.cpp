@@ -241,4 +241,12 @@ QString FolderNames::path(const QString& name) const
     return found == m_byCapitals.end() ? QString() : joinPath(m_folder, QFile::decodeName(found->second.c_str()));
 }
 
+void removeUnfinishedSaves(const QString& file)
+{
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    for (const QString& name : folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+        QFile::remove(folder.filePath(name));
+}
+
 } // namespace files

@@ -36,6 +36,9 @@ void removeFile(const QString& path);                    // a missing file is no
 bool createExclusive(const QString& path);
 
 // Names in the folder matching a wildcard pattern ("*.DAT"), ignoring case, sorted.
+// Removes what an interrupted save of `file` through QSaveFile left beside it
+// (`<file>.XXXXXX`): only for a file that no other running process saves.
+void removeUnfinishedSaves(const QString& file);
 QStringList listFolder(const QString& folder, const QString& pattern = QStringLiteral("*"));
 
 // The names of a folder as the disk holds them, listed once: a routine that reads

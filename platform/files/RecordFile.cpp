@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "IoStats.h"
+#include "MarkerLock.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
 #include "detail/RawIo.h"
@@ -278,6 +279,15 @@ RecordFileBase::~RecordFileBase()
 void RecordFileBase::checkSize(std::int64_t bytes) const
 {
     if (bytes % static_cast<std::int64_t>(m_recordSize) != 0) {
+        // Another writer that holds the file's marker is half way through a
+        // record: the file is busy, and the work waits for it as for a lock.
+        const QString marker = m_path + QLatin1Char('$');
+        const MarkerInfo info = readMarker(marker);
+        if (info.exists && info.owner && !(*info.owner == thisProcess())) {
+            const Liveness l = liveness(*info.owner);
+            if (l == Liveness::Alive || (l == Liveness::Unknown && info.ageMs <= kStaleMs))
+                throw LockConflict(m_path, marker);
+        }
         throw FileError::damaged(m_path, QStringLiteral("open"),
                                  QStringLiteral("IL FILE %1 E` DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON E` UN "
                                                 "MULTIPLO DEL RECORD DI %3 BYTE")

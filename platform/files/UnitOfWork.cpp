@@ -12,6 +12,7 @@
 #include "detail/WriteSteps.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -39,6 +40,7 @@ struct Journal {
     std::set<QString> touched;
     bool rolledBack = false;
     bool undoFailed = false;
+    bool playingNoted = false;
     QString description;
     QString abandonReason; // why a part of the work gave it up
     JournalFile file;
@@ -163,27 +165,37 @@ bool closeUndone(Journal& j)
 
 // Notes in the journal that its playback begins, so that a recovery after a
 // crash in the middle of it finds the files partly restored by it, not by others.
-void notePlaying(Journal& j)
+// The note is a rewrite of the journal's header in place, which a full disk does
+// not refuse; should it fail all the same, no file is touched: the journal stays
+// as the unit left it, to be played at the next try or the next start. Returns
+// what failed, empty when the playback may go on.
+QString notePlaying(Journal& j)
 {
-    if (!j.file.isOpen() || j.entries.empty())
-        return;
-    try {
-        JournalEntry p;
-        p.kind = JournalEntry::Playing;
-        j.file.append(p);
-    } catch (const FileError&) {
-        // the playback goes on: should it fail too, the recovery tells the user
-    }
+    if (j.playingNoted || !j.file.isOpen() || j.entries.empty())
+        return {};
+    if (!j.file.markPlaying())
+        return QStringLiteral("SCRITTURA DEL GIORNALE %1: %2").arg(j.file.path(), systemText(errno));
+    j.playingNoted = true;
+    return {};
+}
+
+// Plays the unit's journal backwards; returns what failed.
+QStringList playUnit(Journal& j)
+{
+    const QString noted = notePlaying(j);
+    if (!noted.isEmpty())
+        return {noted};
+    QStringList errors = playBack(j.entries, j.file.path());
+    if (errors.isEmpty() && !closeUndone(j))
+        errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
+    return errors;
 }
 
 void undoAll(Journal& j)
 {
     j.cache.clear();
     j.dirtyOrder.clear();
-    notePlaying(j);
-    QStringList errors = playBack(j.entries, j.file.path());
-    if (errors.isEmpty() && !closeUndone(j))
-        errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
+    QStringList errors = playUnit(j);
     j.rolledBack = true;
     if (errors.isEmpty()) {
         j.entries.clear();
@@ -232,6 +244,14 @@ enum class Played {
     Kept,      // an undo step failed: it stays, to be played again
     SetAside,  // not to be trusted: renamed .SOSPESO, the user told
 };
+
+// The journal first, then its byte file: a journal never stays without the old
+// bytes it needs (a byte file left alone is cleared at the next start).
+void removeJournal(const QString& path)
+{
+    ::unlink(nativePath(path).constData());
+    ::unlink(nativePath(JournalFile::blobPathOf(path)).constData());
+}
 
 void setAside(const QString& path)
 {
@@ -311,8 +331,7 @@ Played playJournal(const QString& path, const Owner& owner)
                                  }).isEmpty();
         if (!markersGone)
             return Played::Kept;
-        ::unlink(nativePath(JournalFile::blobPathOf(path)).constData());
-        ::unlink(nativePath(path).constData());
+        removeJournal(path);
         return Played::Done;
     }
     const auto plays = [&](const JournalEntry& e) { return e.local ? sameHost : !journal.sharedDone; };
@@ -336,7 +355,7 @@ Played playJournal(const QString& path, const Owner& owner)
         setAside(path);
         return Played::SetAside;
     }
-    if (!journal.playing && !appendMark(path, JournalEntry::Playing)) {
+    if (!journal.playing && !markPlaying(path)) {
         problem(QStringLiteral("IMPOSSIBILE SCRIVERE NEL GIORNALE %1; SARA` RITENTATO AL PROSSIMO AVVIO").arg(path));
         return Played::Kept;
     }
@@ -352,8 +371,7 @@ Played playJournal(const QString& path, const Owner& owner)
         appendMark(path, JournalEntry::SharedDone); // its own workstation restores the rest at its next start
         return Played::Done;
     }
-    ::unlink(nativePath(JournalFile::blobPathOf(path)).constData());
-    ::unlink(nativePath(path).constData());
+    removeJournal(path);
     return Played::Done;
 }
 
@@ -395,6 +413,75 @@ OwnerOutcome playOwner(const Owner& owner, const QStringList& journals)
         }
     }
     return out;
+}
+
+// The pid a leftover's name ends with: `<file>.~undo<pid>_<n>`, `<file>.~new<pid>`,
+// `<file>$.~<pid>`.
+qint64 pidInName(const QString& name, const QString& after)
+{
+    const QString rest = name.section(after, -1);
+    return rest.section(QLatin1Char('_'), 0, 0).section(QLatin1Char('.'), 0, 0).toLongLong();
+}
+
+// Clears what units and markers of dead processes left when a removal failed or a
+// kill fell between two removals: byte files of journals that are gone, backup
+// links and new files that no journal names, the owner files of markers. Never a
+// file a live process (of this workstation or, as far as one can tell, another)
+// may still use: the files are listed before the journals are read, and a unit
+// names its files in its journal before it makes them.
+void removeLeftovers()
+{
+    const QString root = journalDataRoot();
+    if (g_folder.isEmpty() || !folderExists(g_folder))
+        return;
+    QStringList found;
+    if (!root.isEmpty() && folderExists(root)) {
+        QDirIterator it(root, {QStringLiteral("*.~undo*"), QStringLiteral("*.~new*"), QStringLiteral("*$.~*")},
+                        QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+    }
+    const QStringList journals =
+        QDir(g_folder).entryList({QStringLiteral("*.GIO"), QStringLiteral("*.SOSPESO")}, QDir::Files, QDir::Name);
+    std::set<QString> named;     // kept by a journal, even one set aside
+    std::set<qint64> livePids;   // of the journals of owners not known dead
+    for (const QString& name : journals) {
+        const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 0, 0));
+        if (!owner || liveness(*owner) != Liveness::Dead)
+            livePids.insert(owner ? owner->pid : -1);
+        const ParsedJournal parsed = readJournal(joinPath(g_folder, name));
+        if (parsed.damaged)
+            livePids.insert(-1);
+        for (const JournalEntry& e : parsed.entries) {
+            if (e.kind == JournalEntry::Replaced)
+                named.insert(e.other);
+            else if (e.kind == JournalEntry::Temporary)
+                named.insert(e.path);
+        }
+    }
+    if (livePids.count(-1))
+        found.clear(); // a journal that names no owner, or cannot be read whole: nothing can be told apart
+    for (const QString& path : found) {
+        const QString name = QFileInfo(path).fileName();
+        if (name.contains(QStringLiteral("$.~"))) {
+            const MarkerInfo info = readMarker(path);
+            const bool dead = info.owner ? liveness(*info.owner) == Liveness::Dead : info.ageMs > kStaleMs;
+            if (dead)
+                ::unlink(nativePath(path).constData());
+            continue;
+        }
+        const QString mark = name.contains(QStringLiteral(".~undo")) ? QStringLiteral(".~undo") : QStringLiteral(".~new");
+        if (!named.count(path) && !livePids.count(pidInName(name, mark)))
+            ::unlink(nativePath(path).constData());
+    }
+    for (const QString& name : QDir(g_folder).entryList({QStringLiteral("*.BIN")}, QDir::Files)) {
+        if (name.endsWith(QStringLiteral(".SOSPESO.BIN")))
+            continue;
+        const QString journal = joinPath(g_folder, name.chopped(4) + QStringLiteral(".GIO"));
+        const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 0, 0));
+        if (owner && liveness(*owner) == Liveness::Dead && ::access(nativePath(journal).constData(), F_OK) != 0)
+            ::unlink(nativePath(joinPath(g_folder, name)).constData());
+    }
 }
 
 } // namespace
@@ -477,10 +564,13 @@ void UnitOfWork::commit()
     for (const QString& path : order)
         writtenHere()[path] = stampOf(path);
     for (const JournalEntry& e : j.entries) {
-        if (e.kind == JournalEntry::Replaced)
+        if (e.kind == JournalEntry::Replaced) {
+            fileSystemCall();
             ::unlink(nativePath(e.other).constData());
-        else if (e.kind == JournalEntry::Temporary)
+        } else if (e.kind == JournalEntry::Temporary) {
+            fileSystemCall();
             ::unlink(nativePath(e.path).constData());
+        }
     }
     j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
     j.entries.clear();
@@ -539,9 +629,7 @@ void UnitOfWork::retryFailedUndo()
 {
     while (!g_failed.empty()) {
         Journal& j = *g_failed.front();
-        QStringList errors = playBack(j.entries, j.file.path());
-        if (errors.isEmpty() && !closeUndone(j))
-            errors << QStringLiteral("ELIMINAZIONE DEL GIORNALE %1").arg(j.file.path());
+        const QStringList errors = playUnit(j);
         if (!errors.isEmpty()) {
             g_undoFailure = failureText(j, errors);
             throw FileError(j.file.path(), QStringLiteral("undo"), 0, g_undoFailure);
@@ -688,6 +776,7 @@ int UnitOfWork::recoverInterrupted()
         played += playOwner(*owner, journals).played;
     }
     removeTicketsOfTheDead();
+    removeLeftovers();
     return played;
 }
 
@@ -753,6 +842,7 @@ void WriteJournal::noteReplace(const QString& path)
     const QString backup = e.other;
     record(std::move(e));
     g_journal->touched.insert(path);
+    fileSystemCall();
     if (::link(nativePath(path).constData(), nativePath(backup).constData()) != 0) {
         // file systems without hard links: keep a copy instead
         copyFile(path, backup);

@@ -79,7 +79,9 @@ public:
     static QString journalFolder();
 
     // Plays back every journal left in the journal folder by a process of this
-    // workstation that no longer runs, and removes the lock markers it held.
+    // workstation that no longer runs, and removes the lock markers it held; then
+    // clears what dead processes left beside the data and the journals (owner
+    // files of markers, backup links, new files, byte files of journals gone).
     // Returns the number of journals played back or cleared.
     static int recoverInterrupted();
     // Plays back the journals of an owner that is dead (or that the user declared

@@ -47,8 +47,16 @@ void writeWhole(const QString& path, const CachedFile& file, int fd, const QStri
         for (std::size_t at = 0; at < file.base; at += kBlock) {
             const std::size_t end = std::min(file.base, at + kBlock);
             file.readDisk(in.fd, path, at, end, buffer.data());
-            for (auto p = file.patches.lower_bound(at); p != file.patches.end() && p->first < end; ++p)
-                std::memcpy(buffer.data() + (p->first - at), p->second.now.data(), p->second.now.size());
+            // a record rewritten before the window may straddle two blocks
+            auto p = file.patches.lower_bound(at);
+            if (p != file.patches.begin())
+                --p;
+            for (; p != file.patches.end() && p->first < end; ++p) {
+                const std::size_t from = std::max(p->first, at);
+                const std::size_t to = std::min(p->first + p->second.now.size(), end);
+                if (from < to)
+                    std::memcpy(buffer.data() + (from - at), p->second.now.data() + (from - p->first), to - from);
+            }
             writeAllAt(fd, buffer.data(), end - at, static_cast<std::int64_t>(at), temp);
         }
     }
@@ -67,6 +75,7 @@ void replaceWhole(const QString& path, const CachedFile& file)
     out.fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (out.fd < 0)
         throwErrno(temp, QStringLiteral("create"));
+    fileSystemCall();
     writeWhole(path, file, out.fd, temp);
     if (::close(out.fd) != 0) {
         out.fd = -1;
@@ -130,18 +139,25 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
         replaceWhole(path, file);
         return;
     }
+    // Every change is announced by a line of its own before it is made, and no
+    // stamp stands between that line and the change: a recovery after a kill at
+    // any call then finds its own change, not someone else's.
     Fd f;
-    if (!exists)
+    if (!exists) {
+        // the created file's line ('A') announces its first write too
         WriteJournal::noteCreate(path);
+        fileSystemCall();
+    }
     f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
     if (f.fd < 0)
         throwErrno(path, QStringLiteral("write")); // opened to write: a failure to write
-    if (!exists)
+    if (!exists && after.empty())
         WriteJournal::noteWritten(path);
-    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation) {
+    auto writeAt = [&](std::size_t offset, std::string_view data, const char* operation, bool stamp = true) {
         writeStep(path, operation);
         writeAllAt(f.fd, data.data(), data.size(), static_cast<std::int64_t>(base + offset), path);
-        WriteJournal::noteWritten(path);
+        if (stamp)
+            WriteJournal::noteWritten(path);
     };
 
     if (first == before.size()) {
@@ -169,9 +185,11 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
     } else {
         WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));
         WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
+        // the truncate that follows is announced by the same lines as the write
+        const bool truncates = after.size() < before.size();
         if (after.size() > first)
-            writeAt(first, after.substr(first), "write");
-        if (after.size() < before.size()) {
+            writeAt(first, after.substr(first), "write", !truncates);
+        if (truncates) {
             writeStep(path, "truncate");
             if (::ftruncate(f.fd, static_cast<off_t>(base + after.size())) != 0)
                 throwErrno(path, QStringLiteral("truncate"));

@@ -414,6 +414,65 @@ TEST(BloccaFile, AWorkIsPreparedWithoutLocksThenWrittenUnderThemTakenInOrder)
     ::close(pipeFd[1]);
 }
 
+// A file whose last record another live process is still writing, under its
+// marker, is busy, not damaged: the work waits for the marker and reads the file
+// whole once the writer is done. With no live writer the same file is damaged.
+TEST(BloccaFile, AFileHalfWayThroughARecordOfAnotherWriterIsWaitedForNotDamaged)
+{
+    TempFolder tmp;
+    const QString giacenze = tmp.file("GIACENZE.DAT"), altro = tmp.file("ALTRO.DAT");
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{lotto(1, 10)});
+    const REC_ARTICOLO secondo = lotto(2, 20);
+    const QByteArray record(reinterpret_cast<const char*>(&secondo), sizeof secondo);
+    MessageScript script;
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    const pid_t figlio = fork();
+    if (figlio == 0) {
+        BLOCCA_FILE(giacenze);
+        QFile f(giacenze);
+        f.open(QIODevice::Append);
+        f.write(record.left(100)); // half way through the record
+        f.flush();
+        char c = 1;
+        (void)!write(pipeFd[1], &c, 1);
+        usleep(300000);
+        f.write(record.mid(100));
+        f.close();
+        SBLOCCA_FILE(giacenze);
+        _exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(read(pipeFd[0], &c, 1), 1);
+    int volte = 0;
+    ESEGUI_IN_UNITA(
+        QStringLiteral("PROVA"),
+        [&] {
+            ++volte;
+            BloccoFile blocco(giacenze);
+            files::RecordFile<REC_ARTICOLO> f(giacenze);
+            files::writeRecords(altro, std::vector<REC_ARTICOLO>{lotto(3, static_cast<double>(f.count()))});
+        },
+        {});
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_EQ(volte, 2) << "the first run met the busy file and gave its files back";
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(altro).at(0).QUANTITA, 2) << "read once the writer was done";
+    EXPECT_TRUE(script.requests().empty());
+
+    // the same half record with no live writer: damaged, as before
+    writeBytesFile(giacenze, readBytes(giacenze) + record.left(100));
+    try {
+        files::RecordFile<REC_ARTICOLO> f(giacenze);
+        ADD_FAILURE() << "a half record with no writer opened";
+    } catch (const files::FileError& e) {
+        EXPECT_TRUE(e.isDamaged());
+        EXPECT_EQ(dynamic_cast<const files::LockConflict*>(&e), nullptr);
+    }
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+}
+
 // What the work read while it prepared may be changed by another workstation
 // before the locks are taken: then it starts again, under the locks, and only
 // that run is written.

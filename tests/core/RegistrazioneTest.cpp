@@ -605,6 +605,62 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
         EXPECT_FALSE(percorso.endsWith(QLatin1Char('$')) || percorso.contains(QLatin1String(".~"))) << percorso.toStdString();
 }
 
+// A registration killed before any of its file-system calls (the files it
+// creates, the journal's lines, the links and removals): the next start leaves
+// the files as before it or complete.
+TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesTheRegistrationWholeOrUndoneAtTheNextStart)
+{
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [this] {
+            SetUp();
+            componiTrasferimento();
+        },
+        [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); });
+    EXPECT_GT(punti, 20);
+}
+
+// The same for a deletion, whose records leave the middle of their files: the
+// tails are rewritten in place and the files cut shorter.
+TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesTheDeletionWholeOrUndoneAtTheNextStart)
+{
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [this] {
+            SetUp();
+            componiTrasferimento(10);
+            ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
+            apriPerModifica();
+        },
+        [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); });
+    EXPECT_GT(punti, 20);
+}
+
+// The disk fills while a transfer is written, and an undo step fails too; the
+// program is then closed without a retry. Once the disk has room, the next start
+// plays the undo to the end: the files are as before, nothing set aside.
+TEST_F(Registrazione, AnUndoFailedOnAFullDiskIsPlayedToTheEndAtTheNextStart)
+{
+    componiTrasferimento();
+    const auto prima = folderSnapshot(tmp.path());
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        files::FaultInjection::fillDiskAtStep(4);
+        files::FaultInjection::failUndoSteps(1);
+        const bool registrato = REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+        const bool promesso = ERRORE_REGISTRAZIONE.contains(QStringLiteral("AL PROSSIMO AVVIO"));
+        _exit(!registrato && promesso ? 0 : 1); // closed at once: no later registration retries it
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the undo failed and said so";
+    ASSERT_NE(folderSnapshot(tmp.path()), prima) << "the failed undo left the files half restored";
+    EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
+    EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
+        << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(folderSnapshot(tmp.path()), prima);
+    EXPECT_TRUE(QDir(joinPath(tmp.path(), QStringLiteral("GIORNALE"))).entryList(QDir::Files).isEmpty());
+}
+
 // Accompanying invoices, saved with their movements, take their numbers from the
 // invoices' shared sequence like the other invoices.
 TEST_F(Registrazione, AnAccompanyingInvoiceTakesNoNumberAnotherInvoiceOfTheSharedSequenceHas)

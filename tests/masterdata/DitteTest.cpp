@@ -5,6 +5,7 @@
 // a deleted one.
 
 #include "masterdata/UKIT_DITTE.h"
+#include "masterdata/UKIT_RIC_DITTE.h"
 #include "masterdata/UTAB_DITTE.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_LISTINI.h"
@@ -333,6 +334,38 @@ void semineIndice()
 {
     files::writeRecords(PERCORSO_DITTE(),
                         std::vector<REC_DITTA>{ditta(1, "ALBERGO"), ditta(2, "bar sport"), ditta(3, "CAFFE")});
+}
+
+// A party saved with its seats, killed before any of its file-system calls: the
+// next start leaves the index, the legal seat <id>.DTT and the seats <id>.SOP as
+// before or complete, never a party without its seats. A new party creates its
+// two files; a renamed one moves in the index, and with one seat fewer its
+// seats file gets shorter.
+TEST_F(Ditte, APartySaveKilledAtAnyFileSystemCallIsWholeOrUndoneAtTheNextStart)
+{
+    const auto semina = [] {
+        semineIndice();
+        for (std::int32_t id : {1, 2, 3})
+            files::writeRecords(FILE_SEDE_LEGALE(id), std::vector<REC_SEDE>{sede(1, QStringLiteral("SEDE %1").arg(id))});
+        files::writeRecords(FILE_SEDI_OPERATIVE(2), std::vector<REC_SEDE>{sede(1, "SPACCIO"), sede(2, "MAGAZZINO")});
+        files::writeRecords(PERCORSO_SEDI_IN_MODIFICA(), std::vector<REC_SEDE>{sede(1, "DEPOSITO")});
+    };
+    struct Caso {
+        const char* nome;
+        std::function<bool()> salva;
+    };
+    const std::vector<Caso> casi = {
+        {"a new party",
+         [] { return SALVA_DITTA(ditta(0, "BIRRERIA"), sede(1, "BIRRERIA"), std::nullopt).scritto.has_value(); }},
+        {"a party renamed, one seat fewer",
+         [] {
+             return SALVA_DITTA(ditta(2, "ZAFFIRO"), sede(1, "ZAFFIRO"), indice().at(1)).scritto.has_value();
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_GT(expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(semina, caso.salva), 10);
+    }
 }
 
 // A new customer with every page-1 field the user can fill, and a seat.

@@ -1,8 +1,10 @@
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
+#include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/Journal.h"
 #include "platform/files/detail/WriteJournal.h"
 
 #include "tests/support/TempFolder.h"
@@ -258,6 +260,114 @@ TEST(UnitOfWork, WorkOfAKilledProcessIsUndoneAtTheNextStart)
     EXPECT_EQ(UnitOfWork::recoverInterrupted(), 0);
 }
 
+// Every kind of write (an append, rewrites in place, a tail moved in place and
+// cut short, a file created, a file written anew and renamed over the old one, a
+// file deleted), killed before each of its file-system calls: the next start
+// leaves every file as before or as the complete unit leaves it, and nothing
+// beside them.
+TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNextStart)
+{
+    // the folder of the try, which the journal folder is in
+    const auto path = [](const char* name) {
+        return joinPath(QFileInfo(UnitOfWork::journalFolder()).path(), QString::fromLatin1(name));
+    };
+    const int calls = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [&] {
+            writeRecords(path("A.DAT"), std::vector<ValueRec>{{1, 10}, {2, 20}});
+            writeRecords(path("B.DAT"), std::vector<ValueRec>{{1, 1}, {2, 2}, {3, 3}});
+            std::vector<ValueRec> many;
+            for (std::int32_t i = 1; i <= 64; ++i)
+                many.push_back({i, i});
+            writeRecords(path("D.DAT"), many);
+            writeRecords(path("E.DAT"), std::vector<ValueRec>{{1, 1}});
+            writeRecords(path("F.DAT"), many);
+        },
+        [&] {
+            UnitOfWork unit;
+            RecordFile<ValueRec> fa(path("A.DAT"));
+            fa.append(ValueRec{3, 30});
+            fa.write(0, ValueRec{1, 11});
+            RecordFile<ValueRec> fb(path("B.DAT"));
+            fb.insert(1, ValueRec{9, 9});
+            fb.removeAt(0);
+            fb.truncate(2);
+            RecordFile<ValueRec>(path("C.DAT")).append(ValueRec{1, 1});
+            RecordFile<ValueRec>(path("D.DAT")).insert(0, ValueRec{0, 0}); // at the start: written anew
+            removeDataFile(path("E.DAT"));
+            RecordFile<ValueRec>(path("F.DAT")).removeAt(62); // near the end: the tail moved in place, then cut
+            unit.commit();
+            return true;
+        });
+    EXPECT_GT(calls, 20);
+}
+
+// What a dead process left when a removal failed or a kill fell between two
+// removals goes at the next start: the owner file of a marker, a backup link, a
+// new file, a journal's byte file without its journal. What a live process owns
+// stays.
+TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
+{
+    TempFolder tmp;
+    const QString data = tmp.file("X.DAT"), giornale = UnitOfWork::journalFolder();
+    writeRecords(data, std::vector<ValueRec>{{1, 1}});
+    QDir().mkpath(tmp.file("2024/DDT"));
+    QDir().mkpath(giornale);
+    int pipeFd[2];
+    ASSERT_EQ(pipe(pipeFd), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const QString pid = QString::number(::getpid()), token = thisProcess().token();
+        writeBytesFile(data + QStringLiteral("$.~") + pid, "TORVENAL " + token.toUtf8() + "\r\n");
+        ::link(QFile::encodeName(data).constData(), QFile::encodeName(data + QStringLiteral(".~undo") + pid + "_1").constData());
+        writeBytesFile(tmp.file("2024/DDT/3.DGD.~new" + pid), "x");
+        writeBytesFile(joinPath(giornale, token + QStringLiteral("_1.BIN")), "old bytes");
+        const QByteArray t = token.toUtf8();
+        (void)!write(pipeFd[1], t.constData(), static_cast<std::size_t>(t.size()));
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    char buffer[512] = {};
+    ASSERT_GT(read(pipeFd[0], buffer, sizeof buffer - 1), 0);
+    ::close(pipeFd[0]);
+    ::close(pipeFd[1]);
+    const QString deadPid = QString::number(child), deadToken = QString::fromUtf8(buffer);
+    const QStringList dead = {data + QStringLiteral("$.~") + deadPid, data + QStringLiteral(".~undo") + deadPid + "_1",
+                              tmp.file("2024/DDT/3.DGD.~new" + deadPid),
+                              joinPath(giornale, deadToken + QStringLiteral("_1.BIN"))};
+    for (const QString& f : dead)
+        ASSERT_TRUE(fileExists(f)) << f.toStdString();
+
+    // this live process: a marker being created, and a unit whose journal names its files
+    const QString ownPid = QString::number(::getpid());
+    const QStringList live = {data + QStringLiteral("$.~") + ownPid, data + QStringLiteral(".~new") + ownPid,
+                              joinPath(giornale, thisProcess().token() + QStringLiteral("_99.BIN"))};
+    writeBytesFile(live[0], "TORVENAL " + thisProcess().token().toUtf8() + "\r\n");
+    writeBytesFile(live[1], "new");
+    JournalFile journal;
+    journal.create(giornale, thisProcess().token() + QStringLiteral("_99"), QStringLiteral("PROVA"));
+    writeBytesFile(live[2], "old bytes");
+    ::unlink(QFile::encodeName(joinPath(giornale, thisProcess().token() + QStringLiteral("_99.GIO"))).constData());
+    JournalFile running;
+    running.create(giornale, thisProcess().token() + QStringLiteral("_98"), QStringLiteral("PROVA"));
+
+    UnitOfWork::recoverInterrupted();
+    for (const QString& f : dead)
+        EXPECT_FALSE(fileExists(f)) << f.toStdString();
+    for (const QString& f : live)
+        EXPECT_TRUE(fileExists(f)) << f.toStdString();
+    EXPECT_EQ(readBytes(data).size(), 8);
+
+    // a save of the facts interrupted half way, in a folder no other program uses
+    const QString facts = tmp.file("ARCHIVI.FAT");
+    writeBytesFile(facts, "facts");
+    writeBytesFile(facts + QStringLiteral(".Ab12Cd"), "half");
+    removeUnfinishedSaves(facts);
+    EXPECT_FALSE(fileExists(facts + QStringLiteral(".Ab12Cd")));
+    EXPECT_EQ(readBytes(facts), QByteArray("facts"));
+}
+
 TEST(UnitOfWork, AnInterruptedAppendLeavesAReportedPartialRecordThatRecoveryRemoves)
 {
     Scene s;
@@ -361,6 +471,48 @@ QString crashHalfWay(Scene& s)
 }
 
 } // namespace
+
+// The disk fills at any write step, and the undo that follows fails on one of
+// its steps; the program ends without trying again. Once the disk has room, the
+// next start plays the undo to the end: every file as it was, nothing set aside.
+TEST(UnitOfWork, AnUndoFailedOnAFullDiskIsPlayedToTheEndAtTheNextStart)
+{
+    int steps = 0;
+    {
+        Scene s;
+        UnitOfWork unit;
+        s.work();
+        FaultInjection::reset();
+        unit.commit();
+        steps = FaultInjection::stepsSoFar();
+        FaultInjection::reset();
+    }
+    ASSERT_GT(steps, 4);
+    for (int step = 2; step <= steps; ++step) { // at the first step nothing is changed yet to undo
+        SCOPED_TRACE(step);
+        Scene s;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            FaultInjection::fillDiskAtStep(step);
+            FaultInjection::failUndoSteps(1);
+            try {
+                UnitOfWork unit;
+                s.work();
+                unit.commit();
+            } catch (const FileError&) {
+            }
+            _exit(UnitOfWork::undoFailure().contains(QStringLiteral("AL PROSSIMO AVVIO")) ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the undo failed and said so";
+        EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+        EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty()) << UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+        s.expectUntouched();
+        EXPECT_TRUE(listFolder(UnitOfWork::journalFolder()).isEmpty());
+    }
+}
 
 // What recovery cannot trust it leaves alone: a journal with a damaged line, or a
 // journal whose files someone changed after the crash. The user is told which

@@ -873,4 +873,32 @@ TEST_F(CottaForm, AProcessKilledHalfWayThroughABrewModificationIsUndoneAtTheNext
         4);
 }
 
+// A brew saved, or moved into the next year, killed before any of its
+// file-system calls: the next start leaves its files as before or complete (the
+// brew with its lines, movements and stock, or none of them).
+TEST_F(CottaForm, ABrewSaveKilledAtAnyFileSystemCallIsWholeOrUndoneAtTheNextStart)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> semina;
+        std::function<bool()> salva;
+    };
+    const std::vector<Caso> casi = {
+        {"a new brew", [] { semina(); }, [] { return registraCotta12().ID > 0; }},
+        {"a brew moved into the next year", [] { semina(); registraCotta12(); },
+         [] {
+             const REC_ARTICOLO vecchia = leggi(FILE_COTTE(ANNO)).at(0);
+             REC_ARTICOLO nuova = vecchia;
+             nuova.DATA = giorno(2027, 1, 2);
+             return dati::SALVA_COTTA(nuova, dati::CANDIDATI_MATERIE_PRIME(leggi(FILE_RIGHE_COTTA(ANNO, vecchia.ID))),
+                                      vecchia)
+                 .salvata.has_value();
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_GT(expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(caso.semina, caso.salva), 20);
+    }
+}
+
 } // namespace test_cotta

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
+#include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
 
@@ -19,6 +20,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <ctime>
+#include <optional>
+#include <set>
 
 TempFolder::TempFolder()
     : m_path(m_dir.path())
@@ -157,4 +160,104 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
     ASSERT_NE(folderSnapshot(folder), before);
     EXPECT_EQ(files::UnitOfWork::recoverInterrupted(), 1);
     EXPECT_EQ(folderSnapshot(folder), before);
+}
+
+namespace {
+
+// The data files of the folder by their path inside it.
+std::map<QString, QByteArray> dataFilesInside(const QString& folder)
+{
+    std::map<QString, QByteArray> out;
+    for (auto& [path, bytes] : dataFiles(folder))
+        out[path.mid(folder.size())] = std::move(bytes);
+    return out;
+}
+
+// What no unit of work and no marker of a dead process may leave behind once
+// the start is over (the journal of this live process's markers stays).
+std::string leftovers(const QString& folder)
+{
+    QStringList out;
+    const QString own = QStringLiteral("/GIORNALE/") + files::thisProcess().token();
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        if ((p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own)) || p.contains(QStringLiteral(".~"))
+            || p.endsWith(QLatin1Char('$')))
+            out << p.mid(folder.size());
+    }
+    return out.join(QStringLiteral(", ")).toStdString();
+}
+
+} // namespace
+
+int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
+                                                      const std::function<bool()>& operation)
+{
+    std::map<QString, QByteArray> before;
+    std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
+    for (int call = 1; call < 5000; ++call) {
+        TempFolder folder;
+        seed();
+        const auto seeded = dataFilesInside(folder.path());
+        // written long ago: the work does not take them for files being written
+        // now, and runs the same way at every try
+        for (const auto& entry : seeded)
+            makeOld(folder.path() + entry.first);
+        if (call == 1)
+            before = seeded;
+        const pid_t child = fork();
+        if (child < 0) {
+            ADD_FAILURE() << "fork";
+            return call;
+        }
+        if (child == 0) {
+            files::FaultInjection::killAtCall(call);
+            const bool ok = operation();
+            _exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
+            ADD_FAILURE() << "the operation failed, killed before call " << call;
+            return call;
+        }
+        files::UnitOfWork::recoverInterrupted();
+        EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
+            << "killed before call " << call << ": "
+            << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(leftovers(folder.path()), "") << "killed before call " << call;
+        const auto now = dataFilesInside(folder.path());
+        if (WEXITSTATUS(status) == 3) {
+            recovered.push_back(now);
+            continue;
+        }
+        // Completed: the state after it, which every kill either reached or left untouched.
+        EXPECT_NE(now, before) << "the operation writes";
+        for (std::size_t i = 0; i < recovered.size(); ++i) {
+            if (recovered[i] == before || recovered[i] == now)
+                continue;
+            // the files that are neither as before nor as after
+            QStringList differ;
+            std::set<QString> paths;
+            using State = const std::map<QString, QByteArray>*;
+            for (State state : std::initializer_list<State>{&before, &now, &recovered[i]})
+                for (const auto& entry : *state)
+                    paths.insert(entry.first);
+            const auto content = [](const std::map<QString, QByteArray>& state, const QString& path) {
+                const auto it = state.find(path);
+                return it == state.end() ? std::optional<QByteArray>() : std::optional<QByteArray>(it->second);
+            };
+            for (const QString& path : paths) {
+                const auto r = content(recovered[i], path);
+                if (r != content(before, path) && r != content(now, path))
+                    differ << path;
+            }
+            ADD_FAILURE() << "killed before call " << i + 1 << ": neither before nor after, "
+                          << differ.join(QStringLiteral(", ")).toStdString();
+        }
+        return call;
+    }
+    ADD_FAILURE() << "the operation never completed";
+    return 0;
 }

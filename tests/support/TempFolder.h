@@ -67,3 +67,13 @@ void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, con
 // it: the folder is as it was before, byte for byte.
 void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, const std::function<void()>& operation,
                                                        int step);
+
+// Runs `operation` (true when it succeeded) in a child process killed before its
+// n-th file-system call that changes a file (files::FaultInjection::killAtCall),
+// for n = 1, 2, ... until a child completes it, each time in a fresh folder that
+// `seed` fills; after each, a start of the program (recoverInterrupted) leaves
+// every data file byte for byte as before the operation, or every one as a
+// complete run leaves it, no journal set aside and no leftover file (journal,
+// backup link, new file, marker or its owner file). Returns the kill points tried.
+int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
+                                                      const std::function<bool()>& operation);

@@ -66,6 +66,10 @@ public:
     bool isOpen() const { return m_fd >= 0; }
     const QString& path() const { return m_path; }
 
+    // Notes that the playback of the journal begins, by rewriting its header in
+    // place (no room needed on a full disk); false when it could not.
+    bool markPlaying();
+
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
     // Empties the journal but for its header (a marker journal that holds nothing).
@@ -82,6 +86,7 @@ private:
     void writeLine(const QByteArray& content);
 
     QString m_path;
+    QString m_description;
     int m_fd = -1;
     int m_blobFd = -1;
     std::int64_t m_size = 0;
@@ -107,6 +112,11 @@ ParsedJournal readJournal(const QString& path);
 // Adds a line of one of the kinds without a path (C, U, D, P) to a journal that
 // is read back, not written by its unit; false when it could not.
 bool appendMark(const QString& path, char kind);
+
+// Notes that the playback of a journal read back begins: its header rewritten in
+// place when it has the state of the playback, else a P line; false when it could
+// not.
+bool markPlaying(const QString& path);
 
 // The data folder that journal paths are relative to.
 void setJournalDataRoot(const QString& root);

@@ -11,6 +11,15 @@ namespace files {
 // FileError) or end the process.
 void writeStep(const QString& path, const char* operation);
 
+// One call to the file system that changes a file, right before it is made (a
+// write step is one too): where FaultInjection can end the process, so that a
+// kill can be tried after each call.
+void fileSystemCall();
+
+// Whether a write that needs room on the disk (a journal line) is to fail, as
+// FaultInjection::fillDiskAtStep asked.
+bool diskIsFull();
+
 // Whether the next undo step is to fail, as FaultInjection::failUndoSteps asked.
 bool undoStepFails();
 
