@@ -174,16 +174,18 @@ std::map<QString, QByteArray> dataFilesInside(const QString& folder)
 }
 
 // What no unit of work and no marker of a dead process may leave behind once
-// the start is over (the journal of this live process's markers stays).
+// the start is over (the journal of this live process's markers stays, and so
+// do the facts the writers share: a cache, whole or ignored).
 std::string leftovers(const QString& folder)
 {
     QStringList out;
     const QString own = QStringLiteral("/GIORNALE/") + files::thisProcess().token();
+    const QString facts = QStringLiteral("/GIORNALE/FATTI/");
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if ((p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own)) || p.contains(QStringLiteral(".~"))
-            || p.endsWith(QLatin1Char('$')))
+        const bool journal = p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own) && !p.contains(facts);
+        if (journal || p.contains(QStringLiteral(".~")) || p.endsWith(QLatin1Char('$')))
             out << p.mid(folder.size());
     }
     return out.join(QStringLiteral(", ")).toStdString();
