@@ -1,0 +1,26 @@
+#pragma once
+
+// Internal to the file layer: included only by its .cpp files.
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// Replaces a work file whole with the pieces, one after the other. Alone, it is
+// written at once; inside a unit of work it becomes the unit's content of the
+// file, written at the unit's commit. Either way without reading the old file.
+void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
+
+// Writes the pieces to a new file beside the work file and renames it over the
+// old one; the journal notes the new file, so that a crash leaves none behind,
+// and keeps nothing of the old.
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
+
+// The files a commit writes, the work files last: a data file that fails to be
+// written leaves the old work files in place.
+std::vector<QString> workFilesLast(std::vector<QString> paths);
+
+} // namespace files
