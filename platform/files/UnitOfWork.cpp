@@ -7,7 +7,6 @@
 #include "detail/Journal.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
-#include "detail/WorkFiles.h"
 #include "detail/WriteBack.h"
 #include "detail/WriteJournal.h"
 #include "detail/WriteSteps.h"
@@ -459,7 +458,7 @@ void UnitOfWork::commit()
     }
     Journal& j = *g_journal;
     // Write what changed, file by file; a failure here rolls the journal back.
-    const std::vector<QString> order = workFilesLast(std::move(j.dirtyOrder));
+    const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();
     for (const QString& path : order) {
         const auto it = j.cache.find(path);

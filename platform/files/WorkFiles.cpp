@@ -9,9 +9,10 @@
 #include "detail/WriteJournal.h"
 #include "detail/WriteSteps.h"
 
-#include <algorithm>
-#include <cerrno>
+#include <string>
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace files {
@@ -19,6 +20,32 @@ namespace files {
 namespace {
 
 QString g_workFolder; // with its final separator, so that a sibling's name is no match
+
+// A work file up to this size that already holds the new bytes is left as it is
+// (a list of a few lines written again as it was): comparing costs less than a
+// new file, and a large work file is never read.
+constexpr std::size_t kComparedSize = 64 * 1024;
+
+bool holdsAlready(const QString& path, const std::vector<std::string_view>& pieces, std::size_t size)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string disk(size, '\0');
+    bool same = true;
+    try {
+        readAllAt(fd, disk.data(), size, 0, path);
+    } catch (const FileError&) {
+        same = false;
+    }
+    ::close(fd);
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+        same = same && disk.compare(at, piece.size(), piece) == 0;
+        at += piece.size();
+    }
+    return same;
+}
 
 } // namespace
 
@@ -70,6 +97,16 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
 
 void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
 {
+    struct stat st;
+    const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        throw FileError::folderInPlaceOfFile(path, QStringLiteral("write"));
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
+        && holdsAlready(path, pieces, size))
+        return;
     const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
     WriteJournal::noteTemporary(temp);
     writeStep(temp, "write");
@@ -88,18 +125,13 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     }
     if (::close(fd) != 0)
         throwErrno(temp, QStringLiteral("close"));
+    // The old file stays as a hard link until the commit point: a unit that fails
+    // puts it back whole, and not a byte of it is read or copied.
+    WriteJournal::noteReplace(path);
     writeStep(path, "rename");
-    if (::rename(nativePath(temp).constData(), nativePath(path).constData()) != 0) {
-        if (errno == EISDIR)
-            throw FileError::folderInPlaceOfFile(path, QStringLiteral("write"));
+    if (::rename(nativePath(temp).constData(), nativePath(path).constData()) != 0)
         throwErrno(path, QStringLiteral("rename"));
-    }
-}
-
-std::vector<QString> workFilesLast(std::vector<QString> paths)
-{
-    std::stable_partition(paths.begin(), paths.end(), [](const QString& p) { return !isWorkFile(p); });
-    return paths;
+    WriteJournal::noteWritten(path);
 }
 
 } // namespace files

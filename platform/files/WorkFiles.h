@@ -8,8 +8,9 @@ namespace files {
 // the lines of the document being edited) are built anew from the data each
 // time, and no other workstation reads them. A work file rewritten whole is
 // written once, to a new file renamed over the old one: its old content is
-// neither read nor kept for an undo. A unit that fails leaves the old work file
-// or the whole new one, never a part of either; the data files keep their undo.
+// neither read into the unit nor copied into the journal, which keeps the old
+// file as a hard link until the commit point. A unit that fails leaves the old
+// work file whole.
 
 // The temporary folder of this workstation (empty: no file is a work file).
 void setWorkFolder(const QString& folder);

@@ -112,7 +112,7 @@ void rewriteIn(WorkScene& s, const RewriteWay& way, bool withData)
 // A work file rewritten whole is written once: its old content is neither read
 // nor copied into the undo journal, whichever way it is rewritten and whether or
 // not data files change in the same unit.
-TEST(WorkFiles, ARewriteNeitherReadsNorKeepsTheOldContent)
+TEST(WorkFiles, ARewriteNeitherReadsNorCopiesTheOldContent)
 {
     for (const RewriteWay& way : rewriteWays()) {
         for (const bool withData : {false, true}) {
@@ -129,11 +129,9 @@ TEST(WorkFiles, ARewriteNeitherReadsNorKeepsTheOldContent)
     }
 }
 
-// A failure or a crash at any write step leaves the old work file or the whole
-// new one, and nothing beside it. The work file goes last, right before the commit
-// point: only once the unit can no longer fail but on its commit line does the
-// new one stand; every data file of a unit that failed is as it was.
-TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileOrTheWholeNewOne)
+// A failure or a crash at any write step, the commit line's too, leaves the old
+// work file whole, every data file as it was and nothing beside them.
+TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileWhole)
 {
     const RewriteWay& way = rewriteWays().front();
     for (const bool withData : {false, true}) {
@@ -169,7 +167,7 @@ TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileOrTheWholeNewOne)
                     FaultInjection::reset();
                 }
                 EXPECT_EQ(readBytes(s.data), s.oldData);
-                EXPECT_EQ(readBytes(s.work), step == steps ? s.newWork : s.oldWork);
+                EXPECT_EQ(readBytes(s.work), s.oldWork);
                 EXPECT_TRUE(s.leftovers().isEmpty()) << s.leftovers().join(QLatin1Char(' ')).toStdString();
             }
         }
@@ -201,4 +199,34 @@ TEST(WorkFiles, AUnitReadsTheNewContentAndAnUndoneOneLeavesTheOld)
     ASSERT_EQ(written.size(), s.next.size());
     EXPECT_EQ(written[0].value, 42);
     EXPECT_EQ(written[1].value, 9);
+}
+
+// A small work file that already holds the bytes (a list written again as it
+// was) is left as it is, after one read of it; a large one is written without
+// reading it.
+TEST(WorkFiles, ASmallWorkFileThatHoldsTheBytesAlreadyIsLeftAsItIs)
+{
+    WorkScene s;
+    const struct {
+        const char* name;
+        std::vector<WorkRec> before, records;
+        bool written;
+        bool read;
+    } cases[] = {
+        {"small, the same bytes", workRecords(100, 9), workRecords(100, 9), false, true},
+        {"small, other bytes", workRecords(100, 9), workRecords(100, 8), true, true},
+        {"large, the same bytes", workRecords(20000, 7), workRecords(20000, 7), true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeRecords(s.work, c.before);
+        FaultInjection::reset();
+        resetIoStats();
+        writeRecords(s.work, c.records);
+        EXPECT_EQ(FaultInjection::stepsSoFar() > 0, c.written);
+        EXPECT_EQ(ioStats().bytesRead, c.read ? workBytes(c.records).size() : 0);
+        EXPECT_EQ(readBytes(s.work), workBytes(c.records));
+        EXPECT_TRUE(s.leftovers().isEmpty());
+    }
+    FaultInjection::reset();
 }

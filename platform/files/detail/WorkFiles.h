@@ -15,12 +15,8 @@ namespace files {
 void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
 
 // Writes the pieces to a new file beside the work file and renames it over the
-// old one; the journal notes the new file, so that a crash leaves none behind,
-// and keeps nothing of the old.
+// old one. The journal notes the new file, so that a crash leaves none behind,
+// and the old one kept as a hard link, none of its bytes.
 void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
-
-// The files a commit writes, the work files last: a data file that fails to be
-// written leaves the old work files in place.
-std::vector<QString> workFilesLast(std::vector<QString> paths);
 
 } // namespace files
