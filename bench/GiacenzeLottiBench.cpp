@@ -5,8 +5,10 @@
 // does before the preview: the selection (SELEZIONA_GIACENZE, "RIEPILOGO.DAT"
 // included) and "GIACENZE.CSV", by lot and summed per article. The reference is
 // reading once, each streamed whole, the stock files, the article file and the
-// deposit list. Target: within twice the reference. Each time is the median of
-// several runs; also the bytes the file layer read.
+// deposit list, and writing the two files of the result once (bytes made
+// beforehand, each file in one write). Target: within three times the reference
+// by lot. Each time is the median of several runs; also the bytes the file layer
+// read and wrote (no copy of the old work files, no reading them).
 //
 // Usage: bench_giacenze_lotti [runs]
 
@@ -17,6 +19,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UPROD_GIACENZE.h"
@@ -140,23 +143,57 @@ int main(int argc, char** argv)
         righe = elenco.size();
     };
 
-    const double perLotto = bench::timed(g_runs, seleziona);
-    const std::int64_t bytesPerLotto = bench::bytesReadBy(seleziona);
-    const std::size_t righePerLotto = righe;
-    filtro.senzaLotto = true;
-    const double perArticolo = bench::timed(g_runs, seleziona);
-    const std::int64_t bytesPerArticolo = bench::bytesReadBy(seleziona);
-    const std::size_t righePerArticolo = righe;
+    // The floor of one way of listing: the inputs read once, and its two files
+    // written once from their bytes, made beforehand.
+    const QByteArray rifRiepilogo = QFile::encodeName(files::joinPath(CARTELLA_TEMP, QStringLiteral("RIEPILOGO.RIF")));
+    const QByteArray rifCsv = QFile::encodeName(files::joinPath(CARTELLA_TEMP, QStringLiteral("GIACENZE.RIF")));
+    std::int64_t bytesUscita = 0;
+    const auto pavimento = [&] {
+        const std::vector<REC_ARTICOLO> elenco = dati::SELEZIONA_GIACENZE(CODICE_DEPOSITO::TUTTI, filtro);
+        FileCsv csv;
+        SCRIVI_CSV_GIACENZE(elenco, filtro.senzaLotto, csv);
+        bytesUscita = static_cast<std::int64_t>(elenco.size() * sizeof(REC_ARTICOLO) + csv.bytes().size());
+        return bench::timed(g_runs, [&] {
+            bench::leggiUnaVolta(ingressi, block);
+            bench::scriviDiretto(rifRiepilogo, elenco);
+            bench::scriviDiretto(rifCsv, csv.bytes().data(), csv.bytes().size());
+        });
+    };
+    struct Misura {
+        double ms, pavimentoMs;
+        std::int64_t letti, scritti, uscita;
+        std::size_t righe;
+    };
+    const auto misura = [&](bool senzaLotto) {
+        filtro.senzaLotto = senzaLotto;
+        Misura m{};
+        m.pavimentoMs = pavimento() * 1e3;
+        m.uscita = bytesUscita;
+        m.ms = bench::timed(g_runs, seleziona) * 1e3;
+        files::resetIoStats();
+        seleziona();
+        m.letti = files::ioStats().bytesRead;
+        m.scritti = files::ioStats().bytesWritten;
+        m.righe = righe;
+        return m;
+    };
+    const Misura perLotto = misura(false);
+    const Misura perArticolo = misura(true);
 
     std::printf("%d runs each; %d articles, %d lots in the main warehouse, %d stock files in all (1 lot in %d at "
-                "zero)\n\n",
-                g_runs, ARTICOLI, LOTTI_PRINCIPALE, static_cast<int>(ingressi.size()) - 2, A_ZERO_OGNI);
+                "zero); the reference reads %.2f MB and writes the two files\n\n",
+                g_runs, ARTICOLI, LOTTI_PRINCIPALE, static_cast<int>(ingressi.size()) - 2, A_ZERO_OGNI,
+                bytesIngressi / 1e6);
     bench::printHeader();
-    bench::printRow("every deposit, by lot (selection + CSV)", perLotto * 1e3, leggi * 1e3, 2.0, bytesPerLotto,
+    bench::printRow("every deposit, by lot (selection + CSV)", perLotto.ms, perLotto.pavimentoMs, 3.0, perLotto.letti,
                     bytesIngressi);
-    bench::printRow("every deposit, per article (selection + CSV)", perArticolo * 1e3, leggi * 1e3, 2.0,
-                    bytesPerArticolo, bytesIngressi);
-    std::printf("\nby lot %zu rows, per article %zu rows\n", righePerLotto, righePerArticolo);
+    bench::printRow("every deposit, per article (selection + CSV)", perArticolo.ms, perArticolo.pavimentoMs, 2.0,
+                    perArticolo.letti, bytesIngressi);
+    std::printf("\nby lot %zu rows, written %.2f MB for %.2f MB of files; per article %zu rows, written %.2f MB for "
+                "%.2f MB\n",
+                perLotto.righe, perLotto.scritti / 1e6, perLotto.uscita / 1e6, perArticolo.righe,
+                perArticolo.scritti / 1e6, perArticolo.uscita / 1e6);
+    std::printf("reading the inputs alone %.2f ms\n", leggi * 1e3);
 
     // Where the time of the rows by lot goes: the work file of the rows and the CSV alone.
     filtro.senzaLotto = false;

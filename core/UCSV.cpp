@@ -22,6 +22,13 @@ QString senzaControlli(QString testo)
 
 const QString PUNTO_E_VIRGOLA = QStringLiteral(";");
 
+// A number or a date is written in ASCII alone, the same bytes in Windows-1252:
+// no conversion of each character.
+std::string_view ascii(const QByteArray& testo)
+{
+    return {testo.constData(), static_cast<std::size_t>(testo.size())};
+}
+
 } // namespace
 
 FileCsv& FileCsv::intestazione(const QStringList& titoli, const QString& rigaSeparatrice)
@@ -57,7 +64,7 @@ FileCsv& FileCsv::campo(std::initializer_list<std::string_view> parti)
 
 FileCsv& FileCsv::numero(double valore, int decimali)
 {
-    m_testo.text(numeri::REALE_A_TESTO(decimali, valore) + PUNTO_E_VIRGOLA);
+    m_testo.encoded(ascii(numeri::REALE_A_TESTO(decimali, valore).toLatin1())).encoded(";");
     return *this;
 }
 
@@ -69,7 +76,7 @@ FileCsv& FileCsv::intero(std::int32_t valore)
 
 FileCsv& FileCsv::data(double giorni)
 {
-    m_testo.text(files::formatDayCount(giorni) + PUNTO_E_VIRGOLA);
+    m_testo.encoded(ascii(files::formatDayCount(giorni).toLatin1())).encoded(";");
     return *this;
 }
 
@@ -81,7 +88,7 @@ FileCsv& FileCsv::aggiungi(const QString& testo)
 
 FileCsv& FileCsv::fineRiga()
 {
-    m_testo.line();
+    m_testo.encoded("\r\n");
     return *this;
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/files/MarkerLock.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/WorkFiles.h"
 
 #include <QDate>
 #include <QRegularExpression>
@@ -28,6 +29,8 @@ void IMPOSTA_CARTELLE_DATI()
     CARTELLA_DATI_GEN = joinPath(CARTELLA_BASE, QStringLiteral("DATI_GEN"));
     CARTELLA_MAGAZZINO = joinPath(CARTELLA_BASE, QStringLiteral("MAGAZZINO"));
     CARTELLA_DITTE = joinPath(CARTELLA_BASE, QStringLiteral("DITTE"));
+    // the work files there are this workstation's alone, rebuilt whole: written without undo
+    files::setWorkFolder(CARTELLA_TEMP);
 }
 
 const QStringList& CARTELLE_ANNO()

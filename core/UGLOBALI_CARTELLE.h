@@ -23,7 +23,8 @@ inline QString CARTELLA_ANNO;     // the year folder chosen by IMPOSTA_ANNO; emp
 // A work file of the temporary folder.
 QString FILE_TEMP(const QString& nome);
 
-// Sets CARTELLA_DATI_GEN, CARTELLA_DITTE and CARTELLA_MAGAZZINO from CARTELLA_BASE.
+// Sets CARTELLA_DATI_GEN, CARTELLA_DITTE and CARTELLA_MAGAZZINO from CARTELLA_BASE,
+// and tells the file layer that CARTELLA_TEMP holds the work files.
 void IMPOSTA_CARTELLE_DATI();
 
 // The 27 register and work folders of a year folder, in their order of creation.

@@ -209,6 +209,17 @@ std::string testoFisso(double x, int d)
         return "NAN";
     if (std::isinf(x))
         return x < 0 ? "-INF" : "INF";
+    // A whole number below 2^53 (a quantity mostly is) holds exactly its digits:
+    // the same text without the digit strings of Decimale.
+    if (std::fabs(x) < 9007199254740992.0 && x == std::trunc(x)) {
+        char buffer[24];
+        const auto fine = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(std::fabs(x))).ptr;
+        std::string t = x < 0 ? "-" : "";
+        t.append(buffer, fine);
+        if (d > 0)
+            t.append(1, '.').append(static_cast<std::size_t>(d), '0');
+        return t;
+    }
     return Decimale::daReale(x).arrotondata(d).testo();
 }
 

@@ -84,12 +84,15 @@ public:
     {
     }
 
+    // Room for this many rows at once: each growth would copy every row so far.
+    void riserva(std::size_t righe) { m_righe.reserve(righe); }
+
     // The rows of the first pass keep the order they come in.
     void aggiungi(REC_ARTICOLO riga)
     {
         if (m_senzaLotto && somma(riga))
             return;
-        if (m_indiceValido)
+        if (m_senzaLotto && m_indiceValido)
             m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
         m_righe.push_back(std::move(riga));
         m_ordinate = m_ordinate && (m_righe.size() < 2 || !maggiore(m_righe[m_righe.size() - 2], m_righe.back()));
@@ -103,7 +106,8 @@ public:
         if (m_ordinate) {
             // Kept in order, the rows take each lot after every row of its code
             // or smaller: a stable sort at the end places them alike.
-            m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
+            if (m_senzaLotto)
+                m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
             m_righe.push_back(std::move(riga));
             m_daOrdinare = true;
             return;
@@ -130,11 +134,23 @@ public:
             ordine[i] = i;
         std::stable_sort(ordine.begin(), ordine.end(),
                          [&](std::size_t a, std::size_t b) { return codici[a] < codici[b]; });
-        std::vector<REC_ARTICOLO> ordinate;
-        ordinate.reserve(m_righe.size());
-        for (std::size_t i : ordine)
-            ordinate.push_back(std::move(m_righe[i]));
-        return ordinate;
+        // Row i takes the row that stood at ordine[i], in place, one cycle of
+        // places after another: no second copy of every row.
+        for (std::size_t i = 0; i < ordine.size(); ++i) {
+            if (ordine[i] == i)
+                continue;
+            const REC_ARTICOLO primo = m_righe[i];
+            std::size_t j = i;
+            while (ordine[j] != i) {
+                const std::size_t da = ordine[j];
+                m_righe[j] = m_righe[da];
+                ordine[j] = j;
+                j = da;
+            }
+            m_righe[j] = primo;
+            ordine[j] = j;
+        }
+        return std::move(m_righe);
     }
 
 private:
@@ -164,7 +180,7 @@ private:
     bool m_senzaLotto;
     bool m_ordinate = true;
     bool m_daOrdinare = false;
-    bool m_indiceValido = true; // m_perCodice gives the first row of each code
+    bool m_indiceValido = true; // m_perCodice gives the first row of each code (kept to sum per article)
     std::vector<REC_ARTICOLO> m_righe;
     std::unordered_map<std::string, std::size_t> m_perCodice;
 };
@@ -230,27 +246,41 @@ std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const Filtro
     Righe righe(filtro.senzaLotto);
 
     const std::int32_t primo = std::max(deposito, CODICE_DEPOSITO::PRINCIPALE);
-    for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(primo))) {
+    const std::vector<REC_DITTA> altri = deposito < -98 ? altriDepositi() : std::vector<REC_DITTA>();
+    if (!filtro.senzaLotto) {
+        std::int64_t byte = std::max<std::int64_t>(0, files::fileSize(FILE_GIACENZE(primo)));
+        for (const REC_DITTA& d : altri)
+            byte += std::max<std::int64_t>(0, files::fileSize(FILE_GIACENZE(d.INTER1)));
+        righe.riserva(static_cast<std::size_t>(byte) / sizeof(REC_ARTICOLO));
+    }
+    // Each stock file block by block, through a buffer kept from one read to the next.
+    const auto ogniLotto = [](std::int32_t codiceDeposito, const auto& fai) {
+        files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(codiceDeposito), files::RecordFileBase::IfMissing::ReadEmpty)
+            .scan([&](const REC_ARTICOLO& lotto) {
+                fai(lotto);
+                return true;
+            });
+    };
+
+    ogniLotto(primo, [&](const REC_ARTICOLO& lotto) {
         const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes());
         // here the class is the article's as it is today
         const std::int32_t classe = articolo ? articolo->TIPO_ARTICOLO : lotto.TIPO_ARTICOLO;
         if (!passa.passa(lotto, classe))
-            continue;
+            return;
         REC_ARTICOLO riga = rigaDi(lotto, articolo, primo, filtro.senzaLotto);
         riga.TIPO_ARTICOLO = classe;
         righe.aggiungi(std::move(riga));
-    }
+    });
 
-    if (deposito < -98) {
-        for (const REC_DITTA& d : altriDepositi()) {
-            for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(d.INTER1))) {
-                // over all deposits each lot keeps the class it was stored with
-                if (!passa.passa(lotto, lotto.TIPO_ARTICOLO))
-                    continue;
-                righe.inserisci(
-                    rigaDi(lotto, codifiche.articolo(lotto.CODICE.trimmedBytes()), d.INTER1, filtro.senzaLotto));
-            }
-        }
+    for (const REC_DITTA& d : altri) {
+        ogniLotto(d.INTER1, [&](const REC_ARTICOLO& lotto) {
+            // over all deposits each lot keeps the class it was stored with
+            if (!passa.passa(lotto, lotto.TIPO_ARTICOLO))
+                return;
+            righe.inserisci(
+                rigaDi(lotto, codifiche.articolo(lotto.CODICE.trimmedBytes()), d.INTER1, filtro.senzaLotto));
+        });
     }
 
     std::vector<REC_ARTICOLO> risultato = righe.prendi();

@@ -5,8 +5,10 @@
 #include "MarkerLock.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
+#include "WorkFiles.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
+#include "detail/WorkFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -670,6 +672,17 @@ void RecordFileBase::replaceRaw(std::initializer_list<std::string_view> pieces)
 
 void RecordFileBase::replaceRaw(const std::vector<std::string_view>& pieces)
 {
+    if (isWorkFile(m_path)) {
+        std::size_t size = 0;
+        for (const auto& p : pieces)
+            size += p.size();
+        checkSize(static_cast<std::int64_t>(size));
+        replaceWorkFile(m_path, pieces);
+        m_count = static_cast<std::int64_t>(size / m_recordSize);
+        if (!UnitOfWork::active())
+            reopen();
+        return;
+    }
     change([&](WindowBytes& c) {
         std::size_t total = 0;
         for (const auto& p : pieces)
@@ -703,6 +716,10 @@ void removeDataFile(const QString& path)
 void replaceDataFile(const QString& path, std::string_view bytes)
 {
     const QString resolved = resolveCase(path);
+    if (isWorkFile(resolved)) {
+        replaceWorkFile(resolved, {bytes}); // the old content is neither read nor kept
+        return;
+    }
     UnitOfWork unit;
     // Read as bytes: what the file held is replaced whole, whatever its length.
     RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);

@@ -18,6 +18,14 @@ inline std::string_view trimControls(std::string_view s)
     std::size_t b = 0, e = s.size();
     while (b < e && static_cast<unsigned char>(s[b]) <= 32)
         ++b;
+    // A text is stored blank-filled to its capacity (a description of 250): its
+    // trailing blanks go eight at a time.
+    constexpr std::uint64_t kEightBlanks = 0x2020202020202020ULL;
+    for (std::uint64_t w; e - b >= 8; e -= 8) {
+        std::memcpy(&w, s.data() + e - 8, 8);
+        if (w != kEightBlanks)
+            break;
+    }
     while (e > b && static_cast<unsigned char>(s[e - 1]) <= 32)
         --e;
     return s.substr(b, e - b);

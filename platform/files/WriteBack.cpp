@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
+#include "detail/WorkFiles.h"
 #include "detail/WriteJournal.h"
 #include "detail/WriteSteps.h"
 
@@ -256,6 +257,10 @@ void writeBack(const QString& path, const CachedFile& file)
                 throwErrno(path, QStringLiteral("delete"));
             WriteJournal::noteWritten(path);
         }
+        return;
+    }
+    if (file.writtenAnew) {
+        writeWorkFile(path, {file.current.view()});
         return;
     }
     writePatches(path, file);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 using namespace files;
 
 TEST(Cp1252, EveryByteSurvivesARoundTrip)
@@ -41,6 +43,26 @@ TEST(ShortString, TrimFillAndCut)
     s.setText(QStringLiteral("abcdefgh"));
     EXPECT_EQ(s.bytes(), "abcde");
     EXPECT_THROW(s.setText(QStringLiteral("Ω")), std::invalid_argument);
+}
+
+TEST(ShortString, TrimmingTakesEveryControlAndBlankAtBothEnds)
+{
+    const struct {
+        std::string text;
+        std::string_view trimmed;
+    } cases[] = {
+        {"", ""},
+        {"        ", ""},
+        {"                 ", ""},
+        {"ab" + std::string(248, ' '), "ab"},
+        {std::string(9, ' ') + "ab", "ab"},
+        {"ab       \t        ", "ab"},
+        {"ab\x01\x02\x03\x04\x05\x06\x07\x08       ", "ab"},
+        {"a       b        ", "a       b"},
+        {"\xA0        ", "\xA0"}, // a no-break space is a character
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(trimControls(c.text), c.trimmed) << c.text;
 }
 
 TEST(ShortString, PaddedComparisonIsBytewiseUnsigned)

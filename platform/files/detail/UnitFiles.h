@@ -112,6 +112,10 @@ struct CachedFile {
     bool existsNow = false;
     bool dirty = false;
     FileStamp firstStamp;       // the file on the disk when the unit first opened it
+    // A work file replaced whole (WorkFiles.h): written anew at the commit, the old
+    // file kept by a link, so nothing of its disk content is needed (`originalKept`,
+    // and no copy).
+    bool writtenAnew = false;
 
     std::size_t size() const { return base + current.size(); }
     // The disk content from byte `from` on (at or after `base`; no edit may lie before it).

@@ -1,0 +1,147 @@
+#include "WorkFiles.h"
+
+#include "FileError.h"
+#include "Paths.h"
+#include "UnitOfWork.h"
+#include "detail/RawIo.h"
+#include "detail/UnitFiles.h"
+#include "detail/WorkFiles.h"
+#include "detail/WriteJournal.h"
+#include "detail/WriteSteps.h"
+
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+
+namespace {
+
+QString g_workFolder; // with its final separator, so that a sibling's name is no match
+
+// A work file up to this size that already holds the new bytes is left as it is
+// (a list of a few lines written again as it was): comparing costs less than a
+// new file, and a large work file is never read.
+constexpr std::size_t kComparedSize = 64 * 1024;
+
+bool holdsAlready(const QString& path, const std::vector<std::string_view>& pieces, std::size_t size)
+{
+    const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    std::string disk(size, '\0');
+    bool same = true;
+    try {
+        readAllAt(fd, disk.data(), size, 0, path);
+    } catch (const FileError&) {
+        same = false;
+    }
+    ::close(fd);
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+        same = same && disk.compare(at, piece.size(), piece) == 0;
+        at += piece.size();
+    }
+    return same;
+}
+
+} // namespace
+
+void setWorkFolder(const QString& folder)
+{
+    g_workFolder = folder.isEmpty() ? QString() : joinPath(folder, QString());
+}
+
+bool isWorkFile(const QString& path)
+{
+    return !g_workFolder.isEmpty() && path.startsWith(g_workFolder);
+}
+
+void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
+{
+    if (!UnitOfWork::open()) {
+        // A change of its own: written now, straight from the caller's bytes.
+        UnitOfWork unit;
+        writeWorkFile(path, pieces);
+        unit.commit();
+        return;
+    }
+    UnitOfWork unit; // joins the open one; its commit throws when the work was given up
+    if (UnitOfWork::active()) {
+        CachedFile* c = UnitFiles::cachedFile(path);
+        if (!c) {
+            CachedFile file;
+            file.firstStamp = stampOf(path);
+            file.existedOnDisk = file.firstStamp.exists;
+            c = &UnitFiles::addCachedFile(path, std::move(file));
+        }
+        // What the unit knew of the old content is of no use any more.
+        c->originalKept = true;
+        c->original.clear();
+        c->edits.clear();
+        c->movingEdits = 0;
+        c->patches.clear();
+        c->probes.clear();
+        c->writtenAnew = true;
+        UnitFiles::markDirty(path, *c, true);
+        c->base = 0;
+        std::size_t size = 0;
+        for (const std::string_view piece : pieces)
+            size += piece.size();
+        WindowBytes content; // the pieces may be views of the old content
+        content.resize(size);
+        std::size_t at = 0;
+        for (const std::string_view piece : pieces) {
+            if (!piece.empty())
+                std::memcpy(content.data() + at, piece.data(), piece.size());
+            at += piece.size();
+        }
+        c->current = std::move(content);
+        c->existsNow = true;
+    }
+    unit.commit();
+}
+
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
+{
+    struct stat st;
+    const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
+    if (exists && S_ISDIR(st.st_mode))
+        throw FileError::folderInPlaceOfFile(path, QStringLiteral("write"));
+    std::size_t size = 0;
+    for (const std::string_view piece : pieces)
+        size += piece.size();
+    if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
+        && holdsAlready(path, pieces, size))
+        return;
+    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
+    WriteJournal::noteTemporary(temp);
+    writeStep(temp, "write");
+    const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        throwErrno(temp, QStringLiteral("create"));
+    try {
+        std::int64_t at = 0;
+        for (const std::string_view piece : pieces) {
+            writeAllAt(fd, piece.data(), piece.size(), at, temp, QStringLiteral("write"), path);
+            at += static_cast<std::int64_t>(piece.size());
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    if (::close(fd) != 0)
+        throwErrno(temp, QStringLiteral("close"));
+    // The old file stays as a hard link until the commit point: a unit that fails
+    // puts it back whole, and not a byte of it is read or copied.
+    WriteJournal::noteReplace(path);
+    writeStep(path, "rename");
+    if (::rename(nativePath(temp).constData(), nativePath(path).constData()) != 0)
+        throwErrno(path, QStringLiteral("rename"));
+    WriteJournal::noteWritten(path);
+}
+
+} // namespace files

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace files {
+
+// The work files of this workstation's temporary folder (a list's rows, its CSV,
+// the lines of the document being edited) are built anew from the data each
+// time, and no other workstation reads them. A work file rewritten whole is
+// written once, to a new file renamed over the old one: its old content is
+// neither read into the unit nor copied into the journal, which keeps the old
+// file as a hard link until the commit point. A unit that fails leaves the old
+// work file whole.
+
+// The temporary folder of this workstation (empty: no file is a work file).
+void setWorkFolder(const QString& folder);
+// Whether the path names a file inside the temporary folder.
+bool isWorkFile(const QString& path);
+
+} // namespace files

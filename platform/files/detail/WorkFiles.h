@@ -1,0 +1,22 @@
+#pragma once
+
+// Internal to the file layer: included only by its .cpp files.
+
+#include <QString>
+
+#include <string_view>
+#include <vector>
+
+namespace files {
+
+// Replaces a work file whole with the pieces, one after the other. Alone, it is
+// written at once; inside a unit of work it becomes the unit's content of the
+// file, written at the unit's commit. Either way without reading the old file.
+void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
+
+// Writes the pieces to a new file beside the work file and renames it over the
+// old one. The journal notes the new file, so that a crash leaves none behind,
+// and the old one kept as a hard link, none of its bytes.
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
+
+} // namespace files
