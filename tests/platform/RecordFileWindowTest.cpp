@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -296,4 +298,55 @@ TEST(RecordFileWindow, TheWindowsBytesFollowEveryEditWhereverItMovesThem)
     EXPECT_TRUE(w.view() == model);
     w.assign(w.substr(100, 1000));
     EXPECT_TRUE(w.view() == std::string_view(model).substr(100, 1000));
+}
+
+namespace {
+
+// A stock lot's size: 1 MB is no whole number of them, so some record stands
+// across each megabyte of the file.
+struct Lot {
+    std::int32_t id;
+    char rest[436];
+};
+
+Lot lot(std::int32_t id, char fill)
+{
+    Lot r{};
+    r.id = id;
+    std::fill(std::begin(r.rest), std::end(r.rest), fill);
+    return r;
+}
+
+} // namespace
+
+// A record rewritten before the window, across the boundary of the blocks in
+// which a new file is written from the old one's head, and records inserted
+// near the start, so that the file is written anew: the rewritten record comes
+// out whole, in both blocks it spans.
+TEST(RecordFileWindow, ARecordRewrittenAcrossTheBlocksOfANewFileIsWrittenWhole)
+{
+    TempFolder tmp;
+    const QString path = tmp.file("GIACENZE.DAT");
+    constexpr std::int64_t kLots = 7000;                             // 3 MB
+    constexpr std::int64_t kAcross = (1 << 20) / sizeof(Lot);        // from just below 1 MB to above it
+    constexpr std::int64_t kInsert = 3000;                           // after it, before the middle
+    static_assert(kAcross * sizeof(Lot) < (1 << 20) && (kAcross + 1) * sizeof(Lot) > (1 << 20));
+    std::vector<Lot> lots;
+    for (std::int32_t i = 0; i < kLots; ++i)
+        lots.push_back(lot(i, 'a'));
+    writeRecords(path, lots);
+
+    {
+        UnitOfWork unit;
+        RecordFile<Lot> f(path);
+        f.insert(kInsert, lot(-1, 'n'));       // the window starts there
+        f.write(kAcross, lot(kAcross, 'z'));   // before it, across the first megabyte
+        unit.commit();
+    }
+    lots.insert(lots.begin() + kInsert, lot(-1, 'n'));
+    lots[kAcross] = lot(kAcross, 'z');
+    const std::vector<Lot> now = readRecords<Lot>(path);
+    ASSERT_EQ(now.size(), lots.size());
+    for (std::size_t i = 0; i < now.size(); ++i)
+        ASSERT_EQ(std::memcmp(&now[i], &lots[i], sizeof(Lot)), 0) << "record " << i;
 }
