@@ -20,6 +20,11 @@ using files::joinPath;
 
 namespace {
 
+// The invoices of kinds 1 to 6 carry their register's suffix; kind 6, the
+// accompanying invoice out of the seat, also its deposit.
+constexpr std::int32_t ULTIMO_TIPO_CON_SUFFISSO = 6;
+constexpr std::int32_t TIPO_FATTURA_FUORI_SEDE = 6;
+
 double arrotondata(double data)
 {
     return numeri::ARROTONDA(data, 1);
@@ -293,7 +298,30 @@ SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni)
     return suffissi;
 }
 
+QString TESTO_NUMERO_FATTURA(std::int32_t numero, std::int32_t tipo, std::int32_t magazzino, bool numerazioneUnica,
+                             const SuffissiRegistri& suffissi, DepositoNelNumero deposito)
+{
+    QString testo = QString::number(numero);
+    // credit notes, orders and pro formas number without suffixes
+    if (numerazioneUnica || tipo < 1 || tipo > ULTIMO_TIPO_CON_SUFFISSO)
+        return testo;
+    const QString suffisso = suffissi[tipo].trimmed();
+    if (!suffisso.isEmpty())
+        testo += QLatin1Char('/') + suffisso;
+    const bool conDeposito = deposito == DepositoNelNumero::Sempre
+                             || (deposito == DepositoNelNumero::DopoIlSuffisso && !suffisso.isEmpty());
+    if (tipo == TIPO_FATTURA_FUORI_SEDE && conDeposito && magazzino >= 0)
+        testo += QLatin1Char('_') + QString::number(magazzino);
+    return testo;
+}
+
 } // namespace dati
+
+QString TESTO_NUMERO_FATTURA(const REC_DOCUMENTO& documento, DepositoNelNumero deposito)
+{
+    return dati::TESTO_NUMERO_FATTURA(documento.NUMERO, documento.TIPO, documento.MAGAZZINO_SCARICO,
+                                      IMPOSTAZIONI_FATTURE.CHIRIF == 1, SUFFISSI_REGISTRI, deposito);
+}
 
 void PROSSIMO_NUMERO(const QString& registro, bool condiviso)
 {

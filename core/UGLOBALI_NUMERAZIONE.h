@@ -60,6 +60,24 @@ bool CONTROLLA_NUMERO(const QString& registro, bool condiviso);
 // the file is missing or empty) and their suffixes into SUFFISSI_REGISTRI.
 void CARICA_IMPOSTAZIONI_FATTURE();
 
+// Where the deposit of an accompanying invoice out of the seat (kind 6) goes in its
+// number text.
+enum class DepositoNelNumero {
+    DopoIlSuffisso, // "_" + deposit after a suffix that is not blank: the printed title
+    Sempre,         // "_" + deposit also after a blank suffix: the payment searches
+    Mai,            // no deposit: the rows of the payment list
+};
+
+// The number of a sales invoice or credit note as printed, shown and exported:
+// under single numbering (IMPOSTAZIONI_FATTURE.CHIRIF 1) the number alone;
+// otherwise the number, "/" + the register suffix of kinds 1 to 6 when it is not
+// blank, and for kind 6 "_" + the deposit (REC_DOCUMENTO.MAGAZZINO_SCARICO) as
+// `deposito` says. Credit notes (7, 8) and the other kinds never carry a suffix.
+// Reads the settings and SUFFISSI_REGISTRI as CARICA_IMPOSTAZIONI_FATTURE left them.
+//     "12/A", "3/B_5", "12" (single numbering), "7" (a credit note)
+QString TESTO_NUMERO_FATTURA(const REC_DOCUMENTO& documento,
+                             DepositoNelNumero deposito = DepositoNelNumero::DopoIlSuffisso);
+
 namespace dati {
 
 // The registers of the shared sequence in CARTELLA_ANNO: "FATTURE_XAB",
@@ -136,5 +154,9 @@ REC_TABELLA LEGGI_IMPOSTAZIONI_FATTURE();
 
 // The suffixes of kinds 1 to 8: characters 1-3, 4-6, ... 22-24 of the first text, trimmed.
 SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni);
+
+// TESTO_NUMERO_FATTURA over the given number, kind, deposit, numbering and suffixes.
+QString TESTO_NUMERO_FATTURA(std::int32_t numero, std::int32_t tipo, std::int32_t magazzino, bool numerazioneUnica,
+                             const SuffissiRegistri& suffissi, DepositoNelNumero deposito);
 
 } // namespace dati

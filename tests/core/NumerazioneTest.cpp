@@ -354,6 +354,60 @@ TEST_F(Numerazione, MissingInvoiceSettingsGiveDefaultsWithoutCreatingTheFile)
     EXPECT_FALSE(files::fileExists(impostazioni));
 }
 
+// The register suffixes of kinds 1 to 8: kind 1 blank, and suffixes stored for the
+// credit notes, which they never print.
+std::string suffissiMemorizzati(const char* sesto)
+{
+    std::string testo = std::string("   X  A  F  G  ") + sesto;
+    testo.resize(18, ' ');
+    return testo + "N  M  ";
+}
+
+struct CasoNumeroFattura {
+    const char* nome;
+    bool unica;         // the settings' single numbering
+    const char* sesto;  // the suffix of kind 6
+    std::int32_t tipo;
+    std::int32_t numero;
+    std::int32_t magazzino;
+    DepositoNelNumero deposito;
+    const char* atteso;
+};
+
+TEST_F(Numerazione, TheInvoiceNumberTextCarriesSuffixAndDepositOnlyWithoutSingleNumbering)
+{
+    using D = DepositoNelNumero;
+    const CasoNumeroFattura casi[] = {
+        {"immediate invoice", false, "B", 3, 12, -1, D::DopoIlSuffisso, "12/A"},
+        {"out of the seat", false, "B", 6, 3, 5, D::DopoIlSuffisso, "3/B_5"},
+        {"out of the seat, list row", false, "B", 6, 3, 5, D::Mai, "3/B"},
+        {"out of the seat, search", false, "B", 6, 3, 5, D::Sempre, "3/B_5"},
+        {"blank suffix, title", false, "", 6, 3, 5, D::DopoIlSuffisso, "3"},
+        {"blank suffix, search", false, "", 6, 3, 5, D::Sempre, "3_5"},
+        {"blank suffix of kind 1", false, "B", 1, 9, -1, D::Sempre, "9"},
+        {"only kind 6 takes the deposit", false, "B", 5, 8, 5, D::Sempre, "8/G"},
+        {"credit note", false, "B", 7, 4, 5, D::Sempre, "4"},
+        {"credit note of a deposit", false, "B", 8, 4, 5, D::Sempre, "4"},
+        {"order", false, "B", 17, 5, 5, D::Sempre, "5"},
+        {"single numbering", true, "B", 3, 12, -1, D::DopoIlSuffisso, "12"},
+        {"single numbering out of the seat", true, "B", 6, 3, 5, D::DopoIlSuffisso, "3"},
+        {"single numbering, search", true, "B", 6, 3, 5, D::Sempre, "3"},
+    };
+    const QString impostazioni = joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"));
+    for (const CasoNumeroFattura& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+        t.CHIRIF = caso.unica ? 1 : 0;
+        t.STR200.setBytes(suffissiMemorizzati(caso.sesto));
+        files::writeRecords(impostazioni, std::vector<REC_TABELLA>{t});
+        CARICA_IMPOSTAZIONI_FATTURE();
+        REC_DOCUMENTO fattura = documento(1, caso.numero, gennaio(10));
+        fattura.TIPO = caso.tipo;
+        fattura.MAGAZZINO_SCARICO = caso.magazzino;
+        EXPECT_EQ(TESTO_NUMERO_FATTURA(fattura, caso.deposito), QString::fromLatin1(caso.atteso));
+    }
+}
+
 } // namespace
 
 TEST(TabelleDeiRegistri, AreIndexedByKindAndRefuseAKindOutsideThem)
