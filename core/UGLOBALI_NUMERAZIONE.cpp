@@ -298,6 +298,18 @@ SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni)
     return suffissi;
 }
 
+void SALVA_IMPOSTAZIONI_FATTURE(REC_TABELLA impostazioni)
+{
+    // an empty field reads as 0, which is below the lowest zoom too
+    if (!(impostazioni.DOUBL[0] >= ZOOM_MINIMO_FATTURE))
+        impostazioni.DOUBL[0] = ZOOM_MINIMO_FATTURE;
+    RIEMPI_SPAZI_TABELLA(impostazioni);
+    ESEGUI_IN_UNITA(QStringLiteral("IMPOSTAZIONI DELLE FATTURE"), [&] {
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT")),
+                            std::vector<REC_TABELLA>{impostazioni});
+    });
+}
+
 QString TESTO_NUMERO_FATTURA(std::int32_t numero, std::int32_t tipo, std::int32_t magazzino, bool numerazioneUnica,
                              const SuffissiRegistri& suffissi, DepositoNelNumero deposito)
 {

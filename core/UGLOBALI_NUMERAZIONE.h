@@ -60,6 +60,9 @@ bool CONTROLLA_NUMERO(const QString& registro, bool condiviso);
 // the file is missing or empty) and their suffixes into SUFFISSI_REGISTRI.
 void CARICA_IMPOSTAZIONI_FATTURE();
 
+// The lowest preview zoom, in per cent, the invoice settings store.
+inline constexpr double ZOOM_MINIMO_FATTURE = 50;
+
 // Where the deposit of an accompanying invoice out of the seat (kind 6) goes in its
 // number text.
 enum class DepositoNelNumero {
@@ -154,6 +157,11 @@ REC_TABELLA LEGGI_IMPOSTAZIONI_FATTURE();
 
 // The suffixes of kinds 1 to 8: characters 1-3, 4-6, ... 22-24 of the first text, trimmed.
 SuffissiRegistri SUFFISSI_DA_IMPOSTAZIONI(const REC_TABELLA& impostazioni);
+
+// The settings as the only record of "IMPFATTURE.DAT", in one unit of work:
+// blank-filled, a preview zoom below ZOOM_MINIMO_FATTURE stored as that. A failed
+// write leaves the old file.
+void SALVA_IMPOSTAZIONI_FATTURE(REC_TABELLA impostazioni);
 
 // TESTO_NUMERO_FATTURA over the given number, kind, deposit, numbering and suffixes.
 QString TESTO_NUMERO_FATTURA(std::int32_t numero, std::int32_t tipo, std::int32_t magazzino, bool numerazioneUnica,

@@ -1,5 +1,9 @@
 #include "sales/UFORMS_SALES.h"
 
+#include "core/UFORM_REGISTRO.h"
+#include "sales/UFAT_IMPOSTAZIONI.h"
+
 void REGISTRA_FORMS_SALES()
 {
+    REGISTRA_FORM(QStringLiteral("FFAT_IMPOSTAZIONI"), MOSTRA_FAT_IMPOSTAZIONI);
 }
