@@ -19,6 +19,7 @@ constexpr int LARGHEZZA_NOTA = 560;
 constexpr int LUNGHEZZA_NOTA_OMAGGI = 120;
 constexpr int LARGHEZZA_ZOOM = 80;
 constexpr int DECIMALI_ZOOM = 2;
+constexpr ui::NumberFormat ZOOM{true, ui::Sign::None};
 
 std::int32_t& intero(REC_TABELLA& r, int i)
 {
@@ -76,7 +77,7 @@ TFFAT_IMPOSTAZIONI::TFFAT_IMPOSTAZIONI()
 
     auto* campiZoom = new QWidget(this);
     ui::FieldColumn zoom(new QFormLayout(campiZoom));
-    DOUBL1 = zoom.number("DOUBL1", QStringLiteral("% zoom anteprima di stampa"), LARGHEZZA_ZOOM);
+    DOUBL1 = zoom.number("DOUBL1", QStringLiteral("% zoom anteprima di stampa"), LARGHEZZA_ZOOM, ZOOM);
 
     // kind k's suffix in characters 3k-2 to 3k
     int inizio = 1;

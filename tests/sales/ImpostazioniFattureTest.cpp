@@ -176,7 +176,11 @@ TEST_F(ImpostazioniFatture, AConfirmationWritesTheWholeRecordPaddedWithTheZoomAt
         const char* zoom;
         double memorizzato;
     };
-    const Caso casi[] = {{"below 50", "49,99", 50}, {"empty", "", 50}, {"150 stays", "150", 150}};
+    const Caso casi[] = {{"below 50", "49,99", 50},
+                         {"empty", "", 50},
+                         {"150 stays", "150", 150},
+                         {"no sign", "-150", 150},
+                         {"grouped as typed", "1250,5", 1250.5}};
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         QFile::remove(fileImpostazioni());
