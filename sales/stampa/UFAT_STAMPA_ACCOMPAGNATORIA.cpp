@@ -592,7 +592,7 @@ void STAMPA_DOCUMENTI::DISEGNA_PAGINA(QChar modo)
 QSizeF STAMPA_DOCUMENTI::misuraLogo(double larghezza, double altezza) const
 {
     if (m_logo.isNull())
-        return {};
+        return {0, 0};
     const double proporzione = double(m_logo.height()) / m_logo.width();
     if (larghezza * proporzione <= altezza)
         return {larghezza, larghezza * proporzione};
