@@ -16,6 +16,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/report/TextFit.h"
 #include "platform/ui/BitmapImage.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QTime>
 
@@ -220,9 +221,11 @@ void BSTAMPAClick()
     if (MODO_STAMPA == QLatin1Char('R')) {
         const QString percorso = FILE_PDF();
         MODO_STAMPA = QLatin1Char(' ');
-        if (percorso.isEmpty())
-            throw files::FileError(DOCUMENTO.RAGIONE_SOCIALE.text(), QStringLiteral("scrittura"), 0,
-                                   MESSAGGIO_ANNO_NON_GESTITO(DOCUMENTO.DATA));
+        if (percorso.isEmpty()) {
+            // A year the program does not keep has no PDF folder: nothing is written.
+            ui::information(MESSAGGIO_ANNO_NON_GESTITO(DOCUMENTO.DATA));
+            return;
+        }
         report::writePdf(stampa, percorso);
     } else {
         report::preview(stampa, report::PreviewZoom::percent(IMPOSTAZIONI_FATTURE.DOUBL[0]));

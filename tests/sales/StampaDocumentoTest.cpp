@@ -10,6 +10,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/report/ReportFont.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/ui/BitmapImage.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/TempFolder.h"
@@ -416,6 +417,110 @@ TEST_F(StampaDocumento, WithoutALogoAndWithASixthExemptionTheFileIsWrittenWithIt
         ASSERT_NE(ditta, nullptr);
         EXPECT_NEAR(ditta->pos.y(), 4 * report::FontMetrics({QStringLiteral("Times New Roman"), 10, true}).lineHeight(), 0.01);
     }
+}
+
+TEST_F(StampaDocumento, TheFrameShowsTheCompanyThePartiesAndTheTransport)
+{
+    auto sedeCompleta = [](REC_SEDE& s) {
+        s.TELEFO = "0123 456";
+        s.FAXNUM = "789";
+        s.WEBIND = "www.torvenal.it";
+        s.E_MAIL = "info@torvenal.it";
+        s.PERPDC = QStringLiteral("TO-123456").leftJustified(22) + "S";
+        s.SCONTB = 10000;
+        s.CODFIS = "01234567890";
+        s.LIBER1 = "Via Luppolo 2";
+        s.LIBER2 = "Magazzino nord";
+    };
+    struct Caso {
+        const char* nome;
+        std::int32_t layout;
+        std::int32_t tipo;
+        std::function<void(REC_SEDE&, REC_DATI_DOCUMENTO&)> prepara;
+        QStringList presenti; // whole texts between "|"
+        QStringList assenti;
+    };
+    const Caso casi[] = {
+        {"logo on the left, every company line", 0, 3,
+         [&](REC_SEDE& s, REC_DATI_DOCUMENTO& g) { sedeCompleta(s); g.CONTO_CORRENTE = "IT00DOC"; },
+         {"|Tel./Cell.0123 456  Fax 789|", "|www.torvenal.it|", "|REA TO-123456 Cap.Soc. € 10.000,00 Socio Unico|",
+          "|P.IVA  IT01234567890 Cod.Fisc.01234567890|", "|IBAN: IT00DOC|", "|Sede op. Via Luppolo 2|",
+          "|Magazzino nord|", "|P.IVA IT09876543210|"},
+         {"Cliente", "IT60X0542811101000000123456"}},
+        {"logo across the page, the company's IBAN", 1, 3, [&](REC_SEDE& s, REC_DATI_DOCUMENTO&) { sedeCompleta(s); },
+         {"|Cliente|", "IBAN: IT60X0542811101000000123456", "Socio Unico",
+          "|P.IVA IT09876543210 |"},
+         {"Destinatario"}},
+        {"accompanying invoice with its transport", 0, 5,
+         [](REC_SEDE&, REC_DATI_DOCUMENTO& g) {
+             g.DATA_RITIRO = giorno(2024, 3, 2);
+             g.ORA_RITIRO = 10.5 / 24;
+             g.NUMERO_COLLI = 3;
+             g.PESO_LORDO = 12.5;
+             g.TRASPORTO_A_MEZZO = "VETTORE";
+             g.PORTO = "FRANCO";
+             g.VETTORE = "CORRIERE ROSSI";
+             g.DESTINAZIONE[0] = "MAGAZZINO BAR";
+         },
+         {"|02/03/2024 -- 10:30|", "|3|", "|12,5|", "|VETTORE - PORTO FRANCO|", "|CORRIERE ROSSI|", "|Firma vettore|",
+          "|Destinatario:|", "|MAGAZZINO BAR|", "|Fattura accompagnatoria n° 4  --  DATA 01/03/2024|"},
+         {}},
+        {"a pick-up of long ago is not printed", 0, 5,
+         [](REC_SEDE&, REC_DATI_DOCUMENTO& g) { g.DATA_RITIRO = giorno(2006, 1, 1); },
+         {"|Aspetto esteriore dei beni|"}, {"01/01/2006"}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        REC_SEDE ditta = sede(1, "BIRRIFICIO TORVENAL", [](REC_SEDE& s) {
+            s.PARIVA = "01234567890";
+            s.COIBAN = "IT60X0542811101000000123456";
+        });
+        REC_DATI_DOCUMENTO dati = datiDocumento([](REC_DATI_DOCUMENTO& g) { g.NAZIONE = "IT"; });
+        caso.prepara(ditta, dati);
+        files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{ditta});
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT")),
+                            std::vector<REC_TABELLA>{tabella(1, "", {}, {}, {}, [&](REC_TABELLA& t) { t.INTERI[1] = caso.layout; })});
+        salva(fattura(caso.tipo, 4, 4), {riga(1, "IPA", 1, 1, 22)}, dati);
+        const QString testo = QLatin1Char('|') + testi(registra().pages.front()).join(QLatin1Char('|')) + QLatin1Char('|');
+        for (const QString& atteso : caso.presenti)
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\n" << testo.toStdString();
+        for (const QString& escluso : caso.assenti)
+            EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
+    }
+}
+
+TEST_F(StampaDocumento, TheLogoKeepsItsProportionsAndTheCompanyLinesStandBelowIt)
+{
+    writeBytesFile(PERCORSO_LOGO(), *ui::encodeBitmap(QImage(400, 100, QImage::Format_RGB32)));
+    salva(fattura(), {riga(1, "IPA", 1, 1, 22)});
+    const auto pagina = registra().pages.front();
+    ASSERT_EQ(pagina.images().size(), 1);
+    const double o = report::FontMetrics({QStringLiteral("Times New Roman"), 10}).width("O");
+    const double rT = report::FontMetrics({QStringLiteral("Times New Roman"), 10, true}).lineHeight();
+    const QRectF logo = pagina.images().front().rect;
+    EXPECT_NEAR(logo.width(), 20 * o, 0.01);
+    EXPECT_NEAR(logo.height(), 5 * o, 0.01);
+    EXPECT_NEAR(logo.top(), 3 * rT, 0.01);
+    EXPECT_NEAR(pagina.findText("BIRRIFICIO TORVENAL")->pos.y(), 4 * rT + 5 * o, 0.01);
+}
+
+TEST_F(StampaDocumento, LongNotesShrinkIntoTwoLines)
+{
+    const QString note = QStringLiteral("CONSEGNARE AL MATTINO, CITOFONARE AL RETRO. ").repeated(6).left(240);
+    salva(fattura(), {riga(1, "IPA", 1, 1, 22)}, datiDocumento([&](REC_DATI_DOCUMENTO& g) { g.NOTE = note; }));
+    const auto pagina = registra().pages.front();
+    QStringList righe;
+    double corpo = 0;
+    for (const auto& t : pagina.texts()) {
+        if (t.text.contains(QLatin1String("CITOFONARE"))) {
+            righe << t.text;
+            corpo = t.font.pointSize;
+        }
+    }
+    EXPECT_LE(righe.size(), 2) << righe.join("\n").toStdString();
+    EXPECT_LT(corpo, 8) << righe.join("\n").toStdString();
+    EXPECT_GE(corpo, 5);
+    EXPECT_EQ(righe.join(' ').simplified(), note.simplified());
 }
 
 TEST_F(StampaDocumento, ALongWordAndAnUnknownExemptionPrintWhole)
