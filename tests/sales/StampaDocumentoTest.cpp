@@ -258,6 +258,41 @@ TEST_F(StampaDocumento, PricesShowTwoDecimalsAtLeastAndDiscountsTheirSum)
     EXPECT_TRUE(stampati.filter("(reso 4)").size() == 2);
 }
 
+TEST_F(StampaDocumento, TheLineTextCarriesLotExpiryDegreesAndNotes)
+{
+    struct Caso {
+        const char* nome;
+        std::int32_t mostraScadenza;
+        QString nazione;
+        QString presente;
+        QString assente;
+    };
+    const Caso casi[] = {
+        {"lot and expiry", 1, "IT", "IPA - BIRRA IPA L. L24 scad. 01/01/2025 FUSTO", "%Vol"},
+        {"expiry not asked for", 0, "IT", "IPA - BIRRA IPA L. L24 FUSTO", "scad."},
+        {"foreign customer", 0, "DE", "IPA - BIRRA IPA 5,5%Vol 12°Pl L. L24 FUSTO", "scad."},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT")),
+                            std::vector<REC_TABELLA>{tabella(1, "", {}, {}, {}, [&](REC_TABELLA& t) { t.INTERI[2] = caso.mostraScadenza; })});
+        REC_DOCUMENTO testata = fattura();
+        testata.PAESE_IVA = caso.nazione;
+        salva(testata,
+              {riga(1, "IPA", 1, 1, 22, [](REC_DETTAGLIO& r) {
+                  r.LOTTO = "L24";
+                  r.SCADENZA_LOTTO = giorno(2025, 1, 1);
+                  r.GRADO_ALCOLICO = 5.5;
+                  r.GRADO_PLATO = 12;
+                  r.NOTE = "FUSTO";
+              })},
+              datiDocumento([&](REC_DATI_DOCUMENTO& g) { g.NAZIONE = caso.nazione; }));
+        const QString testo = testi(registra().pages.front()).join(' ').simplified();
+        EXPECT_TRUE(testo.contains(caso.presente)) << testo.toStdString();
+        EXPECT_FALSE(testo.contains(caso.assente));
+    }
+}
+
 TEST_F(StampaDocumento, PagesBreakAtTheirLastRowAndAreNumbered)
 {
     struct Caso {
