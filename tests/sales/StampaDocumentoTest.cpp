@@ -13,6 +13,7 @@
 #include "platform/ui/BitmapImage.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -572,6 +573,38 @@ TEST_F(StampaDocumento, ALongWordAndAnUnknownExemptionPrintWhole)
     const QStringList stampati = testi(stampa.pages.front());
     EXPECT_TRUE(stampati.filter("(E)-").isEmpty());
     EXPECT_TRUE(stampati.contains("4,00")) << "the exemption takes its slot with a blank description";
+}
+
+TEST_F(StampaDocumento, AConfirmedDocumentPrintsItsFileThenOpensThePreview)
+{
+    salva(fattura(), righeFattura());
+    DialogScript forms;
+    int anteprime = 0;
+    closePreviews(forms, 1, &anteprime);
+    MODO_STAMPA = QLatin1Char('R');
+    BSTAMPAClick();
+    EXPECT_EQ(anteprime, 0);
+    EXPECT_TRUE(files::fileExists(pdfDellaFattura()));
+    BSTAMPAClick();
+    EXPECT_EQ(anteprime, 1);
+}
+
+TEST_F(StampaDocumento, AYearWithoutFoldersIsToldAndNothingWritten)
+{
+    REC_DOCUMENTO testata = fattura();
+    testata.ID = 0;
+    testata.DATA = giorno(1999, 3, 1);
+    files::writeRecords(FILE_TEMP("DETTAGLI.DAT"), std::vector<REC_DETTAGLIO>{riga(1, "IPA", 1, 1, 22)});
+    consegna({testata});
+    const auto prima = folderSnapshot(cartella.path());
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    MODO_STAMPA = QLatin1Char('R');
+    BSTAMPAClick();
+    ASSERT_EQ(messaggi.texts().size(), 1);
+    EXPECT_TRUE(messaggi.texts().front().contains(QLatin1String("1999"))) << messaggi.texts().front().toStdString();
+    EXPECT_EQ(folderSnapshot(cartella.path()), prima);
+    EXPECT_EQ(MODO_STAMPA, QLatin1Char(' '));
 }
 
 TEST_F(StampaDocumento, ADamagedLinesFileStopsTheRunBeforeAnyPdf)
