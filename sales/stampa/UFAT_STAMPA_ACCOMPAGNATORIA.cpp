@@ -38,6 +38,22 @@ constexpr double BOX_RIGHE = 300;
 constexpr double BOX_NOTE = 620;
 constexpr double BOX_DITTA = 780;
 
+// The line table, in columns x from the left edge L: where each column's text stands.
+constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned
+constexpr double COLONNA_UM = 63.5;         // centred
+constexpr double COLONNA_QUANTITA = 70.5;   // centred
+constexpr double COLONNA_PREZZO = 82.5;     // right-aligned
+constexpr double COLONNA_SCONTO = 86.5;     // centred
+constexpr double COLONNA_IMPORTO = 99.5;    // right-aligned
+constexpr double COLONNA_IVA = 101;         // centred
+
+// The line table, in rows r from the top: the print line before the first line
+// of a page, and the row no line may pass (accompanying invoices keep room for
+// their transport box).
+constexpr double RIGA_INIZIO_RIGHE = 32;
+constexpr double RIGA_FINE_RIGHE = 64;
+constexpr double RIGA_FINE_RIGHE_ACCOMPAGNATORIA = 58;
+
 // The smallest size a text is shrunk to; a text that does not fit even there is
 // printed whole at it.
 constexpr double CORPO_MINIMO = 4;
@@ -274,8 +290,8 @@ void STAMPA_DOCUMENTI::stampaDocumento(const REC_DOCUMENTO& testata, bool primo)
     TABELLA_ESENZIONI = {};
     IMPOSTA_CARATTERE(8);
     x = canvas.textWidth(QStringLiteral("X"));
-    m_limite = (accompagnatoria(m_documento.TIPO) ? 58 : 64) * r;
-    Y = 32 * r;
+    m_limite = (accompagnatoria(m_documento.TIPO) ? RIGA_FINE_RIGHE_ACCOMPAGNATORIA : RIGA_FINE_RIGHE) * r;
+    Y = RIGA_INIZIO_RIGHE * r;
     for (const REC_DETTAGLIO& letta : righe) {
         if (letta.QUANTITA + letta.OMAGGI > 0) {
             REC_DETTAGLIO riga = letta;
@@ -383,7 +399,7 @@ void STAMPA_DOCUMENTI::nuovaPagina()
     filigrane(o, rT);
     IMPOSTA_CARATTERE(8);
     x = m_canvas->textWidth(QStringLiteral("X"));
-    Y = 32 * r;
+    Y = RIGA_INIZIO_RIGHE * r;
     PRIMA_RIGA_PAGINA = true;
 }
 
@@ -430,7 +446,7 @@ void STAMPA_DOCUMENTI::intestazioneGruppo(const REC_DETTAGLIO& riga)
     if (riga.TIPO_DOC_ORIGINE == 10)
         testo += QLatin1Char('/') + QString::number(riga.DEPOSITO_ORIGINE);
     testo += QStringLiteral(" del ") + data(riga.DATA_DOC_ORIGINE) + QLatin1Char(' ') + riga.ORIGINE.text();
-    canvas.drawText(L + 9.5 * x, Y + 0.3 * r, testo);
+    canvas.drawText(L + COLONNA_DESCRIZIONE * x, Y + 0.3 * r, testo);
     canvas.setFont(ARIAL, 8);
     canvas.setBold(true);
     Y += 0.5 * r;
@@ -453,7 +469,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
     IMPOSTA_CARATTERE(8);
     const auto um = report::shrinkToWidth(canvas, riga.UNITA_MISURA.text(), 5 * x, {8, CORPO_MINIMO, 1});
     canvas.setFontSize(um.pointSize);
-    canvas.drawText(L + 63.5 * x, Y, riga.UNITA_MISURA.text(), report::Align::Center);
+    canvas.drawText(L + COLONNA_UM * x, Y, riga.UNITA_MISURA.text(), report::Align::Center);
     IMPOSTA_CARATTERE(8);
 
     const double quantitaLetta = riga.QUANTITA;
@@ -478,12 +494,12 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         canvas.setItalic(corsivo);
         const auto adattato = report::shrinkToWidth(canvas, sconto, 7 * x, {8, CORPO_MINIMO, 1});
         canvas.setFontSize(adattato.pointSize);
-        canvas.drawText(L + 86.5 * x, Y, sconto, report::Align::Center);
+        canvas.drawText(L + COLONNA_SCONTO * x, Y, sconto, report::Align::Center);
     };
 
     if (quantitaLetta > 0) {
-        canvas.drawText(L + 70.5 * x, Y, numero(quantita), report::Align::Center);
-        canvas.drawText(L + 82.5 * x, Y, almenoDueDecimali(prezzo), report::Align::Right);
+        canvas.drawText(L + COLONNA_QUANTITA * x, Y, numero(quantita), report::Align::Center);
+        canvas.drawText(L + COLONNA_PREZZO * x, Y, almenoDueDecimali(prezzo), report::Align::Right);
         double netto = prezzo;
         if (!sconto.isEmpty()) {
             netto = prezzoScontato(riga, prezzo);
@@ -493,8 +509,8 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         const double importo = numeri::ARROTONDA(netto, 10) * numeri::ARROTONDA(quantita, 5);
         if (slot)
             TABELLA_ESENZIONI[std::size_t(*slot)].importo += importo;
-        canvas.drawText(L + 99.5 * x, Y, almenoDueDecimali(importo), report::Align::Right);
-        canvas.drawText(L + 101 * x, Y, testoIva(riga), report::Align::Center);
+        canvas.drawText(L + COLONNA_IMPORTO * x, Y, almenoDueDecimali(importo), report::Align::Right);
+        canvas.drawText(L + COLONNA_IVA * x, Y, testoIva(riga), report::Align::Center);
     }
 
     canvas.setFont(ARIAL, CORPO_DESCRIZIONE);
@@ -502,7 +518,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
     const double passo = 0.8 * canvas.lineHeight();
     for (const QString& linea : linee) {
         if (pieno(linea)) {
-            canvas.drawText(L + 9.5 * x, Y, linea);
+            canvas.drawText(L + COLONNA_DESCRIZIONE * x, Y, linea);
             Y += passo;
         }
     }
@@ -516,10 +532,10 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         canvas.setItalic(true);
         const auto adattata = report::shrinkToWidth(canvas, nota, 52 * x, {8, CORPO_MINIMO, 1});
         canvas.setFontSize(adattata.pointSize);
-        canvas.drawText(L + 9.5 * x, Y, nota);
+        canvas.drawText(L + COLONNA_DESCRIZIONE * x, Y, nota);
         canvas.setFontSize(8);
-        canvas.drawText(L + 70.5 * x, Y, numero(omaggi), report::Align::Center);
-        canvas.drawText(L + 82.5 * x, Y, conIva ? almenoDueDecimali(prezzo) : QStringLiteral("Omaggio"),
+        canvas.drawText(L + COLONNA_QUANTITA * x, Y, numero(omaggi), report::Align::Center);
+        canvas.drawText(L + COLONNA_PREZZO * x, Y, conIva ? almenoDueDecimali(prezzo) : QStringLiteral("Omaggio"),
                         report::Align::Right);
         double prezzoOmaggio = prezzo;
         if (!sconto.isEmpty()) {
@@ -532,9 +548,9 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         canvas.setBold(true);
         canvas.setItalic(true);
         if (conIva) {
-            canvas.drawText(L + 99.5 * x, Y, QLatin1Char('(') + almenoDueDecimali(valore) + QStringLiteral(")*"),
+            canvas.drawText(L + COLONNA_IMPORTO * x, Y, QLatin1Char('(') + almenoDueDecimali(valore) + QStringLiteral(")*"),
                             report::Align::Right);
-            canvas.drawText(L + 101 * x, Y, testoIva(riga), report::Align::Center);
+            canvas.drawText(L + COLONNA_IVA * x, Y, testoIva(riga), report::Align::Center);
         }
         IMPOSTA_CARATTERE(7);
         Y += r;
