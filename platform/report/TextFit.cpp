@@ -25,7 +25,8 @@ QString cutFront(const FontMetrics& metrics, QString& text, double width)
 
 // A paragraph holds no line feed. Its leading blanks stay with its first word;
 // the blanks where it breaks are dropped.
-void wrapParagraph(const FontMetrics& metrics, const QString& paragraph, double width, QStringList& lines)
+void wrapParagraph(const FontMetrics& metrics, const QString& paragraph, double width, LongWords longWords,
+                   QStringList& lines)
 {
     const qsizetype linesBefore = lines.size();
     QString line;
@@ -50,7 +51,7 @@ void wrapParagraph(const FontMetrics& metrics, const QString& paragraph, double 
             lines << line;
             candidate = word;
         }
-        while (metrics.width(candidate) > width)
+        while (longWords == LongWords::Broken && metrics.width(candidate) > width)
             lines << cutFront(metrics, candidate, width);
         line = candidate;
     }
@@ -58,7 +59,8 @@ void wrapParagraph(const FontMetrics& metrics, const QString& paragraph, double 
         lines << line; // an empty paragraph is an empty line
 }
 
-QStringList wrap(const FontMetrics& metrics, const QString& text, double width)
+QStringList wrap(const FontMetrics& metrics, const QString& text, double width,
+                 LongWords longWords = LongWords::Broken)
 {
     QStringList paragraphs = text.split(QLatin1Char('\n'));
     if (paragraphs.last().isEmpty())
@@ -67,7 +69,7 @@ QStringList wrap(const FontMetrics& metrics, const QString& text, double width)
     for (QString& paragraph : paragraphs) {
         if (paragraph.endsWith(QLatin1Char('\r')))
             paragraph.chop(1);
-        wrapParagraph(metrics, paragraph, width, lines);
+        wrapParagraph(metrics, paragraph, width, longWords, lines);
     }
     return lines;
 }
@@ -94,14 +96,14 @@ FittedText largestFitting(const ReportCanvas& canvas, const FontSizes& sizes, Fi
 
 } // namespace
 
-QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width)
+QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width, LongWords longWords)
 {
-    return wrap(FontMetrics(canvas.font()), text, width);
+    return wrap(FontMetrics(canvas.font()), text, width, longWords);
 }
 
-QStringList wrapText(const ReportFont& font, const QString& text, double width)
+QStringList wrapText(const ReportFont& font, const QString& text, double width, LongWords longWords)
 {
-    return wrap(FontMetrics(font), text, width);
+    return wrap(FontMetrics(font), text, width, longWords);
 }
 
 FittedText shrinkToWidth(const ReportCanvas& canvas, const QString& text, double width, const FontSizes& sizes)

@@ -11,14 +11,21 @@ namespace report {
 class ReportCanvas;
 struct ReportFont;
 
+// What becomes of a word wider than the width: broken where it reaches it, or
+// kept whole on a line of its own, wider than the width (a text then shrunk to
+// fit its lines is printed small rather than with a word cut).
+enum class LongWords { Broken, KeptWhole };
+
 // The lines of a text no wider than width: broken at blanks, the blanks of a
-// break dropped and those inside a line kept; a word wider than the width is
-// broken where it reaches it. A line feed (CR LF or LF) always breaks, so an
-// empty paragraph is an empty line. An empty text has no lines.
-QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width);
+// break dropped and those inside a line kept; a word wider than the width as
+// `longWords` says. A line feed (CR LF or LF) always breaks, so an empty
+// paragraph is an empty line. An empty text has no lines.
+QStringList wrapText(const ReportCanvas& canvas, const QString& text, double width,
+                     LongWords longWords = LongWords::Broken);
 // The same in a font of its own, whatever the canvas draws in: how a text box of
 // a form, measured in millimetres (screenPixelsToMillimetres), breaks the text.
-QStringList wrapText(const ReportFont& font, const QString& text, double width);
+QStringList wrapText(const ReportFont& font, const QString& text, double width,
+                     LongWords longWords = LongWords::Broken);
 
 // The font sizes tried, in points: largest first, then smaller by step each
 // time (a step of 0 goes straight to smallest), never below smallest, which is

@@ -35,6 +35,7 @@ TEST(TextFit, WrapBreaksAtBlanksIntoLinesOfTheWidth)
         QString text;
         int width; // characters at 10 points
         QStringList lines;
+        LongWords longWords = LongWords::Broken;
     };
     const Case cases[] = {
         {"fits whole", QStringLiteral("BIRRA CHIARA"), 20, {QStringLiteral("BIRRA CHIARA")}},
@@ -47,6 +48,8 @@ TEST(TextFit, WrapBreaksAtBlanksIntoLinesOfTheWidth)
         {"trailing blanks dropped", QStringLiteral("AB   "), 10, {QStringLiteral("AB")}},
         {"a word wider than the line is broken where it reaches the width", QStringLiteral("AB CDEFGHIJK"), 4,
          {QStringLiteral("AB"), QStringLiteral("CDEF"), QStringLiteral("GHIJ"), QStringLiteral("K")}},
+        {"a word wider than the line kept whole on a line of its own", QStringLiteral("AB CDEFGHIJK L"), 4,
+         {QStringLiteral("AB"), QStringLiteral("CDEFGHIJK"), QStringLiteral("L")}, LongWords::KeptWhole},
         {"line feeds break, an empty paragraph is an empty line", QStringLiteral("AB\r\n\nCD EF\n"), 10,
          {QStringLiteral("AB"), QString(), QStringLiteral("CD EF")}},
         {"narrower than a character: one a line", QStringLiteral("ABC"), 0,
@@ -56,7 +59,7 @@ TEST(TextFit, WrapBreaksAtBlanksIntoLinesOfTheWidth)
     };
     const ReportCanvas canvas = canvasIn(Mono, 10);
     for (const Case& c : cases)
-        EXPECT_EQ(wrapText(canvas, c.text, characters(c.width)), c.lines) << c.name;
+        EXPECT_EQ(wrapText(canvas, c.text, characters(c.width), c.longWords), c.lines) << c.name;
 }
 
 TEST(TextFit, WrapMeasuresInTheCanvasFont)

@@ -1,6 +1,9 @@
 #include "ReportDump.h"
 
+#include <QProcess>
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
@@ -123,4 +126,15 @@ QString compareReportDumps(const QString& expected, const QString& actual, doubl
             return QStringLiteral("line %1: expected %2 / actual %3").arg(i + 1).arg(wanted, got);
     }
     return {};
+}
+
+QString pdfText(const QString& path)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"), path, QStringLiteral("-")});
+    if (!pdftotext.waitForFinished(60000) || pdftotext.exitStatus() != QProcess::NormalExit || pdftotext.exitCode() != 0) {
+        ADD_FAILURE() << "pdftotext " << path.toStdString() << ": " << pdftotext.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
 }

@@ -17,3 +17,8 @@ QString dumpReport(const report::ReportDocument& document);
 // The first line where two dumps differ beyond the tolerance allowed to every
 // number, as "line n: expected ... / actual ..."; empty when they agree.
 QString compareReportDumps(const QString& expected, const QString& actual, double tolerance);
+
+// The text of a PDF file as pdftotext reads it, every run of blanks and line
+// ends collapsed into one blank: what a reader of the file sees, to search for
+// a phrase. A file pdftotext cannot read fails the test and gives empty text.
+QString pdfText(const QString& path);
