@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "detail/RawIo.h"
+#include "detail/TailShift.h"
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
 #include "detail/WriteJournal.h"
@@ -272,7 +273,10 @@ void writeBack(const QString& path, const CachedFile& file)
             writeDifference(path, file, start, file.current, true, file.base);
             return;
         }
-        // Records moved: nothing before the first edit changed.
+        // Records moved: one run inserted or erased shifts the tail where it stands.
+        if (shiftTail(path, file))
+            return;
+        // Else nothing before the first edit changed.
         std::size_t first = file.size();
         for (const CachedFile::Edit& e : file.edits)
             first = std::min(first, e.offset);

@@ -18,6 +18,10 @@ struct WriteJournal {
     static void noteCreate(const QString& path);
     static void noteResize(const QString& path, std::int64_t currentSize);
     static void noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes);
+    // A tail about to be shifted in place by `shift` bytes from `first` on
+    // (TailShift.h); `kept`: the erased bytes and the hash of each chunk.
+    static void noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,
+                          std::int64_t chunk, std::string&& kept);
     // Keeps the current file (when it exists) under a backup name until commit.
     static void noteReplace(const QString& path);
     static void noteTemporary(const QString& tempPath);
