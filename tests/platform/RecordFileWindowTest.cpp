@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -81,6 +83,19 @@ MoveWork eraseFrom(std::int32_t id, int n)
     };
 }
 
+// Erases the last `n` records whose id is at most `id`: those an insert after `id`
+// just put there.
+MoveWork eraseLastUpTo(std::int32_t id, int n)
+{
+    return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
+        const std::int64_t at = firstAbove(f, id) - n;
+        for (int i = 0; i < n; ++i) {
+            f.removeAt(at);
+            model.erase(model.begin() + at);
+        }
+    };
+}
+
 MoveWork both(MoveWork a, MoveWork b)
 {
     return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
@@ -92,14 +107,32 @@ MoveWork both(MoveWork a, MoveWork b)
 const struct MoveCase {
     const char* name;
     MoveWork work;
+    bool shifted; // one run inserted or erased: the tail shifted where it stands
 } kMoves[] = {
-    {"a document inserted in the middle (a new file renamed over)", insertAfter(kMovements, 20)},
-    {"a document erased in the middle", eraseFrom(kMovements, 20)},
-    {"a document inserted near the start", insertAfter(40, 20)},
-    {"a document inserted late in the file (its tail rewritten in place)", insertAfter(2 * kMovements * 4 / 5, 20)},
-    {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20)},
-    {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1))},
+    {"a document inserted in the middle", insertAfter(kMovements, 20), true},
+    {"a document erased in the middle", eraseFrom(kMovements, 20), true},
+    {"a document inserted three quarters in", insertAfter(2 * kMovements * 3 / 4, 20), true},
+    {"a document erased a quarter in", eraseFrom(kMovements / 2, 20), true},
+    {"a document inserted in the middle, then five of its records erased",
+     both(insertAfter(kMovements, 20), eraseLastUpTo(kMovements, 5)), true},
+    {"a document inserted near the start (a new file renamed over)", insertAfter(40, 20), false},
+    {"a document inserted late in the file", insertAfter(2 * kMovements * 4 / 5, 20), true},
+    {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20), true},
+    {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1)),
+     false},
+    // a chunk moves no more than the run: one record would need a write for each
+    {"one record inserted in the middle (a new file renamed over)", insertAfter(kMovements, 1), false},
 };
+
+// The bytes from the first record that differs to the end of the longer file.
+std::int64_t tailBytes(const std::vector<Movement>& before, const std::vector<Movement>& after)
+{
+    std::size_t first = 0;
+    while (first < std::min(before.size(), after.size()) && before[first].id == after[first].id
+           && before[first].value == after[first].value)
+        ++first;
+    return static_cast<std::int64_t>((std::max(before.size(), after.size()) - first) * sizeof(Movement));
+}
 
 bool sameRecords(const std::vector<Movement>& a, const std::vector<Movement>& b)
 {
@@ -148,9 +181,15 @@ TEST(RecordFileWindow, RecordsMovedInALargeFileAreWrittenWholeOrNotAtAllEvenAfte
             const LargeJournal f;
             std::vector<Movement> model = evenIds(kMovements);
             FaultInjection::reset();
+            resetIoStats();
             f.run(c.work, model);
             steps = FaultInjection::stepsSoFar();
             EXPECT_TRUE(sameRecords(readRecords<Movement>(f.path), model));
+            // shifted, the tail is written once and the journal keeps only hashes
+            // of it; rewritten in place it is written twice, anew the whole file
+            const std::int64_t tail = tailBytes(evenIds(kMovements), model);
+            if (c.shifted)
+                EXPECT_LE(ioStats().bytesWritten, tail + tail / 10 + 8192) << "tail " << tail;
         }
         ASSERT_GT(steps, 1);
         for (int step = 1; step <= steps; ++step) {
@@ -177,6 +216,110 @@ TEST(RecordFileWindow, RecordsMovedInALargeFileAreWrittenWholeOrNotAtAllEvenAfte
             EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
             EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
             killed.expectAsBefore();
+        }
+    }
+}
+
+// A file of 2,000 records: a document's tail is a few dozen chunks.
+constexpr int kSmall = 2000;
+
+const struct ShiftCase {
+    const char* name;
+    MoveWork work;
+} kShifts[] = {
+    {"a document inserted in the middle", insertAfter(kSmall, 20)},
+    {"a document erased in the middle", eraseFrom(kSmall, 20)},
+    {"a document inserted in the middle, then five of its records erased",
+     both(insertAfter(kSmall, 20), eraseLastUpTo(kSmall, 5))},
+};
+
+// The file of a try, in the folder the journal folder is in.
+QString smallJournal()
+{
+    return joinPath(QFileInfo(UnitOfWork::journalFolder()).path(), QStringLiteral("GIORNALE.DAT"));
+}
+
+bool shiftSmallJournal(const MoveWork& work)
+{
+    UnitOfWork unit;
+    RecordFile<Movement> f(smallJournal());
+    std::vector<Movement> ignored = evenIds(kSmall);
+    work(f, ignored);
+    unit.commit();
+    return true;
+}
+
+// The tail shifted chunk by chunk where it stands, killed before each file-system
+// call (a chunk written, the run written, the cut): the next start leaves the
+// file as before or as after, and nothing beside it.
+TEST(RecordFileWindow, ATailShiftedKilledAtAnyCallIsWholeOrUndoneAtTheNextStart)
+{
+    for (const ShiftCase& c : kShifts) {
+        SCOPED_TRACE(c.name);
+        const int calls = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+            [] { writeRecords(smallJournal(), evenIds(kSmall)); }, [&] { return shiftSmallJournal(c.work); });
+        EXPECT_GT(calls, 40) << "a call for each chunk moved";
+    }
+}
+
+// The next start undoes a shift killed part way, and is itself killed before each
+// of its file-system calls, part way through moving the tail back: the start
+// after plays the undo to its end from wherever it stopped, and the file is byte
+// for byte as before.
+TEST(RecordFileWindow, AnUndoOfAShiftKilledPartWayIsPlayedToTheEndAtTheNextStart)
+{
+    for (const ShiftCase& c : kShifts) {
+        SCOPED_TRACE(c.name);
+        const TempFolder counted;
+        writeRecords(smallJournal(), evenIds(kSmall));
+        makeOld(smallJournal());
+        FaultInjection::reset();
+        shiftSmallJournal(c.work);
+        const int calls = FaultInjection::callsSoFar();
+        ASSERT_GT(calls, 40);
+        // a few chunks moved, half of them, all of them, the run written too
+        for (const int killedAt : {8, calls / 2, calls - 6, calls - 4}) {
+            int recoveryCalls = 0;
+            for (int recoveryKilledAt = 1; recoveryKilledAt < 1000; ++recoveryKilledAt) {
+                SCOPED_TRACE(testing::Message() << "killed at " << killedAt << ", its undo at " << recoveryKilledAt);
+                const TempFolder tmp;
+                writeRecords(smallJournal(), evenIds(kSmall));
+                makeOld(smallJournal());
+                const QByteArray before = readBytes(smallJournal());
+                auto inChild = [](const std::function<void()>& work) {
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        work();
+                        _exit(0);
+                    }
+                    int status = 0;
+                    waitpid(child, &status, 0);
+                    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                };
+                ASSERT_EQ(inChild([&] {
+                              FaultInjection::killAtCall(killedAt);
+                              shiftSmallJournal(c.work);
+                          }),
+                          3);
+                const int recovery = inChild([&] {
+                    FaultInjection::killAtCall(recoveryKilledAt);
+                    _exit(UnitOfWork::recoverInterrupted() == 1 && UnitOfWork::recoveryProblems().isEmpty() ? 0 : 1);
+                });
+                ASSERT_TRUE(recovery == 0 || recovery == 3) << recovery;
+                if (recovery == 3) {
+                    EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+                    EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty())
+                        << UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+                }
+                EXPECT_TRUE(readBytes(smallJournal()) == before) << "the file is not byte for byte as before";
+                EXPECT_TRUE(listFolder(tmp.path(), QStringLiteral("*~*")).isEmpty()) << "leftover temporary files";
+                EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*")).isEmpty()) << "leftover journal";
+                if (recovery == 0) {
+                    recoveryCalls = recoveryKilledAt;
+                    break;
+                }
+            }
+            EXPECT_GT(recoveryCalls, 3) << "the undo moved chunks back, killed at " << killedAt << " of " << calls;
         }
     }
 }
