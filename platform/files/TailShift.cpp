@@ -24,10 +24,15 @@ namespace {
 // A chunk is the bytes one write moves: at most the run inserted or erased, so
 // that it never lands on its own source, and at most this.
 constexpr std::size_t kMostChunk = std::size_t(1) << 20;
-// Beyond this many chunks (a few bytes inserted before a long tail) a rewrite
-// costs less than a write for each.
+// Each chunk of an insert is a system call of its own, which costs as much as
+// copying many kilobytes: chunks under a few pages (a record or two inserted
+// before a long tail) are taken only when they are few, else the tail is
+// rewritten. An erase writes many chunks at once.
+constexpr std::size_t kLeastChunk = 4096;
+constexpr std::size_t kFewChunks = 256;
 constexpr std::size_t kMostChunks = std::size_t(1) << 16;
-// The chunks of a shift are one write step every so many bytes moved.
+// The chunks of a shift are one write step every so many bytes moved, and an
+// erase moves them so many at once.
 constexpr std::size_t kStepBytes = std::size_t(1) << 20;
 
 struct ShiftFd {
@@ -101,6 +106,15 @@ std::optional<Run> oneRun(const CachedFile& file)
     return run;
 }
 
+// Four lanes of the journal's mixing side by side: a chunk's hash costs a fraction
+// of the copy the shift makes of it.
+std::uint64_t laneMix(std::uint64_t h, std::uint64_t w)
+{
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    h = (h ^ w) * k;
+    return h ^ (h >> 29);
+}
+
 std::uint64_t hashAt(const std::string& kept, std::size_t at)
 {
     std::uint64_t h;
@@ -109,6 +123,26 @@ std::uint64_t hashAt(const std::string& kept, std::size_t at)
 }
 
 } // namespace
+
+std::uint64_t chunkHash(const char* data, std::size_t size)
+{
+    constexpr std::uint64_t k = 0x9E3779B97F4A7C15ull;
+    std::uint64_t lanes[4];
+    for (std::uint64_t j = 0; j < 4; ++j)
+        lanes[j] = 0xCBF29CE484222325ull ^ ((size + j) * k);
+    std::size_t i = 0;
+    for (; i + 32 <= size; i += 32) {
+        for (std::size_t j = 0; j < 4; ++j) {
+            std::uint64_t w;
+            std::memcpy(&w, data + i + 8 * j, sizeof w);
+            lanes[j] = laneMix(lanes[j], w);
+        }
+    }
+    std::uint64_t h = journalHash(data + i, size - i);
+    for (const std::uint64_t lane : lanes)
+        h = laneMix(h, lane);
+    return h ^ (h >> 32);
+}
 
 bool shiftTail(const QString& path, const CachedFile& file)
 {
@@ -128,7 +162,7 @@ bool shiftTail(const QString& path, const CachedFile& file)
     const std::size_t tail = oldSize - from;
     const std::size_t chunk = k <= kMostChunk ? k : std::max(rs, kMostChunk / rs * rs);
     const std::size_t chunks = (tail + chunk - 1) / chunk;
-    if (chunks > kMostChunks)
+    if (chunks > kMostChunks || (inserting && chunk < kLeastChunk && chunks > kFewChunks))
         return false;
     // The tail, the run (written, or erased bytes kept) and the hashes, against the
     // tail rewritten in place with the old one kept, or the file written anew.
@@ -144,7 +178,7 @@ bool shiftTail(const QString& path, const CachedFile& file)
     if (!inserting)
         kept = run->erased;
     for (std::size_t i = 0; i < chunks; ++i) {
-        const std::uint64_t h = journalHash(moved + i * chunk, std::min(chunk, tail - i * chunk));
+        const std::uint64_t h = chunkHash(moved + i * chunk, std::min(chunk, tail - i * chunk));
         kept.append(reinterpret_cast<const char*>(&h), sizeof h);
     }
 
@@ -156,9 +190,11 @@ bool shiftTail(const QString& path, const CachedFile& file)
                             static_cast<std::int64_t>(chunk), std::move(kept));
     // No stamp until the shift is done: the line announces every write of it.
     std::size_t sinceStep = kStepBytes;
-    auto move = [&](std::size_t i) {
+    // Chunks [i, end) in one write: a write cut short by a kill has written a
+    // start of its bytes, never its end.
+    auto move = [&](std::size_t i, std::size_t end) {
         const std::size_t at = i * chunk;
-        const std::size_t n = std::min(chunk, tail - at);
+        const std::size_t n = std::min(end * chunk, tail) - at;
         if (sinceStep >= kStepBytes) {
             writeStep(path, "write");
             sinceStep = 0;
@@ -169,14 +205,17 @@ bool shiftTail(const QString& path, const CachedFile& file)
         writeAllAt(f.fd, moved + at, n, static_cast<std::int64_t>(inserting ? from + at + k : from + at - k), path);
     };
     if (inserting) {
-        // From the end down: a chunk lands only on sources already moved.
+        // From the end down, a chunk a write: it lands only on sources already moved.
         for (std::size_t i = chunks; i-- > 0;)
-            move(i);
+            move(i, i + 1);
         writeStep(path, "write");
         writeAllAt(f.fd, file.current.data() + (a - file.base), k, static_cast<std::int64_t>(a), path);
     } else {
-        for (std::size_t i = 0; i < chunks; ++i)
-            move(i);
+        // From the start up: a write lands on its own sources only where they are
+        // already written lower, so many chunks go at once.
+        const std::size_t perWrite = std::max<std::size_t>(1, kStepBytes / chunk);
+        for (std::size_t i = 0; i < chunks; i += perWrite)
+            move(i, std::min(chunks, i + perWrite));
         writeStep(path, "truncate");
         if (::ftruncate(f.fd, static_cast<off_t>(oldSize - k)) != 0)
             throwErrno(path, QStringLiteral("truncate"));
@@ -221,7 +260,7 @@ QString undoShift(const JournalEntry& e, const std::string& kept)
             if (newPlace(i) + n > size)
                 return false;
             readAllAt(f.fd, buffer.data(), n, static_cast<std::int64_t>(newPlace(i)), e.path);
-            return journalHash(buffer.data(), n) == hashAt(kept, erased + i * sizeof(std::uint64_t));
+            return chunkHash(buffer.data(), n) == hashAt(kept, erased + i * sizeof(std::uint64_t));
         };
         auto moveBack = [&](std::size_t i) {
             const std::size_t n = length(i);

@@ -7,6 +7,8 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/Journal.h"
+#include "platform/files/detail/TailShift.h"
 #include "platform/files/detail/UnitFiles.h"
 
 #include "tests/support/TempFolder.h"
@@ -109,18 +111,20 @@ const struct MoveCase {
     MoveWork work;
     bool shifted; // one run inserted or erased: the tail shifted where it stands
 } kMoves[] = {
-    {"a document inserted in the middle", insertAfter(kMovements, 20), true},
+    // 20 records of 8 bytes before a long tail: a chunk each would be a write each
+    {"a document inserted in the middle (a new file renamed over)", insertAfter(kMovements, 20), false},
     {"a document erased in the middle", eraseFrom(kMovements, 20), true},
-    {"a document inserted three quarters in", insertAfter(2 * kMovements * 3 / 4, 20), true},
+    {"a long document inserted in the middle", insertAfter(kMovements, 600), true},
+    {"a long document inserted three quarters in", insertAfter(2 * kMovements * 3 / 4, 600), true},
     {"a document erased a quarter in", eraseFrom(kMovements / 2, 20), true},
-    {"a document inserted in the middle, then five of its records erased",
-     both(insertAfter(kMovements, 20), eraseLastUpTo(kMovements, 5)), true},
+    {"a long document inserted in the middle, then fifty of its records erased",
+     both(insertAfter(kMovements, 600), eraseLastUpTo(kMovements, 50)), true},
     {"a document inserted near the start (a new file renamed over)", insertAfter(40, 20), false},
-    {"a document inserted late in the file", insertAfter(2 * kMovements * 4 / 5, 20), true},
+    {"a document inserted late in the file (its tail rewritten in place)", insertAfter(2 * kMovements * 4 / 5, 20),
+     false},
     {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20), true},
     {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1)),
      false},
-    // a chunk moves no more than the run: one record would need a write for each
     {"one record inserted in the middle (a new file renamed over)", insertAfter(kMovements, 1), false},
 };
 
@@ -258,7 +262,7 @@ TEST(RecordFileWindow, ATailShiftedKilledAtAnyCallIsWholeOrUndoneAtTheNextStart)
         SCOPED_TRACE(c.name);
         const int calls = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
             [] { writeRecords(smallJournal(), evenIds(kSmall)); }, [&] { return shiftSmallJournal(c.work); });
-        EXPECT_GT(calls, 40) << "a call for each chunk moved";
+        EXPECT_GT(calls, 8);
     }
 }
 
@@ -276,9 +280,9 @@ TEST(RecordFileWindow, AnUndoOfAShiftKilledPartWayIsPlayedToTheEndAtTheNextStart
         FaultInjection::reset();
         shiftSmallJournal(c.work);
         const int calls = FaultInjection::callsSoFar();
-        ASSERT_GT(calls, 40);
-        // a few chunks moved, half of them, all of them, the run written too
-        for (const int killedAt : {8, calls / 2, calls - 6, calls - 4}) {
+        ASSERT_GT(calls, 8);
+        // the shift announced, part of it made, all of it made
+        for (const int killedAt : {6, 7, calls / 2, calls - 6, calls - 4}) {
             int recoveryCalls = 0;
             for (int recoveryKilledAt = 1; recoveryKilledAt < 1000; ++recoveryKilledAt) {
                 SCOPED_TRACE(testing::Message() << "killed at " << killedAt << ", its undo at " << recoveryKilledAt);
@@ -319,7 +323,69 @@ TEST(RecordFileWindow, AnUndoOfAShiftKilledPartWayIsPlayedToTheEndAtTheNextStart
                     break;
                 }
             }
-            EXPECT_GT(recoveryCalls, 3) << "the undo moved chunks back, killed at " << killedAt << " of " << calls;
+            EXPECT_GT(recoveryCalls, 1) << "killed at " << killedAt << " of " << calls;
+        }
+    }
+}
+
+// A shift cut short after any byte of its writes (a write cut short by a kill has
+// written a start of its bytes), on a tail whose chunks are all alike or all
+// different: its undo puts the file back byte for byte, and so does the undo
+// played again.
+TEST(RecordFileWindow, AShiftCutShortAfterAnyByteIsUndoneByteForByte)
+{
+    const TempFolder tmp;
+    const QString path = tmp.file("CODA.DAT");
+    constexpr std::size_t kAt = 10, kRun = 8, kSize = 64;
+    for (const bool alike : {false, true}) {
+        std::string old;
+        for (std::size_t i = 0; i < kSize; ++i)
+            old += static_cast<char>(alike ? 'a' + i % kRun : 'A' + i % 53);
+        for (const bool inserting : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (alike ? "alike, " : "different, ") << (inserting ? "insert" : "erase"));
+            const std::size_t from = inserting ? kAt : kAt + kRun;
+            const std::size_t chunk = kRun;
+            const std::size_t chunks = (kSize - from + chunk - 1) / chunk;
+            std::string kept = inserting ? std::string() : old.substr(kAt, kRun);
+            for (std::size_t i = 0; i < chunks; ++i) {
+                const std::uint64_t h = chunkHash(old.data() + from + i * chunk, std::min(chunk, kSize - from - i * chunk));
+                kept.append(reinterpret_cast<const char*>(&h), sizeof h);
+            }
+            // the shift's byte writes in their order: (place, byte)
+            std::vector<std::pair<std::size_t, char>> writes;
+            if (inserting) {
+                for (std::size_t i = chunks; i-- > 0;)
+                    for (std::size_t b = from + i * chunk; b < std::min(kSize, from + (i + 1) * chunk); ++b)
+                        writes.push_back({b + kRun, old[b]});
+                for (std::size_t b = kAt; b < kAt + kRun; ++b)
+                    writes.push_back({b, '*'});
+            } else {
+                for (std::size_t b = from; b < kSize; ++b)
+                    writes.push_back({b - kRun, old[b]});
+            }
+            JournalEntry e;
+            e.kind = JournalEntry::Shift;
+            e.path = path;
+            e.number = kAt;
+            e.shift = inserting ? kRun : -static_cast<std::int64_t>(kRun);
+            e.oldSize = kSize;
+            e.chunk = chunk;
+            for (std::size_t done = 0; done <= writes.size() + (inserting ? 0 : 1); ++done) {
+                SCOPED_TRACE(done);
+                std::string now = old;
+                for (std::size_t w = 0; w < std::min(done, writes.size()); ++w) {
+                    if (writes[w].first >= now.size())
+                        now.resize(writes[w].first + 1);
+                    now[writes[w].first] = writes[w].second;
+                }
+                if (done > writes.size())
+                    now.resize(kSize - kRun); // the cut that ends an erase
+                writeBytesFile(path, QByteArray(now.data(), static_cast<qsizetype>(now.size())));
+                for (int play = 0; play < 2; ++play) {
+                    EXPECT_EQ(undoShift(e, kept), QString());
+                    EXPECT_EQ(readBytes(path).toStdString(), old) << "played " << play + 1 << " times";
+                }
+            }
         }
     }
 }

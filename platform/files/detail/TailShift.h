@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace files {
@@ -23,5 +25,8 @@ bool shiftTail(const QString& path, const CachedFile& file);
 // wherever a kill stopped it, or an undo of it: the hashes tell which chunks
 // stand at their new place. Played again it ends the same. Returns what failed.
 QString undoShift(const JournalEntry& e, const std::string& blob);
+
+// The hash kept of each chunk of the old tail.
+std::uint64_t chunkHash(const char* data, std::size_t size);
 
 } // namespace files
