@@ -35,15 +35,6 @@ constexpr std::size_t kMostChunks = std::size_t(1) << 16;
 // erase moves them so many at once.
 constexpr std::size_t kStepBytes = std::size_t(1) << 20;
 
-struct ShiftFd {
-    int fd = -1;
-    ~ShiftFd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // The unit's change of a file from its first edit on, when it is one run of
 // records inserted (`shift` > 0) or erased (< 0) at `at`, and nothing else.
 struct Run {
@@ -182,7 +173,7 @@ bool shiftTail(const QString& path, const CachedFile& file)
         kept.append(reinterpret_cast<const char*>(&h), sizeof h);
     }
 
-    ShiftFd f;
+    Fd f;
     f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
     if (f.fd < 0)
         throwErrno(path, QStringLiteral("write"));
@@ -243,7 +234,7 @@ QString undoShift(const JournalEntry& e, const std::string& kept)
     if (chunk > k || chunk > kMostChunk || from > oldSize || kept.size() != erased + chunks * sizeof(std::uint64_t))
         return QStringLiteral("RIPRISTINO DI %1: IL GIORNALE E` DANNEGGIATO").arg(e.path);
     try {
-        ShiftFd f;
+        Fd f;
         f.fd = ::open(nativePath(e.path).constData(), O_RDWR | O_CLOEXEC);
         if (f.fd < 0)
             throwErrno(e.path, QStringLiteral("open"));

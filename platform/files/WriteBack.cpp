@@ -22,16 +22,6 @@ namespace files {
 
 namespace {
 
-// An open file descriptor that closes itself.
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
-
 // Writes the file's new content whole to `fd` (the file `temp`): the disk's bytes
 // before the unit's window, streamed through one reused buffer (those read by the
 // unit already taken from it), with the records the unit rewrote there; then the
