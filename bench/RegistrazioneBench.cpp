@@ -1,15 +1,16 @@
 // Registers, modifies and deletes a 20-line transfer transport document dated in
-// the last month of a generated data folder, and registers one dated early in
-// that year, which goes before nearly all of the year's movements. It does so at
+// the last month of a generated data folder; registers and deletes one dated early
+// in that year, which goes before nearly all of the year's movements, and one
+// dated in its middle, before half of them. It does so at
 // two sizes of brewery, ten years of data each: a realistic one (2,000 documents
 // and 20,000 movements a year in each of the two journals, 2,000 lots) and ten
 // times that. For each operation it prints its time against streaming the files
 // it read, the bytes it read and wrote against the bytes it had to change, the
 // most times one byte of a file was read from the disk and how long the lock
 // markers were held; then how time and hold grow from one size to the other,
-// against the targets, and the back-dated registration against its floor: the
-// tails of the two journals from its date on, read and written once, measured
-// in the same rounds.
+// against the targets, and each back-dated registration and deletion against its
+// floor: the tails of the two journals from its date on, read and written once,
+// measured in the same rounds.
 //
 // Reads and markers are watched from outside the library (Osservatori.h): the
 // benchmark sees which file every read of the file layer hits, and the moment
