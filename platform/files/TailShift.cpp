@@ -287,7 +287,10 @@ QString undoShift(const JournalEntry& e, const std::string& kept)
             throwErrno(e.path, QStringLiteral("truncate"));
         return {};
     } catch (const FileError& error) {
-        return QStringLiteral("RIPRISTINO DI %1: %2").arg(e.path, error.message());
+        // a read short of the end: the file is not as the shift or its undo left it
+        return QStringLiteral("RIPRISTINO DI %1: %2")
+            .arg(e.path, error.systemError() != 0 ? systemErrorText(error.systemError())
+                                                  : QStringLiteral("IL FILE E` PIU` CORTO DEL PREVISTO"));
     }
 }
 
