@@ -314,6 +314,12 @@ void JournalFile::append(JournalEntry& e)
     writeLine(serialize(e));
 }
 
+void JournalFile::touch()
+{
+    if (m_fd >= 0)
+        ::futimens(m_fd, nullptr);
+}
+
 void JournalFile::clear()
 {
     if (m_fd < 0)

@@ -187,6 +187,7 @@ bool shiftTail(const QString& path, const CachedFile& file)
         const std::size_t at = i * chunk;
         const std::size_t n = std::min(end * chunk, tail) - at;
         if (sinceStep >= kStepBytes) {
+            WriteJournal::stillWriting();
             writeStep(path, "write");
             sinceStep = 0;
         } else {

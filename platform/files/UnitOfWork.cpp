@@ -852,6 +852,12 @@ void WriteJournal::noteShift(const QString& path, std::int64_t first, std::int64
     record(std::move(e));
 }
 
+void WriteJournal::stillWriting()
+{
+    if (g_journal && g_journal->file.isOpen())
+        g_journal->file.touch();
+}
+
 void WriteJournal::noteReplace(const QString& path)
 {
     if (::access(nativePath(path).constData(), F_OK) != 0) {

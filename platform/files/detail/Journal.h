@@ -77,6 +77,8 @@ public:
 
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
+    // Sets the journal's modification time to now, its content untouched.
+    void touch();
     // Empties the journal but for its header (a marker journal that holds nothing).
     void clear();
     // Deletes the journal (closed or not); false when it could not. It is closed
