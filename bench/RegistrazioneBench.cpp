@@ -1,15 +1,16 @@
 // Registers, modifies and deletes a 20-line transfer transport document dated in
-// the last month of a generated data folder, and registers one dated early in
-// that year, which goes before nearly all of the year's movements. It does so at
+// the last month of a generated data folder; registers and deletes one dated early
+// in that year, which goes before nearly all of the year's movements, and one
+// dated in its middle, before half of them. It does so at
 // two sizes of brewery, ten years of data each: a realistic one (2,000 documents
 // and 20,000 movements a year in each of the two journals, 2,000 lots) and ten
 // times that. For each operation it prints its time against streaming the files
 // it read, the bytes it read and wrote against the bytes it had to change, the
 // most times one byte of a file was read from the disk and how long the lock
 // markers were held; then how time and hold grow from one size to the other,
-// against the targets, and the back-dated registration against its floor: the
-// tails of the two journals from its date on, read and written once, measured
-// in the same rounds.
+// against the targets, and each back-dated registration and deletion against its
+// floor: the tails of the two journals from its date on, read and written once,
+// measured in the same rounds.
 //
 // Reads and markers are watched from outside the library (Osservatori.h): the
 // benchmark sees which file every read of the file layer hits, and the moment
@@ -159,13 +160,14 @@ void misuraPavimento(Pavimento& p, double data)
     p.code = code;
 }
 
-Pavimento g_pavimento[2]; // 1x, 10x
+Pavimento g_pavimento[2];     // 1x, 10x, from the start of the year
+Pavimento g_pavimentoMeta[2]; // 1x, 10x, from the middle of the year
 
 void stampaPavimento(const char* dimensione, const Pavimento& p, const Misura& m)
 {
-    std::printf("  back-dated register against its floor (%s): two tails %s, read and written once in %.1f ms; "
+    std::printf("  %s against its floor (%s): two tails %s, read and written once in %.1f ms; "
                 "time/floor %s, written/tails %s\n",
-                dimensione, qPrintable(bench::mega(p.code)), p.tempo() * 1e3,
+                m.nome, dimensione, qPrintable(bench::mega(p.code)), p.tempo() * 1e3,
                 qPrintable(contro(m.tempo() / p.tempo(), 3)),
                 qPrintable(contro(double(m.ultimo().scritti) / double(p.code), 1.2)));
 }
@@ -192,8 +194,11 @@ void stampaObiettivi(const std::vector<Misura>& uno, const std::vector<Misura>& 
     }
     std::printf("(time 10x/1x is a target for the current-month operations only; a back-dated register must move\n"
                 " ten times the bytes at 10x)\n");
-    stampaPavimento("1x", g_pavimento[0], uno[3]);
-    stampaPavimento("10x", g_pavimento[1], dieci[3]);
+    for (std::size_t i = 3; i < uno.size(); ++i) {
+        const Pavimento* p = i < 5 ? g_pavimento : g_pavimentoMeta;
+        stampaPavimento("1x", p[0], uno[i]);
+        stampaPavimento("10x", p[1], dieci[i]);
+    }
 }
 
 // ---- Workstations registering in turn ----
@@ -353,12 +358,17 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
 
     const double ultimoMese = *files::parseDayCount(QStringLiteral("30/12/2026"));
     const double inizioAnno = *files::parseDayCount(QStringLiteral("05/01/2026"));
+    const double metaAnno = *files::parseDayCount(QStringLiteral("01/07/2026"));
     std::vector<Misura> misure = {
         {"register", true},
         {"modify", true},
         {"delete", true},
         {"back-dated register", false},
+        {"back-dated delete", false},
+        {"mid-year register", false},
+        {"mid-year delete", false},
     };
+    const int grande = d.movimenti > kDimensioni[0].movimenti ? 1 : 0;
     bench::eseguiGiri(giri, [&](bool pesa) {
         componi(ultimoMese, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
@@ -372,17 +382,23 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
         DOCUMENTO = DOCUMENTO_CORRENTE;
         banco.misura(misure[2], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
-        componi(inizioAnno, 5, d.lotti);
-        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-        if (!pesa)
-            misuraPavimento(g_pavimento[d.movimenti > kDimensioni[0].movimenti ? 1 : 0], inizioAnno);
-        banco.misura(misure[3], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
-
-        // Back as it was for the next round.
-        scegliUltimoRegistrato(inizioAnno);
-        DOCUMENTO = DOCUMENTO_CORRENTE;
-        if (!CANCELLA_DOCUMENTO_CON_MOVIMENTI())
-            std::printf("  removing the back-dated document FAILED: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        // Back-dated to the start of the year and to its middle, then deleted: the
+        // folder is back as it was for the next round.
+        const struct {
+            double data;
+            Pavimento* pavimento;
+            std::size_t misura;
+        } retrodatati[] = {{inizioAnno, g_pavimento, 3}, {metaAnno, g_pavimentoMeta, 5}};
+        for (const auto& r : retrodatati) {
+            componi(r.data, 5, d.lotti);
+            AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+            if (!pesa)
+                misuraPavimento(r.pavimento[grande], r.data);
+            banco.misura(misure[r.misura], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
+            scegliUltimoRegistrato(r.data);
+            DOCUMENTO = DOCUMENTO_CORRENTE;
+            banco.misura(misure[r.misura + 1], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
+        }
     });
     confronti().push_back(registraInTurno(d.nome, giri, ultimoMese, d.lotti));
     return misure;

@@ -63,6 +63,11 @@ QByteArray serialize(const JournalEntry& e)
         line += ' ' + num(e.number) + ' ' + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
             + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
         break;
+    case JournalEntry::Shift:
+        line += ' ' + num(e.number) + ' ' + num(e.shift) + ' ' + num(e.oldSize) + ' ' + num(e.chunk) + ' '
+            + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
+            + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
+        break;
     case JournalEntry::Replaced: line += ' ' + encodePath(e.other, local); break;
     case JournalEntry::Stamp:
         line += ' ' + num(e.stamp.exists ? 1 : 0) + ' ' + num(e.stamp.size) + ' ' + num(e.stamp.mtimeNs) + ' '
@@ -110,6 +115,15 @@ bool parse(const QByteArray& line, JournalEntry& e)
         e.blobHash = parts[5].toULongLong(&ok, 16);
         return ok && number(2, e.number) && number(3, e.blobOffset) && number(4, e.blobLength) && e.blobOffset >= 0
             && e.blobLength >= 0;
+    }
+    case JournalEntry::Shift: {
+        bool ok = false;
+        if (parts.size() != 9)
+            return false;
+        e.blobHash = parts[8].toULongLong(&ok, 16);
+        return ok && number(2, e.number) && number(3, e.shift) && number(4, e.oldSize) && number(5, e.chunk)
+            && number(6, e.blobOffset) && number(7, e.blobLength) && e.blobOffset >= 0 && e.blobLength >= 0
+            && e.number >= 0 && e.shift != 0 && e.chunk > 0 && e.oldSize >= e.number;
     }
     case JournalEntry::Replaced: {
         bool localOther = false;
@@ -274,7 +288,8 @@ void JournalFile::writeLine(const QByteArray& content)
 
 void JournalFile::append(JournalEntry& e)
 {
-    if (e.kind == JournalEntry::Write && !e.bytes.empty()) {
+    const bool kept = e.kind == JournalEntry::Write || e.kind == JournalEntry::Shift;
+    if (kept && !e.bytes.empty()) {
         const QString blob = blobPathOf(m_path);
         fileSystemCall();
         if (diskIsFull())
@@ -291,12 +306,18 @@ void JournalFile::append(JournalEntry& e)
         e.blobHash = journalHash(e.bytes.data(), e.bytes.size());
         m_blobSize += e.blobLength;
         std::string().swap(e.bytes); // the byte file keeps them
-    } else if (e.kind == JournalEntry::Write) {
+    } else if (kept) {
         e.blobOffset = m_blobSize;
         e.blobLength = 0;
         e.blobHash = journalHash(nullptr, 0);
     }
     writeLine(serialize(e));
+}
+
+void JournalFile::touch()
+{
+    if (m_fd >= 0)
+        ::futimens(m_fd, nullptr);
 }
 
 void JournalFile::clear()

@@ -34,6 +34,12 @@ void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const 
     }
 }
 
+Fd::~Fd()
+{
+    if (fd >= 0)
+        ::close(fd);
+}
+
 void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
                 const QString& operation, const QString& countedAs)
 {

@@ -6,6 +6,7 @@
 #include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
 #include "detail/RawIo.h"
+#include "detail/TailShift.h"
 #include "detail/UnitFiles.h"
 #include "detail/WriteBack.h"
 #include "detail/WriteJournal.h"
@@ -104,6 +105,13 @@ QString undo(const JournalEntry& e, const QString& journalPath, const std::optio
         const QString why = ok ? QString() : failed("RIPRISTINO");
         ::close(fd);
         return why;
+    }
+    case JournalEntry::Shift: {
+        std::string kept;
+        QString error;
+        if (!oldBytesOf(e, journalPath, kept, error))
+            return error;
+        return undoShift(e, kept);
     }
     case JournalEntry::Replaced:
         if (::access(nativePath(e.other).constData(), F_OK) == 0) {
@@ -338,7 +346,8 @@ Played playJournal(const QString& path, const Owner& owner)
     for (const JournalEntry& e : journal.entries) {
         std::string bytes;
         QString error;
-        if (e.kind == JournalEntry::Write && plays(e) && !oldBytesOf(e, path, bytes, error)) {
+        if ((e.kind == JournalEntry::Write || e.kind == JournalEntry::Shift) && plays(e)
+            && !oldBytesOf(e, path, bytes, error)) {
             problem(error + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
             setAside(path);
             return Played::SetAside;
@@ -827,6 +836,26 @@ void WriteJournal::noteOverwrite(const QString& path, std::int64_t offset, std::
     e.number = offset;
     e.bytes.assign(oldBytes);
     record(std::move(e));
+}
+
+void WriteJournal::noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,
+                             std::int64_t chunk, std::string&& kept)
+{
+    JournalEntry e;
+    e.kind = JournalEntry::Shift;
+    e.path = path;
+    e.number = first;
+    e.shift = shift;
+    e.oldSize = oldSize;
+    e.chunk = chunk;
+    e.bytes = std::move(kept);
+    record(std::move(e));
+}
+
+void WriteJournal::stillWriting()
+{
+    if (g_journal && g_journal->file.isOpen())
+        g_journal->file.touch();
 }
 
 void WriteJournal::noteReplace(const QString& path)

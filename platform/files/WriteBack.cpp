@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "detail/RawIo.h"
+#include "detail/TailShift.h"
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
 #include "detail/WriteJournal.h"
@@ -20,16 +21,6 @@
 namespace files {
 
 namespace {
-
-// An open file descriptor that closes itself.
-struct Fd {
-    int fd = -1;
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-};
 
 // Writes the file's new content whole to `fd` (the file `temp`): the disk's bytes
 // before the unit's window, streamed through one reused buffer (those read by the
@@ -272,7 +263,10 @@ void writeBack(const QString& path, const CachedFile& file)
             writeDifference(path, file, start, file.current, true, file.base);
             return;
         }
-        // Records moved: nothing before the first edit changed.
+        // Records moved: one run inserted or erased shifts the tail where it stands.
+        if (shiftTail(path, file))
+            return;
+        // Else nothing before the first edit changed.
         std::size_t first = file.size();
         for (const CachedFile::Edit& e : file.edits)
             first = std::min(first, e.offset);

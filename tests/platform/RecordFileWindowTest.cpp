@@ -7,11 +7,15 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/Journal.h"
+#include "platform/files/detail/TailShift.h"
 #include "platform/files/detail/UnitFiles.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -83,6 +87,19 @@ MoveWork eraseFrom(std::int32_t id, int n)
     };
 }
 
+// Erases the last `n` records whose id is at most `id`: those an insert after `id`
+// just put there.
+MoveWork eraseLastUpTo(std::int32_t id, int n)
+{
+    return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
+        const std::int64_t at = firstAbove(f, id) - n;
+        for (int i = 0; i < n; ++i) {
+            f.removeAt(at);
+            model.erase(model.begin() + at);
+        }
+    };
+}
+
 MoveWork both(MoveWork a, MoveWork b)
 {
     return [=](RecordFile<Movement>& f, std::vector<Movement>& model) {
@@ -94,14 +111,34 @@ MoveWork both(MoveWork a, MoveWork b)
 const struct MoveCase {
     const char* name;
     MoveWork work;
+    bool shifted; // one run inserted or erased: the tail shifted where it stands
 } kMoves[] = {
-    {"a document inserted in the middle (a new file renamed over)", insertAfter(kMovements, 20)},
-    {"a document erased in the middle", eraseFrom(kMovements, 20)},
-    {"a document inserted near the start", insertAfter(40, 20)},
-    {"a document inserted late in the file (its tail rewritten in place)", insertAfter(2 * kMovements * 4 / 5, 20)},
-    {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20)},
-    {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1))},
+    // 20 records of 8 bytes before a long tail: a chunk each would be a write each
+    {"a document inserted in the middle (a new file renamed over)", insertAfter(kMovements, 20), false},
+    {"a document erased in the middle", eraseFrom(kMovements, 20), true},
+    {"a long document inserted in the middle", insertAfter(kMovements, 600), true},
+    {"a long document inserted three quarters in", insertAfter(2 * kMovements * 3 / 4, 600), true},
+    {"a document erased a quarter in", eraseFrom(kMovements / 2, 20), true},
+    {"a long document inserted in the middle, then fifty of its records erased",
+     both(insertAfter(kMovements, 600), eraseLastUpTo(kMovements, 50)), true},
+    {"a document inserted near the start (a new file renamed over)", insertAfter(40, 20), false},
+    {"a document inserted late in the file (its tail rewritten in place)", insertAfter(2 * kMovements * 4 / 5, 20),
+     false},
+    {"a document erased near the end", eraseFrom(2 * kMovements - 400, 20), true},
+    {"an insert near the start and an erase near the end", both(insertAfter(100, 1), eraseFrom(2 * kMovements - 100, 1)),
+     false},
+    {"one record inserted in the middle (a new file renamed over)", insertAfter(kMovements, 1), false},
 };
+
+// The bytes from the first record that differs to the end of the longer file.
+std::int64_t tailBytes(const std::vector<Movement>& before, const std::vector<Movement>& after)
+{
+    std::size_t first = 0;
+    while (first < std::min(before.size(), after.size()) && before[first].id == after[first].id
+           && before[first].value == after[first].value)
+        ++first;
+    return static_cast<std::int64_t>((std::max(before.size(), after.size()) - first) * sizeof(Movement));
+}
 
 bool sameRecords(const std::vector<Movement>& a, const std::vector<Movement>& b)
 {
@@ -150,9 +187,15 @@ TEST(RecordFileWindow, RecordsMovedInALargeFileAreWrittenWholeOrNotAtAllEvenAfte
             const LargeJournal f;
             std::vector<Movement> model = evenIds(kMovements);
             FaultInjection::reset();
+            resetIoStats();
             f.run(c.work, model);
             steps = FaultInjection::stepsSoFar();
             EXPECT_TRUE(sameRecords(readRecords<Movement>(f.path), model));
+            // shifted, the tail is written once and the journal keeps only hashes
+            // of it; rewritten in place it is written twice, anew the whole file
+            const std::int64_t tail = tailBytes(evenIds(kMovements), model);
+            if (c.shifted)
+                EXPECT_LE(ioStats().bytesWritten, tail + tail / 10 + 8192) << "tail " << tail;
         }
         ASSERT_GT(steps, 1);
         for (int step = 1; step <= steps; ++step) {
@@ -179,6 +222,172 @@ TEST(RecordFileWindow, RecordsMovedInALargeFileAreWrittenWholeOrNotAtAllEvenAfte
             EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
             EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
             killed.expectAsBefore();
+        }
+    }
+}
+
+// A file of 2,000 records: a document's tail is a few dozen chunks.
+constexpr int kSmall = 2000;
+
+const struct ShiftCase {
+    const char* name;
+    MoveWork work;
+} kShifts[] = {
+    {"a document inserted in the middle", insertAfter(kSmall, 20)},
+    {"a document erased in the middle", eraseFrom(kSmall, 20)},
+    {"a document inserted in the middle, then five of its records erased",
+     both(insertAfter(kSmall, 20), eraseLastUpTo(kSmall, 5))},
+};
+
+// The file of a try, in the folder the journal folder is in.
+QString smallJournal()
+{
+    return joinPath(QFileInfo(UnitOfWork::journalFolder()).path(), QStringLiteral("GIORNALE.DAT"));
+}
+
+bool shiftSmallJournal(const MoveWork& work)
+{
+    UnitOfWork unit;
+    RecordFile<Movement> f(smallJournal());
+    std::vector<Movement> ignored = evenIds(kSmall);
+    work(f, ignored);
+    unit.commit();
+    return true;
+}
+
+// The tail shifted chunk by chunk where it stands, killed before each file-system
+// call (a chunk written, the run written, the cut): the next start leaves the
+// file as before or as after, and nothing beside it.
+TEST(RecordFileWindow, ATailShiftedKilledAtAnyCallIsWholeOrUndoneAtTheNextStart)
+{
+    for (const ShiftCase& c : kShifts) {
+        SCOPED_TRACE(c.name);
+        const int calls = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+            [] { writeRecords(smallJournal(), evenIds(kSmall)); }, [&] { return shiftSmallJournal(c.work); });
+        EXPECT_GT(calls, 8);
+    }
+}
+
+// The next start undoes a shift killed part way, and is itself killed before each
+// of its file-system calls, part way through moving the tail back: the start
+// after plays the undo to its end from wherever it stopped, and the file is byte
+// for byte as before.
+TEST(RecordFileWindow, AnUndoOfAShiftKilledPartWayIsPlayedToTheEndAtTheNextStart)
+{
+    for (const ShiftCase& c : kShifts) {
+        SCOPED_TRACE(c.name);
+        const TempFolder counted;
+        writeRecords(smallJournal(), evenIds(kSmall));
+        makeOld(smallJournal());
+        FaultInjection::reset();
+        shiftSmallJournal(c.work);
+        const int calls = FaultInjection::callsSoFar();
+        ASSERT_GT(calls, 8);
+        // the shift announced, part of it made, all of it made
+        for (const int killedAt : {6, 7, calls / 2, calls - 6, calls - 4}) {
+            int recoveryCalls = 0;
+            for (int recoveryKilledAt = 1; recoveryKilledAt < 1000; ++recoveryKilledAt) {
+                SCOPED_TRACE(testing::Message() << "killed at " << killedAt << ", its undo at " << recoveryKilledAt);
+                const TempFolder tmp;
+                writeRecords(smallJournal(), evenIds(kSmall));
+                makeOld(smallJournal());
+                const QByteArray before = readBytes(smallJournal());
+                auto inChild = [](const std::function<void()>& work) {
+                    const pid_t child = fork();
+                    if (child == 0) {
+                        work();
+                        _exit(0);
+                    }
+                    int status = 0;
+                    waitpid(child, &status, 0);
+                    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                };
+                ASSERT_EQ(inChild([&] {
+                              FaultInjection::killAtCall(killedAt);
+                              shiftSmallJournal(c.work);
+                          }),
+                          3);
+                const int recovery = inChild([&] {
+                    FaultInjection::killAtCall(recoveryKilledAt);
+                    _exit(UnitOfWork::recoverInterrupted() == 1 && UnitOfWork::recoveryProblems().isEmpty() ? 0 : 1);
+                });
+                ASSERT_TRUE(recovery == 0 || recovery == 3) << recovery;
+                if (recovery == 3) {
+                    EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
+                    EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty())
+                        << UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+                }
+                EXPECT_TRUE(readBytes(smallJournal()) == before) << "the file is not byte for byte as before";
+                EXPECT_TRUE(listFolder(tmp.path(), QStringLiteral("*~*")).isEmpty()) << "leftover temporary files";
+                EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*")).isEmpty()) << "leftover journal";
+                if (recovery == 0) {
+                    recoveryCalls = recoveryKilledAt;
+                    break;
+                }
+            }
+            EXPECT_GT(recoveryCalls, 1) << "killed at " << killedAt << " of " << calls;
+        }
+    }
+}
+
+// A shift cut short after any byte of its writes (a write cut short by a kill has
+// written a start of its bytes), on a tail whose chunks are all alike or all
+// different: its undo puts the file back byte for byte, and so does the undo
+// played again.
+TEST(RecordFileWindow, AShiftCutShortAfterAnyByteIsUndoneByteForByte)
+{
+    const TempFolder tmp;
+    const QString path = tmp.file("CODA.DAT");
+    constexpr std::size_t kAt = 10, kRun = 8, kSize = 64;
+    for (const bool alike : {false, true}) {
+        std::string old;
+        for (std::size_t i = 0; i < kSize; ++i)
+            old += static_cast<char>(alike ? 'a' + i % kRun : 'A' + i % 53);
+        for (const bool inserting : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (alike ? "alike, " : "different, ") << (inserting ? "insert" : "erase"));
+            const std::size_t from = inserting ? kAt : kAt + kRun;
+            const std::size_t chunk = kRun;
+            const std::size_t chunks = (kSize - from + chunk - 1) / chunk;
+            std::string kept = inserting ? std::string() : old.substr(kAt, kRun);
+            for (std::size_t i = 0; i < chunks; ++i) {
+                const std::uint64_t h = chunkHash(old.data() + from + i * chunk, std::min(chunk, kSize - from - i * chunk));
+                kept.append(reinterpret_cast<const char*>(&h), sizeof h);
+            }
+            // the shift's byte writes in their order: (place, byte)
+            std::vector<std::pair<std::size_t, char>> writes;
+            if (inserting) {
+                for (std::size_t i = chunks; i-- > 0;)
+                    for (std::size_t b = from + i * chunk; b < std::min(kSize, from + (i + 1) * chunk); ++b)
+                        writes.push_back({b + kRun, old[b]});
+                for (std::size_t b = kAt; b < kAt + kRun; ++b)
+                    writes.push_back({b, '*'});
+            } else {
+                for (std::size_t b = from; b < kSize; ++b)
+                    writes.push_back({b - kRun, old[b]});
+            }
+            JournalEntry e;
+            e.kind = JournalEntry::Shift;
+            e.path = path;
+            e.number = kAt;
+            e.shift = inserting ? kRun : -static_cast<std::int64_t>(kRun);
+            e.oldSize = kSize;
+            e.chunk = chunk;
+            for (std::size_t done = 0; done <= writes.size() + (inserting ? 0 : 1); ++done) {
+                SCOPED_TRACE(done);
+                std::string now = old;
+                for (std::size_t w = 0; w < std::min(done, writes.size()); ++w) {
+                    if (writes[w].first >= now.size())
+                        now.resize(writes[w].first + 1);
+                    now[writes[w].first] = writes[w].second;
+                }
+                if (done > writes.size())
+                    now.resize(kSize - kRun); // the cut that ends an erase
+                writeBytesFile(path, QByteArray(now.data(), static_cast<qsizetype>(now.size())));
+                for (int play = 0; play < 2; ++play) {
+                    EXPECT_EQ(undoShift(e, kept), QString());
+                    EXPECT_EQ(readBytes(path).toStdString(), old) << "played " << play + 1 << " times";
+                }
+            }
         }
     }
 }

@@ -35,12 +35,17 @@ struct JournalEntry {
         Undone = 'U',      // every change was undone: nothing is left to do
         SharedDone = 'D',  // another workstation undid the changes of the shared data
         Playing = 'P',     // playback began: the files may already be partly restored
+        Shift = 'H',       // a tail about to be shifted in place (TailShift.h)
     };
     char kind = Absent;
     QString path;
     bool local = false;             // outside the data folder: a file of the owner's workstation
-    std::int64_t number = 0;        // S: size; W: offset
-    std::int64_t blobOffset = -1;   // W: where the old bytes are in the byte file
+    std::int64_t number = 0;        // S: size; W: offset; H: the first byte that moves or is erased
+    std::int64_t shift = 0;         // H: bytes inserted (> 0) or erased (< 0) there
+    std::int64_t oldSize = 0;       // H: the size before
+    std::int64_t chunk = 0;         // H: the bytes moved by one write
+    std::int64_t blobOffset = -1;   // W, H: where the old bytes are in the byte file (H: the erased
+                                    // bytes, then a hash of each chunk of the old tail)
     std::int64_t blobLength = 0;
     std::uint64_t blobHash = 0;
     std::string bytes;              // W: the old bytes while they are kept in memory
@@ -72,6 +77,8 @@ public:
 
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
+    // Sets the journal's modification time to now, its content untouched.
+    void touch();
     // Empties the journal but for its header (a marker journal that holds nothing).
     void clear();
     // Deletes the journal (closed or not); false when it could not. It is closed
@@ -122,7 +129,7 @@ bool markPlaying(const QString& path);
 void setJournalDataRoot(const QString& root);
 const QString& journalDataRoot();
 
-// Reads the old bytes of a W entry from the byte file (or memory); false when
+// Reads the old bytes of a W or H entry from the byte file (or memory); false when
 // they cannot be read or do not match their checksum.
 bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& out, QString& error);
 

@@ -10,6 +10,15 @@
 
 namespace files {
 
+// An open file descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    Fd() = default;
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd();
+};
+
 // A path as the system calls take it.
 QByteArray nativePath(const QString& path);
 

@@ -18,6 +18,14 @@ struct WriteJournal {
     static void noteCreate(const QString& path);
     static void noteResize(const QString& path, std::int64_t currentSize);
     static void noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes);
+    // A tail about to be shifted in place by `shift` bytes from `first` on
+    // (TailShift.h); `kept`: the erased bytes and the hash of each chunk.
+    static void noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,
+                          std::int64_t chunk, std::string&& kept);
+    // During a long change that one line announced: a recovery takes a file
+    // changed soon after its journal's last write for the unit's own change, so
+    // the journal's time is brought forward.
+    static void stillWriting();
     // Keeps the current file (when it exists) under a backup name until commit.
     static void noteReplace(const QString& path);
     static void noteTemporary(const QString& tempPath);
