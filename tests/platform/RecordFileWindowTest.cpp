@@ -274,7 +274,16 @@ TEST(RecordFileWindow, ATailShiftedKilledAtAnyCallIsWholeOrUndoneAtTheNextStart)
 // for byte as before.
 TEST(RecordFileWindow, AnUndoOfAShiftKilledPartWayIsPlayedToTheEndAtTheNextStart)
 {
-    for (const ShiftCase& c : kShifts) {
+    // The documents of the cases above, near the end of the file: a tail of ten
+    // chunks, each moved back by a call of its own, each call a kill point.
+    constexpr std::int32_t nearTheEnd = 2 * kSmall - 400;
+    const ShiftCase shifts[] = {
+        {"a document inserted near the end", insertAfter(nearTheEnd, 20)},
+        {"a document erased near the end", eraseFrom(nearTheEnd, 20)},
+        {"a document inserted near the end, then five of its records erased",
+         both(insertAfter(nearTheEnd, 20), eraseLastUpTo(nearTheEnd, 5))},
+    };
+    for (const ShiftCase& c : shifts) {
         SCOPED_TRACE(c.name);
         const TempFolder counted;
         writeRecords(smallJournal(), evenIds(kSmall));
