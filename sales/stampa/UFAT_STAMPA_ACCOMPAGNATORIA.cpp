@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
@@ -107,21 +108,12 @@ QStringList aCapo(const QString& testo, double pixel,
 // for a kind that has none.
 QString cartellaRegistro(const REC_DOCUMENTO& documento)
 {
-    QString nome;
-    switch (documento.TIPO) {
-    case 1: nome = QStringLiteral("FATTURE_XAB"); break;
-    case 2: nome = QStringLiteral("FATTURE_DDT"); break;
-    case 3: nome = QStringLiteral("FATTURE_IMM"); break;
-    case 4: nome = QStringLiteral("FATTURE_XD"); break;
-    case 5: nome = QStringLiteral("FATTURE_ACC"); break;
-    case 6: nome = QStringLiteral("FATTURE_ACC_") + QString::number(documento.MAGAZZINO_SCARICO); break;
-    case 7:
-    case 8: nome = QStringLiteral("NOTE_CREDITO"); break;
-    case 17:
-    case 21: nome = QStringLiteral("ORDINI"); break;
-    case 20: nome = QStringLiteral("PRO_FORMA"); break;
-    default: return {};
-    }
+    // the kinds this printer prints; an order printed as pro forma (21) is an order
+    const std::int32_t tipo = documento.TIPO == 21 ? 17 : documento.TIPO;
+    const bool stampato = (tipo >= 1 && tipo <= 8) || tipo == 17 || tipo == 20;
+    const QString nome = stampato ? CARTELLA_DEL_TIPO(tipo, true, documento.MAGAZZINO_SCARICO) : QString();
+    if (nome.isEmpty())
+        return {};
     if (!IMPOSTA_ANNO(documento.DATA))
         return {};
     return joinPath(CARTELLA_ANNO, nome);
@@ -132,7 +124,7 @@ template <class R>
 std::vector<R> leggiFileLavoro(const QString& percorso)
 {
     if (!files::fileExists(percorso))
-        throw files::FileError(percorso, QStringLiteral("lettura"), ENOENT);
+        throw files::FileError(percorso, QStringLiteral("read"), ENOENT);
     return files::readRecords<R>(percorso);
 }
 
@@ -237,6 +229,7 @@ void STAMPA_DOCUMENTI::draw(report::ReportCanvas& canvas)
     m_canvas = &canvas;
     PAGINA_DOCUMENTO = 0;
     m_logo = ui::readBitmap(PERCORSO_LOGO());
+    m_depositi = files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")));
     const auto testate = leggiFileLavoro<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
     for (std::size_t i = 0; i < testate.size(); ++i)
         stampaDocumento(testate[i], i == 0);
@@ -816,10 +809,9 @@ void STAMPA_DOCUMENTI::zonaTitolo()
     } else if (deposito == 20000) {
         causale += QStringLiteral(" da tentata vendita");
     } else if (deposito > 0) {
-        const auto depositi = files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")));
-        const auto trovato = std::find_if(depositi.begin(), depositi.end(),
+        const auto trovato = std::find_if(m_depositi.begin(), m_depositi.end(),
                                           [&](const REC_DITTA& d) { return d.INTER1 == deposito; });
-        if (trovato != depositi.end())
+        if (trovato != m_depositi.end())
             causale += QStringLiteral(" da ") + trovato->LOCALI.text().trimmed() + QLatin1Char(' ')
                        + trovato->RAGSOC.text().trimmed();
     }

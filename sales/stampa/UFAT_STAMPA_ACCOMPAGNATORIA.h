@@ -27,6 +27,7 @@
 #include <array>
 #include <optional>
 #include <vector>
+#include <vector>
 
 namespace report {
 class ReportCanvas;
@@ -91,6 +92,7 @@ private:
     REC_DATI_DOCUMENTO m_dati{};
     std::optional<int> m_slotRiga; // the exemption slot of the line being composed
     QImage m_logo;
+    std::vector<REC_DITTA> m_depositi; // for the causal's deposit text, read once a run
 
     bool PRIMA_RIGA_PAGINA = true;
     std::int32_t ULTIMO_GRUPPO_NUMERO = -100;

@@ -628,3 +628,17 @@ TEST_F(StampaDocumento, ADamagedLinesFileStopsTheRunBeforeAnyPdf)
 }
 
 } // namespace
+
+// Without its header file the run has nothing to print: a failed read, named,
+// told as a read and not as a failed write.
+TEST_F(StampaDocumento, AMissingHeaderFileIsAFailedReadNamed)
+{
+    files::removeFile(FILE_TEMP("DOCUMENTO_TRASPORTO.DAT"));
+    try {
+        BSTAMPAClick();
+        ADD_FAILURE() << "the run went on";
+    } catch (const files::FileError& e) {
+        EXPECT_TRUE(e.path().endsWith("DOCUMENTO_TRASPORTO.DAT")) << e.path().toStdString();
+        EXPECT_TRUE(e.isRead());
+    }
+}
