@@ -49,10 +49,6 @@ QString registroIn(const QString& cartellaAnno, const QString& cartella)
     return joinPath(joinPath(cartellaAnno, cartella), NOME_REGISTRO);
 }
 
-QString fileDelDocumento(const QString& cartellaAnno, const QString& cartella, std::int32_t id, const char* estensione)
-{
-    return joinPath(joinPath(cartellaAnno, cartella), QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione)));
-}
 
 void imponiAnno(double data)
 {
@@ -157,7 +153,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         files::noteFacts(f.path(), fatti);
 
         DATI_DOCUMENTO.ID_DOCUMENTO = DOCUMENTO.ID;
-        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),
+        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DGD"),
                             std::vector<REC_DATI_DOCUMENTO>{DATI_DOCUMENTO});
     }
     std::vector<REC_DETTAGLIO> righe;
@@ -168,7 +164,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
             righe.push_back(r);
         }
     }
-    files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DTT"), righe);
+    files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "DTT"), righe);
     return righe;
 }
 
@@ -183,14 +179,14 @@ void portaConSeStoria(const QString& cartella)
         return;
     if (s.cartellaAnno == CARTELLA_ANNO && s.id == DOCUMENTO.ID)
         return;
-    const QString pagamentiVecchi = fileDelDocumento(s.cartellaAnno, cartella, s.id, "PGM");
+    const QString pagamentiVecchi = FILE_DEL_DOCUMENTO(s.cartellaAnno, cartella, s.id, "PGM");
     const auto pagamenti = files::readRecords<REC_PAGAMENTO>(pagamentiVecchi);
     if (!pagamenti.empty()) {
-        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "PGM"), pagamenti);
+        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "PGM"), pagamenti);
         svuota<REC_PAGAMENTO>(pagamentiVecchi);
     }
     if (!s.stati.empty())
-        files::writeRecords(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "SDI"), s.stati);
+        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "SDI"), s.stati);
 }
 
 void registraConMovimenti()
@@ -375,12 +371,12 @@ QString rimuoviDocumento(bool fattura)
     if (fattura ? tipo != 12 && tipo != 15 && tipo != 16 : tipo >= 5 && tipo <= 9)
         DOCUMENTO.STATO_DOCUMENTO = DOCUMENTO_CORRENTE.STATO_DOCUMENTO;
 
-    const QString storia = fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
+    const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
     g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
-    svuota<REC_DATI_DOCUMENTO>(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
+    svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
     svuota<REC_STATO_SDI>(storia);
     if (fattura)
-        svuota<REC_DETTAGLIO>(fileDelDocumento(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
+        svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;
 }
 
@@ -549,6 +545,19 @@ QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
 }
 
 } // namespace
+
+QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
+                           const char* estensione)
+{
+    return joinPath(joinPath(cartellaAnno, cartella), QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione)));
+}
+
+QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione)
+{
+    return FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(documento.DATA)),
+                              CARTELLA_DEL_TIPO(documento.TIPO, registroFatture, documento.MAGAZZINO_SCARICO),
+                              documento.ID, estensione);
+}
 
 QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t deposito)
 {

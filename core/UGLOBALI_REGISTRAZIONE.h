@@ -67,5 +67,14 @@ void MOSTRA_ERRORE_REGISTRAZIONE();
 // take the deposit code. Empty for a kind that has no register.
 QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t deposito);
 
+// A file of a stored document beside its register, <year folder>\<register
+// folder>\<id>.<extension>: "DGD" its general data, "DTT" its lines, "PGM" its
+// payments, "SDI" its e-invoice history.
+QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
+                           const char* estensione);
+// The same file of a registered header, in the year folder of its date and the
+// register folder of its kind (CARTELLA_DEL_TIPO with its MAGAZZINO_SCARICO).
+QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione);
+
 // The movement text of a document line, as stored in the journals.
 QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga);

@@ -104,19 +104,17 @@ QStringList aCapo(const QString& testo, double pixel,
     return report::wrapText(font, testo, report::screenPixelsToMillimetres(pixel), paroleLunghe);
 }
 
-// The register folder of a saved document, in the year folder of its date; empty
-// for a kind that has none.
+// The register folder of a saved document; empty for a kind this printer does not
+// print or a date outside the years kept.
 QString cartellaRegistro(const REC_DOCUMENTO& documento)
 {
     // the kinds this printer prints; an order printed as pro forma (21) is an order
     const std::int32_t tipo = documento.TIPO == 21 ? 17 : documento.TIPO;
     const bool stampato = (tipo >= 1 && tipo <= 8) || tipo == 17 || tipo == 20;
     const QString nome = stampato ? CARTELLA_DEL_TIPO(tipo, true, documento.MAGAZZINO_SCARICO) : QString();
-    if (nome.isEmpty())
+    if (nome.isEmpty() || !IMPOSTA_ANNO(documento.DATA))
         return {};
-    if (!IMPOSTA_ANNO(documento.DATA))
-        return {};
-    return joinPath(CARTELLA_ANNO, nome);
+    return nome;
 }
 
 // A work file the run cannot do without: missing, it ends the run.
@@ -283,11 +281,11 @@ void STAMPA_DOCUMENTI::caricaDocumentoSalvato()
     const QString cartella = cartellaRegistro(m_documento);
     std::vector<REC_DETTAGLIO> righe;
     if (!cartella.isEmpty()) {
-        const QString nome = QString::number(m_documento.ID);
-        const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(joinPath(cartella, nome + QStringLiteral(".DGD")));
+        const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
+            FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, m_documento.ID, "DGD"));
         if (!dati.empty())
             DATI_DOCUMENTO = dati.front();
-        righe = files::readRecords<REC_DETTAGLIO>(joinPath(cartella, nome + QStringLiteral(".DTT")));
+        righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, m_documento.ID, "DTT"));
     }
     files::writeRecords(fileDettagli(), righe);
 }
