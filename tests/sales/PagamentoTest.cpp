@@ -328,6 +328,39 @@ TEST_F(Pagamento, LeavingTheAmountProposesTheStateAndWarnsOfAnOverPayment)
     }
 }
 
+// Leaving the payment date after typing: a date that reads is copied into the
+// value date of a new payment (a modified one keeps its own); one that does not
+// read keeps the focus, without a message.
+TEST_F(Pagamento, LeavingThePaymentDateCopiesItIntoTheValueDateOfANewPayment)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<REC_PAGAMENTO> modificato;
+        const char* digitata;
+        const char* valuta;
+        const char* fuoco;
+    };
+    const Caso casi[] = {
+        {"new payment", std::nullopt, "01032024", "01/03/2024", "DATSPE"},
+        {"modified payment", voce(1, 10), "01032024", "02/02/2024", "DATSPE"},
+        {"no date", std::nullopt, "31022024", nullptr, "DATORD"},
+    };
+    const REC_DOCUMENTO d = fattura();
+    registra(d, {riga(100)}, {voce(1, 10)});
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        apri(d, caso.modificato, [&](TFFAT_INCASSI_DATI& f) {
+            const QString valutaPrima = f.DATSPE->text();
+            f.DATORD->setFocus();
+            f.DATORD->setCursorPosition(0);
+            typeText(f.DATORD, QString::fromLatin1(caso.digitata));
+            pressTab(f);
+            EXPECT_EQ(focusedControl(f), QString::fromLatin1(caso.fuoco));
+            EXPECT_EQ(f.DATSPE->text(), caso.valuta ? QString::fromLatin1(caso.valuta) : valutaPrima);
+        });
+    }
+}
+
 // Each check of the confirmation: its message, the focus on its field, nothing written.
 TEST_F(Pagamento, AConfirmationThatFailsACheckWritesNothing)
 {
