@@ -181,7 +181,7 @@ void TFFAT_INCASSI_DATI::FormShow()
     m_documento = DOCUMENTO_CORRENTE;
     dati::TOGLI(m_documento);
     m_nuovo = PAGAMENTO.NUMERO_PAGAMENTO <= 0;
-    IMPOSTA_ANNO(m_documento.DATA);
+    OPERAZIONE_PROTETTA([this] { IMPOSTA_ANNO(m_documento.DATA); });
 
     const bool vendita = tipoDiVendita(m_documento.TIPO);
     const bool notaDiCredito = m_documento.TIPO == 7 || m_documento.TIPO == 8;
@@ -387,7 +387,7 @@ void TFFAT_INCASSI_DATI::BCONFClick()
     }
     voce.NUMERO_PAGAMENTO = m_nuovo ? 0 : PAGAMENTO.NUMERO_PAGAMENTO;
     dati::EsitoPagamento esito = dati::EsitoPagamento::REGISTRATO;
-    if (!OPERAZIONE_PROTETTA([&] { esito = dati::SALVA_PAGAMENTO(DOCUMENTO_CORRENTE, voce, stato); }))
+    if (!OPERAZIONE_PROTETTA([&] { esito = dati::SALVA_PAGAMENTO(m_documento, voce, stato); }))
         return;
     if (esito != dati::EsitoPagamento::REGISTRATO) {
         // the form stays open, so that the user sees what was not recorded
@@ -399,7 +399,7 @@ void TFFAT_INCASSI_DATI::BCONFClick()
 
 void TFFAT_INCASSI_DATI::BANTEClick()
 {
-    REC_DOCUMENTO copia = DOCUMENTO_CORRENTE;
+    REC_DOCUMENTO copia = m_documento;
     copia.STATO_DOCUMENTO = COPIA_STAMPA;
     dati::RIEMPI(copia);
     OPERAZIONE_PROTETTA([&] {
