@@ -83,14 +83,24 @@ std::optional<std::int32_t> ElencoScelta::idScelto() const
 
 bool ElencoScelta::scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga)
 {
+    return scegliDaLista(lavoro, [&](std::int32_t id) -> std::optional<QString> {
+        const auto scelto = dati::CERCA_ARTICOLO_PER_ID(id, lavoro);
+        if (!scelto)
+            return std::nullopt;
+        return riga(scelto->record);
+    });
+}
+
+bool ElencoScelta::scegliDaLista(const QString& lavoro,
+                                 const std::function<std::optional<QString>(std::int32_t)>& rigaDelId)
+{
     if (!SCEGLI_DA_ELENCO(lavoro) || ID_SCELTO < 0)
         return false;
-    const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro);
-    if (!scelto)
+    const std::optional<QString> testo = rigaDelId(ID_SCELTO);
+    if (!testo)
         return false;
-    const QString testo = riga(scelto->record);
-    const bool giaScritta = m_combo->currentText() == testo;
-    m_combo->setEditText(testo);
+    const bool giaScritta = m_combo->currentText() == *testo;
+    m_combo->setEditText(*testo);
     // the same text again changes nothing in the field, but it is chosen again
     if (giaScritta)
         testoCambiato();
@@ -108,6 +118,15 @@ void ElencoScelta::testoCambiato()
         m_combo->setCurrentIndex(r);
     if (m_scelta)
         m_scelta();
+}
+
+std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo)
+{
+    bool numero = false;
+    const int anno = testo.left(4).trimmed().toInt(&numero);
+    if (!numero || anno < primo || anno > ultimo)
+        return std::nullopt;
+    return anno;
 }
 
 bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta)

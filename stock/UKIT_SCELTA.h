@@ -50,6 +50,9 @@ public:
     // makes of the record picked goes into the field, and so is chosen. False
     // when nothing was picked or the record is not in the file.
     bool scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga);
+    // The same over a work file of any record type: `rigaDelId` gives the line
+    // of the record of the id picked, none when the file holds no such record.
+    bool scegliDaLista(const QString& lavoro, const std::function<std::optional<QString>(std::int32_t)>& rigaDelId);
     // The check of "&CONFERMA" as the focus enters it: the record of the line
     // chosen loaded, else the focus back in the field.
     bool controllaScelta();
@@ -62,6 +65,11 @@ private:
     std::function<void()> m_scelta;
     bool m_caricando = false;
 };
+
+// The year typed into a chooser's year field (its first 4 characters), when it
+// is a number from `primo` to `ultimo`; none otherwise, a text that is no
+// number included.
+std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo);
 
 // A chooser's code filter taken from the article list: the articles `accetta`
 // takes written into the work list of the articles, the list picker shown on
