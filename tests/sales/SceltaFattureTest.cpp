@@ -17,6 +17,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "core/USEGNAPOSTO.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/TextEdit.h"
@@ -54,6 +55,7 @@ constexpr int MODIFICA_NOTA = 197;      // 4
 constexpr int CANCELLA_NOTA = 198;      // 14
 constexpr int STAMPA_ORDINE = 292;      // 26
 constexpr int MODIFICA_PRO_FORMA = 294; // 5
+constexpr int PRO_FORMA_A_ORDINE = 378; // 40
 
 const QString ANNO = QStringLiteral("2024");
 
@@ -417,6 +419,54 @@ TEST_F(SceltaFatture, TheChosenDocumentGoesToTheFormOfTheOperationAndOfItsKind)
     EXPECT_EQ(consegne[0].dati.CAUSALE.text(), QStringLiteral("VENDITA"));
     ASSERT_EQ(consegne[0].dettagli.size(), righe7().size());
     EXPECT_EQ(consegne[0].dettagli[1].DESCRIZIONE.text().trimmed(), QStringLiteral("Trasporto"));
+}
+
+TEST_F(SceltaFatture, AFormNotYetBuiltIsShownByItsPlaceholder)
+{
+    REGISTRA_FORM(QStringLiteral("FPROD_DA_PRO_A_ORDINE"), {});
+    QString mostrata;
+    usa(
+        PRO_FORMA_A_ORDINE,
+        [](TFFAT_SCEGLI& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Registra Pro Forma come Ordine con accantonamento"));
+            scegli(f, 1);
+            click(f.BCONF);
+        },
+        {.meanwhile = [&](DialogScript& s) {
+            s.then<TFSEGNAPOSTO>([&](TFSEGNAPOSTO& p) {
+                mostrata = p.NOME_FORM();
+                click(p.BCHIUDI);
+            });
+        }});
+    EXPECT_EQ(mostrata, QStringLiteral("FPROD_DA_PRO_A_ORDINE"));
+    EXPECT_EQ(DOCUMENTO.ID, 1);
+}
+
+TEST_F(SceltaFatture, TheListPickerChoosesTheLineOfThePickedDocument)
+{
+    usa(
+        MODIFICA_IMMEDIATA,
+        [](TFFAT_SCEGLI& f) {
+            click(f.BLISTA);
+            EXPECT_EQ(f.CELENCO->currentText(), dati::RIGA_FATTURA(fattura7()));
+            EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Data 15/01/2024 n. 7 ")));
+            EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        },
+        {.meanwhile = [](DialogScript& s) { s.then<TFLISTVIEW>(pickRecord(12)); }});
+}
+
+TEST_F(SceltaFatture, ADocumentGoneSinceItWasListedIsHandedToNoOne)
+{
+    usa(MODIFICA_IMMEDIATA, [](TFFAT_SCEGLI& f) {
+        scegli(f, 12);
+        ASSERT_FALSE(f.Memo1->toPlainText().isEmpty());
+        // another workstation deleted it meanwhile
+        files::writeRecords(registro(ANNO, "FATTURE_IMM"), std::vector<REC_DOCUMENTO>{immediate()[0]});
+        click(f.BCONF);
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
+        EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
+    });
+    EXPECT_TRUE(consegne.empty());
 }
 
 TEST_F(SceltaFatture, APrintoutHandsTheHeaderToThePrinterAndAnOrderPrintsAsItsProForma)
