@@ -213,15 +213,9 @@ TFFAT_SCEGLI::TFFAT_SCEGLI()
     CREA_CONTROLLI_SCELTA(this, colonna, &BLISTA, &SpeedButton1, &Memo1, [this] { BLISTAClick(); },
                           [this] { SpeedButton1Click(); });
 
-    caperto = CASELLA_MANTIENI_APERTO(this);
-    colonna->addWidget(caperto);
-
-    colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               ui::stretch(),
-               {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
-               BOTTONE_INFO(&BINFO, [this] { return fat_scegli::paginaManuale(m_operazione); })}));
+    caperto = CREA_PIEDE_SCELTA(this, colonna, &BCONF, &BABBAN, [this] { BCONFClick(); },
+                                [this] { return BCONFEnter(); },
+                                {BOTTONE_INFO(&BINFO, [this] { return fat_scegli::paginaManuale(m_operazione); })});
 
     ui::setFocusOrder({LANNO, CELENCO, BCONF, caperto, BLISTA, BABBAN});
 

@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLatin1Char>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -163,4 +164,19 @@ QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form)
     auto* casella = ui::named(new QCheckBox(QStringLiteral("mantieni il form aperto"), form), "caperto");
     casella->setChecked(true);
     return casella;
+}
+
+QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** BCONF, QPushButton** BABBAN,
+                             std::function<void()> conferma, std::function<bool()> controllo,
+                             const std::vector<ui::ButtonSpec>& altri)
+{
+    QCheckBox* caperto = CASELLA_MANTIENI_APERTO(form);
+    colonna->addWidget(caperto);
+    std::vector<ui::ButtonSpec> bottoni = {
+        {BCONF, "BCONF", QStringLiteral("&CONFERMA"), std::move(conferma), ui::Focus::Takes, std::move(controllo)},
+        ui::stretch(),
+        {BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [form] { form->reject(); }, ui::Focus::ByTab}};
+    bottoni.insert(bottoni.end(), altri.begin(), altri.end());
+    colonna->addLayout(ui::buttonRow(form, bottoni));
+    return caperto;
 }

@@ -5,6 +5,7 @@
 // code filter taken from the article list.
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -87,3 +90,11 @@ void CREA_CONTROLLI_SCELTA(QWidget* form, QBoxLayout* colonna, QPushButton** BLI
 // "mantieni il form aperto" (`caperto`), ticked as the form is made: the
 // chooser stays open after "&CONFERMA" for the next choice.
 QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form);
+
+// The foot of a chooser, into the form's column: "mantieni il form aperto"
+// (`caperto`, returned), then the row of "&CONFERMA" (`BCONF`: `controllo` as
+// the focus enters it, then `conferma`), "&Abbandona" (`BABBAN`, which closes
+// the form) and the buttons `altri`.
+QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** BCONF, QPushButton** BABBAN,
+                             std::function<void()> conferma, std::function<bool()> controllo,
+                             const std::vector<ui::ButtonSpec>& altri = {});
