@@ -136,8 +136,10 @@ TFFAT_CANCELLA::TFFAT_CANCELLA()
     ui::FieldColumn campi(new QFormLayout);
     DATDOC = campi.text("DATDOC", QStringLiteral("Data"), 90, 10);
     DATDOC->setReadOnly(true);
+    DATDOC->setFocusPolicy(Qt::NoFocus);
     NUMDOC = campi.text("NUMDOC", QStringLiteral("Numero"), 90, 10);
     NUMDOC->setReadOnly(true);
+    NUMDOC->setFocusPolicy(Qt::NoFocus);
     LNUMDOC = ui::named(qobject_cast<QLabel*>(campi.layout()->labelForField(NUMDOC)), "LNUMDOC");
     CLIENTE = CASELLA_DI_LETTURA(campi, "CLIENTE", 560, 90, QStringLiteral("Cliente"));
     RIEPILOGO = CASELLA_DI_LETTURA(campi, "RIEPILOGO", 760, 220, QStringLiteral("Dettagli"));

@@ -311,6 +311,7 @@ TEST_F(SceltaFatture, NumberSevenWithIdTwelveReadsAsItsLineWithTheIdAtCharacters
 
     usa(MODIFICA_IMMEDIATA, [&](TFFAT_SCEGLI& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica  Fatture immediate per acconti, servizi, altro"));
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         ASSERT_EQ(f.CELENCO->count(), 2);
         EXPECT_EQ(f.CELENCO->itemText(0), atteso);
         scegli(f, 12);
@@ -516,6 +517,7 @@ TEST_F(SceltaFatture, TheDeletionFormShowsTheDocumentAndTheSummaryOfItsLines)
                                  "------------------------------------------------------------------\n"
                                  "             Numero totale articoli: 27       Imponibile totale € 65,75"));
         EXPECT_EQ(focusedControl(c), QStringLiteral("ECONF"));
+        EXPECT_EQ(buttonsOutOfReach(c), QStringList());
         click(c.BABBANDONA);
     });
 }
