@@ -55,6 +55,7 @@ constexpr int MODIFICA_NOTA = 197;      // 4
 constexpr int CANCELLA_NOTA = 198;      // 14
 constexpr int STAMPA_ORDINE = 292;      // 26
 constexpr int MODIFICA_PRO_FORMA = 294; // 5
+constexpr int CANCELLA_PRO_FORMA = 295;  // 15
 constexpr int PRO_FORMA_A_ORDINE = 378; // 40
 
 const QString ANNO = QStringLiteral("2024");
@@ -153,6 +154,11 @@ void scriviPdf(const REC_DOCUMENTO& d)
     f.write("%PDF-1.4\n");
 }
 
+REC_DOCUMENTO proForma()
+{
+    return fattura(1, 1, giorno(2024, 3, 1), 20, "BIRRERIA GIALLI");
+}
+
 void semina()
 {
     scrivi(registro(ANNO, "FATTURE_IMM"), immediate());
@@ -178,8 +184,10 @@ void semina()
     scrivi(fileDi("NOTE_CREDITO", 2, "PGM"), std::vector<REC_PAGAMENTO>{pagamento(1, 5), pagamento(2, 7)});
     scriviPdf(note()[1]);
 
-    scrivi(registro(ANNO, "PRO_FORMA"),
-           std::vector<REC_DOCUMENTO>{fattura(1, 1, giorno(2024, 3, 1), 20, "BIRRERIA GIALLI")});
+    scrivi(registro(ANNO, "PRO_FORMA"), std::vector<REC_DOCUMENTO>{proForma()});
+    scrivi(fileDi("PRO_FORMA", 1, "DGD"), std::vector<REC_DATI_DOCUMENTO>{datiDocumento()});
+    scrivi(fileDi("PRO_FORMA", 1, "DTT"), std::vector<REC_DETTAGLIO>{dettaglio(1, QStringLiteral("+"), 2)});
+    scriviPdf(proForma());
     scrivi(registro(ANNO, "ORDINI"), std::vector<REC_DOCUMENTO>{fattura(4, 3, giorno(2024, 3, 5), 17, "PUB BLU")});
     scrivi(registro(QStringLiteral("2011"), "FATTURE_IMM"),
            std::vector<REC_DOCUMENTO>{fattura(1, 1, giorno(2011, 5, 2), 3, "BAR 2011")});
@@ -531,10 +539,13 @@ TEST_F(SceltaFatture, SiDeletesTheDocumentWithItsDataLinesPaymentsAndPdfAndTheLi
         const char* registro;
         std::vector<std::int32_t> restano;     // in the list, newest first
         std::vector<std::int32_t> registrati; // in the register
+        std::vector<const char*> svuotati;    // its files left empty
     };
     const std::vector<Caso> casi = {
-        {"an immediate invoice", CANCELLA_IMMEDIATA, fattura7(), "FATTURE_IMM", {3}, {3, 14}},
-        {"a credit note without references", CANCELLA_NOTA, note()[1], "NOTE_CREDITO", {1}, {1}},
+        {"an immediate invoice", CANCELLA_IMMEDIATA, fattura7(), "FATTURE_IMM", {3}, {3, 14}, {"DGD", "DTT", "PGM"}},
+        {"a credit note without references", CANCELLA_NOTA, note()[1], "NOTE_CREDITO", {1}, {1},
+         {"DGD", "DTT", "PGM"}},
+        {"a pro forma", CANCELLA_PRO_FORMA, proForma(), "PRO_FORMA", {}, {}, {"DGD", "DTT"}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -557,7 +568,7 @@ TEST_F(SceltaFatture, SiDeletesTheDocumentWithItsDataLinesPaymentsAndPdfAndTheLi
         for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro(ANNO, c.registro)))
             registrati.push_back(d.ID);
         EXPECT_EQ(registrati, c.registrati);
-        for (const char* estensione : {"DGD", "DTT", "PGM"}) {
+        for (const char* estensione : c.svuotati) {
             SCOPED_TRACE(estensione);
             const QString file = fileDi(c.registro, c.documento.ID, estensione);
             EXPECT_TRUE(QFileInfo::exists(file));
