@@ -292,6 +292,7 @@ inline REC_DOCUMENTO DOCUMENTO_CORRENTE;  // the document chosen; ID 0 = a new o
 inline REC_DOCUMENTO DOCUMENTO_APPOGGIO;  // number proposals and record shifting
 inline REC_DATI_DOCUMENTO DATI_DOCUMENTO; // the general data being composed
 inline REC_DATI_DOCUMENTO STATO_SDI;      // an entry of a status history
+inline REC_PAGAMENTO PAGAMENTO;           // the payment handed to the payment form; number 0 = a new one
 
 void AZZERA_DOCUMENTO(REC_DOCUMENTO& r);
 void RIEMPI_SPAZI_DOCUMENTO(REC_DOCUMENTO& r);
