@@ -8,6 +8,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "einvoice/fatturapa/UFATTURA_XML.h"
 #include "platform/files/DayCount.h"
@@ -217,11 +218,11 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
 
 void TFDOCUMENTO_DIGITATO::costruisciDettagli()
 {
-    auto* layout = new QVBoxLayout(TabSheet2);
-    auto* area = ui::named(new QWidget(TabSheet2), "AREA_RIGHE");
-    new QVBoxLayout(area);
-    layout->addWidget(area, 1);
-    layout->addLayout(ui::buttonRow(
+    RegoleRighe regole;
+    regole.didascaliaOmaggio = m_documento.ivaOmaggi;
+    regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO() && CONTROLLA_DATI_GENERALI(); };
+    RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
+    RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG3APAG2, "BDAPAG3APAG2", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
                     {&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
@@ -294,7 +295,7 @@ void TFDOCUMENTO_DIGITATO::collegaUscite()
             DTSCPG->setFocus();
     });
     const auto seSenzaCliente = [this] {
-        if (!IGNORA() && !CARICA_CLIENTE())
+        if (!IGNORA() && !PAGINA_IN_CAMBIO() && !CARICA_CLIENTE())
             BLISTAClick();
     };
     ui::onEnter(CHIAGE, seSenzaCliente);
@@ -329,7 +330,7 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     setWindowTitle(m_documento.titolo);
     TORNA_INDIETRO = false;
     CONTROLLO_FALLITO = false;
-    PCBOLLA->setCurrentWidget(TabSheet1);
+    MOSTRA_PAGINA(TabSheet1);
 
     const bool letti = OPERAZIONE_PROTETTA([] {
         const auto impostazioni =
@@ -369,11 +370,16 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     NOTDOC->clear();
     NOTRIF->clear();
     PREDEFINITI_FATTURA_ELETTRONICA(m_documento.tipoDocumentoFe);
+    RIGHE->CARICA_ALIQUOTE();
     RIEPILOGO->clear();
     cstampa->setChecked(true);
     CPAGAMENTO->setChecked(false);
 
-    OPERAZIONE_PROTETTA([] { PREPARA_DAMODIFICARE(); });
+    OPERAZIONE_PROTETTA([this] {
+        PREPARA_DAMODIFICARE();
+        RIGHE->ELENCA_DETTAGLI();
+    });
+    RIGHE->AZZERA_CAMPI_DETTAGLIO();
 
     if (modifica) {
         setWindowTitle(QStringLiteral("Modifica ") + m_documento.titolo);
@@ -427,7 +433,8 @@ void TFDOCUMENTO_DIGITATO::mostraSalvato(const REC_DATI_DOCUMENTO& d)
 void TFDOCUMENTO_DIGITATO::mostraAgente(std::int32_t id)
 {
     std::int32_t posizione = 0;
-    if (CERCA_TABELLA_PER_ID(id, TABELLA_DATI_GEN("AGENTI.TAB"), posizione)) {
+    if (id > 0 && files::fileExists(TABELLA_DATI_GEN("AGENTI.TAB"))
+        && CERCA_TABELLA_PER_ID(id, TABELLA_DATI_GEN("AGENTI.TAB"), posizione)) {
         const QString testo = TABELLA_TROVATA.STR200.text().trimmed();
         CHIAGE->setCurrentIndex(CHIAGE->findText(testo));
         CHIAGE->setCurrentText(testo);
@@ -621,13 +628,7 @@ void TFDOCUMENTO_DIGITATO::BMODIFICADITTAClick()
 
 void TFDOCUMENTO_DIGITATO::BTIPPAGClick()
 {
-    if (!SCEGLI_DA_ELENCO(TABELLA_DATI_GEN("TIPPAG.TAB")))
-        return;
-    std::int32_t posizione = 0;
-    if (!CERCA_TABELLA_PER_ID(ID_SCELTO, TABELLA_DATI_GEN("TIPPAG.TAB"), posizione))
-        return;
-    TIPPAG->setText(TABELLA_TROVATA.STR200.text().trimmed());
-    NOTPAG->setText(TABELLA_TROVATA.STR240.text().trimmed());
+    SCEGLI_CODICE(TIPPAG, NOTPAG, "TIPPAG.TAB");
 }
 
 void TFDOCUMENTO_DIGITATO::BNOTEClick()
@@ -657,16 +658,19 @@ void TFDOCUMENTO_DIGITATO::PAGINA_ENTRATA(int pagina)
     QWidget* entrata = PCBOLLA->widget(pagina);
     if (entrata == TabSheet2) {
         if (!CONTROLLA_DATA_NUMERO() || !CONTROLLA_DATI_GENERALI()) {
-            PCBOLLA->setCurrentWidget(TabSheet1);
+            MOSTRA_PAGINA(TabSheet1);
             DATDOC->setFocus();
+        } else {
+            RIGHE->primoCampo()->setFocus();
         }
     } else if (entrata == TabSheet4) {
         if (!CARICA_CLIENTE())
             BLISTAClick();
     } else if (entrata == TabSheet3) {
-        CONTROLLA_E_RIEPILOGA();
+        const bool superato = CONTROLLA_E_RIEPILOGA();
         AVVISO_SENZA_PEC();
-        BCONF->setFocus();
+        if (superato) // a failed check has shown the page at fault
+            BCONF->setFocus();
     }
 }
 
