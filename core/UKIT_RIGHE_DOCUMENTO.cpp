@@ -354,10 +354,11 @@ void RigheDigitate::BELENCAClick()
     MOSTRA_DETTAGLIO();
 }
 
+// The list drops down under the field while the code is typed into it.
 void RigheDigitate::ALIIVAEnter()
 {
     if (!ignorando())
-        ALIIVA->showPopup();
+        ui::dropDownWhileTyping(ALIIVA);
 }
 
 void RigheDigitate::ALIIVAExit()

@@ -343,7 +343,6 @@ TEST_F(RigheDocumento, TheLineCheckRefusesWithItsMessageAndWritesNothing)
         if (c.campo == QStringLiteral("ALIIVA")) {
             EXPECT_EQ(f.righe->ALIIVA->currentText(), QStringLiteral(" "));
             // the field keeps the focus until it holds a code
-            f.righe->ALIIVA->hidePopup();
             f.righe->ALIIVA->setEditText(QStringLiteral("22"));
         }
     }
@@ -355,9 +354,17 @@ TEST_F(RigheDocumento, DeletionTakesTheLineShownNeverANumberTypedSince)
 {
     FormRighe& f = apri();
     RigheDigitate& r = *f.righe;
-    richiama(f, QStringLiteral("1"));
+    {
+        DialogScript lista;
+        lista.then<TFLISTVIEW>(pickRecord(2));
+        click(r.BELENCA);
+    }
+    EXPECT_EQ(r.NDETT->text(), QStringLiteral("1"));
+    EXPECT_EQ(r.DESCOD->text(), QStringLiteral("Birra bionda"));
+    EXPECT_EQ(focusedControl(f), QStringLiteral("DESCOD"));
     ASSERT_TRUE(r.BCADE->isVisibleTo(&f));
-    r.NDETT->setText(QStringLiteral("2"));
+    r.NDETT->clear();
+    typeText(r.NDETT, QStringLiteral("2"));
     click(r.BCADE);
     EXPECT_EQ(ids(dettagli()), (std::vector<std::int32_t> {2, 5, 3}));
     EXPECT_EQ(r.DESCOD->text(), QStringLiteral("Trasporto"));
