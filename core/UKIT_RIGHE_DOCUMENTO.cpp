@@ -55,9 +55,7 @@ QString numeroMostrato(double valore, bool vuotoSeZero)
 } // namespace righe
 
 RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole)
-    : QObject(pagina)
-    , m_form(form)
-    , m_regole(std::move(regole))
+    : m_regole(std::move(regole))
 {
     if (!m_regole.ignora)
         m_regole.ignora = [&form] { return form.untouched(); };
@@ -115,6 +113,9 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     ui::onExit(PNCNVN, [this] { PNCNVNExit(); });
     connect(BELENCA, &QPushButton::clicked, this, [this] { BELENCAClick(); });
     connect(BPNCNVN, &QPushButton::clicked, this, [this] { BPNCNVNClick(); });
+    // The page's last child, so it goes after its fields: a field that loses the
+    // focus as it goes still finds its handler's object.
+    setParent(pagina);
 }
 
 QWidget* RigheDigitate::primoCampo() const
