@@ -55,9 +55,7 @@ QString numeroMostrato(double valore, bool vuotoSeZero)
 } // namespace righe
 
 RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole)
-    : QObject(pagina)
-    , m_form(form)
-    , m_regole(std::move(regole))
+    : m_regole(std::move(regole))
 {
     if (!m_regole.ignora)
         m_regole.ignora = [&form] { return form.untouched(); };
@@ -73,9 +71,9 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     m_layout->addWidget(Label_NDETT);
 
     ui::FieldColumn campi(new QFormLayout);
-    NDETT = campi.number("NDETT", QStringLiteral("Dettaglio n°"), 60, { false, ui::Sign::WhenEmpty });
+    NDETT = campi.number("NDETT", QStringLiteral("Dettaglio n°"), 60, {false, ui::Sign::WhenEmpty});
     BELENCA = ui::makeButton(pagina, "BELENCA", QStringLiteral("&Elenca"), ui::Focus::None);
-    campi.beside({ BELENCA });
+    campi.beside({BELENCA});
     DESCOD = campi.text("DESCOD", QStringLiteral("Descrizione dettaglio"), righe::LARGHEZZA_TESTI, 250);
     UNIMIS = campi.text("UNIMIS", QStringLiteral("Unità di misura"), 100, 10);
     ALIIVA = campi.combo("ALIIVA", QStringLiteral("Al. IVA"), 320, true);
@@ -91,22 +89,23 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     DPNCNVN->setReadOnly(true);
     DPNCNVN->setFocusPolicy(Qt::NoFocus);
     DPNCNVN->setMinimumWidth(300);
-    campi.beside({ BPNCNVN, DPNCNVN });
+    campi.beside({BPNCNVN, DPNCNVN});
     ANNOTA = campi.text("ANNOTA", QStringLiteral("Note aggiuntive"), righe::LARGHEZZA_TESTI, 250);
     m_layout->addLayout(campi.layout());
     IVAOMA = ui::named(new QCheckBox(m_regole.didascaliaOmaggio), "IVAOMA");
     m_layout->addWidget(IVAOMA);
     // The line is checked as soon as the button gets the focus; the deletion
     // takes no focus, so the number may change after the line was shown.
-    m_layout->addLayout(ui::buttonRow(pagina,
-        { { &BCONFdett, "BCONFdett", QStringLiteral("&Conferma dettaglio"), [this] { BCONFdettClick(); },
-              ui::Focus::Takes, [this] { return BCONFdettEnter(); } },
-            { &BCADE, "BCADE", QStringLiteral("Cance&lla dettaglio"), [this] { BCADEClick(); }, ui::Focus::None },
-            ui::stretch() }));
+    m_layout->addLayout(ui::buttonRow(
+        pagina,
+        {{&BCONFdett, "BCONFdett", QStringLiteral("&Conferma dettaglio"), [this] { BCONFdettClick(); },
+          ui::Focus::Takes, [this] { return BCONFdettEnter(); }},
+         {&BCADE, "BCADE", QStringLiteral("Cance&lla dettaglio"), [this] { BCADEClick(); }, ui::Focus::None},
+         ui::stretch()}));
     BCADE->hide();
 
     ui::setFocusOrder(
-        { NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett });
+        {NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett});
     ui::onEnter(NDETT, [this] { NDETTEnter(); });
     ui::onExit(NDETT, [this] { NDETTExit(); });
     ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
@@ -114,6 +113,9 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     ui::onExit(PNCNVN, [this] { PNCNVNExit(); });
     connect(BELENCA, &QPushButton::clicked, this, [this] { BELENCAClick(); });
     connect(BPNCNVN, &QPushButton::clicked, this, [this] { BPNCNVNClick(); });
+    // The page's last child, so it goes after its fields: a field that loses the
+    // focus as it goes still finds its handler's object.
+    setParent(pagina);
 }
 
 QWidget* RigheDigitate::primoCampo() const
@@ -131,7 +133,7 @@ void RigheDigitate::CARICA_ALIQUOTE()
     QStringList voci;
     OPERAZIONE_PROTETTA([&] {
         for (const REC_TABELLA& aliquota :
-            files::readRecords<REC_TABELLA>(righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)))
+             files::readRecords<REC_TABELLA>(righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)))
             voci << aliquota.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
                     + QStringLiteral(" - ") + aliquota.STR240.text().trimmed();
     });
@@ -155,8 +157,8 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
     m_idInModifica = 0;
     m_numeroMostrato = 0;
     m_idMostrato = 0;
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*> {
-             DESCOD, UNIMIS, QUANTI, IMPORT, OMAGGI, SCONT1, SCONT2, PNCNVN, DPNCNVN, ANNOTA })
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*> {DESCOD, UNIMIS, QUANTI, IMPORT, OMAGGI, SCONT1, SCONT2,
+                                                               PNCNVN, DPNCNVN, ANNOTA})
         campo->clear();
     ALIIVA->setCurrentIndex(-1);
     ALIIVA->setEditText(QString());
@@ -165,8 +167,8 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
 
 void RigheDigitate::LEGGI_NUMERO_DETTAGLIO()
 {
-    files::RecordFile<REC_DETTAGLIO> elenco(
-        FILE_TEMP(righe::ELENCO_DETTAGLI), files::RecordFileBase::IfMissing::ReadEmpty);
+    files::RecordFile<REC_DETTAGLIO> elenco(FILE_TEMP(righe::ELENCO_DETTAGLI),
+                                            files::RecordFileBase::IfMissing::ReadEmpty);
     m_conteggio = static_cast<std::int32_t>(elenco.count()) + 1;
     m_idInModifica = 0;
     m_numero = numeri::TESTO_A_INTERO(NDETT->text());
@@ -353,10 +355,11 @@ void RigheDigitate::BELENCAClick()
     MOSTRA_DETTAGLIO();
 }
 
+// The list drops down under the field while the code is typed into it.
 void RigheDigitate::ALIIVAEnter()
 {
     if (!ignorando())
-        ALIIVA->showPopup();
+        ui::dropDownWhileTyping(ALIIVA);
 }
 
 void RigheDigitate::ALIIVAExit()

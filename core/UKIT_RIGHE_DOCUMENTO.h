@@ -82,6 +82,9 @@ public:
     // The ALIIVA items, one per row of "ALIQIVA.TAB": built when the form opens.
     void CARICA_ALIQUOTE();
     // "APPO_DETTAGLI.DAT" rewritten from "DETTAGLI.DAT"; NDETT := count + 1.
+    // Like LEGGI_NUMERO_DETTAGLIO and CONTROLLA_CONTO_RICAVI it throws a failed
+    // read or write (files::FileError): the handlers run it protected, an editor
+    // that calls it does the same.
     void ELENCA_DETTAGLI();
     void AZZERA_CAMPI_DETTAGLIO();
     void LEGGI_NUMERO_DETTAGLIO();
@@ -115,7 +118,6 @@ private:
     // CONTROLLA_DETTAGLIO without its message and focus.
     int esitoDettaglio();
 
-    ui::Form& m_form;
     RegoleRighe m_regole;
     QVBoxLayout* m_layout = nullptr;
     std::int32_t m_conteggio = 1; // the count + 1 of the list
