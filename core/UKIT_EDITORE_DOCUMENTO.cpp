@@ -44,7 +44,7 @@ bool dato(const QString& testo)
 
 std::int32_t LEGGI_MODO_TRASMISSIONE()
 {
-    const auto trasmittente = dati::LEGGI_IMPOSTAZIONI(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
+    const auto trasmittente = dati::LEGGI_SEDE(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
     return trasmittente ? trasmittente->CHIRIF : MODO_TRASMISSIONE::PEC_AZIENDA;
 }
 
@@ -327,7 +327,11 @@ bool TFEDITORE_DOCUMENTO::CONTROLLA_FATTURA_ELETTRONICA()
     DATI_DOCUMENTO.CONDIZIONI_PAGAMENTO = CNDPAG->text();
     DATI_DOCUMENTO.NUMERO_ATTO = NUMORD->text();
 
-    const std::int32_t modo = LEGGI_MODO_TRASMISSIONE();
+    std::int32_t modo = MODO_TRASMISSIONE::PEC_AZIENDA;
+    if (!OPERAZIONE_PROTETTA([&] { modo = LEGGI_MODO_TRASMISSIONE(); })) {
+        CONTROLLO_FALLITO = true;
+        return false;
+    }
     if (modo != MODO_TRASMISSIONE::DA_TERZI || !XML_DISPONIBILE()) {
         CXML->setChecked(false);
         CXML->setEnabled(false);

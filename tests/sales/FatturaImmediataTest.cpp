@@ -600,3 +600,102 @@ TEST_F(FatturaImmediata, LaNotaDiCreditoSalvaTipo7SenzaScadenzaContoCausaleConIl
     EXPECT_EQ(modificate[0].TIPO, 7);
     EXPECT_EQ(modificate[0].ID, 1);
 }
+
+TEST_F(FatturaImmediata, LaPaginaElettronicaSecondoIlModoDiTrasmissione)
+{
+    struct Caso {
+        const char* nome;
+        std::optional<std::int32_t> modo; // none: no "TRASMITTENTE.DAT"
+        std::function<void(TFFAT_IMMEDIATA&)> prepara;
+        bool salvata;
+        QStringList messaggi;
+        QString descrizioneTipo;
+    };
+    const auto tipo = [](const char* codice) {
+        return [codice](TFFAT_IMMEDIATA& f) { digita(f.TIPDOC, QString::fromLatin1(codice)); };
+    };
+    const auto atto = [](int tipoAtto) {
+        return [tipoAtto](TFFAT_IMMEDIATA& f) { chooseItem(*f.TIPORD, tipoAtto); };
+    };
+    const QString errore = QStringLiteral("ERRORE");
+    const std::vector<Caso> casi = {
+        {"tipo sconosciuto", std::nullopt, tipo("TD99"), false, {errore}, QStringLiteral("scegli un codice della tabella")},
+        {"contratto senza numero", 0, atto(2), false, {errore}, QStringLiteral("fattura")},
+        {"contratto senza numero, non obbligato", 2, atto(2), true, {}, QStringLiteral("fattura")},
+        {"altro senza numero", 0, atto(0), true, {}, QStringLiteral("fattura")},
+        {"0000000 senza PEC avvisa soltanto", 1,
+         [](TFFAT_IMMEDIATA& f) { digita(f.CODELE, QStringLiteral("0000000")); }, true,
+         {QStringLiteral("Senza PEC e con identificativo 0000000 la fattura non verrà recapitata al destinatario")},
+         QStringLiteral("fattura")},
+        {"0000000 con PEC", 1,
+         [](TFFAT_IMMEDIATA& f) {
+             digita(f.CODELE, QStringLiteral("0000000"));
+             digita(f.P_E_C_, QStringLiteral("bar@pec.it"));
+         },
+         true, {}, QStringLiteral("fattura")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder proprio;
+        semina();
+        if (caso.modo)
+            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")),
+                                std::vector<REC_SEDE>{sede(1, "INTERMEDIARIO", [&](REC_SEDE& s) { s.CHIRIF = *caso.modo; })});
+        MessageScript visti;
+        visti.allowUnscripted();
+        DialogScript script;
+        bool xmlNascosto = false;
+        bool paginaElettronica = false;
+        QString descrizione;
+        script.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+            activate(f);
+            intestazione(script, f, QStringLiteral("15/01/2024"), QStringLiteral("1"));
+            scriviRighe(righeScontate());
+            caso.prepara(f);
+            f.cstampa->setChecked(false);
+            conferma(f);
+            xmlNascosto = f.CXML->isHidden();
+            paginaElettronica = f.isVisible() && f.PCBOLLA->currentWidget() == f.TabSheet4;
+            descrizione = f.DTIPDOC->text();
+            if (f.isVisible())
+                f.reject();
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+        // the invoice's own messages, the warning repeated by the summary and the confirm button aside
+        QStringList mostrati = visti.texts();
+        mostrati.removeDuplicates();
+        EXPECT_EQ(mostrati, caso.messaggi);
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).size(), caso.salvata ? 1u : 0u);
+        EXPECT_TRUE(xmlNascosto); // no writer in this build, whatever the mode
+        EXPECT_EQ(paginaElettronica, !caso.salvata);
+        if (!caso.descrizioneTipo.isEmpty())
+            EXPECT_EQ(descrizione, caso.descrizioneTipo);
+        ui::destroyForms();
+    }
+}
+
+TEST_F(FatturaImmediata, LAnteprimaStampaLaBozzaConIdENumeroZeroAncheSenzaCliente)
+{
+    int anteprime = 0;
+    REC_DOCUMENTO stampata{};
+    MessageScript visti;
+    visti.allowUnscripted();
+    forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+        activate(f);
+        intestazione(forms, f, QStringLiteral("15/01/2024"), QStringLiteral("1"), std::nullopt);
+        scriviRighe(righeScontate());
+        forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
+        closePreviews(forms, 1, &anteprime);
+        f.BANTEClick(); // the summary page's button, whose page the failed check would not let us reach
+        stampata = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT"))).at(0);
+        f.reject();
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_EQ(stampata.ID, 0);
+    EXPECT_EQ(stampata.NUMERO, 0);
+    EXPECT_EQ(stampata.TIPO, 3);
+    EXPECT_TRUE(visti.texts().contains(QStringLiteral("Non è stato selezionato il cliente")));
+    EXPECT_TRUE(visti.texts().contains(QStringLiteral("ERRORE")));
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).empty());
+}
