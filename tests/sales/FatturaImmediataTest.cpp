@@ -19,6 +19,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "core/USEGNAPOSTO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -698,4 +699,45 @@ TEST_F(FatturaImmediata, LAnteprimaStampaLaBozzaConIdENumeroZeroAncheSenzaClient
     EXPECT_TRUE(visti.texts().contains(QStringLiteral("Non è stato selezionato il cliente")));
     EXPECT_TRUE(visti.texts().contains(QStringLiteral("ERRORE")));
     EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).empty());
+}
+
+TEST_F(FatturaImmediata, UnaStampaCheFallisceDopoIlSalvataggioNonLoDisfa)
+{
+    // The steps of the save alone, then a failure at the first write of the print.
+    const auto conferma_ = [&](const std::function<void()>& primaDiScrivere, bool stampa, int* anteprime) {
+        int passi = 0;
+        DialogScript script;
+        script.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+            activate(f);
+            intestazione(script, f, QStringLiteral("15/01/2024"), QStringLiteral("1"));
+            scriviRighe(righeScontate());
+            f.cstampa->setChecked(stampa);
+            if (anteprime)
+                closePreviews(script, 1, anteprime);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+            EXPECT_FALSE(f.isVisible());
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+        ui::destroyForms();
+        return passi;
+    };
+    int passiDelSalvataggio = 0;
+    {
+        TempFolder prova;
+        semina();
+        passiDelSalvataggio = conferma_([] {}, false, nullptr);
+    }
+    ASSERT_GT(passiDelSalvataggio, 0);
+
+    TempFolder dopo;
+    semina();
+    MessageScript visti;
+    visti.answer(ui::Button::Ok);
+    int anteprime = 0;
+    conferma_([&] { files::FaultInjection::failAtStep(passiDelSalvataggio + 1); }, true, &anteprime);
+    EXPECT_EQ(visti.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).size(), 1u);
+    EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_IMM", 1, "DTT")).size(), 1u);
+    EXPECT_EQ(anteprime, 1); // the preview still follows
 }
