@@ -29,6 +29,7 @@
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
+#include "tests/support/RecordLayouts.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -82,6 +83,20 @@ QStringList cambiati(const std::map<QString, QByteArray>& prima, const std::map<
     for (const auto& [percorso, byte] : prima)
         if (!dopo.count(percorso))
             diversi << percorso;
+    return diversi;
+}
+
+// The fields of the layout whose bytes differ between the record written and the one expected.
+template <class R>
+std::vector<std::string> campiDiversi(const QByteArray& scritto, const R& atteso, const Layout<R>& tracciato)
+{
+    const QByteArray attesi(reinterpret_cast<const char*>(&atteso), sizeof(R));
+    if (scritto.size() != attesi.size())
+        return {"lunghezza " + std::to_string(scritto.size())};
+    std::vector<std::string> diversi;
+    for (const auto& campo : tracciato)
+        if (scritto.mid(campo.offset, campo.size) != attesi.mid(campo.offset, campo.size))
+            diversi.push_back(campo.name);
     return diversi;
 }
 
@@ -312,25 +327,44 @@ TEST_F(FatturaImmediata, LaConfermaScriveRegistroDatiERighePoiIlPdfLAnteprimaEIl
     for (const auto& t : testate)
         numeri.push_back(t.NUMERO);
     EXPECT_EQ(numeri, (std::vector<std::int32_t>{1, 2, 3}));
-    const REC_DOCUMENTO& salvata = testate[1];
-    EXPECT_EQ(salvata.ID, 3);
-    EXPECT_EQ(salvata.TIPO, 3);
-    EXPECT_EQ(salvata.CODICE_DITTA, BAR_ROSSI);
-    EXPECT_EQ(salvata.DATA_SCADENZA, giorno(2024, 2, 14));
-    EXPECT_EQ(salvata.MAGAZZINO_CARICO, -1);
-    EXPECT_EQ(salvata.CODICE_DESTINATARIO.text(), QStringLiteral("ABC1234   "));
+    // the header and the general data, byte for byte: what the form shows, blank elsewhere
+    const REC_DOCUMENTO testata = documento(3, 2, GENNAIO_15, [](REC_DOCUMENTO& d) {
+        d.TIPO = 3;
+        d.DATA_SCADENZA = giorno(2024, 2, 14);
+        d.CODICE_DITTA = BAR_ROSSI;
+        d.PAESE_IVA = "IT";
+        d.PARTITA_IVA = "09876543210";
+        d.RAGIONE_SOCIALE = "BAR ROSSI";
+        d.MAGAZZINO_CARICO = -1;
+        d.CODICE_DESTINATARIO = "ABC1234";
+        d.ESIGIBILITA_IVA = "I";
+    });
+    const QByteArray registroScritto = readBytes(registro("FATTURE_IMM"));
+    EXPECT_EQ(campiDiversi(registroScritto.mid(sizeof(REC_DOCUMENTO), sizeof(REC_DOCUMENTO)), testata, layoutDocumento()),
+              std::vector<std::string>());
+    const REC_DATI_DOCUMENTO datiAttesi = datiDocumento([](REC_DATI_DOCUMENTO& d) {
+        d.ID_DOCUMENTO = 3;
+        d.TIPO_SOGGETTO = 2;
+        d.INDIRIZZO = "VIA ROMA";
+        d.NUMERO_CIVICO = "1";
+        d.CAP = "14100";
+        d.LOCALITA = "ASTI";
+        d.PROVINCIA = "AT";
+        d.NAZIONE = "IT";
+        d.MODALITA_PAGAMENTO_FE = "MP05";
+        d.NOTE_PAGAMENTO = "bonifico GG. 30";
+        d.TIPO_DOCUMENTO_FE = "TD01";
+        d.CONDIZIONI_PAGAMENTO = "TP02";
+        d.BOLLO_VIRTUALE = "N";
+        d.DATA_ATTO = files::dayCountFromDate(QDate::currentDate()); // the date the form opened with
+    });
+    EXPECT_EQ(campiDiversi(readBytes(FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_IMM", 3, "DGD")),
+                           datiAttesi, layoutDatiDocumento()),
+              std::vector<std::string>());
 
     // the lines saved are the lines typed, byte for byte
     const QString dtt = FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_IMM", 3, "DTT");
     EXPECT_EQ(readBytes(dtt), readBytes(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))));
-    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
-        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_IMM", 3, "DGD"));
-    ASSERT_EQ(dati.size(), 1u);
-    EXPECT_EQ(dati[0].ID_DOCUMENTO, 3);
-    EXPECT_EQ(dati[0].NOTE_PAGAMENTO.text().trimmed(), QStringLiteral("bonifico GG. 30"));
-    EXPECT_EQ(dati[0].TIPO_DOCUMENTO_FE.text(), QStringLiteral("TD01"));
-    EXPECT_EQ(dati[0].CAP.text(), QStringLiteral("14100"));
-    EXPECT_EQ(dati[0].RESA_INDIRIZZO.text().trimmed(), QString());
 
     const QString pdf = joinPath(CARTELLA_BASE, QStringLiteral("2024/PDF/FATT_IMM_2-BAR_ROSSI.PDF"));
     ASSERT_TRUE(files::fileExists(pdf));
