@@ -286,6 +286,7 @@ TEST_F(FatturaImmediata, IlClienteDaLaScadenzaIGiorniIlPagamentoEIlCodiceDestina
         EXPECT_EQ(f.NOTPAG->text(), QStringLiteral("bonifico GG. 30"));
         EXPECT_EQ(f.CODELE->text(), QStringLiteral("0000000"));
         EXPECT_TRUE(f.INTESTATARIO->toPlainText().startsWith(QStringLiteral("BAR ROSSI\nVIA ROMA 1\n14100 ASTI AT IT")));
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
     });
 }
 
