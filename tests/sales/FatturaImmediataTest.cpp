@@ -7,6 +7,7 @@
 #include "sales/UFAT_IMMEDIATA.h"
 #include "sales/UFORMS_SALES.h"
 #include "sales/UNC_SENZA_RIFERIMENTI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 
 #include "core/UAZIONI.h"
 #include "core/UGESTORI_AZIONI.h"
@@ -775,4 +776,55 @@ TEST_F(FatturaImmediata, UnaStampaCheFallisceDopoIlSalvataggioNonLoDisfa)
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).size(), 1u);
     EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_IMM", 1, "DTT")).size(), 1u);
     EXPECT_EQ(anteprime, 1); // the preview still follows
+}
+
+TEST_F(FatturaImmediata, LeRigheDigitateNellaPaginaDettagliEntranoNelRiepilogo)
+{
+    struct Riga {
+        QString quantita;
+        QString aliquota;
+        QStringList messaggi;
+    };
+    const std::vector<Riga> righe = {
+        {QStringLiteral("2"), QStringLiteral("22"), {}},
+        {QStringLiteral("0"), QStringLiteral("22"), {QStringLiteral("La quantità deve essere maggiore di zero")}},
+        {QStringLiteral("1"), QStringLiteral("99"), {QStringLiteral("Specifica l'aliquota IVA")}},
+    };
+    QString riepilogo;
+    std::vector<QStringList> mostrati;
+    forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+        activate(f);
+        intestazione(forms, f, QStringLiteral("15/01/2024"), QStringLiteral("1"));
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        RigheDigitate& r = *f.RIGHE;
+        for (const Riga& riga : righe) {
+            r.NDETT->setFocus();
+            r.NDETT->clear();
+            typeText(r.NDETT, QStringLiteral("1"));
+            r.DESCOD->setFocus();
+            r.DESCOD->setText(QStringLiteral("Servizio"));
+            r.ALIIVA->setEditText(riga.aliquota);
+            r.IMPORT->setText(QStringLiteral("100"));
+            r.SCONT1->setText(QStringLiteral("10"));
+            r.SCONT2->setText(QStringLiteral("5"));
+            r.QUANTI->setText(riga.quantita);
+            MessageScript visti;
+            visti.allowUnscripted();
+            click(r.BCONFdett);
+            mostrati.push_back(visti.texts());
+        }
+        ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+        ASSERT_TRUE(f.PCBOLLA->selectPage(3));
+        riepilogo = f.RIEPILOGO->toPlainText();
+        f.reject();
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+    ASSERT_EQ(mostrati.size(), righe.size());
+    for (std::size_t i = 0; i < righe.size(); ++i)
+        EXPECT_EQ(mostrati[i], righe[i].messaggi) << i;
+    EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))).size(), 1u);
+    EXPECT_TRUE(riepilogo.endsWith(QStringLiteral(" - 1 -  2 - Servizio\n"
+                                                  "------------------------------------------------------------------\n"
+                                                  "             Numero totale prodotti: 2       Imponibile totale € 171")))
+        << riepilogo.toStdString();
 }
