@@ -114,6 +114,17 @@ void TFEDITORE_DOCUMENTO::COSTRUISCI_PAGINA_FATTURA_ELETTRONICA(QWidget* pagina)
     auto* layout = new QVBoxLayout(pagina);
     layout->addWidget(campi);
 
+    m_paginaElettronica.testo(P_E_C_, &REC_DATI_DOCUMENTO::PEC)
+        .testo(TIPDOC, &REC_DATI_DOCUMENTO::TIPO_DOCUMENTO_FE)
+        .testo(CNDPAG, &REC_DATI_DOCUMENTO::CONDIZIONI_PAGAMENTO)
+        .testo(BOLLOV, &REC_DATI_DOCUMENTO::BOLLO_VIRTUALE)
+        .numero(IBOLLO, &REC_DATI_DOCUMENTO::IMPORTO_BOLLO, 2)
+        .voce(TIPORD, &REC_DATI_DOCUMENTO::TIPO_ATTO)
+        .testo(NUMORD, &REC_DATI_DOCUMENTO::NUMERO_ATTO)
+        .data(DATORD, &REC_DATI_DOCUMENTO::DATA_ATTO)
+        .testo(CODCUP, &REC_DATI_DOCUMENTO::CODICE_CUP)
+        .testo(CODCIG, &REC_DATI_DOCUMENTO::CODICE_CIG);
+
     connect(BTIPDOC, &QPushButton::clicked, this, [this] { SCEGLI_CODICE(TIPDOC, DTIPDOC, "TIPDOC.TAB"); });
     connect(BCNDPAG, &QPushButton::clicked, this, [this] { SCEGLI_CODICE(CNDPAG, DCNDPAG, "CONDPAG.TAB"); });
     const auto tornaSeFallisce = [this](QWidget* campo, std::function<bool()> controllo) {
@@ -317,15 +328,9 @@ bool TFEDITORE_DOCUMENTO::CONTROLLA_FATTURA_ELETTRONICA()
     }
 
     DOCUMENTO.CODICE_DESTINATARIO = CODELE->text();
-    DATI_DOCUMENTO.PEC = P_E_C_->text();
-    DATI_DOCUMENTO.TIPO_ATTO = TIPORD->currentIndex();
-    DATI_DOCUMENTO.CODICE_CUP = CODCUP->text();
-    DATI_DOCUMENTO.CODICE_CIG = CODCIG->text();
-    DATI_DOCUMENTO.IMPORTO_BOLLO = numeri::TESTO_A_REALE(IBOLLO->text(), 2);
+    m_paginaElettronica.compila(DATI_DOCUMENTO);
     LEGGI_BOLLO();
-    DATI_DOCUMENTO.TIPO_DOCUMENTO_FE = TIPDOC->text();
-    DATI_DOCUMENTO.CONDIZIONI_PAGAMENTO = CNDPAG->text();
-    DATI_DOCUMENTO.NUMERO_ATTO = NUMORD->text();
+    DATI_DOCUMENTO.NUMERO_ATTO = NUMORD->text().trimmed();
 
     std::int32_t modo = MODO_TRASMISSIONE::PEC_AZIENDA;
     if (!OPERAZIONE_PROTETTA([&] { modo = LEGGI_MODO_TRASMISSIONE(); })) {
@@ -486,17 +491,7 @@ void TFEDITORE_DOCUMENTO::PREDEFINITI_FATTURA_ELETTRONICA(const QString& tipoDoc
 
 void TFEDITORE_DOCUMENTO::MOSTRA_FATTURA_ELETTRONICA()
 {
-    const REC_DATI_DOCUMENTO& d = DATI_DOCUMENTO;
-    P_E_C_->setText(d.PEC.text().trimmed());
-    TIPDOC->setText(d.TIPO_DOCUMENTO_FE.text().trimmed());
-    CNDPAG->setText(d.CONDIZIONI_PAGAMENTO.text().trimmed());
-    BOLLOV->setText(d.BOLLO_VIRTUALE.text().trimmed());
-    IBOLLO->setText(numeri::FORMATTA_NUMERO(0, 2, d.IMPORTO_BOLLO));
-    TIPORD->setCurrentIndex(std::clamp<int>(d.TIPO_ATTO, 0, 3));
-    NUMORD->setText(d.NUMERO_ATTO.text().trimmed());
-    DATORD->setDayCount(d.DATA_ATTO);
-    CODCUP->setText(d.CODICE_CUP.text().trimmed());
-    CODCIG->setText(d.CODICE_CIG.text().trimmed());
+    m_paginaElettronica.mostra(DATI_DOCUMENTO);
     CODELE->setText(DOCUMENTO_CORRENTE.CODICE_DESTINATARIO.text().trimmed());
 }
 

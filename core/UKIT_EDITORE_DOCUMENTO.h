@@ -31,6 +31,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
+#include "core/UKIT_RECORD.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -195,4 +196,6 @@ private:
 
     TestiFatturaElettronica m_testi;
     bool m_paginaInCambio = false;
+    // The e-invoice page's fields and the general data they edit.
+    LegameRecord<REC_DATI_DOCUMENTO> m_paginaElettronica;
 };

@@ -203,6 +203,17 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
     NOTRIF = c.memo("NOTRIF", QStringLiteral("Riferimento"), LARGHEZZA_TESTI, 50, 240);
     ui::setRowVisible(c.layout(), NOTRIF, m_documento.conRiferimento);
 
+    m_datiGenerali.testo(NOTPAG, &REC_DATI_DOCUMENTO::NOTE_PAGAMENTO)
+        .testo(CAUTRA, &REC_DATI_DOCUMENTO::CAUSALE)
+        .testo(NOTDOC, &REC_DATI_DOCUMENTO::NOTE);
+    if (m_documento.conRiferimento)
+        m_datiGenerali.testo(NOTRIF, &REC_DATI_DOCUMENTO::RIFERIMENTI);
+    m_testata.lettera(ESIIVA, &REC_DOCUMENTO::ESIGIBILITA_IVA, QStringLiteral("IS"));
+    if (m_documento.conScadenza)
+        m_testata.data(DTSCPG, &REC_DOCUMENTO::DATA_SCADENZA);
+    if (m_documento.conCausale)
+        m_testata.scelta(INCAUS, &REC_DOCUMENTO::CAUSALE);
+
     QHBoxLayout* pulsanti = ui::buttonRow(
         TabSheet1, {{&BDAPAG1A2, "BDAPAG1A2", QStringLiteral("Pagina 2"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
@@ -411,23 +422,11 @@ void TFDOCUMENTO_DIGITATO::FormShow()
 void TFDOCUMENTO_DIGITATO::mostraSalvato(const REC_DATI_DOCUMENTO& d)
 {
     TIPPAG->setText(d.MODALITA_PAGAMENTO_FE.text().trimmed());
-    NOTPAG->setText(d.NOTE_PAGAMENTO.text().trimmed());
+    m_datiGenerali.mostra(d);
     if (m_documento.conConto)
         COIBAN->setCurrentText(d.CONTO_CORRENTE.text().trimmed());
-    CAUTRA->setText(d.CAUSALE.text().trimmed());
-    NOTDOC->setText(d.NOTE.text().trimmed());
-    if (m_documento.conRiferimento)
-        NOTRIF->setPlainText(d.RIFERIMENTI.text().trimmed());
     MOSTRA_FATTURA_ELETTRONICA();
-    if (m_documento.conScadenza)
-        DTSCPG->setDayCount(DOCUMENTO_CORRENTE.DATA_SCADENZA);
-    const QString esigibilita = DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text();
-    if (esigibilita == QLatin1String("I"))
-        ESIIVA->setItemIndex(0);
-    else if (esigibilita == QLatin1String("S"))
-        ESIIVA->setItemIndex(1);
-    if (m_documento.conCausale)
-        INCAUS->setItemIndex(DOCUMENTO_CORRENTE.CAUSALE);
+    m_testata.mostra(DOCUMENTO_CORRENTE);
 }
 
 void TFDOCUMENTO_DIGITATO::mostraAgente(std::int32_t id)
@@ -538,16 +537,10 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
         DTSCPG->setFocus();
     }
 
-    DATI_DOCUMENTO.NOTE_PAGAMENTO = NOTPAG->text();
+    m_datiGenerali.compila(DATI_DOCUMENTO);
+    m_testata.compila(DOCUMENTO);
     if (m_documento.conConto)
         DATI_DOCUMENTO.CONTO_CORRENTE = COIBAN->currentText();
-    DOCUMENTO.ESIGIBILITA_IVA = ESIIVA->itemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("I");
-    if (m_documento.conCausale)
-        DOCUMENTO.CAUSALE = std::max(INCAUS->itemIndex(), 0);
-    DATI_DOCUMENTO.CAUSALE = CAUTRA->text();
-    DATI_DOCUMENTO.NOTE = NOTDOC->text();
-    if (m_documento.conRiferimento)
-        DATI_DOCUMENTO.RIFERIMENTI = NOTRIF->toPlainText();
     return !CONTROLLO_FALLITO;
 }
 

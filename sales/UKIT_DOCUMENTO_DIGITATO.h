@@ -146,4 +146,7 @@ private:
 
     const DocumentoDigitato& m_documento;
     QString m_registro;
+    // The fields of "Dati Generali" and the members of the header and general data they edit.
+    LegameRecord<REC_DOCUMENTO> m_testata;
+    LegameRecord<REC_DATI_DOCUMENTO> m_datiGenerali;
 };

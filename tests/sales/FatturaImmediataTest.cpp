@@ -544,6 +544,7 @@ TEST_F(FatturaImmediata, LaModificaTieneIdPagamentiEStatoUnAltroAnnoDaUnNuovoId)
             d.RAGIONE_SOCIALE = "BAR ROSSI";
             d.STATO_PAGAMENTO = STATO_PAGAMENTO::SALDO;
             d.CODICE_DESTINATARIO = "ABC1234";
+            d.DATA_SCADENZA = GENNAIO_15;
         });
         files::writeRecords(registro("FATTURE_IMM"), std::vector<REC_DOCUMENTO>{salvata});
         files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, "FATTURE_IMM", 7, "DGD"),
