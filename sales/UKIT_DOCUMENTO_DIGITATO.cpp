@@ -169,6 +169,7 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
         ui::setRowVisible(c.layout(), NOTE_INT, false);
 
     CHIAGE = c.combo("CHIAGE", QStringLiteral("Agente di commercio"), 300, true);
+    CHIAGE->lineEdit()->setMaxLength(80);
     TIPPAG = c.text("TIPPAG", QStringLiteral("Modalità di pagamento"), 60, 4, ui::TextCase::Upper);
     BTIPPAG = ui::makeButton(campi, "BTIPPAG", QStringLiteral("..."), ui::Focus::None);
     connect(BTIPPAG, &QPushButton::clicked, this, [this] { BTIPPAGClick(); });
@@ -595,8 +596,7 @@ void TFDOCUMENTO_DIGITATO::BLISTAClick()
             DTSCPG->setDayCount(DOCUMENTO.DATA + predefiniti.giorni);
     }
     DESTINATARIO_DALLA_SEDE(sede);
-    if (!m_documento.conScadenza)
-        SEDE_DOCUMENTO = sede;
+    SEDE_DOCUMENTO = sede;
 }
 
 void TFDOCUMENTO_DIGITATO::BNUOVAdittaClick()
