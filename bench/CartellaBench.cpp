@@ -611,6 +611,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     files::resetIoStats();
     letture::inizia();
     marcatori::inizia();
+    elenchi::inizia();
     QString errore;
     const auto t0 = Clock::now();
     bool ok = false;
@@ -622,6 +623,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         errore = e.message();
     }
     const auto t1 = Clock::now();
+    const std::map<std::string, int> elencate = elenchi::finisci();
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();
     const files::IoStats io = files::ioStats();
@@ -642,6 +644,8 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     g.marcatori = tenuta.presi;
     g.letti = io.bytesRead;
     g.scritti = io.bytesWritten;
+    for (const auto& [cartella, volte] : elencate)
+        g.elencate.emplace_back(relativo(QFile::decodeName(QByteArray::fromStdString(cartella))), volte);
 
     std::int64_t visti = 0;
     QStringList daScorrere;
@@ -712,6 +716,11 @@ void stampaDimensione(const std::vector<Misura>& misure)
             }
             std::printf("  %-20s %-11s %s\n", g == &m.ultimo() ? m.nome : "", g == &m.ultimo() ? "" : "first round:",
                         qPrintable(primi.join(QStringLiteral(", "))));
+            QStringList elencate;
+            for (const auto& [cartella, volte] : g->elencate)
+                elencate << QStringLiteral("%1 x%2").arg(cartella.isEmpty() ? QStringLiteral(".") : cartella).arg(volte);
+            if (!elencate.isEmpty())
+                std::printf("  %-20s %-11s folders listed: %s\n", "", "", qPrintable(elencate.join(QStringLiteral(", "))));
         }
     }
 }
@@ -783,7 +792,8 @@ void stampaLegenda()
     std::printf("\nratio: time to stream, reading each file the operation read whole once through a 1 MB block;\n"
                 "bytes read: as the file layer counts them; reads: the most times one byte of one file was read from\n"
                 "the disk; read again: bytes read that the operation had read already; hold: first lock marker\n"
-                "taken to last released; mrk: markers taken\n");
+                "taken to last released; mrk: markers taken; folders listed: each folder the operation listed (a\n"
+                "name looked up that is not there lists its folder), and how many times\n");
 }
 
 } // namespace bench

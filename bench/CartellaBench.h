@@ -189,6 +189,10 @@ struct Giro {
     // table shows. A round keeps nothing of the rest, so the files an operation
     // read (thousands for some) weigh on no later operation.
     std::vector<std::pair<letture::Copertura, QString>> perFile;
+    // The folders listed, by name in the data folder, and how many times each: a
+    // name looked up that is not there makes the file layer list its folder
+    // (files::resolveCase), a cost that grows with the folder, not with the bytes.
+    std::vector<std::pair<QString, int>> elencate;
 };
 
 inline constexpr std::size_t kFilePiuLetti = 4;
