@@ -261,6 +261,11 @@ constexpr std::int32_t ELETTRONICA = 4;
 QString TESTO(std::int32_t stato); // "da inviare", "inviate per mail", ...
 } // namespace STATO_INVIO
 
+// REC_DOCUMENTO.STATO_DOCUMENTO of a header handed to a printer for a copy of a
+// stored document (the copy mark; no installment dates on a purchase); never
+// stored in a register.
+inline constexpr std::int32_t COPIA_STAMPA = -1000;
+
 // REC_DOCUMENTO.ESIGIBILITA_IVA, default from the party's REC_SEDE.ESIIVA.
 namespace ESIGIBILITA_IVA {
 constexpr char IMMEDIATA = 'I'; // "Immediata"
@@ -289,6 +294,7 @@ inline REC_DOCUMENTO DOCUMENTO;           // the header being composed and saved
 inline REC_DOCUMENTO DOCUMENTO_TROVATO;   // result of CERCA_DOCUMENTO_PER_ID
 inline REC_DOCUMENTO DOCUMENTO_LETTO;     // read buffer of register loops
 inline REC_DOCUMENTO DOCUMENTO_CORRENTE;  // the document chosen; ID 0 = a new one
+inline REC_PAGAMENTO PAGAMENTO;           // a payment of a <id>.PGM; NUMERO_PAGAMENTO 0 = a new one
 inline REC_DOCUMENTO DOCUMENTO_APPOGGIO;  // number proposals and record shifting
 inline REC_DATI_DOCUMENTO DATI_DOCUMENTO; // the general data being composed
 inline REC_DATI_DOCUMENTO STATO_SDI;      // an entry of a status history

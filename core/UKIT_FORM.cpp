@@ -18,7 +18,11 @@ ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const c
 
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagina, const char* nome)
 {
-    return {membro, nome, QStringLiteral("Info"), [pagina = std::move(pagina)] { APRI_MANUALE(pagina()); },
+    return {membro, nome, QStringLiteral("Info"),
+            [pagina = std::move(pagina)] {
+                if (const QString p = pagina(); !p.isEmpty())
+                    APRI_MANUALE(p);
+            },
             ui::Focus::None};
 }
 

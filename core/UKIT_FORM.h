@@ -21,7 +21,8 @@ class DateEdit;
 // The "Info" button of a button row: opens that page of the online manual and
 // leaves the focus where it is. A form with one on each page names them apart.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, const QString& pagina, const char* nome = "BINFO");
-// The same for a form whose page depends on how it was opened: asked at each click.
+// The same for a form whose page depends on how it was opened: asked at each
+// click; no page (an empty text), and the click does nothing.
 ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagina, const char* nome = "BINFO");
 
 // The label at the top of a form that repeats its caption, in bold and larger.

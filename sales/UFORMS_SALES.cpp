@@ -1,9 +1,15 @@
 #include "sales/UFORMS_SALES.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "sales/UFAT_CANCELLA.h"
 #include "sales/UFAT_IMPOSTAZIONI.h"
+#include "sales/UFAT_INCASSI_DATI.h"
+#include "sales/UFAT_SCEGLI.h"
 
 void REGISTRA_FORMS_SALES()
 {
     REGISTRA_FORM(QStringLiteral("FFAT_IMPOSTAZIONI"), MOSTRA_FAT_IMPOSTAZIONI);
+    REGISTRA_FORM(QStringLiteral("FFAT_INCASSI_DATI"), MOSTRA_FAT_INCASSI_DATI);
+    REGISTRA_FORM(QStringLiteral("FFAT_SCEGLI"), MOSTRA_FAT_SCEGLI);
+    REGISTRA_FORM(QStringLiteral("FFAT_CANCELLA"), MOSTRA_FAT_CANCELLA);
 }

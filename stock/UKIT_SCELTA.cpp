@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLatin1Char>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -83,14 +84,24 @@ std::optional<std::int32_t> ElencoScelta::idScelto() const
 
 bool ElencoScelta::scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga)
 {
+    return scegliDaLista(lavoro, [&](std::int32_t id) -> std::optional<QString> {
+        const auto scelto = dati::CERCA_ARTICOLO_PER_ID(id, lavoro);
+        if (!scelto)
+            return std::nullopt;
+        return riga(scelto->record);
+    });
+}
+
+bool ElencoScelta::scegliDaLista(const QString& lavoro,
+                                 const std::function<std::optional<QString>(std::int32_t)>& rigaDelId)
+{
     if (!SCEGLI_DA_ELENCO(lavoro) || ID_SCELTO < 0)
         return false;
-    const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, lavoro);
-    if (!scelto)
+    const std::optional<QString> testo = rigaDelId(ID_SCELTO);
+    if (!testo)
         return false;
-    const QString testo = riga(scelto->record);
-    const bool giaScritta = m_combo->currentText() == testo;
-    m_combo->setEditText(testo);
+    const bool giaScritta = m_combo->currentText() == *testo;
+    m_combo->setEditText(*testo);
     // the same text again changes nothing in the field, but it is chosen again
     if (giaScritta)
         testoCambiato();
@@ -108,6 +119,15 @@ void ElencoScelta::testoCambiato()
         m_combo->setCurrentIndex(r);
     if (m_scelta)
         m_scelta();
+}
+
+std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo)
+{
+    bool numero = false;
+    const int anno = testo.left(4).trimmed().toInt(&numero);
+    if (!numero || anno < primo || anno > ultimo)
+        return std::nullopt;
+    return anno;
 }
 
 bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta)
@@ -144,4 +164,19 @@ QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form)
     auto* casella = ui::named(new QCheckBox(QStringLiteral("mantieni il form aperto"), form), "caperto");
     casella->setChecked(true);
     return casella;
+}
+
+QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** BCONF, QPushButton** BABBAN,
+                             std::function<void()> conferma, std::function<bool()> controllo,
+                             const std::vector<ui::ButtonSpec>& altri)
+{
+    QCheckBox* caperto = CASELLA_MANTIENI_APERTO(form);
+    colonna->addWidget(caperto);
+    std::vector<ui::ButtonSpec> bottoni = {
+        {BCONF, "BCONF", QStringLiteral("&CONFERMA"), std::move(conferma), ui::Focus::Takes, std::move(controllo)},
+        ui::stretch(),
+        {BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [form] { form->reject(); }, ui::Focus::ByTab}};
+    bottoni.insert(bottoni.end(), altri.begin(), altri.end());
+    colonna->addLayout(ui::buttonRow(form, bottoni));
+    return caperto;
 }

@@ -5,6 +5,7 @@
 // code filter taken from the article list.
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "platform/ui/FormBuilder.h"
 
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QBoxLayout;
 class QCheckBox;
 class QComboBox;
+class QDialog;
 class QPlainTextEdit;
 class QPushButton;
 class QWidget;
@@ -50,6 +53,9 @@ public:
     // makes of the record picked goes into the field, and so is chosen. False
     // when nothing was picked or the record is not in the file.
     bool scegliDaLista(const QString& lavoro, const std::function<QString(const REC_ARTICOLO&)>& riga);
+    // The same over a work file of any record type: `rigaDelId` gives the line
+    // of the record of the id picked, none when the file holds no such record.
+    bool scegliDaLista(const QString& lavoro, const std::function<std::optional<QString>(std::int32_t)>& rigaDelId);
     // The check of "&CONFERMA" as the focus enters it: the record of the line
     // chosen loaded, else the focus back in the field.
     bool controllaScelta();
@@ -62,6 +68,11 @@ private:
     std::function<void()> m_scelta;
     bool m_caricando = false;
 };
+
+// The year typed into a chooser's year field (its first 4 characters), when it
+// is a number from `primo` to `ultimo`; none otherwise, a text that is no
+// number included.
+std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo);
 
 // A chooser's code filter taken from the article list: the articles `accetta`
 // takes written into the work list of the articles, the list picker shown on
@@ -79,3 +90,11 @@ void CREA_CONTROLLI_SCELTA(QWidget* form, QBoxLayout* colonna, QPushButton** BLI
 // "mantieni il form aperto" (`caperto`), ticked as the form is made: the
 // chooser stays open after "&CONFERMA" for the next choice.
 QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form);
+
+// The foot of a chooser, into the form's column: "mantieni il form aperto"
+// (`caperto`, returned), then the row of "&CONFERMA" (`BCONF`: `controllo` as
+// the focus enters it, then `conferma`), "&Abbandona" (`BABBAN`, which closes
+// the form) and the buttons `altri`.
+QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** BCONF, QPushButton** BABBAN,
+                             std::function<void()> conferma, std::function<bool()> controllo,
+                             const std::vector<ui::ButtonSpec>& altri = {});

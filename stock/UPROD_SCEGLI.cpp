@@ -77,17 +77,9 @@ TFPROD_SCEGLI::TFPROD_SCEGLI()
     LDATSCA = ui::named(qobject_cast<QLabel*>(scadenza.layout()->labelForField(DATSCA)), "LDATSCA");
     colonna->addLayout(scadenza.layout());
 
-    caperto = CASELLA_MANTIENI_APERTO(this);
-    colonna->addWidget(caperto);
-
-    colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               ui::stretch(),
-               {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
-               {&BINFO, "BINFO", QStringLiteral("Info"),
-                [] { APRI_MANUALE(MODO == MODO_DEPOSITO ? QStringLiteral("12") : QStringLiteral("11")); },
-                ui::Focus::None}}));
+    caperto = CREA_PIEDE_SCELTA(
+        this, colonna, &BCONF, &BABBAN, [this] { BCONFClick(); }, [this] { return BCONFEnter(); },
+        {BOTTONE_INFO(&BINFO, [] { return MODO == MODO_DEPOSITO ? QStringLiteral("12") : QStringLiteral("11"); })});
 
     ui::setFocusOrder({TIPART, CODICE, CELENCO, DATSCA, BCONF, caperto, BLISTA, BABBAN});
 

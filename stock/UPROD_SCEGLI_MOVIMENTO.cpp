@@ -335,14 +335,8 @@ TFPROD_SCEGLI_MOVIMENTO::TFPROD_SCEGLI_MOVIMENTO()
     colonna->addWidget(LSI);
     colonna->addWidget(LNO);
 
-    caperto = CASELLA_MANTIENI_APERTO(this);
-    colonna->addWidget(caperto);
-
-    colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               ui::stretch(),
-               {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}}));
+    caperto = CREA_PIEDE_SCELTA(this, colonna, &BCONF, &BABBAN, [this] { BCONFClick(); },
+                                [this] { return BCONFEnter(); });
 
     ui::setFocusOrder({LANNO, CODICE, RTIPO, CELENCO, BCONF, caperto, BLISTA, BABBAN});
 

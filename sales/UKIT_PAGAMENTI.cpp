@@ -1,0 +1,110 @@
+#include "sales/UKIT_PAGAMENTI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/URECORD.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace dati {
+
+QString MESSAGGIO_PAGAMENTO(EsitoPagamento esito)
+{
+    switch (esito) {
+    case EsitoPagamento::REGISTRATO: return {};
+    case EsitoPagamento::PAGAMENTO_NON_TROVATO:
+        return QStringLiteral("Pagamento non trovato: nessuna modifica registrata");
+    case EsitoPagamento::DOCUMENTO_NON_TROVATO:
+        return QStringLiteral("Documento non trovato nel suo registro: nessun pagamento registrato");
+    }
+    return {};
+}
+
+QString REGISTRO_DEL_DOCUMENTO(const REC_DOCUMENTO& documento)
+{
+    return files::joinPath(
+        files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(documento.DATA)),
+                        CARTELLA_DEL_TIPO(documento.TIPO, true, documento.MAGAZZINO_SCARICO)),
+        NOME_REGISTRO);
+}
+
+QString FILE_PAGAMENTI(const REC_DOCUMENTO& documento)
+{
+    return FILE_DEL_DOCUMENTO(documento, true, "PGM");
+}
+
+std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento)
+{
+    return files::readRecords<REC_PAGAMENTO>(FILE_PAGAMENTI(documento));
+}
+
+EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pagamento, std::int32_t stato)
+{
+    const QString registro = REGISTRO_DEL_DOCUMENTO(documento);
+    const QString pagamenti = FILE_PAGAMENTI(documento);
+    const REC_PAGAMENTO daScrivere = pagamento;
+    EsitoPagamento esito = EsitoPagamento::REGISTRATO;
+    std::int32_t numero = 0;
+    ESEGUI_IN_UNITA(QStringLiteral("Registrazione del pagamento di un documento"), [&] {
+        esito = EsitoPagamento::REGISTRATO;
+        const BloccoFile bloccoPagamenti(pagamenti);
+        const BloccoFile bloccoRegistro(registro);
+
+        // Both found before anything is written, so a refusal leaves both files as they were.
+        files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
+        std::optional<std::int64_t> posizione;
+        {
+            const auto documenti = r.view();
+            for (std::size_t i = 0; i < documenti.size(); ++i) {
+                if (documenti[i].ID == documento.ID) {
+                    posizione = static_cast<std::int64_t>(i);
+                    break;
+                }
+            }
+        }
+        if (!posizione) {
+            esito = EsitoPagamento::DOCUMENTO_NON_TROVATO;
+            return;
+        }
+        const bool nuovo = daScrivere.NUMERO_PAGAMENTO == 0;
+        files::RecordFile<REC_PAGAMENTO> p(pagamenti, nuovo ? files::RecordFileBase::IfMissing::Create
+                                                            : files::RecordFileBase::IfMissing::ReadEmpty);
+        std::int32_t piuAlto = 0;
+        std::optional<std::int64_t> posto;
+        {
+            const auto voci = p.view();
+            for (std::size_t i = 0; i < voci.size(); ++i) {
+                const std::int32_t n = voci[i].NUMERO_PAGAMENTO;
+                piuAlto = std::max(piuAlto, n);
+                if (!nuovo && !posto && n == daScrivere.NUMERO_PAGAMENTO)
+                    posto = static_cast<std::int64_t>(i);
+            }
+        }
+        if (!nuovo && !posto) {
+            esito = EsitoPagamento::PAGAMENTO_NON_TROVATO;
+            return;
+        }
+
+        REC_PAGAMENTO voce = daScrivere;
+        voce.NUMERO_PAGAMENTO = nuovo ? piuAlto + 1 : daScrivere.NUMERO_PAGAMENTO;
+        RIEMPI(voce);
+        if (nuovo)
+            p.append(voce);
+        else
+            p.write(*posto, voce);
+
+        REC_DOCUMENTO d = r.read(*posizione);
+        d.STATO_PAGAMENTO = stato;
+        r.write(*posizione, d);
+        numero = voce.NUMERO_PAGAMENTO;
+    });
+    if (esito == EsitoPagamento::REGISTRATO)
+        pagamento.NUMERO_PAGAMENTO = numero;
+    return esito;
+}
+
+} // namespace dati

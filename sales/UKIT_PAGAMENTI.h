@@ -1,0 +1,50 @@
+#pragma once
+
+// The payments of a registered document and its paid state: the payments file
+// <id>.PGM beside the document's register (REC_PAGAMENTO entries in the order
+// they were entered, each numbered once, the highest number + 1) and
+// REC_DOCUMENTO.STATO_PAGAMENTO of its register record. The payment form, the
+// payment list and whoever records a payment for a document write them here,
+// the payment and the state together or neither.
+
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace dati {
+
+// What became of a payment handed to SALVA_PAGAMENTO.
+enum class EsitoPagamento {
+    REGISTRATO,            // the payment and the paid state are written
+    PAGAMENTO_NON_TROVATO, // the payment modified is no longer in the file: nothing written
+    DOCUMENTO_NON_TROVATO, // the document's id is not in its register: nothing written
+};
+
+// Why nothing was written, in Italian; empty for REGISTRATO.
+QString MESSAGGIO_PAGAMENTO(EsitoPagamento esito);
+
+// The register of a stored header (kinds 1 to 8 in the invoice registers, 11 to
+// 16 in the purchase ones) and the payments file beside it.
+QString REGISTRO_DEL_DOCUMENTO(const REC_DOCUMENTO& documento);
+QString FILE_PAGAMENTI(const REC_DOCUMENTO& documento);
+
+// The document's payments in file order, as stored; none when the file is missing.
+std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento);
+
+// Records a payment of the document and sets its paid state (STATO_PAGAMENTO:
+// SALDO or ACCONTO) as one unit of work, both under their files' locks. A
+// payment numbered 0 is a new one: it takes the highest number of the file + 1
+// and goes after the last entry (the file is created when missing). A payment
+// numbered above 0 replaces in place the entry of that number, which keeps its
+// place. The register record is found by the document's id, wherever another
+// workstation's insert moved it, and rewritten in place. The entry is written
+// blank-filled; `pagamento` comes back with its number.
+//
+// Inside a larger unit of work it is a part of that work. A file that fails
+// throws files::FileError, and nothing is written.
+EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pagamento, std::int32_t stato);
+
+} // namespace dati
