@@ -9,8 +9,8 @@
 //   confirmation does: DOCUMENTO and DATI_DOCUMENTO filled and padded, the lines
 //   in the temporary "DETTAGLI.DAT", DOCUMENTO_CORRENTE id 0, the number the
 //   editor proposes, then CONFERMA_DOCUMENTO(false);
-// - records a payment of it with its paid state, as the payment form opened
-//   after the save confirms it;
+// - records a payment of the whole of it with its paid state "SALDO", as the
+//   payment form opened after the save confirms it (dati::SALVA_PAGAMENTO);
 // - modifies it into the last day of the year before, as the editor confirms a
 //   modification the chooser handed it (DOCUMENTO_CORRENTE and DOCUMENTO the
 //   stored header, DATI_DOCUMENTO its <id>.DGD, "DETTAGLI.DAT" its <id>.DTT,
@@ -18,7 +18,9 @@
 //   saved under a new id in the older register, its payments file following;
 // - lists the newest year's immediate invoices in the sales invoice chooser,
 //   as its button that reads the list again does: the register read newest
-//   first into "ELENCO_FATTURE.DAT" and "ELENCO_FATTURE.TXT" and the list.
+//   first into "ELENCO_FATTURE.DAT" and "ELENCO_FATTURE.TXT" and the list; then
+//   the same work files built by the chooser's routine alone (ELENCA_FATTURE),
+//   without the form's drop-down list.
 // The modification takes the round's invoice out of the newest year, so every
 // round saves, pays and lists as the first did, and its moved invoice goes to
 // the end of the year before's register. For each operation it prints the table
@@ -37,16 +39,23 @@
 // Usage: bench_fatture [runs=5]
 
 #include "CartellaBench.h"
+#include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
-#include "platform/files/DayCount.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/TextEdit.h"
+#include "sales/UFAT_SCEGLI.h"
+#include "sales/UKIT_PAGAMENTI.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -65,6 +74,7 @@ constexpr int kAnni = 2; // the newest year and the one before, where the invoic
 constexpr int kRigheFattura = 20;
 constexpr int kRigheVendita = 5;
 constexpr std::int32_t kImmediata = 3;
+constexpr std::int32_t kModificaImmediata = 3; // the chooser's MODO_SCELTA "Modifica fattura immediata"
 // The further deposits of "MAGAZZINI.TAB" with BENCH_DEPOSITI.
 constexpr std::int32_t kDepositi[] = {1, 2};
 
@@ -145,6 +155,35 @@ void componiFattura(double data)
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
 }
 
+// A payment of the whole of the invoice just saved, as the payment form the
+// editor opens after its save confirms it: DOCUMENTO_CORRENTE the saved header,
+// a new payment (number 0) by bank transfer of the total of its lines, "SALDO".
+bool pagaFattura(const REC_DOCUMENTO& salvata, const REC_PAGAMENTO& pagamento)
+{
+    DOCUMENTO_CORRENTE = salvata;
+    REC_PAGAMENTO voce = pagamento;
+    return dati::SALVA_PAGAMENTO(DOCUMENTO_CORRENTE, voce, STATO_PAGAMENTO::SALDO) == dati::EsitoPagamento::REGISTRATO
+           && voce.NUMERO_PAGAMENTO == 1;
+}
+
+// The payment the form builds of what the user typed, the amount the remainder
+// of the saved invoice's total (what the form shows; not timed).
+REC_PAGAMENTO pagamentoDi(const REC_DOCUMENTO& salvata)
+{
+    double totale = 0, imponibile = 0, iva = 0;
+    CALCOLA_TOTALI(FILE_DEL_DOCUMENTO(salvata, true, "DTT"), QStringLiteral("I"), totale, imponibile, iva);
+    REC_PAGAMENTO p;
+    AZZERA_DATI_DOCUMENTO(p);
+    p.NUMERO_PAGAMENTO = 0;
+    p.MODALITA = MODALITA_PAGAMENTO::BONIFICO;
+    p.DATA_PAGAMENTO = salvata.DATA;
+    p.DATA_VALUTA = salvata.DATA;
+    p.IMPORTO = totale;
+    p.CONTO.setText(QStringLiteral("IT60X0542811101000000123456"));
+    p.NOTE.setText(QStringLiteral("Saldo fattura"));
+    return p;
+}
+
 // The stored invoice of id `id` in the register of the year of `data`, as the
 // chooser reads it.
 std::optional<REC_DOCUMENTO> registrata(double data, std::int32_t id)
@@ -185,10 +224,22 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(kAnni, kAnni));
 
+    // The chooser as the menu shows it for "Modifica fattura immediata"; it
+    // opens on the current year.
+    MODO_SCELTA = kModificaImmediata;
+    TFFAT_SCEGLI scelta;
+    scelta.show();
+    const QString annoElencato = QStringLiteral("2026");
+    const QString registroElencato = registroDelGiorno(bench::ultimiGiorni().ultimo);
+    const qint64 elencate = files::fileSize(registroElencato) / qint64(sizeof(REC_DOCUMENTO));
+
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     std::vector<bench::Misura> misure = {
         {.nome = "save, 20 lines", .meseCorrente = true},
+        {.nome = "pay it", .meseCorrente = true},
         {.nome = "move to last year", .meseCorrente = false},
+        {.nome = "list a year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         componiFattura(giorni.ultimo);
@@ -202,6 +253,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         if (!salvata)
             return;
 
+        const REC_PAGAMENTO pagamento = pagamentoDi(*salvata);
+        banco.misura(misure[1], [&] { return pagaFattura(*salvata, pagamento); }, pesa);
+
         const std::optional<REC_DOCUMENTO> daModificare = registrata(giorni.ultimo, salvata->ID);
         if (!daModificare)
             return;
@@ -210,8 +264,21 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         numera();
         RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
         RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-        banco.misura(misure[1], [&] { return CONFERMA_DOCUMENTO(false) && DOCUMENTO.ID > 0; }, pesa);
+        banco.misura(misure[2], [&] { return CONFERMA_DOCUMENTO(false) && DOCUMENTO.ID > 0; }, pesa);
+        if (dati::PAGAMENTI_DEL_DOCUMENTO(DOCUMENTO).size() != 1)
+            std::printf("  the payments did not follow the invoice into the year before\n");
+
+        banco.misura(misure[3], [&] {
+            scelta.LANNO->setText(annoElencato);
+            scelta.SpeedButton1Click();
+            return scelta.CELENCO->count() == elencate;
+        }, pesa);
+
+        banco.misura(misure[4], [&] {
+            return dati::ELENCA_FATTURE(kModificaImmediata, registroElencato).size() == elencate;
+        }, pesa);
     });
+    scelta.hide();
     return misure;
 }
 
@@ -219,5 +286,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 
 int main(int argc, char** argv)
 {
-    return bench::misuraControObiettivi(argc, argv, 1, esegui);
+    // The chooser is a form: drawn off screen.
+    bench::offscreenUnlessSet();
+    QApplication app(argc, argv);
+    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, 1, esegui));
+    bench::stampaLegenda();
+    return 0;
 }
