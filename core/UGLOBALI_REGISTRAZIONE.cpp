@@ -505,9 +505,11 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
     };
     const bool parte = files::UnitOfWork::open();
     QString errore;
+    bool diFile = false;
     try {
         ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
         ERRORE_REGISTRAZIONE.clear();
+        ERRORE_REGISTRAZIONE_DATI = false;
         return;
     } catch (const Rifiuto& r) {
         errore = r.messaggio;
@@ -516,9 +518,11 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
         throw;
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);
+        diFile = true;
     }
     ripristina();
     ERRORE_REGISTRAZIONE = errore;
+    ERRORE_REGISTRAZIONE_DATI = diFile;
     if (parte)
         files::UnitOfWork::abandon(errore);
     throw files::WorkAbandoned(errore);
@@ -671,6 +675,10 @@ bool CONFERMA_DOCUMENTO(bool conMovimenti)
 
 void MOSTRA_ERRORE_REGISTRAZIONE()
 {
-    if (!ERRORE_REGISTRAZIONE.isEmpty())
+    if (ERRORE_REGISTRAZIONE.isEmpty())
+        return;
+    if (ERRORE_REGISTRAZIONE_DATI)
+        ui::runtimeError(ERRORE_REGISTRAZIONE);
+    else
         ui::information(ERRORE_REGISTRAZIONE);
 }

@@ -30,6 +30,9 @@
 
 // Empty after a routine that completed; otherwise why nothing was saved, in Italian.
 inline QString ERRORE_REGISTRAZIONE;
+// True when that reason is a data file that failed (a read, a write, a lock),
+// false for a refusal of the document.
+inline bool ERRORE_REGISTRAZIONE_DATI = false;
 
 // Saves DOCUMENTO of kind 1-6, 8-11, 13, 14 or 17 and posts its stock movements.
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI();
@@ -59,7 +62,7 @@ void CONFERMA_DOCUMENTO(bool conMovimenti);
 
 } // namespace dati
 
-// Shows ERRORE_REGISTRAZIONE in a message box.
+// Shows ERRORE_REGISTRAZIONE: a data file's failure in the error box, a refusal in a message box.
 void MOSTRA_ERRORE_REGISTRAZIONE();
 
 // The register folder of a kind: kinds 1 to 3 name an invoice register when

@@ -35,7 +35,7 @@ namespace {
 
 const QString TITOLO = QStringLiteral("Incasso fattura");
 const QString SUPERA = QStringLiteral("Il pagamento totale supera l'importo del documento");
-constexpr int LARGHEZZA_TESTI = 640;
+constexpr int LARGHEZZA_CASELLE = 640;
 constexpr int LARGHEZZA_NUMERI = 120;
 constexpr int LUNGHEZZA_CONTO_DIGITATO = 30;
 constexpr int LUNGHEZZA_CONTO = 34;
@@ -94,13 +94,13 @@ TFFAT_INCASSI_DATI::TFFAT_INCASSI_DATI()
         campo->setFocusPolicy(Qt::NoFocus);
         return campo;
     };
-    CLIENTE = CASELLA_DI_LETTURA(intestazione, "CLIENTE", LARGHEZZA_TESTI, 90, QStringLiteral("Cliente"));
+    CLIENTE = CASELLA_DI_LETTURA(intestazione, "CLIENTE", LARGHEZZA_CASELLE, 90, QStringLiteral("Cliente"));
     Label2 = ui::named(qobject_cast<QLabel*>(intestazione.layout()->labelForField(CLIENTE)), "Label2");
     NUMDOC = lettura(intestazione.text("NUMDOC", QStringLiteral("N° Documento"), LARGHEZZA_NUMERI, 0));
     DATDOC = lettura(intestazione.text("DATDOC", QStringLiteral("Data"), LARGHEZZA_NUMERI, 0));
     TOTFAT = lettura(intestazione.text("TOTFAT", QStringLiteral("Totale documento"), LARGHEZZA_NUMERI, 0));
     TOTFAT->setAlignment(Qt::AlignRight);
-    RIEPILOGO = CASELLA_DI_LETTURA(intestazione, "RIEPILOGO", LARGHEZZA_TESTI, 110,
+    RIEPILOGO = CASELLA_DI_LETTURA(intestazione, "RIEPILOGO", LARGHEZZA_CASELLE, 110,
                                    QStringLiteral("Pagamenti registrati"));
     RIEPILOGO->setLineWrapMode(QPlainTextEdit::NoWrap);
     BANTE = ui::makeButton(this, "BANTE", QStringLiteral("Mostra documento"), ui::Focus::None);
@@ -130,7 +130,7 @@ TFFAT_INCASSI_DATI::TFFAT_INCASSI_DATI()
     SALDO->setAlignment(Qt::AlignRight);
     COIBAN = campi.combo("COIBAN", QStringLiteral("In conto"), 320, true);
     COIBAN->lineEdit()->setMaxLength(LUNGHEZZA_CONTO_DIGITATO);
-    NOTPAG = campi.text("NOTPAG", QStringLiteral("Note"), LARGHEZZA_TESTI - 120, LUNGHEZZA_NOTA);
+    NOTPAG = campi.text("NOTPAG", QStringLiteral("Note"), LARGHEZZA_CASELLE - 120, LUNGHEZZA_NOTA);
 
     STATOP = ui::named(new ui::RadioGroup(QStringLiteral("Stato pagamento del documento"),
                                           {QStringLiteral("SALDO"), QStringLiteral("ACCONTO")}, 2, this),

@@ -1,0 +1,201 @@
+#pragma once
+
+// What every document editor shares: the invoices, the credit notes, the orders,
+// the pro forma, the transport documents and the purchases stand on this base and
+// extend it.
+//
+// - The guard flag is the form's untouched flag: set while the form fills itself
+//   (FormShow) and while it saves, cleared by a key typed into a field. While it
+//   is set every exit and enter handler does nothing, the checks only fail and a
+//   change of page is refused.
+// - Page rule (PCBOLLA's changing hook): leaving the general-data page or the
+//   e-invoice page checks it (CONTROLLA_PAGINA_LASCIATA); the go-back flag, set by
+//   the previous-page buttons and a failed party-data check, lets the next change
+//   through; the check-failed flag tells the handlers what the last check found.
+// - The party: CARICA_CLIENTE loads the chosen party into DOCUMENTO and
+//   DATI_DOCUMENTO and writes the heading INTESTATARIO; the seat's defaults
+//   (payment mode "MP05", payment days, recipient code "0000000") for the editor.
+// - The e-invoice page (its fields built here) and its check
+//   CONTROLLA_FATTURA_ELETTRONICA; the full check CONTROLLO_COMPLETO (header,
+//   e-invoice page, number, the VAT rates of the lines), "ERRORE" after a failure.
+// - The preview (ANTEPRIMA) and the confirmation (CONFERMA): the header padded,
+//   CONFERMA_DOCUMENTO as one unit (the old version's removal and the save); a
+//   refusal is shown and the form stays open with its data; then the XML, the
+//   PDF, the preview, the closing and the payment form, none of which undoes the
+//   save.
+//
+// An editor builds its pages and fields, calls IMPOSTA_PAGINE, and supplies the
+// extension points below (its header checks, its register, its printer).
+
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
+#include "core/UKIT_RECORD.h"
+#include "platform/ui/Form.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QPlainTextEdit;
+class QPushButton;
+namespace ui {
+class DateEdit;
+class NumberEdit;
+class PageControl;
+class TextEdit;
+} // namespace ui
+
+// REC_SEDE.CHIRIF of "TRASMITTENTE.DAT": how the e-invoices are sent.
+namespace MODO_TRASMISSIONE {
+constexpr std::int32_t PEC_AZIENDA = 0;    // by the company's own certified mail
+constexpr std::int32_t DA_TERZI = 1;       // through an intermediary
+constexpr std::int32_t NON_OBBLIGATO = 2;  // not obliged
+} // namespace MODO_TRASMISSIONE
+
+// The transmission mode of DATI_GEN/"TRASMITTENTE.DAT"; 0 when the file is missing or empty.
+std::int32_t LEGGI_MODO_TRASMISSIONE();
+
+// The texts of the e-invoice page that differ between an invoice and a credit note.
+struct TestiFatturaElettronica {
+    QString identificativoObbligatorio; // blank recipient code and no PEC
+    QString senzaPec;                   // warning: "0000000" and no PEC
+    bool paginaAdOgniErrore = false;    // every failing check brings the page forward
+};
+
+// The seat's defaults of a document for the chosen party.
+struct PredefinitiSede {
+    QString modalitaPagamento;   // REC_SEDE.TPAGAM, "MP05" when blank
+    QString codiceDestinatario;  // REC_SEDE.CODELE, "0000000" when blank
+    QString pec;                 // REC_SEDE.P_E_C_
+    std::int32_t giorni = 0;     // REC_SEDE.GPAGCL
+};
+PredefinitiSede PREDEFINITI_SEDE(const REC_SEDE& sede);
+// The payment notes with " GG. " and the days appended (the notes trimmed).
+QString NOTE_CON_GIORNI(const QString& note, std::int32_t giorni);
+
+class TFEDITORE_DOCUMENTO : public ui::Form {
+public:
+    ui::PageControl* PCBOLLA = nullptr;
+    QWidget* PAGINA_DATI_GENERALI = nullptr;
+    QWidget* PAGINA_FATTURA_ELETTRONICA = nullptr;
+    ui::DateEdit* DATDOC = nullptr;
+    ui::TextEdit* NUMDOC = nullptr;
+    QPlainTextEdit* INTESTATARIO = nullptr;
+    QPlainTextEdit* NOTE_INT = nullptr; // none in an editor that shows no party note
+
+    // The e-invoice page.
+    ui::TextEdit* CODELE = nullptr;
+    ui::TextEdit* P_E_C_ = nullptr;
+    ui::TextEdit* TIPDOC = nullptr;
+    QPushButton* BTIPDOC = nullptr;
+    ui::TextEdit* DTIPDOC = nullptr;
+    ui::TextEdit* CNDPAG = nullptr;
+    QPushButton* BCNDPAG = nullptr;
+    ui::TextEdit* DCNDPAG = nullptr;
+    ui::TextEdit* BOLLOV = nullptr;
+    ui::NumberEdit* IBOLLO = nullptr;
+    QComboBox* TIPORD = nullptr;
+    ui::TextEdit* NUMORD = nullptr;
+    ui::DateEdit* DATORD = nullptr;
+    ui::TextEdit* CODCUP = nullptr;
+    ui::TextEdit* CODCIG = nullptr;
+    // The XML box of the summary page, created here, placed by the editor.
+    QCheckBox* CXML = nullptr;
+
+    // The chosen party (0 none), the check-failed and go-back flags.
+    std::int32_t ID_CLIENTE = 0;
+    bool CONTROLLO_FALLITO = false;
+    bool TORNA_INDIETRO = false;
+    bool IGNORA() const { return untouched(); }
+
+    // The chosen party into DOCUMENTO, DATI_DOCUMENTO (from his legal seat, kept in
+    // SEDE_DITTA) and the heading; false when no party has the id.
+    bool CARICA_CLIENTE();
+
+    bool CONTROLLA_TIPO_DOCUMENTO();
+    bool CONTROLLA_CONDIZIONI_PAGAMENTO();
+    void LEGGI_BOLLO();
+    bool CONTROLLA_NUMERO_ATTO();
+    bool LEGGI_DATA_ATTO();
+    bool CONTROLLA_FATTURA_ELETTRONICA();
+    // The "0000000" without PEC warning; it stops nothing.
+    void AVVISO_SENZA_PEC();
+
+    // The header checks, the e-invoice page, the number and the VAT rates of the
+    // lines; "ERRORE" after a failure. False at once while the guard flag is set.
+    bool CONTROLLO_COMPLETO();
+
+    // The draft to the printer as a preview (id 0, number 0), whatever the checks said.
+    void ANTEPRIMA();
+    // The confirmation; `stampa` the PDF and the preview, `pagamento` the payment form.
+    void CONFERMA(bool stampa, bool pagamento);
+
+    // A page brought forward by the checks: no page-enter handler runs, and the
+    // focus the page change moves enters no field's handler.
+    void MOSTRA_PAGINA(QWidget* pagina);
+    bool PAGINA_IN_CAMBIO() const { return m_paginaInCambio; }
+
+    // The previous-page and next-page buttons.
+    void PAGINA_PRECEDENTE();
+    void PAGINA_SEGUENTE();
+
+protected:
+    TFEDITORE_DOCUMENTO(const QString& nome, TestiFatturaElettronica testi);
+
+    // The e-invoice page's fields, into a page of the editor.
+    void COSTRUISCI_PAGINA_FATTURA_ELETTRONICA(QWidget* pagina);
+    // The pages' rule on the page control; the pages the checks send the user back to.
+    void IMPOSTA_PAGINE(ui::PageControl* pagine, QWidget* datiGenerali, QWidget* fatturaElettronica);
+
+    // The e-invoice page of a new document, and of a stored one from DOCUMENTO_CORRENTE
+    // and DATI_DOCUMENTO.
+    void PREDEFINITI_FATTURA_ELETTRONICA(const QString& tipoDocumento);
+    void MOSTRA_FATTURA_ELETTRONICA();
+    // CXML as the settings want it (INTERI[4] of IMPOSTAZIONI_FATTURE), hidden without a writer.
+    void PREPARA_XML();
+    // The seat's recipient code and PEC into the page.
+    void DESTINATARIO_DALLA_SEDE(const REC_SEDE& sede);
+    // "DAMODIFICARE.DAT" from "DETTAGLI.DAT": the lines taken, each available for what it takes.
+    static void PREPARA_DAMODIFICARE();
+    // The items of a combo: the first texts of a table of DATI_GEN, trimmed.
+    static QStringList PRIMI_TESTI(const char* tabella);
+    // A table of DATI_GEN; its row whose first text is the key (CERCA_TABELLA kind 1).
+    static QString TABELLA_DATI_GEN(const char* tabella);
+    static std::optional<REC_TABELLA> RIGA_TABELLA(const char* tabella, const QString& chiave);
+
+    // A row picked from a table of DATI_GEN: its code into the field, its description beside.
+    void SCEGLI_CODICE(ui::TextEdit* campo, ui::TextEdit* descrizione, const char* tabella);
+
+    // Extension points.
+    virtual bool CONTROLLA_DATA_NUMERO() = 0;
+    virtual bool CONTROLLA_DATI_GENERALI() = 0;
+    virtual QString PERCORSO_REGISTRO() const = 0;
+    virtual bool NUMERAZIONE_CONDIVISA() const;
+    // The summary: the full check and its text; the confirmation and the preview run it.
+    virtual bool CONTROLLA_E_RIEPILOGA() { return CONTROLLO_COMPLETO(); }
+    // What an editor's page entered does.
+    virtual void PAGINA_ENTRATA(int) {}
+    // The e-invoice writer the editor links.
+    virtual bool XML_DISPONIBILE() const { return false; }
+    virtual void SCRIVI_XML() {}
+    // The printer of the kind, over TEMP "DOCUMENTO_TRASPORTO.DAT" as written.
+    virtual void STAMPA() = 0;
+    // The form that opens after the save when asked.
+    virtual QString FORM_PAGAMENTO() const { return QStringLiteral("FFAT_INCASSI_DATI"); }
+
+private:
+    bool cambioPagina(int attuale, int voluta);
+    bool CERCA_CODICE(ui::TextEdit* campo, ui::TextEdit* descrizione, const char* tabella,
+                      ShortString<4>& destinazione);
+    void failPagina(QWidget* campo);
+
+    TestiFatturaElettronica m_testi;
+    bool m_paginaInCambio = false;
+    // The e-invoice page's fields and the general data they edit.
+    LegameRecord<REC_DATI_DOCUMENTO> m_paginaElettronica;
+};

@@ -1,0 +1,468 @@
+#include "UKIT_RIGHE_DOCUMENTO.h"
+
+#include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_DETTAGLI.h"
+#include "UGLOBALI_NUMERI.h"
+#include "UGLOBALI_STATO.h"
+#include "UGLOBALI_TABELLE.h"
+#include "UKIT_FORM.h"
+#include "ULISTVIEW.h"
+
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/FormBuilder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+// Named apart: the unity build joins this unit with the other forms of core.
+namespace righe {
+
+const QString DETTAGLI = QStringLiteral("DETTAGLI.DAT");
+const QString ELENCO_DETTAGLI = QStringLiteral("APPO_DETTAGLI.DAT");
+const QString ALIQUOTE_IVA = QStringLiteral("ALIQIVA.TAB");
+const QString CONTI_RICAVI = QStringLiteral("CAT_RICAVI.TAB");
+
+constexpr int LUNGHEZZA_CODICE_IVA = 20;
+constexpr int LARGHEZZA_TESTI = 480;
+constexpr int LARGHEZZA_IMPORTI = 120;
+
+QString tabellaDatiGenerali(const QString& nome)
+{
+    return files::joinPath(CARTELLA_DATI_GEN, nome);
+}
+
+bool rigaPresente(const REC_DETTAGLIO& d)
+{
+    return d.QUANTITA + d.OMAGGI > 0;
+}
+
+// The text of a number field: blank for 0 when the field shows no zeros.
+QString numeroMostrato(double valore, bool vuotoSeZero)
+{
+    return vuotoSeZero && valore == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, valore);
+}
+
+} // namespace righe
+
+RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole)
+    : m_regole(std::move(regole))
+{
+    if (!m_regole.ignora)
+        m_regole.ignora = [&form] { return form.untouched(); };
+    if (!m_regole.smettiDiIgnorare)
+        m_regole.smettiDiIgnorare = [&form] { form.setUntouched(false); };
+    if (!m_regole.codiceRiga)
+        m_regole.codiceRiga = [](std::int32_t) { return QStringLiteral("+"); };
+
+    m_layout = new QVBoxLayout(pagina);
+    Label_NDETT = ui::named(
+        new QLabel(QStringLiteral("(per modificare o cancellare un dettaglio richiama il numero corrispondente)")),
+        "Label_NDETT");
+    m_layout->addWidget(Label_NDETT);
+
+    ui::FieldColumn campi(new QFormLayout);
+    NDETT = campi.number("NDETT", QStringLiteral("Dettaglio n°"), 60, {false, ui::Sign::WhenEmpty});
+    BELENCA = ui::makeButton(pagina, "BELENCA", QStringLiteral("&Elenca"), ui::Focus::None);
+    campi.beside({BELENCA});
+    DESCOD = campi.text("DESCOD", QStringLiteral("Descrizione dettaglio"), righe::LARGHEZZA_TESTI, 250);
+    UNIMIS = campi.text("UNIMIS", QStringLiteral("Unità di misura"), 100, 10);
+    ALIIVA = campi.combo("ALIIVA", QStringLiteral("Al. IVA"), 320, true);
+    IMPORT = campi.number("IMPORT", QStringLiteral("Imponibile unitario"), righe::LARGHEZZA_IMPORTI);
+    SCONT1 = campi.number("SCONT1", QStringLiteral("Sconto %"), 80);
+    SCONT2 = campi.number("SCONT2", QStringLiteral("+ ulteriore  Sconto %"), 80);
+    QUANTI = campi.number("QUANTI", QStringLiteral("Quantità"), righe::LARGHEZZA_IMPORTI);
+    OMAGGI = campi.number("OMAGGI", QStringLiteral("+ Omaggio"), righe::LARGHEZZA_IMPORTI);
+    PNCNVN = campi.number("PNCNVN", QStringLiteral("Piano dei conti"), 100);
+    PNCNVN->setMaxLength(8);
+    BPNCNVN = ui::makeButton(pagina, "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
+    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
+    DPNCNVN->setReadOnly(true);
+    DPNCNVN->setFocusPolicy(Qt::NoFocus);
+    DPNCNVN->setMinimumWidth(300);
+    campi.beside({BPNCNVN, DPNCNVN});
+    ANNOTA = campi.text("ANNOTA", QStringLiteral("Note aggiuntive"), righe::LARGHEZZA_TESTI, 250);
+    m_layout->addLayout(campi.layout());
+    IVAOMA = ui::named(new QCheckBox(m_regole.didascaliaOmaggio), "IVAOMA");
+    m_layout->addWidget(IVAOMA);
+    // The line is checked as soon as the button gets the focus; the deletion
+    // takes no focus, so the number may change after the line was shown.
+    m_layout->addLayout(ui::buttonRow(
+        pagina,
+        {{&BCONFdett, "BCONFdett", QStringLiteral("&Conferma dettaglio"), [this] { BCONFdettClick(); },
+          ui::Focus::Takes, [this] { return BCONFdettEnter(); }},
+         {&BCADE, "BCADE", QStringLiteral("Cance&lla dettaglio"), [this] { BCADEClick(); }, ui::Focus::None},
+         ui::stretch()}));
+    BCADE->hide();
+
+    ui::setFocusOrder(
+        {NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett});
+    ui::onEnter(NDETT, [this] { NDETTEnter(); });
+    ui::onExit(NDETT, [this] { NDETTExit(); });
+    ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
+    ui::onExit(ALIIVA, [this] { ALIIVAExit(); });
+    ui::onExit(PNCNVN, [this] { PNCNVNExit(); });
+    connect(BELENCA, &QPushButton::clicked, this, [this] { BELENCAClick(); });
+    connect(BPNCNVN, &QPushButton::clicked, this, [this] { BPNCNVNClick(); });
+    // The page's last child, so it goes after its fields: a field that loses the
+    // focus as it goes still finds its handler's object.
+    setParent(pagina);
+}
+
+QWidget* RigheDigitate::primoCampo() const
+{
+    return NDETT;
+}
+
+bool RigheDigitate::ignorando() const
+{
+    return m_regole.ignora();
+}
+
+void RigheDigitate::CARICA_ALIQUOTE()
+{
+    QStringList voci;
+    OPERAZIONE_PROTETTA([&] {
+        for (const REC_TABELLA& aliquota :
+             files::readRecords<REC_TABELLA>(righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)))
+            voci << aliquota.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
+                    + QStringLiteral(" - ") + aliquota.STR240.text().trimmed();
+    });
+    ui::setComboLines(ALIIVA, voci);
+    ALIIVA->setCurrentIndex(-1);
+    ALIIVA->setEditText(QString());
+}
+
+void RigheDigitate::ELENCA_DETTAGLI()
+{
+    std::vector<REC_DETTAGLIO> elencati = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(righe::DETTAGLI));
+    std::erase_if(elencati, [](const REC_DETTAGLIO& d) { return !righe::rigaPresente(d); });
+    files::writeRecords(FILE_TEMP(righe::ELENCO_DETTAGLI), elencati);
+    m_conteggio = static_cast<std::int32_t>(elencati.size()) + 1;
+    NDETT->setText(QString::number(m_conteggio));
+}
+
+void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
+{
+    BCADE->hide();
+    m_idInModifica = 0;
+    m_numeroMostrato = 0;
+    m_idMostrato = 0;
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*> {DESCOD, UNIMIS, QUANTI, IMPORT, OMAGGI, SCONT1, SCONT2,
+                                                               PNCNVN, DPNCNVN, ANNOTA})
+        campo->clear();
+    ALIIVA->setCurrentIndex(-1);
+    ALIIVA->setEditText(QString());
+    IVAOMA->setChecked(OMAGGIO_CON_IVA);
+}
+
+void RigheDigitate::LEGGI_NUMERO_DETTAGLIO()
+{
+    files::RecordFile<REC_DETTAGLIO> elenco(FILE_TEMP(righe::ELENCO_DETTAGLI),
+                                            files::RecordFileBase::IfMissing::ReadEmpty);
+    m_conteggio = static_cast<std::int32_t>(elenco.count()) + 1;
+    m_idInModifica = 0;
+    m_numero = numeri::TESTO_A_INTERO(NDETT->text());
+    if (m_numero > 0 && m_numero < m_conteggio) {
+        DETTAGLIO = elenco.read(m_numero - 1);
+        m_idInModifica = DETTAGLIO.ID;
+    }
+}
+
+void RigheDigitate::MOSTRA_DETTAGLIO()
+{
+    BCADE->hide();
+    m_numeroMostrato = 0;
+    m_idMostrato = 0;
+    if (!OPERAZIONE_PROTETTA([this] { LEGGI_NUMERO_DETTAGLIO(); }) || m_idInModifica == 0)
+        return;
+    TOGLI_SPAZI_DETTAGLIO(DETTAGLIO);
+    const REC_DETTAGLIO d = DETTAGLIO;
+    DESCOD->setText(d.DESCRIZIONE.text());
+    UNIMIS->setText(d.UNITA_MISURA.text());
+    ALIIVA->setEditText(d.CODICE_IVA.text());
+    QUANTI->setText(righe::numeroMostrato(d.QUANTITA, false));
+    OMAGGI->setText(righe::numeroMostrato(d.OMAGGI, true));
+    IMPORT->setText(righe::numeroMostrato(d.PREZZO, true));
+    SCONT1->setText(righe::numeroMostrato(d.SCONTO1, true));
+    SCONT2->setText(righe::numeroMostrato(d.SCONTO2, true));
+    PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, d.CONTO_VENDITE));
+    ANNOTA->setText(d.NOTE.text());
+    OPERAZIONE_PROTETTA([this] {
+        cercaAliquota();
+        CONTROLLA_CONTO_RICAVI();
+    });
+    // a line without the flag shows it unticked, whatever the default of a new
+    // line
+    IVAOMA->setChecked(d.IVA_OMAGGI == 1);
+    m_numeroMostrato = m_numero;
+    m_idMostrato = m_idInModifica;
+    BCADE->show();
+}
+
+bool RigheDigitate::cercaAliquota()
+{
+    const QString codice = ALIIVA->currentText().left(righe::LUNGHEZZA_CODICE_IVA);
+    DETTAGLIO_IN_MODIFICA.CODICE_IVA.setText(codice);
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.STR200.setText(codice);
+    ALIIVA->setCurrentIndex(-1);
+    ALIIVA->setEditText(QStringLiteral(" "));
+    RIEMPI_SPAZI_TABELLA(chiave);
+    const auto trovata = dati::CERCA_TABELLA(1, chiave, righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)).trovato;
+    if (!trovata)
+        return false;
+    DETTAGLIO_IN_MODIFICA.ALIQUOTA_IVA = trovata->record.DOUBL[0];
+    const QString voce
+        = trovata->record.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
+        + QStringLiteral(" - ") + trovata->record.STR240.text().trimmed();
+    ALIIVA->setCurrentIndex(ALIIVA->findText(voce));
+    ALIIVA->setEditText(voce);
+    return true;
+}
+
+bool RigheDigitate::CONTROLLA_ALIQUOTA()
+{
+    if (ignorando() || !ALIIVA->isEnabled())
+        return true;
+    bool trovata = false;
+    OPERAZIONE_PROTETTA([&] { trovata = cercaAliquota(); });
+    return trovata;
+}
+
+void RigheDigitate::LEGGI_CONTO_RICAVI()
+{
+    DETTAGLIO_IN_MODIFICA.CONTO_VENDITE = numeri::ARROTONDA(numeri::TESTO_A_REALE(PNCNVN->text(), 5), 4);
+}
+
+void RigheDigitate::CONTROLLA_CONTO_RICAVI()
+{
+    LEGGI_CONTO_RICAVI();
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.DOUBL[0] = DETTAGLIO_IN_MODIFICA.CONTO_VENDITE;
+    const auto trovato = dati::CERCA_TABELLA(2, chiave, righe::tabellaDatiGenerali(righe::CONTI_RICAVI)).trovato;
+    if (trovato) {
+        DPNCNVN->setText(trovato->record.STR200.text());
+        return;
+    }
+    DPNCNVN->setText(QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
+    PNCNVN->clear();
+    DETTAGLIO_IN_MODIFICA.CONTO_VENDITE = 0;
+}
+
+int RigheDigitate::esitoDettaglio()
+{
+    LEGGI_NUMERO_DETTAGLIO();
+    if (m_numero <= 0)
+        return MANCA_NUMERO;
+    REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
+    AZZERA_DETTAGLIO(d);
+    d.DESCRIZIONE.setText(DESCOD->text());
+    d.UNITA_MISURA.setText(UNIMIS->text());
+    d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
+    d.OMAGGI = numeri::TESTO_A_REALE(OMAGGI->text(), 5);
+    if (!righe::rigaPresente(d))
+        return MANCA_QUANTITA;
+    // the code is looked up whatever the guard flag: the line saved needs it
+    if (ALIIVA->isEnabled() && !cercaAliquota())
+        return MANCA_ALIQUOTA;
+    if (IMPORT->isEnabled())
+        d.PREZZO = numeri::TESTO_A_REALE(IMPORT->text(), 5);
+    if (SCONT1->isEnabled())
+        d.SCONTO1 = numeri::TESTO_A_REALE(SCONT1->text(), 5);
+    if (SCONT2->isEnabled())
+        d.SCONTO2 = numeri::TESTO_A_REALE(SCONT2->text(), 5);
+    // a discount beyond 100 would make the line, and the document, negative
+    if (!PERCENTUALE_VALIDA(d.SCONTO1) || !PERCENTUALE_VALIDA(d.SCONTO2))
+        return SCONTO_NON_VALIDO;
+    LEGGI_CONTO_RICAVI();
+    d.NOTE.setText(ANNOTA->text());
+    d.IVA_OMAGGI = IVAOMA->isChecked() && IVAOMA->isEnabled() ? 1 : 0;
+    return DETTAGLIO_VALIDO;
+}
+
+int RigheDigitate::CONTROLLA_DETTAGLIO()
+{
+    int esito = MANCA_NUMERO;
+    if (!OPERAZIONE_PROTETTA([&] { esito = esitoDettaglio(); }))
+        return MANCA_NUMERO;
+    switch (esito) {
+    case MANCA_NUMERO:
+        NDETT->setFocus();
+        ui::information(QStringLiteral("Indica il numero del dettaglio"));
+        break;
+    case MANCA_QUANTITA:
+        ui::information(QStringLiteral("La quantità deve essere maggiore di zero"));
+        QUANTI->setFocus();
+        break;
+    case MANCA_ALIQUOTA:
+        ui::information(QStringLiteral("Specifica l'aliquota IVA"));
+        ALIIVA->setFocus();
+        break;
+    case SCONTO_NON_VALIDO:
+        ui::information(QStringLiteral("Sconto non valido: indica un valore da 0 a 100"));
+        (PERCENTUALE_VALIDA(DETTAGLIO_IN_MODIFICA.SCONTO1) ? SCONT2 : SCONT1)->setFocus();
+        break;
+    default:
+        break;
+    }
+    return esito;
+}
+
+void RigheDigitate::NDETTEnter()
+{
+    if (ignorando())
+        return;
+    if (!m_regole.controllaTestata || m_regole.controllaTestata()) {
+        AZZERA_CAMPI_DETTAGLIO();
+        m_idInModifica = 0;
+    }
+}
+
+void RigheDigitate::NDETTExit()
+{
+    if (!ignorando())
+        MOSTRA_DETTAGLIO();
+}
+
+void RigheDigitate::BELENCAClick()
+{
+    std::int32_t posizione = 0;
+    const bool fatto = OPERAZIONE_PROTETTA([&] {
+        const QString elenco = FILE_TEMP(righe::ELENCO_DETTAGLI);
+        if (!SCEGLI_DA_ELENCO(elenco))
+            return;
+        if (!CERCA_DETTAGLIO_PER_ID(ID_SCELTO, elenco, posizione)) {
+            posizione = 0;
+            ELENCA_DETTAGLI();
+        }
+    });
+    if (!fatto || posizione == 0) {
+        NDETT->setFocus();
+        return;
+    }
+    NDETT->setText(QString::number(posizione));
+    DESCOD->setFocus();
+    MOSTRA_DETTAGLIO();
+}
+
+// The list drops down under the field while the code is typed into it.
+void RigheDigitate::ALIIVAEnter()
+{
+    if (!ignorando())
+        ui::dropDownWhileTyping(ALIIVA);
+}
+
+void RigheDigitate::ALIIVAExit()
+{
+    if (!ignorando() && !CONTROLLA_ALIQUOTA())
+        ALIIVA->setFocus();
+}
+
+void RigheDigitate::PNCNVNExit()
+{
+    if (!ignorando())
+        OPERAZIONE_PROTETTA([this] { CONTROLLA_CONTO_RICAVI(); });
+}
+
+void RigheDigitate::BPNCNVNClick()
+{
+    m_regole.smettiDiIgnorare();
+    OPERAZIONE_PROTETTA([this] {
+        const QString conti = righe::tabellaDatiGenerali(righe::CONTI_RICAVI);
+        if (!SCEGLI_DA_ELENCO(conti))
+            return;
+        std::int32_t posizione = 0;
+        if (CERCA_TABELLA_PER_ID(ID_SCELTO, conti, posizione)) {
+            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, TABELLA_TROVATA.DOUBL[0]));
+            DPNCNVN->setText(TABELLA_TROVATA.STR200.text());
+        } else {
+            PNCNVN->clear();
+            DPNCNVN->clear();
+        }
+    });
+    PNCNVN->setFocus();
+}
+
+bool RigheDigitate::BCONFdettEnter()
+{
+    return CONTROLLA_DETTAGLIO() == DETTAGLIO_VALIDO;
+}
+
+// A new line goes at the end with the next id; an existing one is rewritten in
+// place, keeping what the line editor does not edit.
+void RigheDigitate::BCONFdettClick()
+{
+    RIEMPI_SPAZI_DETTAGLIO(DETTAGLIO_IN_MODIFICA);
+    const REC_DETTAGLIO riga = DETTAGLIO_IN_MODIFICA;
+    const std::int32_t idInModifica = m_idInModifica;
+    OPERAZIONE_PROTETTA([&] {
+        ESEGUI_IN_UNITA(QStringLiteral("Conferma dettaglio"), [&] {
+            files::RecordFile<REC_DETTAGLIO> dettagli(FILE_TEMP(righe::DETTAGLI));
+            const auto tutti = dettagli.view();
+            if (idInModifica < 1) {
+                std::int32_t massimo = 0;
+                for (std::size_t i = 0; i < tutti.size(); ++i)
+                    massimo = std::max(massimo, tutti[i].ID);
+                REC_DETTAGLIO nuova = riga;
+                nuova.ID = dati::prossimoId(massimo, dettagli.path());
+                nuova.CODICE.setText(m_regole.codiceRiga(nuova.ID));
+                nuova.TIPO_ARTICOLO = 4;
+                RIEMPI_SPAZI_DETTAGLIO(nuova);
+                dettagli.append(nuova);
+                return;
+            }
+            for (std::size_t i = 0; i < tutti.size(); ++i) {
+                REC_DETTAGLIO d = tutti[i];
+                if (d.ID != idInModifica)
+                    continue;
+                d.DESCRIZIONE = riga.DESCRIZIONE;
+                d.UNITA_MISURA = riga.UNITA_MISURA;
+                d.CODICE_IVA = riga.CODICE_IVA;
+                d.ALIQUOTA_IVA = riga.ALIQUOTA_IVA;
+                d.QUANTITA = riga.QUANTITA;
+                d.OMAGGI = riga.OMAGGI;
+                d.PREZZO = riga.PREZZO;
+                d.SCONTO1 = riga.SCONTO1;
+                d.SCONTO2 = riga.SCONTO2;
+                d.CONTO_VENDITE = riga.CONTO_VENDITE;
+                d.NOTE = riga.NOTE;
+                d.IVA_OMAGGI = riga.IVA_OMAGGI;
+                dettagli.write(static_cast<std::int64_t>(i), d);
+                return;
+            }
+        });
+        NDETT->setFocus();
+        AZZERA_CAMPI_DETTAGLIO();
+        ELENCA_DETTAGLI();
+    });
+    NDETT->setFocus();
+}
+
+// The line deleted is the one shown: a number changed since shows its own line
+// and deletes nothing.
+void RigheDigitate::BCADEClick()
+{
+    if (m_idMostrato == 0)
+        return;
+    if (numeri::TESTO_A_INTERO(NDETT->text()) != m_numeroMostrato) {
+        MOSTRA_DETTAGLIO();
+        return;
+    }
+    const std::int32_t id = m_idMostrato;
+    OPERAZIONE_PROTETTA([&] {
+        CANCELLA_DETTAGLIO_PER_ID(id, FILE_TEMP(righe::DETTAGLI));
+        ELENCA_DETTAGLI();
+    });
+    NDETT->setFocus();
+    AZZERA_CAMPI_DETTAGLIO();
+}

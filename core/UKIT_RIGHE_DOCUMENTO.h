@@ -1,0 +1,130 @@
+#pragma once
+
+// The typed-line editor of the document editors: the page where the lines of a
+// document are typed by hand one at a time into the work file "DETTAGLI.DAT",
+// listed by position in "APPO_DETTAGLI.DAT". It has no form of its own: an
+// editor builds it on its lines page and says, through RegoleRighe, what
+// differs between the kinds of document.
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace ui {
+class Form;
+class NumberEdit;
+class TextEdit;
+} // namespace ui
+
+// What an editor tells the line editor about its document.
+struct RegoleRighe {
+    // The caption of IVAOMA.
+    QString didascaliaOmaggio = QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura");
+    // The editor's guard flag: while true the enter and exit handlers do nothing;
+    // the form's untouched flag when not set.
+    std::function<bool()> ignora;
+    // Clears the guard flag (the account pick does); the form's untouched flag
+    // when not set.
+    std::function<void()> smettiDiIgnorare;
+    // The editor's header checks, run when NDETT is entered; true when they pass.
+    std::function<bool()> controllaTestata;
+    // The article code of a new typed line, given its id; "+" alone when not set.
+    std::function<QString(std::int32_t numero)> codiceRiga;
+};
+
+class RigheDigitate : public QObject {
+public:
+    // What the line check found.
+    enum Esito : int {
+        DETTAGLIO_VALIDO = 0,
+        MANCA_NUMERO = 1, // a position of 0 or less
+        MANCA_QUANTITA = 2, // quantity + gifts not above 0
+        MANCA_ALIQUOTA = 3, // no VAT code of "ALIQIVA.TAB"
+        SCONTO_NON_VALIDO = 4, // a discount outside 0-100
+    };
+
+    // Builds the page's components into `pagina`, which has no layout yet: the
+    // page gets a vertical layout (layout()) under which the editor may add its
+    // own buttons. Each component's objectName is its member's name.
+    RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole);
+
+    QLabel* Label_NDETT;
+    ui::NumberEdit* NDETT;
+    QPushButton* BELENCA;
+    ui::TextEdit* DESCOD;
+    ui::TextEdit* UNIMIS;
+    QComboBox* ALIIVA;
+    ui::NumberEdit* IMPORT;
+    ui::NumberEdit* SCONT1;
+    ui::NumberEdit* SCONT2;
+    ui::NumberEdit* QUANTI;
+    ui::NumberEdit* OMAGGI;
+    ui::NumberEdit* PNCNVN;
+    ui::TextEdit* DPNCNVN;
+    QPushButton* BPNCNVN;
+    ui::TextEdit* ANNOTA;
+    QCheckBox* IVAOMA;
+    QPushButton* BCONFdett;
+    QPushButton* BCADE;
+
+    QVBoxLayout* layout() const { return m_layout; }
+    // Where the focus goes on entering the page.
+    QWidget* primoCampo() const;
+
+    // The ALIIVA items, one per row of "ALIQIVA.TAB": built when the form opens.
+    void CARICA_ALIQUOTE();
+    // "APPO_DETTAGLI.DAT" rewritten from "DETTAGLI.DAT"; NDETT := count + 1.
+    // Like LEGGI_NUMERO_DETTAGLIO and CONTROLLA_CONTO_RICAVI it throws a failed
+    // read or write (files::FileError): the handlers run it protected, an editor
+    // that calls it does the same.
+    void ELENCA_DETTAGLI();
+    void AZZERA_CAMPI_DETTAGLIO();
+    void LEGGI_NUMERO_DETTAGLIO();
+    void MOSTRA_DETTAGLIO();
+    bool CONTROLLA_ALIQUOTA();
+    void LEGGI_CONTO_RICAVI();
+    void CONTROLLA_CONTO_RICAVI();
+    // The line check into DETTAGLIO_IN_MODIFICA: an Esito; its message shown and
+    // the focus on its field.
+    int CONTROLLA_DETTAGLIO();
+
+    void NDETTEnter();
+    void NDETTExit();
+    void BELENCAClick();
+    void ALIIVAEnter();
+    void ALIIVAExit();
+    void PNCNVNExit();
+    void BPNCNVNClick();
+    bool BCONFdettEnter();
+    void BCONFdettClick();
+    void BCADEClick();
+
+    // The id of the line being edited (0: a new line).
+    std::int32_t idInModifica() const { return m_idInModifica; }
+
+private:
+    bool ignorando() const;
+    // The VAT code of ALIIVA looked up whatever the guard flag
+    // (CONTROLLA_ALIQUOTA's steps).
+    bool cercaAliquota();
+    // CONTROLLA_DETTAGLIO without its message and focus.
+    int esitoDettaglio();
+
+    RegoleRighe m_regole;
+    QVBoxLayout* m_layout = nullptr;
+    std::int32_t m_conteggio = 1; // the count + 1 of the list
+    std::int32_t m_numero = 0; // the position read from NDETT
+    std::int32_t m_idInModifica = 0;
+    // The line MOSTRA_DETTAGLIO shows: its position and id (0: none); the
+    // deletion takes this one, never a number typed since.
+    std::int32_t m_numeroMostrato = 0;
+    std::int32_t m_idMostrato = 0;
+};

@@ -1,0 +1,11 @@
+#include "sales/UFAT_IMMEDIATA.h"
+
+TFFAT_IMMEDIATA::TFFAT_IMMEDIATA()
+    : TFDOCUMENTO_DIGITATO(FATTURA_IMMEDIATA())
+{
+}
+
+void MOSTRA_FAT_IMMEDIATA()
+{
+    ui::Form::instance<TFFAT_IMMEDIATA>().showModal();
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The editor of a sales document whose lines are typed by hand and move no stock:
+// the immediate invoice (FFAT_IMMEDIATA) and the credit note without references
+// (FNC_SENZA_RIFERIMENTI). One form over the document-editor base; what the two
+// documents do differently is a row of DocumentoDigitato.
+//
+// Pages: "Dati Generali" (date, number, customer, payment, printed data),
+// "Dettagli " (the typed lines), the e-invoice page, "Riepilogo - Conferma" (the
+// summary, the preview, the confirmation). The number is proposed when the form
+// opens and when the date is left, checked when the number is left; the
+// confirmation saves the header, <id>.DGD and <id>.DTT in one unit of work.
+
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RigheDigitate;
+namespace ui {
+class MemoEdit;
+class RadioGroup;
+} // namespace ui
+
+// What a document of this editor is.
+struct DocumentoDigitato {
+    const char* nomeForm;
+    QString titolo;                 // the caption; "Modifica " before it when modifying
+    std::int32_t tipo;              // the kind written; 0: the MODO the menu set
+    const char* cartellaRegistro;   // the register folder of the year
+    bool numerazioneImpostazioni;   // the invoice settings may share the numbering
+    bool conScadenza;               // DTSCPG, "fine mese", "Consegna"
+    bool conConto;                  // COIBAN
+    bool conCausale;                // the INCAUS radio
+    bool conNoteDitta;              // NOTE_INT
+    bool conRiferimento;            // NOTRIF
+    bool conPagamento;              // CPAGAMENTO and the payment form
+    bool codiciDallaDitta;          // "Modifica ditta" refreshes CODELE and P_E_C_
+    QString manuale;                // the "Info" page; empty: the buttons do nothing
+    QString etichettaCausale;       // CAUTRA
+    QString paginaElettronica;      // TabSheet4
+    QString tipoDocumentoFe;        // TIPDOC of a new document
+    QString stampa;                 // cstampa
+    QString xml;                    // CXML
+    QString anteprima;              // BANTE
+    QString ivaOmaggi;              // IVAOMA
+    TestiFatturaElettronica testi;
+};
+
+const DocumentoDigitato& FATTURA_IMMEDIATA();
+const DocumentoDigitato& NOTA_SENZA_RIFERIMENTI();
+
+class TFDOCUMENTO_DIGITATO : public TFEDITORE_DOCUMENTO {
+public:
+    explicit TFDOCUMENTO_DIGITATO(const DocumentoDigitato& documento);
+
+    const DocumentoDigitato& documento() const { return m_documento; }
+
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet4;
+    QWidget* TabSheet3;
+
+    // "Dati Generali"
+    QPushButton* BLISTA;
+    QPushButton* BNUOVAditta;
+    QPushButton* BMODIFICADITTA;
+    QComboBox* CHIAGE;
+    ui::TextEdit* TIPPAG;
+    QPushButton* BTIPPAG;
+    ui::TextEdit* NOTPAG;
+    ui::DateEdit* DTSCPG;
+    QPushButton* BFINEMESE;
+    QPushButton* BCONSEGNA;
+    QComboBox* COIBAN;
+    ui::RadioGroup* ESIIVA;
+    ui::RadioGroup* INCAUS;
+    ui::TextEdit* CAUTRA;
+    ui::TextEdit* NOTDOC;
+    QPushButton* BNOTE;
+    ui::MemoEdit* NOTRIF;
+    QPushButton* BDAPAG1A2;
+    QPushButton* BINFO;
+
+    // "Dettagli "
+    RigheDigitate* RIGHE = nullptr;
+    QPushButton* BDAPAG3APAG2;
+    QPushButton* DAPAG3APAG4;
+    QPushButton* SpeedButton1;
+
+    // the e-invoice page
+    QPushButton* BitBtn2;
+    QPushButton* BDAPAG2APAG3;
+    QPushButton* SpeedButton2;
+
+    // "Riepilogo - Conferma"
+    QPlainTextEdit* RIEPILOGO;
+    QCheckBox* cstampa;
+    QCheckBox* CPAGAMENTO;
+    QPushButton* BANTE;
+    QPushButton* BCONF;
+    QPushButton* BABBANDONA;
+    QPushButton* DAPAG5A4;
+
+    bool LEGGI_DATA();
+    bool LEGGI_NUMERO();
+    bool CONTROLLA_MODALITA_PAGAMENTO();
+    bool LEGGI_SCADENZA();
+    bool CONTROLLA_DATA_NUMERO() override;
+    bool CONTROLLA_DATI_GENERALI() override;
+    bool CONTROLLA_E_RIEPILOGA() override;
+
+    void DATDOCExit();
+    void NUMDOCExit();
+    void BLISTAClick();
+    void BNUOVAdittaClick();
+    void BMODIFICADITTAClick();
+    void BTIPPAGClick();
+    void BNOTEClick();
+    void BFINEMESEClick();
+    void BCONSEGNAClick();
+    void BANTEClick();
+    void BCONFClick();
+
+    QString PERCORSO_REGISTRO() const override { return m_registro; }
+
+protected:
+    void FormShow() override;
+    void PAGINA_ENTRATA(int pagina) override;
+    bool XML_DISPONIBILE() const override;
+    void SCRIVI_XML() override;
+    void STAMPA() override;
+
+private:
+    void costruisciDatiGenerali();
+    void costruisciDettagli();
+    void costruisciFatturaElettronica();
+    void costruisciRiepilogo();
+    void collegaUscite();
+    void mostraAgente(std::int32_t id);
+    void mostraSalvato(const REC_DATI_DOCUMENTO& dati);
+    // The kind the header takes.
+    std::int32_t tipo() const;
+
+    const DocumentoDigitato& m_documento;
+    QString m_registro;
+    // The fields of "Dati Generali" and the members of the header and general data they edit.
+    LegameRecord<REC_DOCUMENTO> m_testata;
+    LegameRecord<REC_DATI_DOCUMENTO> m_datiGenerali;
+};
