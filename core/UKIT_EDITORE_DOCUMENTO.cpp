@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/ULISTVIEW.h"
