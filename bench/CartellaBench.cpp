@@ -337,7 +337,7 @@ void generaDepositi(const std::vector<std::int32_t>& codici)
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))), depositi);
 }
 
-void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
+void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -383,9 +383,19 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
     REC_DOCUMENTO vuoto;
     AZZERA_DOCUMENTO(vuoto);
     dati::RIEMPI(vuoto);
+    // The line of an immediate invoice, typed by hand: no article, no stock.
+    REC_DETTAGLIO aMano = dati::nuovo<REC_DETTAGLIO>();
+    aMano.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+    aMano.CODICE.setBytes("+");
+    aMano.DESCRIZIONE.setText(QStringLiteral("Servizio di spillatura per evento"));
+    aMano.UNITA_MISURA.setBytes("NR");
+    aMano.PREZZO = 50;
+    aMano.ALIQUOTA_IVA = 22;
+    dati::RIEMPI(aMano);
 
     // A year's documents by turns: a transport document, an accompanying
-    // invoice, and one in ten a credit note.
+    // invoice, one in ten a credit note and, when asked, one in ten an
+    // immediate invoice.
     struct Registro {
         int anno;
         std::int32_t tipo;
@@ -395,12 +405,20 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
     for (int y = 0; y < anni; ++y) {
         const int anno = 2026 - anni + 1 + y;
         IMPOSTA_ANNO(inizioAnno(anno));
-        for (const std::int32_t tipo : {2, 5, 7}) {
-            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, false, 0))});
+        for (const std::int32_t tipo : {2, 5, 7, 3}) {
+            if (tipo == 3 && !fattureImmediate)
+                continue;
+            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, tipo == 3, 0))});
             files::ensureFolderTree(elenco.back().cartella);
         }
     }
-    const auto delRegistro = [](int documento) { return documento % 10 == 9 ? 7 : documento % 2 == 0 ? 2 : 5; };
+    const auto delRegistro = [fattureImmediate](int documento) {
+        if (documento % 10 == 9)
+            return 7;
+        if (fattureImmediate && documento % 10 == 7)
+            return 3;
+        return documento % 2 == 0 ? 2 : 5;
+    };
     std::atomic<std::int64_t> scritti{0};
     inParallelo(elenco.size(), [&](std::size_t n) {
         const Registro& reg = elenco[n];
@@ -419,7 +437,8 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
             d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
             for (int j = 0; j < righe; ++j) {
                 REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
-                l = perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
+                l = reg.tipo == 3 ? aMano
+                                  : perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
                 l.ID = j + 1;
                 l.QUANTITA = 1 + (i + j) % 24;
             }
@@ -444,10 +463,10 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso)
         }
         scrivi(QFile::encodeName(FILE_VUOTI(QString::number(anno))), resi);
     });
-    std::printf("sales registers: %d years of %s documents of %d lines, returnable one article in %d, %s, "
+    std::printf("sales registers%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
-                anni, qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)),
-                secondiDa(g0, Clock::now()));
+                fattureImmediate ? " with immediate invoices" : "", anni, qPrintable(migliaia(documenti)), righe,
+                ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
 }
 
 // Every file of the data folder (the journal and the facts aside) by size, time
@@ -592,6 +611,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     files::resetIoStats();
     letture::inizia();
     marcatori::inizia();
+    elenchi::inizia();
     QString errore;
     const auto t0 = Clock::now();
     bool ok = false;
@@ -603,6 +623,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         errore = e.message();
     }
     const auto t1 = Clock::now();
+    const std::map<std::string, int> elencate = elenchi::finisci();
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();
     const files::IoStats io = files::ioStats();
@@ -623,6 +644,8 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     g.marcatori = tenuta.presi;
     g.letti = io.bytesRead;
     g.scritti = io.bytesWritten;
+    for (const auto& [cartella, volte] : elencate)
+        g.elencate.emplace_back(relativo(QFile::decodeName(QByteArray::fromStdString(cartella))), volte);
 
     std::int64_t visti = 0;
     QStringList daScorrere;
@@ -693,6 +716,11 @@ void stampaDimensione(const std::vector<Misura>& misure)
             }
             std::printf("  %-20s %-11s %s\n", g == &m.ultimo() ? m.nome : "", g == &m.ultimo() ? "" : "first round:",
                         qPrintable(primi.join(QStringLiteral(", "))));
+            QStringList elencate;
+            for (const auto& [cartella, volte] : g->elencate)
+                elencate << QStringLiteral("%1 x%2").arg(cartella.isEmpty() ? QStringLiteral(".") : cartella).arg(volte);
+            if (!elencate.isEmpty())
+                std::printf("  %-20s %-11s folders listed: %s\n", "", "", qPrintable(elencate.join(QStringLiteral(", "))));
         }
     }
 }
@@ -764,7 +792,8 @@ void stampaLegenda()
     std::printf("\nratio: time to stream, reading each file the operation read whole once through a 1 MB block;\n"
                 "bytes read: as the file layer counts them; reads: the most times one byte of one file was read from\n"
                 "the disk; read again: bytes read that the operation had read already; hold: first lock marker\n"
-                "taken to last released; mrk: markers taken\n");
+                "taken to last released; mrk: markers taken; folders listed: each folder the operation listed (a\n"
+                "name looked up that is not there lists its folder), and how many times\n");
 }
 
 } // namespace bench

@@ -124,8 +124,12 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // the registers "DDT", "FATTURE_ACC" and "NOTE_CREDITO" (replacing genera's
 // "DDT"), each of one of 500 customers (ids 1 to 500) and causale 0, the lines
 // over the articles in turn; and VUOTI<yyyy>.DAT, a return of empties for every
-// other document, of its customer. Says what it generated.
-void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4);
+// other document, of its customer. With `fattureImmediate`, one document in ten
+// (taken from the accompanying invoices) is an immediate invoice in
+// "FATTURE_IMM", its lines typed by hand (code "+", class 4). Says what it
+// generated.
+void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
+                   bool fattureImmediate = false);
 
 struct Stampo {
     qint64 dimensione;
@@ -185,6 +189,10 @@ struct Giro {
     // table shows. A round keeps nothing of the rest, so the files an operation
     // read (thousands for some) weigh on no later operation.
     std::vector<std::pair<letture::Copertura, QString>> perFile;
+    // The folders listed, by name in the data folder, and how many times each: a
+    // name looked up that is not there makes the file layer list its folder
+    // (files::resolveCase), a cost that grows with the folder, not with the bytes.
+    std::vector<std::pair<QString, int>> elencate;
 };
 
 inline constexpr std::size_t kFilePiuLetti = 4;

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -203,6 +204,52 @@ Tenuta finisci()
 
 } // namespace marcatori
 
+// ---- Folders listed ----
+
+namespace elenchi {
+
+struct Registro {
+    std::mutex mutex;
+    std::map<std::string, int> volte;
+};
+
+std::atomic<bool> g_attivi{false};
+
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+void elencata(const char* cartella)
+{
+    if (!g_attivi.load(std::memory_order_relaxed))
+        return;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    ++r.volte[cartella];
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.volte.clear();
+    }
+    g_attivi = true;
+}
+
+std::map<std::string, int> finisci()
+{
+    g_attivi = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    return std::move(r.volte);
+}
+
+} // namespace elenchi
+
 extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
 {
     static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
@@ -263,4 +310,13 @@ extern "C" int close(int fd)
     static const auto reale = letture::reale<int (*)(int)>("close");
     letture::dimentica(fd);
     return reale(fd);
+}
+
+extern "C" DIR* opendir(const char* cartella)
+{
+    static const auto reale = letture::reale<DIR* (*)(const char*)>("opendir");
+    DIR* d = reale(cartella);
+    if (d)
+        elenchi::elencata(cartella);
+    return d;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // What a benchmark sees of the file layer from outside it: the program stands in
-// front of the C library's open, pread, close, link and unlink (dlsym finds the
-// real ones), so it sees which file every read hits, and the moment each lock
-// marker (a name ending in '$') is linked into place and removed.
+// front of the C library's open, pread, close, link, unlink and opendir (dlsym
+// finds the real ones), so it sees which file every read hits, the moment each
+// lock marker (a name ending in '$') is linked into place and removed, and each
+// folder listed.
 
 #include <chrono>
 #include <cstdint>
@@ -49,3 +50,12 @@ struct Tenuta {
 Tenuta finisci();
 
 } // namespace marcatori
+
+// The folders listed (opened with opendir, as Qt lists them).
+namespace elenchi {
+
+void inizia();
+// Stops watching: how many times each folder was listed, by path.
+std::map<std::string, int> finisci();
+
+} // namespace elenchi
