@@ -1,9 +1,11 @@
 #include "sales/UKIT_PAGAMENTI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/URECORD.h"
+#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -11,6 +13,32 @@
 #include <optional>
 
 namespace dati {
+
+namespace {
+
+// The place of the document in its register: among the records of its number (or
+// date) where the register keeps that order, else anywhere (another workstation
+// may have changed them since the header was read).
+std::optional<std::int64_t> postoNelRegistro(files::RecordFile<REC_DOCUMENTO>& registro, const files::FileFacts& fatti,
+                                             const REC_DOCUMENTO& documento)
+{
+    const auto cerca = [&](std::int64_t da, std::int64_t a) -> std::optional<std::int64_t> {
+        const auto documenti = registro.readRange(da, a);
+        for (std::size_t i = 0; i < documenti.size(); ++i) {
+            if (documenti[i].ID == documento.ID)
+                return da + static_cast<std::int64_t>(i);
+        }
+        return std::nullopt;
+    };
+    const auto [da, a] = POSTI_DEL_DOCUMENTO(registro, fatti, documento);
+    if (auto posto = cerca(da, a))
+        return posto;
+    if (da == 0 && a == registro.count())
+        return std::nullopt;
+    return cerca(0, registro.count());
+}
+
+} // namespace
 
 QString MESSAGGIO_PAGAMENTO(EsitoPagamento esito)
 {
@@ -56,16 +84,8 @@ EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pa
 
         // Both found before anything is written, so a refusal leaves both files as they were.
         files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
-        std::optional<std::int64_t> posizione;
-        {
-            const auto documenti = r.view();
-            for (std::size_t i = 0; i < documenti.size(); ++i) {
-                if (documenti[i].ID == documento.ID) {
-                    posizione = static_cast<std::int64_t>(i);
-                    break;
-                }
-            }
-        }
+        const files::FileFacts fatti = FATTI_REGISTRO(r);
+        const std::optional<std::int64_t> posizione = postoNelRegistro(r, fatti, documento);
         if (!posizione) {
             esito = EsitoPagamento::DOCUMENTO_NON_TROVATO;
             return;
@@ -100,6 +120,8 @@ EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pa
         REC_DOCUMENTO d = r.read(*posizione);
         d.STATO_PAGAMENTO = stato;
         r.write(*posizione, d);
+        // the paid state changes no id, number or date: the register's facts stand
+        files::noteFacts(r.path(), fatti);
         numero = voce.NUMERO_PAGAMENTO;
     });
     if (esito == EsitoPagamento::REGISTRATO)
