@@ -234,6 +234,7 @@ void TFDOCUMENTO_DIGITATO::costruisciDettagli()
     regole.didascaliaOmaggio = m_documento.ivaOmaggi;
     regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO() && CONTROLLA_DATI_GENERALI(); };
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
+    RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG3APAG2, "BDAPAG3APAG2", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
                     {&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
