@@ -258,45 +258,85 @@ QString cartellaCoperta(const REC_DOCUMENTO& d)
     }
 }
 
-// Rewrites in place the first record of a register that `trova` picks.
-template <class Trova, class Cambia>
-void cambiaPrimo(const QString& registro, Trova trova, Cambia cambia)
+// How the user knew a covered document when ticking it: "DDT n° 4 del 12/03/2024".
+QString nomeCoperto(const REC_DOCUMENTO& d)
 {
-    files::RecordFile<REC_DOCUMENTO> f(registro);
-    const auto documenti = f.readAll();
-    for (std::size_t i = 0; i < documenti.size(); ++i) {
-        if (trova(documenti[i])) {
-            REC_DOCUMENTO d = documenti[i];
-            cambia(d);
-            f.write(static_cast<std::int64_t>(i), d);
-            return;
-        }
+    QString tipo;
+    switch (d.TIPO) {
+    case 1: tipo = QStringLiteral("XAB"); break;
+    case 2: tipo = QStringLiteral("DDT"); break;
+    case 3: tipo = QStringLiteral("Nota di Consegna (%1)").arg(files::fromCp1252(d.RIFERIMENTO.trimmedBytes())); break;
+    case 10: tipo = QStringLiteral("DDT fuori sede %1").arg(d.MAGAZZINO_SCARICO); break;
+    default: tipo = QStringLiteral("Documento di carico"); break;
     }
+    return tipo + QStringLiteral(" n° ") + QString::number(d.NUMERO) + QStringLiteral(" del ")
+        + files::formatDayCount(d.DATA);
 }
 
+// Where a covered document is and which of its fields tie it to an invoice.
+struct Copertura {
+    QString registro;       // empty: a kind no register holds
+    bool delTipo;           // the record must be of the covered document's kind
+    bool conStato;          // STATO_PAGAMENTO carries the invoice's kind
+    bool controllaLegame;   // a document gone or tied to another invoice is refused
+};
+
+Copertura coperturaDi(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
+{
+    if (fattura.TIPO == 12)
+        return {registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), false, false, false};
+    const QString cartella = cartellaCoperta(c);
+    return {cartella.isEmpty() ? QString() : registroIn(CARTELLA_ANNO, cartella), true, true, true};
+}
+
+// Ties the covered document `c` to the invoice, in place in its register. The
+// record taken is the first of its number, date (and kind) that is free or
+// already tied to this very invoice; when there is none, the document was
+// deleted or invoiced by someone else since it was ticked, and the whole
+// registration is refused.
+void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
+{
+    const Copertura dove = coperturaDi(fattura, c);
+    auto stesso = [&](const REC_DOCUMENTO& d) {
+        return d.NUMERO == c.NUMERO && stessaData(d.DATA, c.DATA) && (!dove.delTipo || d.TIPO == c.TIPO);
+    };
+    auto libero = [&](const REC_DOCUMENTO& d) {
+        if (!dove.controllaLegame || d.NUMERO_COLLEGATO == 0)
+            return true;
+        return d.NUMERO_COLLEGATO == fattura.NUMERO && stessaData(d.DATA_COLLEGATA, fattura.DATA)
+            && (!dove.conStato || d.STATO_PAGAMENTO == fattura.TIPO);
+    };
+    const QString rifiuto = QStringLiteral("Documento già fatturato o cancellato: ") + nomeCoperto(c);
+    if (dove.registro.isEmpty() || !files::fileExists(dove.registro)) {
+        if (dove.controllaLegame)
+            throw Rifiuto(rifiuto);
+        return;
+    }
+    files::RecordFile<REC_DOCUMENTO> f(dove.registro);
+    const auto documenti = f.readAll();
+    for (std::size_t i = 0; i < documenti.size(); ++i) {
+        if (!stesso(documenti[i]) || !libero(documenti[i]))
+            continue;
+        REC_DOCUMENTO d = documenti[i];
+        d.NUMERO_COLLEGATO = fattura.NUMERO;
+        d.DATA_COLLEGATA = fattura.DATA;
+        if (dove.conStato)
+            d.STATO_PAGAMENTO = fattura.TIPO;
+        f.write(static_cast<std::int64_t>(i), d);
+        return;
+    }
+    if (dove.controllaLegame)
+        throw Rifiuto(rifiuto);
+}
+
+// Runs inside the registration's unit, after a modification's removal has
+// cleared the links of the invoice's old version.
 void marcaCoperti(const std::vector<REC_DOCUMENTO>& coperti)
 {
     const REC_DOCUMENTO fattura = DOCUMENTO;
     for (const REC_DOCUMENTO& c : coperti) {
         imponiAnno(c.DATA);
-        auto stesso = [&c](const REC_DOCUMENTO& d) { return d.NUMERO == c.NUMERO && stessaData(d.DATA, c.DATA); };
-        if (fattura.TIPO == 12) {
-            cambiaPrimo(registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), stesso, [&](REC_DOCUMENTO& d) {
-                d.NUMERO_COLLEGATO = fattura.NUMERO;
-                d.DATA_COLLEGATA = fattura.DATA;
-            });
-            continue;
-        }
-        const QString registro = registroIn(CARTELLA_ANNO, cartellaCoperta(c));
-        if (cartellaCoperta(c).isEmpty() || !files::fileExists(registro))
-            continue;
-        cambiaPrimo(
-            registro, [&](const REC_DOCUMENTO& d) { return stesso(d) && d.TIPO == c.TIPO; },
-            [&](REC_DOCUMENTO& d) {
-                d.NUMERO_COLLEGATO = fattura.NUMERO;
-                d.DATA_COLLEGATA = fattura.DATA;
-                d.STATO_PAGAMENTO = fattura.TIPO;
-            });
+        marcaCoperto(fattura, c);
     }
 }
 

@@ -338,6 +338,76 @@ TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionCle
     EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT"))).empty());
 }
 
+// A ticked transport document that another workstation invoiced or deleted
+// since: the invoice is refused, named after the document, and nothing is written.
+TEST_F(Registrazione, ATransportDocumentInvoicedOrDeletedMeanwhileRefusesTheInvoice)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(std::vector<REC_DOCUMENTO>&)> altrove;
+    };
+    const Caso casi[] = {
+        {"linked by another invoice",
+         [](std::vector<REC_DOCUMENTO>& r) {
+             r[0].NUMERO_COLLEGATO = 9;
+             r[0].DATA_COLLEGATA = data("25/03/2024");
+             r[0].STATO_PAGAMENTO = 2;
+         }},
+        {"linked by an invoice of the same number, another kind",
+         [](std::vector<REC_DOCUMENTO>& r) {
+             r[0].NUMERO_COLLEGATO = 1;
+             r[0].DATA_COLLEGATA = data("31/03/2024");
+             r[0].STATO_PAGAMENTO = 1;
+         }},
+        {"deleted", [](std::vector<REC_DOCUMENTO>& r) { r.erase(r.begin()); }},
+    };
+    const QString registro = joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT"));
+    const std::vector<REC_DOCUMENTO> iniziale = registroDdt();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        files::writeRecords(registro, iniziale);
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP")),
+                            std::vector<REC_DOCUMENTO>{iniziale[1], iniziale[0]});
+        std::vector<REC_DOCUMENTO> ora = iniziale;
+        c.altrove(ora);
+        files::writeRecords(registro, ora);
+        DOCUMENTO = documentoCentrale(2, 1, "31/03/2024");
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                            std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
+        const auto prima = folderSnapshot(tmp.path());
+        EXPECT_FALSE(CONFERMA_DOCUMENTO(false));
+        EXPECT_EQ(ERRORE_REGISTRAZIONE, QStringLiteral("Documento già fatturato o cancellato: DDT n° 3 del 10/03/2024"));
+        EXPECT_EQ(folderSnapshot(tmp.path()), prima);
+    }
+}
+
+// A modification that keeps its own transport documents and takes a free one
+// passes: its old links are cleared before the new ones are checked and written.
+TEST_F(Registrazione, AModifiedDeferredInvoiceKeepsItsOwnTransportDocuments)
+{
+    const QString app = joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP"));
+    files::writeRecords(app, std::vector<REC_DOCUMENTO>{registroDdt()[0]});
+    DOCUMENTO = documentoCentrale(2, 1, "31/03/2024");
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                        std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
+    ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+
+    // Reopened: its own document, still tied to it, and a newly ticked one.
+    const QString fatture = joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT"));
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(fatture)[0];
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    files::writeRecords(app, std::vector<REC_DOCUMENTO>{registroDdt()[0], registroDdt()[1]});
+    ASSERT_TRUE(CONFERMA_DOCUMENTO(false)) << ERRORE_REGISTRAZIONE.toStdString();
+    for (const REC_DOCUMENTO& d : registroDdt()) {
+        SCOPED_TRACE(d.NUMERO);
+        EXPECT_EQ(d.NUMERO_COLLEGATO, 1);
+        EXPECT_DOUBLE_EQ(d.DATA_COLLEGATA, data("31/03/2024"));
+        EXPECT_EQ(d.STATO_PAGAMENTO, 2);
+    }
+}
+
 TEST_F(Registrazione, ANumberAlreadyIssuedIsRefusedAndNothingIsWritten)
 {
     componiTrasferimento();
