@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/ui/PageControl.h"
 
 #include <QCheckBox>
@@ -27,6 +30,8 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <vector>
 
@@ -551,4 +556,33 @@ QStringList TFEDITORE_DOCUMENTO::PRIMI_TESTI(const char* tabella)
         return true;
     });
     return testi;
+}
+
+bool TFEDITORE_DOCUMENTO::CALCOLA_ABBUONO(const CampiRigaAbbuono& campi, REC_DETTAGLIO& riga)
+{
+    DOCUMENTO_LETTO.SCADENZA_RATA_1 = 0;
+    MOSTRA_FORM(QStringLiteral("FCALC_ABBUONO"));
+    return PREPARA_RIGA_ABBUONO(campi, riga);
+}
+
+bool TFEDITORE_DOCUMENTO::PREPARA_RIGA_ABBUONO(const CampiRigaAbbuono& campi, REC_DETTAGLIO& riga)
+{
+    const double abbuono = DOCUMENTO_LETTO.SCADENZA_RATA_1;
+    if (std::fabs(abbuono) <= 0.000009)
+        return false;
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.DOUBL[0] = DOCUMENTO_LETTO.SCADENZA_RATA_2;
+    std::optional<REC_TABELLA> aliquota;
+    OPERAZIONE_PROTETTA([&] {
+        if (const auto trovata =
+                dati::CERCA_TABELLA(2, chiave, files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB"))).trovato)
+            aliquota = trovata->record;
+    });
+    if (aliquota)
+        IMPOSTA_ALIQUOTA(campi.ALIIVA, *aliquota, riga);
+    campi.DESCOD->setText(abbuono > 0 ? QStringLiteral("MAGGIORAZIONE") : QStringLiteral("SCONTO/ABBUONO"));
+    campi.UNIMIS->setText(QStringLiteral("AB"));
+    campi.IMPORT->setText(numeri::FORMATTA_NUMERO(0, 0, abbuono));
+    campi.QUANTI->setText(QStringLiteral("1"));
+    return true;
 }

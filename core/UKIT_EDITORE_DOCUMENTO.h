@@ -27,6 +27,7 @@
 // An editor builds its pages and fields, calls IMPOSTA_PAGINE, and supplies the
 // extension points below (its header checks, its register, its printer).
 
+#include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
@@ -78,8 +79,27 @@ PredefinitiSede PREDEFINITI_SEDE(const REC_SEDE& sede);
 // The payment notes with " GG. " and the days appended (the notes trimmed).
 QString NOTE_CON_GIORNI(const QString& note, std::int32_t giorni);
 
+// The fields of a line editor that the rounding allowance fills.
+struct CampiRigaAbbuono {
+    QComboBox* ALIIVA;
+    ui::TextEdit* DESCOD;
+    ui::TextEdit* UNIMIS;
+    ui::NumberEdit* IMPORT;
+    ui::NumberEdit* QUANTI;
+};
+
 class TFEDITORE_DOCUMENTO : public ui::Form {
 public:
+    // The rounding allowance ("FCALC_ABBUONO") over TEMP "DETTAGLI.DAT" and
+    // DOCUMENTO's VAT liability, then PREPARA_RIGA_ABBUONO.
+    static bool CALCOLA_ABBUONO(const CampiRigaAbbuono& campi, REC_DETTAGLIO& riga);
+    // The allowance the dialog left in DOCUMENTO_LETTO made a new line, not saved:
+    // the VAT row of "ALIQIVA.TAB" at its rate (within 0.00001) in ALIIVA and
+    // `riga` when there is one, "MAGGIORAZIONE" or "SCONTO/ABBUONO", "AB", the
+    // amount with all its decimals as the price, quantity 1. False, and nothing
+    // touched, when the allowance is not above 0.000009 in absolute value.
+    static bool PREPARA_RIGA_ABBUONO(const CampiRigaAbbuono& campi, REC_DETTAGLIO& riga);
+
     ui::PageControl* PCBOLLA = nullptr;
     QWidget* PAGINA_DATI_GENERALI = nullptr;
     QWidget* PAGINA_FATTURA_ELETTRONICA = nullptr;

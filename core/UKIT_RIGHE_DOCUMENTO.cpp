@@ -54,6 +54,21 @@ QString numeroMostrato(double valore, bool vuotoSeZero)
 
 } // namespace righe
 
+QString VOCE_ALIQUOTA(const REC_TABELLA& aliquota)
+{
+    return aliquota.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
+        + QStringLiteral(" - ") + aliquota.STR240.text().trimmed();
+}
+
+void IMPOSTA_ALIQUOTA(QComboBox* combo, const REC_TABELLA& aliquota, REC_DETTAGLIO& riga)
+{
+    const QString voce = VOCE_ALIQUOTA(aliquota);
+    riga.ALIQUOTA_IVA = aliquota.DOUBL[0];
+    riga.CODICE_IVA.setText(voce.left(righe::LUNGHEZZA_CODICE_IVA));
+    combo->setCurrentIndex(combo->findText(voce));
+    combo->setEditText(voce);
+}
+
 RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole)
     : m_regole(std::move(regole))
 {
@@ -134,8 +149,7 @@ void RigheDigitate::CARICA_ALIQUOTE()
     OPERAZIONE_PROTETTA([&] {
         for (const REC_TABELLA& aliquota :
              files::readRecords<REC_TABELLA>(righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)))
-            voci << aliquota.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
-                    + QStringLiteral(" - ") + aliquota.STR240.text().trimmed();
+            voci << VOCE_ALIQUOTA(aliquota);
     });
     ui::setComboLines(ALIIVA, voci);
     ALIIVA->setCurrentIndex(-1);
@@ -221,12 +235,7 @@ bool RigheDigitate::cercaAliquota()
     const auto trovata = dati::CERCA_TABELLA(1, chiave, righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)).trovato;
     if (!trovata)
         return false;
-    DETTAGLIO_IN_MODIFICA.ALIQUOTA_IVA = trovata->record.DOUBL[0];
-    const QString voce
-        = trovata->record.STR200.text().leftJustified(righe::LUNGHEZZA_CODICE_IVA, QLatin1Char(' '), true)
-        + QStringLiteral(" - ") + trovata->record.STR240.text().trimmed();
-    ALIIVA->setCurrentIndex(ALIIVA->findText(voce));
-    ALIIVA->setEditText(voce);
+    IMPOSTA_ALIQUOTA(ALIIVA, trovata->record, DETTAGLIO_IN_MODIFICA);
     return true;
 }
 

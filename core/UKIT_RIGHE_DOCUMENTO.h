@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 
+struct REC_DETTAGLIO;
+struct REC_TABELLA;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -23,6 +25,12 @@ class Form;
 class NumberEdit;
 class TextEdit;
 } // namespace ui
+
+// A row of "ALIQIVA.TAB" as the VAT combos list it: the code padded to 20, " - ",
+// the description.
+QString VOCE_ALIQUOTA(const REC_TABELLA& aliquota);
+// The VAT row shown in the combo and taken by the line: its rate and its code.
+void IMPOSTA_ALIQUOTA(QComboBox* combo, const REC_TABELLA& aliquota, REC_DETTAGLIO& riga);
 
 // What an editor tells the line editor about its document.
 struct RegoleRighe {
