@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
 
@@ -44,32 +45,37 @@ TFCALC_ABBUONO::TFCALC_ABBUONO()
 }
 
 // The current total and the highest rate; the allowance cleared, so that leaving
-// returns nothing to add.
+// returns nothing to add. Lines that cannot be totalled (more than five rates,
+// a file that fails) are told, and only leaving is offered.
 void TFCALC_ABBUONO::FormShow()
 {
-    m_totale = 0;
+    dati::Totali totali;
+    const bool letti = OPERAZIONE_PROTETTA(
+        [&] { totali = dati::CALCOLA_TOTALI(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), DOCUMENTO.ESIGIBILITA_IVA.text()); });
+    if (!totali.messaggio.isEmpty())
+        ui::information(totali.messaggio);
     double aliquota = 0;
-    OPERAZIONE_PROTETTA([&] {
-        double imponibile = 0;
-        double iva = 0;
-        CALCOLA_TOTALI(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), DOCUMENTO.ESIGIBILITA_IVA.text(), m_totale,
-                       imponibile, iva);
-        for (int slot = 1; slot <= SLOT_ESENTI; ++slot) {
-            if (ALIQUOTA[slot] > aliquota)
-                aliquota = ALIQUOTA[slot];
-        }
-    });
+    for (int slot = 1; slot <= SLOT_ESENTI; ++slot) {
+        if (totali.ALIQUOTA[slot] > aliquota)
+            aliquota = totali.ALIQUOTA[slot];
+    }
+    m_totale = totali.totale;
     TOTALEIVATO3->setText(numeri::FORMATTA_NUMERO(0, 2, m_totale));
     TOTALEFINALE->clear();
     DOCUMENTO_LETTO.SCADENZA_RATA_1 = 0;
     DOCUMENTO_LETTO.SCADENZA_RATA_2 = aliquota;
-    TOTALEFINALE->setFocus();
+    const bool calcolabile = letti && totali.esito != dati::EsitoTotali::TROPPE_ALIQUOTE;
+    BCONF->setEnabled(calcolabile);
+    TOTALEFINALE->setEnabled(calcolabile);
+    (calcolabile ? static_cast<QWidget*>(TOTALEFINALE) : BABBANDONA)->setFocus();
 }
 
 // The taxable that, with its VAT at the highest rate, makes up the difference.
 // Under split payment the total holds no VAT, so the difference is the taxable.
 void TFCALC_ABBUONO::BCONFClick()
 {
+    if (!BCONF->isEnabled())
+        return;
     const double voluto = numeri::TESTO_A_REALE(TOTALEFINALE->text(), 2);
     const bool split = DOCUMENTO.ESIGIBILITA_IVA.text() == QString(QLatin1Char(ESIGIBILITA_IVA::SPLIT));
     const double divisore = split ? 1 : (DOCUMENTO_LETTO.SCADENZA_RATA_2 + 100) / 100;

@@ -153,4 +153,31 @@ TEST_F(Abbuono, TheAllowanceBringsTheTotalToTheWantedOneAtTheHighestRate)
     }
 }
 
+// Lines of six rates cannot be totalled: the totals' message, and only leaving
+// is offered, so no allowance is made of a total that is not the document's.
+TEST_F(Abbuono, LinesThatCannotBeTotalledOfferOnlyToLeave)
+{
+    std::vector<REC_DETTAGLIO> righe;
+    for (double aliquota : {4, 5, 10, 20, 21, 22})
+        righe.push_back(riga(1, 10, aliquota));
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    bool mostrata = false;
+    forms.then<TFCALC_ABBUONO>([&](TFCALC_ABBUONO& f) {
+        mostrata = true;
+        EXPECT_FALSE(f.BCONF->isEnabled());
+        EXPECT_FALSE(f.TOTALEFINALE->isEnabled());
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BABBANDONA"));
+        click(f.BABBANDONA);
+    });
+    Riga r;
+    REC_DETTAGLIO linea = dati::nuovo<REC_DETTAGLIO>();
+    EXPECT_FALSE(TFEDITORE_DOCUMENTO::CALCOLA_ABBUONO(r.campi(), linea));
+    EXPECT_TRUE(mostrata);
+    EXPECT_EQ(messaggi.count(ui::MessageKind::Information), 1);
+    EXPECT_DOUBLE_EQ(DOCUMENTO_LETTO.SCADENZA_RATA_1, 0);
+    EXPECT_TRUE(r.DESCOD->text().isEmpty());
+}
+
 } // namespace
