@@ -345,6 +345,7 @@ TEST_F(Registrazione, ATransportDocumentInvoicedOrDeletedMeanwhileRefusesTheInvo
     struct Caso {
         const char* nome;
         std::function<void(std::vector<REC_DOCUMENTO>&)> altrove;
+        const char* nominato = "DDT n° 3 del 10/03/2024"; // the first ticked document refused
     };
     const Caso casi[] = {
         {"linked by another invoice",
@@ -360,6 +361,7 @@ TEST_F(Registrazione, ATransportDocumentInvoicedOrDeletedMeanwhileRefusesTheInvo
              r[0].STATO_PAGAMENTO = 1;
          }},
         {"deleted", [](std::vector<REC_DOCUMENTO>& r) { r.erase(r.begin()); }},
+        {"its register gone", [](std::vector<REC_DOCUMENTO>& r) { r.clear(); }, "DDT n° 7 del 20/03/2024"},
     };
     const QString registro = joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT"));
     const std::vector<REC_DOCUMENTO> iniziale = registroDdt();
@@ -370,14 +372,18 @@ TEST_F(Registrazione, ATransportDocumentInvoicedOrDeletedMeanwhileRefusesTheInvo
                             std::vector<REC_DOCUMENTO>{iniziale[1], iniziale[0]});
         std::vector<REC_DOCUMENTO> ora = iniziale;
         c.altrove(ora);
-        files::writeRecords(registro, ora);
+        if (ora.empty())
+            QFile::remove(registro);
+        else
+            files::writeRecords(registro, ora);
         DOCUMENTO = documentoCentrale(2, 1, "31/03/2024");
         AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
         files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
                             std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
         const auto prima = folderSnapshot(tmp.path());
         EXPECT_FALSE(CONFERMA_DOCUMENTO(false));
-        EXPECT_EQ(ERRORE_REGISTRAZIONE, QStringLiteral("Documento già fatturato o cancellato: DDT n° 3 del 10/03/2024"));
+        EXPECT_EQ(ERRORE_REGISTRAZIONE,
+                  QStringLiteral("Documento già fatturato o cancellato: ") + QString::fromUtf8(c.nominato));
         EXPECT_EQ(folderSnapshot(tmp.path()), prima);
     }
 }
