@@ -4,7 +4,6 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
-#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
@@ -23,7 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include <algorithm>
+#include <map>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace ric_da_fatturare {
@@ -65,17 +64,30 @@ std::vector<dati::Registro> registri()
     return r;
 }
 
-// The town and province of the document's general data, trimmed.
-void luogo(const QString& cartella, dati::DocumentoDaFatturare& d)
-{
-    const files::RecordFile<REC_DATI_DOCUMENTO> dati(
-        FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.documento.ID, "DGD"), files::RecordFileBase::IfMissing::ReadEmpty);
-    if (dati.count() == 0)
-        return;
-    const REC_DATI_DOCUMENTO g = dati.read(0);
-    d.localita = g.LOCALITA.trimmedBytes();
-    d.provincia = g.PROVINCIA.trimmedBytes();
-}
+// The town and province of a document's general data <id>.DGD, trimmed; each
+// register folder listed once, so a document without general data costs no
+// search of its folder.
+class Luoghi {
+public:
+    void luogo(const QString& cartella, dati::DocumentoDaFatturare& d)
+    {
+        auto nomi = m_cartelle.find(cartella);
+        if (nomi == m_cartelle.end())
+            nomi = m_cartelle.try_emplace(cartella, files::joinPath(CARTELLA_ANNO, cartella)).first;
+        const QString percorso = nomi->second.path(QString::number(d.documento.ID) + QStringLiteral(".DGD"));
+        if (percorso.isEmpty())
+            return;
+        const files::RecordFile<REC_DATI_DOCUMENTO> dati(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (dati.count() == 0)
+            return;
+        const REC_DATI_DOCUMENTO g = dati.read(0);
+        d.localita = g.LOCALITA.trimmedBytes();
+        d.provincia = g.PROVINCIA.trimmedBytes();
+    }
+
+private:
+    std::map<QString, files::FolderNames> m_cartelle;
+};
 
 QString cifra(double valore)
 {
@@ -104,6 +116,7 @@ std::vector<DocumentoDaFatturare> DOCUMENTI_DA_FATTURARE(const Periodo& periodo,
     for (int anno = periodo.annoAl; anno >= periodo.annoDal; --anno) {
         if (!IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
             continue;
+        Luoghi luoghi;
         PER_OGNI_DOCUMENTO(
             anno, elenco,
             [&](const DocumentoRegistro& letto) {
@@ -112,7 +125,7 @@ std::vector<DocumentoDaFatturare> DOCUMENTI_DA_FATTURARE(const Periodo& periodo,
                 d.documento.SCADENZA_RATA_1 = t.totale;
                 d.documento.SCADENZA_RATA_2 = t.imponibile;
                 d.documento.SCADENZA_RATA_3 = t.iva;
-                luogo(letto.cartella, d);
+                luoghi.luogo(letto.cartella, d);
                 out.push_back(std::move(d));
             },
             scelta);
