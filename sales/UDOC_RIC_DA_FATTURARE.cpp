@@ -81,8 +81,8 @@ public:
         if (dati.count() == 0)
             return;
         const REC_DATI_DOCUMENTO g = dati.read(0);
-        d.localita = g.LOCALITA.trimmedBytes();
-        d.provincia = g.PROVINCIA.trimmedBytes();
+        d.localita = g.LOCALITA;
+        d.provincia = g.PROVINCIA;
     }
 
 private:
@@ -121,12 +121,12 @@ std::vector<DocumentoDaFatturare> DOCUMENTI_DA_FATTURARE(const Periodo& periodo,
             anno, elenco,
             [&](const DocumentoRegistro& letto) {
                 const Totali t = TOTALI_DEL_DOCUMENTO(letto.documento, letto.righe, false);
-                DocumentoDaFatturare d{letto.documento, {}, {}};
+                DocumentoDaFatturare& d = out.emplace_back();
+                d.documento = letto.documento;
                 d.documento.SCADENZA_RATA_1 = t.totale;
                 d.documento.SCADENZA_RATA_2 = t.imponibile;
                 d.documento.SCADENZA_RATA_3 = t.iva;
                 luoghi.luogo(letto.cartella, d);
-                out.push_back(std::move(d));
             },
             scelta);
     }
@@ -150,7 +150,7 @@ void SCRIVI_CSV_DA_FATTURARE(const std::vector<dati::DocumentoDaFatturare>& docu
         csv.data(r.DATA)
             .intero(r.NUMERO)
             .campo({r.RAGIONE_SOCIALE.trimmedBytes(), " ", r.DENOMINAZIONE_2.trimmedBytes(), " ",
-                    r.PARTITA_IVA.trimmedBytes(), " ", d.localita, " ", d.provincia})
+                    r.PARTITA_IVA.trimmedBytes(), " ", d.localita.trimmedBytes(), " ", d.provincia.trimmedBytes()})
             .numero(r.SCADENZA_RATA_1, 2)
             .numero(r.SCADENZA_RATA_2, 2)
             .numero(r.SCADENZA_RATA_3, 2)
@@ -208,8 +208,8 @@ void StampaDaFatturare::draw(report::ReportCanvas& canvas)
         QStringList titolare = {r.RAGIONE_SOCIALE.text().trimmed()};
         if (const QString seconda = r.DENOMINAZIONE_2.text().trimmed(); !seconda.isEmpty())
             titolare << seconda;
-        titolare << r.PARTITA_IVA.text().trimmed() << files::fromCp1252(documento.localita)
-                 << files::fromCp1252(documento.provincia);
+        titolare << r.PARTITA_IVA.text().trimmed() << documento.localita.text().trimmed()
+                 << documento.provincia.text().trimmed();
         tabella.addRow({files::formatDayCount(r.DATA), QString::number(r.NUMERO),
                         titolare.join(QLatin1Char(' ')).left(TITOLARE), cifra(r.SCADENZA_RATA_1),
                         cifra(r.SCADENZA_RATA_2), cifra(r.SCADENZA_RATA_3)});

@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
 #include <vector>
 
 class QPlainTextEdit;
@@ -25,11 +24,12 @@ namespace dati {
 
 // A document listed: its register record as stored with SCADENZA_RATA_1 the
 // total, SCADENZA_RATA_2 the taxable and SCADENZA_RATA_3 the VAT of its lines,
-// and the town and province of its general data <id>.DGD (blank without one).
+// and the town and province of its general data <id>.DGD as stored (blank
+// without one). Copied as bytes: a search of years holds tens of thousands.
 struct DocumentoDaFatturare {
     REC_DOCUMENTO documento;
-    std::string localita; // trimmed, as stored (Windows-1252)
-    std::string provincia;
+    ShortString<60> localita{};
+    ShortString<2> provincia{};
 };
 
 // The documents of the period (its two days included, dates compared as
