@@ -155,7 +155,7 @@ bool TFRICERCA_PERIODO::BCONFEnter()
 
 void TFRICERCA_PERIODO::BCONFClick()
 {
-    if (m_occupato)
+    if (m_occupato || !daCercare())
         return;
     const QScopedValueRollback<bool> occupato(m_occupato, true);
     std::unique_ptr<report::ReportJob> stampa;

@@ -114,6 +114,9 @@ protected:
     // Reads the search's own fields when the focus enters BCONF, after the period
     // passed its check; false sends the focus back (the search says why).
     virtual bool leggiCriteri() { return true; }
+    // Whether "&CONFERMA" searches with the criteria just read: a search that
+    // does nothing when they equal those of its last report says false.
+    virtual bool daCercare() const { return true; }
     // The search: its rows into the CSV (its header included), and its report.
     virtual std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) = 0;
     // Empties the search's own fields after the file was opened, and where the
