@@ -22,6 +22,7 @@
 #include "tests/support/UserActions.h"
 
 #include <QComboBox>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
