@@ -1,0 +1,319 @@
+#include "sales/UKIT_DIFFERITA.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "stock/UKIT_REGISTRI.h"
+
+#include <QDate>
+
+#include <cmath>
+#include <unordered_map>
+#include <unordered_set>
+
+// Named after the unit: the sources of a batch are compiled together.
+namespace kit_differita {
+
+// The kinds of transport document, as their registers hold them.
+constexpr std::int32_t TIPO_XAB = 1;
+constexpr std::int32_t TIPO_DDT = 2;
+constexpr std::int32_t TIPO_NOTA_CONSEGNA = 3;
+constexpr std::int32_t TIPO_DDT_DEPOSITO = 10;
+constexpr std::int32_t CAUSALE_VENDITA = 0;
+constexpr double TOLLERANZA_DATA = 0.1;  // dates compared within a tenth of a day
+constexpr double QUANTITA_MINIMA = 0.00009; // a line invoiced carries more than this
+constexpr std::size_t LUNGHEZZA_ORIGINE = 50;
+
+int anno(double data)
+{
+    return files::dateFromDayCount(data).year();
+}
+
+// The register folders a gathering of that invoice kind scans, in order.
+QStringList cartelle(std::int32_t tipo)
+{
+    QStringList out;
+    if (tipo == 1) {
+        out << QStringLiteral("XAB");
+    } else {
+        out << QStringLiteral("DDT");
+        for (const REC_DITTA& deposito : dati::CREA_ELENCO_MAGAZZINI())
+            out << QStringLiteral("DDT_") + QString::number(deposito.INTER1);
+    }
+    out << QStringLiteral("NOTE_CONS");
+    return out;
+}
+
+// The register folder of a transport document.
+QString cartella(const REC_DOCUMENTO& d)
+{
+    switch (d.TIPO) {
+    case TIPO_XAB:
+        return QStringLiteral("XAB");
+    case TIPO_NOTA_CONSEGNA:
+        return QStringLiteral("NOTE_CONS");
+    case TIPO_DDT_DEPOSITO:
+        return QStringLiteral("DDT_") + QString::number(d.MAGAZZINO_SCARICO);
+    default:
+        return QStringLiteral("DDT");
+    }
+}
+
+bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
+{
+    return r.NUMERO_COLLEGATO == f.numero && std::fabs(r.DATA_COLLEGATA - f.data) < TOLLERANZA_DATA
+           && r.STATO_PAGAMENTO == f.tipo;
+}
+
+// The lines and the first 50 characters of RIFERIMENTI of a transport
+// document; a file missing or unreadable gives nothing.
+std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, ShortString<LUNGHEZZA_ORIGINE>& origine)
+{
+    origine = QString();
+    if (!IMPOSTA_ANNO(d.DATA))
+        return {};
+    const files::FolderNames nomi(files::joinPath(CARTELLA_ANNO, cartella(d)));
+    const QString id = QString::number(d.ID);
+    try {
+        const QString generali = nomi.path(id + QStringLiteral(".DGD"));
+        if (!generali.isEmpty()) {
+            const files::RecordFile<REC_DATI_DOCUMENTO> f(generali, files::RecordFileBase::IfMissing::ReadEmpty);
+            if (f.count() > 0)
+                origine.setBytes(f.read(0).RIFERIMENTI.bytes().substr(0, LUNGHEZZA_ORIGINE));
+        }
+        const QString righe = nomi.path(id + QStringLiteral(".DTT"));
+        if (righe.isEmpty())
+            return {};
+        return files::readRecords<REC_DETTAGLIO>(righe);
+    } catch (const files::FileError&) {
+        return {};
+    }
+}
+
+bool stessaRiga(const REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
+{
+    return d.TIPO_DOC_ORIGINE == l.TIPO_DOC_ORIGINE && d.NUMERO_DOC_ORIGINE == l.NUMERO_DOC_ORIGINE
+           && std::fabs(d.DATA_DOC_ORIGINE - l.DATA_DOC_ORIGINE) < TOLLERANZA_DATA
+           && d.TIPO_ARTICOLO != TIPO_ARTICOLO::RIGA_MANUALE && !d.CODICE.trimmedBytes().starts_with('+')
+           && d.CODICE.trimmedBytes() == l.CODICE.trimmedBytes() && d.LOTTO.trimmedBytes() == l.LOTTO.trimmedBytes();
+}
+
+// What an edit of a transport document's line changes.
+void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
+{
+    d.ALIQUOTA_IVA = l.ALIQUOTA_IVA;
+    d.CONTO_VENDITE = l.CONTO_VENDITE;
+    d.IVA_OMAGGI = l.IVA_OMAGGI;
+    d.PREZZO = l.PREZZO;
+    d.SCONTO1 = l.SCONTO1;
+    d.SCONTO2 = l.SCONTO2;
+    d.DESCRIZIONE = l.DESCRIZIONE;
+    d.UNITA_MISURA = l.UNITA_MISURA;
+    d.CODICE_IVA = l.CODICE_IVA;
+    d.NATURA = l.NATURA;
+    d.RISERVATO_673 = l.RISERVATO_673;
+    d.RISERVATO_694 = l.RISERVATO_694;
+    d.NOTE = l.NOTE;
+}
+
+} // namespace kit_differita
+
+namespace dati {
+
+using namespace kit_differita;
+
+QString FILE_ELENCO_APP()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("ELENCO.APP"));
+}
+
+QString FILE_ELENCO_SEL()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("ELENCO.SEL"));
+}
+
+QString FILE_DITTE_RACCOLTA()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.DAT"));
+}
+
+QString FILE_DAFATTURARE()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP"));
+}
+
+QString FILE_APPO_DETTAGLI()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("APPO_DETTAGLI.DAT"));
+}
+
+bool CANDIDATO(const REC_DOCUMENTO& r, const Raccolta& raccolta)
+{
+    if (raccolta.modifica && r.CODICE_DITTA != raccolta.modifica->cliente)
+        return false;
+    if (r.DATA > raccolta.dataFattura + TOLLERANZA_DATA)
+        return false;
+    if (r.NUMERO_COLLEGATO == 0 && r.CAUSALE == CAUSALE_VENDITA)
+        return true;
+    return raccolta.modifica && legataA(r, *raccolta.modifica);
+}
+
+void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolta,
+                      std::vector<REC_DOCUMENTO>& candidati)
+{
+    // the records are judged as they are read: none is kept, so no lines file is read
+    PER_OGNI_DOCUMENTO(
+        anno, {{0, cartella}}, [](const DocumentoRegistro&) {},
+        [&](const REC_DOCUMENTO& r) {
+            if (CANDIDATO(r, raccolta)) {
+                REC_DOCUMENTO& preso = candidati.emplace_back(r);
+                if (raccolta.modifica && r.NUMERO_COLLEGATO == raccolta.modifica->numero)
+                    preso.PRESELEZIONATO = 1;
+            }
+            return false;
+        });
+}
+
+std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
+{
+    std::vector<REC_DOCUMENTO> candidati;
+    const QStringList registri = cartelle(raccolta.tipo);
+    const int annoFattura = anno(raccolta.dataFattura);
+    for (int a = annoFattura; a >= annoFattura - (raccolta.annoPrecedente ? 1 : 0); --a)
+        for (const QString& c : registri)
+            ESAMINA_REGISTRO(a, c, raccolta, candidati);
+    files::writeRecords(FILE_ELENCO_APP(), candidati);
+
+    files::writeRecords(FILE_DITTE_RACCOLTA(), std::vector<REC_DITTA>{});
+    if (!raccolta.modifica) {
+        std::unordered_map<std::int32_t, REC_DITTA> ditte;
+        for (const REC_DITTA& d : files::readRecords<REC_DITTA>(PERCORSO_DITTE()))
+            ditte.try_emplace(d.ID, d);
+        std::unordered_set<std::int32_t> inseriti;
+        for (const REC_DOCUMENTO& d : candidati) {
+            const auto ditta = ditte.find(d.CODICE_DITTA);
+            // a customer missing from the parties file cannot be picked
+            if (ditta != ditte.end() && inseriti.insert(d.CODICE_DITTA).second)
+                INSERISCI_DITTA(FILE_DITTE_RACCOLTA(), ditta->second);
+        }
+    }
+    return candidati;
+}
+
+QString TESTO_VOCE(const REC_DOCUMENTO& d)
+{
+    const QString numero = QString::number(d.NUMERO) + QStringLiteral(" del ") + files::formatDayCount(d.DATA);
+    switch (d.TIPO) {
+    case TIPO_XAB:
+        return QStringLiteral("XAB n° ") + numero;
+    case TIPO_NOTA_CONSEGNA:
+        return QStringLiteral("Nota di Consegna (") + d.RIFERIMENTO.text().trimmed() + QStringLiteral(") n° ")
+               + numero;
+    case TIPO_DDT_DEPOSITO:
+        return QStringLiteral("DDT fuori sede ") + QString::number(d.MAGAZZINO_SCARICO) + QStringLiteral(" n° ")
+               + numero;
+    default:
+        return QStringLiteral("DDT n° ") + numero;
+    }
+}
+
+std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
+{
+    std::vector<REC_DOCUMENTO> scelti;
+    std::vector<VoceElenco> voci;
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_APP())) {
+        if (d.CODICE_DITTA != cliente || d.DATA > finoAl)
+            continue;
+        scelti.push_back(d);
+        voci.push_back({d, TESTO_VOCE(d), d.PRESELEZIONATO == 1});
+    }
+    files::writeRecords(FILE_ELENCO_SEL(), scelti);
+    return voci;
+}
+
+void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti)
+{
+    std::vector<bool> unita(righe.size(), false);
+    std::int32_t contatore = static_cast<std::int32_t>(righe.size());
+    std::vector<REC_DETTAGLIO> digitate;
+    for (const REC_DETTAGLIO& l : precedenti) {
+        bool trovata = false;
+        // the k-th earlier line of a code and lot goes to the k-th line of them
+        for (std::size_t i = 0; i < righe.size() && !trovata; ++i) {
+            if (unita[i] || !stessaRiga(righe[i], l))
+                continue;
+            prendiModifiche(righe[i], l);
+            unita[i] = true;
+            trovata = true;
+        }
+        if (!trovata && l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE) {
+            REC_DETTAGLIO& d = digitate.emplace_back(l);
+            d.ID = ++contatore;
+        }
+    }
+    righe.insert(righe.end(), digitate.begin(), digitate.end());
+}
+
+Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spunte, const QString& esigibilitaIva)
+{
+    const std::vector<REC_DOCUMENTO> elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_SEL());
+    std::vector<REC_DOCUMENTO> daFatturare;
+    std::vector<REC_DETTAGLIO> righe;
+    const QString cartellaAnno = CARTELLA_ANNO;
+    for (std::size_t i = 0; i < elenco.size() && i < spunte.size(); ++i) {
+        if (!spunte[i])
+            continue;
+        REC_DOCUMENTO& d = daFatturare.emplace_back(elenco[i]);
+        d.STATO_PAGAMENTO = tipoFattura;
+        ShortString<LUNGHEZZA_ORIGINE> origine;
+        for (REC_DETTAGLIO r : righeDi(d, origine)) {
+            if (!(r.QUANTITA + r.OMAGGI > QUANTITA_MINIMA))
+                continue;
+            r.ID = static_cast<std::int32_t>(righe.size()) + 1;
+            r.TIPO_DOC_ORIGINE = d.TIPO;
+            r.DATA_DOC_ORIGINE = d.DATA;
+            r.NUMERO_DOC_ORIGINE = d.NUMERO;
+            r.DEPOSITO_ORIGINE = d.MAGAZZINO_SCARICO;
+            r.ORIGINE = origine;
+            righe.push_back(r);
+        }
+    }
+    CARTELLA_ANNO = cartellaAnno;
+    UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
+    files::writeRecords(FILE_DAFATTURARE(), daFatturare);
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+    return AGGIORNA_APPOGGIO(esigibilitaIva);
+}
+
+Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
+{
+    std::vector<REC_DETTAGLIO> appoggio;
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()))
+        if (r.QUANTITA + r.OMAGGI > 0)
+            appoggio.push_back(r);
+    files::writeRecords(FILE_APPO_DETTAGLI(), appoggio);
+    Appoggio out;
+    out.NDETT = static_cast<std::int32_t>(appoggio.size()) + 1;
+    out.totale = CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
+    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
+    out.TOTALEIVATO3 = out.TOTALEIVATO2;
+    return out;
+}
+
+bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataFattura)
+{
+    const int annoFattura = anno(dataFattura);
+    for (const REC_DETTAGLIO& r : righe)
+        if (r.NUMERO_DOC_ORIGINE != 0 && r.DATA_DOC_ORIGINE > 0 && anno(r.DATA_DOC_ORIGINE) < annoFattura)
+            return true;
+    return false;
+}
+
+} // namespace dati
