@@ -246,33 +246,6 @@ void registraConMovimenti()
     lato(DOCUMENTO.MAGAZZINO_CARICO, TIPO_CARICO::CARICO, '+');
 }
 
-// The register of a covered transport document.
-QString cartellaCoperta(const REC_DOCUMENTO& d)
-{
-    switch (d.TIPO) {
-    case 1: return QStringLiteral("XAB");
-    case 2: return QStringLiteral("DDT");
-    case 3: return QStringLiteral("NOTE_CONS");
-    case 10: return QStringLiteral("DDT_%1").arg(d.MAGAZZINO_SCARICO);
-    default: return {};
-    }
-}
-
-// How the user knew a covered document when ticking it: "DDT n° 4 del 12/03/2024".
-QString nomeCoperto(const REC_DOCUMENTO& d)
-{
-    QString tipo;
-    switch (d.TIPO) {
-    case 1: tipo = QStringLiteral("XAB"); break;
-    case 2: tipo = QStringLiteral("DDT"); break;
-    case 3: tipo = QStringLiteral("Nota di Consegna (%1)").arg(files::fromCp1252(d.RIFERIMENTO.trimmedBytes())); break;
-    case 10: tipo = QStringLiteral("DDT fuori sede %1").arg(d.MAGAZZINO_SCARICO); break;
-    default: tipo = QStringLiteral("Documento di carico"); break;
-    }
-    return tipo + QStringLiteral(" n° ") + QString::number(d.NUMERO) + QStringLiteral(" del ")
-        + files::formatDayCount(d.DATA);
-}
-
 // Where a covered document is and which of its fields tie it to an invoice.
 struct Copertura {
     QString registro;       // empty: a kind no register holds
@@ -285,7 +258,7 @@ Copertura coperturaDi(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
 {
     if (fattura.TIPO == 12)
         return {registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), false, false, false};
-    const QString cartella = cartellaCoperta(c);
+    const QString cartella = dati::CARTELLA_DOCUMENTO_TRASPORTO(c);
     return {cartella.isEmpty() ? QString() : registroIn(CARTELLA_ANNO, cartella), true, true, true};
 }
 
@@ -306,7 +279,7 @@ void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
         return d.NUMERO_COLLEGATO == fattura.NUMERO && stessaData(d.DATA_COLLEGATA, fattura.DATA)
             && (!dove.conStato || d.STATO_PAGAMENTO == fattura.TIPO);
     };
-    const QString rifiuto = QStringLiteral("Documento già fatturato o cancellato: ") + nomeCoperto(c);
+    const QString rifiuto = QStringLiteral("Documento già fatturato o cancellato: ") + dati::NOME_DOCUMENTO_TRASPORTO(c);
     if (dove.registro.isEmpty() || !files::fileExists(dove.registro)) {
         if (dove.controllaLegame)
             throw Rifiuto(rifiuto);
@@ -649,6 +622,31 @@ QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella,
 }
 
 namespace dati {
+
+QString CARTELLA_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d)
+{
+    switch (d.TIPO) {
+    case 1: return QStringLiteral("XAB");
+    case 2: return QStringLiteral("DDT");
+    case 3: return QStringLiteral("NOTE_CONS");
+    case 10: return QStringLiteral("DDT_%1").arg(d.MAGAZZINO_SCARICO);
+    default: return {};
+    }
+}
+
+QString NOME_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d)
+{
+    QString tipo;
+    switch (d.TIPO) {
+    case 1: tipo = QStringLiteral("XAB"); break;
+    case 2: tipo = QStringLiteral("DDT"); break;
+    case 3: tipo = QStringLiteral("Nota di Consegna (%1)").arg(files::fromCp1252(d.RIFERIMENTO.trimmedBytes())); break;
+    case 10: tipo = QStringLiteral("DDT fuori sede %1").arg(d.MAGAZZINO_SCARICO); break;
+    default: tipo = QStringLiteral("Documento di carico"); break;
+    }
+    return tipo + QStringLiteral(" n° ") + QString::number(d.NUMERO) + QStringLiteral(" del ")
+        + files::formatDayCount(d.DATA);
+}
 
 void REGISTRA_DOCUMENTO_CON_MOVIMENTI()
 {

@@ -52,6 +52,13 @@ bool CONFERMA_DOCUMENTO(bool conMovimenti);
 
 namespace dati {
 
+// The register folder of a transport document a deferred invoice covers ("XAB",
+// "DDT", "NOTE_CONS", DDT_<deposit>); empty for another kind.
+QString CARTELLA_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d);
+// How the check list of a deferred invoice names it: "DDT n° 4 del 12/03/2024",
+// "DDT fuori sede 10000 n° 4 del …", "Nota di Consegna (15) n° 7 del …".
+QString NOME_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d);
+
 // The same routines for a caller that composes them into a larger unit of work:
 // a failure throws files::WorkAbandoned, whose text is ERRORE_REGISTRAZIONE.
 void REGISTRA_DOCUMENTO_CON_MOVIMENTI();

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
@@ -21,11 +22,7 @@
 // Named after the unit: the sources of a batch are compiled together.
 namespace kit_differita {
 
-// The kinds of transport document, as their registers hold them.
-constexpr std::int32_t TIPO_XAB = 1;
-constexpr std::int32_t TIPO_DDT = 2;
-constexpr std::int32_t TIPO_NOTA_CONSEGNA = 3;
-constexpr std::int32_t TIPO_DDT_DEPOSITO = 10;
+// The transport causal of a sale.
 constexpr std::int32_t CAUSALE_VENDITA = 0;
 constexpr double TOLLERANZA_DATA = 0.1;  // dates compared within a tenth of a day
 constexpr double QUANTITA_MINIMA = 0.00009; // a line invoiced carries more than this
@@ -51,21 +48,6 @@ QStringList cartelle(std::int32_t tipo)
     return out;
 }
 
-// The register folder of a transport document.
-QString cartella(const REC_DOCUMENTO& d)
-{
-    switch (d.TIPO) {
-    case TIPO_XAB:
-        return QStringLiteral("XAB");
-    case TIPO_NOTA_CONSEGNA:
-        return QStringLiteral("NOTE_CONS");
-    case TIPO_DDT_DEPOSITO:
-        return QStringLiteral("DDT_") + QString::number(d.MAGAZZINO_SCARICO);
-    default:
-        return QStringLiteral("DDT");
-    }
-}
-
 bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
 {
     return r.NUMERO_COLLEGATO == f.numero && std::fabs(r.DATA_COLLEGATA - f.data) < TOLLERANZA_DATA
@@ -77,9 +59,10 @@ bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
 std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, ShortString<LUNGHEZZA_ORIGINE>& origine)
 {
     origine = QString();
-    if (!IMPOSTA_ANNO(d.DATA))
+    const QString cartella = dati::CARTELLA_DOCUMENTO_TRASPORTO(d);
+    if (!ANNO_GESTITO(d.DATA) || cartella.isEmpty())
         return {};
-    const files::FolderNames nomi(files::joinPath(CARTELLA_ANNO, cartella(d)));
+    const files::FolderNames nomi(files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), cartella));
     const QString id = QString::number(d.ID);
     try {
         const QString generali = nomi.path(id + QStringLiteral(".DGD"));
@@ -207,23 +190,6 @@ std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
     return candidati;
 }
 
-QString TESTO_VOCE(const REC_DOCUMENTO& d)
-{
-    const QString numero = QString::number(d.NUMERO) + QStringLiteral(" del ") + files::formatDayCount(d.DATA);
-    switch (d.TIPO) {
-    case TIPO_XAB:
-        return QStringLiteral("XAB n° ") + numero;
-    case TIPO_NOTA_CONSEGNA:
-        return QStringLiteral("Nota di Consegna (") + d.RIFERIMENTO.text().trimmed() + QStringLiteral(") n° ")
-               + numero;
-    case TIPO_DDT_DEPOSITO:
-        return QStringLiteral("DDT fuori sede ") + QString::number(d.MAGAZZINO_SCARICO) + QStringLiteral(" n° ")
-               + numero;
-    default:
-        return QStringLiteral("DDT n° ") + numero;
-    }
-}
-
 std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
 {
     std::vector<REC_DOCUMENTO> scelti;
@@ -232,7 +198,7 @@ std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
         if (d.CODICE_DITTA != cliente || d.DATA > finoAl)
             continue;
         scelti.push_back(d);
-        voci.push_back({d, TESTO_VOCE(d), d.PRESELEZIONATO == 1});
+        voci.push_back({d, NOME_DOCUMENTO_TRASPORTO(d), d.PRESELEZIONATO == 1});
     }
     files::writeRecords(FILE_ELENCO_SEL(), scelti);
     return voci;
@@ -266,7 +232,6 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
     const std::vector<REC_DOCUMENTO> elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_SEL());
     std::vector<REC_DOCUMENTO> daFatturare;
     std::vector<REC_DETTAGLIO> righe;
-    const QString cartellaAnno = CARTELLA_ANNO;
     for (std::size_t i = 0; i < elenco.size() && i < spunte.size(); ++i) {
         if (!spunte[i])
             continue;
@@ -285,7 +250,6 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
             righe.push_back(r);
         }
     }
-    CARTELLA_ANNO = cartellaAnno;
     UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);

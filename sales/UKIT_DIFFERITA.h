@@ -85,12 +85,9 @@ std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta);
 void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolta,
                       std::vector<REC_DOCUMENTO>& candidati);
 
-// The text of a transport document's entry in the check list.
-QString TESTO_VOCE(const REC_DOCUMENTO& d);
-
 // Rewrites "ELENCO.SEL" with the candidates of "ELENCO.APP" of the customer
-// dated up to `finoAl` (compared exactly); returns the entries, ticked as
-// pre-selected.
+// dated up to `finoAl` (compared exactly); returns the entries, named by
+// NOME_DOCUMENTO_TRASPORTO and ticked as pre-selected.
 std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl);
 
 // Builds "DAFATTURARE.APP" and "DETTAGLI.DAT" from the ticked entries (spunte[i]

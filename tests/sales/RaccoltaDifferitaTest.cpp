@@ -94,19 +94,19 @@ TEST_F(Raccolta, OffersTheFreeSaleDocumentsUpToTheInvoiceDateAndTheModifiedInvoi
         QStringList clienti; // "DITTE.DAT" by name
     };
     const Caso casi[] = {
-        // no XAB, no causal 1, nothing after 31/01, nothing linked; customer 3 not pickable
-        {"DDT", nuova(2), {"2/1", "2/3", "2/7", "2/8", "10/4", "3/7"}, {"BAR BIANCHI", "BIRRERIA ROSSI"}},
+        // no XAB, no causal 1, nothing after 31/01 but its hours, nothing linked; customer 3 not pickable
+        {"DDT", nuova(2), {"2/1", "2/3", "2/7", "2/8", "2/9", "10/4", "3/7"}, {"BAR BIANCHI", "BIRRERIA ROSSI"}},
         {"DDT anche anno scorso", nuova(2, true),
-         {"2/1", "2/3", "2/7", "2/8", "10/4", "3/7", "2/41"}, {"BAR BIANCHI", "BIRRERIA ROSSI"}},
+         {"2/1", "2/3", "2/7", "2/8", "2/9", "10/4", "3/7", "2/41"}, {"BAR BIANCHI", "BIRRERIA ROSSI"}},
         // no DDT; the customers by name whatever the scan order
         {"XAB", nuova(1), {"1/1", "1/2", "3/7"}, {"BAR BIANCHI", "BIRRERIA ROSSI"}},
         // only its customer's: the free ones and its own, pre-selected
-        {"modifica", {2, data("31/01/2024"), FATTURA_5, false}, {"2/1", "2/3", "2/5*", "10/4", "3/7"}, {}},
+        {"modifica", {2, data("31/01/2024"), FATTURA_5, false}, {"2/1", "2/3", "2/5*", "2/9", "10/4", "3/7"}, {}},
         {"modifica anche anno scorso", {2, data("31/01/2024"), FATTURA_5, true},
-         {"2/1", "2/3", "2/5*", "10/4", "3/7", "2/40*", "2/41"}, {}},
+         {"2/1", "2/3", "2/5*", "2/9", "10/4", "3/7", "2/40*", "2/41"}, {}},
         // the same number and date of the other kind is another invoice
         {"modifica di un'altra fattura", {2, data("31/01/2024"), dati::FatturaDifferita{5, data("31/01/2024"), 1, 1}, true},
-         {"2/1", "2/3", "10/4", "3/7", "2/41"}, {}},
+         {"2/1", "2/3", "2/9", "10/4", "3/7", "2/41"}, {}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -128,6 +128,10 @@ TEST_F(Raccolta, TheCheckListKeepsTheCustomersDocumentsUpToTheDateExactly)
         QStringList testi;
     };
     const Caso casi[] = {
+        {"01/02/2024",
+         {"DDT n° 1 del 05/01/2024", "DDT n° 3 del 31/01/2024", "DDT n° 9 del 31/01/2024",
+          "DDT fuori sede 10000 n° 4 del 20/01/2024", "Nota di Consegna (15) n° 7 del 22/01/2024"}},
+        // the document of 01:12 is later than the day itself
         {"31/01/2024",
          {"DDT n° 1 del 05/01/2024", "DDT n° 3 del 31/01/2024", "DDT fuori sede 10000 n° 4 del 20/01/2024",
           "Nota di Consegna (15) n° 7 del 22/01/2024"}},
