@@ -1,7 +1,8 @@
 // The gathering of a deferred invoice: which transport documents are offered
 // for a new invoice and for the one being modified, the check list's entries
 // up to the "fino al" date, the lines built from the ticked documents with the
-// earlier edits kept, and the lines of a year before the invoice's.
+// earlier edits kept, the lines of a year before the invoice's and the
+// reopening of an invoice of last December's documents.
 
 #include "sales/UKIT_DIFFERITA.h"
 
@@ -269,6 +270,36 @@ TEST(RaccoltaAnnoPrecedente, LinesOfAYearBeforeTheInvoicesAskForLastYear)
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(dati::RIGHE_DI_ANNO_PRECEDENTE(c.righe, data("31/01/2024")), c.atteso);
     }
+}
+
+// Reopening invoice 5 of 31/01/2024: its stored lines, one of the December DDT
+// 40 with an edited price, become the snapshot; "anche anno scorso" follows
+// them; its own documents come ticked and every edited line is kept.
+TEST_F(Raccolta, ReopeningAJanuaryInvoiceOfADecemberDocumentKeepsItsLines)
+{
+    const auto riga = [](std::int32_t id, std::int32_t numero, const char* giorno, double quantita, double prezzo) {
+        return dettaglio(id, QStringLiteral("BIONDA-33"), quantita, [&](REC_DETTAGLIO& d) {
+            d.TIPO_DOC_ORIGINE = 2;
+            d.NUMERO_DOC_ORIGINE = numero;
+            d.DATA_DOC_ORIGINE = data(giorno);
+            d.PREZZO = prezzo;
+            d.ALIQUOTA_IVA = 22;
+        });
+    };
+    const std::vector<REC_DETTAGLIO> salvate = {riga(1, 40, "15/12/2023", 6, 1.8)};
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), salvate);
+    dati::AGGIORNA_APPOGGIO(QStringLiteral("I"));
+
+    const bool annoPrecedente = dati::RIGHE_DI_ANNO_PRECEDENTE(salvate, FATTURA_5.data);
+    ASSERT_TRUE(annoPrecedente);
+    dati::RACCOGLI_DOCUMENTI({2, FATTURA_5.data, FATTURA_5, annoPrecedente});
+    std::vector<bool> spunte;
+    for (const dati::VoceElenco& v : dati::ELENCA_DOCUMENTI(FATTURA_5.cliente, FATTURA_5.data))
+        spunte.push_back(v.spuntata);
+    dati::COMPONI_DETTAGLI(2, spunte, QStringLiteral("I"));
+    // DDT 5 has no lines file; DDT 40's line keeps its price
+    EXPECT_EQ(prezzi(), (QStringList{"40:BIONDA-33:1.8"}));
+    EXPECT_EQ(elencati(files::readRecords<REC_DOCUMENTO>(dati::FILE_DAFATTURARE())), (QStringList{"2/5*", "2/40*"}));
 }
 
 } // namespace test_raccolta_differita
