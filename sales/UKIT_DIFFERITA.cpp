@@ -8,7 +8,6 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -55,7 +54,9 @@ bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
 }
 
 // The lines and the first 50 characters of RIFERIMENTI of a transport
-// document; a file missing or unreadable gives nothing.
+// document; a missing file gives nothing, a damaged one throws
+// files::FileError naming it rather than leave the document's goods out of the
+// invoice unseen.
 std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, ShortString<LUNGHEZZA_ORIGINE>& origine)
 {
     origine = QString();
@@ -64,20 +65,16 @@ std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, ShortString<LUNGHEZZA
         return {};
     const files::FolderNames nomi(files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), cartella));
     const QString id = QString::number(d.ID);
-    try {
-        const QString generali = nomi.path(id + QStringLiteral(".DGD"));
-        if (!generali.isEmpty()) {
-            const files::RecordFile<REC_DATI_DOCUMENTO> f(generali, files::RecordFileBase::IfMissing::ReadEmpty);
-            if (f.count() > 0)
-                origine.setBytes(f.read(0).RIFERIMENTI.bytes().substr(0, LUNGHEZZA_ORIGINE));
-        }
-        const QString righe = nomi.path(id + QStringLiteral(".DTT"));
-        if (righe.isEmpty())
-            return {};
-        return files::readRecords<REC_DETTAGLIO>(righe);
-    } catch (const files::FileError&) {
-        return {};
+    const QString generali = nomi.path(id + QStringLiteral(".DGD"));
+    if (!generali.isEmpty()) {
+        const files::RecordFile<REC_DATI_DOCUMENTO> f(generali, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (f.count() > 0)
+            origine.setBytes(f.read(0).RIFERIMENTI.bytes().substr(0, LUNGHEZZA_ORIGINE));
     }
+    const QString righe = nomi.path(id + QStringLiteral(".DTT"));
+    if (righe.isEmpty())
+        return {};
+    return files::readRecords<REC_DETTAGLIO>(righe);
 }
 
 bool stessaRiga(const REC_DETTAGLIO& d, const REC_DETTAGLIO& l)

@@ -92,7 +92,9 @@ std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl);
 
 // Builds "DAFATTURARE.APP" and "DETTAGLI.DAT" from the ticked entries (spunte[i]
 // for record i of "ELENCO.SEL"), merges the lines of "APPO_DETTAGLI.DAT" into
-// them, then takes the snapshot.
+// them, then takes the snapshot. A ticked document's missing lines file adds
+// nothing; a damaged one throws files::FileError naming it, and the work files
+// are left as they were.
 Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spunte,
                           const QString& esigibilitaIva);
 

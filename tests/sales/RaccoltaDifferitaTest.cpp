@@ -10,6 +10,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
 
 #include "tests/support/RecordText.h"
@@ -193,6 +194,21 @@ TEST_F(Raccolta, TheTickedDocumentsLinesCarryTheirOrigin)
     ASSERT_EQ(righe().size(), 1u);
     EXPECT_EQ(righe()[0].DEPOSITO_ORIGINE, 10000);
     EXPECT_EQ(righe()[0].TIPO_DOC_ORIGINE, 10);
+}
+
+TEST_F(Raccolta, ADamagedLinesFileIsNamedAndTheWorkFilesStay)
+{
+    componi({true, false, false, false});
+    const QByteArray prima = readBytes(FILE_DETTAGLI_DOCUMENTO());
+    writeBytesFile(cartella.file(QStringLiteral("2024/DDT_10000/1.DTT")), QByteArray(10, 'x'));
+    try {
+        dati::COMPONI_DETTAGLI(2, {true, false, true, false}, QStringLiteral("I"));
+        ADD_FAILURE() << "a damaged lines file taken for no lines";
+    } catch (const files::FileError& e) {
+        EXPECT_TRUE(e.path().endsWith(QStringLiteral("DDT_10000/1.DTT"))) << e.what();
+    }
+    EXPECT_EQ(readBytes(FILE_DETTAGLI_DOCUMENTO()), prima);
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(dati::FILE_DAFATTURARE()).size(), 1u);
 }
 
 TEST_F(Raccolta, EditsSurviveAnotherTickUntickingDropsThemATypedLineStays)
