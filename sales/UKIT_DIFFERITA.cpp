@@ -15,6 +15,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -57,13 +58,20 @@ bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
 // document; a missing file gives nothing, a damaged one throws
 // files::FileError naming it rather than leave the document's goods out of the
 // invoice unseen.
-std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, ShortString<LUNGHEZZA_ORIGINE>& origine)
+// Each register folder is listed once for all its documents ticked.
+using Cartelle = std::map<QString, files::FolderNames>;
+
+std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, Cartelle& cartelle, ShortString<LUNGHEZZA_ORIGINE>& origine)
 {
     origine = QString();
     const QString cartella = dati::CARTELLA_DOCUMENTO_TRASPORTO(d);
     if (!ANNO_GESTITO(d.DATA) || cartella.isEmpty())
         return {};
-    const files::FolderNames nomi(files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), cartella));
+    const QString percorso = files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), cartella);
+    auto trovata = cartelle.find(percorso);
+    if (trovata == cartelle.end())
+        trovata = cartelle.try_emplace(percorso, percorso).first;
+    const files::FolderNames& nomi = trovata->second;
     const QString id = QString::number(d.ID);
     const QString generali = nomi.path(id + QStringLiteral(".DGD"));
     if (!generali.isEmpty()) {
@@ -229,13 +237,14 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
     const std::vector<REC_DOCUMENTO> elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_SEL());
     std::vector<REC_DOCUMENTO> daFatturare;
     std::vector<REC_DETTAGLIO> righe;
+    Cartelle cartelle;
     for (std::size_t i = 0; i < elenco.size() && i < spunte.size(); ++i) {
         if (!spunte[i])
             continue;
         REC_DOCUMENTO& d = daFatturare.emplace_back(elenco[i]);
         d.STATO_PAGAMENTO = tipoFattura;
         ShortString<LUNGHEZZA_ORIGINE> origine;
-        for (REC_DETTAGLIO r : righeDi(d, origine)) {
+        for (REC_DETTAGLIO r : righeDi(d, cartelle, origine)) {
             if (!(r.QUANTITA + r.OMAGGI > QUANTITA_MINIMA))
                 continue;
             r.ID = static_cast<std::int32_t>(righe.size()) + 1;
