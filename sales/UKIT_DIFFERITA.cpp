@@ -111,6 +111,22 @@ void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
     d.NOTE = l.NOTE;
 }
 
+// The snapshot of the lines just written into "DETTAGLI.DAT".
+dati::Appoggio appoggio(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
+{
+    std::vector<REC_DETTAGLIO> presenti;
+    for (const REC_DETTAGLIO& r : righe)
+        if (r.QUANTITA + r.OMAGGI > 0)
+            presenti.push_back(r);
+    files::writeRecords(dati::FILE_APPO_DETTAGLI(), presenti);
+    dati::Appoggio out;
+    out.NDETT = static_cast<std::int32_t>(presenti.size()) + 1;
+    out.totale = dati::CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
+    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
+    out.TOTALEIVATO3 = out.TOTALEIVATO2;
+    return out;
+}
+
 } // namespace kit_differita
 
 namespace dati {
@@ -259,22 +275,12 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
     UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return AGGIORNA_APPOGGIO(esigibilitaIva);
+    return appoggio(righe, esigibilitaIva);
 }
 
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
 {
-    std::vector<REC_DETTAGLIO> appoggio;
-    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()))
-        if (r.QUANTITA + r.OMAGGI > 0)
-            appoggio.push_back(r);
-    files::writeRecords(FILE_APPO_DETTAGLI(), appoggio);
-    Appoggio out;
-    out.NDETT = static_cast<std::int32_t>(appoggio.size()) + 1;
-    out.totale = CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
-    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
-    out.TOTALEIVATO3 = out.TOTALEIVATO2;
-    return out;
+    return appoggio(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), esigibilitaIva);
 }
 
 bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataFattura)
