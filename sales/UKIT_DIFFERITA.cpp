@@ -54,13 +54,13 @@ bool legataA(const REC_DOCUMENTO& r, const dati::FatturaDifferita& f)
            && r.STATO_PAGAMENTO == f.tipo;
 }
 
+// The register folders of the ticked documents, each listed once.
+using Cartelle = std::map<QString, files::FolderNames>;
+
 // The lines and the first 50 characters of RIFERIMENTI of a transport
 // document; a missing file gives nothing, a damaged one throws
 // files::FileError naming it rather than leave the document's goods out of the
 // invoice unseen.
-// Each register folder is listed once for all its documents ticked.
-using Cartelle = std::map<QString, files::FolderNames>;
-
 std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, Cartelle& cartelle, ShortString<LUNGHEZZA_ORIGINE>& origine)
 {
     origine = QString();
