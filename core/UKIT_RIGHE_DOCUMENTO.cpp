@@ -1,5 +1,6 @@
 #include "UKIT_RIGHE_DOCUMENTO.h"
 
+#include "UGLOBALI_ARTICOLI.h"
 #include "UGLOBALI_CARTELLE.h"
 #include "UGLOBALI_DETTAGLI.h"
 #include "UGLOBALI_NUMERI.h"
@@ -31,6 +32,12 @@ const QString DETTAGLI = QStringLiteral("DETTAGLI.DAT");
 const QString ELENCO_DETTAGLI = QStringLiteral("APPO_DETTAGLI.DAT");
 const QString ALIQUOTE_IVA = QStringLiteral("ALIQIVA.TAB");
 const QString CONTI_RICAVI = QStringLiteral("CAT_RICAVI.TAB");
+const QString SERVIZI = QStringLiteral("CODIFICHE.TAB");
+
+// Lines of a class above these are typed by hand: their quantities may change
+// (above 9) and they may be deleted (above 10).
+constexpr std::int32_t ULTIMA_CLASSE_DA_DOCUMENTO = 9;
+constexpr std::int32_t ULTIMA_CLASSE_NON_CANCELLABILE = 10;
 
 constexpr int LUNGHEZZA_CODICE_IVA = 20;
 constexpr int LARGHEZZA_TESTI = 480;
@@ -89,6 +96,17 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     NDETT = campi.number("NDETT", QStringLiteral("Dettaglio n°"), 60, {false, ui::Sign::WhenEmpty});
     BELENCA = ui::makeButton(pagina, "BELENCA", QStringLiteral("&Elenca"), ui::Focus::None);
     campi.beside({BELENCA});
+    if (m_regole.righeDaDocumenti) {
+        CODICE = campi.text("CODICE", QStringLiteral("Codice "), 200, 20);
+        BARTICOLI = ui::makeButton(pagina, "BARTICOLI", QStringLiteral("tabella"), ui::Focus::None);
+        campi.beside({BARTICOLI});
+        CLOTTO = campi.text("CLOTTO", QStringLiteral("Lotto"), 200, 20);
+        for (ui::TextEdit* campo : {CODICE, CLOTTO}) {
+            campo->setReadOnly(true);
+            campo->setFocusPolicy(Qt::NoFocus);
+        }
+        connect(BARTICOLI, &QPushButton::clicked, this, [this] { BARTICOLIClick(); });
+    }
     DESCOD = campi.text("DESCOD", QStringLiteral("Descrizione dettaglio"), righe::LARGHEZZA_TESTI, 250);
     UNIMIS = campi.text("UNIMIS", QStringLiteral("Unità di misura"), 100, 10);
     ALIIVA = campi.combo("ALIIVA", QStringLiteral("Al. IVA"), 320, true);
@@ -97,6 +115,13 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     SCONT2 = campi.number("SCONT2", QStringLiteral("+ ulteriore  Sconto %"), 80);
     QUANTI = campi.number("QUANTI", QStringLiteral("Quantità"), righe::LARGHEZZA_IMPORTI);
     OMAGGI = campi.number("OMAGGI", QStringLiteral("+ Omaggio"), righe::LARGHEZZA_IMPORTI);
+    if (m_regole.righeDaDocumenti) {
+        Label_QUANTITA = ui::makeWarning(
+            pagina, "Label_QUANTITA",
+            QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nel documento di trasporto)"));
+        Label_QUANTITA->hide();
+        campi.layout()->addRow(Label_QUANTITA);
+    }
     PNCNVN = campi.number("PNCNVN", QStringLiteral("Piano dei conti"), 100);
     PNCNVN->setMaxLength(8);
     BPNCNVN = ui::makeButton(pagina, "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
@@ -165,9 +190,40 @@ void RigheDigitate::ELENCA_DETTAGLI()
     NDETT->setText(QString::number(m_conteggio));
 }
 
+bool RigheDigitate::quantitaModificabili(const REC_DETTAGLIO& riga) const
+{
+    return !m_regole.righeDaDocumenti || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_DA_DOCUMENTO;
+}
+
+bool RigheDigitate::cancellabile(const REC_DETTAGLIO& riga) const
+{
+    return !m_regole.righeDaDocumenti || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_NON_CANCELLABILE;
+}
+
+void RigheDigitate::rigaDigitata(bool digitata)
+{
+    if (!m_regole.righeDaDocumenti)
+        return;
+    QUANTI->setReadOnly(!digitata);
+    OMAGGI->setReadOnly(!digitata);
+    BARTICOLI->setEnabled(digitata);
+    Label_QUANTITA->setVisible(!digitata);
+}
+
+void RigheDigitate::righeCambiate()
+{
+    if (m_regole.righeCambiate)
+        m_regole.righeCambiate();
+}
+
 void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
 {
     BCADE->hide();
+    rigaDigitata(true);
+    if (m_regole.righeDaDocumenti) {
+        CODICE->clear();
+        CLOTTO->clear();
+    }
     m_idInModifica = 0;
     m_numeroMostrato = 0;
     m_idMostrato = 0;
@@ -197,10 +253,16 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     BCADE->hide();
     m_numeroMostrato = 0;
     m_idMostrato = 0;
-    if (!OPERAZIONE_PROTETTA([this] { LEGGI_NUMERO_DETTAGLIO(); }) || m_idInModifica == 0)
+    if (!OPERAZIONE_PROTETTA([this] { LEGGI_NUMERO_DETTAGLIO(); }) || m_idInModifica == 0) {
+        rigaDigitata(true);
         return;
+    }
     TOGLI_SPAZI_DETTAGLIO(DETTAGLIO);
     const REC_DETTAGLIO d = DETTAGLIO;
+    if (m_regole.righeDaDocumenti) {
+        CODICE->setText(d.CODICE.text());
+        CLOTTO->setText(d.LOTTO.text());
+    }
     DESCOD->setText(d.DESCRIZIONE.text());
     UNIMIS->setText(d.UNITA_MISURA.text());
     ALIIVA->setEditText(d.CODICE_IVA.text());
@@ -220,7 +282,8 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     IVAOMA->setChecked(d.IVA_OMAGGI == 1);
     m_numeroMostrato = m_numero;
     m_idMostrato = m_idInModifica;
-    BCADE->show();
+    rigaDigitata(quantitaModificabili(d));
+    BCADE->setVisible(cancellabile(d));
 }
 
 bool RigheDigitate::cercaAliquota()
@@ -414,6 +477,7 @@ void RigheDigitate::BCONFdettClick()
     RIEMPI_SPAZI_DETTAGLIO(DETTAGLIO_IN_MODIFICA);
     const REC_DETTAGLIO riga = DETTAGLIO_IN_MODIFICA;
     const std::int32_t idInModifica = m_idInModifica;
+    const QString codice = m_regole.righeDaDocumenti ? CODICE->text() : QString();
     OPERAZIONE_PROTETTA([&] {
         ESEGUI_IN_UNITA(QStringLiteral("Conferma dettaglio"), [&] {
             files::RecordFile<REC_DETTAGLIO> dettagli(FILE_TEMP(righe::DETTAGLI));
@@ -424,8 +488,13 @@ void RigheDigitate::BCONFdettClick()
                     massimo = std::max(massimo, tutti[i].ID);
                 REC_DETTAGLIO nuova = riga;
                 nuova.ID = dati::prossimoId(massimo, dettagli.path());
-                nuova.CODICE.setText(m_regole.codiceRiga(nuova.ID));
-                nuova.TIPO_ARTICOLO = 4;
+                if (m_regole.righeDaDocumenti) {
+                    nuova.CODICE.setText(codice);
+                    nuova.TIPO_ARTICOLO = TIPO_ARTICOLO::RIGA_MANUALE;
+                } else {
+                    nuova.CODICE.setText(m_regole.codiceRiga(nuova.ID));
+                    nuova.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+                }
                 RIEMPI_SPAZI_DETTAGLIO(nuova);
                 dettagli.append(nuova);
                 return;
@@ -438,8 +507,10 @@ void RigheDigitate::BCONFdettClick()
                 d.UNITA_MISURA = riga.UNITA_MISURA;
                 d.CODICE_IVA = riga.CODICE_IVA;
                 d.ALIQUOTA_IVA = riga.ALIQUOTA_IVA;
-                d.QUANTITA = riga.QUANTITA;
-                d.OMAGGI = riga.OMAGGI;
+                if (quantitaModificabili(d)) {
+                    d.QUANTITA = riga.QUANTITA;
+                    d.OMAGGI = riga.OMAGGI;
+                }
                 d.PREZZO = riga.PREZZO;
                 d.SCONTO1 = riga.SCONTO1;
                 d.SCONTO2 = riga.SCONTO2;
@@ -453,6 +524,7 @@ void RigheDigitate::BCONFdettClick()
         NDETT->setFocus();
         AZZERA_CAMPI_DETTAGLIO();
         ELENCA_DETTAGLI();
+        righeCambiate();
     });
     NDETT->setFocus();
 }
@@ -471,7 +543,37 @@ void RigheDigitate::BCADEClick()
     OPERAZIONE_PROTETTA([&] {
         CANCELLA_DETTAGLIO_PER_ID(id, FILE_TEMP(righe::DETTAGLI));
         ELENCA_DETTAGLI();
+        righeCambiate();
     });
     NDETT->setFocus();
     AZZERA_CAMPI_DETTAGLIO();
+}
+
+// A service of TEMP "CODIFICHE.TAB" for a typed line: its code, description and
+// unit, the VAT code and the sales account of its default line.
+void RigheDigitate::BARTICOLIClick()
+{
+    OPERAZIONE_PROTETTA([this] {
+        const QString servizi = FILE_TEMP(righe::SERVIZI);
+        if (!SCEGLI_DA_ELENCO(servizi))
+            return;
+        const auto trovato = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, servizi);
+        if (!trovato)
+            return;
+        const REC_ARTICOLO& articolo = trovato->record;
+        const REC_DETTAGLIO predefinita = dati::CARICA_DESCRIZIONE(articolo);
+        CODICE->setText(articolo.CODICE.text().trimmed());
+        DESCOD->setText(articolo.DESCRIZIONE.text().trimmed());
+        UNIMIS->setText(articolo.UNITA_MISURA.text().trimmed());
+        ALIIVA->setEditText(predefinita.CODICE_IVA.text());
+        cercaAliquota();
+        if (predefinita.CONTO_VENDITE > 0) {
+            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, predefinita.CONTO_VENDITE));
+            CONTROLLA_CONTO_RICAVI();
+        } else {
+            PNCNVN->clear();
+            DPNCNVN->clear();
+        }
+    });
+    DESCOD->setFocus();
 }

@@ -46,6 +46,14 @@ struct RegoleRighe {
     std::function<bool()> controllaTestata;
     // The article code of a new typed line, given its id; "+" alone when not set.
     std::function<QString(std::int32_t numero)> codiceRiga;
+    // The lines come from transport documents (the deferred invoice): code and
+    // lot are shown read only; a line of a document (class 9 or below) keeps the
+    // quantities of its document and is deleted only by unticking it; a new line
+    // is typed by hand (class 100), with the code of the article "tabella" picks
+    // among the services of TEMP "CODIFICHE.TAB".
+    bool righeDaDocumenti = false;
+    // After a line was confirmed or deleted and the list rebuilt.
+    std::function<void()> righeCambiate;
 };
 
 class RigheDigitate : public QObject {
@@ -82,6 +90,11 @@ public:
     QCheckBox* IVAOMA;
     QPushButton* BCONFdett;
     QPushButton* BCADE;
+    // Only with righeDaDocumenti.
+    ui::TextEdit* CODICE = nullptr;
+    ui::TextEdit* CLOTTO = nullptr;
+    QPushButton* BARTICOLI = nullptr;
+    QLabel* Label_QUANTITA = nullptr;
 
     QVBoxLayout* layout() const { return m_layout; }
     // Where the focus goes on entering the page.
@@ -114,6 +127,7 @@ public:
     bool BCONFdettEnter();
     void BCONFdettClick();
     void BCADEClick();
+    void BARTICOLIClick();
 
     // The id of the line being edited (0: a new line).
     std::int32_t idInModifica() const { return m_idInModifica; }
@@ -125,6 +139,12 @@ private:
     bool cercaAliquota();
     // CONTROLLA_DETTAGLIO without its message and focus.
     int esitoDettaglio();
+    // A line typed here: quantities editable, the article picker on; else the
+    // line of a transport document.
+    void rigaDigitata(bool digitata);
+    bool quantitaModificabili(const REC_DETTAGLIO& riga) const;
+    bool cancellabile(const REC_DETTAGLIO& riga) const;
+    void righeCambiate();
 
     RegoleRighe m_regole;
     QVBoxLayout* m_layout = nullptr;

@@ -292,4 +292,25 @@ bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataF
     return false;
 }
 
+void PREPARA_SERVIZI()
+{
+    const QString codifiche = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    if (!files::fileExists(codifiche))
+        files::writeRecords(codifiche, std::vector<REC_ARTICOLO>{});
+    std::vector<REC_ARTICOLO> servizi = files::readRecords<REC_ARTICOLO>(codifiche);
+    std::erase_if(servizi, [](const REC_ARTICOLO& a) { return a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV; });
+    files::writeRecords(FILE_TEMP(QStringLiteral("CODIFICHE.TAB")), servizi);
+}
+
+Appoggio CAMBIA_ALIQUOTA_A_TUTTE(const REC_TABELLA& aliquota, const QString& esigibilitaIva)
+{
+    std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+    for (REC_DETTAGLIO& r : righe) {
+        r.ALIQUOTA_IVA = aliquota.DOUBL[0];
+        r.CODICE_IVA.setText(aliquota.STR200.text().leftJustified(20, QLatin1Char(' '), true));
+    }
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+    return AGGIORNA_APPOGGIO(esigibilitaIva);
+}
+
 } // namespace dati

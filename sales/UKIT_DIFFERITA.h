@@ -21,6 +21,7 @@
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_TABELLE.h"
 
 #include <QString>
 
@@ -109,5 +110,13 @@ Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva);
 // Whether a line taken from a transport document dates from a year before the
 // invoice's: the stored invoice needs "anche anno scorso" to find its own.
 bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataFattura);
+
+// TEMP "CODIFICHE.TAB" rewritten with the services (class 4) of the articles of
+// DATI_GEN, whose "CODIFICHE.TAB" is created empty when missing: the articles a
+// line typed by hand may name.
+void PREPARA_SERVIZI();
+
+// Every line of "DETTAGLI.DAT" takes the VAT row's rate and code; then the snapshot.
+Appoggio CAMBIA_ALIQUOTA_A_TUTTE(const REC_TABELLA& aliquota, const QString& esigibilitaIva);
 
 } // namespace dati

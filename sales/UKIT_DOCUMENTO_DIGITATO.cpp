@@ -47,14 +47,6 @@ QString numero(double x)
     return numeri::FORMATTA_NUMERO(0, 0, x);
 }
 
-QPushButton* pulsante(QWidget* pagina, QPushButton** membro, const char* nome, const QString& testo,
-                      std::function<void()> azione, ui::Focus focus = ui::Focus::Takes)
-{
-    *membro = ui::makeButton(pagina, nome, testo, focus);
-    QObject::connect(*membro, &QPushButton::clicked, pagina, std::move(azione));
-    return *membro;
-}
-
 } // namespace
 
 const DocumentoDigitato& FATTURA_IMMEDIATA()
@@ -119,15 +111,15 @@ const DocumentoDigitato& NOTA_SENZA_RIFERIMENTI()
 
 TFDOCUMENTO_DIGITATO::TFDOCUMENTO_DIGITATO(const DocumentoDigitato& documento)
     : TFEDITORE_DOCUMENTO(QString::fromLatin1(documento.nomeForm), documento.testi)
-    , m_documento(documento)
+    , m_documento(&documento)
 {
     setWindowTitle(documento.titolo);
 
     auto* pagine = ui::named(new ui::PageControl(this), "PCBOLLA");
-    TabSheet1 = ui::named(new QWidget, "TabSheet1");
-    TabSheet2 = ui::named(new QWidget, "TabSheet2");
-    TabSheet4 = ui::named(new QWidget, "TabSheet4");
-    TabSheet3 = ui::named(new QWidget, "TabSheet3");
+    TabSheet1 = ui::named(new QWidget, documento.pagine[0]);
+    TabSheet2 = ui::named(new QWidget, documento.pagine[1]);
+    TabSheet4 = ui::named(new QWidget, documento.pagine[2]);
+    TabSheet3 = ui::named(new QWidget, documento.pagine[3]);
     pagine->addTab(TabSheet1, QStringLiteral("Dati Generali"));
     pagine->addTab(TabSheet2, QStringLiteral("Dettagli "));
     pagine->addTab(TabSheet4, documento.paginaElettronica);
@@ -157,15 +149,15 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
     connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
     connect(BNUOVAditta, &QPushButton::clicked, this, [this] { BNUOVAdittaClick(); });
     connect(BMODIFICADITTA, &QPushButton::clicked, this, [this] { BMODIFICADITTAClick(); });
-    auto* ditta = new QHBoxLayout;
-    ditta->addWidget(BLISTA);
-    ditta->addWidget(BNUOVAditta);
-    ditta->addWidget(BMODIFICADITTA);
-    c.layout()->addRow(ditta);
+    RIGA_CLIENTE = new QHBoxLayout;
+    RIGA_CLIENTE->addWidget(BLISTA);
+    RIGA_CLIENTE->addWidget(BNUOVAditta);
+    RIGA_CLIENTE->addWidget(BMODIFICADITTA);
+    c.layout()->addRow(RIGA_CLIENTE);
     INTESTATARIO = CASELLA_DI_LETTURA(c, "INTESTATARIO", LARGHEZZA_INTESTAZIONE, 90);
     NOTE_INT = CASELLA_DI_LETTURA(c, "NOTE_INT", LARGHEZZA_INTESTAZIONE, 40);
-    NOTE_INT->setVisible(m_documento.conNoteDitta);
-    if (!m_documento.conNoteDitta)
+    NOTE_INT->setVisible(m_documento->conNoteDitta);
+    if (!m_documento->conNoteDitta)
         ui::setRowVisible(c.layout(), NOTE_INT, false);
 
     CHIAGE = c.combo("CHIAGE", QStringLiteral("Agente di commercio"), 300, true);
@@ -184,42 +176,42 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
     connect(BFINEMESE, &QPushButton::clicked, this, [this] { BFINEMESEClick(); });
     connect(BCONSEGNA, &QPushButton::clicked, this, [this] { BCONSEGNAClick(); });
     c.beside({BFINEMESE, BCONSEGNA});
-    ui::setRowVisible(c.layout(), DTSCPG, m_documento.conScadenza);
+    ui::setRowVisible(c.layout(), DTSCPG, m_documento->conScadenza);
 
     COIBAN = c.combo("COIBAN", QStringLiteral("IBAN "), 300, true);
     COIBAN->lineEdit()->setMaxLength(30);
-    ui::setRowVisible(c.layout(), COIBAN, m_documento.conConto);
+    ui::setRowVisible(c.layout(), COIBAN, m_documento->conConto);
 
     ESIIVA = c.add(new ui::RadioGroup(QString(), {QStringLiteral("Immediata"), QStringLiteral("Split payment")}, 2),
                    "ESIIVA", QStringLiteral("Esigibilità IVA"));
     INCAUS = c.add(new ui::RadioGroup(QString(),
                                       {QStringLiteral("Acconto ricevuto"), QStringLiteral("Saldo servizi/altro")}, 2),
                    "INCAUS", QStringLiteral("Causale"));
-    ui::setRowVisible(c.layout(), INCAUS, m_documento.conCausale);
-    CAUTRA = c.text("CAUTRA", m_documento.etichettaCausale, 300, 30);
+    ui::setRowVisible(c.layout(), INCAUS, m_documento->conCausale);
+    CAUTRA = c.text("CAUTRA", m_documento->etichettaCausale, 300, 30);
     NOTDOC = c.text("NOTDOC", QStringLiteral("Note"), LARGHEZZA_INTESTAZIONE, 240);
     BNOTE = ui::makeButton(campi, "BNOTE", QStringLiteral("Elenco note"), ui::Focus::None);
     connect(BNOTE, &QPushButton::clicked, this, [this] { BNOTEClick(); });
     c.beside({BNOTE});
     NOTRIF = c.memo("NOTRIF", QStringLiteral("Riferimento"), LARGHEZZA_INTESTAZIONE, 50, 240);
-    ui::setRowVisible(c.layout(), NOTRIF, m_documento.conRiferimento);
+    ui::setRowVisible(c.layout(), NOTRIF, m_documento->conRiferimento);
 
     m_datiGenerali.testo(NOTPAG, &REC_DATI_DOCUMENTO::NOTE_PAGAMENTO)
         .testo(CAUTRA, &REC_DATI_DOCUMENTO::CAUSALE)
         .testo(NOTDOC, &REC_DATI_DOCUMENTO::NOTE);
-    if (m_documento.conRiferimento)
+    if (m_documento->conRiferimento)
         m_datiGenerali.testo(NOTRIF, &REC_DATI_DOCUMENTO::RIFERIMENTI);
     m_testata.lettera(ESIIVA, &REC_DOCUMENTO::ESIGIBILITA_IVA, QStringLiteral("IS"));
-    if (m_documento.conScadenza)
+    if (m_documento->conScadenza)
         m_testata.data(DTSCPG, &REC_DOCUMENTO::DATA_SCADENZA);
-    if (m_documento.conCausale)
+    if (m_documento->conCausale)
         m_testata.scelta(INCAUS, &REC_DOCUMENTO::CAUSALE);
 
     QHBoxLayout* pulsanti = ui::buttonRow(
         TabSheet1, {{&BDAPAG1A2, "BDAPAG1A2", QStringLiteral("Pagina 2"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
-                    BOTTONE_INFO(&BINFO, [this] { return m_documento.manuale; })});
-    if (m_documento.manuale.isEmpty()) {
+                    BOTTONE_INFO(&BINFO, [this] { return m_documento->manuale; })});
+    if (m_documento->manuale.isEmpty()) {
         BINFO->disconnect();
     }
     auto* layout = new QVBoxLayout(TabSheet1);
@@ -231,16 +223,18 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
 void TFDOCUMENTO_DIGITATO::costruisciDettagli()
 {
     RegoleRighe regole;
-    regole.didascaliaOmaggio = m_documento.ivaOmaggi;
+    regole.didascaliaOmaggio = m_documento->ivaOmaggi;
     regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO() && CONTROLLA_DATI_GENERALI(); };
+    regole.righeDaDocumenti = m_documento->righeDaDocumenti;
+    regole.righeCambiate = [this] { DETTAGLI_CAMBIATI(); };
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG3APAG2, "BDAPAG3APAG2", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
                     {&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
-                    BOTTONE_INFO(&SpeedButton1, [this] { return m_documento.manuale; }, "SpeedButton1")}));
-    if (m_documento.manuale.isEmpty())
+                    BOTTONE_INFO(&SpeedButton1, [this] { return m_documento->manuale; }, "SpeedButton1")}));
+    if (m_documento->manuale.isEmpty())
         SpeedButton1->disconnect();
 }
 
@@ -255,8 +249,8 @@ void TFDOCUMENTO_DIGITATO::costruisciFatturaElettronica()
         TabSheet4, {{&BitBtn2, "BitBtn2", QStringLiteral("Pagina 2"), [this] { PAGINA_PRECEDENTE(); }},
                     {&BDAPAG2APAG3, "BDAPAG2APAG3", QStringLiteral("Pagina 4"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
-                    BOTTONE_INFO(&SpeedButton2, [this] { return m_documento.manuale; }, "SpeedButton2")}));
-    if (m_documento.manuale.isEmpty())
+                    BOTTONE_INFO(&SpeedButton2, [this] { return m_documento->manuale; }, "SpeedButton2")}));
+    if (m_documento->manuale.isEmpty())
         SpeedButton2->disconnect();
 }
 
@@ -265,16 +259,16 @@ void TFDOCUMENTO_DIGITATO::costruisciRiepilogo()
     RIEPILOGO = ui::named(new QPlainTextEdit(TabSheet3), "RIEPILOGO");
     RIEPILOGO->setReadOnly(true);
     RIEPILOGO->setMinimumSize(600, 300);
-    cstampa = ui::named(new QCheckBox(m_documento.stampa, TabSheet3), "cstampa");
+    cstampa = ui::named(new QCheckBox(m_documento->stampa, TabSheet3), "cstampa");
     CPAGAMENTO = ui::named(new QCheckBox(QStringLiteral("Registra l'avvenuto pagamento"), TabSheet3), "CPAGAMENTO");
-    CPAGAMENTO->setVisible(m_documento.conPagamento);
+    CPAGAMENTO->setVisible(m_documento->conPagamento);
     CXML->setParent(TabSheet3);
-    CXML->setText(m_documento.xml);
+    CXML->setText(m_documento->xml);
 
     QHBoxLayout* pulsanti = ui::buttonRow(
         TabSheet3,
         {{&DAPAG5A4, "DAPAG5A4", QStringLiteral("Pagina 3"), [this] { PAGINA_PRECEDENTE(); }},
-         {&BANTE, "BANTE", m_documento.anteprima, [this] { BANTEClick(); }},
+         {&BANTE, "BANTE", m_documento->anteprima, [this] { BANTEClick(); }},
          ui::stretch(),
          {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
           [this] {
@@ -304,7 +298,7 @@ void TFDOCUMENTO_DIGITATO::collegaUscite()
             TIPPAG->setFocus();
     });
     ui::onExit(DTSCPG, [this] {
-        if (!IGNORA() && m_documento.conScadenza && !LEGGI_SCADENZA())
+        if (!IGNORA() && m_documento->conScadenza && !LEGGI_SCADENZA())
             DTSCPG->setFocus();
     });
     const auto seSenzaCliente = [this] {
@@ -316,7 +310,7 @@ void TFDOCUMENTO_DIGITATO::collegaUscite()
 
 std::int32_t TFDOCUMENTO_DIGITATO::tipo() const
 {
-    return m_documento.tipo > 0 ? m_documento.tipo : MODO;
+    return m_documento->tipo > 0 ? m_documento->tipo : MODO;
 }
 
 bool TFDOCUMENTO_DIGITATO::XML_DISPONIBILE() const
@@ -340,7 +334,7 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     const REC_DATI_DOCUMENTO salvati = DATI_DOCUMENTO;
     const bool modifica = DOCUMENTO_CORRENTE.ID > 0;
     DEPOSITO_DOCUMENTO = 0;
-    setWindowTitle(m_documento.titolo);
+    setWindowTitle(m_documento->titolo);
     TORNA_INDIETRO = false;
     CONTROLLO_FALLITO = false;
     MOSTRA_PAGINA(TabSheet1);
@@ -352,7 +346,7 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     });
     if (!letti)
         IMPOSTAZIONI_FATTURE = dati::nuovo<REC_TABELLA>();
-    NUMERAZIONE_UNICA = m_documento.numerazioneImpostazioni && IMPOSTAZIONI_FATTURE.CHIRIF == 1;
+    NUMERAZIONE_UNICA = m_documento->numerazioneImpostazioni && IMPOSTAZIONI_FATTURE.CHIRIF == 1;
     PREPARA_XML();
 
     DATA_NUMERAZIONE = files::dayCountFromDate(QDate::currentDate());
@@ -376,13 +370,13 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     DTSCPG->setDayCount(DATA_NUMERAZIONE);
     ui::setComboLines(COIBAN, PRIMI_TESTI("CCAZIENDA.TAB"));
     OPERAZIONE_PROTETTA([] { CARICA_INTESTAZIONE(); });
-    COIBAN->setCurrentText(m_documento.conConto ? INTESTAZIONE.COIBAN.text().trimmed() : QString());
+    COIBAN->setCurrentText(m_documento->conConto ? INTESTAZIONE.COIBAN.text().trimmed() : QString());
     ESIIVA->setItemIndex(0);
     INCAUS->setItemIndex(0);
     CAUTRA->clear();
     NOTDOC->clear();
     NOTRIF->clear();
-    PREDEFINITI_FATTURA_ELETTRONICA(m_documento.tipoDocumentoFe);
+    PREDEFINITI_FATTURA_ELETTRONICA(m_documento->tipoDocumentoFe);
     RIGHE->CARICA_ALIQUOTE();
     RIEPILOGO->clear();
     cstampa->setChecked(true);
@@ -395,9 +389,9 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     RIGHE->AZZERA_CAMPI_DETTAGLIO();
 
     if (modifica) {
-        setWindowTitle(QStringLiteral("Modifica ") + m_documento.titolo);
-        if (m_documento.tipo > 0)
-            DOCUMENTO_CORRENTE.TIPO = m_documento.tipo;
+        setWindowTitle(QStringLiteral("Modifica ") + m_documento->titolo);
+        if (m_documento->tipo > 0)
+            DOCUMENTO_CORRENTE.TIPO = m_documento->tipo;
         TOGLI_SPAZI_DOCUMENTO(DOCUMENTO_CORRENTE);
         DATA_NUMERAZIONE = DOCUMENTO_CORRENTE.DATA;
         DATDOC->setDayCount(DOCUMENTO_CORRENTE.DATA);
@@ -425,7 +419,7 @@ void TFDOCUMENTO_DIGITATO::mostraSalvato(const REC_DATI_DOCUMENTO& d)
 {
     TIPPAG->setText(d.MODALITA_PAGAMENTO_FE.text().trimmed());
     m_datiGenerali.mostra(d);
-    if (m_documento.conConto)
+    if (m_documento->conConto)
         COIBAN->setCurrentText(d.CONTO_CORRENTE.text().trimmed());
     MOSTRA_FATTURA_ELETTRONICA();
     m_testata.mostra(DOCUMENTO_CORRENTE);
@@ -448,7 +442,7 @@ bool TFDOCUMENTO_DIGITATO::LEGGI_DATA()
     if (data)
         DOCUMENTO.DATA = *data;
     IMPOSTA_ANNO(DOCUMENTO.DATA);
-    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, QString::fromLatin1(m_documento.cartellaRegistro)),
+    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, QString::fromLatin1(m_documento->cartellaRegistro)),
                                  QStringLiteral("REGISTRO.DAT"));
     return data.has_value();
 }
@@ -534,14 +528,14 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
         CONTROLLO_FALLITO = true;
         TIPPAG->setFocus();
     }
-    if (m_documento.conScadenza && !LEGGI_SCADENZA()) {
+    if (m_documento->conScadenza && !LEGGI_SCADENZA()) {
         CONTROLLO_FALLITO = true;
         DTSCPG->setFocus();
     }
 
     m_datiGenerali.compila(DATI_DOCUMENTO);
     m_testata.compila(DOCUMENTO);
-    if (m_documento.conConto)
+    if (m_documento->conConto)
         DATI_DOCUMENTO.CONTO_CORRENTE = COIBAN->currentText();
     return !CONTROLLO_FALLITO;
 }
@@ -578,7 +572,7 @@ void TFDOCUMENTO_DIGITATO::NUMDOCExit()
 
 void TFDOCUMENTO_DIGITATO::BLISTAClick()
 {
-    if (SCEGLI_DA_ELENCO(PERCORSO_DITTE()) && ID_SCELTO >= 0)
+    if (SCEGLI_DA_ELENCO(ELENCO_CLIENTI()) && ID_SCELTO >= 0)
         ID_CLIENTE = ID_SCELTO;
     if (!CARICA_CLIENTE())
         return;
@@ -593,11 +587,17 @@ void TFDOCUMENTO_DIGITATO::BLISTAClick()
     CONTROLLA_MODALITA_PAGAMENTO();
     if (predefiniti.giorni > 0) {
         NOTPAG->setText(NOTE_CON_GIORNI(NOTPAG->text(), predefiniti.giorni));
-        if (m_documento.conScadenza)
+        if (m_documento->conScadenza)
             DTSCPG->setDayCount(DOCUMENTO.DATA + predefiniti.giorni);
     }
     DESTINATARIO_DALLA_SEDE(sede);
     SEDE_DOCUMENTO = sede;
+    CLIENTE_SCELTO();
+}
+
+QString TFDOCUMENTO_DIGITATO::ELENCO_CLIENTI() const
+{
+    return PERCORSO_DITTE();
 }
 
 void TFDOCUMENTO_DIGITATO::BNUOVAdittaClick()
@@ -616,7 +616,7 @@ void TFDOCUMENTO_DIGITATO::BMODIFICADITTAClick()
     SEDE = SEDE_DITTA;
     MOSTRA_FORM(QStringLiteral("FTAB_DITTE"));
     CARICA_CLIENTE();
-    if (m_documento.codiciDallaDitta)
+    if (m_documento->codiciDallaDitta)
         DESTINATARIO_DALLA_SEDE(SEDE_DITTA);
 }
 
@@ -655,6 +655,7 @@ void TFDOCUMENTO_DIGITATO::PAGINA_ENTRATA(int pagina)
             MOSTRA_PAGINA(TabSheet1);
             DATDOC->setFocus();
         } else {
+            DETTAGLI_ENTRATI();
             RIGHE->primoCampo()->setFocus();
         }
     } else if (entrata == TabSheet4) {
@@ -689,7 +690,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
         righe << QStringLiteral("  - ") + d.INDIRIZZO.text().trimmed();
     righe << QStringLiteral("  - ") + d.CAP.text().trimmed() + QLatin1Char(' ') + d.LOCALITA.text().trimmed()
                  + QLatin1Char(' ') + d.PROVINCIA.text();
-    if (m_documento.conCausale)
+    if (m_documento->conCausale)
         righe << (QStringLiteral("\tCausale: ") + d.CAUSALE.text()).left(39) + QStringLiteral(" - ")
                      + INCAUS->button(std::max(INCAUS->itemIndex(), 0))->text() + QStringLiteral(" - Esigibilità IVA ")
                      + t.ESIGIBILITA_IVA.text();
@@ -707,6 +708,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
     double imponibile = 0;
     double prodotti = 0;
     int contatore = 0;
+    bool senzaAliquota = false;
     OPERAZIONE_PROTETTA([&] {
         for (REC_DETTAGLIO r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")))) {
             if (r.QUANTITA + r.OMAGGI <= 9e-5)
@@ -714,14 +716,20 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
             double prezzo = r.PREZZO;
             if (r.SCONTO1 + r.SCONTO2 > 0.0001)
                 prezzo = r.PREZZO * (100 - r.SCONTO1) * (100 - r.SCONTO2) / 10000;
-            imponibile += std::max(r.QUANTITA, 0.0) * prezzo;
-            prodotti += r.QUANTITA + r.OMAGGI;
+            imponibile += std::max(r.QUANTITA - r.RESO, 0.0) * prezzo;
+            prodotti += r.QUANTITA + r.OMAGGI - r.RESO;
             ++contatore;
             TOGLI_SPAZI_DETTAGLIO(r);
             QString riga = QStringLiteral(" - ") + QString::number(contatore) + QStringLiteral(" - ")
                 + r.UNITA_MISURA.text() + QLatin1Char(' ') + numero(r.QUANTITA);
             if (r.OMAGGI > 0)
                 riga += QStringLiteral(" + omaggi: ") + numero(r.OMAGGI);
+            if (r.RESO > 0)
+                riga += QStringLiteral(" - reso: ") + numero(r.RESO);
+            if (r.ALIQUOTA_IVA == 0 && r.CODICE_IVA.text().isEmpty()) {
+                riga += QStringLiteral(" manca l'aliquota IVA");
+                senzaAliquota = true;
+            }
             righe << riga + QStringLiteral(" - ") + r.DESCRIZIONE.text();
         }
     });
@@ -729,6 +737,11 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
     righe << QStringLiteral("             Numero totale prodotti: ") + numero(prodotti)
                  + QStringLiteral("       Imponibile totale € ") + numero(imponibile);
     RIEPILOGO->setPlainText(righe.join(QLatin1Char('\n')));
+    if (senzaAliquota) {
+        CONTROLLO_FALLITO = true;
+        ui::information(QStringLiteral("ERRORE"));
+        return false;
+    }
     return true;
 }
 
@@ -739,5 +752,5 @@ void TFDOCUMENTO_DIGITATO::BANTEClick()
 
 void TFDOCUMENTO_DIGITATO::BCONFClick()
 {
-    CONFERMA(cstampa->isChecked(), m_documento.conPagamento && CPAGAMENTO->isChecked());
+    CONFERMA(cstampa->isChecked(), m_documento->conPagamento && CPAGAMENTO->isChecked());
 }

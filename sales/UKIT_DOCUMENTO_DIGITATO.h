@@ -1,9 +1,11 @@
 #pragma once
 
-// The editor of a sales document whose lines are typed by hand and move no stock:
-// the immediate invoice (FFAT_IMMEDIATA) and the credit note without references
-// (FNC_SENZA_RIFERIMENTI). One form over the document-editor base; what the two
-// documents do differently is a row of DocumentoDigitato.
+// The editor of a sales document of one customer that moves no stock: the
+// immediate invoice (FFAT_IMMEDIATA) and the credit note without references
+// (FNC_SENZA_RIFERIMENTI), whose lines are typed by hand, and, extended by
+// TFFAT_DIFFERITA, the deferred invoice of transport documents. One form over the
+// document-editor base; what the documents do differently is a row of
+// DocumentoDigitato.
 //
 // Pages: "Dati Generali" (date, number, customer, payment, printed data),
 // "Dettagli " (the typed lines), the e-invoice page, "Riepilogo - Conferma" (the
@@ -12,6 +14,8 @@
 // confirmation saves the header, <id>.DGD and <id>.DTT in one unit of work.
 
 #include "core/UKIT_EDITORE_DOCUMENTO.h"
+
+#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -47,6 +51,9 @@ struct DocumentoDigitato {
     QString anteprima;              // BANTE
     QString ivaOmaggi;              // IVAOMA
     TestiFatturaElettronica testi;
+    // The names of the pages: general data, lines, e-invoice, summary.
+    std::array<const char*, 4> pagine{"TabSheet1", "TabSheet2", "TabSheet4", "TabSheet3"};
+    bool righeDaDocumenti = false;  // the lines page of RegoleRighe::righeDaDocumenti
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();
@@ -56,7 +63,7 @@ class TFDOCUMENTO_DIGITATO : public TFEDITORE_DOCUMENTO {
 public:
     explicit TFDOCUMENTO_DIGITATO(const DocumentoDigitato& documento);
 
-    const DocumentoDigitato& documento() const { return m_documento; }
+    const DocumentoDigitato& documento() const { return *m_documento; }
 
     QWidget* TabSheet1;
     QWidget* TabSheet2;
@@ -112,7 +119,7 @@ public:
     bool CONTROLLA_DATI_GENERALI() override;
     bool CONTROLLA_E_RIEPILOGA() override;
 
-    void DATDOCExit();
+    virtual void DATDOCExit();
     void NUMDOCExit();
     void BLISTAClick();
     void BNUOVAdittaClick();
@@ -133,6 +140,18 @@ protected:
     void SCRIVI_XML() override;
     void STAMPA() override;
 
+    // The row of a form that edits documents of more than one kind, chosen as it opens.
+    void SCEGLI_DOCUMENTO(const DocumentoDigitato& documento) { m_documento = &documento; }
+    // The parties BLISTA offers; what follows a party picked and loaded.
+    virtual QString ELENCO_CLIENTI() const;
+    virtual void CLIENTE_SCELTO() {}
+    // The lines page entered, its header checked: before the focus goes to its first field.
+    virtual void DETTAGLI_ENTRATI() {}
+    // After a line was confirmed or deleted.
+    virtual void DETTAGLI_CAMBIATI() {}
+    // The row of BLISTA and the party's buttons, for an editor's own box beside them.
+    QHBoxLayout* RIGA_CLIENTE = nullptr;
+
 private:
     void costruisciDatiGenerali();
     void costruisciDettagli();
@@ -144,7 +163,7 @@ private:
     // The kind the header takes.
     std::int32_t tipo() const;
 
-    const DocumentoDigitato& m_documento;
+    const DocumentoDigitato* m_documento;
     QString m_registro;
     // The fields of "Dati Generali" and the members of the header and general data they edit.
     LegameRecord<REC_DOCUMENTO> m_testata;

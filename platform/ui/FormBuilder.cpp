@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QStringListModel>
 
@@ -21,6 +22,16 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
     else if (focus == Focus::ByTab)
         button->setFocusPolicy(Qt::TabFocus);
     return button;
+}
+
+QLabel* makeWarning(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = named(new QLabel(text, parent), name);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(palette);
+    label->setWordWrap(true);
+    return label;
 }
 
 void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::function<void()> action)

@@ -39,6 +39,8 @@ enum class Focus {
 };
 
 QPushButton* makeButton(QWidget* parent, const char* name, const QString& caption, Focus focus = Focus::Takes);
+// A note in red beside the fields it speaks of.
+QLabel* makeWarning(QWidget* parent, const char* name, const QString& text);
 
 // The confirm protocol of a button that writes: `check` runs when the focus
 // enters the button (it sends the focus back to the field at fault and says why);
