@@ -35,31 +35,16 @@ namespace {
 constexpr double TOLLERANZA_RACCOLTA = 0.1;
 constexpr std::int32_t FATTURA_DI_XAB = 1;
 
+// The immediate invoice's texts and fields, without its causal radio.
 DocumentoDigitato differita(std::int32_t tipo, const char* titolo, const char* registro)
 {
-    DocumentoDigitato d{
-        "FFAT_DIFFERITA",
-        QString::fromUtf8(titolo),
-        tipo,
-        registro,
-        true,
-        true,
-        true,
-        false,
-        true,
-        false,
-        true,
-        true,
-        QStringLiteral("19"),
-        QStringLiteral("Causale da stampare sul documento"),
-        QStringLiteral("Fattura elettronica"),
-        QStringLiteral("TD01"),
-        QStringLiteral("Dopo la conferma stampa la fattura"),
-        QStringLiteral("Genera XMLfattura elettronica  "),
-        QStringLiteral("Anteprima Fattura"),
-        QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura"),
-        FATTURA_IMMEDIATA().testi,
-    };
+    DocumentoDigitato d = FATTURA_IMMEDIATA();
+    d.nomeForm = "FFAT_DIFFERITA";
+    d.titolo = QString::fromUtf8(titolo);
+    d.tipo = tipo;
+    d.cartellaRegistro = registro;
+    d.conCausale = false;
+    d.manuale = QStringLiteral("19");
     d.pagine = {"TBS1", "TBS3", "TBS4", "TBS5"};
     d.righeDaDocumenti = true;
     return d;
