@@ -119,6 +119,10 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         Label_QUANTITA = ui::makeWarning(
             pagina, "Label_QUANTITA",
             QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nel documento di trasporto)"));
+        // the fields below keep their place whether the note shows or not
+        QSizePolicy posto = Label_QUANTITA->sizePolicy();
+        posto.setRetainSizeWhenHidden(true);
+        Label_QUANTITA->setSizePolicy(posto);
         Label_QUANTITA->hide();
         campi.layout()->addRow(Label_QUANTITA);
     }

@@ -117,8 +117,8 @@ void TFFAT_DIFFERITA::costruisciDocumenti()
                                            ui::stretch()}));
     layout->addWidget(campi);
     layout->addLayout(ui::buttonRow(
-        TBS2, {{&BDAPAG2APAG1, "BDAPAG2APAG1", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
-               {&BDAPAG2APAG3, "BDAPAG2APAG3", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
+        TBS2, {{&BDOCUMENTIAPAG1, "BDOCUMENTIAPAG1", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
+               {&BDOCUMENTIAPAG3, "BDOCUMENTIAPAG3", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
                ui::stretch(),
                BOTTONE_INFO(&SpeedButton3, QStringLiteral("19"), "SpeedButton3")}));
 }

@@ -37,8 +37,8 @@ public:
     QPushButton* BTUTTI;
     QPushButton* BNESSUNO;
     ui::TextEdit* TOTALEIVATO2;
-    QPushButton* BDAPAG2APAG1;
-    QPushButton* BDAPAG2APAG3;
+    QPushButton* BDOCUMENTIAPAG1;
+    QPushButton* BDOCUMENTIAPAG3;
     QPushButton* SpeedButton3;
 
     // "Dettagli "

@@ -209,6 +209,13 @@ TEST_F(FatturaDifferita, OffersTheCustomersWithDocumentsAndTheirDocumentsOfTheKi
         EXPECT_EQ(f.CAUTRA->text(), QStringLiteral("Vendita"));
         EXPECT_EQ(f.NOTDOC->text(), QStringLiteral("Merce resa franco destino"));
         EXPECT_TRUE(f.BLISTA->isEnabled());
+        // each page button names the page it leads to
+        QStringList pulsanti;
+        for (QPushButton* p : {f.BDAPAG1A2, f.BDOCUMENTIAPAG1, f.BDOCUMENTIAPAG3, f.BDAPAG3APAG2, f.DAPAG3APAG4,
+                               f.BitBtn2, f.BDAPAG2APAG3, f.DAPAG5A4})
+            pulsanti << p->text();
+        EXPECT_EQ(pulsanti.join(QLatin1Char(' ')).toStdString(),
+                  "Pagina 2 Pagina 1 Pagina 3 Pagina 2 Pagina 4 Pagina 3 Pagina 5 Pagina 4");
         digita(f.DATDOC, QStringLiteral("31/01/2024"));
         digita(f.NUMDOC, QStringLiteral("1"));
         EXPECT_EQ(f.FINOAL->text(), QStringLiteral("31/01/2024"));
