@@ -179,7 +179,7 @@ protected:
     // CXML as the settings want it (INTERI[4] of IMPOSTAZIONI_FATTURE), hidden without a writer.
     void PREPARA_XML();
     // The seat's recipient code and PEC into the page.
-    void DESTINATARIO_DALLA_SEDE(const REC_SEDE& sede);
+    virtual void DESTINATARIO_DALLA_SEDE(const REC_SEDE& sede);
     // "DAMODIFICARE.DAT" from "DETTAGLI.DAT": the lines taken, each available for what it takes.
     static void PREPARA_DAMODIFICARE();
     // The items of a combo: the first texts of a table of DATI_GEN, trimmed.

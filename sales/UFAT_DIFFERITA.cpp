@@ -284,12 +284,17 @@ QString TFFAT_DIFFERITA::ELENCO_CLIENTI() const
     return dati::FILE_DITTE_RACCOLTA();
 }
 
-// A party abroad has no recipient code of the exchange system.
 void TFFAT_DIFFERITA::CLIENTE_SCELTO()
 {
-    if (SEDE_DOCUMENTO.AREASO > 0)
-        CODELE->setText(QStringLiteral("XXXXXXX"));
     ELENCA_DOCUMENTI();
+}
+
+// A party abroad has no recipient code of the exchange system.
+void TFFAT_DIFFERITA::DESTINATARIO_DALLA_SEDE(const REC_SEDE& sede)
+{
+    TFDOCUMENTO_DIGITATO::DESTINATARIO_DALLA_SEDE(sede);
+    if (sede.AREASO > 0)
+        CODELE->setText(QStringLiteral("XXXXXXX"));
 }
 
 void TFFAT_DIFFERITA::DETTAGLI_ENTRATI()

@@ -67,6 +67,7 @@ protected:
     void FormShow() override;
     QString ELENCO_CLIENTI() const override;
     void CLIENTE_SCELTO() override;
+    void DESTINATARIO_DALLA_SEDE(const REC_SEDE& sede) override;
     void DETTAGLI_ENTRATI() override;
     void DETTAGLI_CAMBIATI() override;
 
