@@ -95,6 +95,8 @@ TFRICERCA_PERIODO::TFRICERCA_PERIODO(Impostazioni impostazioni)
         pulsanti.push_back(BOTTONE_INFO(&BINFO, m_impostazioni.paginaSecondoModo));
     else if (!m_impostazioni.paginaManuale.isEmpty())
         pulsanti.push_back(BOTTONE_INFO(&BINFO, m_impostazioni.paginaManuale));
+    else if (m_impostazioni.infoSenzaPagina)
+        pulsanti.push_back({&BINFO, "BINFO", QStringLiteral("Info"), [] {}, ui::Focus::None});
     pulsanti.push_back({&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); },
                         ui::Focus::ByTab});
     QHBoxLayout* riga = ui::buttonRow(this, pulsanti);

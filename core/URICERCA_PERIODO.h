@@ -74,6 +74,7 @@ public:
         QString etichettaDal = QStringLiteral("Dalla data");
         QString etichettaAl = QStringLiteral("alla data");
         QString paginaManuale; // empty: no Info button
+        bool infoSenzaPagina = false; // without a page, an Info button that opens nothing
         // The page of the Info button when it depends on how the form was opened;
         // set, it stands in for paginaManuale.
         std::function<QString()> paginaSecondoModo;

@@ -233,7 +233,8 @@ TFDOC_RIC_DA_FATTURARE::TFDOC_RIC_DA_FATTURARE()
                          .titolo = QStringLiteral("Ricerca i documenti di trasporto da fatturare"),
                          .nomeCsv = ric_da_fatturare::NOME_CSV,
                          .etichettaDal = QStringLiteral("Emessi dal"),
-                         .etichettaAl = QStringLiteral("al ")})
+                         .etichettaAl = QStringLiteral("al "),
+                         .infoSenzaPagina = true})
 {
     ui::FieldColumn& c = filtri();
     Memo1 = CASELLA_DI_LETTURA(c, "Memo1", 420, 60, QString());

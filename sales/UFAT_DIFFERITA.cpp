@@ -34,6 +34,7 @@ namespace {
 // The invoice date a gathering stays valid for.
 constexpr double TOLLERANZA_RACCOLTA = 0.1;
 constexpr std::int32_t FATTURA_DI_XAB = 1;
+constexpr std::int32_t FATTURA_DI_DDT = 2;
 
 // The immediate invoice's texts and fields, without its causal radio.
 DocumentoDigitato differita(std::int32_t tipo, const char* titolo, const char* registro)
@@ -66,7 +67,7 @@ const DocumentoDigitato& FATTURA_DIFFERITA_XAB()
 
 const DocumentoDigitato& FATTURA_DIFFERITA_DDT()
 {
-    static const DocumentoDigitato d = differita(2, "Fattura differita di D.D.T. e Note di Consegna", "FATTURE_DDT");
+    static const DocumentoDigitato d = differita(FATTURA_DI_DDT, "Fattura differita di D.D.T. e Note di Consegna", "FATTURE_DDT");
     return d;
 }
 

@@ -179,6 +179,9 @@ TEST_F(DaFatturare, TheSameSearchIsNotRepeatedAndTheCustomerFilterResetsAfterARe
         [](TFDOC_RIC_DA_FATTURARE& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca i documenti di trasporto da fatturare"));
             EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("TUTTI"));
+            // an Info button that opens no page of the manual
+            ASSERT_NE(f.BINFO, nullptr);
+            click(f.BINFO);
             click(f.BLISTA);
             EXPECT_EQ(f.Memo1->toPlainText(),
                       QStringLiteral("BAR BIANCHI\nASTI AT\n09876543210"));
