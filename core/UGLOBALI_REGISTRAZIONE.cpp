@@ -327,8 +327,12 @@ void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
 void marcaCoperti(const std::vector<REC_DOCUMENTO>& coperti)
 {
     const REC_DOCUMENTO fattura = DOCUMENTO;
+    QString anno; // the year folder is set once for the documents of one year
     for (const REC_DOCUMENTO& c : coperti) {
-        imponiAnno(c.DATA);
+        if (ANNO_DI(c.DATA) != anno) {
+            imponiAnno(c.DATA);
+            anno = ANNO_DI(c.DATA);
+        }
         marcaCoperto(fattura, c);
     }
 }
