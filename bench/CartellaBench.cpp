@@ -1,6 +1,7 @@
 #include "CartellaBench.h"
 #include "StreamedRead.h"
 
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
@@ -8,6 +9,7 @@
 #include "platform/files/FileFacts.h"
 #include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
 
 #include <QCoreApplication>
@@ -337,7 +339,56 @@ void generaDepositi(const std::vector<std::int32_t>& codici)
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))), depositi);
 }
 
-void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate)
+void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const QString& registro,
+                    const QString& tipoFe, const QString& causale)
+{
+    AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+    AZZERA_DOCUMENTO(DOCUMENTO);
+    DOCUMENTO.TIPO = tipo;
+    DOCUMENTO.MAGAZZINO_SCARICO = DEPOSITO_DOCUMENTO;
+    DOCUMENTO.MAGAZZINO_CARICO = -1;
+    DOCUMENTO.DATA = data;
+    DOCUMENTO.DATA_SCADENZA = data + 30;
+    DOCUMENTO.CODICE_DITTA = cliente;
+    DOCUMENTO.RAGIONE_SOCIALE.setText(QStringLiteral("Cliente %1").arg(cliente));
+    DOCUMENTO.PAESE_IVA.setText(QStringLiteral("IT"));
+    DOCUMENTO.PARTITA_IVA.setText(QStringLiteral("01234567890"));
+    DOCUMENTO.CODICE_FISCALE.setText(QStringLiteral("01234567890"));
+    DOCUMENTO.CODICE_DESTINATARIO.setText(QStringLiteral("0000000"));
+    DOCUMENTO.ESIGIBILITA_IVA.setText(QStringLiteral("I"));
+    PROSSIMO_NUMERO(registro, NUMERAZIONE_UNICA);
+    DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    DATI_DOCUMENTO.INDIRIZZO.setText(QStringLiteral("Via dei Mulini"));
+    DATI_DOCUMENTO.NUMERO_CIVICO.setText(QStringLiteral("12"));
+    DATI_DOCUMENTO.CAP.setText(QStringLiteral("37100"));
+    DATI_DOCUMENTO.LOCALITA.setText(QStringLiteral("Verona"));
+    DATI_DOCUMENTO.PROVINCIA.setText(QStringLiteral("VR"));
+    DATI_DOCUMENTO.NAZIONE.setText(QStringLiteral("IT"));
+    DATI_DOCUMENTO.CONTO_CORRENTE.setText(QStringLiteral("IT60X0542811101000000123456"));
+    DATI_DOCUMENTO.MODALITA_PAGAMENTO_FE.setText(QStringLiteral("MP05"));
+    DATI_DOCUMENTO.NOTE_PAGAMENTO.setText(QStringLiteral(" GG. 30"));
+    DATI_DOCUMENTO.TIPO_DOCUMENTO_FE.setText(tipoFe);
+    DATI_DOCUMENTO.CAUSALE.setText(causale);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
+}
+
+void scegliFattura(const REC_DOCUMENTO& salvata)
+{
+    DOCUMENTO_CORRENTE = salvata;
+    DOCUMENTO = salvata;
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(salvata, true, "DGD"));
+    if (dati.empty())
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    else
+        DATI_DOCUMENTO = dati.front();
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
+                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, true, "DTT")));
+}
+
+void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -375,7 +426,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     }
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("VUOTI.TAB"))), vuoti);
 
-    std::vector<decltype(REC_DOCUMENTO::RAGIONE_SOCIALE)> clienti(500);
+    std::vector<decltype(REC_DOCUMENTO::RAGIONE_SOCIALE)> clienti(static_cast<std::size_t>(quantiClienti));
     for (std::size_t c = 0; c < clienti.size(); ++c) {
         clienti[c].setText(QStringLiteral("Cliente %1").arg(c + 1));
         clienti[c].fillBlanks();

@@ -122,14 +122,28 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // returnable, its empties code one of 10 kinds of "VUOTI.TAB"); each year
 // `documenti` documents of `righe` lines, dated over the year, shared out among
 // the registers "DDT", "FATTURE_ACC" and "NOTE_CREDITO" (replacing genera's
-// "DDT"), each of one of 500 customers (ids 1 to 500) and causale 0, the lines
+// "DDT"), each of one of the customers (ids 1 to `clienti`, by turns) and causale 0, the lines
 // over the articles in turn; and VUOTI<yyyy>.DAT, a return of empties for every
 // other document, of its customer. With `fattureImmediate`, one document in ten
 // (taken from the accompanying invoices) is an immediate invoice in
 // "FATTURE_IMM", its lines typed by hand (code "+", class 4). Says what it
 // generated.
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
-                   bool fattureImmediate = false);
+                   bool fattureImmediate = false, int clienti = 500);
+
+// A new invoice of kind `tipo` dated `data` to the customer `cliente` ("Cliente
+// <id>", an Italian VAT number, payable by bank transfer in 30 days) as an
+// editor's checks leave it before its confirmation: DOCUMENTO and DATI_DOCUMENTO
+// filled and padded, the number the editor proposes in `registro`, the
+// e-invoice kind `tipoFe` and the reason `causale`; nothing chosen to modify
+// (DOCUMENTO_CORRENTE cleared). The lines are the caller's.
+void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const QString& registro,
+                    const QString& tipoFe, const QString& causale);
+
+// A stored invoice handed to its editor for a modification, as the chooser hands
+// it: DOCUMENTO_CORRENTE and DOCUMENTO the stored header, DATI_DOCUMENTO its
+// <id>.DGD, "DETTAGLI.DAT" its <id>.DTT.
+void scegliFattura(const REC_DOCUMENTO& salvata);
 
 struct Stampo {
     qint64 dimensione;

@@ -104,35 +104,9 @@ void numera()
 // "DETTAGLI.DAT", nothing chosen to modify.
 void componiFattura(double data)
 {
-    AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
-    AZZERA_DOCUMENTO(DOCUMENTO);
-    DOCUMENTO.TIPO = kImmediata;
-    DOCUMENTO.DATA = data;
-    DOCUMENTO.DATA_SCADENZA = data + 30;
+    bench::intestaFattura(kImmediata, data, 17, registroDelGiorno(data), QStringLiteral("TD01"),
+                          QStringLiteral("Servizi per evento"));
     DOCUMENTO.CAUSALE = 1; // "Saldo servizi/altro"
-    DOCUMENTO.CODICE_DITTA = 17;
-    DOCUMENTO.RAGIONE_SOCIALE.setText(QStringLiteral("Cliente 17"));
-    DOCUMENTO.PAESE_IVA.setText(QStringLiteral("IT"));
-    DOCUMENTO.PARTITA_IVA.setText(QStringLiteral("01234567890"));
-    DOCUMENTO.CODICE_FISCALE.setText(QStringLiteral("01234567890"));
-    DOCUMENTO.CODICE_DESTINATARIO.setText(QStringLiteral("0000000"));
-    DOCUMENTO.ESIGIBILITA_IVA.setText(QStringLiteral("I"));
-    numera();
-    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
-
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    DATI_DOCUMENTO.INDIRIZZO.setText(QStringLiteral("Via dei Mulini"));
-    DATI_DOCUMENTO.NUMERO_CIVICO.setText(QStringLiteral("12"));
-    DATI_DOCUMENTO.CAP.setText(QStringLiteral("37100"));
-    DATI_DOCUMENTO.LOCALITA.setText(QStringLiteral("Verona"));
-    DATI_DOCUMENTO.PROVINCIA.setText(QStringLiteral("VR"));
-    DATI_DOCUMENTO.NAZIONE.setText(QStringLiteral("IT"));
-    DATI_DOCUMENTO.CONTO_CORRENTE.setText(QStringLiteral("IT60X0542811101000000123456"));
-    DATI_DOCUMENTO.MODALITA_PAGAMENTO_FE.setText(QStringLiteral("MP05"));
-    DATI_DOCUMENTO.NOTE_PAGAMENTO.setText(QStringLiteral(" GG. 30"));
-    DATI_DOCUMENTO.TIPO_DOCUMENTO_FE.setText(QStringLiteral("TD01"));
-    DATI_DOCUMENTO.CAUSALE.setText(QStringLiteral("Servizi per evento"));
-    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
 
     std::vector<REC_DETTAGLIO> righe;
     for (int i = 0; i < kRigheFattura; ++i) {
@@ -195,21 +169,6 @@ std::optional<REC_DOCUMENTO> registrata(double data, std::int32_t id)
     return std::nullopt;
 }
 
-// The invoice handed to the editor for a modification, as the chooser hands it:
-// the stored header, its general data and its lines.
-void scegliPerModifica(const REC_DOCUMENTO& salvata)
-{
-    DOCUMENTO_CORRENTE = salvata;
-    DOCUMENTO = salvata;
-    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(salvata, true, "DGD"));
-    if (dati.empty())
-        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    else
-        DATI_DOCUMENTO = dati.front();
-    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
-                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, true, "DTT")));
-}
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
     QTemporaryDir cartella(
@@ -259,7 +218,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         const std::optional<REC_DOCUMENTO> daModificare = registrata(giorni.ultimo, salvata->ID);
         if (!daModificare)
             return;
-        scegliPerModifica(*daModificare);
+        bench::scegliFattura(*daModificare);
         DOCUMENTO.DATA = giorni.annoPrima;
         numera();
         RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);

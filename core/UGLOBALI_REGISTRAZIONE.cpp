@@ -262,11 +262,27 @@ Copertura coperturaDi(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
     return {cartella.isEmpty() ? QString() : registroIn(CARTELLA_ANNO, cartella), true, true, true};
 }
 
+// The records [da, a) of a register inside a unit: a few read where they stand,
+// so that the unit's copy of the file does not grow from the first of them to
+// its end; more in one read.
+std::vector<REC_DOCUMENTO> leggiPosti(const files::RecordFile<REC_DOCUMENTO>& f, std::int64_t da, std::int64_t a)
+{
+    constexpr std::int64_t kPochi = 16;
+    if (a - da > kPochi)
+        return f.readRange(da, a);
+    std::vector<REC_DOCUMENTO> posti;
+    for (std::int64_t i = da; i < a; ++i)
+        posti.push_back(f.read(i));
+    return posti;
+}
+
 // Ties the covered document `c` to the invoice, in place in its register. The
 // record taken is the first of its number, date (and kind) that is free or
 // already tied to this very invoice; when there is none, the document was
 // deleted or invoiced by someone else since it was ticked, and the whole
-// registration is refused.
+// registration is refused. Under the register's marker, only the records of its
+// number (or date) are read where the register keeps that order, the register
+// whole, once, where it keeps none.
 void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
 {
     const Copertura dove = coperturaDi(fattura, c);
@@ -285,8 +301,11 @@ void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
             throw Rifiuto(rifiuto);
         return;
     }
+    BloccoFile blocco(dove.registro);
     files::RecordFile<REC_DOCUMENTO> f(dove.registro);
-    const auto documenti = f.readAll();
+    const files::FileFacts fatti = dati::FATTI_REGISTRO(f);
+    const auto [da, a] = dati::POSTI_DEL_DOCUMENTO(f, fatti, c);
+    const auto documenti = leggiPosti(f, da, a);
     for (std::size_t i = 0; i < documenti.size(); ++i) {
         if (!stesso(documenti[i]) || !libero(documenti[i]))
             continue;
@@ -295,7 +314,8 @@ void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
         d.DATA_COLLEGATA = fattura.DATA;
         if (dove.conStato)
             d.STATO_PAGAMENTO = fattura.TIPO;
-        f.write(static_cast<std::int64_t>(i), d);
+        f.write(da + static_cast<std::int64_t>(i), d);
+        files::noteFacts(f.path(), fatti); // a link moves no key
         return;
     }
     if (dove.controllaLegame)
@@ -307,8 +327,12 @@ void marcaCoperto(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
 void marcaCoperti(const std::vector<REC_DOCUMENTO>& coperti)
 {
     const REC_DOCUMENTO fattura = DOCUMENTO;
+    QString anno; // the year folder is set once for the documents of one year
     for (const REC_DOCUMENTO& c : coperti) {
-        imponiAnno(c.DATA);
+        if (ANNO_DI(c.DATA) != anno) {
+            imponiAnno(c.DATA);
+            anno = ANNO_DI(c.DATA);
+        }
         marcaCoperto(fattura, c);
     }
 }
@@ -445,14 +469,17 @@ void cancellaConMovimenti()
         cancellaPdf();
 }
 
-// Clears in place, in every record of the register that `collegato` picks, the link to the invoice.
+// Clears in place, in every record of the register that `collegato` picks, the
+// link to the invoice, under the register's marker.
 template <class Collegato>
 void scollega(const QString& registro, Collegato collegato, bool anchePagamento)
 {
     if (!files::fileExists(registro))
         return;
+    BloccoFile blocco(registro);
     files::RecordFile<REC_DOCUMENTO> f(registro);
     const auto documenti = f.readAll();
+    bool scollegati = false;
     for (std::size_t i = 0; i < documenti.size(); ++i) {
         if (!collegato(documenti[i]))
             continue;
@@ -462,7 +489,11 @@ void scollega(const QString& registro, Collegato collegato, bool anchePagamento)
         if (anchePagamento)
             d.STATO_PAGAMENTO = 0;
         f.write(static_cast<std::int64_t>(i), d);
+        scollegati = true;
     }
+    // A link moves no key: the facts, taken from the unit's copy, stay true.
+    if (scollegati)
+        files::noteFacts(f.path(), dati::FATTI_REGISTRO(f));
 }
 
 void cancellaFattura()

@@ -338,6 +338,54 @@ TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionCle
     EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT"))).empty());
 }
 
+// The ticked documents are found in their register whatever order it keeps:
+// among those of their number, of their date, or anywhere; a document of the
+// same number and another date is left alone.
+TEST_F(Registrazione, DeferredInvoiceMarksItsDocumentsInARegisterOfAnyOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<REC_DOCUMENTO> registro;
+    };
+    const auto ddt = [](std::int32_t id, std::int32_t numero, const char* giorno) {
+        return withId(documentoCentrale(2, numero, giorno), id);
+    };
+    // Each register of its own size: one written within the same clock tick as
+    // the one before is another file to the facts kept of it.
+    const Caso casi[] = {
+        {"numbers in order",
+         {ddt(1, 3, "10/03/2024"), ddt(2, 3, "28/03/2024"), ddt(3, 5, "12/03/2024"), ddt(4, 7, "20/03/2024")}},
+        {"dates in order",
+         {ddt(1, 3, "10/03/2024"), ddt(3, 5, "12/03/2024"), ddt(4, 7, "20/03/2024"), ddt(2, 3, "28/03/2024"),
+          ddt(5, 2, "30/03/2024")}},
+        {"no order", {ddt(4, 7, "20/03/2024"), ddt(1, 3, "10/03/2024"), ddt(2, 3, "28/03/2024")}},
+    };
+    const QString registro = joinPath(anno2024, QStringLiteral("DDT/REGISTRO.DAT"));
+    const QString fatture = joinPath(anno2024, QStringLiteral("FATTURE_DDT/REGISTRO.DAT"));
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        files::writeRecords(registro, c.registro);
+        QFile::remove(fatture);
+        const auto diId = [&](std::int32_t id) {
+            return *std::find_if(c.registro.begin(), c.registro.end(),
+                                 [id](const REC_DOCUMENTO& d) { return d.ID == id; });
+        };
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAFATTURARE.APP")),
+                            std::vector<REC_DOCUMENTO>{diId(2), diId(4)});
+        DOCUMENTO = documentoCentrale(2, 1, "31/03/2024");
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                            std::vector<REC_DETTAGLIO>{riga(1, "IPA33", TIPO_ARTICOLO::BF, 5, "L1")});
+        ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+        for (const REC_DOCUMENTO& d : registroDdt()) {
+            SCOPED_TRACE(d.ID);
+            const bool spuntato = d.ID == 2 || d.ID == 4;
+            EXPECT_EQ(d.NUMERO_COLLEGATO, spuntato ? 1 : 0);
+            EXPECT_EQ(d.STATO_PAGAMENTO, spuntato ? 2 : 0);
+        }
+    }
+}
+
 // A ticked transport document that another workstation invoiced or deleted
 // since: the invoice is refused, named after the document, and nothing is written.
 TEST_F(Registrazione, ATransportDocumentInvoicedOrDeletedMeanwhileRefusesTheInvoice)
