@@ -70,7 +70,7 @@ std::vector<REC_DETTAGLIO> righeDi(const REC_DOCUMENTO& d, Cartelle& cartelle, S
     const QString percorso = files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), cartella);
     auto trovata = cartelle.find(percorso);
     if (trovata == cartelle.end())
-        trovata = cartelle.try_emplace(percorso, percorso).first;
+        trovata = cartelle.try_emplace(percorso, percorso, files::FolderNames::Listing::OnFirstMiss).first;
     const files::FolderNames& nomi = trovata->second;
     const QString id = QString::number(d.ID);
     const QString generali = nomi.path(id + QStringLiteral(".DGD"));

@@ -210,9 +210,16 @@ QStringList listFolder(const QString& folder, const QString& pattern)
     return names;
 }
 
-FolderNames::FolderNames(const QString& folder)
+FolderNames::FolderNames(const QString& folder, Listing listing)
     : m_folder(resolveCase(folder))
 {
+    if (listing == Listing::AtOnce)
+        list();
+}
+
+void FolderNames::list() const
+{
+    m_listed = true;
     DIR* dir = ::opendir(nativePath(m_folder).constData());
     if (!dir)
         return;
@@ -230,6 +237,12 @@ QString FolderNames::path(const QString& name) const
 {
     const QByteArray encoded = nativePath(name);
     const std::string spelled(encoded.constData(), std::size_t(encoded.size()));
+    if (!m_listed) {
+        struct stat st;
+        if (::stat(nativePath(joinPath(m_folder, name)).constData(), &st) == 0)
+            return joinPath(m_folder, name);
+        list();
+    }
     if (m_names.count(spelled))
         return joinPath(m_folder, name);
     const bool ascii = std::all_of(spelled.begin(), spelled.end(), [](char c) { return (c & 0x80) == 0; });

@@ -47,8 +47,13 @@ QStringList listFolder(const QString& folder, const QString& pattern = QStringLi
 // missing one.
 class FolderNames {
 public:
+    // When the folder is listed: at once, or at the first name not found as
+    // spelled (a routine that asks for a few names of a large folder, which
+    // mostly stand as the system spells them).
+    enum class Listing { AtOnce, OnFirstMiss };
+
     // A folder that cannot be listed holds nothing.
-    explicit FolderNames(const QString& folder);
+    explicit FolderNames(const QString& folder, Listing listing = Listing::AtOnce);
 
     // The path of the entry of that name, the letters A to Z in either case;
     // empty when the folder held none when it was listed. A name with other
@@ -56,9 +61,12 @@ public:
     QString path(const QString& name) const;
 
 private:
+    void list() const;
+
     QString m_folder;
-    std::unordered_set<std::string> m_names;                  // as spelled on the disk
-    std::unordered_map<std::string, std::string> m_byCapitals; // a-z in capitals -> a spelling
+    mutable bool m_listed = false;
+    mutable std::unordered_set<std::string> m_names;                  // as spelled on the disk
+    mutable std::unordered_map<std::string, std::string> m_byCapitals; // a-z in capitals -> a spelling
 };
 
 } // namespace files

@@ -226,6 +226,21 @@ TEST(FolderNames, FindsANameWhateverTheCaseOfItsLetters)
     EXPECT_EQ(FolderNames(tmp.file("MANCA")).path(QStringLiteral("12.SOP")), QString());
 }
 
+// Listed only at the first name not spelled as on the disk, it answers the same.
+TEST(FolderNames, ListedAtTheFirstMissAnswersAsListedAtOnce)
+{
+    TempFolder tmp;
+    writeRecords(tmp.file("12.SOP"), std::vector<Rec>{rec(1)});
+    writeRecords(tmp.file("7.dtt"), std::vector<Rec>{rec(1)});
+    const FolderNames nomi(tmp.path(), FolderNames::Listing::OnFirstMiss);
+    EXPECT_EQ(nomi.path(QStringLiteral("12.SOP")), tmp.file("12.SOP"));
+    EXPECT_EQ(nomi.path(QStringLiteral("7.DTT")), tmp.file("7.dtt"));
+    EXPECT_EQ(nomi.path(QStringLiteral("12.sop")), tmp.file("12.SOP"));
+    EXPECT_EQ(nomi.path(QStringLiteral("8.SOP")), QString());
+    EXPECT_EQ(FolderNames(tmp.file("MANCA"), FolderNames::Listing::OnFirstMiss).path(QStringLiteral("12.SOP")),
+              QString());
+}
+
 TEST(TextFile, WritesWindows1252WithCrLf)
 {
     TempFolder tmp;
