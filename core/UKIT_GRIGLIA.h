@@ -22,8 +22,9 @@
 //   its cell, or a width of its own with a tail kept whole (colonnaFissaAdattata),
 //   or drawn whole and cut off at the cell's end (colonnaFissaIntera).
 // - An edited cell takes digits and one decimal comma ("." typed becomes ","),
-//   up to the grid's longest text (or its column's); a refused key beeps unless
-//   the grid is told to refuse in silence.
+//   or digits only in a column of whole numbers (colonnaIntero), up to the grid's
+//   longest text (or its column's); a refused key beeps unless the grid is told to
+//   refuse in silence.
 // - Each change of an edited cell's text goes through its column into the row's
 //   record, which is written back at its place in the work file at once. A column
 //   may refuse the text: then the row's record and the cell go back to what they
@@ -81,6 +82,8 @@ struct ColonnaGriglia {
     // What an edit of the cell starts from, when it is not what the cell shows (a
     // price shown with its VAT rounded otherwise); none: `testo`.
     std::function<QString(const R&)> testoModifica;
+    // Whether an edited cell takes a decimal comma; false: digits only.
+    bool decimali = true;
 };
 
 // A number as an edited cell shows it: automatic decimals, empty when below 0.0009.
@@ -136,6 +139,29 @@ ColonnaGriglia<R> colonnaNumero(const QString& titolo, int larghezza, M membro, 
             lunghezzaMassima};
 }
 
+// An edited whole-number member of the record (a pointer to member, or a function
+// returning a reference to it): digits only, shown blank below 1, the typed text
+// read with TESTO_A_INTERO (an empty cell is 0).
+template <class R, class M>
+ColonnaGriglia<R> colonnaIntero(const QString& titolo, int larghezza, M membro, int lunghezzaMassima = 0)
+{
+    static_assert(std::is_same_v<std::remove_cvref_t<std::invoke_result_t<M, R&>>, std::int32_t>,
+                  "a whole-number column edits a 32-bit integer member");
+    ColonnaGriglia<R> colonna{
+        titolo, larghezza,
+        [membro](const R& r) {
+            const std::int32_t valore = std::invoke(membro, const_cast<R&>(r));
+            return valore < 1 ? QString() : QString::number(valore);
+        },
+        [membro](R& r, const QString& testo) {
+            std::invoke(membro, r) = numeri::TESTO_A_INTERO(testo);
+            return true;
+        },
+        lunghezzaMassima};
+    colonna.decimali = false;
+    return colonna;
+}
+
 template <class R>
 class GrigliaScrittura {
 public:
@@ -159,7 +185,7 @@ public:
             griglia->setCell(col, 0, m_colonne[col].titolo);
         }
         griglia->setCellEditorSetup([this](ui::TextEdit& editor, int col, int riga) {
-            editor.setCharFilter(ui::numberCellKeys(lunghezzaDi(col)), m_rifiuto);
+            editor.setCharFilter(ui::numberCellKeys(lunghezzaDi(col), m_colonne[col].decimali), m_rifiuto);
             editor.setAlignment(Qt::AlignCenter);
             iniziaModifica(col, riga);
         });

@@ -52,9 +52,9 @@ CharFilter numberKeys(NumberFormat format)
     };
 }
 
-CharFilter numberCellKeys(int longest)
+CharFilter numberCellKeys(int longest, bool decimals)
 {
-    const CharFilter number = numberKeys({true, Sign::None});
+    const CharFilter number = numberKeys({decimals, Sign::None});
     return [number, longest](QChar typed, const QLineEdit& field) -> QChar {
         const QString kept = textAroundSelection(field);
         if (kept.trimmed().size() >= longest)

@@ -20,10 +20,10 @@ struct NumberFormat {
 // ("." typed becomes ","), the minus sign as the format allows; any other key refused.
 CharFilter numberKeys(NumberFormat format);
 
-// The key rule of a grid's number cell: digits and one decimal comma ("." typed
-// becomes ","), never a sign, and no character once the cell holds `longest`
-// characters (a selection the key replaces does not count).
-CharFilter numberCellKeys(int longest);
+// The key rule of a grid's number cell: digits and, unless `decimals` is false,
+// one decimal comma ("." typed becomes ","), never a sign, and no character once
+// the cell holds `longest` characters (a selection the key replaces does not count).
+CharFilter numberCellKeys(int longest, bool decimals = true);
 
 // "-1234567,5" -> "-1.234.567,5": the integer part grouped by thousands with ".",
 // dots already present ignored.

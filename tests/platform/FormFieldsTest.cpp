@@ -107,16 +107,17 @@ struct CellCase {
     const char* keys;
     const char* shown;
     int beeps;
+    bool decimals = true;
 };
 
 class GridCellKeys : public testing::TestWithParam<CellCase> {};
 
-// A cell of at most 5 characters.
+// A cell of at most 5 characters, of a real number or of a whole one.
 TEST_P(GridCellKeys, ShowsTheTextAndBeepsAtRefusedKeys)
 {
     const CellCase& c = GetParam();
     Shown<ui::TextEdit> shown;
-    shown.field->setCharFilter(ui::numberCellKeys(5));
+    shown.field->setCharFilter(ui::numberCellKeys(5, c.decimals));
     expectTyped(shown.field, c.keys, c.shown, c.beeps);
 }
 
@@ -129,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"NoGroupingWhileTyping", "12345", "12345", 0},
                     CellCase{"NothingOnceTheCellIsFull", "1234,56", "1234,", 2},
                     CellCase{"BackspaceMakesRoom", "12345⌫6", "12346", 0},
-                    CellCase{"AKeyReplacingTheWholeTextIsTaken", "12345▣9", "9", 0}),
+                    CellCase{"AKeyReplacingTheWholeTextIsTaken", "12345▣9", "9", 0},
+                    CellCase{"AWholeNumberCellTakesDigitsOnly", "1,2.3", "123", 2, false}),
     [](const testing::TestParamInfo<CellCase>& info) { return std::string(info.param.name); });
 
 TEST(NumberField, BackspaceBehindAGroupingDotDeletesTheDigitBeforeIt)
