@@ -81,6 +81,22 @@ std::vector<REC_DETTAGLIO> RIGHE_IN_ORDINE(const std::vector<REC_DETTAGLIO>& ind
     return righe;
 }
 
+// A work file rewritten whole is written as a new file renamed over the old one
+// when the unit commits: the new lines take the old ones' name in one step.
+bool SCRIVI_ORDINE_DETTAGLI()
+{
+    namespace k = cambia_sequenza;
+    bool completo = false;
+    ESEGUI_IN_UNITA(QStringLiteral("Ordine di stampa dei dettagli"), [&completo] {
+        const QString dettagli = FILE_TEMP(k::DETTAGLI);
+        const auto indice = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(k::INDICE));
+        completo = POSIZIONI_MANCANTI(indice).empty();
+        if (completo)
+            files::writeRecords(dettagli, RIGHE_IN_ORDINE(indice, files::readRecords<REC_DETTAGLIO>(dettagli)));
+    });
+    return completo;
+}
+
 } // namespace dati
 
 TFCAMBIA_SEQUENZA::TFCAMBIA_SEQUENZA()
@@ -148,19 +164,10 @@ bool TFCAMBIA_SEQUENZA::BCONFEnter()
     return mancanti.empty();
 }
 
-// The lines in their new order replace "DETTAGLI.DAT" whole: a work file is
-// written as a new file renamed over the old one when the unit commits, so a
-// failure or a crash leaves the old lines, never none.
 void TFCAMBIA_SEQUENZA::BCONFClick()
 {
-    namespace k = cambia_sequenza;
-    const bool scritto = OPERAZIONE_PROTETTA([] {
-        ESEGUI_IN_UNITA(QStringLiteral("Ordine di stampa dei dettagli"), [] {
-            const QString dettagli = FILE_TEMP(k::DETTAGLI);
-            files::writeRecords(dettagli, dati::RIGHE_IN_ORDINE(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(k::INDICE)),
-                                                                files::readRecords<REC_DETTAGLIO>(dettagli)));
-        });
-    });
+    bool scritto = false;
+    OPERAZIONE_PROTETTA([&scritto] { scritto = dati::SCRIVI_ORDINE_DETTAGLI(); });
     if (scritto)
         accept();
 }

@@ -38,6 +38,11 @@ std::vector<std::int32_t> POSIZIONI_MANCANTI(const std::vector<REC_DETTAGLIO>& i
 std::vector<REC_DETTAGLIO> RIGHE_IN_ORDINE(const std::vector<REC_DETTAGLIO>& indice,
                                            const std::vector<REC_DETTAGLIO>& dettagli);
 
+// TEMP "DETTAGLI.DAT" replaced whole by RIGHE_IN_ORDINE of TEMP "INDICE.APP", in
+// one unit of work: a failure or a crash leaves the old lines, never none. An
+// index that lacks a position writes nothing (false): no line is dropped.
+bool SCRIVI_ORDINE_DETTAGLI();
+
 } // namespace dati
 
 class TFCAMBIA_SEQUENZA : public ui::Form {

@@ -29,6 +29,7 @@
 namespace test_sequenza {
 
 const QString DETTAGLI = QStringLiteral("DETTAGLI.DAT");
+const QString INDICE = QStringLiteral("INDICE.APP");
 
 REC_DETTAGLIO riga(std::int32_t id, const char* codice, double quantita, double omaggi = 0)
 {
@@ -126,7 +127,7 @@ TEST_F(SequenzaRighe, TheGridListsThePrintableLinesWithTheirPresentPositions)
         click(f.BABBANDONA);
     });
     MOSTRA_FORM(QStringLiteral("FCAMBIA_SEQUENZA"));
-    const auto indice = files::readRecords<REC_DETTAGLIO>(fileTemp(QStringLiteral("INDICE.APP")));
+    const auto indice = files::readRecords<REC_DETTAGLIO>(fileTemp(INDICE));
     ASSERT_EQ(indice.size(), 3u);
     const std::int32_t ids[] = {11, 13, 14};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -188,7 +189,7 @@ TEST_F(SequenzaRighe, APositionTakesAtMostFourDigits)
         BeepCounter beeps;
         typeKeys(f, QStringLiteral("1a2,-345"));
         EXPECT_EQ(f.STGRID->cell(1, 1), QStringLiteral("1234"));
-        EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(fileTemp(QStringLiteral("INDICE.APP")))[0].SEQUENZA, 1234);
+        EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(fileTemp(INDICE))[0].SEQUENZA, 1234);
         EXPECT_EQ(beeps.count(), 0);
         click(f.BABBANDONA);
     });
@@ -264,6 +265,41 @@ TEST_F(SequenzaRighe, AFailingWriteAtEveryStepLeavesTheLinesFileAsItWas)
         EXPECT_EQ(readBytes(fileTemp(DETTAGLI)), fallito.prima);
         EXPECT_EQ(fallito.prima, immagine(RIGHE));
     }
+}
+
+// The index of RIGHE with the positions 3, 1, 2, as typed.
+std::vector<REC_DETTAGLIO> indice312()
+{
+    std::vector<REC_DETTAGLIO> indice = dati::INDICE_RIGHE(RIGHE);
+    indice[0].SEQUENZA = 3;
+    indice[1].SEQUENZA = 1;
+    indice[2].SEQUENZA = 2;
+    return indice;
+}
+
+// A crash at any call of the rewrite leaves, after the next start, the lines as
+// they were or all of them in their new order.
+TEST_F(SequenzaRighe, AKillAtEveryCallOfTheRewriteLeavesTheOldLinesOrTheNewOnes)
+{
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [] {
+            files::writeRecords(fileTemp(DETTAGLI), RIGHE);
+            files::writeRecords(fileTemp(INDICE), indice312());
+        },
+        [] { return dati::SCRIVI_ORDINE_DETTAGLI() && readBytes(fileTemp(DETTAGLI)) == riscritte({2, 3, 0}, RIGHE); },
+        WorkFiles::Compared);
+    EXPECT_GT(punti, 1);
+}
+
+// An index that lacks a position (a stale one) writes nothing: no line is dropped.
+TEST_F(SequenzaRighe, AnIndexWithoutEveryPositionRewritesNothing)
+{
+    files::writeRecords(fileTemp(DETTAGLI), RIGHE);
+    std::vector<REC_DETTAGLIO> indice = indice312();
+    indice[2].SEQUENZA = 1;
+    files::writeRecords(fileTemp(INDICE), indice);
+    EXPECT_FALSE(dati::SCRIVI_ORDINE_DETTAGLI());
+    EXPECT_EQ(readBytes(fileTemp(DETTAGLI)), immagine(RIGHE));
 }
 
 } // namespace test_sequenza

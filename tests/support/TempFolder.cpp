@@ -164,11 +164,12 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
 
 namespace {
 
-// The data files of the folder by their path inside it.
-std::map<QString, QByteArray> dataFilesInside(const QString& folder)
+// The data files of the folder by their path inside it, the work files too when
+// they are compared.
+std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles workFiles = WorkFiles::Ignored)
 {
     std::map<QString, QByteArray> out;
-    for (auto& [path, bytes] : dataFiles(folder))
+    for (auto& [path, bytes] : workFiles == WorkFiles::Compared ? folderSnapshot(folder) : dataFiles(folder))
         out[path.mid(folder.size())] = std::move(bytes);
     return out;
 }
@@ -194,14 +195,14 @@ std::string leftovers(const QString& folder)
 } // namespace
 
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
-                                                      const std::function<bool()>& operation)
+                                                      const std::function<bool()>& operation, WorkFiles workFiles)
 {
     std::map<QString, QByteArray> before;
     std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
     for (int call = 1; call < 5000; ++call) {
         TempFolder folder;
         seed();
-        const auto seeded = dataFilesInside(folder.path());
+        const auto seeded = dataFilesInside(folder.path(), workFiles);
         // written long ago: the work does not take them for files being written
         // now, and runs the same way at every try
         for (const auto& entry : seeded)
@@ -229,7 +230,7 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
             << "killed before call " << call << ": "
             << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
         EXPECT_EQ(leftovers(folder.path()), "") << "killed before call " << call;
-        const auto now = dataFilesInside(folder.path());
+        const auto now = dataFilesInside(folder.path(), workFiles);
         if (WEXITSTATUS(status) == 3) {
             recovered.push_back(now);
             continue;

@@ -75,5 +75,9 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
 // every data file byte for byte as before the operation, or every one as a
 // complete run leaves it, no journal set aside and no leftover file (journal,
 // backup link, new file, marker or its owner file). Returns the kill points tried.
+// With WorkFiles::Compared the work files of the temporary folder count too (an
+// operation that rewrites the lines of the document being edited).
+enum class WorkFiles { Ignored, Compared };
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
-                                                      const std::function<bool()>& operation);
+                                                      const std::function<bool()>& operation,
+                                                      WorkFiles workFiles = WorkFiles::Ignored);
