@@ -124,6 +124,7 @@ TEST_F(SequenzaRighe, TheGridListsThePrintableLinesWithTheirPresentPositions)
         EXPECT_EQ(focusedControl(f), QStringLiteral("STGRID"));
         EXPECT_EQ(g.currentCol(), 1);
         EXPECT_EQ(g.currentRow(), 1);
+        EXPECT_TRUE(buttonsOutOfReach(f).isEmpty());
         click(f.BABBANDONA);
     });
     MOSTRA_FORM(QStringLiteral("FCAMBIA_SEQUENZA"));
