@@ -5,13 +5,25 @@
 
 #include "sales/UKIT_NOTA_RIFERITA.h"
 
+#include "core/UAZIONI.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/USEGNAPOSTO.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/UFAT_SCEGLI.h"
+#include "sales/UFORMS_SALES.h"
 #include "sales/UKIT_DIFFERITA.h"
+#include "sales/UNC_SCEGLI_TIPO_FATTURA.h"
 
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -157,6 +169,74 @@ TEST_F(NotaRiferita, TheReturnWarehousesEndWithTheMainOneAndTheScrap)
                                    QStringLiteral("20000/20000 TENTATA VENDITA"), QStringLiteral("1/5 DEPOSITO LAGO"),
                                    QStringLiteral("0/0 MAGAZZINO PRINCIPALE"),
                                    QStringLiteral("100000/-1 PRODOTTO DA SCARTARE, DA NON RIPRENDERE IN CARICO")}));
+}
+
+// "Nota di Credito di fattura emessa" of the main menu.
+constexpr int AZIONE_NOTA_RIFERITA = 196;
+
+class SceltaTipoFattura : public NotaRiferita {
+protected:
+    void SetUp() override { REGISTRA_FORMS_SALES(); }
+    void TearDown() override { ui::destroyForms(); }
+
+    DialogScript forms;
+};
+
+TEST_F(SceltaTipoFattura, EachKindOpensTheChooserOfItsInvoicesWithEmptyWorkFiles)
+{
+    struct Caso {
+        int voce;
+        std::int32_t modoScelta;
+        const char* chooser;      // the form opened; empty: none
+        std::optional<std::int32_t> deposito; // the deposit row picked first (-1: none)
+    };
+    const Caso casi[] = {
+        {0, 31, "FFAT_SCEGLI", std::nullopt},
+        {1, 32, "FFAT_SCEGLI", std::nullopt},
+        {2, 33, "FFAT_SCEGLI", std::nullopt},
+        {3, 34, "FDOC_SCEGLI_MOVIMENTO", std::nullopt},
+        {4, 35, "FDOC_SCEGLI_MOVIMENTO", std::nullopt},
+        {5, 36, "FDOC_SCEGLI_MOVIMENTO", 1}, // DEPOSITO LAGO, code 5
+        {5, 36, "", -1},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.voce);
+        REC_DETTAGLIO vecchia{};
+        vecchia.QUANTITA = 1;
+        files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), std::vector<REC_DETTAGLIO>{vecchia});
+        DOCUMENTO_CORRENTE.ID = 9;
+        DEPOSITO_CORRENTE = REC_DITTA{};
+        QString aperto;
+        forms.then<TFNC_SCEGLI_TIPO_FATTURA>([&](TFNC_SCEGLI_TIPO_FATTURA& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Nota di Credito riferita ad una fattura emessa"));
+            EXPECT_EQ(f.RTIPO->itemIndex(), 0);
+            chooseOption(*f.RTIPO, c.voce);
+            click(f.BCONF);
+        });
+        if (c.deposito)
+            forms.then<TFLISTVIEW>(pickRecord(*c.deposito));
+        if (QLatin1String(c.chooser) == QLatin1String("FFAT_SCEGLI")) {
+            forms.then<TFFAT_SCEGLI>([&](TFFAT_SCEGLI& s) {
+                aperto = QStringLiteral("FFAT_SCEGLI");
+                click(s.BABBAN);
+            });
+        } else if (*c.chooser) {
+            // the transport chooser is not built yet: its placeholder
+            forms.then<TFSEGNAPOSTO>([&](TFSEGNAPOSTO& p) {
+                aperto = p.NOME_FORM();
+                click(p.BCHIUDI);
+            });
+        }
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_NOTA_RIFERITA));
+        EXPECT_EQ(aperto, QLatin1String(c.chooser));
+        EXPECT_EQ(MODO_SCELTA, c.modoScelta);
+        EXPECT_EQ(DOCUMENTO_CORRENTE.ID, 0);
+        EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()).empty());
+        if (c.deposito == 1) {
+            EXPECT_EQ(DEPOSITO_CORRENTE.INTER1, 5);
+            EXPECT_EQ(static_cast<char>(TIPO_MAGAZZINO), TipoMagazzino::DEPOSITO);
+        }
+    }
 }
 
 } // namespace test_nota_riferita
