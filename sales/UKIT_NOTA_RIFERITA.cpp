@@ -3,6 +3,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "sales/UKIT_DIFFERITA.h"
@@ -158,6 +159,13 @@ bool OLTRE_IL_LIMITE(const REC_DETTAGLIO& riga)
     if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
         return false;
     return riga.QUANTITA > riga.QUANTITA_RIF + TOLLERANZA_LIMITE || riga.OMAGGI > riga.OMAGGI_RIF + TOLLERANZA_LIMITE;
+}
+
+QString NOTA_LIMITI(const REC_DETTAGLIO& riga)
+{
+    return QStringLiteral("(quantità (") + numeri::FORMATTA_NUMERO(0, 0, riga.QUANTITA_RIF) + QStringLiteral(")e omaggi (")
+           + numeri::FORMATTA_NUMERO(0, 0, riga.OMAGGI_RIF)
+           + QStringLiteral(") non possono essere superiori a quelli della fattura di riferimento)");
 }
 
 void LIMITI_DI_RIGA_NUOVA(REC_DETTAGLIO& riga)

@@ -81,6 +81,8 @@ void AZZERA_LIMITI();
 
 // Whether the line credits more than its bounds allow; a service (class 4) is never bound.
 bool OLTRE_IL_LIMITE(const REC_DETTAGLIO& riga);
+// The note under the quantities of a bound line.
+QString NOTA_LIMITI(const REC_DETTAGLIO& riga);
 // A line added by hand takes its own quantity and gifts as bounds, so it stays listed.
 void LIMITI_DI_RIGA_NUOVA(REC_DETTAGLIO& riga);
 
