@@ -21,7 +21,12 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextEdit.h"
+#include "core/UAZIONI.h"
+#include "core/UGESTORI_AZIONI.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/UFAT_SCEGLI.h"
 #include "sales/UFORMS_SALES.h"
+#include "sales/UNC_SCEGLI_TIPO_FATTURA.h"
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/RecordText.h"
@@ -31,6 +36,7 @@
 #include "tests/support/UserActions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDate>
 #include <QPushButton>
 
@@ -282,6 +288,37 @@ TEST_F(NotaConRiferimenti, AStoredNoteOfAnotherDepositsInvoiceFindsItsLinesOrGoe
         MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
         EXPECT_EQ(apertura.texts(), senzaRighe ? QStringList{dati::MESSAGGIO_RIGHE_NON_TROVATE} : QStringList());
     }
+}
+
+TEST_F(NotaConRiferimenti, TheMenuLeadsThroughTheKindAndTheInvoiceToTheNoteOfThatInvoice)
+{
+    messaggi.allowUnscripted();
+    QString riferimento;
+    QString numeroRighe;
+    forms.then<TFNC_SCEGLI_TIPO_FATTURA>([&](TFNC_SCEGLI_TIPO_FATTURA& f) {
+        chooseOption(*f.RTIPO, 2); // "Fattura immediata"
+        click(f.BCONF);
+    });
+    forms.then<TFFAT_SCEGLI>([&](TFFAT_SCEGLI& s) {
+        activate(s);
+        s.LANNO->setFocus();
+        s.LANNO->clear();
+        typeText(s.LANNO, QStringLiteral("2024"));
+        pressTab(s);
+        ASSERT_EQ(s.CELENCO->count(), 1);
+        chooseItem(*s.CELENCO, 0);
+        s.caperto->setChecked(false);
+        click(s.BCONF);
+    });
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        riferimento = f.NUMDATRIF->text();
+        numeroRighe = f.RIGHE->NDETT->text();
+        click(f.BABBANDONA);
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(196)); // "Nota di Credito di fattura emessa"
+    EXPECT_EQ(riferimento, QStringLiteral("5 del 15/03/2024"));
+    EXPECT_EQ(numeroRighe, QStringLiteral("3"));
 }
 
 } // namespace test_nota_con_riferimenti
