@@ -16,8 +16,12 @@
 #include "sales/UKIT_DIFFERITA.h"
 
 #include <QFormLayout>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
 
 namespace nota_con_riferimenti {
 
@@ -120,6 +124,8 @@ void TFNC_CON_RIFERIMENTI::FormShow()
     }
     NUMDATRIF->setText(QString::number(m_riferimento.numero) + QStringLiteral(" del ")
                        + files::formatDayCount(m_riferimento.data));
+    if (CODELE->text().trimmed().isEmpty())
+        CODELE->setText(QStringLiteral("0000000"));
     const std::int32_t rientro = nuova ? origine.MAGAZZINO_SCARICO : origine.MAGAZZINO_CARICO;
     CMAGAL->setText(QString::number(rientro));
     DCMAGAL->clear();
@@ -171,6 +177,18 @@ bool TFNC_CON_RIFERIMENTI::CONTROLLA_DATI_GENERALI()
     DOCUMENTO.MAGAZZINO_SCARICO = CODICE_DEPOSITO::NESSUNO;
     DOCUMENTO.ESIGIBILITA_IVA.setText(m_esigibilita);
     dati::SCRIVI_RIFERIMENTO(m_riferimento, DATI_DOCUMENTO);
+    // the customer's own recipient code and certified mail where the note has none
+    const QString nessuno = QStringLiteral("0000000");
+    const QString codiceCliente = SEDE_DITTA.CODELE.text().trimmed();
+    if (CODELE->text().trimmed().compare(nessuno) <= 0 && codiceCliente.compare(nessuno) > 0)
+        CODELE->setText(codiceCliente);
+    const QString pecCliente = SEDE_DITTA.P_E_C_.text().trimmed();
+    if (!P_E_C_->text().contains(QLatin1Char('@')) && pecCliente.contains(QLatin1Char('@')))
+        P_E_C_->setText(pecCliente);
+    // the heading's lines, line i into line i
+    const QStringList intestazione = INTESTATARIO->toPlainText().split(QLatin1Char('\n'));
+    for (int i = 0; i < std::min<int>(intestazione.size(), std::size(DATI_DOCUMENTO.DESTINAZIONE)); ++i)
+        DATI_DOCUMENTO.DESTINAZIONE[i].setText(intestazione[i]);
     if (superato && !CONTROLLA_MAGAZZINO()) {
         CONTROLLO_FALLITO = true;
         CMAGAL->setFocus();

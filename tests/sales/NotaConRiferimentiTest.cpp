@@ -190,6 +190,7 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
     EXPECT_EQ(dati[0].NUMERO_RIFERITO, 5);
     EXPECT_EQ(dati[0].DATA_RIFERITA, fatturaImmediata().DATA);
     EXPECT_EQ(dati[0].NUMERO_COLLI, 3);
+    EXPECT_EQ(dati[0].DESTINAZIONE[0].text().trimmed(), QStringLiteral("BIRRERIA ROSSI"));
     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", note[0].ID, "DTT"));
     ASSERT_EQ(righe.size(), 2u);
     EXPECT_EQ(righe[0].QUANTITA, 3);
@@ -288,6 +289,73 @@ TEST_F(NotaConRiferimenti, AStoredNoteOfAnotherDepositsInvoiceFindsItsLinesOrGoe
         MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
         EXPECT_EQ(apertura.texts(), senzaRighe ? QStringList{dati::MESSAGGIO_RIGHE_NON_TROVATE} : QStringList());
     }
+}
+
+// A stored note of 2 into the shop, reloaded to the whole invoice and moved
+// into the main warehouse: the shop gives its 2 back, the main warehouse gets 6,
+// the note keeps its id.
+TEST_F(NotaConRiferimenti, AModifiedNoteTakesItsGoodsBackOutOfTheOldWarehouse)
+{
+    messaggi.allowUnscripted();
+    IMPOSTA_ANNO(oggi());
+    const double data = std::floor(oggi());
+    const REC_DOCUMENTO salvata = documento(4, 2, data, [](REC_DOCUMENTO& d) {
+        d.TIPO = 8;
+        d.CODICE_DITTA = 1;
+        d.RAGIONE_SOCIALE = "BIRRERIA ROSSI";
+        d.MAGAZZINO_SCARICO = -1;
+        d.MAGAZZINO_CARICO = 10000;
+    });
+    const REC_DATI_DOCUMENTO riferimento = datiDocumento([&](REC_DATI_DOCUMENTO& d) {
+        d.ID_DOCUMENTO = 4;
+        d.DATA_ATTO = data;
+        d.MODALITA_PAGAMENTO_FE = "MP05";
+        d.TIPO_DOCUMENTO_FE = "TD04";
+        d.CONDIZIONI_PAGAMENTO = "TP02";
+        d.ID_RIFERITO = 3;
+        d.NUMERO_RIFERITO = 7;
+        d.DATA_RIFERITA = *files::parseDayCount(QStringLiteral("10/11/2023"));
+        d.NUMERO_COLLI = 6;
+    });
+    const REC_DETTAGLIO accreditata = dettaglio(1, "AMBRATA-75", 2, [](REC_DETTAGLIO& r) {
+        r.TIPO_ARTICOLO = 5;
+        r.LOTTO = "A7";
+        r.CODICE_IVA = "22";
+        r.ALIQUOTA_IVA = 22;
+    });
+    const QString cartellaNote = joinPath(CARTELLA_BASE, ANNO_DI(oggi()));
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{salvata});
+    files::writeRecords(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", 4, "DGD"), std::vector<REC_DATI_DOCUMENTO>{riferimento});
+    files::writeRecords(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", 4, "DTT"), std::vector<REC_DETTAGLIO>{accreditata});
+    files::writeRecords(FILE_GIACENZE(10000), std::vector<REC_ARTICOLO>{articolo(1, "AMBRATA-75", "A7", 0, 2)});
+
+    DOCUMENTO_CORRENTE = salvata;
+    DOCUMENTO = salvata;
+    DATI_DOCUMENTO = riferimento;
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), std::vector<REC_DETTAGLIO>{accreditata});
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("10000"));
+        click(f.BRICARICA);
+        campo(f.CMAGAL, QStringLiteral("0"));
+        f.CAUTRA->setFocus();
+        conferma(f);
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].ID, 4);
+    EXPECT_EQ(note[0].MAGAZZINO_CARICO, 0);
+    // a note without a recipient code takes the customer's
+    EXPECT_EQ(note[0].CODICE_DESTINATARIO.text().trimmed(), QStringLiteral("ABC1234"));
+    const auto negozio = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+    ASSERT_EQ(negozio.size(), 1u);
+    EXPECT_NEAR(negozio[0].QUANTITA, 0, 1e-9);
+    const auto principale = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
+    ASSERT_EQ(principale.size(), 1u);
+    EXPECT_EQ(principale[0].QUANTITA, 6);
 }
 
 TEST_F(NotaConRiferimenti, TheMenuLeadsThroughTheKindAndTheInvoiceToTheNoteOfThatInvoice)
