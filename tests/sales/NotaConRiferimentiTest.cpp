@@ -70,36 +70,42 @@ void campo(QWidget* w, const QString& testo)
     qobject_cast<QLineEdit*>(w)->setText(testo);
 }
 
+// The invoices of the fixture, the tables, the customer and his seat.
+void semina(const QString& cartellaDati)
+{
+    writeRecordFiles(fixturePath(QStringLiteral("nota_riferita.txt")), cartellaDati);
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB")),
+                        std::vector<REC_TABELLA>{tabella(1, "22", "Aliquota ordinaria", {}, {22})});
+    const auto tab = [](const char* nome, std::vector<REC_TABELLA> righe) {
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(nome)), righe);
+    };
+    tab("TIPPAG.TAB", {tabella(1, "MP05", "bonifico")});
+    tab("TIPDOC.TAB", {tabella(1, "TD04", "nota di credito")});
+    tab("CONDPAG.TAB", {tabella(1, "TP02", "pagamento completo")});
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "BIRRERIA ROSSI", [](REC_DITTA& d) {
+                                              d.CLIENT = 1;
+                                              d.IDPIVA = "IT";
+                                              d.PARIVA = "09876543210";
+                                          })});
+    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [](REC_SEDE& s) {
+                                                     s.TIPOSO = 2;
+                                                     s.IDPIVA = "IT";
+                                                     s.INDIRI = "VIA ROMA";
+                                                     s.CODPST = "14100";
+                                                     s.LOCALI = "ASTI";
+                                                     s.PROVIN = "AT";
+                                                     s.NAZION = "IT";
+                                                     s.CODELE = "ABC1234";
+                                                 })});
+    MODO_STAMPA = QLatin1Char(' ');
+}
+
 class NotaConRiferimenti : public testing::Test {
 protected:
     void SetUp() override
     {
         REGISTRA_FORMS_SALES();
-        writeRecordFiles(fixturePath(QStringLiteral("nota_riferita.txt")), cartella.path());
-        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB")),
-                            std::vector<REC_TABELLA>{tabella(1, "22", "Aliquota ordinaria", {}, {22})});
-        const auto tab = [](const char* nome, std::vector<REC_TABELLA> righe) {
-            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(nome)), righe);
-        };
-        tab("TIPPAG.TAB", {tabella(1, "MP05", "bonifico")});
-        tab("TIPDOC.TAB", {tabella(1, "TD04", "nota di credito")});
-        tab("CONDPAG.TAB", {tabella(1, "TP02", "pagamento completo")});
-        files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "BIRRERIA ROSSI", [](REC_DITTA& d) {
-                                                  d.CLIENT = 1;
-                                                  d.IDPIVA = "IT";
-                                                  d.PARIVA = "09876543210";
-                                              })});
-        files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [](REC_SEDE& s) {
-                                                         s.TIPOSO = 2;
-                                                         s.IDPIVA = "IT";
-                                                         s.INDIRI = "VIA ROMA";
-                                                         s.CODPST = "14100";
-                                                         s.LOCALI = "ASTI";
-                                                         s.PROVIN = "AT";
-                                                         s.NAZION = "IT";
-                                                         s.CODELE = "ABC1234";
-                                                     })});
-        MODO_STAMPA = QLatin1Char(' ');
+        semina(cartella.path());
     }
     void TearDown() override { ui::destroyForms(); }
 
@@ -356,6 +362,56 @@ TEST_F(NotaConRiferimenti, AModifiedNoteTakesItsGoodsBackOutOfTheOldWarehouse)
     const auto principale = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
     ASSERT_EQ(principale.size(), 1u);
     EXPECT_EQ(principale[0].QUANTITA, 6);
+}
+
+TEST_F(NotaConRiferimenti, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
+{
+    std::vector<bool> aperta;
+    expectEveryFailingStepLeavesTheFiles(
+        [] {
+            semina(CARTELLA_BASE);
+            // what the form creates as it opens: the year folder, its register, the articles
+            IMPOSTA_ANNO(oggi());
+            files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
+            for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
+                files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
+            files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
+        },
+        [&](const std::function<void()>& primaDiScrivere) {
+            REGISTRA_FORMS_SALES();
+            int passi = 0;
+            DialogScript script;
+            script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+                activate(f);
+                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+                f.PCBOLLA->setCurrentWidget(f.TBS1);
+                campo(f.CMAGAL, QStringLiteral("10000"));
+                f.CAUTRA->setFocus();
+                f.cstampa->setChecked(false);
+                f.PCBOLLA->setCurrentWidget(f.TBS5);
+                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                aperta.push_back(f.isVisible());
+                if (f.isVisible()) {
+                    // the lines keep their bounds: still listed, still bound
+                    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+                    ASSERT_EQ(righe.size(), 2u);
+                    EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
+                    EXPECT_EQ(righe[0].QUANTITA, 3);
+                    f.reject();
+                }
+            });
+            DOCUMENTO_CORRENTE = fatturaImmediata();
+            DOCUMENTO = DOCUMENTO_CORRENTE;
+            DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+            MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+            ui::destroyForms();
+            return passi;
+        });
+    ASSERT_FALSE(aperta.empty());
+    EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
+    for (std::size_t i = 1; i < aperta.size(); ++i)
+        EXPECT_TRUE(aperta[i]) << "failing step " << i;
 }
 
 TEST_F(NotaConRiferimenti, TheMenuLeadsThroughTheKindAndTheInvoiceToTheNoteOfThatInvoice)
