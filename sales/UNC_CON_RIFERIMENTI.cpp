@@ -3,6 +3,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
@@ -69,7 +70,27 @@ TFNC_CON_RIFERIMENTI::TFNC_CON_RIFERIMENTI()
 
     BRICARICA = ui::makeButton(TBS3, "BRICARICA", QStringLiteral("Ricarica i dettagli della fattura"), ui::Focus::None);
     connect(BRICARICA, &QPushButton::clicked, this, [this] { BRICARICAClick(); });
+    TOTALEIVATO3 = ui::named(new ui::TextEdit(TBS3), "TOTALEIVATO3");
+    TOTALEIVATO3->setReadOnly(true);
+    TOTALEIVATO3->setFocusPolicy(Qt::NoFocus);
+    TOTALEIVATO3->setMaximumWidth(140);
+    auto* totale = new QFormLayout;
+    totale->addRow(QStringLiteral("Totale Ivato Nota di Credito"), TOTALEIVATO3);
+    RIGHE->layout()->insertLayout(RIGHE->layout()->count() - 1, totale);
     RIGHE->layout()->insertWidget(RIGHE->layout()->count() - 1, BRICARICA);
+}
+
+// Throws a failed read or write: the callers run it protected.
+void TFNC_CON_RIFERIMENTI::elencaRighe()
+{
+    RIGHE->ELENCA_DETTAGLI();
+    DETTAGLI_CAMBIATI();
+}
+
+void TFNC_CON_RIFERIMENTI::DETTAGLI_CAMBIATI()
+{
+    const double totale = dati::CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), m_esigibilita).totale;
+    TOTALEIVATO3->setText(numeri::FORMATTA_NUMERO(0, 2, totale));
 }
 
 void TFNC_CON_RIFERIMENTI::costruisciRiferimento()
@@ -136,7 +157,7 @@ void TFNC_CON_RIFERIMENTI::FormShow()
         trovate = dati::PREPARA_DATI_FATTURA(m_riferimento, m_magazzini);
         if (nuova)
             dati::COPIA_DATI_FATTURA();
-        RIGHE->ELENCA_DETTAGLI();
+        elencaRighe();
     });
     for (const REC_DITTA& d : m_magazzini)
         if (d.INTER1 == rientro)
@@ -214,7 +235,7 @@ void TFNC_CON_RIFERIMENTI::BRICARICAClick()
 {
     OPERAZIONE_PROTETTA([this] {
         dati::RICARICA_DATI_FATTURA();
-        RIGHE->ELENCA_DETTAGLI();
+        elencaRighe();
     });
     RIGHE->AZZERA_CAMPI_DETTAGLIO();
 }

@@ -38,6 +38,7 @@ public:
 
     // "Dettagli "
     QPushButton* BRICARICA;
+    ui::TextEdit* TOTALEIVATO3;
 
     bool CONTROLLA_DATI_GENERALI() override;
     // The return warehouse of CMAGAL, in the list of the return warehouses.
@@ -52,9 +53,12 @@ protected:
     bool CON_MOVIMENTI() const override { return true; }
     void PRIMA_DEL_SALVATAGGIO() override;
     void SALVATAGGIO_FALLITO() override;
+    void DETTAGLI_CAMBIATI() override;
 
 private:
     void costruisciRiferimento();
+    // The lines listed again, with the total.
+    void elencaRighe();
 
     dati::FatturaRiferita m_riferimento;
     QString m_esigibilita;              // the invoice's VAT liability, or the stored note's

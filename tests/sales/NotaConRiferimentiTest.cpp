@@ -171,6 +171,8 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
         EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1")), QStringList());
         EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("3")), QStringList());
         EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("40")), QStringList()); // a service
+        // 3 × 2 + 40 × 15 with VAT at 22 %
+        EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("739,32"));
 
         f.PCBOLLA->setCurrentWidget(f.TBS1);
         MessageScript rientro;
