@@ -416,6 +416,27 @@ TEST_F(NotaConRiferimenti, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
         EXPECT_TRUE(aperta[i]) << "failing step " << i;
 }
 
+// A new note of the accompanying invoice 7 of deposit 5 proposes that deposit as
+// the return warehouse and offers the invoice's lines from its own year.
+TEST_F(NotaConRiferimenti, ANewNoteOfAnotherDepositsInvoiceProposesItsDeposit)
+{
+    messaggi.allowUnscripted();
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(
+        joinPath(CARTELLA_BASE, QStringLiteral("2023/FATTURE_ACC_5/REGISTRO.DAT")))[0];
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Note di Credito di fatture emesse"));
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.DCMAGAL->text().trimmed(), QStringLiteral("DEPOSITO LAGO"));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
+        click(f.BABBANDONA);
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
 TEST_F(NotaConRiferimenti, TheMenuLeadsThroughTheKindAndTheInvoiceToTheNoteOfThatInvoice)
 {
     messaggi.allowUnscripted();
