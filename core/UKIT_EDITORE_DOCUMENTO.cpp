@@ -445,11 +445,15 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
     RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
     // The old version's removal and the save are one unit: both, or nothing.
     bool registrato = false;
-    const bool letturaScrittura = OPERAZIONE_PROTETTA([&] { registrato = CONFERMA_DOCUMENTO(false); });
+    const bool letturaScrittura = OPERAZIONE_PROTETTA([&] {
+        PRIMA_DEL_SALVATAGGIO();
+        registrato = CONFERMA_DOCUMENTO(CON_MOVIMENTI());
+    });
     if (!registrato) {
         // a data file that failed has told its error; a refusal tells its reason
         if (letturaScrittura)
             MOSTRA_ERRORE_REGISTRAZIONE();
+        OPERAZIONE_PROTETTA([this] { SALVATAGGIO_FALLITO(); });
         setUntouched(false);
         return;
     }

@@ -207,6 +207,12 @@ protected:
     virtual void STAMPA() = 0;
     // The form that opens after the save when asked.
     virtual QString FORM_PAGAMENTO() const { return QStringLiteral("FFAT_INCASSI_DATI"); }
+    // The document saved with its stock movements (CONFERMA_DOCUMENTO(true)).
+    virtual bool CON_MOVIMENTI() const { return false; }
+    // The work files made ready for the save once the checks passed, and put
+    // back as they were when nothing was saved.
+    virtual void PRIMA_DEL_SALVATAGGIO() {}
+    virtual void SALVATAGGIO_FALLITO() {}
 
 private:
     bool cambioPagina(int attuale, int voluta);

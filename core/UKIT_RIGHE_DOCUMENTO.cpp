@@ -188,7 +188,9 @@ void RigheDigitate::CARICA_ALIQUOTE()
 void RigheDigitate::ELENCA_DETTAGLI()
 {
     std::vector<REC_DETTAGLIO> elencati = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(righe::DETTAGLI));
-    std::erase_if(elencati, [](const REC_DETTAGLIO& d) { return !righe::rigaPresente(d); });
+    std::erase_if(elencati, [this](const REC_DETTAGLIO& d) {
+        return m_regole.elencata ? !m_regole.elencata(d) : !righe::rigaPresente(d);
+    });
     files::writeRecords(FILE_TEMP(righe::ELENCO_DETTAGLI), elencati);
     m_conteggio = static_cast<std::int32_t>(elencati.size()) + 1;
     NDETT->setText(QString::number(m_conteggio));
@@ -196,12 +198,14 @@ void RigheDigitate::ELENCA_DETTAGLI()
 
 bool RigheDigitate::quantitaModificabili(const REC_DETTAGLIO& riga) const
 {
-    return !m_regole.righeDaDocumenti || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_DA_DOCUMENTO;
+    return !m_regole.righeDaDocumenti || !m_regole.quantitaDaDocumenti
+           || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_DA_DOCUMENTO;
 }
 
 bool RigheDigitate::cancellabile(const REC_DETTAGLIO& riga) const
 {
-    return !m_regole.righeDaDocumenti || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_NON_CANCELLABILE;
+    return !m_regole.righeDaDocumenti || !m_regole.quantitaDaDocumenti
+           || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_NON_CANCELLABILE;
 }
 
 void RigheDigitate::rigaDigitata(bool digitata)
@@ -287,6 +291,13 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     m_numeroMostrato = m_numero;
     m_idMostrato = m_idInModifica;
     rigaDigitata(quantitaModificabili(d));
+    if (m_regole.notaLimiti && m_regole.righeDaDocumenti) {
+        const bool servizio = d.TIPO_ARTICOLO == TIPO_ARTICOLO::SV;
+        BARTICOLI->setEnabled(servizio);
+        Label_QUANTITA->setVisible(!servizio);
+        if (!servizio)
+            Label_QUANTITA->setText(m_regole.notaLimiti(d));
+    }
     BCADE->setVisible(cancellabile(d));
 }
 
@@ -342,6 +353,12 @@ int RigheDigitate::esitoDettaglio()
         return MANCA_NUMERO;
     REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
     AZZERA_DETTAGLIO(d);
+    if (m_regole.rifiutoLimiti) {
+        // a new line is a service, bound by nothing
+        d.TIPO_ARTICOLO = m_idInModifica != 0 ? DETTAGLIO.TIPO_ARTICOLO : TIPO_ARTICOLO::SV;
+        d.QUANTITA_RIF = m_idInModifica != 0 ? DETTAGLIO.QUANTITA_RIF : 0;
+        d.OMAGGI_RIF = m_idInModifica != 0 ? DETTAGLIO.OMAGGI_RIF : 0;
+    }
     d.DESCRIZIONE.setText(DESCOD->text());
     d.UNITA_MISURA.setText(UNIMIS->text());
     d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
@@ -363,6 +380,8 @@ int RigheDigitate::esitoDettaglio()
     LEGGI_CONTO_RICAVI();
     d.NOTE.setText(ANNOTA->text());
     d.IVA_OMAGGI = IVAOMA->isChecked() && IVAOMA->isEnabled() ? 1 : 0;
+    if (m_regole.rifiutoLimiti && !m_regole.rifiutoLimiti(d).isEmpty())
+        return OLTRE_I_LIMITI;
     return DETTAGLIO_VALIDO;
 }
 
@@ -387,6 +406,10 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
     case SCONTO_NON_VALIDO:
         ui::information(QStringLiteral("Sconto non valido: indica un valore da 0 a 100"));
         (PERCENTUALE_VALIDA(DETTAGLIO_IN_MODIFICA.SCONTO1) ? SCONT2 : SCONT1)->setFocus();
+        break;
+    case OLTRE_I_LIMITI:
+        ui::information(m_regole.rifiutoLimiti(DETTAGLIO_IN_MODIFICA));
+        QUANTI->setFocus();
         break;
     default:
         break;
@@ -499,6 +522,8 @@ void RigheDigitate::BCONFdettClick()
                     nuova.CODICE.setText(m_regole.codiceRiga(nuova.ID));
                     nuova.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
                 }
+                if (m_regole.rigaNuova)
+                    m_regole.rigaNuova(nuova);
                 RIEMPI_SPAZI_DETTAGLIO(nuova);
                 dettagli.append(nuova);
                 return;

@@ -52,6 +52,21 @@ struct RegoleRighe {
     // is typed by hand (class 100), with the code of the article "tabella" picks
     // among the services of TEMP "CODIFICHE.TAB".
     bool righeDaDocumenti = false;
+    // With righeDaDocumenti: a line of a document keeps the quantities of its
+    // document and is deleted only by unticking it. Off, its quantities are typed
+    // and it is deleted as any line.
+    bool quantitaDaDocumenti = true;
+    // Lines credited up to bounds (QUANTITA_RIF and OMAGGI_RIF of the line, set
+    // by the editor): the refusal text of a line whose quantities, checked with
+    // the shown line's bounds and class (a new line: class 4, no bounds), exceed
+    // them, empty when they pass; the note under the quantities of a bound line
+    // (not class 4), whose "tabella" is then off; the lines listed; what a new
+    // line takes before it is appended. Not set: no bounds, the lines with
+    // quantity + gifts above 0 listed.
+    std::function<QString(const REC_DETTAGLIO& riga)> rifiutoLimiti;
+    std::function<QString(const REC_DETTAGLIO& riga)> notaLimiti;
+    std::function<bool(const REC_DETTAGLIO& riga)> elencata;
+    std::function<void(REC_DETTAGLIO& nuova)> rigaNuova;
     // After a line was confirmed or deleted and the list rebuilt.
     std::function<void()> righeCambiate;
 };
@@ -65,6 +80,7 @@ public:
         MANCA_QUANTITA = 2, // quantity + gifts not above 0
         MANCA_ALIQUOTA = 3, // no VAT code of "ALIQIVA.TAB"
         SCONTO_NON_VALIDO = 4, // a discount outside 0-100
+        OLTRE_I_LIMITI = 5, // above the bounds of the line (RegoleRighe::rifiutoLimiti)
     };
 
     // Builds the page's components into `pagina`, which has no layout yet: the

@@ -1,6 +1,7 @@
 #include "sales/UKIT_DOCUMENTO_DIGITATO.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_FATTURA_PA.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/UKIT_NOTA_RIFERITA.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -227,6 +229,18 @@ void TFDOCUMENTO_DIGITATO::costruisciDettagli()
     regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO() && CONTROLLA_DATI_GENERALI(); };
     regole.righeDaDocumenti = m_documento->righeDaDocumenti;
     regole.righeCambiate = [this] { DETTAGLI_CAMBIATI(); };
+    if (m_documento->righeRiferite) {
+        regole.quantitaDaDocumenti = false;
+        regole.elencata = [](const REC_DETTAGLIO& d) { return d.QUANTITA_RIF + d.OMAGGI_RIF > 0; };
+        regole.rifiutoLimiti = [](const REC_DETTAGLIO& d) {
+            return dati::OLTRE_IL_LIMITE(d) ? dati::MESSAGGIO_OLTRE_FATTURA : QString();
+        };
+        regole.notaLimiti = [](const REC_DETTAGLIO& d) { return dati::NOTA_LIMITI(d); };
+        regole.rigaNuova = [](REC_DETTAGLIO& d) {
+            d.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+            dati::LIMITI_DI_RIGA_NUOVA(d);
+        };
+    }
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(

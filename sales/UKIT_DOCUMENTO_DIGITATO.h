@@ -54,6 +54,9 @@ struct DocumentoDigitato {
     // The names of the pages: general data, lines, e-invoice, summary.
     std::array<const char*, 4> pagine{"TabSheet1", "TabSheet2", "TabSheet4", "TabSheet3"};
     bool righeDaDocumenti = false;  // the lines page of RegoleRighe::righeDaDocumenti
+    // The lines of a credited invoice, credited up to their bounds
+    // (sales/UKIT_NOTA_RIFERITA); with righeDaDocumenti.
+    bool righeRiferite = false;
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();
@@ -152,13 +155,14 @@ protected:
     // The row of BLISTA and the party's buttons, for an editor's own box beside them.
     QHBoxLayout* RIGA_CLIENTE = nullptr;
 
+    void mostraAgente(std::int32_t id);
+
 private:
     void costruisciDatiGenerali();
     void costruisciDettagli();
     void costruisciFatturaElettronica();
     void costruisciRiepilogo();
     void collegaUscite();
-    void mostraAgente(std::int32_t id);
     void mostraSalvato(const REC_DATI_DOCUMENTO& dati);
     // The kind the header takes.
     std::int32_t tipo() const;

@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -413,6 +414,95 @@ TEST_F(RigheDocumento, VatCodesAndRevenueAccountsShowTheirTableRows)
     EXPECT_EQ(r.PNCNVN->text(), QStringLiteral("58,0101"));
     EXPECT_EQ(r.DPNCNVN->text(), QStringLiteral("VENDITE BIRRA"));
     EXPECT_EQ(focusedControl(f), QStringLiteral("PNCNVN"));
+}
+
+// Lines credited up to bounds: listed by their bounds, refused above them
+// (never a service), a new line a service that keeps what it credits as bounds.
+TEST_F(RigheDocumento, BoundLinesAreListedByTheirBoundsAndRefusedAboveThem)
+{
+    files::writeRecords(dettagli(),
+                        std::vector<REC_DETTAGLIO> {
+                            dettaglio(2, "BIONDA33", 0,
+                                      [](REC_DETTAGLIO& r) {
+                                          r.TIPO_ARTICOLO = 5;
+                                          r.LOTTO = "L7";
+                                          r.QUANTITA_RIF = 10;
+                                          r.OMAGGI_RIF = 1;
+                                          r.CODICE_IVA = "22";
+                                      }),
+                            dettaglio(5, "BIONDA33", 3), // saved without bounds: kept, not listed
+                            dettaglio(3, "TRASPORTO", 0,
+                                      [](REC_DETTAGLIO& r) {
+                                          r.TIPO_ARTICOLO = 4;
+                                          r.QUANTITA_RIF = 1;
+                                          r.CODICE_IVA = "22";
+                                      }),
+                        });
+    RegoleRighe regole;
+    regole.righeDaDocumenti = true;
+    regole.quantitaDaDocumenti = false;
+    regole.elencata = [](const REC_DETTAGLIO& d) { return d.QUANTITA_RIF + d.OMAGGI_RIF > 0; };
+    regole.rifiutoLimiti = [](const REC_DETTAGLIO& d) {
+        const bool oltre = d.TIPO_ARTICOLO != 4
+                           && (d.QUANTITA > d.QUANTITA_RIF + 1e-6 || d.OMAGGI > d.OMAGGI_RIF + 1e-6);
+        return oltre ? QStringLiteral("oltre i limiti") : QString();
+    };
+    regole.notaLimiti = [](const REC_DETTAGLIO& d) {
+        return QStringLiteral("limiti %1 e %2").arg(d.QUANTITA_RIF).arg(d.OMAGGI_RIF);
+    };
+    regole.rigaNuova = [](REC_DETTAGLIO& d) {
+        d.TIPO_ARTICOLO = 4;
+        d.QUANTITA_RIF = d.QUANTITA;
+        d.OMAGGI_RIF = d.OMAGGI;
+    };
+    FormRighe& f = apri(std::move(regole));
+    RigheDigitate& r = *f.righe;
+    EXPECT_EQ(ids(elenco()), (std::vector<std::int32_t> {2, 3}));
+
+    // a bound line: its quantities typed, "tabella" off, its bounds told
+    richiama(f, QStringLiteral("1"));
+    EXPECT_FALSE(r.QUANTI->isReadOnly());
+    EXPECT_FALSE(r.BARTICOLI->isEnabled());
+    EXPECT_TRUE(r.Label_QUANTITA->isVisibleTo(r.QUANTI->window()));
+    EXPECT_EQ(r.Label_QUANTITA->text(), QStringLiteral("limiti 10 e 1"));
+    EXPECT_TRUE(r.BCADE->isVisibleTo(r.QUANTI->window()));
+    richiama(f, QStringLiteral("2"));
+    EXPECT_TRUE(r.BARTICOLI->isEnabled());
+    EXPECT_FALSE(r.Label_QUANTITA->isVisibleTo(r.QUANTI->window()));
+
+    struct Caso {
+        const char* nome;
+        const char* numero;
+        const char* quantita;
+        const char* omaggi;
+        QStringList messaggi;
+        double quantitaSalvata; // of the line, after
+    };
+    const Caso casi[] = {
+        {"oltre la quantità", "1", "10,0001", "1", {QStringLiteral("oltre i limiti")}, 0},
+        {"oltre gli omaggi", "1", "10", "1,001", {QStringLiteral("oltre i limiti")}, 0},
+        {"ai limiti", "1", "10", "1", {}, 10},
+        {"servizio", "2", "500", "", {}, 500},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Riga riga;
+        riga.quantita = QLatin1String(c.quantita);
+        riga.omaggi = QLatin1String(c.omaggi);
+        EXPECT_EQ(conferma(f, QLatin1String(c.numero), riga), c.messaggi);
+        const auto tutte = files::readRecords<REC_DETTAGLIO>(dettagli());
+        EXPECT_EQ(tutte[c.numero[0] == '1' ? 0 : 2].QUANTITA, c.quantitaSalvata);
+    }
+
+    // a new line: a service, bound by nothing, then listed with its own bounds
+    Riga nuova;
+    nuova.descrizione = QStringLiteral("Rimborso");
+    nuova.quantita = QStringLiteral("2");
+    EXPECT_TRUE(conferma(f, QStringLiteral("3"), nuova).isEmpty());
+    const REC_DETTAGLIO aggiunta = files::readRecords<REC_DETTAGLIO>(dettagli()).back();
+    EXPECT_EQ(aggiunta.TIPO_ARTICOLO, 4);
+    EXPECT_EQ(aggiunta.QUANTITA_RIF, 2);
+    EXPECT_EQ(ids(elenco()), (std::vector<std::int32_t> {2, 3, 6}));
 }
 
 } // namespace test_righe_documento

@@ -1,0 +1,188 @@
+#include "sales/UKIT_NOTA_RIFERITA.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "sales/UKIT_DIFFERITA.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include <cmath>
+
+// Named after the unit: the sources of a batch are compiled together.
+namespace kit_nota_riferita {
+
+// The invoice kind whose register folder carries the deposit code.
+constexpr std::int32_t TIPO_FATTURA_DEPOSITO = 6;
+
+bool stessoGiorno(double a, double b)
+{
+    return std::floor(a) == std::floor(b);
+}
+
+// The lines file of the kind-6 invoice when the deposit's register holds it.
+QString righeNelDeposito(const QString& cartellaAnno, std::int32_t deposito, const dati::FatturaRiferita& f)
+{
+    const QString cartella = CARTELLA_DEL_TIPO(TIPO_FATTURA_DEPOSITO, true, deposito);
+    const QString registro = files::joinPath(files::joinPath(cartellaAnno, cartella), NOME_REGISTRO);
+    if (!files::fileExists(registro))
+        return {};
+    for (const REC_DOCUMENTO& r : files::readRecords<REC_DOCUMENTO>(registro))
+        if (r.ID == f.id && r.NUMERO == f.numero && stessoGiorno(r.DATA, f.data))
+            return FILE_DEL_DOCUMENTO(cartellaAnno, cartella, f.id, "DTT");
+    return {};
+}
+
+} // namespace kit_nota_riferita
+
+namespace dati {
+
+using namespace kit_nota_riferita;
+
+FatturaRiferita RIFERIMENTO_DI(const REC_DATI_DOCUMENTO& dati)
+{
+    return {dati.ID_RIFERITO, dati.DATA_RIFERITA, dati.NUMERO_RIFERITO, dati.NUMERO_COLLI, -1};
+}
+
+FatturaRiferita RIFERIMENTO_DI(const REC_DOCUMENTO& fattura)
+{
+    return {fattura.ID, fattura.DATA, fattura.NUMERO, fattura.TIPO,
+            fattura.TIPO == TIPO_FATTURA_DEPOSITO ? fattura.MAGAZZINO_SCARICO : -1};
+}
+
+void SCRIVI_RIFERIMENTO(const FatturaRiferita& riferimento, REC_DATI_DOCUMENTO& dati)
+{
+    dati.ID_RIFERITO = riferimento.id;
+    dati.DATA_RIFERITA = riferimento.data;
+    dati.NUMERO_RIFERITO = riferimento.numero;
+    dati.NUMERO_COLLI = riferimento.tipo;
+}
+
+QString FILE_DATI_FATTURA()
+{
+    return FILE_TEMP(QStringLiteral("DATI_FATTURA.DAT"));
+}
+
+QString FILE_MAGAZZINI_RIENTRO()
+{
+    return FILE_TEMP(QStringLiteral("MAGAZZINI.TAB"));
+}
+
+QString FILE_RIGHE_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi)
+{
+    if (!ANNO_GESTITO(riferimento.data))
+        return {};
+    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, ANNO_DI(riferimento.data));
+    if (riferimento.tipo != TIPO_FATTURA_DEPOSITO) {
+        if (!CARTELLE_VENDITE.contiene(riferimento.tipo))
+            return {};
+        const QString righe = FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_VENDITE[riferimento.tipo], riferimento.id, "DTT");
+        return files::fileExists(righe) ? righe : QString();
+    }
+    std::vector<std::int32_t> codici;
+    if (riferimento.deposito > 0)
+        codici.push_back(riferimento.deposito);
+    for (const REC_DITTA& d : depositi)
+        if (d.INTER1 > 0 && d.INTER1 != riferimento.deposito)
+            codici.push_back(d.INTER1);
+    for (std::int32_t codice : codici) {
+        const QString righe = righeNelDeposito(cartellaAnno, codice, riferimento);
+        if (!righe.isEmpty())
+            return files::fileExists(righe) ? righe : QString();
+    }
+    return {};
+}
+
+bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi)
+{
+    const QString percorso = FILE_RIGHE_FATTURA(riferimento, depositi);
+    std::vector<REC_DETTAGLIO> limiti;
+    if (!percorso.isEmpty()) {
+        for (REC_DETTAGLIO r : files::readRecords<REC_DETTAGLIO>(percorso)) {
+            if (r.QUANTITA + r.OMAGGI <= 0)
+                continue;
+            r.QUANTITA_RIF = r.QUANTITA - r.RESO;
+            r.OMAGGI_RIF = r.OMAGGI;
+            r.DATA_DOC_ORIGINE = riferimento.data;
+            r.NUMERO_DOC_ORIGINE = riferimento.numero;
+            r.TIPO_DOC_ORIGINE = TIPO_DOCUMENTO_NOTA_RIFERITA;
+            r.QUANTITA = 0;
+            r.OMAGGI = 0;
+            r.RESO = 0;
+            limiti.push_back(r);
+        }
+    }
+    files::writeRecords(FILE_DATI_FATTURA(), limiti);
+    return !percorso.isEmpty();
+}
+
+void COPIA_DATI_FATTURA()
+{
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), files::readRecords<REC_DETTAGLIO>(FILE_DATI_FATTURA()));
+}
+
+void RICARICA_DATI_FATTURA()
+{
+    std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(FILE_DATI_FATTURA());
+    for (REC_DETTAGLIO& r : righe) {
+        r.QUANTITA = r.QUANTITA_RIF;
+        r.OMAGGI = r.OMAGGI_RIF;
+    }
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+}
+
+std::int32_t ELENCA_RIGHE_RIFERITE()
+{
+    std::vector<REC_DETTAGLIO> elencate;
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()))
+        if (r.QUANTITA_RIF + r.OMAGGI_RIF > 0)
+            elencate.push_back(r);
+    files::writeRecords(FILE_APPO_DETTAGLI(), elencate);
+    return static_cast<std::int32_t>(elencate.size());
+}
+
+void AZZERA_LIMITI()
+{
+    std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+    for (REC_DETTAGLIO& r : righe) {
+        r.QUANTITA_RIF = 0;
+        r.OMAGGI_RIF = 0;
+    }
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+}
+
+bool OLTRE_IL_LIMITE(const REC_DETTAGLIO& riga)
+{
+    if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
+        return false;
+    return riga.QUANTITA > riga.QUANTITA_RIF + TOLLERANZA_LIMITE || riga.OMAGGI > riga.OMAGGI_RIF + TOLLERANZA_LIMITE;
+}
+
+QString NOTA_LIMITI(const REC_DETTAGLIO& riga)
+{
+    return QStringLiteral("(quantità (") + numeri::FORMATTA_NUMERO(0, 0, riga.QUANTITA_RIF) + QStringLiteral(")e omaggi (")
+           + numeri::FORMATTA_NUMERO(0, 0, riga.OMAGGI_RIF)
+           + QStringLiteral(") non possono essere superiori a quelli della fattura di riferimento)");
+}
+
+void LIMITI_DI_RIGA_NUOVA(REC_DETTAGLIO& riga)
+{
+    riga.QUANTITA_RIF = riga.QUANTITA;
+    riga.OMAGGI_RIF = riga.OMAGGI;
+}
+
+std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_RIENTRO()
+{
+    std::vector<REC_DITTA> elenco = CREA_ELENCO_MAGAZZINI();
+    elenco.push_back(DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
+    REC_DITTA scarto = DEPOSITO_FISSO(CODICE_SCARTO, "PRODOTTO DA SCARTARE, DA NON RIPRENDERE IN CARICO");
+    scarto.ID = ID_SCARTO;
+    elenco.push_back(scarto);
+    files::writeRecords(FILE_MAGAZZINI_RIENTRO(), elenco);
+    return elenco;
+}
+
+} // namespace dati

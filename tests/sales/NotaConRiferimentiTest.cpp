@@ -1,0 +1,471 @@
+// The editor of the credit note of an issued invoice, driven as the user
+// drives it: the invoice's lines credited within their bounds, the goods loaded
+// back into the return warehouse or into none, the note numbered as a new
+// document of its own register and year, and a stored note of an accompanying
+// invoice of another deposit reopened with or without the invoice's lines.
+
+#include "sales/UNC_CON_RIFERIMENTI.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/TextEdit.h"
+#include "core/UAZIONI.h"
+#include "core/UGESTORI_AZIONI.h"
+#include "platform/ui/RadioGroup.h"
+#include "sales/UFAT_SCEGLI.h"
+#include "sales/UFORMS_SALES.h"
+#include "sales/UNC_SCEGLI_TIPO_FATTURA.h"
+
+#include "tests/support/Keyboard.h"
+#include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace test_nota_con_riferimenti {
+
+using files::joinPath;
+
+double oggi()
+{
+    return files::dayCountFromDate(QDate::currentDate());
+}
+
+QString registroNote()
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), QStringLiteral("NOTE_CREDITO")),
+                    QStringLiteral("REGISTRO.DAT"));
+}
+
+REC_DOCUMENTO fatturaImmediata()
+{
+    return files::readRecords<REC_DOCUMENTO>(
+        joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT")))[0];
+}
+
+void campo(QWidget* w, const QString& testo)
+{
+    w->setFocus();
+    pressKey(w, Qt::Key_End);
+    qobject_cast<QLineEdit*>(w)->setText(testo);
+}
+
+// The invoices of the fixture, the tables, the customer and his seat.
+void semina(const QString& cartellaDati)
+{
+    writeRecordFiles(fixturePath(QStringLiteral("nota_riferita.txt")), cartellaDati);
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB")),
+                        std::vector<REC_TABELLA>{tabella(1, "22", "Aliquota ordinaria", {}, {22})});
+    const auto tab = [](const char* nome, std::vector<REC_TABELLA> righe) {
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(nome)), righe);
+    };
+    tab("TIPPAG.TAB", {tabella(1, "MP05", "bonifico")});
+    tab("TIPDOC.TAB", {tabella(1, "TD04", "nota di credito")});
+    tab("CONDPAG.TAB", {tabella(1, "TP02", "pagamento completo")});
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(1, "BIRRERIA ROSSI", [](REC_DITTA& d) {
+                                              d.CLIENT = 1;
+                                              d.IDPIVA = "IT";
+                                              d.PARIVA = "09876543210";
+                                          })});
+    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [](REC_SEDE& s) {
+                                                     s.TIPOSO = 2;
+                                                     s.IDPIVA = "IT";
+                                                     s.INDIRI = "VIA ROMA";
+                                                     s.CODPST = "14100";
+                                                     s.LOCALI = "ASTI";
+                                                     s.PROVIN = "AT";
+                                                     s.NAZION = "IT";
+                                                     s.CODELE = "ABC1234";
+                                                 })});
+    MODO_STAMPA = QLatin1Char(' ');
+}
+
+class NotaConRiferimenti : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REGISTRA_FORMS_SALES();
+        semina(cartella.path());
+    }
+    void TearDown() override { ui::destroyForms(); }
+
+    // A new note of the immediate invoice 5, as its chooser hands it over.
+    void nuovaNota(const std::function<void(TFNC_CON_RIFERIMENTI&)>& utente)
+    {
+        DOCUMENTO_CORRENTE = fatturaImmediata();
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+        forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            utente(f);
+        });
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    }
+
+    // Line n shown, its quantity typed and confirmed: the messages shown.
+    static QStringList accredita(TFNC_CON_RIFERIMENTI& f, const QString& n, const QString& quantita,
+                                 const QString& omaggi = {})
+    {
+        f.PCBOLLA->setCurrentWidget(f.TBS3);
+        RigheDigitate& r = *f.RIGHE;
+        r.NDETT->setFocus();
+        r.NDETT->clear();
+        typeText(r.NDETT, n);
+        r.DESCOD->setFocus();
+        r.QUANTI->setText(quantita);
+        r.OMAGGI->setText(omaggi);
+        MessageScript m;
+        m.allowUnscripted();
+        click(r.BCONFdett);
+        return m.texts();
+    }
+
+    static void conferma(TFNC_CON_RIFERIMENTI& f)
+    {
+        f.cstampa->setChecked(false);
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        if (f.PCBOLLA->currentWidget() == f.TBS5)
+            click(f.BCONF);
+    }
+
+    TempFolder cartella;
+    DialogScript forms;
+    MessageScript messaggi;
+};
+
+TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheReturnWarehouse)
+{
+    messaggi.allowUnscripted();
+    const QByteArray fatture = readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT")));
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Note di Credito di fatture emesse"));
+        EXPECT_EQ(f.NUMDATRIF->text(), QStringLiteral("5 del 15/03/2024"));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("0"));
+        EXPECT_EQ(f.DCMAGAL->text().trimmed(), QStringLiteral("MAGAZZINO PRINCIPALE"));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("3"));
+
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("10,0001")), QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1,1")),
+                  QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1")), QStringList());
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("3")), QStringList());
+        EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("40")), QStringList()); // a service
+        // 3 × 2 + 40 × 15 with VAT at 22 %
+        EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("739,32"));
+
+        f.PCBOLLA->setCurrentWidget(f.TBS1);
+        MessageScript rientro;
+        rientro.allowUnscripted();
+        campo(f.CMAGAL, QStringLiteral("7"));
+        f.CAUTRA->setFocus();
+        EXPECT_EQ(rientro.texts(), QStringList{dati::MESSAGGIO_MAGAZZINO_RIENTRO});
+        campo(f.CMAGAL, QStringLiteral("10000"));
+        f.CAUTRA->setFocus();
+        conferma(f);
+    });
+
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].TIPO, 8);
+    EXPECT_EQ(note[0].NUMERO, 1);
+    EXPECT_EQ(note[0].MAGAZZINO_CARICO, 10000);
+    EXPECT_EQ(note[0].MAGAZZINO_SCARICO, -1);
+    const QString cartellaNote = joinPath(CARTELLA_BASE, ANNO_DI(oggi()));
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", note[0].ID, "DGD"));
+    ASSERT_EQ(dati.size(), 1u);
+    EXPECT_EQ(dati[0].ID_RIFERITO, 12);
+    EXPECT_EQ(dati[0].NUMERO_RIFERITO, 5);
+    EXPECT_EQ(dati[0].DATA_RIFERITA, fatturaImmediata().DATA);
+    EXPECT_EQ(dati[0].NUMERO_COLLI, 3);
+    EXPECT_EQ(dati[0].DESTINAZIONE[0].text().trimmed(), QStringLiteral("BIRRERIA ROSSI"));
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0].QUANTITA, 3);
+    EXPECT_EQ(righe[0].QUANTITA_RIF + righe[0].OMAGGI_RIF + righe[1].QUANTITA_RIF, 0);
+    // the beer back into the shop, the service nowhere
+    const auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+    ASSERT_EQ(lotti.size(), 1u);
+    EXPECT_EQ(lotti[0].CODICE.text().trimmed(), QStringLiteral("BIONDA-33"));
+    const auto movimenti = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(ANNO_DI(oggi()), 10000));
+    ASSERT_EQ(movimenti.size(), 1u);
+    EXPECT_EQ(movimenti[0].TIPO_MOVIMENTO, 8);
+    EXPECT_EQ(readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"))), fatture);
+}
+
+TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        f.PCBOLLA->setCurrentWidget(f.TBS1);
+        campo(f.CMAGAL, QStringLiteral("-1"));
+        f.CAUTRA->setFocus();
+        EXPECT_EQ(f.DCMAGAL->text().trimmed(), QStringLiteral("PRODOTTO DA SCARTARE, DA NON RIPRENDERE IN CARICO"));
+        conferma(f);
+    });
+    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), 1u);
+    EXPECT_FALSE(files::fileExists(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)));
+    EXPECT_FALSE(files::fileExists(FILE_MOVIMENTI(ANNO_DI(oggi()), CODICE_DEPOSITO::PRINCIPALE)));
+}
+
+// The invoice handed over is no document being modified: a note of its id
+// numbered 5 keeps number 5 taken, and nothing removes the invoice.
+TEST_F(NotaConRiferimenti, ANewNoteOfAnInvoiceWithTheIdOfAStoredNoteIsANewDocument)
+{
+    const REC_DOCUMENTO salvata = documento(12, 5, std::floor(oggi()), [](REC_DOCUMENTO& d) { d.TIPO = 7; });
+    IMPOSTA_ANNO(oggi());
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{salvata});
+    const QByteArray prima = readBytes(registroNote());
+    const QByteArray fatture = readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT")));
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("6"));
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        f.PCBOLLA->setCurrentWidget(f.TBS1);
+        campo(f.NUMDOC, QStringLiteral("5"));
+        f.CAUTRA->setFocus();
+        conferma(f);
+        click(f.BABBANDONA);
+    });
+    EXPECT_FALSE(messaggi.texts().isEmpty());
+    EXPECT_EQ(readBytes(registroNote()), prima);
+    EXPECT_EQ(readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"))), fatture);
+}
+
+// A stored note of the accompanying invoice 7 of deposit 5, its goods returned
+// into the main warehouse: the invoice's lines are found in their deposit's
+// register; without them the editor says so and keeps working.
+TEST_F(NotaConRiferimenti, AStoredNoteOfAnotherDepositsInvoiceFindsItsLinesOrGoesOnWithout)
+{
+    for (const bool senzaRighe : {false, true}) {
+        SCOPED_TRACE(senzaRighe);
+        if (senzaRighe)
+            files::removeFile(joinPath(CARTELLA_BASE, QStringLiteral("2023/FATTURE_ACC_5/3.DTT")));
+        DOCUMENTO_CORRENTE = documento(4, 2, std::floor(oggi()), [](REC_DOCUMENTO& d) {
+            d.TIPO = 8;
+            d.CODICE_DITTA = 1;
+            d.MAGAZZINO_SCARICO = -1;
+            d.MAGAZZINO_CARICO = 0;
+        });
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) {
+            d.MODALITA_PAGAMENTO_FE = "MP05";
+            d.ID_RIFERITO = 3;
+            d.NUMERO_RIFERITO = 7;
+            d.DATA_RIFERITA = *files::parseDayCount(QStringLiteral("10/11/2023"));
+            d.NUMERO_COLLI = 6;
+        });
+        files::writeRecords(FILE_DETTAGLI_DOCUMENTO(),
+                            std::vector<REC_DETTAGLIO>{dettaglio(1, "AMBRATA-75", 2, [](REC_DETTAGLIO& r) {
+                                r.TIPO_ARTICOLO = 5;
+                                r.CODICE_IVA = "22";
+                            })});
+        MessageScript apertura;
+        apertura.allowUnscripted();
+        forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Note di Credito di fatture emesse"));
+            EXPECT_FALSE(f.IGNORA());
+            EXPECT_EQ(f.NUMDATRIF->text(), QStringLiteral("7 del 10/11/2023"));
+            // the saved line has no bounds: kept, not listed until the reload
+            EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("1"));
+            click(f.BRICARICA);
+            EXPECT_EQ(f.RIGHE->NDETT->text(), senzaRighe ? QStringLiteral("1") : QStringLiteral("2"));
+            click(f.BABBANDONA);
+        });
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+        EXPECT_EQ(apertura.texts(), senzaRighe ? QStringList{dati::MESSAGGIO_RIGHE_NON_TROVATE} : QStringList());
+    }
+}
+
+// A stored note of 2 into the shop, reloaded to the whole invoice and moved
+// into the main warehouse: the shop gives its 2 back, the main warehouse gets 6,
+// the note keeps its id.
+TEST_F(NotaConRiferimenti, AModifiedNoteTakesItsGoodsBackOutOfTheOldWarehouse)
+{
+    messaggi.allowUnscripted();
+    IMPOSTA_ANNO(oggi());
+    const double data = std::floor(oggi());
+    const REC_DOCUMENTO salvata = documento(4, 2, data, [](REC_DOCUMENTO& d) {
+        d.TIPO = 8;
+        d.CODICE_DITTA = 1;
+        d.RAGIONE_SOCIALE = "BIRRERIA ROSSI";
+        d.MAGAZZINO_SCARICO = -1;
+        d.MAGAZZINO_CARICO = 10000;
+    });
+    const REC_DATI_DOCUMENTO riferimento = datiDocumento([&](REC_DATI_DOCUMENTO& d) {
+        d.ID_DOCUMENTO = 4;
+        d.DATA_ATTO = data;
+        d.MODALITA_PAGAMENTO_FE = "MP05";
+        d.TIPO_DOCUMENTO_FE = "TD04";
+        d.CONDIZIONI_PAGAMENTO = "TP02";
+        d.ID_RIFERITO = 3;
+        d.NUMERO_RIFERITO = 7;
+        d.DATA_RIFERITA = *files::parseDayCount(QStringLiteral("10/11/2023"));
+        d.NUMERO_COLLI = 6;
+    });
+    const REC_DETTAGLIO accreditata = dettaglio(1, "AMBRATA-75", 2, [](REC_DETTAGLIO& r) {
+        r.TIPO_ARTICOLO = 5;
+        r.LOTTO = "A7";
+        r.CODICE_IVA = "22";
+        r.ALIQUOTA_IVA = 22;
+    });
+    const QString cartellaNote = joinPath(CARTELLA_BASE, ANNO_DI(oggi()));
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{salvata});
+    files::writeRecords(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", 4, "DGD"), std::vector<REC_DATI_DOCUMENTO>{riferimento});
+    files::writeRecords(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", 4, "DTT"), std::vector<REC_DETTAGLIO>{accreditata});
+    files::writeRecords(FILE_GIACENZE(10000), std::vector<REC_ARTICOLO>{articolo(1, "AMBRATA-75", "A7", 0, 2)});
+
+    DOCUMENTO_CORRENTE = salvata;
+    DOCUMENTO = salvata;
+    DATI_DOCUMENTO = riferimento;
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), std::vector<REC_DETTAGLIO>{accreditata});
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("10000"));
+        click(f.BRICARICA);
+        campo(f.CMAGAL, QStringLiteral("0"));
+        f.CAUTRA->setFocus();
+        conferma(f);
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].ID, 4);
+    EXPECT_EQ(note[0].MAGAZZINO_CARICO, 0);
+    // a note without a recipient code takes the customer's
+    EXPECT_EQ(note[0].CODICE_DESTINATARIO.text().trimmed(), QStringLiteral("ABC1234"));
+    const auto negozio = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+    ASSERT_EQ(negozio.size(), 1u);
+    EXPECT_NEAR(negozio[0].QUANTITA, 0, 1e-9);
+    const auto principale = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
+    ASSERT_EQ(principale.size(), 1u);
+    EXPECT_EQ(principale[0].QUANTITA, 6);
+}
+
+TEST_F(NotaConRiferimenti, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
+{
+    std::vector<bool> aperta;
+    expectEveryFailingStepLeavesTheFiles(
+        [] {
+            semina(CARTELLA_BASE);
+            // what the form creates as it opens: the year folder, its register, the articles
+            IMPOSTA_ANNO(oggi());
+            files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
+            for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
+                files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
+            files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
+        },
+        [&](const std::function<void()>& primaDiScrivere) {
+            REGISTRA_FORMS_SALES();
+            int passi = 0;
+            DialogScript script;
+            script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+                activate(f);
+                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+                f.PCBOLLA->setCurrentWidget(f.TBS1);
+                campo(f.CMAGAL, QStringLiteral("10000"));
+                f.CAUTRA->setFocus();
+                f.cstampa->setChecked(false);
+                f.PCBOLLA->setCurrentWidget(f.TBS5);
+                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                aperta.push_back(f.isVisible());
+                if (f.isVisible()) {
+                    // the lines keep their bounds: still listed, still bound
+                    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+                    ASSERT_EQ(righe.size(), 2u);
+                    EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
+                    EXPECT_EQ(righe[0].QUANTITA, 3);
+                    f.reject();
+                }
+            });
+            DOCUMENTO_CORRENTE = fatturaImmediata();
+            DOCUMENTO = DOCUMENTO_CORRENTE;
+            DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+            MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+            ui::destroyForms();
+            return passi;
+        });
+    ASSERT_FALSE(aperta.empty());
+    EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
+    for (std::size_t i = 1; i < aperta.size(); ++i)
+        EXPECT_TRUE(aperta[i]) << "failing step " << i;
+}
+
+// A new note of the accompanying invoice 7 of deposit 5 proposes that deposit as
+// the return warehouse and offers the invoice's lines from its own year.
+TEST_F(NotaConRiferimenti, ANewNoteOfAnotherDepositsInvoiceProposesItsDeposit)
+{
+    messaggi.allowUnscripted();
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(
+        joinPath(CARTELLA_BASE, QStringLiteral("2023/FATTURE_ACC_5/REGISTRO.DAT")))[0];
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Note di Credito di fatture emesse"));
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.DCMAGAL->text().trimmed(), QStringLiteral("DEPOSITO LAGO"));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
+        click(f.BABBANDONA);
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(NotaConRiferimenti, TheMenuLeadsThroughTheKindAndTheInvoiceToTheNoteOfThatInvoice)
+{
+    messaggi.allowUnscripted();
+    QString riferimento;
+    QString numeroRighe;
+    forms.then<TFNC_SCEGLI_TIPO_FATTURA>([&](TFNC_SCEGLI_TIPO_FATTURA& f) {
+        chooseOption(*f.RTIPO, 2); // "Fattura immediata"
+        click(f.BCONF);
+    });
+    forms.then<TFFAT_SCEGLI>([&](TFFAT_SCEGLI& s) {
+        activate(s);
+        s.LANNO->setFocus();
+        s.LANNO->clear();
+        typeText(s.LANNO, QStringLiteral("2024"));
+        pressTab(s);
+        ASSERT_EQ(s.CELENCO->count(), 1);
+        chooseItem(*s.CELENCO, 0);
+        s.caperto->setChecked(false);
+        click(s.BCONF);
+    });
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        riferimento = f.NUMDATRIF->text();
+        numeroRighe = f.RIGHE->NDETT->text();
+        click(f.BABBANDONA);
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(196)); // "Nota di Credito di fattura emessa"
+    EXPECT_EQ(riferimento, QStringLiteral("5 del 15/03/2024"));
+    EXPECT_EQ(numeroRighe, QStringLiteral("3"));
+}
+
+} // namespace test_nota_con_riferimenti
