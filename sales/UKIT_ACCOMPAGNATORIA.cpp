@@ -1,0 +1,107 @@
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
+
+#include "core/URECORD.h"
+#include "platform/files/RecordFile.h"
+
+#include <array>
+
+namespace dati {
+namespace {
+
+// The parts of a delivery place, trimmed.
+struct RecapitoConsegna {
+    QString nome;
+    QString nome2;
+    QString indirizzo;
+    QString civico;
+    QString cap;
+    QString localita;
+    QString provincia;
+    QString nazione;
+    QString telefono;
+    QString cellulare;
+};
+
+QString unitiConsegna(std::initializer_list<QString> parti)
+{
+    QStringList piene;
+    for (const QString& p : parti)
+        if (!p.isEmpty())
+            piene << p;
+    return piene.join(QLatin1Char(' '));
+}
+
+LuogoConsegna luogoConsegna(const RecapitoConsegna& r)
+{
+    LuogoConsegna out;
+    out.destinazione << r.nome;
+    if (!r.nome2.isEmpty())
+        out.destinazione << r.nome2;
+    if (!r.indirizzo.isEmpty())
+        out.destinazione << unitiConsegna({r.indirizzo, r.civico});
+    out.destinazione << unitiConsegna({r.cap, r.localita, r.provincia});
+    const QString telefoni = (r.telefono + QLatin1Char(' ') + r.cellulare).trimmed();
+    if (!telefoni.isEmpty())
+        out.destinazione << QStringLiteral("Tel. ") + telefoni;
+    for (QString& riga : out.destinazione)
+        riga.truncate(60);
+    out.resa = {r.indirizzo, r.civico, r.cap, r.localita, r.provincia,
+                r.nazione.isEmpty() ? QStringLiteral("IT") : r.nazione};
+    return out;
+}
+
+template <std::size_t N>
+QString testoConsegna(const ShortString<N>& s)
+{
+    return s.text().trimmed();
+}
+
+} // namespace
+
+std::optional<REC_SEDE> SEDE_DI_CONSEGNA(std::int32_t cliente)
+{
+    files::RecordFile<REC_SEDE> f(PERCORSO_SEDI_OPERATIVE(cliente), files::RecordFileBase::IfMissing::ReadEmpty);
+    std::optional<REC_SEDE> ultima;
+    for (std::int64_t i = 0; i < f.count(); ++i) {
+        ultima = trimmed(f.read(i));
+        if (ultima->INTER1 == 1)
+            break;
+    }
+    return ultima;
+}
+
+LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& s)
+{
+    return luogoConsegna({testoConsegna(s.RAGSOC), testoConsegna(s.DENOM2), testoConsegna(s.INDIRI), testoConsegna(s.NUMCIV), testoConsegna(s.CODPST),
+                  testoConsegna(s.LOCALI), testoConsegna(s.PROVIN), testoConsegna(s.NAZION), testoConsegna(s.TELEFO), testoConsegna(s.CELLUL)});
+}
+
+LuogoConsegna LUOGO_DEL_CLIENTE(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g, const REC_SEDE& s)
+{
+    return luogoConsegna({testoConsegna(d.RAGIONE_SOCIALE), testoConsegna(d.DENOMINAZIONE_2), testoConsegna(g.INDIRIZZO), testoConsegna(g.NUMERO_CIVICO),
+                  testoConsegna(g.CAP), testoConsegna(g.LOCALITA), testoConsegna(g.PROVINCIA), testoConsegna(g.NAZIONE), testoConsegna(s.TELEFO),
+                  testoConsegna(s.CELLUL)});
+}
+
+LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                const REC_SEDE& sedeCliente)
+{
+    if (const auto sede = SEDE_DI_CONSEGNA(documento.CODICE_DITTA))
+        return LUOGO_DELLA_SEDE(*sede);
+    return LUOGO_DEL_CLIENTE(documento, datiDocumento, sedeCliente);
+}
+
+void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& g)
+{
+    const auto riga = [](const QStringList& righe, qsizetype i) { return i < righe.size() ? righe[i] : QString(); };
+    for (qsizetype i = 0; i < qsizetype(std::size(g.DESTINAZIONE)); ++i)
+        g.DESTINAZIONE[i].setText(riga(destinazione, i));
+    g.RESA_INDIRIZZO.setText(riga(resa, 0));
+    g.RESA_NUMERO_CIVICO.setText(riga(resa, 1));
+    g.RESA_CAP.setText(riga(resa, 2));
+    g.RESA_LOCALITA.setText(riga(resa, 3));
+    g.RESA_PROVINCIA.setText(riga(resa, 4));
+    g.RESA_NAZIONE.setText(riga(resa, 5));
+}
+
+} // namespace dati

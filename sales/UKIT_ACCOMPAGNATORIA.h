@@ -1,0 +1,52 @@
+#pragma once
+
+// The destination of an accompanying invoice: where the goods are delivered,
+// as the "Destinatario" page shows it and the invoice keeps it. The delivery
+// place of a customer is its default operating seat, else its last operating
+// seat, else the customer itself. It gives the five free lines printed on the
+// paper invoice (`DESTIN`, `REC_DATI_DOCUMENTO.DESTINAZIONE`) and the six
+// fields of the e-invoice's delivery data (`EDESTIN`, `REC_DATI_DOCUMENTO.RESA_*`).
+
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <optional>
+
+namespace dati {
+
+// A delivery place: the lines of `DESTIN` (at most five, 60 characters each) and
+// the six lines of `EDESTIN`: address, street number, postcode, town, province,
+// country ("IT" when blank).
+struct LuogoConsegna {
+    QStringList destinazione;
+    QStringList resa;
+};
+
+// The operating seats DITTE\<id>.SOP read from the start up to the first one with
+// `INTER1` 1 (the default destination): the last seat read, trimmed; none for a
+// missing or empty file.
+std::optional<REC_SEDE> SEDE_DI_CONSEGNA(std::int32_t cliente);
+
+// An operating seat as the delivery place.
+LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& sede);
+
+// The customer itself as the delivery place: its name lines from the header,
+// its address from the general data (as the customer's loading copied them),
+// its telephones from its legal seat.
+LuogoConsegna LUOGO_DEL_CLIENTE(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                const REC_SEDE& sedeCliente);
+
+// The delivery place of the loaded customer (`DOCUMENTO.CODICE_DITTA`): its
+// default or last operating seat, else the customer itself.
+LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                const REC_SEDE& sedeCliente);
+
+// The lines of `DESTIN` into `DESTINAZIONE` 1 to 5 and those of `EDESTIN` into
+// the six `RESA_*` fields, each cut to its field; missing lines are blank.
+void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& datiDocumento);
+
+} // namespace dati
