@@ -185,14 +185,19 @@ void RigheDigitate::CARICA_ALIQUOTE()
     ALIIVA->setEditText(QString());
 }
 
+std::int32_t dati::SCRIVI_ELENCO_DETTAGLI(std::vector<REC_DETTAGLIO> righe,
+                                          const std::function<bool(const REC_DETTAGLIO&)>& elencata)
+{
+    std::erase_if(righe, [&](const REC_DETTAGLIO& d) { return elencata ? !elencata(d) : !righe::rigaPresente(d); });
+    files::writeRecords(FILE_TEMP(righe::ELENCO_DETTAGLI), righe);
+    return static_cast<std::int32_t>(righe.size());
+}
+
 void RigheDigitate::ELENCA_DETTAGLI()
 {
-    std::vector<REC_DETTAGLIO> elencati = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(righe::DETTAGLI));
-    std::erase_if(elencati, [this](const REC_DETTAGLIO& d) {
-        return m_regole.elencata ? !m_regole.elencata(d) : !righe::rigaPresente(d);
-    });
-    files::writeRecords(FILE_TEMP(righe::ELENCO_DETTAGLI), elencati);
-    m_conteggio = static_cast<std::int32_t>(elencati.size()) + 1;
+    m_conteggio = dati::SCRIVI_ELENCO_DETTAGLI(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(righe::DETTAGLI)),
+                                               m_regole.elencata)
+                  + 1;
     NDETT->setText(QString::number(m_conteggio));
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct REC_DETTAGLIO;
 struct REC_TABELLA;
@@ -31,6 +32,14 @@ class TextEdit;
 QString VOCE_ALIQUOTA(const REC_TABELLA& aliquota);
 // The VAT row shown in the combo and taken by the line: its rate and its code.
 void IMPOSTA_ALIQUOTA(QComboBox* combo, const REC_TABELLA& aliquota, REC_DETTAGLIO& riga);
+
+namespace dati {
+// "APPO_DETTAGLI.DAT", the lines an editor lists by position, rewritten with the
+// lines of `righe` that `elencata` takes (when not set: quantity plus gifts
+// above 0), in order; returns how many.
+std::int32_t SCRIVI_ELENCO_DETTAGLI(std::vector<REC_DETTAGLIO> righe,
+                                    const std::function<bool(const REC_DETTAGLIO&)>& elencata = {});
+} // namespace dati
 
 // What an editor tells the line editor about its document.
 struct RegoleRighe {

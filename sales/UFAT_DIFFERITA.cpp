@@ -228,13 +228,6 @@ void TFFAT_DIFFERITA::COMPONI_DETTAGLI()
         mostraTotale(appoggio);
 }
 
-void TFFAT_DIFFERITA::AGGIORNA_APPOGGIO()
-{
-    dati::Appoggio appoggio;
-    if (OPERAZIONE_PROTETTA([&] { appoggio = dati::AGGIORNA_APPOGGIO(esigibilita()); }))
-        mostraTotale(appoggio);
-}
-
 void TFFAT_DIFFERITA::DATDOCExit()
 {
     if (IGNORA())
@@ -303,9 +296,14 @@ void TFFAT_DIFFERITA::DETTAGLI_ENTRATI()
     COMPONI_DETTAGLI();
 }
 
+// The line editor has listed the lines again: only the total changes here.
 void TFFAT_DIFFERITA::DETTAGLI_CAMBIATI()
 {
-    AGGIORNA_APPOGGIO();
+    dati::Appoggio totale;
+    if (OPERAZIONE_PROTETTA([&] { totale = dati::TOTALE_DETTAGLI(esigibilita()); })) {
+        TOTALEIVATO2->setText(totale.TOTALEIVATO2);
+        TOTALEIVATO3->setText(totale.TOTALEIVATO3);
+    }
 }
 
 void TFFAT_DIFFERITA::BCAMBIAIVAClick()

@@ -53,7 +53,6 @@ public:
     void ELENCA_DOCUMENTI();
     // The lines of the ticked documents with the earlier edits kept.
     void COMPONI_DETTAGLI();
-    void AGGIORNA_APPOGGIO();
 
     void DATDOCExit() override;
     void FINOALExit();

@@ -7,6 +7,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -114,16 +115,8 @@ void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
 // The snapshot of the lines just written into "DETTAGLI.DAT".
 dati::Appoggio appoggio(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
 {
-    std::vector<REC_DETTAGLIO> presenti;
-    for (const REC_DETTAGLIO& r : righe)
-        if (r.QUANTITA + r.OMAGGI > 0)
-            presenti.push_back(r);
-    files::writeRecords(dati::FILE_APPO_DETTAGLI(), presenti);
-    dati::Appoggio out;
-    out.NDETT = static_cast<std::int32_t>(presenti.size()) + 1;
-    out.totale = dati::CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
-    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
-    out.TOTALEIVATO3 = out.TOTALEIVATO2;
+    dati::Appoggio out = dati::TOTALE_DETTAGLI(esigibilitaIva);
+    out.NDETT = dati::SCRIVI_ELENCO_DETTAGLI(righe) + 1;
     return out;
 }
 
@@ -132,6 +125,15 @@ dati::Appoggio appoggio(const std::vector<REC_DETTAGLIO>& righe, const QString& 
 namespace dati {
 
 using namespace kit_differita;
+
+Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva)
+{
+    Appoggio out;
+    out.totale = CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
+    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
+    out.TOTALEIVATO3 = out.TOTALEIVATO2;
+    return out;
+}
 
 QString FILE_ELENCO_APP()
 {
@@ -295,8 +297,10 @@ bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataF
 void PREPARA_SERVIZI()
 {
     const QString codifiche = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    // created in one step, so that an articles file another workstation has
+    // just written is never emptied
     if (!files::fileExists(codifiche))
-        files::writeRecords(codifiche, std::vector<REC_ARTICOLO>{});
+        files::createExclusive(files::resolveCase(codifiche));
     std::vector<REC_ARTICOLO> servizi = files::readRecords<REC_ARTICOLO>(codifiche);
     std::erase_if(servizi, [](const REC_ARTICOLO& a) { return a.TIPO_ARTICOLO != TIPO_ARTICOLO::SV; });
     files::writeRecords(FILE_TEMP(QStringLiteral("CODIFICHE.TAB")), servizi);

@@ -104,6 +104,10 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
 // unmatched typed lines (class 100) appended, the other unmatched dropped.
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti);
 
+// The total of "DETTAGLI.DAT" as both total fields show it (NDETT left as 1):
+// after the line editor has taken its own snapshot.
+Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva);
+
 // Rewrites "APPO_DETTAGLI.DAT" from "DETTAGLI.DAT" and totals it.
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva);
 

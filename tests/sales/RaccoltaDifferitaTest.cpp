@@ -7,10 +7,12 @@
 #include "sales/UKIT_DIFFERITA.h"
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
 #include "tests/support/RecordText.h"
@@ -316,6 +318,27 @@ TEST_F(Raccolta, ReopeningAJanuaryInvoiceOfADecemberDocumentKeepsItsLines)
     // DDT 5 has no lines file; DDT 40's line keeps its price
     EXPECT_EQ(prezzi(), (QStringList{"40:BIONDA-33:1.8"}));
     EXPECT_EQ(elencati(files::readRecords<REC_DOCUMENTO>(dati::FILE_DAFATTURARE())), (QStringList{"2/5*", "2/40*"}));
+}
+
+// The services a typed line may name: the class-4 articles only; a missing
+// articles file is created empty and gives none.
+TEST_F(Raccolta, TheServicesAreTheClassFourArticlesAndAMissingFileIsCreatedEmpty)
+{
+    const QString codifiche = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    const QString servizi = FILE_TEMP(QStringLiteral("CODIFICHE.TAB"));
+    dati::PREPARA_SERVIZI();
+    EXPECT_TRUE(files::fileExists(codifiche));
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(codifiche).size(), 0u);
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(servizi).size(), 0u);
+
+    files::writeRecords(codifiche, std::vector<REC_ARTICOLO>{
+                                       articolo(1, "BIONDA-33", [](REC_ARTICOLO& a) { a.TIPO_ARTICOLO = 5; }),
+                                       articolo(2, "TRASPORTO", [](REC_ARTICOLO& a) { a.TIPO_ARTICOLO = 4; })});
+    dati::PREPARA_SERVIZI();
+    const auto presi = files::readRecords<REC_ARTICOLO>(servizi);
+    ASSERT_EQ(presi.size(), 1u);
+    EXPECT_EQ(presi[0].CODICE.text().trimmed(), QStringLiteral("TRASPORTO"));
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(codifiche).size(), 2u);
 }
 
 } // namespace test_raccolta_differita
