@@ -157,6 +157,9 @@ inline REC_DETTAGLIO DETTAGLIO_APPOGGIO;    // a second line buffer
 void AZZERA_DETTAGLIO(REC_DETTAGLIO& r);
 void RIEMPI_SPAZI_DETTAGLIO(REC_DETTAGLIO& r);
 void TOGLI_SPAZI_DETTAGLIO(REC_DETTAGLIO& r);
+// The unit price of a line net of its two discounts, one after the other, as
+// the editors' summaries show it; the price itself when the discounts are 0.
+double PREZZO_SCONTATO(const REC_DETTAGLIO& r);
 bool CERCA_DETTAGLIO_PER_ID(std::int32_t id, const QString& percorso, std::int32_t& posizione);
 // Removes the first line with the id under the file's lock; DETTAGLIO then holds the last line read.
 void CANCELLA_DETTAGLIO_PER_ID(std::int32_t id, const QString& percorso);

@@ -175,8 +175,10 @@ bool TFEDITORE_DOCUMENTO::cambioPagina(int attuale, int)
     if (!TORNA_INDIETRO) {
         QWidget* lasciata = PCBOLLA->widget(attuale);
         if (lasciata == PAGINA_DATI_GENERALI) {
-            if (CONTROLLA_DATA_NUMERO())
+            if (CONTROLLA_DATA_NUMERO() && !PAGINA_DESTINATARIO)
                 CONTROLLA_DATI_GENERALI();
+        } else if (lasciata == PAGINA_DESTINATARIO) {
+            CONTROLLA_DATI_GENERALI();
         } else if (lasciata == PAGINA_FATTURA_ELETTRONICA) {
             CONTROLLA_FATTURA_ELETTRONICA();
         }
@@ -388,10 +390,15 @@ bool TFEDITORE_DOCUMENTO::CONTROLLO_COMPLETO()
 {
     if (IGNORA())
         return false;
-    bool superato = CONTROLLA_DATA_NUMERO() && CONTROLLA_DATI_GENERALI();
+    bool superato = CONTROLLA_DATA_NUMERO();
     if (!superato) {
         MOSTRA_PAGINA(PAGINA_DATI_GENERALI);
         DATDOC->setFocus();
+    } else if (!CONTROLLA_DATI_GENERALI()) {
+        superato = false;
+        MOSTRA_PAGINA(PAGINA_DESTINATARIO ? PAGINA_DESTINATARIO : PAGINA_DATI_GENERALI);
+        if (!PAGINA_DESTINATARIO)
+            DATDOC->setFocus();
     } else if (!CONTROLLA_FATTURA_ELETTRONICA()) {
         superato = false;
         MOSTRA_PAGINA(PAGINA_FATTURA_ELETTRONICA);
@@ -472,7 +479,8 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
                 STAMPA();
             });
         };
-        stampaCome(QLatin1Char('R'));
+        if (CON_PDF())
+            stampaCome(QLatin1Char('R'));
         stampaCome(QLatin1Char(' '));
     }
     accept();

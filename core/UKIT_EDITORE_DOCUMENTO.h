@@ -103,6 +103,10 @@ public:
     ui::PageControl* PCBOLLA = nullptr;
     QWidget* PAGINA_DATI_GENERALI = nullptr;
     QWidget* PAGINA_FATTURA_ELETTRONICA = nullptr;
+    // The page of the party when it is not the general-data page: leaving the
+    // general data then checks date and number only, leaving this page the rest
+    // of the header (CONTROLLA_DATI_GENERALI).
+    QWidget* PAGINA_DESTINATARIO = nullptr;
     ui::DateEdit* DATDOC = nullptr;
     ui::TextEdit* NUMDOC = nullptr;
     QPlainTextEdit* INTESTATARIO = nullptr;
@@ -207,6 +211,8 @@ protected:
     virtual void STAMPA() = 0;
     // The form that opens after the save when asked.
     virtual QString FORM_PAGAMENTO() const { return QStringLiteral("FFAT_INCASSI_DATI"); }
+    // The confirmation's print writes the PDF before the preview.
+    virtual bool CON_PDF() const { return true; }
     // The document saved with its stock movements (CONFERMA_DOCUMENTO(true)).
     virtual bool CON_MOVIMENTI() const { return false; }
     // The work files made ready for the save once the checks passed, and put

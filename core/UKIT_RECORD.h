@@ -28,6 +28,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -175,6 +176,16 @@ public:
         return lega(
             [=](const R& r) { campo->setCurrentIndex(static_cast<int>(std::invoke(membro, modificabile(r))) - primo); },
             [=](R& r) { std::invoke(membro, r) = campo->currentIndex() + primo; });
+    }
+
+    // The text of an editable list: the member trimmed, the text as typed (at most
+    // the member's capacity).
+    template <class M>
+    LegameRecord& testoVoce(QComboBox* campo, M membro)
+    {
+        campo->lineEdit()->setMaxLength(std::min(campo->lineEdit()->maxLength(), static_cast<int>(capacita<M>())));
+        return lega([=](const R& r) { campo->setCurrentText(std::invoke(membro, modificabile(r)).text().trimmed()); },
+                    [=](R& r) { std::invoke(membro, r).setText(campo->currentText()); });
     }
 
     void mostra(const R& record) const

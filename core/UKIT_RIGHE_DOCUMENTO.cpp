@@ -107,6 +107,12 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         }
         connect(BARTICOLI, &QPushButton::clicked, this, [this] { BARTICOLIClick(); });
     }
+    if (m_regole.identificativi) {
+        IDDETTAGLIO = campi.text("IDDETTAGLIO", QStringLiteral("Identificativi del dettaglio"), righe::LARGHEZZA_TESTI,
+                                 80);
+        IDDETTAGLIO->setReadOnly(true);
+        IDDETTAGLIO->setFocusPolicy(Qt::NoFocus);
+    }
     DESCOD = campi.text("DESCOD", QStringLiteral("Descrizione dettaglio"), righe::LARGHEZZA_TESTI, 250);
     UNIMIS = campi.text("UNIMIS", QStringLiteral("Unità di misura"), 100, 10);
     ALIIVA = campi.combo("ALIIVA", QStringLiteral("Al. IVA"), 320, true);
@@ -237,6 +243,8 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
         CODICE->clear();
         CLOTTO->clear();
     }
+    if (IDDETTAGLIO)
+        IDDETTAGLIO->clear();
     m_idInModifica = 0;
     m_numeroMostrato = 0;
     m_idMostrato = 0;
@@ -275,6 +283,12 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     if (m_regole.righeDaDocumenti) {
         CODICE->setText(d.CODICE.text());
         CLOTTO->setText(d.LOTTO.text());
+    }
+    if (IDDETTAGLIO) {
+        QString identificativi = QStringLiteral("codice: ") + d.CODICE.text() + QLatin1Char(' ');
+        if (!d.LOTTO.text().isEmpty())
+            identificativi += QStringLiteral("- lotto: ") + d.LOTTO.text() + QLatin1Char(' ');
+        IDDETTAGLIO->setText(identificativi);
     }
     DESCOD->setText(d.DESCRIZIONE.text());
     UNIMIS->setText(d.UNITA_MISURA.text());
@@ -363,6 +377,7 @@ int RigheDigitate::esitoDettaglio()
         d.TIPO_ARTICOLO = m_idInModifica != 0 ? DETTAGLIO.TIPO_ARTICOLO : TIPO_ARTICOLO::SV;
         d.QUANTITA_RIF = m_idInModifica != 0 ? DETTAGLIO.QUANTITA_RIF : 0;
         d.OMAGGI_RIF = m_idInModifica != 0 ? DETTAGLIO.OMAGGI_RIF : 0;
+        d.DISPONIBILE = m_idInModifica != 0 ? DETTAGLIO.DISPONIBILE : 0;
     }
     d.DESCRIZIONE.setText(DESCOD->text());
     d.UNITA_MISURA.setText(UNIMIS->text());

@@ -67,8 +67,8 @@ struct RegoleRighe {
     bool quantitaDaDocumenti = true;
     // Lines credited up to bounds (QUANTITA_RIF and OMAGGI_RIF of the line, set
     // by the editor): the refusal text of a line whose quantities, checked with
-    // the shown line's bounds and class (a new line: class 4, no bounds), exceed
-    // them, empty when they pass; the note under the quantities of a bound line
+    // the shown line's bounds, class and available quantity (a new line: class
+    // 4, no bounds, nothing available), exceed them, empty when they pass; the note under the quantities of a bound line
     // (not class 4), whose "tabella" is then off; the lines listed; what a new
     // line takes before it is appended. Not set: no bounds, the lines with
     // quantity + gifts above 0 listed.
@@ -76,6 +76,9 @@ struct RegoleRighe {
     std::function<QString(const REC_DETTAGLIO& riga)> notaLimiti;
     std::function<bool(const REC_DETTAGLIO& riga)> elencata;
     std::function<void(REC_DETTAGLIO& nuova)> rigaNuova;
+    // The lines come from stock lots (the accompanying invoice): the read-only
+    // IDDETTAGLIO shows the code and lot of the line shown.
+    bool identificativi = false;
     // After a line was confirmed or deleted and the list rebuilt.
     std::function<void()> righeCambiate;
 };
@@ -120,6 +123,8 @@ public:
     ui::TextEdit* CLOTTO = nullptr;
     QPushButton* BARTICOLI = nullptr;
     QLabel* Label_QUANTITA = nullptr;
+    // Only with identificativi.
+    ui::TextEdit* IDDETTAGLIO = nullptr;
 
     QVBoxLayout* layout() const { return m_layout; }
     // Where the focus goes on entering the page.

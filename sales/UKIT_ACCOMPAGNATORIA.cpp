@@ -1,5 +1,9 @@
 #include "sales/UKIT_ACCOMPAGNATORIA.h"
 
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/URECORD.h"
 #include "platform/files/RecordFile.h"
 
@@ -102,6 +106,52 @@ void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& res
     g.RESA_LOCALITA.setText(riga(resa, 3));
     g.RESA_PROVINCIA.setText(riga(resa, 4));
     g.RESA_NAZIONE.setText(riga(resa, 5));
+}
+
+bool OLTRE_LA_GIACENZA(const REC_DETTAGLIO& riga)
+{
+    return riga.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && riga.DISPONIBILE + GIACENZA_MINIMA < riga.QUANTITA + riga.OMAGGI;
+}
+
+void OMAGGI_CON_IVA_A_TUTTE()
+{
+    std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+    for (REC_DETTAGLIO& r : righe)
+        r.IVA_OMAGGI = 1;
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+}
+
+RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe)
+{
+    const auto numero = [](double x) { return numeri::FORMATTA_NUMERO(0, 0, x); };
+    RiepilogoProdotti out;
+    out.righe << QStringLiteral("---------------------------- PRODOTTI ----------------------------");
+    double prodotti = 0;
+    double imponibile = 0;
+    int contatore = 0;
+    for (REC_DETTAGLIO& r : righe) {
+        if (r.QUANTITA + r.OMAGGI <= 9e-5)
+            continue;
+        TOGLI_SPAZI_DETTAGLIO(r);
+        prodotti += r.QUANTITA + r.OMAGGI;
+        imponibile += std::max(r.QUANTITA, 0.0) * PREZZO_SCONTATO(r);
+        QString riga = QStringLiteral(" - ") + QString::number(++contatore) + QStringLiteral(" - ")
+                       + r.UNITA_MISURA.text() + QLatin1Char(' ') + numero(r.QUANTITA);
+        if (r.OMAGGI > 0)
+            riga += QStringLiteral(" + omaggi: ") + numero(r.OMAGGI);
+        riga += QStringLiteral(" cod.") + r.CODICE.text() + QStringLiteral(" - ");
+        if (!r.LOTTO.text().isEmpty())
+            riga += QStringLiteral(" - lotto: ") + r.LOTTO.text();
+        if (r.ALIQUOTA_IVA == 0 && r.CODICE_IVA.text().isEmpty()) {
+            riga += QStringLiteral(" manca l'aliquota IVA");
+            out.senzaAliquota = true;
+        }
+        out.righe << riga + QStringLiteral(" - ") + r.DESCRIZIONE.text();
+    }
+    out.righe << QStringLiteral("------------------------------------------------------------------");
+    out.righe << QStringLiteral("             Numero totale prodotti: ") + numero(prodotti)
+                     + QStringLiteral("       Imponibile totale € ") + numero(imponibile);
+    return out;
 }
 
 } // namespace dati

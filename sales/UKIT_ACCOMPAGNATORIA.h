@@ -6,7 +6,12 @@
 // seat, else the customer itself. It gives the five free lines printed on the
 // paper invoice (`DESTIN`, `REC_DATI_DOCUMENTO.DESTINAZIONE`) and the six
 // fields of the e-invoice's delivery data (`EDESTIN`, `REC_DATI_DOCUMENTO.RESA_*`).
+//
+// And the lines of an accompanying invoice, taken from the stock lots of the
+// deposit the goods leave: the stock bound of a line, the gifts with VAT shown,
+// the products part of the summary.
 
+#include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 
@@ -15,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace dati {
 
@@ -48,5 +54,25 @@ LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_D
 // The lines of `DESTIN` into `DESTINAZIONE` 1 to 5 and those of `EDESTIN` into
 // the six `RESA_*` fields, each cut to its field; missing lines are blank.
 void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& datiDocumento);
+
+// The stock bound of a line: quantity + gifts above its available quantity
+// (`DISPONIBILE`, within 9e-6); a service or a hand-typed line (class 4) is never
+// bound.
+bool OLTRE_LA_GIACENZA(const REC_DETTAGLIO& riga);
+
+// Every line of TEMP "DETTAGLI.DAT" with its gifts' taxable amount and VAT shown
+// (`IVA_OMAGGI` 1), in one write.
+void OMAGGI_CON_IVA_A_TUTTE();
+
+// The products of the summary: the lines with quantity + gifts above 9e-5,
+// numbered, between two rules, then the number of products and the taxable total
+// (negative quantities count 0, both discounts applied one after the other). A
+// line without VAT rate and code says " manca l'aliquota IVA" and sets
+// `senzaAliquota`.
+struct RiepilogoProdotti {
+    QStringList righe;
+    bool senzaAliquota = false;
+};
+RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe);
 
 } // namespace dati

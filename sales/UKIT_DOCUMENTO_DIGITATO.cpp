@@ -7,6 +7,7 @@
 #include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
 #include "sales/UKIT_NOTA_RIFERITA.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
@@ -126,6 +128,11 @@ TFDOCUMENTO_DIGITATO::TFDOCUMENTO_DIGITATO(const DocumentoDigitato& documento)
     pagine->addTab(TabSheet2, QStringLiteral("Dettagli "));
     pagine->addTab(TabSheet4, documento.paginaElettronica);
     pagine->addTab(TabSheet3, QStringLiteral("Riepilogo - Conferma"));
+    if (documento.paginaDestinatario) {
+        PaginaDestinatario = ui::named(new QWidget, documento.paginaDestinatario);
+        pagine->insertTab(1, PaginaDestinatario, QStringLiteral("Destinatario"));
+        PAGINA_DESTINATARIO = PaginaDestinatario;
+    }
     IMPOSTA_PAGINE(pagine, TabSheet1, TabSheet4);
 
     costruisciDatiGenerali();
@@ -144,7 +151,67 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
     ui::FieldColumn c(new QFormLayout(campi));
     DATDOC = c.date("DATDOC", QStringLiteral("Data"));
     NUMDOC = c.digits("NUMDOC", QStringLiteral("Numero"), 90, 9);
+    if (!PaginaDestinatario)
+        costruisciDestinatario(campi);
+    else
+        costruisciPaginaDestinatario();
 
+    CAUTRA = c.text("CAUTRA", m_documento->etichettaCausale, 300, 30);
+    NOTDOC = c.text("NOTDOC", QStringLiteral("Note"), LARGHEZZA_INTESTAZIONE, 240);
+    BNOTE = ui::makeButton(campi, "BNOTE", QStringLiteral("Elenco note"), ui::Focus::None);
+    connect(BNOTE, &QPushButton::clicked, this, [this] { BNOTEClick(); });
+    c.beside({BNOTE});
+    NOTRIF = c.memo("NOTRIF", QStringLiteral("Riferimento"), LARGHEZZA_INTESTAZIONE, 50, 240);
+    ui::setRowVisible(c.layout(), NOTRIF, m_documento->conRiferimento);
+    CAMPI_DATI_GENERALI = c.layout();
+
+    m_datiGenerali.testo(NOTPAG, &REC_DATI_DOCUMENTO::NOTE_PAGAMENTO)
+        .testo(CAUTRA, &REC_DATI_DOCUMENTO::CAUSALE)
+        .testo(NOTDOC, &REC_DATI_DOCUMENTO::NOTE);
+    if (m_documento->conRiferimento)
+        m_datiGenerali.testo(NOTRIF, &REC_DATI_DOCUMENTO::RIFERIMENTI);
+    m_testata.lettera(ESIIVA, &REC_DOCUMENTO::ESIGIBILITA_IVA, QStringLiteral("IS"));
+    if (m_documento->conScadenza)
+        m_testata.data(DTSCPG, &REC_DOCUMENTO::DATA_SCADENZA);
+    if (m_documento->conCausale)
+        m_testata.scelta(INCAUS, &REC_DOCUMENTO::CAUSALE);
+
+    QHBoxLayout* pulsanti = ui::buttonRow(
+        TabSheet1, {{&BDAPAG1A2, "BDAPAG1A2", QStringLiteral("Pagina 2"), [this] { PAGINA_SEGUENTE(); }},
+                    ui::stretch(),
+                    BOTTONE_INFO(&BINFO, [this] { return m_documento->manuale; })});
+    if (m_documento->manuale.isEmpty()) {
+        BINFO->disconnect();
+    }
+    auto* layout = new QVBoxLayout(TabSheet1);
+    layout->addWidget(campi);
+    layout->addStretch();
+    layout->addLayout(pulsanti);
+
+}
+
+// The page of the customer after the general data, with its page buttons.
+void TFDOCUMENTO_DIGITATO::costruisciPaginaDestinatario()
+{
+    auto* destinatario = new QWidget(PaginaDestinatario);
+    new QFormLayout(destinatario);
+    costruisciDestinatario(destinatario);
+    auto* colonna = new QVBoxLayout(PaginaDestinatario);
+    colonna->addWidget(destinatario);
+    colonna->addStretch();
+    colonna->addLayout(ui::buttonRow(
+        PaginaDestinatario,
+        {{&BDAPAG2A1, "BDAPAG2A1", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
+         {&BDAPAGDESTINATARIO, "BDAPAG2A3", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
+         ui::stretch(),
+         BOTTONE_INFO(&BINFODESTINATARIO, [this] { return m_documento->manuale; }, "BINFO2")}));
+}
+
+// The customer, the agent, the payment and the VAT collectability, into the
+// form layout of `campi`: on the general data, or on a page of their own.
+void TFDOCUMENTO_DIGITATO::costruisciDestinatario(QWidget* campi)
+{
+    ui::FieldColumn c(static_cast<QFormLayout*>(campi->layout()));
     BLISTA = ui::makeButton(campi, "BLISTA", QStringLiteral("Seleziona il cliente"));
     BNUOVAditta = ui::makeButton(campi, "BNUOVAditta", QStringLiteral("Nuova ditta"));
     BMODIFICADITTA = ui::makeButton(campi, "BMODIFICADITTA", QStringLiteral("Modifica ditta"));
@@ -161,6 +228,7 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
     NOTE_INT->setVisible(m_documento->conNoteDitta);
     if (!m_documento->conNoteDitta)
         ui::setRowVisible(c.layout(), NOTE_INT, false);
+    CAMPI_DESTINATARIO = c.layout();
 
     CHIAGE = c.combo("CHIAGE", QStringLiteral("Agente di commercio"), 300, true);
     CHIAGE->lineEdit()->setMaxLength(80);
@@ -190,36 +258,6 @@ void TFDOCUMENTO_DIGITATO::costruisciDatiGenerali()
                                       {QStringLiteral("Acconto ricevuto"), QStringLiteral("Saldo servizi/altro")}, 2),
                    "INCAUS", QStringLiteral("Causale"));
     ui::setRowVisible(c.layout(), INCAUS, m_documento->conCausale);
-    CAUTRA = c.text("CAUTRA", m_documento->etichettaCausale, 300, 30);
-    NOTDOC = c.text("NOTDOC", QStringLiteral("Note"), LARGHEZZA_INTESTAZIONE, 240);
-    BNOTE = ui::makeButton(campi, "BNOTE", QStringLiteral("Elenco note"), ui::Focus::None);
-    connect(BNOTE, &QPushButton::clicked, this, [this] { BNOTEClick(); });
-    c.beside({BNOTE});
-    NOTRIF = c.memo("NOTRIF", QStringLiteral("Riferimento"), LARGHEZZA_INTESTAZIONE, 50, 240);
-    ui::setRowVisible(c.layout(), NOTRIF, m_documento->conRiferimento);
-
-    m_datiGenerali.testo(NOTPAG, &REC_DATI_DOCUMENTO::NOTE_PAGAMENTO)
-        .testo(CAUTRA, &REC_DATI_DOCUMENTO::CAUSALE)
-        .testo(NOTDOC, &REC_DATI_DOCUMENTO::NOTE);
-    if (m_documento->conRiferimento)
-        m_datiGenerali.testo(NOTRIF, &REC_DATI_DOCUMENTO::RIFERIMENTI);
-    m_testata.lettera(ESIIVA, &REC_DOCUMENTO::ESIGIBILITA_IVA, QStringLiteral("IS"));
-    if (m_documento->conScadenza)
-        m_testata.data(DTSCPG, &REC_DOCUMENTO::DATA_SCADENZA);
-    if (m_documento->conCausale)
-        m_testata.scelta(INCAUS, &REC_DOCUMENTO::CAUSALE);
-
-    QHBoxLayout* pulsanti = ui::buttonRow(
-        TabSheet1, {{&BDAPAG1A2, "BDAPAG1A2", QStringLiteral("Pagina 2"), [this] { PAGINA_SEGUENTE(); }},
-                    ui::stretch(),
-                    BOTTONE_INFO(&BINFO, [this] { return m_documento->manuale; })});
-    if (m_documento->manuale.isEmpty()) {
-        BINFO->disconnect();
-    }
-    auto* layout = new QVBoxLayout(TabSheet1);
-    layout->addWidget(campi);
-    layout->addStretch();
-    layout->addLayout(pulsanti);
 }
 
 void TFDOCUMENTO_DIGITATO::costruisciDettagli()
@@ -241,13 +279,19 @@ void TFDOCUMENTO_DIGITATO::costruisciDettagli()
             dati::LIMITI_DI_RIGA_NUOVA(d);
         };
     }
+    if (m_documento->righeDaGiacenze) {
+        regole.identificativi = true;
+        regole.rifiutoLimiti = [](const REC_DETTAGLIO& d) {
+            return dati::OLTRE_LA_GIACENZA(d) ? QStringLiteral("Quantità superiore alla giacenza") : QString();
+        };
+    }
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG3APAG2, "BDAPAG3APAG2", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
                     {&DAPAG3APAG4, "DAPAG3APAG4", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
                     ui::stretch(),
-                    BOTTONE_INFO(&SpeedButton1, [this] { return m_documento->manuale; }, "SpeedButton1")}));
+                    BOTTONE_INFO(&SpeedButton1, [this] { return m_documento->manuale; }, m_documento->infoDettagli)}));
     if (m_documento->manuale.isEmpty())
         SpeedButton1->disconnect();
 }
@@ -347,7 +391,7 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     setUntouched(true);
     const REC_DATI_DOCUMENTO salvati = DATI_DOCUMENTO;
     const bool modifica = DOCUMENTO_CORRENTE.ID > 0;
-    DEPOSITO_DOCUMENTO = 0;
+    DEPOSITO_DOCUMENTO = DEPOSITO();
     setWindowTitle(m_documento->titolo);
     TORNA_INDIETRO = false;
     CONTROLLO_FALLITO = false;
@@ -456,8 +500,10 @@ bool TFDOCUMENTO_DIGITATO::LEGGI_DATA()
     if (data)
         DOCUMENTO.DATA = *data;
     IMPOSTA_ANNO(DOCUMENTO.DATA);
-    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, QString::fromLatin1(m_documento->cartellaRegistro)),
-                                 QStringLiteral("REGISTRO.DAT"));
+    const QString cartella = m_documento->cartellaRegistro
+                                 ? QString::fromLatin1(m_documento->cartellaRegistro)
+                                 : CARTELLA_DEL_TIPO(tipo(), true, DEPOSITO_DOCUMENTO);
+    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, cartella), QStringLiteral("REGISTRO.DAT"));
     return data.has_value();
 }
 
@@ -523,8 +569,12 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
     DOCUMENTO.MAGAZZINO_CARICO = -1;
     if (!CARICA_CLIENTE()) {
         CONTROLLO_FALLITO = true;
-        ui::information(QStringLiteral("Non è stato selezionato il cliente"));
-        BLISTAClick();
+        ui::information(m_documento->senzaCliente);
+        // on a page of its own the customer is chosen there: the page may be left
+        if (PaginaDestinatario)
+            TORNA_INDIETRO = true;
+        else
+            BLISTAClick();
     } else if (!CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('D'))) {
         CONTROLLO_FALLITO = true;
         ui::information(PERCORSO_ELENCO);
@@ -632,6 +682,7 @@ void TFDOCUMENTO_DIGITATO::BMODIFICADITTAClick()
     CARICA_CLIENTE();
     if (m_documento->codiciDallaDitta)
         DESTINATARIO_DALLA_SEDE(SEDE_DITTA);
+    DITTA_MODIFICATA();
 }
 
 void TFDOCUMENTO_DIGITATO::BTIPPAGClick()
@@ -672,15 +723,20 @@ void TFDOCUMENTO_DIGITATO::PAGINA_ENTRATA(int pagina)
             DETTAGLI_ENTRATI();
             RIGHE->primoCampo()->setFocus();
         }
-    } else if (entrata == TabSheet4) {
+    } else if (entrata == (PaginaDestinatario ? PaginaDestinatario : TabSheet4)) {
         if (!CARICA_CLIENTE())
             BLISTAClick();
     } else if (entrata == TabSheet3) {
         const bool superato = CONTROLLA_E_RIEPILOGA();
         AVVISO_SENZA_PEC();
         if (superato) // a failed check has shown the page at fault
-            BCONF->setFocus();
+            PRIMO_CAMPO_RIEPILOGO()->setFocus();
     }
+}
+
+QWidget* TFDOCUMENTO_DIGITATO::PRIMO_CAMPO_RIEPILOGO() const
+{
+    return BCONF;
 }
 
 bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
@@ -727,10 +783,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
         for (REC_DETTAGLIO r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")))) {
             if (r.QUANTITA + r.OMAGGI <= 9e-5)
                 continue;
-            double prezzo = r.PREZZO;
-            if (r.SCONTO1 + r.SCONTO2 > 0.0001)
-                prezzo = r.PREZZO * (100 - r.SCONTO1) * (100 - r.SCONTO2) / 10000;
-            imponibile += std::max(r.QUANTITA - r.RESO, 0.0) * prezzo;
+            imponibile += std::max(r.QUANTITA - r.RESO, 0.0) * PREZZO_SCONTATO(r);
             prodotti += r.QUANTITA + r.OMAGGI - r.RESO;
             ++contatore;
             TOGLI_SPAZI_DETTAGLIO(r);

@@ -19,6 +19,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
@@ -33,7 +34,7 @@ struct DocumentoDigitato {
     const char* nomeForm;
     QString titolo;                 // the caption; "Modifica " before it when modifying
     std::int32_t tipo;              // the kind written; 0: the MODO the menu set
-    const char* cartellaRegistro;   // the register folder of the year
+    const char* cartellaRegistro;   // the register folder of the year; none: that of the kind
     bool numerazioneImpostazioni;   // the invoice settings may share the numbering
     bool conScadenza;               // DTSCPG, "fine mese", "Consegna"
     bool conConto;                  // COIBAN
@@ -57,6 +58,15 @@ struct DocumentoDigitato {
     // The lines of a credited invoice, credited up to their bounds
     // (sales/UKIT_NOTA_RIFERITA); with righeDaDocumenti.
     bool righeRiferite = false;
+    // The page of the customer, payment and delivery ("Destinatario"), after the
+    // general data; none: the customer is on the general data.
+    const char* paginaDestinatario = nullptr;
+    const char* infoDettagli = "SpeedButton1"; // the "Info" button of the lines page
+    QString senzaCliente = QStringLiteral("Non è stato selezionato il cliente");
+    // The lines are taken from the stock lots of the document's deposit, each up
+    // to what its lot holds (the accompanying invoice).
+    bool righeDaGiacenze = false;
+    bool conPdf = true; // the confirmation's print writes the PDF before the preview
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();
@@ -72,6 +82,7 @@ public:
     QWidget* TabSheet2;
     QWidget* TabSheet4;
     QWidget* TabSheet3;
+    QWidget* PaginaDestinatario = nullptr; // with DocumentoDigitato::paginaDestinatario
 
     // "Dati Generali"
     QPushButton* BLISTA;
@@ -93,6 +104,10 @@ public:
     ui::MemoEdit* NOTRIF;
     QPushButton* BDAPAG1A2;
     QPushButton* BINFO;
+    // The page buttons of the "Destinatario" page.
+    QPushButton* BDAPAG2A1 = nullptr;
+    QPushButton* BDAPAGDESTINATARIO = nullptr;
+    QPushButton* BINFODESTINATARIO = nullptr;
 
     // "Dettagli "
     RigheDigitate* RIGHE = nullptr;
@@ -152,13 +167,27 @@ protected:
     virtual void DETTAGLI_ENTRATI() {}
     // After a line was confirmed or deleted.
     virtual void DETTAGLI_CAMBIATI() {}
+    // Where the focus goes on the summary page once its checks passed.
+    virtual QWidget* PRIMO_CAMPO_RIEPILOGO() const;
+    // After the party editor closed on the chosen customer, loaded again.
+    virtual void DITTA_MODIFICATA() {}
+    // The deposit the document's goods leave (DEPOSITO_DOCUMENTO).
+    virtual std::int32_t DEPOSITO() const { return 0; }
+    bool CON_PDF() const override { return m_documento->conPdf; }
+    bool CON_MOVIMENTI() const override { return m_documento->righeDaGiacenze; }
     // The row of BLISTA and the party's buttons, for an editor's own box beside them.
     QHBoxLayout* RIGA_CLIENTE = nullptr;
+    // The fields of the customer and the payment, for an editor's own rows after them.
+    QFormLayout* CAMPI_DESTINATARIO = nullptr;
+    // The fields of the general data, for an editor's own rows after them.
+    QFormLayout* CAMPI_DATI_GENERALI = nullptr;
 
     void mostraAgente(std::int32_t id);
 
 private:
     void costruisciDatiGenerali();
+    void costruisciDestinatario(QWidget* pagina);
+    void costruisciPaginaDestinatario();
     void costruisciDettagli();
     void costruisciFatturaElettronica();
     void costruisciRiepilogo();

@@ -1,0 +1,514 @@
+#include "sales/UFAT_ACCOMPAGNATORIA.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTime>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t FATTURA_FISCALE = 4;
+constexpr std::int32_t FATTURA_SEDE = 5;
+constexpr std::int32_t FATTURA_FUORI_SEDE = 6;
+// Before this day (10/10/2006) the summary shows no pick-up date.
+constexpr double PRIMO_GIORNO_RITIRO = 39000;
+constexpr int LARGHEZZA_DESTINAZIONE = 420;
+
+DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
+{
+    DocumentoDigitato d = FATTURA_IMMEDIATA();
+    d.nomeForm = "FFAT_ACCOMPAGNATORIA";
+    d.titolo = QString::fromUtf8(titolo);
+    d.tipo = tipo;
+    d.cartellaRegistro = nullptr;
+    d.conCausale = false;
+    d.conNoteDitta = true;
+    d.conRiferimento = true;
+    d.conPagamento = true;
+    d.codiciDallaDitta = true;
+    d.manuale = QStringLiteral("18");
+    d.etichettaCausale = QStringLiteral("Causale da riportare sul documento");
+    d.pagine = {"TabSheet1", "TabSheet2", "TabSheet5", "TabSheet3"};
+    d.paginaDestinatario = "TabSheet4";
+    d.infoDettagli = "BINFO3";
+    d.senzaCliente = QStringLiteral("Non è stato selezionato il destinatario");
+    d.righeDaGiacenze = true;
+    d.conPdf = false;
+    return d;
+}
+
+// The pick-up time typed as HH:MM, as a fraction of the day.
+std::optional<double> oraRitiro(const QString& testo)
+{
+    const QTime ora = QTime::fromString(testo, QStringLiteral("hh:mm"));
+    if (!ora.isValid())
+        return std::nullopt;
+    return (ora.hour() * 60 + ora.minute()) / 1440.0;
+}
+
+QString testoOra(double frazione)
+{
+    if (frazione < 1e-8)
+        return QStringLiteral("  :  ");
+    return QTime(0, 0).addSecs(static_cast<int>(std::lround(frazione * 86400))).toString(QStringLiteral("HH:mm:ss"));
+}
+
+QString quantita(double x)
+{
+    return numeri::FORMATTA_NUMERO(0, 0, x);
+}
+
+} // namespace
+
+const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_FISCALE()
+{
+    static const DocumentoDigitato d = accompagnatoria(
+        FATTURA_FISCALE, "Fattura Accompagnatoria su CARTA FISCALE - merce in uscita dal magazzino principale");
+    return d;
+}
+
+const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_SEDE()
+{
+    static const DocumentoDigitato d = accompagnatoria(
+        FATTURA_SEDE, "Fattura Accompagnatoria su CARTA SEMPLICE - merce in uscita dalla sede");
+    return d;
+}
+
+TFFAT_ACCOMPAGNATORIA::TFFAT_ACCOMPAGNATORIA()
+    : TFDOCUMENTO_DIGITATO(FATTURA_ACCOMPAGNATORIA_SEDE())
+    , m_fuoriSede(accompagnatoria(FATTURA_FUORI_SEDE, "Fattura Accompagnatoria su CARTA SEMPLICE fuori sede da: "))
+{
+    LTITOLO = ETICHETTA_TITOLO(this, "LTITOLO");
+    static_cast<QVBoxLayout*>(layout())->insertWidget(0, LTITOLO);
+
+    costruisciTrasporto();
+    costruisciDestinatario();
+    costruisciDettagli();
+    costruisciSpedizione();
+
+    // The page buttons name the page they lead to.
+    BDAPAG3APAG2->setText(QStringLiteral("Pagina 2"));
+    DAPAG3APAG4->setText(QStringLiteral("Pagina 4"));
+    BitBtn2->setText(QStringLiteral("Pagina 3"));
+    BDAPAG2APAG3->setText(QStringLiteral("Pagina 5"));
+    DAPAG5A4->setText(QStringLiteral("Pagina 4"));
+}
+
+void TFFAT_ACCOMPAGNATORIA::costruisciTrasporto()
+{
+    ui::FieldColumn c(CAMPI_DATI_GENERALI);
+    AMEZZO = c.combo("AMEZZO", QStringLiteral("Trasporto a mezzo di"), 300, true);
+    TPORTO = c.combo("TPORTO", QStringLiteral("Porto"), 160, true);
+    ASPBEN = c.combo("ASPBEN", QStringLiteral("Aspetto esteriore dei beni"), 300, true);
+    VETTOR = c.combo("VETTOR", QStringLiteral("Vettore"), 420, true);
+    ui::setComboLines(TPORTO, {QStringLiteral("FRANCO"), QStringLiteral("ASSEGNATO")});
+    m_trasporto.testoVoce(AMEZZO, &REC_DATI_DOCUMENTO::TRASPORTO_A_MEZZO)
+        .testoVoce(TPORTO, &REC_DATI_DOCUMENTO::PORTO)
+        .testoVoce(ASPBEN, &REC_DATI_DOCUMENTO::ASPETTO_BENI)
+        .testoVoce(VETTOR, &REC_DATI_DOCUMENTO::VETTORE);
+}
+
+void TFFAT_ACCOMPAGNATORIA::costruisciDestinatario()
+{
+    QWidget* pagina = PaginaDestinatario;
+    ui::FieldColumn c(CAMPI_DESTINATARIO);
+    DESTIN = c.add(new QPlainTextEdit(pagina), "DESTIN",
+                   QStringLiteral("Luogo di consegna: indicazioni modificabili solo per fattura cartacea"));
+    DESTIN->setFixedSize(LARGHEZZA_DESTINAZIONE, 90);
+    DESTIN->setTabChangesFocus(true);
+    BDESTIN = ui::makeButton(pagina, "BDESTIN", QStringLiteral("Scegli il luogo di consegna"), ui::Focus::None);
+    connect(BDESTIN, &QPushButton::clicked, this, [this] { BDESTINClick(); });
+    c.beside({BDESTIN});
+    EDESTIN = CASELLA_DI_LETTURA(c, "EDESTIN", LARGHEZZA_DESTINAZIONE, 100,
+                                 QStringLiteral("Indicazioni nella fattura elettronica"));
+    SCONTB = c.number("SCONTB", QStringLiteral("% di sconto sui prodotti di produzione propria in bottiglia"), 100);
+    SCONTA = c.number("SCONTA", QStringLiteral("% di sconto sui prodotti di produzione propria in altri contenitori"),
+                      100);
+    SCONTE = c.number("SCONTE", QStringLiteral("% di sconto sui prodotti acquistati da altri"), 100);
+    PAGANT = c.add(new QCheckBox(pagina), "PAGANT", QStringLiteral("Sconto per pagamento anticipato"));
+    connect(PAGANT, &QCheckBox::clicked, this, [this] { PAGANTClick(); });
+    BGRIGLIA = ui::makeButton(pagina, "BGRIGLIA", QStringLiteral("Scegli i prodotti dall'elenco"));
+    connect(BGRIGLIA, &QPushButton::clicked, this, [this] { BGRIGLIAClick(); });
+    c.layout()->addRow(BGRIGLIA);
+
+    // A discount of 0 shows as 0 on a saved invoice; a customer's of 0 is blank.
+    m_sconti.numero(SCONTB, &REC_DATI_DOCUMENTO::SCONTO_B, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .numero(SCONTA, &REC_DATI_DOCUMENTO::SCONTO_A, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .numero(SCONTE, &REC_DATI_DOCUMENTO::SCONTO_E, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .spunta(PAGANT, &REC_DATI_DOCUMENTO::PAGAMENTO_ANTICIPATO);
+}
+
+void TFFAT_ACCOMPAGNATORIA::costruisciDettagli()
+{
+    QHBoxLayout* riga = ui::buttonRow(
+        TabSheet2,
+        {{&SpeedButton1, "SpeedButton1", QStringLiteral("Scegli i prodotti dall'elenco"), [this] { BGRIGLIAClick(); },
+          ui::Focus::None},
+         {&SpeedButton6, "SpeedButton6", QStringLiteral("Modifica l'ordine dei dettagli"),
+          [this] { SpeedButton6Click(); }, ui::Focus::None},
+         {&SpeedButton7, "SpeedButton7", QStringLiteral("Calcola ABBUONO x Arr."), [this] { SpeedButton7Click(); },
+          ui::Focus::None},
+         {&IVAOMAGGI, "IVAOMAGGI", QStringLiteral("Omaggi con IVA esposta"), [this] { IVAOMAGGIClick(); },
+          ui::Focus::None},
+         {&BANTE2, "BANTE2", QStringLiteral("Anteprima Fattura"), [this] { ANTEPRIMA(); }, ui::Focus::None},
+         ui::stretch()});
+    // above the stretch and the page buttons
+    RIGHE->layout()->insertLayout(RIGHE->layout()->count() - 2, riga);
+}
+
+void TFFAT_ACCOMPAGNATORIA::costruisciSpedizione()
+{
+    auto* campi = new QWidget(TabSheet3);
+    ui::FieldColumn c(new QFormLayout(campi));
+    NUMCOL = c.digits("NUMCOL", QStringLiteral("N. colli"), 80, 9);
+    PESOLO = c.number("PESOLO", QStringLiteral("Peso lordo"), 120);
+    PESONE = c.number("PESONE", QStringLiteral("Peso netto"), 120);
+    BCONTA = ui::makeButton(campi, "BCONTA", QStringLiteral("Calcola colli e pesi"), ui::Focus::None);
+    connect(BCONTA, &QPushButton::clicked, this, [this] { BCONTAClick(); });
+    c.beside({BCONTA});
+    DATSPE = c.date("DATSPE", QStringLiteral("Data e ora ritiro merce"));
+    ORASPE = ui::named(new ui::TextEdit(campi), "ORASPE");
+    ORASPE->setInputMask(QStringLiteral("00:00;_"));
+    ORASPE->setMaximumWidth(60);
+    c.beside({ORASPE, new QLabel(QStringLiteral("(azzera il giorno x non stampare data e ora o l'ora x non stampare "
+                                                "l'orario)"),
+                                 campi)});
+    ui::onExit(DATSPE, [this] {
+        if (!IGNORA() && !DATSPE->dayCount())
+            DATSPE->setText(QStringLiteral("00/00/0000"));
+    });
+    static_cast<QVBoxLayout*>(TabSheet3->layout())->insertWidget(0, campi);
+
+    m_spedizione.intero(NUMCOL, &REC_DATI_DOCUMENTO::NUMERO_COLLI, LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
+        .numero(PESOLO, &REC_DATI_DOCUMENTO::PESO_LORDO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
+                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
+        .numero(PESONE, &REC_DATI_DOCUMENTO::PESO_NETTO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
+                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
+        .data(DATSPE, &REC_DATI_DOCUMENTO::DATA_RITIRO);
+}
+
+std::int32_t TFFAT_ACCOMPAGNATORIA::DEPOSITO() const
+{
+    return MODO == FATTURA_FUORI_SEDE ? DEPOSITO_CORRENTE.INTER1 : 0;
+}
+
+void TFFAT_ACCOMPAGNATORIA::FormShow()
+{
+    if (MODO == FATTURA_FUORI_SEDE) {
+        m_fuoriSede.titolo = QStringLiteral("Fattura Accompagnatoria su CARTA SEMPLICE fuori sede da: ")
+                             + DEPOSITO_CORRENTE.RAGSOC.text().trimmed();
+        SCEGLI_DOCUMENTO(m_fuoriSede);
+    } else {
+        SCEGLI_DOCUMENTO(MODO == FATTURA_FISCALE ? FATTURA_ACCOMPAGNATORIA_FISCALE() : FATTURA_ACCOMPAGNATORIA_SEDE());
+    }
+    const REC_DATI_DOCUMENTO salvati = DATI_DOCUMENTO;
+    const bool modifica = DOCUMENTO_CORRENTE.ID > 0;
+    TFDOCUMENTO_DIGITATO::FormShow();
+
+    setUntouched(true);
+    LTITOLO->setText(windowTitle());
+    m_clienteCaricato = -1;
+    ui::setComboLines(AMEZZO, PRIMI_TESTI("RESPTRA.TAB"));
+    ui::setComboLines(ASPBEN, PRIMI_TESTI("ASPBENI.TAB"));
+    ui::setComboLines(VETTOR, PRIMI_TESTI("VETTORI.TAB"));
+    for (QComboBox* combo : {AMEZZO, TPORTO, ASPBEN, VETTOR}) {
+        combo->setCurrentIndex(-1);
+        combo->setCurrentText(QString());
+    }
+    CAUTRA->setText(QStringLiteral("Vendita"));
+    NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
+    DESTIN->clear();
+    EDESTIN->clear();
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE, NUMCOL, PESOLO, PESONE})
+        campo->clear();
+    PAGANT->setChecked(false);
+    DATSPE->setText(DATDOC->text());
+    ORASPE->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    preparaRighe();
+
+    if (modifica) {
+        mostraSalvato(salvati);
+        setUntouched(false);
+        if (CONTROLLA_DATA_NUMERO())
+            CONTROLLA_DATI_GENERALI();
+        setUntouched(true);
+    }
+    DATDOC->setFocus();
+    setUntouched(false);
+}
+
+void TFFAT_ACCOMPAGNATORIA::preparaRighe()
+{
+    OPERAZIONE_PROTETTA([this] {
+        PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(DEPOSITO_DOCUMENTO));
+        PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
+        RIGHE->ELENCA_DETTAGLI();
+    });
+    RIGHE->AZZERA_CAMPI_DETTAGLIO();
+}
+
+// A saved invoice as it was saved: its destination lines, not its customer's
+// delivery place of today.
+void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
+{
+    REC_DATI_DOCUMENTO d = salvati;
+    TOGLI_SPAZI_DATI_DOCUMENTO(d);
+    m_trasporto.mostra(d);
+    m_sconti.mostra(d);
+    m_spedizione.mostra(d);
+    NOTRIF->setText(d.RIFERIMENTI.text());
+    CAUTRA->setText(d.CAUSALE.text());
+    NOTDOC->setText(d.NOTE.text());
+    QStringList destinazione;
+    for (const auto& riga : d.DESTINAZIONE)
+        if (!riga.text().isEmpty())
+            destinazione << riga.text();
+    DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
+    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
+                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
+                              .join(QLatin1Char('\n')));
+    ORASPE->setText(testoOra(d.ORA_RITIRO).left(5));
+    m_clienteCaricato = ID_CLIENTE;
+    OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
+}
+
+bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATA_NUMERO()
+{
+    const bool superato = TFDOCUMENTO_DIGITATO::CONTROLLA_DATA_NUMERO();
+    if (!IGNORA())
+        m_trasporto.compila(DATI_DOCUMENTO);
+    return superato;
+}
+
+bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATI_GENERALI()
+{
+    if (!TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI() && IGNORA())
+        return false;
+    const bool conCliente = DOCUMENTO.CODICE_DITTA == ID_CLIENTE && ID_CLIENTE > 0;
+    bool superato = !CONTROLLO_FALLITO;
+    m_sconti.compila(DATI_DOCUMENTO);
+    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')),
+                              EDESTIN->toPlainText().split(QLatin1Char('\n')), DATI_DOCUMENTO);
+    if (conCliente && superato && !CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('R'))) {
+        ui::information(PERCORSO_ELENCO);
+        TORNA_INDIETRO = true;
+        superato = false;
+    }
+    CONTROLLO_FALLITO = !superato;
+    return superato;
+}
+
+void TFFAT_ACCOMPAGNATORIA::CLIENTE_SCELTO()
+{
+    const REC_SEDE& sede = SEDE_DOCUMENTO;
+    for (auto [campo, sconto] : {std::pair{SCONTB, sede.SCONTB}, std::pair{SCONTA, sede.SCONTA},
+                                 std::pair{SCONTE, sede.SCONTE}})
+        campo->setText(sconto == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, sconto));
+    caricaListinoEConsegna();
+}
+
+void TFFAT_ACCOMPAGNATORIA::DITTA_MODIFICATA()
+{
+    m_clienteCaricato = -1;
+    caricaListinoEConsegna();
+}
+
+void TFFAT_ACCOMPAGNATORIA::caricaListinoEConsegna()
+{
+    if (ID_CLIENTE == m_clienteCaricato)
+        return;
+    const REC_SEDE sede = SEDE_DITTA;
+    OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sede.LISEAN.text(), ID_CLIENTE); });
+    m_clienteCaricato = ID_CLIENTE;
+    OPERAZIONE_PROTETTA([&] { mostraLuogo(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede)); });
+}
+
+void TFFAT_ACCOMPAGNATORIA::mostraLuogo(const dati::LuogoConsegna& luogo)
+{
+    DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
+    EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
+}
+
+void TFFAT_ACCOMPAGNATORIA::BDESTINClick()
+{
+    const QString sedi = PERCORSO_SEDI_OPERATIVE(ID_CLIENTE);
+    if (ID_CLIENTE > 0 && SCEGLI_DA_ELENCO(sedi)) {
+        std::int32_t posizione = 0;
+        OPERAZIONE_PROTETTA([&] {
+            if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
+                REC_SEDE sede = SEDE_DITTA;
+                TOGLI_SPAZI_SEDE(sede);
+                mostraLuogo(dati::LUOGO_DELLA_SEDE(sede));
+            }
+        });
+    }
+    DESTIN->setFocus();
+}
+
+void TFFAT_ACCOMPAGNATORIA::PAGANTClick()
+{
+    if (PAGANT->isChecked())
+        DTSCPG->setText(DATDOC->text());
+}
+
+void TFFAT_ACCOMPAGNATORIA::BGRIGLIAClick()
+{
+    if (IGNORA())
+        return;
+    if (!CONTROLLA_DATI_GENERALI()) {
+        MOSTRA_PAGINA(PaginaDestinatario);
+        INTESTATARIO->setFocus();
+        return;
+    }
+    MOSTRA_FORM(QStringLiteral("FGRIGLIA_PRODOTTI"));
+    MOSTRA_PAGINA(TabSheet2);
+    elencaDettagli();
+}
+
+void TFFAT_ACCOMPAGNATORIA::elencaDettagli()
+{
+    RIGHE->AZZERA_CAMPI_DETTAGLIO();
+    OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
+}
+
+void TFFAT_ACCOMPAGNATORIA::DETTAGLI_ENTRATI()
+{
+    elencaDettagli();
+}
+
+void TFFAT_ACCOMPAGNATORIA::SpeedButton6Click()
+{
+    MOSTRA_FORM(QStringLiteral("FCAMBIA_SEQUENZA"));
+    elencaDettagli();
+}
+
+void TFFAT_ACCOMPAGNATORIA::SpeedButton7Click()
+{
+    DOCUMENTO.ESIGIBILITA_IVA.setText(ESIIVA->itemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("I"));
+    CALCOLA_ABBUONO({RIGHE->ALIIVA, RIGHE->DESCOD, RIGHE->UNIMIS, RIGHE->IMPORT, RIGHE->QUANTI},
+                    DETTAGLIO_IN_MODIFICA);
+}
+
+void TFFAT_ACCOMPAGNATORIA::IVAOMAGGIClick()
+{
+    if (OPERAZIONE_PROTETTA([] { dati::OMAGGI_CON_IVA_A_TUTTE(); }))
+        ui::information(QStringLiteral("Tutti gli omaggi saranno con imponibile e IVA esposti"));
+}
+
+void TFFAT_ACCOMPAGNATORIA::BCONTAClick()
+{
+    if (!OPERAZIONE_PROTETTA([] { CALCOLA_COLLI_PESI(); }))
+        return;
+    if (DATI_DOCUMENTO.NUMERO_COLLI > 0)
+        NUMCOL->setText(QString::number(DATI_DOCUMENTO.NUMERO_COLLI));
+    if (DATI_DOCUMENTO.PESO_LORDO > 0)
+        PESOLO->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_LORDO));
+    if (DATI_DOCUMENTO.PESO_NETTO > 0)
+        PESONE->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_NETTO));
+}
+
+QWidget* TFFAT_ACCOMPAGNATORIA::PRIMO_CAMPO_RIEPILOGO() const
+{
+    return NUMCOL;
+}
+
+void TFFAT_ACCOMPAGNATORIA::leggiSpedizione()
+{
+    m_spedizione.compila(DATI_DOCUMENTO);
+    if (!DATSPE->dayCount())
+        DATSPE->setText(QStringLiteral("00/00/0000"));
+    DATI_DOCUMENTO.ORA_RITIRO = 0;
+    if (const auto ora = oraRitiro(ORASPE->text()))
+        DATI_DOCUMENTO.ORA_RITIRO = *ora;
+    else
+        ORASPE->setFocus();
+}
+
+bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
+{
+    if (IGNORA())
+        return false;
+    RIEPILOGO->clear();
+    if (!CONTROLLO_COMPLETO())
+        return false;
+    leggiSpedizione();
+
+    const REC_DOCUMENTO& t = DOCUMENTO;
+    const REC_DATI_DOCUMENTO& d = DATI_DOCUMENTO;
+    const auto testo = [](const auto& campo) { return campo.text().trimmed(); };
+    const auto peso = [](double x) { return x < 0.001 ? QStringLiteral(" ") : quantita(x); };
+    QStringList righe;
+    righe << QStringLiteral("   N° Documento: ") + QString::number(t.NUMERO) + QStringLiteral(" - del ")
+                 + files::formatDayCount(t.DATA);
+    righe << QStringLiteral("Data e ora di spedizione: ")
+                 + (d.DATA_RITIRO < PRIMO_GIORNO_RITIRO ? QStringLiteral("__/__/____")
+                                                        : files::formatDayCount(d.DATA_RITIRO))
+                 + QStringLiteral(" - ") + testoOra(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
+                 + (d.NUMERO_COLLI < 1 ? QStringLiteral(" ") : QString::number(d.NUMERO_COLLI))
+                 + QStringLiteral(" - Peso lordo ") + peso(d.PESO_LORDO) + QStringLiteral(" - Peso netto: ")
+                 + peso(d.PESO_NETTO);
+    righe << QStringLiteral("Destinazione merce: ");
+    for (const auto& riga : d.DESTINAZIONE)
+        if (!testo(riga).isEmpty())
+            righe << QStringLiteral("  - ") + testo(riga);
+    righe << QStringLiteral("Aspetto esteriore dei beni: ") + testo(d.ASPETTO_BENI);
+    righe << QStringLiteral("Causale: ") + testo(d.CAUSALE) + QStringLiteral(" - a mezzo: ")
+                 + testo(d.TRASPORTO_A_MEZZO);
+    if (!testo(d.RIFERIMENTI).isEmpty())
+        righe << QStringLiteral("Riferimenti: ") + testo(d.RIFERIMENTI);
+    if (!testo(d.VETTORE).isEmpty())
+        righe << QStringLiteral("Vettore: ") + testo(d.VETTORE);
+    if (t.AGENTE > 0)
+        righe << QStringLiteral("Agente: ") + CHIAGE->currentText();
+    if (!testo(d.NOTE).isEmpty())
+        righe << QStringLiteral("Note: ") + testo(d.NOTE);
+
+    dati::RiepilogoProdotti prodotti;
+    OPERAZIONE_PROTETTA([&] {
+        prodotti = dati::RIEPILOGO_PRODOTTI(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()));
+    });
+    righe << prodotti.righe;
+    RIEPILOGO->setPlainText(righe.join(QLatin1Char('\n')));
+    if (prodotti.senzaAliquota) {
+        CONTROLLO_FALLITO = true;
+        ui::information(QStringLiteral("ERRORE"));
+        return false;
+    }
+    return true;
+}
+
+void MOSTRA_FAT_ACCOMPAGNATORIA()
+{
+    ui::Form::instance<TFFAT_ACCOMPAGNATORIA>().showModal();
+}

@@ -1,0 +1,106 @@
+#pragma once
+
+// The accompanying invoice (FFAT_ACCOMPAGNATORIA): an invoice that travels with
+// the goods, on fiscal paper (MODO 4, register FATTURE_XD) or on plain paper from
+// the seat (MODO 5, FATTURE_ACC), both leaving the main warehouse, or from
+// another deposit (MODO 6, FATTURE_ACC_<code>, its own stock and journal).
+//
+// The editor of the sales documents with the transport data on "Dati Generali"
+// (carrier, port, appearance of the goods), the customer with the delivery place
+// and the category discounts on a page of its own, "Destinatario", the lines
+// taken from the deposit's stock lots through the product grid (each up to what
+// its lot holds) or typed by hand, and packages, weights and the pick-up date and
+// time on the summary. The confirmation saves the invoice with one unloading
+// movement per stocked line (a modification first puts back the stock of the
+// old version), then writes the XML, shows the preview and opens the payment form
+// when asked.
+
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
+#include "sales/UKIT_DOCUMENTO_DIGITATO.h"
+
+class QLabel;
+
+const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_FISCALE();
+const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_SEDE();
+
+class TFFAT_ACCOMPAGNATORIA : public TFDOCUMENTO_DIGITATO {
+public:
+    TFFAT_ACCOMPAGNATORIA();
+
+    QLabel* LTITOLO;
+
+    // "Dati Generali"
+    QComboBox* AMEZZO;
+    QComboBox* TPORTO;
+    QComboBox* ASPBEN;
+    QComboBox* VETTOR;
+
+    // "Destinatario"
+    QPlainTextEdit* DESTIN;
+    QPushButton* BDESTIN;
+    QPlainTextEdit* EDESTIN;
+    ui::NumberEdit* SCONTB;
+    ui::NumberEdit* SCONTA;
+    ui::NumberEdit* SCONTE;
+    QCheckBox* PAGANT;
+    QPushButton* BGRIGLIA;
+
+    // "Dettagli "
+    QPushButton* SpeedButton1;
+    QPushButton* SpeedButton6;
+    QPushButton* SpeedButton7;
+    QPushButton* IVAOMAGGI;
+    QPushButton* BANTE2;
+
+    // "Riepilogo - Conferma"
+    ui::TextEdit* NUMCOL;
+    ui::NumberEdit* PESOLO;
+    ui::NumberEdit* PESONE;
+    QPushButton* BCONTA;
+    ui::DateEdit* DATSPE;
+    ui::TextEdit* ORASPE;
+
+    bool CONTROLLA_DATA_NUMERO() override;
+    bool CONTROLLA_DATI_GENERALI() override;
+    bool CONTROLLA_E_RIEPILOGA() override;
+
+    void BDESTINClick();
+    void PAGANTClick();
+    void BGRIGLIAClick();
+    void SpeedButton6Click();
+    void SpeedButton7Click();
+    void IVAOMAGGIClick();
+    void BCONTAClick();
+
+protected:
+    void FormShow() override;
+    QWidget* PRIMO_CAMPO_RIEPILOGO() const override;
+    void CLIENTE_SCELTO() override;
+    void DITTA_MODIFICATA() override;
+    void DETTAGLI_ENTRATI() override;
+    std::int32_t DEPOSITO() const override;
+
+private:
+    void costruisciTrasporto();
+    void costruisciDestinatario();
+    void costruisciDettagli();
+    void costruisciSpedizione();
+    // The stock candidates of the deposit and the lines on them.
+    void preparaRighe();
+    // The customer's price list and delivery place, when another customer than
+    // the one they were last loaded for.
+    void caricaListinoEConsegna();
+    void mostraLuogo(const dati::LuogoConsegna& luogo);
+    void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
+    // The pick-up date and time, packages and weights into DATI_DOCUMENTO.
+    void leggiSpedizione();
+    void elencaDettagli();
+
+    DocumentoDigitato m_fuoriSede; // MODO 6: its caption names the deposit
+    std::int32_t m_clienteCaricato = -1;
+    LegameRecord<REC_DATI_DOCUMENTO> m_trasporto;
+    LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
+    LegameRecord<REC_DATI_DOCUMENTO> m_spedizione;
+};
+
+void MOSTRA_FAT_ACCOMPAGNATORIA();
