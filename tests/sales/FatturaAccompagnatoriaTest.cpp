@@ -318,6 +318,10 @@ TEST_F(FatturaAccompagnatoria, TheDeliveryPlaceIsTheDefaultSeatElseTheLastElseTh
             EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), c.destinazione) << c.cliente;
             EXPECT_EQ(f.EDESTIN->toPlainText().toStdString(), c.resa) << c.cliente;
         }
+        // advance payment: due on the invoice date
+        digita(f.DTSCPG, QStringLiteral("31/12/2030"));
+        tick(*f.PAGANT);
+        EXPECT_EQ(f.DTSCPG->text(), f.DATDOC->text());
         // a seat picked as delivery place
         forms.then<TFLISTVIEW>(pickRecord(1));
         sceltaCliente(forms, f, BIRRERIA_ROSSI);
@@ -509,17 +513,23 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("FATTURE_ACC"))).size(), 1u);
 }
 
-TEST_F(FatturaAccompagnatoria, ADeliveryPlaceWithoutPostcodeStopsTheConfirmation)
+TEST_F(FatturaAccompagnatoria, NoCustomerOrADeliveryPlaceWithoutPostcodeStopsTheConfirmation)
 {
     messaggi.allowUnscripted();
     registroDellAnno();
     const auto prima = dataFiles(CARTELLA_BASE);
     useFromMenu<TFFAT_ACCOMPAGNATORIA>(forms, AZIONE_SEDE, [&](TFFAT_ACCOMPAGNATORIA& f) {
+        // the picker cancelled: the page may be left all the same
+        forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        EXPECT_TRUE(f.PCBOLLA->selectPage(0));
+        EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Non è stato selezionato il destinatario")});
+        const qsizetype primi = messaggi.texts().size();
         destinatario(forms, f, TRATTORIA_GIALLI);
         // the party message lets the page go, but not into the lines
         EXPECT_FALSE(f.PCBOLLA->selectPage(2));
-        ASSERT_FALSE(messaggi.texts().isEmpty());
-        for (const QString& testo : messaggi.texts())
+        ASSERT_GT(messaggi.texts().size(), primi);
+        for (const QString& testo : messaggi.texts().mid(primi))
             EXPECT_EQ(testo.toStdString(), "dati anagrafici obbligatori ma mancanti:\nCAP DI CONSEGNA\n");
         EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
