@@ -388,6 +388,15 @@ void scegliFattura(const REC_DOCUMENTO& salvata)
                         files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, true, "DTT")));
 }
 
+std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id)
+{
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro)) {
+        if (d.ID == id)
+            return d;
+    }
+    return std::nullopt;
+}
+
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti)
 {
     const auto g0 = Clock::now();
@@ -728,6 +737,18 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         std::printf("  %-20s %9.1f ms  hold %9.1f ms  read %13s B\n", m.nome, g.tempo * 1e3, g.tenuta * 1e3,
                     qPrintable(QString::number(g.letti)));
     m.giri.push_back(std::move(g));
+}
+
+std::optional<REC_DOCUMENTO> Banco::conferma(Misura& m, bool conMovimenti, bool pesa)
+{
+    std::optional<REC_DOCUMENTO> salvato;
+    misura(m, [&] {
+        if (!CONFERMA_DOCUMENTO(conMovimenti) || DOCUMENTO.ID <= 0)
+            return false;
+        salvato = DOCUMENTO;
+        return true;
+    }, pesa);
+    return salvato;
 }
 
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)

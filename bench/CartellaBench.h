@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -145,6 +146,9 @@ void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const 
 // <id>.DGD, "DETTAGLI.DAT" its <id>.DTT.
 void scegliFattura(const REC_DOCUMENTO& salvata);
 
+// The record of id `id` in the register `registro`, as a chooser reads it.
+std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id);
+
 struct Stampo {
     qint64 dimensione;
     qint64 modificato; // ns
@@ -259,6 +263,10 @@ public:
     // before and after would disturb its time. An operation that returns false
     // or throws a FileError failed.
     void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
+
+    // An editor's confirmation (CONFERMA_DOCUMENTO, with or without movements)
+    // measured as `m`: the header it saved, none when it failed.
+    std::optional<REC_DOCUMENTO> conferma(Misura& m, bool conMovimenti, bool pesa);
 
 private:
     // A file's name inside the data folder.

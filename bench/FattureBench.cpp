@@ -158,17 +158,6 @@ REC_PAGAMENTO pagamentoDi(const REC_DOCUMENTO& salvata)
     return p;
 }
 
-// The stored invoice of id `id` in the register of the year of `data`, as the
-// chooser reads it.
-std::optional<REC_DOCUMENTO> registrata(double data, std::int32_t id)
-{
-    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroDelGiorno(data))) {
-        if (d.ID == id)
-            return d;
-    }
-    return std::nullopt;
-}
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
     QTemporaryDir cartella(
@@ -202,20 +191,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         componiFattura(giorni.ultimo);
-        std::optional<REC_DOCUMENTO> salvata;
-        banco.misura(misure[0], [&] {
-            if (!CONFERMA_DOCUMENTO(false))
-                return false;
-            salvata = DOCUMENTO;
-            return DOCUMENTO.ID > 0;
-        }, pesa);
+        const std::optional<REC_DOCUMENTO> salvata = banco.conferma(misure[0], false, pesa);
         if (!salvata)
             return;
 
         const REC_PAGAMENTO pagamento = pagamentoDi(*salvata);
         banco.misura(misure[1], [&] { return pagaFattura(*salvata, pagamento); }, pesa);
 
-        const std::optional<REC_DOCUMENTO> daModificare = registrata(giorni.ultimo, salvata->ID);
+        const std::optional<REC_DOCUMENTO> daModificare = bench::registrato(registroDelGiorno(giorni.ultimo), salvata->ID);
         if (!daModificare)
             return;
         bench::scegliFattura(*daModificare);
