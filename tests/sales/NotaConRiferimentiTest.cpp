@@ -10,11 +10,13 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -42,6 +44,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace test_nota_con_riferimenti {
 
 using files::joinPath;
@@ -57,10 +61,43 @@ QString registroNote()
                     QStringLiteral("REGISTRO.DAT"));
 }
 
-REC_DOCUMENTO fatturaImmediata()
+REC_DOCUMENTO fatturaImmediata(const QString& anno = QStringLiteral("2024"))
 {
-    return files::readRecords<REC_DOCUMENTO>(
-        joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT")))[0];
+    return files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_BASE, anno + QStringLiteral("/FATTURE_IMM/REGISTRO.DAT")))[0];
+}
+
+// The invoice handed over by its chooser for a new note.
+void consegnaFattura(const REC_DOCUMENTO& fattura)
+{
+    DOCUMENTO_CORRENTE = fattura;
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+}
+
+// The stored note of this year's register handed over by the invoice chooser
+// for its modification: its register record, its general data and its lines.
+void consegnaNotaSalvata()
+{
+    const REC_DOCUMENTO nota = files::readRecords<REC_DOCUMENTO>(registroNote()).at(0);
+    const QString cartellaNote = joinPath(CARTELLA_BASE, ANNO_DI(oggi()));
+    DOCUMENTO_CORRENTE = nota;
+    DOCUMENTO = nota;
+    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", nota.ID, "DGD")).at(0);
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(),
+                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", nota.ID, "DTT")));
+}
+
+// What a movement of a journal says: "<direction> <kind> <code> <lot> <quantity>".
+QStringList movimenti(std::int32_t deposito)
+{
+    QStringList out;
+    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(ANNO_DI(oggi()), deposito)))
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(m.EAN13.text().left(1))
+                   .arg(m.TIPO_MOVIMENTO)
+                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
+                   .arg(m.QUANTITA);
+    return out;
 }
 
 void campo(QWidget* w, const QString& testo)
@@ -110,11 +147,9 @@ protected:
     void TearDown() override { ui::destroyForms(); }
 
     // A new note of the immediate invoice 5, as its chooser hands it over.
-    void nuovaNota(const std::function<void(TFNC_CON_RIFERIMENTI&)>& utente)
+    void nuovaNota(const std::function<void(TFNC_CON_RIFERIMENTI&)>& utente, const REC_DOCUMENTO& fattura = fatturaImmediata())
     {
-        DOCUMENTO_CORRENTE = fatturaImmediata();
-        DOCUMENTO = DOCUMENTO_CORRENTE;
-        DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+        consegnaFattura(fattura);
         forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
             activate(f);
             utente(f);
@@ -138,6 +173,14 @@ protected:
         m.allowUnscripted();
         click(r.BCONFdett);
         return m.texts();
+    }
+
+    // The return warehouse typed and left.
+    static void rientro(TFNC_CON_RIFERIMENTI& f, const QString& codice)
+    {
+        f.PCBOLLA->setCurrentWidget(f.TBS1);
+        campo(f.CMAGAL, codice);
+        f.CAUTRA->setFocus();
     }
 
     static void conferma(TFNC_CON_RIFERIMENTI& f)
@@ -366,54 +409,147 @@ TEST_F(NotaConRiferimenti, AModifiedNoteTakesItsGoodsBackOutOfTheOldWarehouse)
     EXPECT_EQ(principale[0].QUANTITA, 6);
 }
 
-TEST_F(NotaConRiferimenti, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
-{
-    std::vector<bool> aperta;
-    expectEveryFailingStepLeavesTheFiles(
-        [] {
-            semina(CARTELLA_BASE);
-            // what the form creates as it opens: the year folder, its register, the articles
-            IMPOSTA_ANNO(oggi());
-            files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
-            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
-            for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
-                files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
-            files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
-        },
-        [&](const std::function<void()>& primaDiScrivere) {
-            REGISTRA_FORMS_SALES();
-            int passi = 0;
-            DialogScript script;
-            script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
-                activate(f);
-                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
-                f.PCBOLLA->setCurrentWidget(f.TBS1);
-                campo(f.CMAGAL, QStringLiteral("10000"));
-                f.CAUTRA->setFocus();
-                f.cstampa->setChecked(false);
-                f.PCBOLLA->setCurrentWidget(f.TBS5);
-                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
-                aperta.push_back(f.isVisible());
-                if (f.isVisible()) {
-                    // the lines keep their bounds: still listed, still bound
-                    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-                    ASSERT_EQ(righe.size(), 2u);
-                    EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
-                    EXPECT_EQ(righe[0].QUANTITA, 3);
-                    f.reject();
-                }
-            });
-            DOCUMENTO_CORRENTE = fatturaImmediata();
-            DOCUMENTO = DOCUMENTO_CORRENTE;
-            DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
-            MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
-            ui::destroyForms();
-            return passi;
+// A confirmation that writes much: a new note returning 3 of the beer into the
+// shop (the register of the year, <id>.DGD, <id>.DTT, GIACENZE_10000.DAT and
+// MOV<yyyy>_10000.DAT), or that stored note, its PDF printed, reloaded to the
+// whole invoice (the old note, its PDF and its movement removed, the shop's lot
+// lowered, then the new version saved and loaded).
+struct ConfermaNelNegozio {
+    const char* nome;
+    bool modifica;
+};
+const ConfermaNelNegozio CONFERME_NEL_NEGOZIO[] = {{"nuova nota", false}, {"modifica", true}};
+
+class ConfermaNota : public NotaConRiferimenti {
+protected:
+    // The data folder as the editor finds it, with the note to modify saved.
+    static void seminaPer(const ConfermaNelNegozio& caso)
+    {
+        semina(CARTELLA_BASE);
+        // what the form creates as it opens: the year folder, its register, the articles
+        IMPOSTA_ANNO(oggi());
+        files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
+        for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
+            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
+        files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
+        if (!caso.modifica)
+            return;
+        REGISTRA_FORMS_SALES();
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        DialogScript script;
+        script.then<TFNC_CON_RIFERIMENTI>([](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            accredita(f, QStringLiteral("1"), QStringLiteral("3"));
+            rientro(f, QStringLiteral("10000"));
+            conferma(f);
         });
-    ASSERT_FALSE(aperta.empty());
-    EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
-    for (std::size_t i = 1; i < aperta.size(); ++i)
-        EXPECT_TRUE(aperta[i]) << "failing step " << i;
+        consegnaFattura(fatturaImmediata());
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+        ui::destroyForms();
+        // the PDF of the stored note, which its modification removes
+        const auto nota = files::readRecords<REC_DOCUMENTO>(registroNote());
+        EXPECT_EQ(nota.size(), 1u);
+        files::ensureFolderTree(joinPath(CARTELLA_ANNO, QStringLiteral("PDF")));
+        writeBytesFile(*dati::NOME_PDF(nota.at(0)), QByteArrayLiteral("%PDF-1.4 nota 1"));
+    }
+
+    // The editor opened on the invoice or on the stored note, the user's steps up
+    // to the summary page, then `confermando`.
+    static void apriEConferma(const ConfermaNelNegozio& caso, const std::function<void(TFNC_CON_RIFERIMENTI&)>& confermando)
+    {
+        REGISTRA_FORMS_SALES();
+        DialogScript script;
+        script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            if (caso.modifica) {
+                click(f.BRICARICA);
+            } else {
+                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+                rientro(f, QStringLiteral("10000"));
+            }
+            f.cstampa->setChecked(false);
+            f.PCBOLLA->setCurrentWidget(f.TBS5);
+            confermando(f);
+            if (f.isVisible())
+                f.reject();
+        });
+        if (caso.modifica)
+            consegnaNotaSalvata();
+        else
+            consegnaFattura(fatturaImmediata());
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+        ui::destroyForms();
+    }
+};
+
+TEST_F(ConfermaNota, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
+{
+    for (const ConfermaNelNegozio& caso : CONFERME_NEL_NEGOZIO) {
+        SCOPED_TRACE(caso.nome);
+        std::vector<bool> aperta;
+        expectEveryFailingStepLeavesTheFiles([&] { seminaPer(caso); },
+                                             [&](const std::function<void()>& primaDiScrivere) {
+                                                 int passi = 0;
+                                                 apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) {
+                                                     passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                                                     aperta.push_back(f.isVisible());
+                                                     if (!f.isVisible())
+                                                         return;
+                                                     // the form as the user left it
+                                                     EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+                                                     EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("10000"));
+                                                     // the lines keep their bounds: still listed, still bound
+                                                     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+                                                     ASSERT_EQ(righe.size(), 2u);
+                                                     EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
+                                                     EXPECT_EQ(righe[0].QUANTITA, caso.modifica ? 10 : 3);
+                                                     // the stored note's lines, whose movements the next try reverses
+                                                     const auto salvate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")));
+                                                     EXPECT_EQ(salvate.size(), caso.modifica ? 1u : 0u);
+                                                 });
+                                                 return passi;
+                                             });
+        ASSERT_FALSE(aperta.empty());
+        EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
+        for (std::size_t i = 1; i < aperta.size(); ++i)
+            EXPECT_TRUE(aperta[i]) << "failing step " << i;
+    }
+}
+
+// The form a failed write leaves filled confirms again to what a confirmation
+// that did not fail saves: the same files, byte for byte.
+TEST_F(ConfermaNota, ConfirmedAgainAfterAFailedWriteSavesWhatOneConfirmationSaves)
+{
+    for (const ConfermaNelNegozio& caso : CONFERME_NEL_NEGOZIO) {
+        SCOPED_TRACE(caso.nome);
+        std::map<QString, QByteArray> attesi;
+        int passi = 0;
+        {
+            TempFolder prova;
+            seminaPer(caso);
+            apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) { passi = writeStepsOf([] {}, [&] { click(f.BCONF); }); });
+            attesi = dataFilesInside(prova.path());
+        }
+        ASSERT_GE(passi, 2);
+        for (int passo = 1; passo <= passi; ++passo) {
+            SCOPED_TRACE(passo);
+            TempFolder cartellaPasso;
+            seminaPer(caso);
+            MessageScript errore;
+            errore.allowUnscripted();
+            bool chiusa = false;
+            apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) {
+                writeStepsOf([passo] { files::FaultInjection::failAtStep(passo); }, [&] { click(f.BCONF); });
+                ASSERT_TRUE(f.isVisible());
+                click(f.BCONF);
+                chiusa = !f.isVisible();
+            });
+            EXPECT_TRUE(chiusa);
+            EXPECT_EQ(dataFilesInside(cartellaPasso.path()), attesi);
+        }
+    }
 }
 
 // A new note of the accompanying invoice 7 of deposit 5 proposes that deposit as
