@@ -33,6 +33,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -40,6 +41,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -254,6 +256,117 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
     ASSERT_EQ(movimenti.size(), 1u);
     EXPECT_EQ(movimenti[0].TIPO_MOVIMENTO, 8);
     EXPECT_EQ(readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"))), fatture);
+}
+
+// Confirmed with "Dopo la conferma stampa la Nota di Credito" ticked: the PDF
+// file named after the note, then the preview of it. A note is not collected:
+// no payment box and no payment form. This build has no FatturaPA writer, so the
+// XML box stays hidden even when the e-invoices go through an intermediary and
+// the settings want the XML at the confirmation, and no XML file is written.
+TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPayment)
+{
+    messaggi.allowUnscripted();
+    files::writeRecords(FILE_GIACENZE(10000), std::vector<REC_ARTICOLO>{articolo(1, "BIONDA-33", "L1", 0, 5)});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")),
+                        std::vector<REC_SEDE>{sede(1, "INTERMEDIARIO", [](REC_SEDE& s) { s.CHIRIF = MODO_TRASMISSIONE::DA_TERZI; })});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT")),
+                        std::vector<REC_TABELLA>{tabella(1, "", {}, {}, {}, [](REC_TABELLA& t) { t.INTERI[3] = 1; })});
+    const QString pdf = joinPath(CARTELLA_BASE, ANNO_DI(oggi()) + QStringLiteral("/PDF/NCRED_1-BIRRERIA_ROSSI.PDF"));
+    int anteprime = 0;
+    bool pdfPrimaDellAnteprima = false;
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        rientro(f, QStringLiteral("10000"));
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TBS5);
+        EXPECT_TRUE(f.cstampa->isChecked());
+        EXPECT_TRUE(f.CPAGAMENTO->isHidden());
+        EXPECT_TRUE(f.CXML->isHidden());
+        forms.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            ++anteprime;
+            pdfPrimaDellAnteprima = files::fileExists(pdf);
+            d.reject();
+        });
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_TRUE(pdfPrimaDellAnteprima);
+    ASSERT_TRUE(files::fileExists(pdf));
+    const QString stampata = pdfText(pdf);
+    for (const QString& testo : {QStringLiteral("Nota di Credito n° 1"), QStringLiteral("BIRRERIA ROSSI"),
+                                 QStringLiteral("rif. Fattura n. 5 del 15/03/2024")})
+        EXPECT_TRUE(stampata.contains(testo)) << testo.toStdString() << " in " << stampata.toStdString();
+    for (const auto& [percorso, byte] : dataFiles(CARTELLA_BASE))
+        EXPECT_FALSE(percorso.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive)) << percorso.toStdString();
+
+    // the saved lines carry no bounds, and their origin: the invoice
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 3);
+    EXPECT_EQ(righe[0].QUANTITA_RIF, 0);
+    EXPECT_EQ(righe[0].OMAGGI_RIF, 0);
+    EXPECT_EQ(righe[0].TIPO_DOC_ORIGINE, 8);
+    EXPECT_EQ(righe[0].NUMERO_DOC_ORIGINE, 5);
+    // the shop's lot raised by a loading movement of the note's kind
+    const auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+    ASSERT_EQ(lotti.size(), 1u);
+    EXPECT_EQ(lotti[0].QUANTITA, 8);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
+}
+
+// The note of an invoice of last year runs in this year's NOTE_CREDITO: its
+// number follows this year's notes, not last year's, and it is saved there;
+// the invoice's lines, with their bounds, come from the invoice's own year.
+TEST_F(NotaConRiferimenti, ANoteOfLastYearsInvoiceIsNumberedAndSavedInThisYearsRegister)
+{
+    messaggi.allowUnscripted();
+    const QString annoScorso = QString::number(QDate::currentDate().year() - 1);
+    const QString cartellaScorsa = joinPath(CARTELLA_BASE, annoScorso);
+    // the immediate invoice 5 of last year, its beer line of 20 less 2 returned
+    REC_DOCUMENTO fattura = fatturaImmediata();
+    fattura.DATA = *files::parseDayCount(QStringLiteral("15/03/") + annoScorso);
+    std::vector<REC_DETTAGLIO> righeFattura =
+        files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/12.DTT")));
+    righeFattura[0].QUANTITA = 20;
+    files::ensureFolderTree(joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO")));
+    files::ensureFolderTree(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM")));
+    files::writeRecords(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM/REGISTRO.DAT")), std::vector<REC_DOCUMENTO>{fattura});
+    files::writeRecords(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM/12.DTT")), righeFattura);
+    // last year's notes up to 8, this year's up to 2
+    const QString registroScorso = joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO/REGISTRO.DAT"));
+    files::writeRecords(registroScorso, std::vector<REC_DOCUMENTO>{documento(1, 8, fattura.DATA + 10, [](REC_DOCUMENTO& d) { d.TIPO = 8; })});
+    IMPOSTA_ANNO(oggi());
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{documento(1, 2, std::floor(oggi()), [](REC_DOCUMENTO& d) { d.TIPO = 7; })});
+    const QByteArray scorso = readBytes(registroScorso);
+
+    nuovaNota(
+        [&](TFNC_CON_RIFERIMENTI& f) {
+            EXPECT_EQ(f.NUMDATRIF->text(), QStringLiteral("5 del 15/03/") + annoScorso);
+            EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("3"));
+            // the date left again proposes the same number
+            campo(f.DATDOC, files::formatDayCount(oggi()));
+            f.NUMDOC->setFocus();
+            EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("3"));
+            EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("18")), QStringList());
+            conferma(f);
+            EXPECT_FALSE(f.isVisible());
+        },
+        fattura);
+
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 2u);
+    EXPECT_EQ(note[1].NUMERO, 3);
+    EXPECT_EQ(note[1].TIPO, 8);
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[1].ID, "DGD"));
+    ASSERT_EQ(dati.size(), 1u);
+    EXPECT_EQ(dati[0].DATA_RIFERITA, fattura.DATA);
+    EXPECT_EQ(readBytes(registroScorso), scorso);
 }
 
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
