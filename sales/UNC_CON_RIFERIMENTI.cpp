@@ -34,6 +34,7 @@ DocumentoDigitato nota()
     d.titolo = QStringLiteral("Note di Credito di fatture emesse");
     d.tipo = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
     d.etichettaCausale = QStringLiteral("Causale ");
+    d.testi.identificativoObbligatorio = QStringLiteral("Identificativo o PEC obbligatori per la fattura elettronica");
     d.pagine = {"TBS1", "TBS3", "TBS4", "TBS5"};
     d.righeDaDocumenti = true;
     d.righeRiferite = true;

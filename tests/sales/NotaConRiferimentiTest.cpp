@@ -109,6 +109,21 @@ void campo(QWidget* w, const QString& testo)
     qobject_cast<QLineEdit*>(w)->setText(testo);
 }
 
+// The customer's seat, with his own recipient code.
+void scriviSede(const char* codiceDestinatario)
+{
+    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [&](REC_SEDE& s) {
+                                                     s.TIPOSO = 2;
+                                                     s.IDPIVA = "IT";
+                                                     s.INDIRI = "VIA ROMA";
+                                                     s.CODPST = "14100";
+                                                     s.LOCALI = "ASTI";
+                                                     s.PROVIN = "AT";
+                                                     s.NAZION = "IT";
+                                                     s.CODELE = codiceDestinatario;
+                                                 })});
+}
+
 // The invoices of the fixture, the tables, the customer and his seat.
 void semina(const QString& cartellaDati)
 {
@@ -126,16 +141,7 @@ void semina(const QString& cartellaDati)
                                               d.IDPIVA = "IT";
                                               d.PARIVA = "09876543210";
                                           })});
-    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [](REC_SEDE& s) {
-                                                     s.TIPOSO = 2;
-                                                     s.IDPIVA = "IT";
-                                                     s.INDIRI = "VIA ROMA";
-                                                     s.CODPST = "14100";
-                                                     s.LOCALI = "ASTI";
-                                                     s.PROVIN = "AT";
-                                                     s.NAZION = "IT";
-                                                     s.CODELE = "ABC1234";
-                                                 })});
+    scriviSede("ABC1234");
     MODO_STAMPA = QLatin1Char(' ');
 }
 
@@ -367,6 +373,54 @@ TEST_F(NotaConRiferimenti, ANoteOfLastYearsInvoiceIsNumberedAndSavedInThisYearsR
     ASSERT_EQ(dati.size(), 1u);
     EXPECT_EQ(dati[0].DATA_RIFERITA, fattura.DATA);
     EXPECT_EQ(readBytes(registroScorso), scorso);
+}
+
+// The recipient of the electronic note, for a customer who has no code and no
+// certified mail of his own: a blank code needs a certified mail, "0000000"
+// without one only warns.
+TEST_F(NotaConRiferimenti, ABlankRecipientNeedsACertifiedMailAndNoneOnlyWarns)
+{
+    scriviSede("");
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        const char* pec;
+        QStringList messaggi;
+        bool salvata;
+    };
+    const Caso casi[] = {
+        {"né codice né PEC", "", "",
+         {QStringLiteral("Identificativo o PEC obbligatori per la fattura elettronica"), QStringLiteral("ERRORE")}, false},
+        {"0000000 senza PEC", "0000000", "",
+         {QStringLiteral("Senza PEC e con identificativo 0000000 la nota di credito non verrà recapitata al destinatario")}, true},
+        {"PEC senza codice", "", "rossi@pec.it", {}, true},
+    };
+    IMPOSTA_ANNO(oggi());
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+        MessageScript visti;
+        visti.allowUnscripted();
+        QWidget* pagina = nullptr;
+        nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+            EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+            f.PCBOLLA->setCurrentWidget(f.TBS4);
+            campo(f.CODELE, QString::fromLatin1(caso.codice));
+            campo(f.P_E_C_, QString::fromLatin1(caso.pec));
+            conferma(f);
+            pagina = f.isVisible() ? f.PCBOLLA->currentWidget() : nullptr;
+            if (f.isVisible()) {
+                EXPECT_EQ(pagina, f.TBS4);
+                EXPECT_EQ(focusedControl(f), QStringLiteral("P_E_C_"));
+                f.reject();
+            }
+        });
+        QStringList mostrati = visti.texts();
+        mostrati.removeDuplicates();
+        EXPECT_EQ(mostrati.join(QLatin1Char('|')).toStdString(), caso.messaggi.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), caso.salvata ? 1u : 0u);
+        ui::destroyForms();
+    }
 }
 
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
