@@ -32,6 +32,7 @@
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/RecordLayouts.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -683,6 +684,39 @@ TEST_F(ConfermaNota, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
         for (std::size_t i = 1; i < aperta.size(); ++i)
             EXPECT_TRUE(aperta[i]) << "failing step " << i;
     }
+}
+
+// A stored note confirmed as it opened, its lines not reloaded: the same line
+// saved, its 3 taken out of the shop and loaded again.
+TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
+{
+    TempFolder proprio;
+    seminaPer(CONFERME_NEL_NEGOZIO[1]);
+    const REC_DOCUMENTO nota = files::readRecords<REC_DOCUMENTO>(registroNote()).at(0);
+    const QString righeNota = FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", nota.ID, "DTT");
+    const auto righeSalvate = files::readRecords<REC_DETTAGLIO>(righeNota);
+    ASSERT_EQ(righeSalvate.size(), 1u);
+    const REC_DETTAGLIO righe = righeSalvate[0];
+    const QByteArray negozio = readBytes(FILE_GIACENZE(10000));
+    REGISTRA_FORMS_SALES();
+    DialogScript script;
+    script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Note di Credito di fatture emesse"));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("1"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    consegnaNotaSalvata();
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), 1u);
+    std::vector<std::string> diversi = campiDiversi(readBytes(righeNota), righe, layoutDettaglio());
+    // the stock a line of a modified document may take: the editors' working field
+    std::erase(diversi, "DISPONIBILE");
+    EXPECT_EQ(diversi, std::vector<std::string>());
+    EXPECT_EQ(readBytes(FILE_GIACENZE(10000)), negozio);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
 }
 
 // The form a failed write leaves filled confirms again to what a confirmation
