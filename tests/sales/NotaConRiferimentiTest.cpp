@@ -719,6 +719,44 @@ TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
     EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
 }
 
+// A stored note moved to last year: it leaves this year's register and journal
+// and is numbered, saved and loaded in last year's; the shop's lot keeps its 3.
+TEST_F(ConfermaNota, AStoredNoteMovedToLastYearLeavesThisYearsRegisterAndJournal)
+{
+    TempFolder proprio;
+    seminaPer(CONFERME_NEL_NEGOZIO[1]);
+    const QString annoScorso = QString::number(QDate::currentDate().year() - 1);
+    const QByteArray negozio = readBytes(FILE_GIACENZE(10000));
+    REGISTRA_FORMS_SALES();
+    DialogScript script;
+    script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        campo(f.DATDOC, QStringLiteral("31/12/") + annoScorso);
+        f.NUMDOC->setFocus();
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    consegnaNotaSalvata();
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroNote()).empty());
+    EXPECT_TRUE(movimenti(10000).isEmpty());
+    const QString cartellaScorsa = joinPath(CARTELLA_BASE, annoScorso);
+    const auto note = files::readRecords<REC_DOCUMENTO>(joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO/REGISTRO.DAT")));
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].NUMERO, 1);
+    EXPECT_EQ(note[0].MAGAZZINO_CARICO, 10000);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaScorsa, "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 3);
+    const auto caricati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(annoScorso, 10000));
+    ASSERT_EQ(caricati.size(), 1u);
+    EXPECT_EQ(caricati[0].QUANTITA, 3);
+    EXPECT_EQ(readBytes(FILE_GIACENZE(10000)), negozio);
+}
+
 // The form a failed write leaves filled confirms again to what a confirmation
 // that did not fail saves: the same files, byte for byte.
 TEST_F(ConfermaNota, ConfirmedAgainAfterAFailedWriteSavesWhatOneConfirmationSaves)
