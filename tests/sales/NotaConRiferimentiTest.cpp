@@ -424,6 +424,35 @@ TEST_F(NotaConRiferimenti, ABlankRecipientNeedsACertifiedMailAndNoneOnlyWarns)
     }
 }
 
+// "Anteprima Nota di Credito" previews the draft, without a number, and writes
+// no data file.
+TEST_F(NotaConRiferimenti, ThePreviewShowsTheDraftAndWritesNothing)
+{
+    messaggi.allowUnscripted();
+    IMPOSTA_ANNO(oggi());
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+    std::map<QString, QByteArray> prima;
+    int anteprime = 0;
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        rientro(f, QStringLiteral("10000"));
+        prima = dataFiles(CARTELLA_BASE);
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        closePreviews(forms, 1, &anteprime);
+        click(f.BANTE);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
+        click(f.BABBANDONA);
+    });
+    EXPECT_EQ(anteprime, 1);
+    const auto stampate = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+    ASSERT_EQ(stampate.size(), 1u);
+    EXPECT_EQ(stampate[0].TIPO, 8);
+    EXPECT_EQ(stampate[0].NUMERO, 0);
+    EXPECT_EQ(stampate[0].MAGAZZINO_CARICO, 10000);
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroNote()).empty());
+}
+
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
 {
     messaggi.allowUnscripted();
