@@ -42,6 +42,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
 
@@ -451,6 +452,41 @@ TEST_F(NotaConRiferimenti, ThePreviewShowsTheDraftAndWritesNothing)
     EXPECT_EQ(stampate[0].NUMERO, 0);
     EXPECT_EQ(stampate[0].MAGAZZINO_CARICO, 10000);
     EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroNote()).empty());
+}
+
+// The caption of a field.
+QString didascalia(QWidget* campo)
+{
+    const QLabel* etichetta = ui::captionOf(campo);
+    return etichetta ? etichetta->text() : QStringLiteral("(nessuna)");
+}
+
+// The note's own words where the editor of the note without references has others.
+TEST_F(NotaConRiferimenti, ShowsTheCaptionsOfTheNoteOfAnIssuedInvoice)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        const std::vector<std::pair<QString, QString>> campi = {
+            {didascalia(f.DATDOC), QStringLiteral("Data Nota di Credito")},
+            {didascalia(f.NUMDOC), QStringLiteral("Numero Nota di Credito")},
+            {didascalia(f.NUMDATRIF), QStringLiteral("Numero e data fattura di riferimento")},
+            {didascalia(f.INTESTATARIO), QStringLiteral("Cliente")},
+            {didascalia(f.CAUTRA), QStringLiteral("Causale ")},
+            {didascalia(f.CMAGAL), QStringLiteral("Magazzino di carico della merce rientrante")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS1)), QStringLiteral("Dati Generali")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS3)), QStringLiteral("Dettagli ")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS4)), QStringLiteral("Nota di Credito elettronica")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS5)), QStringLiteral("Riepilogo - Conferma")},
+            {f.RIGHE->IVAOMA->text(), QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura")},
+            {f.BRICARICA->text(), QStringLiteral("Ricarica i dettagli della fattura")},
+            {f.cstampa->text(), QStringLiteral("Dopo la conferma stampa la Nota di Credito")},
+            {f.CXML->text(), QStringLiteral("Genera XML nota di credito elettronica  ")},
+            {f.BANTE->text(), QStringLiteral("Anteprima Nota di Credito")},
+        };
+        for (const auto& [mostrata, attesa] : campi)
+            EXPECT_EQ(mostrata.toStdString(), attesa.toStdString());
+        click(f.BABBANDONA);
+    });
 }
 
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
