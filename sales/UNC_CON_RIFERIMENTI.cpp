@@ -201,6 +201,7 @@ bool TFNC_CON_RIFERIMENTI::CONTROLLA_DATI_GENERALI()
     if (IGNORA())
         return false;
     DOCUMENTO.MAGAZZINO_SCARICO = CODICE_DEPOSITO::NESSUNO;
+    DOCUMENTO.DATA_SCADENZA = DOCUMENTO.DATA; // due on its own date
     DOCUMENTO.ESIGIBILITA_IVA.setText(m_esigibilita);
     dati::SCRIVI_RIFERIMENTO(m_riferimento, DATI_DOCUMENTO);
     // the customer's own recipient code and certified mail where the note has none

@@ -309,9 +309,50 @@ TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPa
     for (const auto& [percorso, byte] : dataFiles(CARTELLA_BASE))
         EXPECT_FALSE(percorso.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive)) << percorso.toStdString();
 
-    // the saved lines carry no bounds, and their origin: the invoice
+    // the header and the general data, field by field
     const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
     ASSERT_EQ(note.size(), 1u);
+    const double data = std::floor(oggi());
+    const REC_DOCUMENTO testata = documento(note[0].ID, 1, data, [&](REC_DOCUMENTO& d) {
+        d.TIPO = 8;
+        d.DATA_SCADENZA = data;
+        d.CODICE_DITTA = 1;
+        d.PAESE_IVA = "IT";
+        d.PARTITA_IVA = "09876543210";
+        d.RAGIONE_SOCIALE = "BIRRERIA ROSSI";
+        d.MAGAZZINO_SCARICO = -1;
+        d.MAGAZZINO_CARICO = 10000;
+        d.CODICE_DESTINATARIO = "ABC1234";
+    });
+    EXPECT_EQ(campiDiversi(readBytes(registroNote()), testata, layoutDocumento()), std::vector<std::string>());
+    const REC_DATI_DOCUMENTO datiAttesi = datiDocumento([&](REC_DATI_DOCUMENTO& d) {
+        d.ID_DOCUMENTO = note[0].ID;
+        d.TIPO_SOGGETTO = 2;
+        d.INDIRIZZO = "VIA ROMA";
+        d.CAP = "14100";
+        d.LOCALITA = "ASTI";
+        d.PROVINCIA = "AT";
+        d.NAZIONE = "IT";
+        d.MODALITA_PAGAMENTO_FE = "MP05";
+        d.NOTE_PAGAMENTO = "bonifico";
+        d.TIPO_DOCUMENTO_FE = "TD04";
+        d.CONDIZIONI_PAGAMENTO = "TP02";
+        d.BOLLO_VIRTUALE = "N";
+        d.ID_RIFERITO = 12;
+        d.NUMERO_RIFERITO = 5;
+        d.DATA_RIFERITA = fatturaImmediata().DATA;
+        d.NUMERO_COLLI = 3;
+        d.DESTINAZIONE[0] = "BIRRERIA ROSSI";
+        d.DESTINAZIONE[1] = "VIA ROMA";
+        d.DESTINAZIONE[2] = "14100 ASTI AT IT";
+        d.DESTINAZIONE[3] = "Partita IVA IT09876543210";
+        d.DATA_ATTO = data; // the date the form opened with
+    });
+    EXPECT_EQ(campiDiversi(readBytes(FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DGD")),
+                           datiAttesi, layoutDatiDocumento()),
+              std::vector<std::string>());
+
+    // the saved lines carry no bounds, and their origin: the invoice
     const auto righe = files::readRecords<REC_DETTAGLIO>(
         FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DTT"));
     ASSERT_EQ(righe.size(), 1u);
