@@ -792,8 +792,9 @@ TEST_F(ConfermaNota, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
     }
 }
 
-// A stored note confirmed as it opened, its lines not reloaded: the same line
-// saved, its 3 taken out of the shop and loaded again.
+// A stored note confirmed as it opened, its lines not reloaded: the same
+// header, general data and line saved, its 3 taken out of the shop and loaded
+// again.
 TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
 {
     TempFolder proprio;
@@ -804,6 +805,8 @@ TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
     ASSERT_EQ(righeSalvate.size(), 1u);
     const REC_DETTAGLIO righe = righeSalvate[0];
     const QByteArray negozio = readBytes(FILE_GIACENZE(10000));
+    const QString datiNota = FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", nota.ID, "DGD");
+    const REC_DATI_DOCUMENTO dati = files::readRecords<REC_DATI_DOCUMENTO>(datiNota).at(0);
     REGISTRA_FORMS_SALES();
     DialogScript script;
     script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
@@ -816,7 +819,14 @@ TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
     consegnaNotaSalvata();
     MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
     EXPECT_EQ(messaggi.texts(), QStringList());
-    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), 1u);
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    std::vector<std::string> testata = campiDiversi(readBytes(registroNote()), nota, layoutDocumento());
+    // the e-invoice progressive carried over by the registration: compared as a text
+    std::erase(testata, "PROGRESSIVO_INVIO");
+    EXPECT_EQ(testata, std::vector<std::string>());
+    EXPECT_EQ(note[0].PROGRESSIVO_INVIO.text().trimmed(), nota.PROGRESSIVO_INVIO.text().trimmed());
+    EXPECT_EQ(campiDiversi(readBytes(datiNota), dati, layoutDatiDocumento()), std::vector<std::string>());
     std::vector<std::string> diversi = campiDiversi(readBytes(righeNota), righe, layoutDettaglio());
     // the stock a line of a modified document may take: the editors' working field
     std::erase(diversi, "DISPONIBILE");
