@@ -530,6 +530,46 @@ TEST_F(NotaConRiferimenti, ShowsTheCaptionsOfTheNoteOfAnIssuedInvoice)
     });
 }
 
+// A new note takes the invoice's agent, VAT liability, payment mode and
+// certified mail; without a recipient code of the invoice, the customer's.
+TEST_F(NotaConRiferimenti, TakesTheInvoicesAgentVatLiabilityPaymentAndCertifiedMail)
+{
+    messaggi.allowUnscripted();
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("AGENTI.TAB")),
+                        std::vector<REC_TABELLA>{tabella(2, "LUCA VERDI"), tabella(3, "MARIO BIANCHI")});
+    REC_DOCUMENTO fattura = fatturaImmediata();
+    fattura.AGENTE = 3;
+    fattura.ESIGIBILITA_IVA = "S";
+    dati::RIEMPI(fattura);
+    consegnaFattura(fattura);
+    DATI_DOCUMENTO.PEC = "rossi@pec.it";
+    dati::RIEMPI(DATI_DOCUMENTO);
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.CHIAGE->currentText(), QStringLiteral("MARIO BIANCHI"));
+        EXPECT_EQ(f.ESIIVA->itemIndex(), 1);
+        EXPECT_FALSE(f.ESIIVA->isEnabled());
+        EXPECT_EQ(f.TIPPAG->text(), QStringLiteral("MP05"));
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        f.PCBOLLA->setCurrentWidget(f.TBS4);
+        EXPECT_EQ(f.P_E_C_->text(), QStringLiteral("rossi@pec.it"));
+        EXPECT_EQ(f.CODELE->text(), QStringLiteral("ABC1234"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].AGENTE, 3);
+    EXPECT_EQ(note[0].ESIGIBILITA_IVA.text(), QStringLiteral("S"));
+    EXPECT_EQ(note[0].CODICE_DESTINATARIO.text().trimmed(), QStringLiteral("ABC1234"));
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DGD"));
+    ASSERT_EQ(dati.size(), 1u);
+    EXPECT_EQ(dati[0].PEC.text().trimmed(), QStringLiteral("rossi@pec.it"));
+    EXPECT_EQ(dati[0].MODALITA_PAGAMENTO_FE.text(), QStringLiteral("MP05"));
+}
+
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
 {
     messaggi.allowUnscripted();
