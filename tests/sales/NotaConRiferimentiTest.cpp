@@ -570,6 +570,47 @@ TEST_F(NotaConRiferimenti, TakesTheInvoicesAgentVatLiabilityPaymentAndCertifiedM
     EXPECT_EQ(dati[0].MODALITA_PAGAMENTO_FE.text(), QStringLiteral("MP05"));
 }
 
+// A line typed after the invoice's lines is a service of any amount: listed
+// again with what it credits, saved with a new id, moving no stock.
+TEST_F(NotaConRiferimenti, ALineTypedByHandIsAServiceListedAndSavedWithoutMovements)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        RigheDigitate& r = *f.RIGHE;
+        r.NDETT->setFocus();
+        r.NDETT->clear();
+        typeText(r.NDETT, QStringLiteral("3"));
+        r.DESCOD->setFocus();
+        r.DESCOD->setText(QStringLiteral("Rimborso cauzione fusti"));
+        chooseItem(*r.ALIIVA, 0);
+        r.IMPORT->setText(QStringLiteral("25"));
+        r.QUANTI->setText(QStringLiteral("40"));
+        MessageScript riga;
+        riga.allowUnscripted();
+        click(r.BCONFdett);
+        EXPECT_EQ(riga.texts(), QStringList());
+        EXPECT_EQ(r.NDETT->text(), QStringLiteral("4"));
+        // shown again: still editable within what it credits
+        EXPECT_EQ(accredita(f, QStringLiteral("3"), QStringLiteral("2")), QStringList());
+        rientro(f, QStringLiteral("10000"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[1].DESCRIZIONE.text().trimmed(), QStringLiteral("Rimborso cauzione fusti"));
+    EXPECT_EQ(righe[1].TIPO_ARTICOLO, 4);
+    EXPECT_EQ(righe[1].ID, 3);
+    EXPECT_EQ(righe[1].QUANTITA, 2);
+    EXPECT_EQ(righe[1].PREZZO, 25);
+    EXPECT_EQ(righe[1].QUANTITA_RIF + righe[1].OMAGGI_RIF, 0);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
+}
+
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
 {
     messaggi.allowUnscripted();
