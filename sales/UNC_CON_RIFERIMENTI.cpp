@@ -34,6 +34,9 @@ DocumentoDigitato nota()
     d.titolo = QStringLiteral("Note di Credito di fatture emesse");
     d.tipo = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
     d.etichettaCausale = QStringLiteral("Causale ");
+    d.paginaElettronica = QStringLiteral("Nota di Credito elettronica");
+    d.ivaOmaggi = QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura");
+    d.testi.identificativoObbligatorio = QStringLiteral("Identificativo o PEC obbligatori per la fattura elettronica");
     d.pagine = {"TBS1", "TBS3", "TBS4", "TBS5"};
     d.righeDaDocumenti = true;
     d.righeRiferite = true;
@@ -61,7 +64,9 @@ TFNC_CON_RIFERIMENTI::TFNC_CON_RIFERIMENTI()
     TBS3 = TabSheet2;
     TBS4 = TabSheet4;
     TBS5 = TabSheet3;
-    DATDOC->setToolTip(QStringLiteral("Data Nota di Credito"));
+    ui::captionOf(DATDOC)->setText(QStringLiteral("Data Nota di Credito"));
+    ui::captionOf(NUMDOC)->setText(QStringLiteral("Numero Nota di Credito"));
+    ui::captionOf(INTESTATARIO)->setText(QStringLiteral("Cliente"));
     // the customer is the invoice's
     for (QPushButton* p : {BLISTA, BNUOVAditta, BMODIFICADITTA})
         p->hide();
@@ -196,6 +201,7 @@ bool TFNC_CON_RIFERIMENTI::CONTROLLA_DATI_GENERALI()
     if (IGNORA())
         return false;
     DOCUMENTO.MAGAZZINO_SCARICO = CODICE_DEPOSITO::NESSUNO;
+    DOCUMENTO.DATA_SCADENZA = DOCUMENTO.DATA; // due on its own date
     DOCUMENTO.ESIGIBILITA_IVA.setText(m_esigibilita);
     dati::SCRIVI_RIFERIMENTO(m_riferimento, DATI_DOCUMENTO);
     // the customer's own recipient code and certified mail where the note has none

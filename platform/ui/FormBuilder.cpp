@@ -214,4 +214,12 @@ void FieldColumn::addRow(QWidget* field, const QString& caption, int width)
     m_layout->addRow(label, field);
 }
 
+QLabel* captionOf(QWidget* field)
+{
+    for (QLabel* label : field->window()->findChildren<QLabel*>())
+        if (label->buddy() == field)
+            return label;
+    return nullptr;
+}
+
 } // namespace ui

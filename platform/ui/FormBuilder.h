@@ -142,4 +142,9 @@ private:
     int m_captionWidth = 0;
 };
 
+// The caption of a field of a column (the label whose buddy it is, beside
+// controls or not); null when it has none. A form built on another form's
+// column words its fields through it.
+QLabel* captionOf(QWidget* field);
+
 } // namespace ui

@@ -87,20 +87,6 @@ QStringList cambiati(const std::map<QString, QByteArray>& prima, const std::map<
     return diversi;
 }
 
-// The fields of the layout whose bytes differ between the record written and the one expected.
-template <class R>
-std::vector<std::string> campiDiversi(const QByteArray& scritto, const R& atteso, const Layout<R>& tracciato)
-{
-    const QByteArray attesi(reinterpret_cast<const char*>(&atteso), sizeof(R));
-    if (scritto.size() != attesi.size())
-        return {"lunghezza " + std::to_string(scritto.size())};
-    std::vector<std::string> diversi;
-    for (const auto& campo : tracciato)
-        if (scritto.mid(campo.offset, campo.size) != attesi.mid(campo.offset, campo.size))
-            diversi.push_back(campo.name);
-    return diversi;
-}
-
 // The field's text replaced as the user types it.
 void digita(QWidget* campo, const QString& testo)
 {

@@ -10,11 +10,13 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -30,7 +32,9 @@
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/RecordLayouts.h"
 #include "tests/support/Records.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -38,9 +42,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace test_nota_con_riferimenti {
 
@@ -57,10 +65,43 @@ QString registroNote()
                     QStringLiteral("REGISTRO.DAT"));
 }
 
-REC_DOCUMENTO fatturaImmediata()
+REC_DOCUMENTO fatturaImmediata(const QString& anno = QStringLiteral("2024"))
 {
-    return files::readRecords<REC_DOCUMENTO>(
-        joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT")))[0];
+    return files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_BASE, anno + QStringLiteral("/FATTURE_IMM/REGISTRO.DAT")))[0];
+}
+
+// The invoice handed over by its chooser for a new note.
+void consegnaFattura(const REC_DOCUMENTO& fattura)
+{
+    DOCUMENTO_CORRENTE = fattura;
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+}
+
+// The stored note of this year's register handed over by the invoice chooser
+// for its modification: its register record, its general data and its lines.
+void consegnaNotaSalvata()
+{
+    const REC_DOCUMENTO nota = files::readRecords<REC_DOCUMENTO>(registroNote()).at(0);
+    const QString cartellaNote = joinPath(CARTELLA_BASE, ANNO_DI(oggi()));
+    DOCUMENTO_CORRENTE = nota;
+    DOCUMENTO = nota;
+    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", nota.ID, "DGD")).at(0);
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(),
+                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaNote, "NOTE_CREDITO", nota.ID, "DTT")));
+}
+
+// What a movement of a journal says: "<direction> <kind> <code> <lot> <quantity>".
+QStringList movimenti(std::int32_t deposito)
+{
+    QStringList out;
+    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(ANNO_DI(oggi()), deposito)))
+        out << QStringLiteral("%1 %2 %3 %4 %5")
+                   .arg(m.EAN13.text().left(1))
+                   .arg(m.TIPO_MOVIMENTO)
+                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
+                   .arg(m.QUANTITA);
+    return out;
 }
 
 void campo(QWidget* w, const QString& testo)
@@ -68,6 +109,21 @@ void campo(QWidget* w, const QString& testo)
     w->setFocus();
     pressKey(w, Qt::Key_End);
     qobject_cast<QLineEdit*>(w)->setText(testo);
+}
+
+// The customer's seat, with his own recipient code.
+void scriviSede(const char* codiceDestinatario)
+{
+    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [&](REC_SEDE& s) {
+                                                     s.TIPOSO = 2;
+                                                     s.IDPIVA = "IT";
+                                                     s.INDIRI = "VIA ROMA";
+                                                     s.CODPST = "14100";
+                                                     s.LOCALI = "ASTI";
+                                                     s.PROVIN = "AT";
+                                                     s.NAZION = "IT";
+                                                     s.CODELE = codiceDestinatario;
+                                                 })});
 }
 
 // The invoices of the fixture, the tables, the customer and his seat.
@@ -87,16 +143,7 @@ void semina(const QString& cartellaDati)
                                               d.IDPIVA = "IT";
                                               d.PARIVA = "09876543210";
                                           })});
-    files::writeRecords(PERCORSO_SEDE_LEGALE(1), std::vector<REC_SEDE>{sede(0, "BIRRERIA ROSSI", [](REC_SEDE& s) {
-                                                     s.TIPOSO = 2;
-                                                     s.IDPIVA = "IT";
-                                                     s.INDIRI = "VIA ROMA";
-                                                     s.CODPST = "14100";
-                                                     s.LOCALI = "ASTI";
-                                                     s.PROVIN = "AT";
-                                                     s.NAZION = "IT";
-                                                     s.CODELE = "ABC1234";
-                                                 })});
+    scriviSede("ABC1234");
     MODO_STAMPA = QLatin1Char(' ');
 }
 
@@ -110,11 +157,9 @@ protected:
     void TearDown() override { ui::destroyForms(); }
 
     // A new note of the immediate invoice 5, as its chooser hands it over.
-    void nuovaNota(const std::function<void(TFNC_CON_RIFERIMENTI&)>& utente)
+    void nuovaNota(const std::function<void(TFNC_CON_RIFERIMENTI&)>& utente, const REC_DOCUMENTO& fattura = fatturaImmediata())
     {
-        DOCUMENTO_CORRENTE = fatturaImmediata();
-        DOCUMENTO = DOCUMENTO_CORRENTE;
-        DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
+        consegnaFattura(fattura);
         forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
             activate(f);
             utente(f);
@@ -138,6 +183,14 @@ protected:
         m.allowUnscripted();
         click(r.BCONFdett);
         return m.texts();
+    }
+
+    // The return warehouse typed and left.
+    static void rientro(TFNC_CON_RIFERIMENTI& f, const QString& codice)
+    {
+        f.PCBOLLA->setCurrentWidget(f.TBS1);
+        campo(f.CMAGAL, codice);
+        f.CAUTRA->setFocus();
     }
 
     static void conferma(TFNC_CON_RIFERIMENTI& f)
@@ -211,6 +264,351 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
     ASSERT_EQ(movimenti.size(), 1u);
     EXPECT_EQ(movimenti[0].TIPO_MOVIMENTO, 8);
     EXPECT_EQ(readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"))), fatture);
+}
+
+// Confirmed with "Dopo la conferma stampa la Nota di Credito" ticked: the PDF
+// file named after the note, then the preview of it. A note is not collected:
+// no payment box and no payment form. This build has no FatturaPA writer, so the
+// XML box stays hidden even when the e-invoices go through an intermediary and
+// the settings want the XML at the confirmation, and no XML file is written.
+TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPayment)
+{
+    messaggi.allowUnscripted();
+    files::writeRecords(FILE_GIACENZE(10000), std::vector<REC_ARTICOLO>{articolo(1, "BIONDA-33", "L1", 0, 5)});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")),
+                        std::vector<REC_SEDE>{sede(1, "INTERMEDIARIO", [](REC_SEDE& s) { s.CHIRIF = MODO_TRASMISSIONE::DA_TERZI; })});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT")),
+                        std::vector<REC_TABELLA>{tabella(1, "", {}, {}, {}, [](REC_TABELLA& t) { t.INTERI[3] = 1; })});
+    const QString pdf = joinPath(CARTELLA_BASE, ANNO_DI(oggi()) + QStringLiteral("/PDF/NCRED_1-BIRRERIA_ROSSI.PDF"));
+    int anteprime = 0;
+    bool pdfPrimaDellAnteprima = false;
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        rientro(f, QStringLiteral("10000"));
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TBS5);
+        EXPECT_TRUE(f.cstampa->isChecked());
+        EXPECT_TRUE(f.CPAGAMENTO->isHidden());
+        EXPECT_TRUE(f.CXML->isHidden());
+        forms.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            ++anteprime;
+            pdfPrimaDellAnteprima = files::fileExists(pdf);
+            d.reject();
+        });
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+
+    EXPECT_EQ(anteprime, 1);
+    EXPECT_TRUE(pdfPrimaDellAnteprima);
+    ASSERT_TRUE(files::fileExists(pdf));
+    const QString stampata = pdfText(pdf);
+    for (const QString& testo : {QStringLiteral("Nota di Credito n° 1"), QStringLiteral("BIRRERIA ROSSI"),
+                                 QStringLiteral("rif. Fattura n. 5 del 15/03/2024")})
+        EXPECT_TRUE(stampata.contains(testo)) << testo.toStdString() << " in " << stampata.toStdString();
+    for (const auto& [percorso, byte] : dataFiles(CARTELLA_BASE))
+        EXPECT_FALSE(percorso.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive)) << percorso.toStdString();
+
+    // the header and the general data, field by field
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    const double data = std::floor(oggi());
+    const REC_DOCUMENTO testata = documento(note[0].ID, 1, data, [&](REC_DOCUMENTO& d) {
+        d.TIPO = 8;
+        d.DATA_SCADENZA = data;
+        d.CODICE_DITTA = 1;
+        d.PAESE_IVA = "IT";
+        d.PARTITA_IVA = "09876543210";
+        d.RAGIONE_SOCIALE = "BIRRERIA ROSSI";
+        d.MAGAZZINO_SCARICO = -1;
+        d.MAGAZZINO_CARICO = 10000;
+        d.CODICE_DESTINATARIO = "ABC1234";
+    });
+    EXPECT_EQ(campiDiversi(readBytes(registroNote()), testata, layoutDocumento()), std::vector<std::string>());
+    const REC_DATI_DOCUMENTO datiAttesi = datiDocumento([&](REC_DATI_DOCUMENTO& d) {
+        d.ID_DOCUMENTO = note[0].ID;
+        d.TIPO_SOGGETTO = 2;
+        d.INDIRIZZO = "VIA ROMA";
+        d.CAP = "14100";
+        d.LOCALITA = "ASTI";
+        d.PROVINCIA = "AT";
+        d.NAZIONE = "IT";
+        d.MODALITA_PAGAMENTO_FE = "MP05";
+        d.NOTE_PAGAMENTO = "bonifico";
+        d.TIPO_DOCUMENTO_FE = "TD04";
+        d.CONDIZIONI_PAGAMENTO = "TP02";
+        d.BOLLO_VIRTUALE = "N";
+        d.ID_RIFERITO = 12;
+        d.NUMERO_RIFERITO = 5;
+        d.DATA_RIFERITA = fatturaImmediata().DATA;
+        d.NUMERO_COLLI = 3;
+        d.DESTINAZIONE[0] = "BIRRERIA ROSSI";
+        d.DESTINAZIONE[1] = "VIA ROMA";
+        d.DESTINAZIONE[2] = "14100 ASTI AT IT";
+        d.DESTINAZIONE[3] = "Partita IVA IT09876543210";
+        d.DATA_ATTO = data; // the date the form opened with
+    });
+    EXPECT_EQ(campiDiversi(readBytes(FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DGD")),
+                           datiAttesi, layoutDatiDocumento()),
+              std::vector<std::string>());
+
+    // the saved lines carry no bounds, and their origin: the invoice
+    const auto righe = files::readRecords<REC_DETTAGLIO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 3);
+    EXPECT_EQ(righe[0].QUANTITA_RIF, 0);
+    EXPECT_EQ(righe[0].OMAGGI_RIF, 0);
+    EXPECT_EQ(righe[0].TIPO_DOC_ORIGINE, 8);
+    EXPECT_EQ(righe[0].NUMERO_DOC_ORIGINE, 5);
+    // the shop's lot raised by a loading movement of the note's kind
+    const auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+    ASSERT_EQ(lotti.size(), 1u);
+    EXPECT_EQ(lotti[0].QUANTITA, 8);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
+}
+
+// The note of an invoice of last year runs in this year's NOTE_CREDITO: its
+// number follows this year's notes, not last year's, and it is saved there;
+// the invoice's lines, with their bounds, come from the invoice's own year.
+TEST_F(NotaConRiferimenti, ANoteOfLastYearsInvoiceIsNumberedAndSavedInThisYearsRegister)
+{
+    messaggi.allowUnscripted();
+    const QString annoScorso = QString::number(QDate::currentDate().year() - 1);
+    const QString cartellaScorsa = joinPath(CARTELLA_BASE, annoScorso);
+    // the immediate invoice 5 of last year, its beer line of 20 less 2 returned
+    REC_DOCUMENTO fattura = fatturaImmediata();
+    fattura.DATA = *files::parseDayCount(QStringLiteral("15/03/") + annoScorso);
+    std::vector<REC_DETTAGLIO> righeFattura =
+        files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/12.DTT")));
+    righeFattura[0].QUANTITA = 20;
+    files::ensureFolderTree(joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO")));
+    files::ensureFolderTree(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM")));
+    files::writeRecords(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM/REGISTRO.DAT")), std::vector<REC_DOCUMENTO>{fattura});
+    files::writeRecords(joinPath(cartellaScorsa, QStringLiteral("FATTURE_IMM/12.DTT")), righeFattura);
+    // last year's notes up to 8, this year's up to 2
+    const QString registroScorso = joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO/REGISTRO.DAT"));
+    files::writeRecords(registroScorso, std::vector<REC_DOCUMENTO>{documento(1, 8, fattura.DATA + 10, [](REC_DOCUMENTO& d) { d.TIPO = 8; })});
+    IMPOSTA_ANNO(oggi());
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{documento(1, 2, std::floor(oggi()), [](REC_DOCUMENTO& d) { d.TIPO = 7; })});
+    const QByteArray scorso = readBytes(registroScorso);
+
+    nuovaNota(
+        [&](TFNC_CON_RIFERIMENTI& f) {
+            EXPECT_EQ(f.NUMDATRIF->text(), QStringLiteral("5 del 15/03/") + annoScorso);
+            EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("3"));
+            // the date left again proposes the same number
+            campo(f.DATDOC, files::formatDayCount(oggi()));
+            f.NUMDOC->setFocus();
+            EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("3"));
+            EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("18")), QStringList());
+            conferma(f);
+            EXPECT_FALSE(f.isVisible());
+        },
+        fattura);
+
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 2u);
+    EXPECT_EQ(note[1].NUMERO, 3);
+    EXPECT_EQ(note[1].TIPO, 8);
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[1].ID, "DGD"));
+    ASSERT_EQ(dati.size(), 1u);
+    EXPECT_EQ(dati[0].DATA_RIFERITA, fattura.DATA);
+    EXPECT_EQ(readBytes(registroScorso), scorso);
+}
+
+// The recipient of the electronic note, for a customer who has no code and no
+// certified mail of his own: a blank code needs a certified mail, "0000000"
+// without one only warns.
+TEST_F(NotaConRiferimenti, ABlankRecipientNeedsACertifiedMailAndNoneOnlyWarns)
+{
+    scriviSede("");
+    struct Caso {
+        const char* nome;
+        const char* codice;
+        const char* pec;
+        QStringList messaggi;
+        bool salvata;
+    };
+    const Caso casi[] = {
+        {"né codice né PEC", "", "",
+         {QStringLiteral("Identificativo o PEC obbligatori per la fattura elettronica"), QStringLiteral("ERRORE")}, false},
+        {"0000000 senza PEC", "0000000", "",
+         {QStringLiteral("Senza PEC e con identificativo 0000000 la nota di credito non verrà recapitata al destinatario")}, true},
+        {"PEC senza codice", "", "rossi@pec.it", {}, true},
+    };
+    IMPOSTA_ANNO(oggi());
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+        MessageScript visti;
+        visti.allowUnscripted();
+        QWidget* pagina = nullptr;
+        nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+            EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+            f.PCBOLLA->setCurrentWidget(f.TBS4);
+            campo(f.CODELE, QString::fromLatin1(caso.codice));
+            campo(f.P_E_C_, QString::fromLatin1(caso.pec));
+            conferma(f);
+            pagina = f.isVisible() ? f.PCBOLLA->currentWidget() : nullptr;
+            if (f.isVisible()) {
+                EXPECT_EQ(pagina, f.TBS4);
+                EXPECT_EQ(focusedControl(f), QStringLiteral("P_E_C_"));
+                f.reject();
+            }
+        });
+        QStringList mostrati = visti.texts();
+        mostrati.removeDuplicates();
+        EXPECT_EQ(mostrati.join(QLatin1Char('|')).toStdString(), caso.messaggi.join(QLatin1Char('|')).toStdString());
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), caso.salvata ? 1u : 0u);
+        ui::destroyForms();
+    }
+}
+
+// "Anteprima Nota di Credito" previews the draft, without a number, and writes
+// no data file.
+TEST_F(NotaConRiferimenti, ThePreviewShowsTheDraftAndWritesNothing)
+{
+    messaggi.allowUnscripted();
+    IMPOSTA_ANNO(oggi());
+    files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+    std::map<QString, QByteArray> prima;
+    int anteprime = 0;
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        rientro(f, QStringLiteral("10000"));
+        prima = dataFiles(CARTELLA_BASE);
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        closePreviews(forms, 1, &anteprime);
+        click(f.BANTE);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
+        click(f.BABBANDONA);
+    });
+    EXPECT_EQ(anteprime, 1);
+    const auto stampate = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+    ASSERT_EQ(stampate.size(), 1u);
+    EXPECT_EQ(stampate[0].TIPO, 8);
+    EXPECT_EQ(stampate[0].NUMERO, 0);
+    EXPECT_EQ(stampate[0].MAGAZZINO_CARICO, 10000);
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroNote()).empty());
+}
+
+// The caption of a field.
+QString didascalia(QWidget* campo)
+{
+    const QLabel* etichetta = ui::captionOf(campo);
+    return etichetta ? etichetta->text() : QStringLiteral("(nessuna)");
+}
+
+// The note's own words where the editor of the note without references has others.
+TEST_F(NotaConRiferimenti, ShowsTheCaptionsOfTheNoteOfAnIssuedInvoice)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        const std::vector<std::pair<QString, QString>> campi = {
+            {didascalia(f.DATDOC), QStringLiteral("Data Nota di Credito")},
+            {didascalia(f.NUMDOC), QStringLiteral("Numero Nota di Credito")},
+            {didascalia(f.NUMDATRIF), QStringLiteral("Numero e data fattura di riferimento")},
+            {didascalia(f.INTESTATARIO), QStringLiteral("Cliente")},
+            {didascalia(f.CAUTRA), QStringLiteral("Causale ")},
+            {didascalia(f.CMAGAL), QStringLiteral("Magazzino di carico della merce rientrante")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS1)), QStringLiteral("Dati Generali")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS3)), QStringLiteral("Dettagli ")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS4)), QStringLiteral("Nota di Credito elettronica")},
+            {f.PCBOLLA->tabText(f.PCBOLLA->indexOf(f.TBS5)), QStringLiteral("Riepilogo - Conferma")},
+            {f.RIGHE->IVAOMA->text(), QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura")},
+            {f.BRICARICA->text(), QStringLiteral("Ricarica i dettagli della fattura")},
+            {f.cstampa->text(), QStringLiteral("Dopo la conferma stampa la Nota di Credito")},
+            {f.CXML->text(), QStringLiteral("Genera XML nota di credito elettronica  ")},
+            {f.BANTE->text(), QStringLiteral("Anteprima Nota di Credito")},
+        };
+        for (const auto& [mostrata, attesa] : campi)
+            EXPECT_EQ(mostrata.toStdString(), attesa.toStdString());
+        click(f.BABBANDONA);
+    });
+}
+
+// A new note takes the invoice's agent, VAT liability, payment mode and
+// certified mail; without a recipient code of the invoice, the customer's.
+TEST_F(NotaConRiferimenti, TakesTheInvoicesAgentVatLiabilityPaymentAndCertifiedMail)
+{
+    messaggi.allowUnscripted();
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("AGENTI.TAB")),
+                        std::vector<REC_TABELLA>{tabella(2, "LUCA VERDI"), tabella(3, "MARIO BIANCHI")});
+    REC_DOCUMENTO fattura = fatturaImmediata();
+    fattura.AGENTE = 3;
+    fattura.ESIGIBILITA_IVA = "S";
+    dati::RIEMPI(fattura);
+    consegnaFattura(fattura);
+    DATI_DOCUMENTO.PEC = "rossi@pec.it";
+    dati::RIEMPI(DATI_DOCUMENTO);
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.CHIAGE->currentText(), QStringLiteral("MARIO BIANCHI"));
+        EXPECT_EQ(f.ESIIVA->itemIndex(), 1);
+        EXPECT_FALSE(f.ESIIVA->isEnabled());
+        EXPECT_EQ(f.TIPPAG->text(), QStringLiteral("MP05"));
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        f.PCBOLLA->setCurrentWidget(f.TBS4);
+        EXPECT_EQ(f.P_E_C_->text(), QStringLiteral("rossi@pec.it"));
+        EXPECT_EQ(f.CODELE->text(), QStringLiteral("ABC1234"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].AGENTE, 3);
+    EXPECT_EQ(note[0].ESIGIBILITA_IVA.text(), QStringLiteral("S"));
+    EXPECT_EQ(note[0].CODICE_DESTINATARIO.text().trimmed(), QStringLiteral("ABC1234"));
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DGD"));
+    ASSERT_EQ(dati.size(), 1u);
+    EXPECT_EQ(dati[0].PEC.text().trimmed(), QStringLiteral("rossi@pec.it"));
+    EXPECT_EQ(dati[0].MODALITA_PAGAMENTO_FE.text(), QStringLiteral("MP05"));
+}
+
+// A line typed after the invoice's lines is a service of any amount: listed
+// again with what it credits, saved with a new id, moving no stock.
+TEST_F(NotaConRiferimenti, ALineTypedByHandIsAServiceListedAndSavedWithoutMovements)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+        RigheDigitate& r = *f.RIGHE;
+        r.NDETT->setFocus();
+        r.NDETT->clear();
+        typeText(r.NDETT, QStringLiteral("3"));
+        r.DESCOD->setFocus();
+        r.DESCOD->setText(QStringLiteral("Rimborso cauzione fusti"));
+        chooseItem(*r.ALIIVA, 0);
+        r.IMPORT->setText(QStringLiteral("25"));
+        r.QUANTI->setText(QStringLiteral("40"));
+        MessageScript riga;
+        riga.allowUnscripted();
+        click(r.BCONFdett);
+        EXPECT_EQ(riga.texts(), QStringList());
+        EXPECT_EQ(r.NDETT->text(), QStringLiteral("4"));
+        // shown again: still editable within what it credits
+        EXPECT_EQ(accredita(f, QStringLiteral("3"), QStringLiteral("2")), QStringList());
+        rientro(f, QStringLiteral("10000"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[1].DESCRIZIONE.text().trimmed(), QStringLiteral("Rimborso cauzione fusti"));
+    EXPECT_EQ(righe[1].TIPO_ARTICOLO, 4);
+    EXPECT_EQ(righe[1].ID, 3);
+    EXPECT_EQ(righe[1].QUANTITA, 2);
+    EXPECT_EQ(righe[1].PREZZO, 25);
+    EXPECT_EQ(righe[1].QUANTITA_RIF + righe[1].OMAGGI_RIF, 0);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
 }
 
 TEST_F(NotaConRiferimenti, ScrappedGoodsMoveNothing)
@@ -366,54 +764,228 @@ TEST_F(NotaConRiferimenti, AModifiedNoteTakesItsGoodsBackOutOfTheOldWarehouse)
     EXPECT_EQ(principale[0].QUANTITA, 6);
 }
 
-TEST_F(NotaConRiferimenti, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
-{
-    std::vector<bool> aperta;
-    expectEveryFailingStepLeavesTheFiles(
-        [] {
-            semina(CARTELLA_BASE);
-            // what the form creates as it opens: the year folder, its register, the articles
-            IMPOSTA_ANNO(oggi());
-            files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
-            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
-            for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
-                files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
-            files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
-        },
-        [&](const std::function<void()>& primaDiScrivere) {
-            REGISTRA_FORMS_SALES();
-            int passi = 0;
-            DialogScript script;
-            script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
-                activate(f);
-                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
-                f.PCBOLLA->setCurrentWidget(f.TBS1);
-                campo(f.CMAGAL, QStringLiteral("10000"));
-                f.CAUTRA->setFocus();
-                f.cstampa->setChecked(false);
-                f.PCBOLLA->setCurrentWidget(f.TBS5);
-                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
-                aperta.push_back(f.isVisible());
-                if (f.isVisible()) {
-                    // the lines keep their bounds: still listed, still bound
-                    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-                    ASSERT_EQ(righe.size(), 2u);
-                    EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
-                    EXPECT_EQ(righe[0].QUANTITA, 3);
-                    f.reject();
-                }
-            });
-            DOCUMENTO_CORRENTE = fatturaImmediata();
-            DOCUMENTO = DOCUMENTO_CORRENTE;
-            DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.MODALITA_PAGAMENTO_FE = "MP05"; });
-            MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
-            ui::destroyForms();
-            return passi;
+// A confirmation that writes much: a new note returning 3 of the beer into the
+// shop (the register of the year, <id>.DGD, <id>.DTT, GIACENZE_10000.DAT and
+// MOV<yyyy>_10000.DAT), or that stored note, its PDF printed, reloaded to the
+// whole invoice (the old note, its PDF and its movement removed, the shop's lot
+// lowered, then the new version saved and loaded).
+struct ConfermaNelNegozio {
+    const char* nome;
+    bool modifica;
+};
+const ConfermaNelNegozio CONFERME_NEL_NEGOZIO[] = {{"nuova nota", false}, {"modifica", true}};
+
+class ConfermaNota : public NotaConRiferimenti {
+protected:
+    // The data folder as the editor finds it, with the note to modify saved.
+    static void seminaPer(const ConfermaNelNegozio& caso)
+    {
+        semina(CARTELLA_BASE);
+        // what the form creates as it opens: the year folder, its register, the articles
+        IMPOSTA_ANNO(oggi());
+        files::writeRecords(registroNote(), std::vector<REC_DOCUMENTO>{});
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), std::vector<REC_ARTICOLO>{});
+        for (const char* tabella : {"AGENTI.TAB", "CCAZIENDA.TAB", "CAT_RICAVI.TAB"})
+            files::writeRecords(joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella)), std::vector<REC_TABELLA>{});
+        files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(1, "BIRRIFICIO TORVENAL")});
+        if (!caso.modifica)
+            return;
+        REGISTRA_FORMS_SALES();
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        DialogScript script;
+        script.then<TFNC_CON_RIFERIMENTI>([](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            accredita(f, QStringLiteral("1"), QStringLiteral("3"));
+            rientro(f, QStringLiteral("10000"));
+            conferma(f);
         });
-    ASSERT_FALSE(aperta.empty());
-    EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
-    for (std::size_t i = 1; i < aperta.size(); ++i)
-        EXPECT_TRUE(aperta[i]) << "failing step " << i;
+        consegnaFattura(fatturaImmediata());
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+        ui::destroyForms();
+        // the PDF of the stored note, which its modification removes
+        const auto nota = files::readRecords<REC_DOCUMENTO>(registroNote());
+        EXPECT_EQ(nota.size(), 1u);
+        files::ensureFolderTree(joinPath(CARTELLA_ANNO, QStringLiteral("PDF")));
+        writeBytesFile(*dati::NOME_PDF(nota.at(0)), QByteArrayLiteral("%PDF-1.4 nota 1"));
+    }
+
+    // The editor opened on the invoice or on the stored note, the user's steps up
+    // to the summary page, then `confermando`.
+    static void apriEConferma(const ConfermaNelNegozio& caso, const std::function<void(TFNC_CON_RIFERIMENTI&)>& confermando)
+    {
+        REGISTRA_FORMS_SALES();
+        DialogScript script;
+        script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+            activate(f);
+            if (caso.modifica) {
+                click(f.BRICARICA);
+            } else {
+                EXPECT_TRUE(accredita(f, QStringLiteral("1"), QStringLiteral("3")).isEmpty());
+                rientro(f, QStringLiteral("10000"));
+            }
+            f.cstampa->setChecked(false);
+            f.PCBOLLA->setCurrentWidget(f.TBS5);
+            confermando(f);
+            if (f.isVisible())
+                f.reject();
+        });
+        if (caso.modifica)
+            consegnaNotaSalvata();
+        else
+            consegnaFattura(fatturaImmediata());
+        MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+        ui::destroyForms();
+    }
+};
+
+TEST_F(ConfermaNota, AFailingWriteLeavesTheFilesAndTheNoteWithItsBounds)
+{
+    for (const ConfermaNelNegozio& caso : CONFERME_NEL_NEGOZIO) {
+        SCOPED_TRACE(caso.nome);
+        std::vector<bool> aperta;
+        expectEveryFailingStepLeavesTheFiles([&] { seminaPer(caso); },
+                                             [&](const std::function<void()>& primaDiScrivere) {
+                                                 int passi = 0;
+                                                 apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) {
+                                                     passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                                                     aperta.push_back(f.isVisible());
+                                                     if (!f.isVisible())
+                                                         return;
+                                                     // the form as the user left it
+                                                     EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+                                                     EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("10000"));
+                                                     // the lines keep their bounds: still listed, still bound
+                                                     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
+                                                     ASSERT_EQ(righe.size(), 2u);
+                                                     EXPECT_EQ(righe[0].QUANTITA_RIF, 10);
+                                                     EXPECT_EQ(righe[0].QUANTITA, caso.modifica ? 10 : 3);
+                                                     // the stored note's lines, whose movements the next try reverses
+                                                     const auto salvate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")));
+                                                     EXPECT_EQ(salvate.size(), caso.modifica ? 1u : 0u);
+                                                 });
+                                                 return passi;
+                                             });
+        ASSERT_FALSE(aperta.empty());
+        EXPECT_FALSE(aperta.front()); // the run without a failure closes the form
+        for (std::size_t i = 1; i < aperta.size(); ++i)
+            EXPECT_TRUE(aperta[i]) << "failing step " << i;
+    }
+}
+
+// A stored note confirmed as it opened, its lines not reloaded: the same
+// header, general data and line saved, its 3 taken out of the shop and loaded
+// again.
+TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
+{
+    TempFolder proprio;
+    seminaPer(CONFERME_NEL_NEGOZIO[1]);
+    const REC_DOCUMENTO nota = files::readRecords<REC_DOCUMENTO>(registroNote()).at(0);
+    const QString righeNota = FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", nota.ID, "DTT");
+    const auto righeSalvate = files::readRecords<REC_DETTAGLIO>(righeNota);
+    ASSERT_EQ(righeSalvate.size(), 1u);
+    const REC_DETTAGLIO righe = righeSalvate[0];
+    const QByteArray negozio = readBytes(FILE_GIACENZE(10000));
+    const QString datiNota = FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", nota.ID, "DGD");
+    const REC_DATI_DOCUMENTO dati = files::readRecords<REC_DATI_DOCUMENTO>(datiNota).at(0);
+    REGISTRA_FORMS_SALES();
+    DialogScript script;
+    script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Note di Credito di fatture emesse"));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("1"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    consegnaNotaSalvata();
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    std::vector<std::string> testata = campiDiversi(readBytes(registroNote()), nota, layoutDocumento());
+    // the e-invoice progressive carried over by the registration: compared as a text
+    std::erase(testata, "PROGRESSIVO_INVIO");
+    EXPECT_EQ(testata, std::vector<std::string>());
+    EXPECT_EQ(note[0].PROGRESSIVO_INVIO.text().trimmed(), nota.PROGRESSIVO_INVIO.text().trimmed());
+    EXPECT_EQ(campiDiversi(readBytes(datiNota), dati, layoutDatiDocumento()), std::vector<std::string>());
+    std::vector<std::string> diversi = campiDiversi(readBytes(righeNota), righe, layoutDettaglio());
+    // the stock a line of a modified document may take: the editors' working field
+    std::erase(diversi, "DISPONIBILE");
+    EXPECT_EQ(diversi, std::vector<std::string>());
+    EXPECT_EQ(readBytes(FILE_GIACENZE(10000)), negozio);
+    EXPECT_EQ(movimenti(10000), QStringList{QStringLiteral("C 8 BIONDA-33 L1 3")});
+}
+
+// A stored note moved to last year: it leaves this year's register and journal
+// and is numbered, saved and loaded in last year's; the shop's lot keeps its 3.
+TEST_F(ConfermaNota, AStoredNoteMovedToLastYearLeavesThisYearsRegisterAndJournal)
+{
+    TempFolder proprio;
+    seminaPer(CONFERME_NEL_NEGOZIO[1]);
+    const QString annoScorso = QString::number(QDate::currentDate().year() - 1);
+    const QByteArray negozio = readBytes(FILE_GIACENZE(10000));
+    REGISTRA_FORMS_SALES();
+    DialogScript script;
+    script.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        campo(f.DATDOC, QStringLiteral("31/12/") + annoScorso);
+        f.NUMDOC->setFocus();
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    consegnaNotaSalvata();
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
+    EXPECT_EQ(messaggi.texts(), QStringList());
+
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroNote()).empty());
+    EXPECT_TRUE(movimenti(10000).isEmpty());
+    const QString cartellaScorsa = joinPath(CARTELLA_BASE, annoScorso);
+    const auto note = files::readRecords<REC_DOCUMENTO>(joinPath(cartellaScorsa, QStringLiteral("NOTE_CREDITO/REGISTRO.DAT")));
+    ASSERT_EQ(note.size(), 1u);
+    EXPECT_EQ(note[0].NUMERO, 1);
+    EXPECT_EQ(note[0].MAGAZZINO_CARICO, 10000);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaScorsa, "NOTE_CREDITO", note[0].ID, "DTT"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 3);
+    const auto caricati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(annoScorso, 10000));
+    ASSERT_EQ(caricati.size(), 1u);
+    EXPECT_EQ(caricati[0].QUANTITA, 3);
+    EXPECT_EQ(readBytes(FILE_GIACENZE(10000)), negozio);
+}
+
+// The form a failed write leaves filled confirms again to what a confirmation
+// that did not fail saves: the same files, byte for byte.
+TEST_F(ConfermaNota, ConfirmedAgainAfterAFailedWriteSavesWhatOneConfirmationSaves)
+{
+    for (const ConfermaNelNegozio& caso : CONFERME_NEL_NEGOZIO) {
+        SCOPED_TRACE(caso.nome);
+        std::map<QString, QByteArray> attesi;
+        int passi = 0;
+        {
+            TempFolder prova;
+            seminaPer(caso);
+            apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) { passi = writeStepsOf([] {}, [&] { click(f.BCONF); }); });
+            attesi = dataFilesInside(prova.path());
+        }
+        ASSERT_GE(passi, 2);
+        for (int passo = 1; passo <= passi; ++passo) {
+            SCOPED_TRACE(passo);
+            TempFolder cartellaPasso;
+            seminaPer(caso);
+            MessageScript errore;
+            errore.allowUnscripted();
+            bool chiusa = false;
+            apriEConferma(caso, [&](TFNC_CON_RIFERIMENTI& f) {
+                writeStepsOf([passo] { files::FaultInjection::failAtStep(passo); }, [&] { click(f.BCONF); });
+                ASSERT_TRUE(f.isVisible());
+                click(f.BCONF);
+                chiusa = !f.isVisible();
+            });
+            EXPECT_TRUE(chiusa);
+            EXPECT_EQ(dataFilesInside(cartellaPasso.path()), attesi);
+        }
+    }
 }
 
 // A new note of the accompanying invoice 7 of deposit 5 proposes that deposit as

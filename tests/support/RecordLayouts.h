@@ -12,6 +12,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <cstddef>
@@ -55,3 +56,18 @@ Layout<REC_TABELLA> layoutTabella();
 Layout<REC_DETTAGLIO> layoutListino();          // a row of a price list
 Layout<REC_DATI_DOCUMENTO> layoutPagamento();   // REC_PAGAMENTO
 Layout<REC_DATI_DOCUMENTO> layoutStatoSdi();    // REC_STATO_SDI
+
+// The fields of the layout whose bytes differ between a record written and the
+// one expected: a written record compared field by field.
+template <class R>
+std::vector<std::string> campiDiversi(const QByteArray& scritto, const R& atteso, const Layout<R>& tracciato)
+{
+    const QByteArray attesi(reinterpret_cast<const char*>(&atteso), sizeof(R));
+    if (scritto.size() != attesi.size())
+        return {"lunghezza " + std::to_string(scritto.size())};
+    std::vector<std::string> diversi;
+    for (const auto& campo : tracciato)
+        if (scritto.mid(campo.offset, campo.size) != attesi.mid(campo.offset, campo.size))
+            diversi.push_back(campo.name);
+    return diversi;
+}

@@ -162,17 +162,15 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
     EXPECT_EQ(folderSnapshot(folder), before);
 }
 
-namespace {
-
-// The data files of the folder by their path inside it, the work files too when
-// they are compared.
-std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles workFiles = WorkFiles::Ignored)
+std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles workFiles)
 {
     std::map<QString, QByteArray> out;
     for (auto& [path, bytes] : workFiles == WorkFiles::Compared ? folderSnapshot(folder) : dataFiles(folder))
         out[path.mid(folder.size())] = std::move(bytes);
     return out;
 }
+
+namespace {
 
 // What no unit of work and no marker of a dead process may leave behind once
 // the start is over (the journal of this live process's markers stays, and so

@@ -68,6 +68,12 @@ void expectEveryFailingStepLeavesTheFiles(const std::function<void()>& seed, con
 void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, const std::function<void()>& operation,
                                                        int step);
 
+// Whether the work files of the temporary folder count.
+enum class WorkFiles { Ignored, Compared };
+// The data files of the folder by their path inside it (the work files too when
+// they are compared): two folders where the same operation ran compare equal.
+std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles workFiles = WorkFiles::Ignored);
+
 // Runs `operation` (true when it succeeded) in a child process killed before its
 // n-th file-system call that changes a file (files::FaultInjection::killAtCall),
 // for n = 1, 2, ... until a child completes it, each time in a fresh folder that
@@ -77,7 +83,6 @@ void expectAProcessKilledHalfWayIsUndoneAtTheNextStart(const QString& folder, co
 // backup link, new file, marker or its owner file). Returns the kill points tried.
 // With WorkFiles::Compared the work files of the temporary folder count too (an
 // operation that rewrites the lines of the document being edited).
-enum class WorkFiles { Ignored, Compared };
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
                                                       const std::function<bool()>& operation,
                                                       WorkFiles workFiles = WorkFiles::Ignored);
