@@ -403,6 +403,8 @@ QString rimuoviDocumento(bool fattura)
     DOCUMENTO.PROVVIGIONATA = DOCUMENTO_CORRENTE.PROVVIGIONATA;
     DOCUMENTO.PROGRESSIVO_INVIO = DOCUMENTO_CORRENTE.PROGRESSIVO_INVIO;
     DOCUMENTO.DATA_SDI = DOCUMENTO_CORRENTE.DATA_SDI;
+    // the editor trimmed DOCUMENTO_CORRENTE: what came from it is stored padded
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
     // The editors of deferred supplier invoices and of other purchases (whose state
     // is the number of instalments) set it themselves.
     if (fattura ? tipo != 12 && tipo != 15 && tipo != 16 : tipo >= 5 && tipo <= 9)

@@ -201,9 +201,9 @@ void TFFAT_ACCOMPAGNATORIA::costruisciSpedizione()
     ORASPE = ui::named(new ui::TextEdit(campi), "ORASPE");
     ORASPE->setInputMask(QStringLiteral("00:00;_"));
     ORASPE->setMaximumWidth(60);
-    c.beside({ORASPE, new QLabel(QStringLiteral("(azzera il giorno x non stampare data e ora o l'ora x non stampare "
-                                                "l'orario)"),
-                                 campi)});
+    const QString suggerimento =
+        QStringLiteral("(azzera il giorno x non stampare data e ora o l'ora x non stampare l'orario)");
+    c.beside({ORASPE, new QLabel(suggerimento, campi)});
     ui::onExit(DATSPE, [this] {
         if (!IGNORA() && !DATSPE->dayCount())
             DATSPE->setText(QStringLiteral("00/00/0000"));

@@ -765,7 +765,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
                      + INCAUS->button(std::max(INCAUS->itemIndex(), 0))->text() + QStringLiteral(" - Esigibilità IVA ")
                      + t.ESIGIBILITA_IVA.text();
     else
-        righe << QStringLiteral("\tCausale: ") + d.CAUSALE.text() + QStringLiteral(" - Esigibilità IVA ")
+        righe << m_documento->voceCausale + d.CAUSALE.text() + QStringLiteral(" - Esigibilità IVA ")
                      + t.ESIGIBILITA_IVA.text();
     righe << QStringLiteral("Modalità di pagamento: ") + d.MODALITA_PAGAMENTO_FE.text() + QLatin1Char(' ')
                  + d.NOTE_PAGAMENTO.text();

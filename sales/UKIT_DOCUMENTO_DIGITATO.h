@@ -67,6 +67,7 @@ struct DocumentoDigitato {
     // to what its lot holds (the accompanying invoice).
     bool righeDaGiacenze = false;
     bool conPdf = true; // the confirmation's print writes the PDF before the preview
+    QString voceCausale = QStringLiteral("\tCausale: "); // how the summary opens the causal's line
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();

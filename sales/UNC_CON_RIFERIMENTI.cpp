@@ -34,6 +34,7 @@ DocumentoDigitato nota()
     d.titolo = QStringLiteral("Note di Credito di fatture emesse");
     d.tipo = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
     d.etichettaCausale = QStringLiteral("Causale ");
+    d.voceCausale = QStringLiteral("Causale: ");
     d.paginaElettronica = QStringLiteral("Nota di Credito elettronica");
     d.ivaOmaggi = QStringLiteral("Omaggio con IVA e IMPONIBILE esposti in fattura");
     d.testi.identificativoObbligatorio = QStringLiteral("Identificativo o PEC obbligatori per la fattura elettronica");

@@ -287,6 +287,8 @@ TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPa
         rientro(f, QStringLiteral("10000"));
         f.PCBOLLA->setCurrentWidget(f.TBS5);
         ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TBS5);
+        EXPECT_TRUE(f.RIEPILOGO->toPlainText().contains(QStringLiteral("\nCausale: ")))
+            << f.RIEPILOGO->toPlainText().toStdString();
         EXPECT_TRUE(f.cstampa->isChecked());
         EXPECT_TRUE(f.CPAGAMENTO->isHidden());
         EXPECT_TRUE(f.CXML->isHidden());
@@ -902,11 +904,8 @@ TEST_F(ConfermaNota, AStoredNoteConfirmedWithoutReloadingKeepsItsLinesAndStock)
     EXPECT_EQ(messaggi.texts(), QStringList());
     const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
     ASSERT_EQ(note.size(), 1u);
-    std::vector<std::string> testata = campiDiversi(readBytes(registroNote()), nota, layoutDocumento());
-    // the e-invoice progressive carried over by the registration: compared as a text
-    std::erase(testata, "PROGRESSIVO_INVIO");
-    EXPECT_EQ(testata, std::vector<std::string>());
-    EXPECT_EQ(note[0].PROGRESSIVO_INVIO.text().trimmed(), nota.PROGRESSIVO_INVIO.text().trimmed());
+    // the e-invoice progressive the registration carries over too, stored padded
+    EXPECT_EQ(campiDiversi(readBytes(registroNote()), nota, layoutDocumento()), std::vector<std::string>());
     EXPECT_EQ(campiDiversi(readBytes(datiNota), dati, layoutDatiDocumento()), std::vector<std::string>());
     std::vector<std::string> diversi = campiDiversi(readBytes(righeNota), righe, layoutDettaglio());
     // the stock a line of a modified document may take: the editors' working field
