@@ -161,12 +161,15 @@ protected:
                     s.reject();
             });
             click(f.BCONF);
+            activate(f);
+            dopoLaConferma = teste(*f.ELENCO);
         });
         EXPECT_TRUE(aperto);
     }
 
     TempFolder cartella;
     DialogScript forms;
+    QStringList dopoLaConferma; // the list rebuilt after the chooser closed
 };
 
 // Each operation of each family over December 2023 and January 2024: both
@@ -428,6 +431,9 @@ TEST_F(IncassiRegistra, CancellingKeepsTheOtherPaymentsAndClearsTheStateWhenNone
         }
         EXPECT_EQ(stato(FATTURA_7(), 1), caso.stato);
         EXPECT_TRUE(files::fileExists(PAGAMENTI_7()));
+        EXPECT_EQ(dopoLaConferma.contains(QStringLiteral("    7 del 15/01/2024")),
+                  caso.stato != STATO_PAGAMENTO::NESSUNO)
+            << "a document left without payments leaves the list of cancellations";
     }
 }
 
@@ -506,6 +512,15 @@ TEST_F(IncassiRegistra, ACancellationThatFailsAtAnyStepLeavesThePaymentsAndTheRe
     EXPECT_FALSE(aperto.front());
     for (std::size_t i = 1; i < aperto.size(); ++i)
         EXPECT_TRUE(aperto[i]) << "failed at step " << i;
+}
+
+// A cancellation of every payment killed after its first write step: the next
+// start puts the payments file and the register back as they were.
+TEST_F(IncassiRegistra, ACancellationKilledHalfWayIsUndoneAtTheNextStart)
+{
+    const REC_DOCUMENTO d = files::readRecords<REC_DOCUMENTO>(FATTURA_7()).front();
+    expectAProcessKilledHalfWayIsUndoneAtTheNextStart(
+        cartella.path(), [&] { dati::CANCELLA_PAGAMENTI(d, {1, 2, 3}); }, 1);
 }
 
 // The cancellation of payments of a document no longer in its register writes
