@@ -17,6 +17,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/NumberEdit.h"
@@ -174,7 +175,8 @@ protected:
 
 // Each operation of each family over December 2023 and January 2024: both
 // years' registers, the paid states it lists, the registers of the family and
-// the number text of the invoice-number routine, with the list's caption.
+// the number text of the invoice-number routine, with the list's caption and
+// manual page.
 TEST_F(IncassiRegistra, EachOperationListsItsFamilyAndPaidStatesOverThePeriod)
 {
     struct Caso {
@@ -213,7 +215,13 @@ TEST_F(IncassiRegistra, EachOperationListsItsFamilyAndPaidStatesOverThePeriod)
                                                              [&](REC_TABELLA& t) {
                                                                  t.CHIRIF = caso.numerazioneUnica ? 1 : 0;
                                                              })});
+        QStringList manuale;
+        const auto primo = shell::setOpenHook([&](const QString& pagina) {
+            manuale << pagina;
+            return true;
+        });
         usa(caso.modo, [&](TFFAT_INCASSI_REGISTRA& f) {
+            click(f.BINFO);
             EXPECT_EQ(f.windowTitle(), QString::fromUtf8(caso.titolo));
             EXPECT_EQ(f.Label2->text(), QString::fromUtf8(caso.etichetta));
             EXPECT_EQ(buttonsOutOfReach(f), QStringList());
@@ -223,6 +231,9 @@ TEST_F(IncassiRegistra, EachOperationListsItsFamilyAndPaidStatesOverThePeriod)
                       static_cast<std::size_t>(caso.teste.size()))
                 << "one snapshot record per row";
         });
+        shell::setOpenHook(primo);
+        EXPECT_EQ(manuale, caso.modo <= 3 ? QStringList{INDIRIZZO_MANUALE + QStringLiteral("21.pdf")} : QStringList())
+            << "the manual's page of the sales invoices only";
     }
 }
 
