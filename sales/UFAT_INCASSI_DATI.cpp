@@ -18,6 +18,7 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/RadioGroup.h"
 #include "purchases/stampa/UACQ_STAMPA_DOC.h"
+#include "sales/UKIT_INCASSI_DOCUMENTI.h"
 #include "sales/UKIT_PAGAMENTI.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
@@ -53,30 +54,12 @@ QString importo(double x)
     return numeri::FORMATTA_NUMERO(0, 2, x);
 }
 
-bool tipoDiVendita(std::int32_t tipo)
-{
-    return tipo >= 1 && tipo <= 8;
-}
-
 // The lines of the payments already recorded, and their total.
 QString rigaRiepilogo(const REC_PAGAMENTO& p)
 {
     return files::formatDayCount(p.DATA_PAGAMENTO) + u' ' + files::formatDayCount(p.DATA_VALUTA) + u' '
         + MODALITA_PAGAMENTO::TESTO_SCELTA(p.MODALITA) + u' ' + importo(p.IMPORTO) + QStringLiteral("€ ")
         + p.CONTO.text() + u' ' + p.NOTE_PAGAMENTO.text();
-}
-
-// The party: name, second name, street, town, VAT number and fiscal code.
-QString righeParte(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& dati)
-{
-    QStringList righe{d.RAGIONE_SOCIALE.text()};
-    if (!d.DENOMINAZIONE_2.text().isEmpty())
-        righe << d.DENOMINAZIONE_2.text();
-    righe << dati.INDIRIZZO.text() + u' ' + dati.NUMERO_CIVICO.text();
-    righe << dati.CAP.text() + u' ' + dati.LOCALITA.text() + u' ' + dati.PROVINCIA.text();
-    righe << QStringLiteral("P.IVA:") + d.PAESE_IVA.text() + d.PARTITA_IVA.text() + QStringLiteral(" - ")
-                 + d.CODICE_FISCALE.text();
-    return righe.join(u'\n');
 }
 
 } // namespace
@@ -173,7 +156,7 @@ TFFAT_INCASSI_DATI::TFFAT_INCASSI_DATI()
 
 bool TFFAT_INCASSI_DATI::acquisto() const
 {
-    return !tipoDiVendita(m_documento.TIPO);
+    return !DOCUMENTO_DI_VENDITA(m_documento);
 }
 
 void TFFAT_INCASSI_DATI::FormShow()
@@ -183,7 +166,7 @@ void TFFAT_INCASSI_DATI::FormShow()
     m_nuovo = PAGAMENTO.NUMERO_PAGAMENTO <= 0;
     OPERAZIONE_PROTETTA([this] { IMPOSTA_ANNO(m_documento.DATA); });
 
-    const bool vendita = tipoDiVendita(m_documento.TIPO);
+    const bool vendita = DOCUMENTO_DI_VENDITA(m_documento);
     const bool notaDiCredito = m_documento.TIPO == 7 || m_documento.TIPO == 8;
     Label2->setText(vendita ? QStringLiteral("Cliente") : QStringLiteral("Fornitore"));
     m_etichettaData->setText(vendita && !notaDiCredito ? QStringLiteral("Data dell'incasso")
@@ -192,14 +175,11 @@ void TFFAT_INCASSI_DATI::FormShow()
                                                         : QStringLiteral("Restano da pagare"));
     m_etichettaImporto->setText(vendita && !notaDiCredito ? QStringLiteral("Importo riscosso")
                                                           : QStringLiteral("Importo pagato"));
-    if (vendita) {
+    if (vendita)
         OPERAZIONE_PROTETTA([] { CARICA_IMPOSTAZIONI_FATTURE(); });
-        NUMDOC->setText(TESTO_NUMERO_FATTURA(m_documento, DepositoNelNumero::Sempre));
-        DATDOC->setText(files::formatDayCount(m_documento.DATA));
-    } else {
-        NUMDOC->setText(m_documento.RIFERIMENTO.text());
-        DATDOC->setText(files::formatDayCount(m_documento.DATA_RIFERIMENTO));
-    }
+    const EstremiDocumento estremi = ESTREMI_DOCUMENTO_PAGATO(m_documento);
+    NUMDOC->setText(estremi.numero);
+    DATDOC->setText(estremi.data);
     TIPORD->setItemIndex(-1);
     STATOP->setItemIndex(-1);
 
@@ -225,11 +205,7 @@ void TFFAT_INCASSI_DATI::FormShow()
             m_altri += p.IMPORTO;
             riepilogo << rigaRiepilogo(p);
         }
-        const auto letti = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(m_documento, true, "DGD"));
-        if (!letti.empty()) {
-            generali = letti.front();
-            dati::TOGLI(generali);
-        }
+        generali = dati::DATI_DEL_DOCUMENTO_PAGATO(m_documento);
         for (const REC_TABELLA& conto : files::readRecords<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, CONTI_AZIENDALI)))
             conti << conto.STR200.text().trimmed();
     });
@@ -237,7 +213,7 @@ void TFFAT_INCASSI_DATI::FormShow()
     RIEPILOGO->setPlainText(riepilogo.join(u'\n'));
     m_resto = numeri::ARROTONDA(m_totale - m_altri, 2);
     RESTANO->setText(importo(m_resto));
-    CLIENTE->setPlainText(righeParte(m_documento, generali));
+    CLIENTE->setPlainText(RIGHE_PARTE_DOCUMENTO(m_documento, generali));
 
     DATORD->setDayCount(files::dayCountFromDate(QDate::currentDate()));
     DATSPE->setText(DATORD->text());

@@ -10,6 +10,7 @@
 #include "platform/files/RecordFile.h"
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 namespace dati {
@@ -38,6 +39,48 @@ std::optional<std::int64_t> postoNelRegistro(files::RecordFile<REC_DOCUMENTO>& r
     return cerca(0, registro.count());
 }
 
+// The document's register record, found under the unit's locks.
+struct DocumentoNelRegistro {
+    files::RecordFile<REC_DOCUMENTO>& registro;
+    const files::FileFacts& fatti;
+    std::int64_t posizione;
+
+    // The paid state written into the record at its place; the register's facts
+    // stand, since the state changes no id, number or date.
+    void scriviStato(std::int32_t stato) const
+    {
+        REC_DOCUMENTO d = registro.read(posizione);
+        if (d.STATO_PAGAMENTO == stato)
+            return;
+        d.STATO_PAGAMENTO = stato;
+        registro.write(posizione, d);
+        files::noteFacts(registro.path(), fatti);
+    }
+};
+
+// Runs `lavoro` in one unit of work under the locks of the document's payments
+// file and register, with the document found in its register before anything is
+// written, so that a refusal leaves both files as they were; false, and nothing
+// run, when the document's id is no longer there.
+bool NEL_REGISTRO_DEL_DOCUMENTO(const QString& titolo, const REC_DOCUMENTO& documento,
+                                const std::function<void(const DocumentoNelRegistro&)>& lavoro)
+{
+    const QString registro = REGISTRO_DEL_DOCUMENTO(documento);
+    const QString pagamenti = FILE_PAGAMENTI(documento);
+    bool trovato = false;
+    ESEGUI_IN_UNITA(titolo, [&] {
+        const BloccoFile bloccoPagamenti(pagamenti);
+        const BloccoFile bloccoRegistro(registro);
+        files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
+        const files::FileFacts fatti = FATTI_REGISTRO(r);
+        const std::optional<std::int64_t> posizione = postoNelRegistro(r, fatti, documento);
+        trovato = posizione.has_value();
+        if (trovato)
+            lavoro(DocumentoNelRegistro{r, fatti, *posizione});
+    });
+    return trovato;
+}
+
 } // namespace
 
 QString MESSAGGIO_PAGAMENTO(EsitoPagamento esito)
@@ -48,6 +91,8 @@ QString MESSAGGIO_PAGAMENTO(EsitoPagamento esito)
         return QStringLiteral("Pagamento non trovato: nessuna modifica registrata");
     case EsitoPagamento::DOCUMENTO_NON_TROVATO:
         return QStringLiteral("Documento non trovato nel suo registro: nessun pagamento registrato");
+    case EsitoPagamento::CANCELLAZIONE_SENZA_DOCUMENTO:
+        return QStringLiteral("Documento non trovato nel suo registro: nessun pagamento cancellato");
     }
     return {};
 }
@@ -72,61 +117,69 @@ std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& document
 
 EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pagamento, std::int32_t stato)
 {
-    const QString registro = REGISTRO_DEL_DOCUMENTO(documento);
-    const QString pagamenti = FILE_PAGAMENTI(documento);
     const REC_PAGAMENTO daScrivere = pagamento;
     EsitoPagamento esito = EsitoPagamento::REGISTRATO;
     std::int32_t numero = 0;
-    ESEGUI_IN_UNITA(QStringLiteral("Registrazione del pagamento di un documento"), [&] {
-        esito = EsitoPagamento::REGISTRATO;
-        const BloccoFile bloccoPagamenti(pagamenti);
-        const BloccoFile bloccoRegistro(registro);
-
-        // Both found before anything is written, so a refusal leaves both files as they were.
-        files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
-        const files::FileFacts fatti = FATTI_REGISTRO(r);
-        const std::optional<std::int64_t> posizione = postoNelRegistro(r, fatti, documento);
-        if (!posizione) {
-            esito = EsitoPagamento::DOCUMENTO_NON_TROVATO;
-            return;
-        }
-        const bool nuovo = daScrivere.NUMERO_PAGAMENTO == 0;
-        files::RecordFile<REC_PAGAMENTO> p(pagamenti, nuovo ? files::RecordFileBase::IfMissing::Create
-                                                            : files::RecordFileBase::IfMissing::ReadEmpty);
-        std::int32_t piuAlto = 0;
-        std::optional<std::int64_t> posto;
-        {
-            const auto voci = p.view();
-            for (std::size_t i = 0; i < voci.size(); ++i) {
-                const std::int32_t n = voci[i].NUMERO_PAGAMENTO;
-                piuAlto = std::max(piuAlto, n);
-                if (!nuovo && !posto && n == daScrivere.NUMERO_PAGAMENTO)
-                    posto = static_cast<std::int64_t>(i);
+    const bool trovato = NEL_REGISTRO_DEL_DOCUMENTO(
+        QStringLiteral("Registrazione del pagamento di un documento"), documento, [&](const DocumentoNelRegistro& d) {
+            esito = EsitoPagamento::REGISTRATO;
+            const bool nuovo = daScrivere.NUMERO_PAGAMENTO == 0;
+            files::RecordFile<REC_PAGAMENTO> p(FILE_PAGAMENTI(documento),
+                                               nuovo ? files::RecordFileBase::IfMissing::Create
+                                                     : files::RecordFileBase::IfMissing::ReadEmpty);
+            std::int32_t piuAlto = 0;
+            std::optional<std::int64_t> posto;
+            {
+                const auto voci = p.view();
+                for (std::size_t i = 0; i < voci.size(); ++i) {
+                    const std::int32_t n = voci[i].NUMERO_PAGAMENTO;
+                    piuAlto = std::max(piuAlto, n);
+                    if (!nuovo && !posto && n == daScrivere.NUMERO_PAGAMENTO)
+                        posto = static_cast<std::int64_t>(i);
+                }
             }
-        }
-        if (!nuovo && !posto) {
-            esito = EsitoPagamento::PAGAMENTO_NON_TROVATO;
-            return;
-        }
+            if (!nuovo && !posto) {
+                esito = EsitoPagamento::PAGAMENTO_NON_TROVATO;
+                return;
+            }
 
-        REC_PAGAMENTO voce = daScrivere;
-        voce.NUMERO_PAGAMENTO = nuovo ? piuAlto + 1 : daScrivere.NUMERO_PAGAMENTO;
-        RIEMPI(voce);
-        if (nuovo)
-            p.append(voce);
-        else
-            p.write(*posto, voce);
-
-        REC_DOCUMENTO d = r.read(*posizione);
-        d.STATO_PAGAMENTO = stato;
-        r.write(*posizione, d);
-        // the paid state changes no id, number or date: the register's facts stand
-        files::noteFacts(r.path(), fatti);
-        numero = voce.NUMERO_PAGAMENTO;
-    });
+            REC_PAGAMENTO voce = daScrivere;
+            voce.NUMERO_PAGAMENTO = nuovo ? piuAlto + 1 : daScrivere.NUMERO_PAGAMENTO;
+            RIEMPI(voce);
+            if (nuovo)
+                p.append(voce);
+            else
+                p.write(*posto, voce);
+            d.scriviStato(stato);
+            numero = voce.NUMERO_PAGAMENTO;
+        });
+    if (!trovato)
+        return EsitoPagamento::DOCUMENTO_NON_TROVATO;
     if (esito == EsitoPagamento::REGISTRATO)
         pagamento.NUMERO_PAGAMENTO = numero;
     return esito;
+}
+
+EsitoPagamento CANCELLA_PAGAMENTI(const REC_DOCUMENTO& documento, const std::vector<std::int32_t>& numeri)
+{
+    const bool trovato = NEL_REGISTRO_DEL_DOCUMENTO(
+        QStringLiteral("Cancellazione dei pagamenti di un documento"), documento, [&](const DocumentoNelRegistro& d) {
+            files::RecordFile<REC_PAGAMENTO> p(FILE_PAGAMENTI(documento), files::RecordFileBase::IfMissing::ReadEmpty);
+            std::vector<std::int64_t> daTogliere;
+            {
+                const auto voci = p.view();
+                for (std::size_t i = 0; i < voci.size(); ++i) {
+                    if (std::find(numeri.begin(), numeri.end(), voci[i].NUMERO_PAGAMENTO) != numeri.end())
+                        daTogliere.push_back(static_cast<std::int64_t>(i));
+                }
+            }
+            // from the last, so that the places still to go do not move
+            for (auto it = daTogliere.rbegin(); it != daTogliere.rend(); ++it)
+                p.removeAt(*it);
+            if (p.count() == 0)
+                d.scriviStato(STATO_PAGAMENTO::NESSUNO);
+        });
+    return trovato ? EsitoPagamento::REGISTRATO : EsitoPagamento::CANCELLAZIONE_SENZA_DOCUMENTO;
 }
 
 } // namespace dati

@@ -21,6 +21,7 @@ enum class EsitoPagamento {
     REGISTRATO,            // the payment and the paid state are written
     PAGAMENTO_NON_TROVATO, // the payment modified is no longer in the file: nothing written
     DOCUMENTO_NON_TROVATO, // the document's id is not in its register: nothing written
+    CANCELLAZIONE_SENZA_DOCUMENTO, // payments to remove of a document no longer in its register: nothing written
 };
 
 // Why nothing was written, in Italian; empty for REGISTRATO.
@@ -46,5 +47,13 @@ std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& document
 // Inside a larger unit of work it is a part of that work. A file that fails
 // throws files::FileError, and nothing is written.
 EsitoPagamento SALVA_PAGAMENTO(const REC_DOCUMENTO& documento, REC_PAGAMENTO& pagamento, std::int32_t stato);
+
+// Removes the payments of those numbers from the document's payments file, the
+// others keeping their numbers and their order (an entry another workstation
+// added meanwhile stays too), and sets the paid state to NESSUNO when none is
+// left (an empty file stays); a paid state with payments left is not touched.
+// One unit of work under both files' locks, as SALVA_PAGAMENTO. A document no
+// longer in its register writes nothing (CANCELLAZIONE_SENZA_DOCUMENTO).
+EsitoPagamento CANCELLA_PAGAMENTI(const REC_DOCUMENTO& documento, const std::vector<std::int32_t>& numeri);
 
 } // namespace dati
