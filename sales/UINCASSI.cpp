@@ -43,6 +43,7 @@ const QString CONTROLLA_DATA = QStringLiteral("Controlla la data");
 const QString CONTROLLA_ALIQUOTA = QStringLiteral("Controlla l'aliquota IVA");
 const QString INDICA_MAGAZZINO = QStringLiteral("Indica il magazzino per lo scarico");
 const QString NESSUN_PRODOTTO = QStringLiteral("Attenzione, non è stato selezionato alcun prodotto");
+const QString OLTRE_LA_GIACENZA = QStringLiteral("Quantità superiore alla giacenza: ");
 const QString GIA_REGISTRATI = QStringLiteral(
     "Attenzione in questa data, con questa aliquota e con questo piano dei conti sono già stati registrati degli "
     "incassi");
@@ -56,6 +57,7 @@ constexpr double QUANTITA_MINIMA = 9e-5;
 constexpr double GIACENZA_SPACCIO = 1e-5;
 constexpr double TOLLERANZA_ALIQUOTA = 0.009;
 constexpr double TOLLERANZA_CONTO = 1e-5;
+constexpr double TOLLERANZA_GIACENZA = 1e-5;
 
 QString tabellaDatiGenerali(const QString& nome)
 {
@@ -125,6 +127,9 @@ dati::RiepilogoIncasso dati::RIEPILOGA_PRODOTTI(std::vector<REC_DETTAGLIO>& dett
             riga += QStringLiteral(" - lotto: ") + d.LOTTO.text();
         riga += QStringLiteral(" - ") + d.DESCRIZIONE.text();
         riepilogo.righe << riga;
+        if (riepilogo.oltreLaGiacenza.isEmpty() && d.TIPO_ARTICOLO != TIPO_ARTICOLO::SV
+            && d.QUANTITA + d.OMAGGI - d.RESO > d.DISPONIBILE + incassi::TOLLERANZA_GIACENZA)
+            riepilogo.oltreLaGiacenza = d.CODICE.text() + QStringLiteral(" lotto ") + d.LOTTO.text();
         d.CONTO_VENDITE = incasso.SCADENZA_RATA_1;
         d.ALIQUOTA_IVA = incasso.SCADENZA_RATA_2;
         d.CODICE_IVA.setText(
@@ -132,6 +137,30 @@ dati::RiepilogoIncasso dati::RIEPILOGA_PRODOTTI(std::vector<REC_DETTAGLIO>& dett
     }
     riepilogo.righe << QString(66, u'-') << QStringLiteral("             Numero totale prodotti: ") + quantita(totale);
     return riepilogo;
+}
+
+void dati::TOGLI_RIGHE_IN_MODIFICA()
+{
+    std::vector<REC_DETTAGLIO> candidati = files::readRecords<REC_DETTAGLIO>(FILE_GIACENZE_DOCUMENTO());
+    const auto stessa = [](const REC_DETTAGLIO& a, const REC_DETTAGLIO& b) {
+        return a.CODICE.text().trimmed() == b.CODICE.text().trimmed()
+               && a.LOTTO.text().trimmed() == b.LOTTO.text().trimmed();
+    };
+    for (const REC_DETTAGLIO& vecchia : files::readRecords<REC_DETTAGLIO>(FILE_DAMODIFICARE())) {
+        if (!(vecchia.QUANTITA + vecchia.OMAGGI > 0))
+            continue;
+        const auto riga = std::find_if(candidati.begin(), candidati.end(),
+                                       [&](const REC_DETTAGLIO& c) { return stessa(c, vecchia); });
+        if (riga != candidati.end())
+            riga->DISPONIBILE = std::max(riga->DISPONIBILE - (vecchia.QUANTITA + vecchia.OMAGGI - vecchia.RESO), 0.0);
+    }
+    std::erase_if(candidati, [](const REC_DETTAGLIO& c) {
+        return c.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && !(c.DISPONIBILE > GIACENZA_MINIMA);
+    });
+    std::int32_t numero = 0;
+    for (REC_DETTAGLIO& c : candidati)
+        c.ID = ++numero;
+    files::writeRecords(FILE_GIACENZE_DOCUMENTO(), candidati);
 }
 
 TFINCASSI::TFINCASSI()
@@ -359,6 +388,8 @@ bool TFINCASSI::PASSO_MAGAZZINO()
         // Quantities already entered stay on the rows of the same article and lot.
         const bool fatto = OPERAZIONE_PROTETTA([&] {
             PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(std::max(codice, CODICE_DEPOSITO::PRINCIPALE)));
+            if (!nuovo() && codice != DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO)
+                dati::TOGLI_RIGHE_IN_MODIFICA();
             PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
         });
         if (!fatto)
@@ -440,13 +471,16 @@ TFINCASSI::Esito TFINCASSI::CONTROLLA_INCASSO()
         return ERRORE_ALIQUOTA;
     if (!PASSO_MAGAZZINO())
         return ERRORE_MAGAZZINO;
-    return RIEPILOGO_PRODOTTI() ? CORRETTO : ERRORE_FILE;
+    if (!RIEPILOGO_PRODOTTI())
+        return ERRORE_FILE;
+    return m_oltreLaGiacenza.isEmpty() ? CORRETTO : ERRORE_GIACENZA;
 }
 
 bool TFINCASSI::RIEPILOGO_PRODOTTI()
 {
     RIEPILOGO->clear();
     m_conProdotti = false;
+    m_oltreLaGiacenza.clear();
     return OPERAZIONE_PROTETTA([this] {
         const std::vector<REC_DETTAGLIO> letti = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
         std::vector<REC_DETTAGLIO> dettagli = letti;
@@ -456,6 +490,7 @@ bool TFINCASSI::RIEPILOGO_PRODOTTI()
             files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), dettagli);
         RIEPILOGO->setPlainText(riepilogo.righe.join(u'\n'));
         m_conProdotti = riepilogo.conProdotti;
+        m_oltreLaGiacenza = riepilogo.oltreLaGiacenza;
     });
 }
 
@@ -474,6 +509,10 @@ bool TFINCASSI::MOSTRA_RIFIUTO(Esito esito)
         ui::information(incassi::INDICA_MAGAZZINO);
         CMAGDA->setFocus();
         return true;
+    case ERRORE_GIACENZA:
+        ui::information(incassi::OLTRE_LA_GIACENZA + m_oltreLaGiacenza);
+        BPRODOTTI->setFocus();
+        return true;
     case ERRORE_FILE: return true; // the error box of the file was shown
     case CORRETTO: break;
     }
@@ -482,7 +521,11 @@ bool TFINCASSI::MOSTRA_RIFIUTO(Esito esito)
 
 void TFINCASSI::BPRODOTTIClick()
 {
-    if (untouched() || MOSTRA_RIFIUTO(CONTROLLA_INCASSO()))
+    if (untouched())
+        return;
+    // a quantity beyond the stock is what the grid is there to correct
+    const Esito esito = CONTROLLA_INCASSO();
+    if (esito != ERRORE_GIACENZA && MOSTRA_RIFIUTO(esito))
         return;
     MOSTRA_FORM(QStringLiteral("FGRIGLIA_PRODOTTI_QUANTITA"));
     RIEPILOGO_PRODOTTI();

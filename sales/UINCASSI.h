@@ -63,12 +63,21 @@ bool INCASSO_GIA_REGISTRATO(const QString& registro, const REC_DOCUMENTO& incass
 
 // The summary of the products sold: the lines whose quantity is above 9e-5,
 // trimmed and stamped with the takings' account, rate and VAT code (padded to
-// 20), and a text line each; then the rule and the total quantity.
+// 20), and a text line each; then the rule and the total quantity. A line of a
+// stocked article that takes more than its row offers (quantity + gifts -
+// returns above DISPONIBILE, as the grid refuses a typed one) is named in
+// `oltreLaGiacenza`: a quantity kept from another deposit's row.
 struct RiepilogoIncasso {
     QStringList righe;
     bool conProdotti = false;
+    QString oltreLaGiacenza;
 };
 RiepilogoIncasso RIEPILOGA_PRODOTTI(std::vector<REC_DETTAGLIO>& dettagli, const REC_DOCUMENTO& incasso);
+
+// The grid rows of a deposit other than the one the takings being modified
+// unloaded: what its lines took stays in that deposit, so TEMP "GIACENZE.DAT" is
+// rewritten without it (a row left without stock goes, services stay).
+void TOGLI_RIGHE_IN_MODIFICA();
 
 } // namespace dati
 
@@ -105,7 +114,15 @@ public:
 
     // What the validation found.
     // What the validation found; ERRORE_FILE: a work file failed, its error box shown.
-    enum Esito { CORRETTO = 0, ERRORE_DATA = 1, ERRORE_ALIQUOTA = 2, ERRORE_MAGAZZINO = 3, ERRORE_FILE = 4 };
+    // ERRORE_GIACENZA: a line takes more than its deposit holds.
+    enum Esito {
+        CORRETTO = 0,
+        ERRORE_DATA = 1,
+        ERRORE_ALIQUOTA = 2,
+        ERRORE_MAGAZZINO = 3,
+        ERRORE_FILE = 4,
+        ERRORE_GIACENZA = 5
+    };
 
 protected:
     void FormShow() override;
@@ -128,6 +145,7 @@ private:
     std::vector<REC_DITTA> m_magazzini;
     std::int32_t m_magazzinoCandidati = -100; // the deposit the grid rows were built for
     bool m_conProdotti = false;
+    QString m_oltreLaGiacenza;
     bool m_avvisato = false; // the warnings of this entry into BCONF were shown
 };
 

@@ -515,6 +515,54 @@ TEST_F(Incassi, AModificationOf2019GivesTheStockBackAndPostsTheNewVersion)
     }
 }
 
+TEST_F(Incassi, AQuantityKeptFromAnotherDepositsRowIsRefusedUntilTheGridLowersIt)
+{
+    MessageScript rifiuti;
+    rifiuti.allowUnscripted();
+    useFromMenu<TFINCASSI>(forms, AZIONE_INCASSI, [&](TFINCASSI& f) {
+        scriviTestata(f, Testata{});
+        vendute(forms, f, {{"BIONDA-33", "S1", "5"}});
+        sostituisci(f.CMAGDA, QStringLiteral("40000"));
+        pressEnter(f);
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/S1:2=5");
+        click(f.BCONF);
+        EXPECT_EQ(rifiuti.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza: BIONDA-33 lotto S1")});
+        EXPECT_EQ(focusedControl(f), QStringLiteral("BPRODOTTI"));
+        EXPECT_FALSE(QFile::exists(FILE_MOVIMENTI(QStringLiteral("2024"), 40000)));
+        vendute(forms, f, {{"BIONDA-33", "S1", "2"}});
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(movimenti(2024, 40000), "9S 3:BIONDA-33/S1:2");
+    EXPECT_EQ(lottiDelDeposito(40000), "BIONDA-33/S1:0");
+    EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:5|ROSSA-33/S2:3");
+}
+
+TEST_F(Incassi, AModificationMovedToAnotherDepositOffersOnlyWhatThatDepositHolds)
+{
+    MessageScript rifiuti;
+    rifiuti.allowUnscripted();
+    apriIncasso2019(forms, [&](TFINCASSI& f) {
+        // the 4 the takings took went out of the shop, not out of 40000
+        sostituisci(f.CMAGDA, QStringLiteral("40000"));
+        pressEnter(f);
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/S1:2=4");
+        sostituisci(f.CMAGDA, QStringLiteral("10000"));
+        pressEnter(f);
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/S1:9=4|ROSSA-33/S2:3=0");
+        sostituisci(f.CMAGDA, QStringLiteral("40000"));
+        pressEnter(f);
+        vendute(forms, f, {{"BIONDA-33", "S1", "2"}});
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(rifiuti.texts(), QStringList());
+    EXPECT_EQ(movimenti(2019, 10000), "");
+    EXPECT_EQ(movimenti(2019, 40000), "9S 3:BIONDA-33/S1:2");
+    EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:9|ROSSA-33/S2:3");
+    EXPECT_EQ(lottiDelDeposito(40000), "BIONDA-33/S1:0");
+}
+
 TEST_F(Incassi, AFailingWriteLeavesEveryFileAndTheFormOpen)
 {
     struct Caso {
