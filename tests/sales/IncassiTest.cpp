@@ -302,6 +302,7 @@ TEST_F(Incassi, ANewTakingsProposesTheShopWhenItHoldsStockAndTheYearsFirstTaking
             EXPECT_EQ(f.TIPORD->itemIndex(), 0);
             EXPECT_EQ(righeGriglia(), c.candidati);
             EXPECT_EQ(focusedControl(f), QStringLiteral("DATDOC"));
+            EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         });
         QStringList depositi;
         for (const REC_DITTA& d : files::readRecords<REC_DITTA>(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB"))))
