@@ -79,6 +79,12 @@ REC_DITTA DEPOSITO_FISSO(std::int32_t codice, const char* nome)
     return d;
 }
 
+QString DESCRIZIONE_DEPOSITO(const REC_DITTA& deposito)
+{
+    return deposito.RAGSOC.text().trimmed() + QLatin1Char(' ') + deposito.DENOM2.text().trimmed() + QLatin1Char(' ')
+           + deposito.PROVIN.text().trimmed();
+}
+
 bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave)
 {
     switch (tipo) {

@@ -226,6 +226,9 @@ namespace dati {
 // orders, the main warehouse) as the lists of deposits hold it: its code as ID
 // and INTER1, its name filled with blanks.
 REC_DITTA DEPOSITO_FISSO(std::int32_t codice, const char* nome);
+// What the forms show beside a deposit's code: its name, address line and
+// province, each trimmed, one blank between them.
+QString DESCRIZIONE_DEPOSITO(const REC_DITTA& deposito);
 // Whether a record matches the key of a search of that kind (as CERCA_DITTA).
 bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave);
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso);

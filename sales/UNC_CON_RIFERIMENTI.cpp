@@ -44,12 +44,6 @@ DocumentoDigitato nota()
     return d;
 }
 
-QString descrizioneMagazzino(const REC_DITTA& d)
-{
-    return d.RAGSOC.text().trimmed() + QLatin1Char(' ') + d.DENOM2.text().trimmed() + QLatin1Char(' ')
-           + d.PROVIN.text().trimmed();
-}
-
 } // namespace nota_con_riferimenti
 
 const DocumentoDigitato& NOTA_CON_RIFERIMENTI()
@@ -167,7 +161,7 @@ void TFNC_CON_RIFERIMENTI::FormShow()
     });
     for (const REC_DITTA& d : m_magazzini)
         if (d.INTER1 == rientro)
-            DCMAGAL->setText(descrizioneMagazzino(d));
+            DCMAGAL->setText(dati::DESCRIZIONE_DEPOSITO(d));
     CONTROLLA_TIPO_DOCUMENTO();
     CONTROLLA_CONDIZIONI_PAGAMENTO();
     DATDOC->setFocus();
@@ -186,7 +180,7 @@ bool TFNC_CON_RIFERIMENTI::CONTROLLA_MAGAZZINO()
         for (const REC_DITTA& d : m_magazzini) {
             if (d.INTER1 == codice) {
                 DOCUMENTO.MAGAZZINO_CARICO = codice;
-                DCMAGAL->setText(descrizioneMagazzino(d));
+                DCMAGAL->setText(dati::DESCRIZIONE_DEPOSITO(d));
                 return true;
             }
         }
@@ -233,7 +227,7 @@ void TFNC_CON_RIFERIMENTI::SpeedButton4Click()
     for (const REC_DITTA& d : m_magazzini) {
         if (d.ID == ID_SCELTO) {
             CMAGAL->setText(QString::number(d.INTER1));
-            DCMAGAL->setText(descrizioneMagazzino(d));
+            DCMAGAL->setText(dati::DESCRIZIONE_DEPOSITO(d));
         }
     }
 }

@@ -107,27 +107,6 @@ std::vector<REC_DETTAGLIO> righe()
     return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
 }
 
-// "<code>/<lot>:<available>=<quantity>" of every line of the work file.
-std::string candidati()
-{
-    QStringList out;
-    for (const REC_DETTAGLIO& r : righe())
-        out << QStringLiteral("%1/%2:%3=%4")
-                   .arg(r.CODICE.text().trimmed(), r.LOTTO.text().trimmed())
-                   .arg(r.DISPONIBILE)
-                   .arg(r.QUANTITA);
-    return out.join(QLatin1Char('|')).toStdString();
-}
-
-// "<code>/<lot>:<quantity>" of a stock file.
-std::string giacenze(std::int32_t deposito)
-{
-    QStringList out;
-    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito)))
-        out << QStringLiteral("%1/%2:%3").arg(a.CODICE.text().trimmed(), a.LOTTO.text().trimmed()).arg(a.QUANTITA);
-    return out.join(QLatin1Char('|')).toStdString();
-}
-
 // "<kind><direction> <code>/<lot>:<quantity>" of a journal of this year.
 std::string movimenti(std::int32_t deposito)
 {
@@ -273,7 +252,7 @@ TEST_F(FatturaAccompagnatoria, EachKindOpensOnItsCaptionRegisterAndStock)
                 EXPECT_EQ(f.LTITOLO->text(), c.titolo);
                 EXPECT_EQ(f.NUMDOC->text(), c.numero);
                 EXPECT_EQ(DEPOSITO_DOCUMENTO, c.deposito.value_or(0));
-                EXPECT_EQ(candidati(), c.candidati);
+                EXPECT_EQ(righeGriglia(), c.candidati);
                 QStringList pagine;
                 for (int i = 0; i < f.PCBOLLA->count(); ++i)
                     pagine << f.PCBOLLA->widget(i)->objectName() + QLatin1Char('=') + f.PCBOLLA->tabText(i);
@@ -439,7 +418,7 @@ TEST_F(FatturaAccompagnatoria, ConfirmingSavesUnloadsTheLotPreviewsOnceAndOpensT
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.registro.toStdString());
-        const auto principale = giacenze(0);
+        const auto principale = lottiDelDeposito(0);
         int anteprime = 0;
         bool pagamento = false;
         useFromMenu<TFFAT_ACCOMPAGNATORIA>(
@@ -467,10 +446,10 @@ TEST_F(FatturaAccompagnatoria, ConfirmingSavesUnloadsTheLotPreviewsOnceAndOpensT
         EXPECT_EQ(fatture[0].TIPO, c.deposito ? 6 : 5);
         EXPECT_EQ(fatture[0].MAGAZZINO_SCARICO, c.deposito.value_or(0));
         EXPECT_EQ(fatture[0].MAGAZZINO_CARICO, -1);
-        EXPECT_EQ(giacenze(c.deposito.value_or(0)), c.giacenze);
+        EXPECT_EQ(lottiDelDeposito(c.deposito.value_or(0)), c.giacenze);
         EXPECT_EQ(movimenti(c.deposito.value_or(0)), c.movimenti);
         if (c.deposito)
-            EXPECT_EQ(giacenze(0), principale);
+            EXPECT_EQ(lottiDelDeposito(0), principale);
         const auto dettagli = files::readRecords<REC_DETTAGLIO>(
             FILE_DEL_DOCUMENTO(cartellaAnno(), c.registro.toLatin1().constData(), fatture[0].ID, "DTT"));
         ASSERT_EQ(dettagli.size(), 1u) << "the lines of nothing are not saved";
@@ -488,7 +467,7 @@ TEST_F(FatturaAccompagnatoria, ConfirmingSavesUnloadsTheLotPreviewsOnceAndOpensT
 TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgain)
 {
     salvaNuova();
-    ASSERT_EQ(giacenze(0), "BIONDA-33/L1:4|ROSSA-33/R1:24");
+    ASSERT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:4|ROSSA-33/R1:24");
     messaggi.allowUnscripted();
     forms.then<TFFAT_ACCOMPAGNATORIA>([&](TFFAT_ACCOMPAGNATORIA& f) {
         activate(f);
@@ -497,7 +476,7 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
         EXPECT_EQ(f.DESTIN->toPlainText().split(QLatin1Char('\n'))[0], QStringLiteral("PUNTO VENDITA"));
         EXPECT_EQ(f.SCONTA->text(), QStringLiteral("0")) << "a saved discount of 0 shows as 0";
         // 6 taken and 4 still in the lot
-        EXPECT_EQ(candidati(), "BIONDA-33/L1:10=6|ROSSA-33/R1:24=0|TRASPORTO/:0=0");
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/L1:10=6|ROSSA-33/R1:24=0|TRASPORTO/:0=0");
         f.PCBOLLA->setCurrentWidget(f.TabSheet2);
         quantitaRiga(f, 1, QStringLiteral("10,00001"));
         EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza")});
@@ -508,7 +487,7 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
     });
     apriSalvata();
     EXPECT_EQ(messaggi.texts().size(), 1);
-    EXPECT_EQ(giacenze(0), "BIONDA-33/L1:0|ROSSA-33/R1:24");
+    EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:0|ROSSA-33/R1:24");
     EXPECT_EQ(movimenti(0), "5S BIONDA-33/L1:10");
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("FATTURE_ACC"))).size(), 1u);
 }

@@ -1,8 +1,11 @@
 #include "Records.h"
 
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/RecordFile.h"
 
 #include <QDate>
+#include <QStringList>
 
 #include <cstring>
 
@@ -99,4 +102,23 @@ QByteArray dateBytes(double day)
     QByteArray bytes(sizeof day, '\0');
     std::memcpy(bytes.data(), &day, sizeof day);
     return bytes;
+}
+
+std::string righeGriglia()
+{
+    QStringList out;
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()))
+        out << QStringLiteral("%1/%2:%3=%4")
+                   .arg(r.CODICE.text().trimmed(), r.LOTTO.text().trimmed())
+                   .arg(r.DISPONIBILE)
+                   .arg(r.QUANTITA);
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+std::string lottiDelDeposito(std::int32_t deposito)
+{
+    QStringList out;
+    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito)))
+        out << QStringLiteral("%1/%2:%3").arg(a.CODICE.text().trimmed(), a.LOTTO.text().trimmed()).arg(a.QUANTITA);
+    return out.join(QLatin1Char('|')).toStdString();
 }

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <type_traits>
 
 // The fields a test sets beyond a builder's parameters.
@@ -81,3 +82,10 @@ REC_DOCUMENTO documento(std::int32_t id, std::int32_t numero, double data, const
 // The further data of a document, and its roles: a payment (REC_PAGAMENTO), a
 // status of its electronic invoice (REC_STATO_SDI).
 REC_DATI_DOCUMENTO datiDocumento(const Campi<REC_DATI_DOCUMENTO>& campi = {});
+
+// What a sales editor's grid rows and a deposit's stock hold, on one line to
+// compare: "<code>/<lot>:<available>=<quantity>" of each line of TEMP
+// "DETTAGLI.DAT", "<code>/<lot>:<quantity>" of each lot of the deposit's stock
+// file, joined by "|".
+std::string righeGriglia();
+std::string lottiDelDeposito(std::int32_t deposito);
