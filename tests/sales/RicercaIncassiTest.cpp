@@ -308,6 +308,7 @@ TEST_F(RicercaIncassi, ThePaymentsSearchPullsTheInvoiceDateBackAndResetsItsFilte
         forms, RICERCA_INCASSI,
         [](TFFAT_INCASSI_RICERCA& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca incassi"));
+            EXPECT_EQ(buttonsOutOfReach(f), QStringList());
             const QString primoGennaio = QStringLiteral("01/01/") + QString::number(QDate::currentDate().year());
             EXPECT_EQ(f.DALLADATA->text(), primoGennaio);
             EXPECT_EQ(f.DALLAFATTURA->text(), primoGennaio);
@@ -339,6 +340,7 @@ TEST_F(RicercaIncassi, AnInvoiceSearchIsNotRepeatedUntilADateIsTypedOrACustomerC
         forms, NON_SALDATE,
         [](TFFAT_INCASSI_NON_SALDATI& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca le fatture non saldate"));
+            EXPECT_EQ(buttonsOutOfReach(f), QStringList());
             EXPECT_EQ(f.STATOP->itemIndex(), 1) << "Tutte le fatture";
             click(f.BLISTA);
             EXPECT_EQ(f.FILTRO->text(), QStringLiteral("BAR BIANCHI ASTI AT 09876543210"));
