@@ -21,6 +21,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -380,6 +381,20 @@ TEST_F(RicercaIncassi, TheInvoiceListTotalsItsThreeAmounts)
     EXPECT_EQ(totali, (QStringList{"TOTALE 213,60", "110,00", "103,60"}));
     // nothing paid: the column left empty; the deposit after the suffix
     EXPECT_TRUE(pagine.pages.first().findText(QStringLiteral("6/F_10000")));
+}
+
+TEST_F(RicercaIncassi, TheUnderPaidListReadsBackFromItsPdf)
+{
+    const auto trovate = dati::FATTURE_DA_INCASSARE(dati::FattureCercate::SALDATE_IN_DIFETTO,
+                                                    periodo("01/01/2023", "31/12/2024"), 0, 0);
+    StampaFatture stampa(dati::FattureCercate::SALDATE_IN_DIFETTO, trovate, dati::NumeriFatture::lette(),
+                         QStringLiteral("Ricerca le fatture saldate in difetto "), QDateTime(QDate(2024, 3, 5), QTime(9, 30)));
+    const QString pdf = files::joinPath(cartella.path(), QStringLiteral("difetto.pdf"));
+    report::writePdf(stampa, pdf);
+    const QString testo = pdfText(pdf);
+    for (const char* atteso : {"Ricerca le fatture saldate in difetto (05/03/2024 09:30:00)", "N°Fattura", "Differenza",
+                               "1/B", "BIRRERIA ROSSI DI MARIO ROSSI 01234567890", "121,99", "0,01", "TOTALE"})
+        EXPECT_TRUE(testo.contains(QString::fromUtf8(atteso))) << atteso << " in " << testo.toStdString();
 }
 
 } // namespace test_ricerca_incassi
