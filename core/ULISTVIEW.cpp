@@ -252,3 +252,13 @@ bool SCEGLI_DA_ELENCO(const QString& percorso)
     FLISTVIEW().showModal();
     return ID_SCELTO != -1;
 }
+
+std::optional<REC_DITTA> SCEGLI_DITTA()
+{
+    if (!SCEGLI_DA_ELENCO(PERCORSO_DITTE()) || ID_SCELTO < 0)
+        return std::nullopt;
+    std::int32_t posizione = 0;
+    if (!CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_DITTE(), posizione))
+        return std::nullopt;
+    return DITTA;
+}

@@ -5,12 +5,14 @@
 // name tells the list kind, the user filters, sorts, prints or exports the list
 // and picks a row, and the caller reads the chosen record's id in ID_SCELTO.
 
+#include "UGLOBALI_DITTE.h"
 #include "ULISTVIEW_TIPI.h"
 
 #include "platform/ui/Form.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QPushButton;
 class StampaElenco;
@@ -30,6 +32,11 @@ inline std::int32_t ID_SCELTO = -1;
 // Shows the list picker on that file; true when the user chose a row, whose
 // record id is then in ID_SCELTO.
 bool SCEGLI_DA_ELENCO(const QString& percorso);
+
+// The party the user picks in the list of the parties' index "DITTE.DAT", as
+// the index holds it; none when nothing was picked or the party is no longer
+// there. The customer filter of a search.
+std::optional<REC_DITTA> SCEGLI_DITTA();
 
 class TFLISTVIEW : public ui::Form {
     Q_OBJECT

@@ -271,15 +271,13 @@ void TFDOC_RIC_DA_FATTURARE::BLISTAClick()
     azzera();
     DALLADATA->setFocus();
     OPERAZIONE_PROTETTA([this] {
-        if (!SCEGLI_DA_ELENCO(PERCORSO_DITTE()) || ID_SCELTO < 0)
+        const std::optional<REC_DITTA> ditta = SCEGLI_DITTA();
+        if (!ditta)
             return;
-        std::int32_t posizione = 0;
-        if (!CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_DITTE(), posizione))
-            return;
-        m_cliente = DITTA.ID;
-        Memo1->setPlainText(QStringList{UNISCI_TESTI({DITTA.RAGSOC.text(), DITTA.DENOM2.text()}),
-                                        UNISCI_TESTI({DITTA.LOCALI.text(), DITTA.PROVIN.text()}),
-                                        UNISCI_TESTI({DITTA.PARIVA.text(), DITTA.CODFIS.text()})}
+        m_cliente = ditta->ID;
+        Memo1->setPlainText(QStringList{UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text()}),
+                                        UNISCI_TESTI({ditta->LOCALI.text(), ditta->PROVIN.text()}),
+                                        UNISCI_TESTI({ditta->PARIVA.text(), ditta->CODFIS.text()})}
                                 .join(QLatin1Char('\n')));
     });
 }

@@ -69,6 +69,24 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
         f.readAllInto(righe.data());
 }
 
+// The documents one at a time, with their lines or without.
+void perOgniDocumento(int anno, const std::vector<Registro>& registri,
+                      const std::function<void(const DocumentoRegistro&)>& documento,
+                      const RegistriAnno::Scelta& scelta, bool conRighe)
+{
+    DocumentoRegistro corrente;
+    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
+        corrente.registro = registro.tipo;
+        corrente.cartella = registro.cartella;
+        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
+            corrente.documento = d;
+            if (conRighe)
+                leggiRighe(righe, corrente.righe);
+            documento(corrente);
+        });
+    });
+}
+
 } // namespace
 
 RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, const Scelta& scelta)
@@ -90,16 +108,14 @@ void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
                         const RegistriAnno::Scelta& scelta)
 {
-    DocumentoRegistro corrente;
-    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
-        corrente.registro = registro.tipo;
-        corrente.cartella = registro.cartella;
-        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
-            corrente.documento = d;
-            leggiRighe(righe, corrente.righe);
-            documento(corrente);
-        });
-    });
+    perOgniDocumento(anno, registri, documento, scelta, true);
+}
+
+void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
+                      const std::function<void(const DocumentoRegistro&)>& documento,
+                      const RegistriAnno::Scelta& scelta)
+{
+    perOgniDocumento(anno, registri, documento, scelta, false);
 }
 
 void RegistriAnno::indicizza() const

@@ -120,4 +120,11 @@ void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
                         const RegistriAnno::Scelta& scelta = {});
 
+// The same walk of the headers alone: no lines file is read and `righe` stays
+// empty, for a reader of the files beside a document (its payments) that needs
+// no lines.
+void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
+                      const std::function<void(const DocumentoRegistro&)>& documento,
+                      const RegistriAnno::Scelta& scelta = {});
+
 } // namespace dati

@@ -68,7 +68,12 @@ void ColumnTable::startPage()
     m_canvas.setBold(m_layout.boldTitles);
     for (int k = 0; k < m_columns.size(); ++k) {
         const TableColumn& column = m_columns[k];
-        drawText(k, column.title, m_layout.titleBaseline, m_layout.titleAlign.value_or(column.align), false);
+        const QStringList titleLines = column.title.split(QLatin1Char('\n'));
+        for (int i = 0; i < titleLines.size(); ++i) {
+            const Align align = m_layout.titleAlign.value_or(i > 0 ? column.lowerAlign.value_or(column.align)
+                                                                   : column.align);
+            drawText(k, titleLines[i], m_layout.titleBaseline + i * m_layout.lineSpacing, align, false);
+        }
     }
     m_canvas.setFont(m_font);
 
@@ -100,7 +105,8 @@ double ColumnTable::drawRow(const QStringList& texts)
         const QStringList textLines = texts[k].split(QLatin1Char('\n'));
         for (int i = 0; i < textLines.size(); ++i) {
             const double baseline = m_y + m_layout.rowBaseline + i * m_layout.lineSpacing;
-            drawText(k, textLines[i], baseline, m_columns[k].align, true);
+            const TableColumn& column = m_columns[k];
+            drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align, true);
         }
         lines = std::max(lines, textLines.size());
     }

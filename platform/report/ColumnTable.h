@@ -25,6 +25,9 @@ struct TableColumn {
     // A text wider than the column is drawn in the largest of these sizes at
     // which it fits; without them, in the table's size however wide it is.
     std::optional<FontSizes> shrink;
+    // The further lines of a text holding line feeds (and of the title)
+    // aligned this way; unset: as the first. A date over its amount.
+    std::optional<Align> lowerAlign;
 };
 
 // Rules across the table: none, one under the last row on each page, or one
@@ -64,6 +67,7 @@ struct TableLayout {
     double rowBaseline = 0;
     // Texts may hold line feeds: their further lines stand this much lower
     // each, and the row grows by as much for each line of its tallest text.
+    // The titles too: a title's further lines stand as much lower.
     double lineSpacing = 0;
     RowRules rowRules = RowRules::None;
 

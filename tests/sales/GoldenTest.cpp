@@ -11,8 +11,20 @@ namespace test_ric_da_fatturare {
 GoldenOutputs daFatturareDaMenu(const QStringList& parole, const TempFolder&);
 } // namespace test_ric_da_fatturare
 
+// The runners of the payment searches (RicercaIncassiTest.cpp).
+namespace test_ricerca_incassi {
+GoldenOutputs incassiDaMenu(const QStringList& parole, const TempFolder&);
+GoldenOutputs saldateInDifettoDaMenu(const QStringList& parole, const TempFolder&);
+GoldenOutputs nonSaldateDaMenu(const QStringList& parole, const TempFolder&);
+} // namespace test_ricerca_incassi
+
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
-    runGoldenCases({{QStringLiteral("FDOC_RIC_DA_FATTURARE"), test_ric_da_fatturare::daFatturareDaMenu}},
+    runGoldenCases({
+                       {QStringLiteral("FDOC_RIC_DA_FATTURARE"), test_ric_da_fatturare::daFatturareDaMenu},
+                       {QStringLiteral("FFAT_INCASSI_RICERCA"), test_ricerca_incassi::incassiDaMenu},
+                       {QStringLiteral("FFAT_INCASSI_SALDATI_IN_DIFETTO"), test_ricerca_incassi::saldateInDifettoDaMenu},
+                       {QStringLiteral("FFAT_INCASSI_NON_SALDATI"), test_ricerca_incassi::nonSaldateDaMenu},
+                   },
                    QStringLiteral("tests_sales"));
 }
