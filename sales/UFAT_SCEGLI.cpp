@@ -15,7 +15,6 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
-#include "platform/ui/WaitCursor.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -255,31 +254,13 @@ void TFFAT_SCEGLI::IMPOSTA_SCELTA()
 
 bool TFFAT_SCEGLI::CARICA_ELENCO_FATTURE()
 {
-    const std::optional<int> anno = ANNO_SCELTA(LANNO->text(), fat_scegli::PRIMO_ANNO, fat_scegli::ULTIMO_ANNO);
-    if (!anno) {
-        // no list stands for a year that is none
-        m_annoElencato = 0;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        LANNO->setFocus();
-        return false;
-    }
-    if (*anno == m_annoElencato)
-        return true;
-    const bool fatto = OPERAZIONE_PROTETTA([&] {
-        const ui::WaitCursor clessidra;
-        m_annoElencato = *anno;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        if (!m_cartella.isEmpty())
-            m_elenco->carica(dati::ELENCA_FATTURE(m_operazione, registro()));
-    });
-    if (!fatto)
-        m_annoElencato = 0;
-    CELENCO->setFocus();
-    return fatto;
+    return CARICA_ELENCO_ANNO(
+        *LANNO, *m_elenco, *CELENCO, fat_scegli::PRIMO_ANNO, fat_scegli::ULTIMO_ANNO, m_annoElencato,
+        [this] {
+            m_scelto.reset();
+            Memo1->clear();
+        },
+        [this](int) { return m_cartella.isEmpty() ? QStringList() : dati::ELENCA_FATTURE(m_operazione, registro()); });
 }
 
 void TFFAT_SCEGLI::SpeedButton1Click()

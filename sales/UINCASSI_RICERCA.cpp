@@ -16,15 +16,9 @@ namespace incassi_ricerca {
 const QString NOME_CSV = QStringLiteral("RICERCA_SCONTRINI.CSV");
 const QString TITOLO = QStringLiteral("Ricerca scontrini e ricevute");
 
-// The list, in line heights of its font from the top of the page.
+// The list.
 const QString CARATTERE = QStringLiteral("TIMES NEW ROMAN");
 constexpr double CORPO = 10;
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 3.6;
-constexpr double TESTA_SOTTO = 5;
-constexpr double PRIMA_RIGA = 5.5;
-constexpr double PASSO_RIGA = 1.2;
-constexpr double RIGHE_SOTTO = 10; // a page ends this many lines above its bottom
 constexpr int NOTA = 40;           // characters of the note printed
 constexpr int LARGHEZZA_TOTALE = 8;
 // Widths in "Z" of the list's font.
@@ -92,21 +86,12 @@ void StampaIncassi::draw(report::ReportCanvas& canvas)
         {QStringLiteral("al.IVA"), COLONNA_IVA, Align::Right},
         {QStringLiteral("Note"), COLONNA_NOTE, Align::Left, RIDOTTO}};
 
-    report::TableLayout d;
-    d.left = (canvas.pageWidth() - LARGHEZZA_TABELLA * z) / 2;
-    d.unit = z;
-    d.inset = 0.5;
-    d.headingTop = TESTA_SOPRA * riga;
-    d.headingBottom = TESTA_SOTTO * riga;
-    d.titleBaseline = (d.headingTop + d.headingBottom - canvas.textHeight()) / 2 + canvas.textAscent();
-    d.firstRowTop = PRIMA_RIGA * riga;
-    d.rowHeight = PASSO_RIGA * riga;
-    d.rowBaseline = riga;
+    const ImpaginazioneIncassi pagina = IMPAGINAZIONE_INCASSI(canvas, LARGHEZZA_TABELLA);
+    report::TableLayout d = pagina.tabella;
     d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * riga;
 
     report::ColumnTable tabella(canvas, d, colonne, [&](report::ReportCanvas& c) {
-        c.drawText(c.pageWidth() / 2, RIGA_TITOLO * riga, m_titolo, Align::Center);
+        c.drawText(c.pageWidth() / 2, pagina.rigaTitolo, m_titolo, Align::Center);
     });
     std::array<double, MODALITA> perModalita{};
     double totale = 0;

@@ -42,15 +42,9 @@ constexpr int MODALITA_OPZIONI[] = {MODALITA_PAGAMENTO::BONIFICO, MODALITA_PAGAM
                                     MODALITA_PAGAMENTO::PAYPAL,   MODALITA_PAGAMENTO::ALTRO};
 constexpr int OPZIONE_TUTTI = 8;
 
-// The list, in line heights of its font from the top of the page.
+// The list.
 const QString CARATTERE = QStringLiteral("TIMES NEW ROMAN");
 constexpr double CORPO = 8;
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 3.6;
-constexpr double TESTA_SOTTO = 5;
-constexpr double PRIMA_RIGA = 5.5;
-constexpr double PASSO_RIGA = 1.2;
-constexpr double RIGHE_SOTTO = 10;
 constexpr int NOTA = 160;
 constexpr int LARGHEZZA_TOTALI = 8;
 // Widths in "Z" of the list's font.
@@ -155,7 +149,6 @@ void StampaDettagliIncassi::draw(report::ReportCanvas& canvas)
     using report::Align;
     using numeri::FORMATTA_NUMERO;
     canvas.setFont(CARATTERE, CORPO);
-    const double altezza = canvas.lineHeight();
     const double z = canvas.textWidth(QStringLiteral("Z"));
     const QList<report::TableColumn> colonne = {
         {QStringLiteral("Data"), COLONNA_DATA, Align::Left},
@@ -168,20 +161,11 @@ void StampaDettagliIncassi::draw(report::ReportCanvas& canvas)
         {QStringLiteral("al.IVA"), COLONNA_IVA, Align::Right},
         {QStringLiteral("Tot.Inc."), COLONNA_IMPORTO, Align::Right}};
 
-    report::TableLayout d;
-    d.left = (canvas.pageWidth() - LARGHEZZA_TABELLA * z) / 2;
-    d.unit = z;
-    d.inset = 0.5;
-    d.headingTop = TESTA_SOPRA * altezza;
-    d.headingBottom = TESTA_SOTTO * altezza;
-    d.titleBaseline = (d.headingTop + d.headingBottom - canvas.textHeight()) / 2 + canvas.textAscent();
-    d.firstRowTop = PRIMA_RIGA * altezza;
-    d.rowHeight = PASSO_RIGA * altezza;
-    d.rowBaseline = altezza;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * altezza;
+    const ImpaginazioneIncassi pagina = IMPAGINAZIONE_INCASSI(canvas, LARGHEZZA_TABELLA);
+    report::TableLayout d = pagina.tabella;
 
     report::ColumnTable tabella(canvas, d, colonne, [&](report::ReportCanvas& c) {
-        c.drawText(c.pageWidth() / 2, RIGA_TITOLO * altezza, TITOLO, Align::Center);
+        c.drawText(c.pageWidth() / 2, pagina.rigaTitolo, TITOLO, Align::Center);
     });
     double quantita = 0;
     double resi = 0;

@@ -16,7 +16,6 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
-#include "platform/ui/WaitCursor.h"
 #include "sales/UKIT_INCASSI.h"
 
 #include <QCheckBox>
@@ -150,31 +149,13 @@ void TFINCASSI_SCEGLI::IMPOSTA_SCELTA()
 
 bool TFINCASSI_SCEGLI::CARICA_ELENCO_INCASSI()
 {
-    const std::optional<int> anno =
-        ANNO_SCELTA(LANNO->text(), incassi_scegli::PRIMO_ANNO, incassi_scegli::ULTIMO_ANNO);
-    if (!anno) {
-        // no list stands for a year that is none
-        m_annoElencato = 0;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        LANNO->setFocus();
-        return false;
-    }
-    if (*anno == m_annoElencato)
-        return true;
-    const bool fatto = OPERAZIONE_PROTETTA([&] {
-        const ui::WaitCursor clessidra;
-        m_annoElencato = *anno;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        m_elenco->carica(dati::ELENCA_INCASSI(registro()));
-    });
-    if (!fatto)
-        m_annoElencato = 0;
-    CELENCO->setFocus();
-    return fatto;
+    return CARICA_ELENCO_ANNO(
+        *LANNO, *m_elenco, *CELENCO, incassi_scegli::PRIMO_ANNO, incassi_scegli::ULTIMO_ANNO, m_annoElencato,
+        [this] {
+            m_scelto.reset();
+            Memo1->clear();
+        },
+        [this](int) { return dati::ELENCA_INCASSI(registro()); });
 }
 
 void TFINCASSI_SCEGLI::SpeedButton1Click()

@@ -9,6 +9,7 @@
 #include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/report/ReportCanvas.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
@@ -124,6 +125,32 @@ QString DESCRIZIONE_MAGAZZINO(const REC_DITTA& d)
 }
 
 } // namespace dati
+
+ImpaginazioneIncassi IMPAGINAZIONE_INCASSI(const report::ReportCanvas& canvas, double larghezzaZ)
+{
+    constexpr double RIGA_TITOLO = 3;
+    constexpr double TESTA_SOPRA = 3.6;
+    constexpr double TESTA_SOTTO = 5;
+    constexpr double PRIMA_RIGA = 5.5;
+    constexpr double PASSO_RIGA = 1.2;
+    constexpr double RIGHE_SOTTO = 10;
+    const double riga = canvas.lineHeight();
+    const double z = canvas.textWidth(QStringLiteral("Z"));
+    ImpaginazioneIncassi out;
+    report::TableLayout& d = out.tabella;
+    d.left = (canvas.pageWidth() - larghezzaZ * z) / 2;
+    d.unit = z;
+    d.inset = 0.5;
+    d.headingTop = TESTA_SOPRA * riga;
+    d.headingBottom = TESTA_SOTTO * riga;
+    d.titleBaseline = (d.headingTop + d.headingBottom - canvas.textHeight()) / 2 + canvas.textAscent();
+    d.firstRowTop = PRIMA_RIGA * riga;
+    d.rowHeight = PASSO_RIGA * riga;
+    d.rowBaseline = riga;
+    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * riga;
+    out.rigaTitolo = RIGA_TITOLO * riga;
+    return out;
+}
 
 QString PERCORSO_DOCUMENTI_INCASSI()
 {

@@ -14,6 +14,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "platform/report/ColumnTable.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,6 +66,16 @@ std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_INCASSI();
 QString DESCRIZIONE_MAGAZZINO(const REC_DITTA& deposito);
 
 } // namespace dati
+
+// Where the table of a takings list stands, in line heights of the canvas's
+// font: the title on line 3, the heading from 3.6 to 5, rows from 5.5 every
+// 1.2 lines, a page ending ten lines above its bottom; the table of that width
+// in "Z" centred on the page. The title is drawn on the returned baseline.
+struct ImpaginazioneIncassi {
+    report::TableLayout tabella;
+    double rigaTitolo = 0;
+};
+ImpaginazioneIncassi IMPAGINAZIONE_INCASSI(const report::ReportCanvas& canvas, double larghezzaZ);
 
 // What the two takings searches share: the deposit (CMAGDA with its list and
 // description, "TUTTI" by default) and the revenue account (PNCNVN with its

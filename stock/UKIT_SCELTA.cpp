@@ -5,6 +5,8 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/UKIT_FORM.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QBoxLayout>
@@ -128,6 +130,34 @@ std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo)
     if (!numero || anno < primo || anno > ultimo)
         return std::nullopt;
     return anno;
+}
+
+bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
+                        int& elencato, const std::function<void()>& azzera,
+                        const std::function<QStringList(int anno)>& elenca)
+{
+    const std::optional<int> scelto = ANNO_SCELTA(anno.text(), primo, ultimo);
+    if (!scelto) {
+        // no list stands for a year that is none
+        elencato = 0;
+        azzera();
+        elenco.carica({});
+        anno.setFocus();
+        return false;
+    }
+    if (*scelto == elencato)
+        return true;
+    const bool fatto = OPERAZIONE_PROTETTA([&] {
+        const ui::WaitCursor clessidra;
+        elencato = *scelto;
+        azzera();
+        elenco.carica({});
+        elenco.carica(elenca(*scelto));
+    });
+    if (!fatto)
+        elencato = 0;
+    lista.setFocus();
+    return fatto;
 }
 
 bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta)

@@ -74,6 +74,16 @@ private:
 // number included.
 std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo);
 
+// A chooser's list of the year typed into `anno`: when the year is not that of
+// the list shown (`elencato`, 0 for none) the list is emptied, `azzera` forgets
+// the record chosen and `elenca` gives the lines of the year's records, the
+// focus then on the list. A year out of `primo`-`ultimo` empties the list and
+// sends the focus back to the year field; a year whose list cannot be read
+// leaves no year listed. False for both.
+bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
+                        int& elencato, const std::function<void()>& azzera,
+                        const std::function<QStringList(int anno)>& elenca);
+
 // A chooser's code filter taken from the article list: the articles `accetta`
 // takes written into the work list of the articles, the list picker shown on
 // it; the code, trimmed, of the article picked goes into the field, true; when

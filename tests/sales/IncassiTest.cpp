@@ -272,8 +272,9 @@ TEST_F(SceltaIncassi, OnlyTheYearsFrom2011To2050AreListed)
             SCOPED_TRACE(c.anno);
             scriviAnno(f, QString::fromLatin1(c.anno));
             EXPECT_EQ(f.CELENCO->count(), c.righe);
-            if (c.righe == 0)
+            if (c.righe == 0) {
                 EXPECT_EQ(focusedControl(f), QStringLiteral("LANNO"));
+            }
         }
     });
 }
@@ -341,8 +342,9 @@ TEST_F(SceltaIncassi, UpTo2018ATakingsIsShownButNeitherModifiedNorDeleted)
         });
         EXPECT_EQ(messaggi.texts(), c.messaggi);
         ASSERT_EQ(consegne.size(), c.form.isEmpty() ? 0u : 1u);
-        if (!c.form.isEmpty())
+        if (!c.form.isEmpty()) {
             EXPECT_EQ(consegne[0].form, c.form);
+        }
     }
 }
 
