@@ -223,7 +223,6 @@ TFINCASSI_RIC_DETTAGLI::TFINCASSI_RIC_DETTAGLI()
 void TFINCASSI_RIC_DETTAGLI::FormShow()
 {
     using namespace incassi_ric_dettagli;
-    azzera();
     NUMSTR->clear();
     NUMSTR->addItem(TUTTE.leftJustified(20, QLatin1Char(' ')) + QStringLiteral(" - NESSUN FILTRO PER ALIQUOTA IVA "));
     OPERAZIONE_PROTETTA([this] {

@@ -161,6 +161,8 @@ struct Consegna {
     bool daMenu;
 };
 std::vector<Consegna> consegne;
+// What the stand-in does besides recording, as the form it stands for would.
+std::function<void()> azioneSostituto;
 
 const char* const SOSTITUITI[] = {"FINCASSI", "FDOC_CANCELLA_TRASPORTO"};
 
@@ -199,9 +201,12 @@ protected:
                 consegne.push_back({form, DOCUMENTO_CORRENTE, DOCUMENTO, DATI_DOCUMENTO,
                                     files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))),
                                     DA_MENU});
+                if (azioneSostituto)
+                    azioneSostituto();
             });
         }
         consegne.clear();
+        azioneSostituto = {};
         writeRecordFiles(fixturePath(QStringLiteral("incassi.txt")), cartella.path());
         DA_MENU = true;
     }
@@ -346,6 +351,29 @@ TEST_F(SceltaIncassi, UpTo2018ATakingsIsShownButNeitherModifiedNorDeleted)
             EXPECT_EQ(consegne[0].form, c.form);
         }
     }
+}
+
+TEST_F(SceltaIncassi, AfterADeletionTheListKeptOpenIsReadAgainFromTheRegister)
+{
+    // the deletion form removes the takings it was handed
+    azioneSostituto = [] {
+        std::vector<REC_DOCUMENTO> rimasti;
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro(2023)))
+            if (d.ID != DOCUMENTO_CORRENTE.ID)
+                rimasti.push_back(d);
+        files::writeRecords(registro(2023), rimasti);
+    };
+    usa(CANCELLA_INCASSO, [&](TFINCASSI_SCEGLI& f) {
+        scriviAnno(f, QStringLiteral("2023"));
+        scegli(f, 3);
+        click(f.BCONF);
+        EXPECT_EQ(idElencati(f), (std::vector<std::int32_t>{4, 2, 1}));
+        EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Cancella incasso"));
+    });
+    ASSERT_EQ(consegne.size(), 1u);
+    EXPECT_EQ(consegne[0].form, QStringLiteral("FDOC_CANCELLA_TRASPORTO"));
+    EXPECT_EQ(consegne[0].corrente.ID, 3);
 }
 
 TEST_F(SceltaIncassi, ATextThatIsNoLineKeepsTheFocusOnTheList)
