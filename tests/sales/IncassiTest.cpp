@@ -376,6 +376,22 @@ TEST_F(SceltaIncassi, AfterADeletionTheListKeptOpenIsReadAgainFromTheRegister)
     EXPECT_EQ(consegne[0].corrente.ID, 3);
 }
 
+TEST_F(SceltaIncassi, ATakingsPickedFromTheListIsChosenAndShown)
+{
+    DialogScript forms;
+    useFromMenu<TFINCASSI_SCEGLI>(
+        forms, MODIFICA_INCASSO,
+        [&](TFINCASSI_SCEGLI& f) {
+            scriviAnno(f, QStringLiteral("2023"));
+            click(f.BLISTA);
+            EXPECT_EQ(ID_RIGA_SCELTA(f.CELENCO->currentText()), 3);
+            EXPECT_TRUE(f.Memo1->toPlainText().startsWith(QStringLiteral("Data incasso 20/12/2023  bonifico  33,00\n"
+                                                                         "FIERA DI NATALE\n")));
+            EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        },
+        {.meanwhile = [](DialogScript& s) { s.then<TFLISTVIEW>(pickRecord(3)); }});
+}
+
 TEST_F(SceltaIncassi, ATextThatIsNoLineKeepsTheFocusOnTheList)
 {
     copiaIn(2019);
