@@ -28,6 +28,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -492,6 +493,13 @@ TEST_F(RicercaIncassi, TheListTotalsTheAmountsByPaymentMode)
     EXPECT_TRUE(p.findText(QStringLiteral(
         "Riepilogo:  cassa 1.357,06  -  bonifico 33,00  -  ri.ba. 10,00  -  bancomat 20,00  - ")))
         << "the modes in their order, each with its printed name";
+
+    // what a reader of the PDF file sees
+    const QString pdf = files::joinPath(cartella.path(), QStringLiteral("incassi.pdf"));
+    report::writePdf(stampa, pdf);
+    const QString letto = pdfText(pdf);
+    EXPECT_TRUE(letto.contains(QStringLiteral("Data Modalità P. Conti Magazzino Incasso"))) << letto.toStdString();
+    EXPECT_TRUE(letto.contains(QStringLiteral("Riepilogo: cassa 1.357,06 - bonifico 33,00 - ri.ba. 10,00 - bancomat 20,00 -")));
 }
 
 TEST_F(RicercaIncassi, TheDetailSearchFiltersLotsAsWordsAndModesByTheirOption)
