@@ -498,7 +498,9 @@ TEST_F(RicercaIncassi, TheListTotalsTheAmountsByPaymentMode)
     const QString pdf = files::joinPath(cartella.path(), QStringLiteral("incassi.pdf"));
     report::writePdf(stampa, pdf);
     const QString letto = pdfText(pdf);
-    EXPECT_TRUE(letto.contains(QStringLiteral("Data Modalità P. Conti Magazzino Incasso"))) << letto.toStdString();
+    for (const char* titolo : {"Data", "Modalità", "P. Conti", "Magazzino", "Incasso", "al.IVA", "Note"})
+        EXPECT_TRUE((letto + QLatin1Char(' ')).contains(QLatin1Char(' ') + QString::fromUtf8(titolo) + QLatin1Char(' ')))
+            << titolo;
     EXPECT_TRUE(letto.contains(QStringLiteral("Riepilogo: cassa 1.357,06 - bonifico 33,00 - ri.ba. 10,00 - bancomat 20,00 -")));
 }
 
@@ -597,6 +599,15 @@ TEST_F(RicercaIncassi, TheProductListTotalsOnlyTheLinesThatPass)
     totali = totali.mid(totali.size() - 3);
     // quantities 10 + 2 + 4 + 1, returns 1, amounts 122,5 + 1.234,56
     EXPECT_EQ(totali, (QStringList{"17", "1", "1.357,06"}));
+
+    const QString pdf = files::joinPath(cartella.path(), QStringLiteral("dettagli.pdf"));
+    report::writePdf(stampa, pdf);
+    // each heading a phrase of its own: no two columns run into each other
+    const QString letto = pdfText(pdf) + QLatin1Char(' ');
+    for (const char* titolo : {"Data", "Modalità", "P.no C.", "Magazzino", "Descrizione", "Quantità", "Reso", "al.IVA",
+                               "Tot.Inc."})
+        EXPECT_TRUE(letto.contains(QLatin1Char(' ') + QString::fromUtf8(titolo) + QLatin1Char(' '))) << titolo;
+    EXPECT_TRUE(letto.contains(QStringLiteral("BIONDA-33 AAAAAAAAAAAAAAAAAAL1 BIONDA 33 CL")));
 }
 
 } // namespace test_incassi
