@@ -10,7 +10,6 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
@@ -26,7 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 using files::joinPath;
@@ -180,20 +178,7 @@ QStringList ELENCA_FATTURE(std::int32_t modoScelta, const QString& registro)
             return true;
         });
     // the newest first: the register is in number order
-    std::reverse(elencati.begin(), elencati.end());
-    QStringList righe;
-    files::TextWriter testo;
-    for (REC_DOCUMENTO& r : elencati) {
-        TOGLI_SPAZI_DOCUMENTO(r);
-        righe << RIGA_FATTURA(r);
-        testo.line(righe.back());
-    }
-    // the list's records and its lines, both or neither
-    ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI DOCUMENTI DA SCEGLIERE"), [&] {
-        files::writeRecords(FILE_TEMP(QStringLiteral("ELENCO_FATTURE.DAT")), elencati);
-        testo.save(FILE_TEMP(QStringLiteral("ELENCO_FATTURE.TXT")));
-    });
-    return righe;
+    return SCRIVI_ELENCO_DOCUMENTI(std::move(elencati), RIGA_FATTURA, QStringLiteral("ELENCO_FATTURE"));
 }
 
 } // namespace dati

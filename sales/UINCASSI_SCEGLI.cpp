@@ -11,7 +11,6 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
@@ -27,7 +26,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 using files::joinPath;
@@ -42,7 +40,6 @@ constexpr std::int32_t MODIFICA = 1;
 constexpr std::int32_t CANCELLA = 2;
 
 const QString ELENCO_DAT = QStringLiteral("ELENCO_SCONTRINI.DAT");
-const QString ELENCO_TXT = QStringLiteral("ELENCO_SCONTRINI.TXT");
 
 QString titoloDi(std::int32_t operazione)
 {
@@ -75,23 +72,10 @@ QString RIGA_INCASSO(const REC_DOCUMENTO& d)
 
 QStringList ELENCA_INCASSI(const QString& registro)
 {
-    std::vector<REC_DOCUMENTO> elencati =
-        files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty).readAll();
     // the latest first: the register is in date order
-    std::reverse(elencati.begin(), elencati.end());
-    QStringList righe;
-    files::TextWriter testo;
-    for (REC_DOCUMENTO& r : elencati) {
-        TOGLI_SPAZI_DOCUMENTO(r);
-        righe << RIGA_INCASSO(r);
-        testo.line(righe.back());
-    }
-    // the list's records and its lines, both or neither
-    ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEGLI INCASSI DA SCEGLIERE"), [&] {
-        files::writeRecords(FILE_TEMP(incassi_scegli::ELENCO_DAT), elencati);
-        testo.save(FILE_TEMP(incassi_scegli::ELENCO_TXT));
-    });
-    return righe;
+    return SCRIVI_ELENCO_DOCUMENTI(
+        files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty).readAll(), RIGA_INCASSO,
+        QStringLiteral("ELENCO_SCONTRINI"));
 }
 
 } // namespace dati

@@ -7,6 +7,9 @@
 #include "platform/ui/TextEdit.h"
 #include "platform/ui/WaitCursor.h"
 #include "core/UKIT_FORM.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QBoxLayout>
@@ -16,6 +19,8 @@
 #include <QLatin1Char>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kit_scelta {
 
@@ -130,6 +135,25 @@ std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo)
     if (!numero || anno < primo || anno > ultimo)
         return std::nullopt;
     return anno;
+}
+
+QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
+                                    const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome)
+{
+    std::reverse(documenti.begin(), documenti.end());
+    QStringList righe;
+    files::TextWriter testo;
+    for (REC_DOCUMENTO& d : documenti) {
+        TOGLI_SPAZI_DOCUMENTO(d);
+        righe << riga(d);
+        testo.line(righe.back());
+    }
+    // the list's records and its lines, both or neither
+    ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI DOCUMENTI DA SCEGLIERE"), [&] {
+        files::writeRecords(FILE_TEMP(nome + QStringLiteral(".DAT")), documenti);
+        testo.save(FILE_TEMP(nome + QStringLiteral(".TXT")));
+    });
+    return righe;
 }
 
 bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
