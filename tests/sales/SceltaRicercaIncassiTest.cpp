@@ -46,7 +46,7 @@
 #include <map>
 #include <vector>
 
-namespace test_incassi {
+namespace test_scelta_incassi {
 
 // The menu actions of "Scontrini".
 constexpr int MODIFICA_INCASSO = 207;
@@ -208,7 +208,7 @@ protected:
         }
         consegne.clear();
         azioneSostituto = {};
-        writeRecordFiles(fixturePath(QStringLiteral("incassi.txt")), cartella.path());
+        writeRecordFiles(fixturePath(QStringLiteral("scelta_incassi.txt")), cartella.path());
         DA_MENU = true;
     }
     void TearDown() override
@@ -408,19 +408,19 @@ TEST_F(SceltaIncassi, ATextThatIsNoLineKeepsTheFocusOnTheList)
 
 // ---------------------------------------------------------------- the searches
 
-class RicercaIncassi : public testing::Test {
+class RicercaScontrini : public testing::Test {
 protected:
-    RicercaIncassi()
+    RicercaScontrini()
     {
         REGISTRA_FORMS_SALES();
-        writeRecordFiles(fixturePath(QStringLiteral("incassi.txt")), cartella.path());
+        writeRecordFiles(fixturePath(QStringLiteral("scelta_incassi.txt")), cartella.path());
     }
     void TearDown() override { ui::destroyForms(); }
 
     TempFolder cartella;
 };
 
-TEST_F(RicercaIncassi, TheDepositAndTheAccountFilterTheTakingsOfBothYears)
+TEST_F(RicercaScontrini, TheDepositAndTheAccountFilterTheTakingsOfBothYears)
 {
     struct Caso {
         const char* deposito;
@@ -466,7 +466,7 @@ TEST_F(RicercaIncassi, TheDepositAndTheAccountFilterTheTakingsOfBothYears)
         {.previews = static_cast<int>(std::size(casi))});
 }
 
-TEST_F(RicercaIncassi, TheListTotalsTheAmountsByPaymentMode)
+TEST_F(RicercaScontrini, TheListTotalsTheAmountsByPaymentMode)
 {
     DialogScript forms;
     std::vector<dati::Incasso> incassi;
@@ -504,7 +504,7 @@ TEST_F(RicercaIncassi, TheListTotalsTheAmountsByPaymentMode)
     EXPECT_TRUE(letto.contains(QStringLiteral("Riepilogo: cassa 1.357,06 - bonifico 33,00 - ri.ba. 10,00 - bancomat 20,00 -")));
 }
 
-TEST_F(RicercaIncassi, TheDetailSearchFiltersLotsAsWordsAndModesByTheirOption)
+TEST_F(RicercaScontrini, TheDetailSearchFiltersLotsAsWordsAndModesByTheirOption)
 {
     struct Caso {
         const char* nome;
@@ -559,7 +559,7 @@ TEST_F(RicercaIncassi, TheDetailSearchFiltersLotsAsWordsAndModesByTheirOption)
         {.previews = static_cast<int>(std::size(casi))});
 }
 
-TEST_F(RicercaIncassi, TheVatCodeFiltersTheTakingsAndAnUnknownOneSearchesThemAll)
+TEST_F(RicercaScontrini, TheVatCodeFiltersTheTakingsAndAnUnknownOneSearchesThemAll)
 {
     DialogScript forms;
     useFromMenu<TFINCASSI_RIC_DETTAGLI>(
@@ -576,7 +576,7 @@ TEST_F(RicercaIncassi, TheVatCodeFiltersTheTakingsAndAnUnknownOneSearchesThemAll
         {.previews = 2});
 }
 
-TEST_F(RicercaIncassi, TheProductListTotalsOnlyTheLinesThatPass)
+TEST_F(RicercaScontrini, TheProductListTotalsOnlyTheLinesThatPass)
 {
     std::vector<dati::Incasso> incassi = dati::INCASSI_DEL_PERIODO(
         {*files::parseDayCount(DAL), *files::parseDayCount(AL), 2023, 2024}, {}, true);
@@ -610,4 +610,4 @@ TEST_F(RicercaIncassi, TheProductListTotalsOnlyTheLinesThatPass)
     EXPECT_TRUE(letto.contains(QStringLiteral("BIONDA-33 AAAAAAAAAAAAAAAAAAL1 BIONDA 33 CL")));
 }
 
-} // namespace test_incassi
+} // namespace test_scelta_incassi
