@@ -48,6 +48,13 @@ FileCsv& FileCsv::testo(const QString& testo)
 
 FileCsv& FileCsv::campo(std::initializer_list<std::string_view> parti)
 {
+    campoFinale(parti);
+    m_testo.encoded(";");
+    return *this;
+}
+
+FileCsv& FileCsv::campoFinale(std::initializer_list<std::string_view> parti)
+{
     for (std::string_view parte : parti) {
         std::size_t da = 0;
         for (std::size_t i = 0; i < parte.size(); ++i) {
@@ -58,7 +65,6 @@ FileCsv& FileCsv::campo(std::initializer_list<std::string_view> parti)
         }
         m_testo.encoded(parte.substr(da));
     }
-    m_testo.encoded(";");
     return *this;
 }
 

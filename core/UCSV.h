@@ -28,6 +28,8 @@ public:
     // after the other without decoding them: {r.CODFIS.trimmedBytes(), " "}. A
     // control character becomes a blank, as in testo().
     FileCsv& campo(std::initializer_list<std::string_view> parti);
+    // The same text as the last field of a row, with no ";" after it.
+    FileCsv& campoFinale(std::initializer_list<std::string_view> parti);
     FileCsv& numero(double valore, int decimali);
     FileCsv& intero(std::int32_t valore);
     // A date (day count) as DD/MM/YYYY.

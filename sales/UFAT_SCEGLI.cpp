@@ -10,12 +10,10 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
-#include "platform/ui/WaitCursor.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -27,7 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <vector>
 
 using files::joinPath;
@@ -181,20 +178,7 @@ QStringList ELENCA_FATTURE(std::int32_t modoScelta, const QString& registro)
             return true;
         });
     // the newest first: the register is in number order
-    std::reverse(elencati.begin(), elencati.end());
-    QStringList righe;
-    files::TextWriter testo;
-    for (REC_DOCUMENTO& r : elencati) {
-        TOGLI_SPAZI_DOCUMENTO(r);
-        righe << RIGA_FATTURA(r);
-        testo.line(righe.back());
-    }
-    // the list's records and its lines, both or neither
-    ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI DOCUMENTI DA SCEGLIERE"), [&] {
-        files::writeRecords(FILE_TEMP(QStringLiteral("ELENCO_FATTURE.DAT")), elencati);
-        testo.save(FILE_TEMP(QStringLiteral("ELENCO_FATTURE.TXT")));
-    });
-    return righe;
+    return SCRIVI_ELENCO_DOCUMENTI(std::move(elencati), RIGA_FATTURA, QStringLiteral("ELENCO_FATTURE"));
 }
 
 } // namespace dati
@@ -255,31 +239,13 @@ void TFFAT_SCEGLI::IMPOSTA_SCELTA()
 
 bool TFFAT_SCEGLI::CARICA_ELENCO_FATTURE()
 {
-    const std::optional<int> anno = ANNO_SCELTA(LANNO->text(), fat_scegli::PRIMO_ANNO, fat_scegli::ULTIMO_ANNO);
-    if (!anno) {
-        // no list stands for a year that is none
-        m_annoElencato = 0;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        LANNO->setFocus();
-        return false;
-    }
-    if (*anno == m_annoElencato)
-        return true;
-    const bool fatto = OPERAZIONE_PROTETTA([&] {
-        const ui::WaitCursor clessidra;
-        m_annoElencato = *anno;
-        m_scelto.reset();
-        Memo1->clear();
-        m_elenco->carica({});
-        if (!m_cartella.isEmpty())
-            m_elenco->carica(dati::ELENCA_FATTURE(m_operazione, registro()));
-    });
-    if (!fatto)
-        m_annoElencato = 0;
-    CELENCO->setFocus();
-    return fatto;
+    return CARICA_ELENCO_ANNO(
+        *LANNO, *m_elenco, *CELENCO, fat_scegli::PRIMO_ANNO, fat_scegli::ULTIMO_ANNO, m_annoElencato,
+        [this] {
+            m_scelto.reset();
+            Memo1->clear();
+        },
+        [this](int) { return m_cartella.isEmpty() ? QStringList() : dati::ELENCA_FATTURE(m_operazione, registro()); });
 }
 
 void TFFAT_SCEGLI::SpeedButton1Click()

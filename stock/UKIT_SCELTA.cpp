@@ -5,6 +5,11 @@
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
+#include "platform/ui/WaitCursor.h"
+#include "core/UKIT_FORM.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QBoxLayout>
@@ -14,6 +19,8 @@
 #include <QLatin1Char>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace kit_scelta {
 
@@ -128,6 +135,53 @@ std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo)
     if (!numero || anno < primo || anno > ultimo)
         return std::nullopt;
     return anno;
+}
+
+QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
+                                    const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome)
+{
+    std::reverse(documenti.begin(), documenti.end());
+    QStringList righe;
+    files::TextWriter testo;
+    for (REC_DOCUMENTO& d : documenti) {
+        TOGLI_SPAZI_DOCUMENTO(d);
+        righe << riga(d);
+        testo.line(righe.back());
+    }
+    // the list's records and its lines, both or neither
+    ESEGUI_IN_UNITA(QStringLiteral("ELENCO DEI DOCUMENTI DA SCEGLIERE"), [&] {
+        files::writeRecords(FILE_TEMP(nome + QStringLiteral(".DAT")), documenti);
+        testo.save(FILE_TEMP(nome + QStringLiteral(".TXT")));
+    });
+    return righe;
+}
+
+bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
+                        int& elencato, const std::function<void()>& azzera,
+                        const std::function<QStringList(int anno)>& elenca)
+{
+    const std::optional<int> scelto = ANNO_SCELTA(anno.text(), primo, ultimo);
+    if (!scelto) {
+        // no list stands for a year that is none
+        elencato = 0;
+        azzera();
+        elenco.carica({});
+        anno.setFocus();
+        return false;
+    }
+    if (*scelto == elencato)
+        return true;
+    const bool fatto = OPERAZIONE_PROTETTA([&] {
+        const ui::WaitCursor clessidra;
+        elencato = *scelto;
+        azzera();
+        elenco.carica({});
+        elenco.carica(elenca(*scelto));
+    });
+    if (!fatto)
+        elencato = 0;
+    lista.setFocus();
+    return fatto;
 }
 
 bool CODICE_FILTRO_DA_ELENCO(ui::TextEdit& codice, const std::function<bool(const REC_ARTICOLO&)>& accetta)

@@ -5,6 +5,7 @@
 // code filter taken from the article list.
 
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "platform/ui/FormBuilder.h"
 
 #include <QString>
@@ -73,6 +74,23 @@ private:
 // is a number from `primo` to `ultimo`; none otherwise, a text that is no
 // number included.
 std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo);
+
+// The documents of a chooser's list, newest first: `documenti` as the register
+// holds them (oldest first) trimmed and reversed into the list picker's work
+// file TEMP <nome>.DAT, their lines (`riga`) into TEMP <nome>.TXT, both files or
+// neither; returns the lines.
+QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
+                                    const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome);
+
+// A chooser's list of the year typed into `anno`: when the year is not that of
+// the list shown (`elencato`, 0 for none) the list is emptied, `azzera` forgets
+// the record chosen and `elenca` gives the lines of the year's records, the
+// focus then on the list. A year out of `primo`-`ultimo` empties the list and
+// sends the focus back to the year field; a year whose list cannot be read
+// leaves no year listed. False for both.
+bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
+                        int& elencato, const std::function<void()>& azzera,
+                        const std::function<QStringList(int anno)>& elenca);
 
 // A chooser's code filter taken from the article list: the articles `accetta`
 // takes written into the work list of the articles, the list picker shown on
