@@ -55,7 +55,7 @@ TFINCASSI_ESPORTA_CSV::TFINCASSI_ESPORTA_CSV()
 
 std::unique_ptr<report::ReportJob> TFINCASSI_ESPORTA_CSV::cerca(const Periodo& periodo, FileCsv& csv)
 {
-    SCRIVI_CSV_ESPORTA_INCASSI(dati::INCASSI_DEL_PERIODO(periodo, {}, true), csv);
+    SCRIVI_CSV_ESPORTA_INCASSI(dati::SCONTRINI_DEL_PERIODO(periodo, {}, true), csv);
     return nullptr;
 }
 

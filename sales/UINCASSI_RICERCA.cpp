@@ -63,13 +63,13 @@ QString TITOLO_ELENCO_INCASSI(const QString& caption, const Periodo& periodo, co
            + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
 }
 
-StampaIncassi::StampaIncassi(std::vector<dati::Incasso> incassi, const QString& titolo)
+StampaScontrini::StampaScontrini(std::vector<dati::Incasso> incassi, const QString& titolo)
     : m_titolo(titolo)
     , m_incassi(std::move(incassi))
 {
 }
 
-void StampaIncassi::draw(report::ReportCanvas& canvas)
+void StampaScontrini::draw(report::ReportCanvas& canvas)
 {
     using namespace incassi_ricerca;
     using report::Align;
@@ -127,7 +127,7 @@ QString PERCORSO_RICERCA_SCONTRINI_CSV()
 }
 
 TFINCASSI_RICERCA::TFINCASSI_RICERCA()
-    : TFRICERCA_INCASSI(QStringLiteral("FINCASSI_RICERCA"), incassi_ricerca::TITOLO, incassi_ricerca::NOME_CSV)
+    : TFRICERCA_SCONTRINI(QStringLiteral("FINCASSI_RICERCA"), incassi_ricerca::TITOLO, incassi_ricerca::NOME_CSV)
 {
 }
 
@@ -135,7 +135,7 @@ std::unique_ptr<report::ReportJob> TFINCASSI_RICERCA::cerca(const Periodo& perio
 {
     m_incassi = selezionati(periodo, false);
     SCRIVI_CSV_INCASSI(m_incassi, csv);
-    return std::make_unique<StampaIncassi>(
+    return std::make_unique<StampaScontrini>(
         m_incassi, TITOLO_ELENCO_INCASSI(incassi_ricerca::TITOLO, periodo, QDateTime::currentDateTime()));
 }
 

@@ -20,9 +20,9 @@ void SCRIVI_CSV_INCASSI(const std::vector<dati::Incasso>& incassi, FileCsv& csv)
 // The list: on each page the title and the column headings; a row per takings;
 // under the last the grand total and "Riepilogo: " with the total of each
 // payment mode that took something.
-class StampaIncassi : public report::ReportJob {
+class StampaScontrini : public report::ReportJob {
 public:
-    StampaIncassi(std::vector<dati::Incasso> incassi, const QString& titolo);
+    StampaScontrini(std::vector<dati::Incasso> incassi, const QString& titolo);
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
     QString title() const override { return m_titolo; }
@@ -36,7 +36,7 @@ private:
 // The page title of a takings list: the caption, the period and the moment.
 QString TITOLO_ELENCO_INCASSI(const QString& caption, const Periodo& periodo, const QDateTime& momento);
 
-class TFINCASSI_RICERCA : public TFRICERCA_INCASSI {
+class TFINCASSI_RICERCA : public TFRICERCA_SCONTRINI {
     Q_OBJECT
 public:
     TFINCASSI_RICERCA();

@@ -200,7 +200,7 @@ QString PERCORSO_RIC_DETT_SCONTRINI_CSV()
 }
 
 TFINCASSI_RIC_DETTAGLI::TFINCASSI_RIC_DETTAGLI()
-    : TFRICERCA_INCASSI(QStringLiteral("FINCASSI_RIC_DETTAGLI"), incassi_ric_dettagli::TITOLO,
+    : TFRICERCA_SCONTRINI(QStringLiteral("FINCASSI_RIC_DETTAGLI"), incassi_ric_dettagli::TITOLO,
                         incassi_ric_dettagli::NOME_CSV)
 {
     using namespace incassi_ric_dettagli;
@@ -231,12 +231,12 @@ void TFINCASSI_RIC_DETTAGLI::FormShow()
     });
     NUMSTR->setCurrentIndex(0);
     TIPORD->setItemIndex(OPZIONE_TUTTI);
-    TFRICERCA_INCASSI::FormShow();
+    TFRICERCA_SCONTRINI::FormShow();
 }
 
 void TFINCASSI_RIC_DETTAGLI::azzera()
 {
-    TFRICERCA_INCASSI::azzera();
+    TFRICERCA_SCONTRINI::azzera();
     CODICE->clear();
     Memo1->clear();
     DESCOD->clear();
@@ -279,7 +279,7 @@ void TFINCASSI_RIC_DETTAGLI::leggiAliquota()
 
 bool TFINCASSI_RIC_DETTAGLI::leggiCriteri()
 {
-    if (!TFRICERCA_INCASSI::leggiCriteri())
+    if (!TFRICERCA_SCONTRINI::leggiCriteri())
         return false;
     return OPERAZIONE_PROTETTA([this] {
         leggiCodice();

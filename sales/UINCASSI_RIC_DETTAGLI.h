@@ -64,7 +64,7 @@ private:
     dati::FiltroRigheIncasso m_filtro;
 };
 
-class TFINCASSI_RIC_DETTAGLI : public TFRICERCA_INCASSI {
+class TFINCASSI_RIC_DETTAGLI : public TFRICERCA_SCONTRINI {
     Q_OBJECT
 public:
     TFINCASSI_RIC_DETTAGLI();

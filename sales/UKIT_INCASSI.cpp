@@ -46,7 +46,7 @@ REC_DATI_DOCUMENTO datiDi(const QString& cartellaAnno, std::int32_t id)
 
 namespace dati {
 
-std::vector<Incasso> INCASSI_DEL_PERIODO(const Periodo& periodo,
+std::vector<Incasso> SCONTRINI_DEL_PERIODO(const Periodo& periodo,
                                          const std::function<bool(const REC_DOCUMENTO&)>& scelta, bool conRighe)
 {
     using namespace kit_incassi;
@@ -152,12 +152,12 @@ ImpaginazioneIncassi IMPAGINAZIONE_INCASSI(const report::ReportCanvas& canvas, d
     return out;
 }
 
-QString PERCORSO_DOCUMENTI_INCASSI()
+QString PERCORSO_DOCUMENTI_SCONTRINI()
 {
     return FILE_TEMP(QStringLiteral("DOCUMENTI.DAT"));
 }
 
-TFRICERCA_INCASSI::TFRICERCA_INCASSI(const QString& nomeForm, const QString& titolo, const QString& nomeCsv)
+TFRICERCA_SCONTRINI::TFRICERCA_SCONTRINI(const QString& nomeForm, const QString& titolo, const QString& nomeCsv)
     : TFRICERCA_PERIODO({.nomeForm = nomeForm,
                          .titolo = titolo,
                          .nomeCsv = nomeCsv,
@@ -183,7 +183,7 @@ TFRICERCA_INCASSI::TFRICERCA_INCASSI(const QString& nomeForm, const QString& tit
         connect(data, &QLineEdit::textEdited, BAPRI, &QWidget::hide);
 }
 
-void TFRICERCA_INCASSI::FormShow()
+void TFRICERCA_SCONTRINI::FormShow()
 {
     DEPOSITO_DOCUMENTO = 0;
     OPERAZIONE_PROTETTA([this] { m_magazzini = dati::CREA_ELENCO_MAGAZZINI_INCASSI(); });
@@ -196,13 +196,13 @@ void TFRICERCA_INCASSI::FormShow()
     TFRICERCA_PERIODO::FormShow();
 }
 
-void TFRICERCA_INCASSI::azzera()
+void TFRICERCA_SCONTRINI::azzera()
 {
     PNCNVN->clear();
     DPNCNVN->clear();
 }
 
-void TFRICERCA_INCASSI::leggiDeposito()
+void TFRICERCA_SCONTRINI::leggiDeposito()
 {
     bool intero = false;
     const std::int32_t codice = CMAGDA->text().trimmed().toInt(&intero);
@@ -218,7 +218,7 @@ void TFRICERCA_INCASSI::leggiDeposito()
     DCMAGDA->setText(QStringLiteral("TUTTI"));
 }
 
-bool TFRICERCA_INCASSI::leggiCriteri()
+bool TFRICERCA_SCONTRINI::leggiCriteri()
 {
     return OPERAZIONE_PROTETTA([this] {
         leggiDeposito();
@@ -226,7 +226,7 @@ bool TFRICERCA_INCASSI::leggiCriteri()
     });
 }
 
-void TFRICERCA_INCASSI::BCMAGDAClick()
+void TFRICERCA_SCONTRINI::BCMAGDAClick()
 {
     OPERAZIONE_PROTETTA([this] {
         if (!SCEGLI_DA_ELENCO(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB"))) || ID_SCELTO < 0)
@@ -241,17 +241,17 @@ void TFRICERCA_INCASSI::BCMAGDAClick()
     CMAGDA->setFocus();
 }
 
-void TFRICERCA_INCASSI::BCATEGOClick()
+void TFRICERCA_SCONTRINI::BCATEGOClick()
 {
     OPERAZIONE_PROTETTA([this] { SCEGLI_CONTO(tabelle_articoli::CONTI_VENDITE, PNCNVN, DPNCNVN); });
 }
 
-std::vector<dati::Incasso> TFRICERCA_INCASSI::selezionati(const Periodo& periodo, bool conRighe,
+std::vector<dati::Incasso> TFRICERCA_SCONTRINI::selezionati(const Periodo& periodo, bool conRighe,
                                                           const std::function<bool(const REC_DOCUMENTO&)>& altro) const
 {
     const double conto = m_conto;
     const std::int32_t deposito = m_deposito;
-    std::vector<dati::Incasso> out = dati::INCASSI_DEL_PERIODO(
+    std::vector<dati::Incasso> out = dati::SCONTRINI_DEL_PERIODO(
         periodo,
         [&](const REC_DOCUMENTO& d) {
             return (conto == 0 || d.SCADENZA_RATA_1 == conto)
@@ -262,6 +262,6 @@ std::vector<dati::Incasso> TFRICERCA_INCASSI::selezionati(const Periodo& periodo
     intestazioni.reserve(out.size());
     for (const dati::Incasso& i : out)
         intestazioni.push_back(i.documento);
-    files::writeRecords(PERCORSO_DOCUMENTI_INCASSI(), intestazioni);
+    files::writeRecords(PERCORSO_DOCUMENTI_SCONTRINI(), intestazioni);
     return out;
 }

@@ -8,7 +8,7 @@
 // year after year, the summary of the products of one, the deposit list of the
 // searches, and the form base of the two searches (deposit and account filters).
 //
-//     for (const dati::Incasso& i : dati::INCASSI_DEL_PERIODO(periodo, scelta, true)) ... i.righe ...
+//     for (const dati::Incasso& i : dati::SCONTRINI_DEL_PERIODO(periodo, scelta, true)) ... i.righe ...
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -47,7 +47,7 @@ struct Incasso {
 // The takings of the period (dates compared as stored, both days included)
 // that `scelta` keeps, the years in order, each register in its order; a
 // missing register reads as empty. With `conRighe` each comes with its lines.
-std::vector<Incasso> INCASSI_DEL_PERIODO(const Periodo& periodo,
+std::vector<Incasso> SCONTRINI_DEL_PERIODO(const Periodo& periodo,
                                          const std::function<bool(const REC_DOCUMENTO&)>& scelta, bool conRighe);
 
 // The payment mode of a takings as the lists name it: "cassa", "bonifico", ...
@@ -82,7 +82,7 @@ ImpaginazioneIncassi IMPAGINAZIONE_INCASSI(const report::ReportCanvas& canvas, d
 // list and description) above the period, both read as the focus enters
 // CONFERMA, the account emptied after the file is opened; the headers a search
 // selects kept in the temporary "DOCUMENTI.DAT".
-class TFRICERCA_INCASSI : public TFRICERCA_PERIODO {
+class TFRICERCA_SCONTRINI : public TFRICERCA_PERIODO {
     Q_OBJECT
 public:
     ui::TextEdit* CMAGDA;
@@ -96,7 +96,7 @@ public:
     void BCATEGOClick();
 
 protected:
-    TFRICERCA_INCASSI(const QString& nomeForm, const QString& titolo, const QString& nomeCsv);
+    TFRICERCA_SCONTRINI(const QString& nomeForm, const QString& titolo, const QString& nomeCsv);
 
     // The deposit filter read (-1: every deposit) and the account (0: none).
     std::int32_t deposito() const { return m_deposito; }
@@ -119,4 +119,4 @@ private:
 };
 
 // "DOCUMENTI.DAT" of the temporary folder: the takings the last search selected.
-QString PERCORSO_DOCUMENTI_INCASSI();
+QString PERCORSO_DOCUMENTI_SCONTRINI();

@@ -24,6 +24,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"

@@ -459,7 +459,7 @@ TEST_F(RicercaScontrini, TheDepositAndTheAccountFilterTheTakingsOfBothYears)
                 EXPECT_EQ(elencati(f.incassi()), c.attesi);
                 EXPECT_EQ(f.DCMAGDA->text().trimmed(), c.descrizioneDeposito);
                 EXPECT_EQ(f.DPNCNVN->text(), c.descrizioneConto);
-                EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(PERCORSO_DOCUMENTI_INCASSI()).size(), c.attesi.size());
+                EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(PERCORSO_DOCUMENTI_SCONTRINI()).size(), c.attesi.size());
                 EXPECT_TRUE(f.BAPRI->isVisible());
             }
         },
@@ -478,7 +478,7 @@ TEST_F(RicercaScontrini, TheListTotalsTheAmountsByPaymentMode)
         },
         {.previews = 1});
     Periodo periodo{*files::parseDayCount(DAL), *files::parseDayCount(AL), 2023, 2024};
-    StampaIncassi stampa(incassi, TITOLO_ELENCO_INCASSI(QStringLiteral("Ricerca scontrini e ricevute"), periodo,
+    StampaScontrini stampa(incassi, TITOLO_ELENCO_INCASSI(QStringLiteral("Ricerca scontrini e ricevute"), periodo,
                                                         QDateTime(QDate(2024, 2, 1), QTime(10, 0))));
     const report::ReportDocument pagine = report::render(stampa);
     ASSERT_EQ(pagine.pageCount(), 1);
@@ -578,7 +578,7 @@ TEST_F(RicercaScontrini, TheVatCodeFiltersTheTakingsAndAnUnknownOneSearchesThemA
 
 TEST_F(RicercaScontrini, TheProductListTotalsOnlyTheLinesThatPass)
 {
-    std::vector<dati::Incasso> incassi = dati::INCASSI_DEL_PERIODO(
+    std::vector<dati::Incasso> incassi = dati::SCONTRINI_DEL_PERIODO(
         {*files::parseDayCount(DAL), *files::parseDayCount(AL), 2023, 2024}, {}, true);
     dati::FiltroRigheIncasso filtro;
     filtro.lotto = "L1";
