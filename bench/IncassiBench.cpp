@@ -19,11 +19,12 @@
 // The folder: ten years (or `years`) at the sizes of bench_registrazione
 // (genera, then generaVendite with immediate invoices: 2,000 or 20,000
 // documents of 5 lines a year, of which the accompanying and immediate
-// invoices, about six in ten, are the invoices searched), two deposits in
-// "MAGAZZINI.TAB". Of the invoices, two in three have a payments file of one
-// payment (every other one marked "SALDO", the rest "ACCONTO") and the third
-// none. Each year has 300 or 3,000 takings of 5 lines, paid by turns in cash,
-// by card and by bank transfer.
+// invoices, four in ten, are the invoices searched: 800 or 8,000 invoices a
+// year, fewer than a brewery of 20,000 invoices a year, as the sales of the
+// other benchmarks), two deposits in "MAGAZZINI.TAB". Of the invoices, two in
+// three have a payments file of one payment (every other one marked "SALDO",
+// the rest "ACCONTO") and the third none. Each year has 300 or 3,000 takings of
+// 5 lines, their modes 0 ("cassa") to 2 by turns. Both sizes run, 1x first.
 //
 // Targets: for the searches and the list, within twice the stream of the files
 // each read, each whole once, in the same round; for the save, no byte read
