@@ -118,12 +118,6 @@ std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_INCASSI()
     return elenco;
 }
 
-QString DESCRIZIONE_MAGAZZINO(const REC_DITTA& d)
-{
-    return d.RAGSOC.text().trimmed() + QLatin1Char(' ') + d.DENOM2.text().trimmed() + QLatin1Char(' ')
-           + d.PROVIN.text().trimmed();
-}
-
 } // namespace dati
 
 ImpaginazioneIncassi IMPAGINAZIONE_INCASSI(const report::ReportCanvas& canvas, double larghezzaZ)
@@ -209,7 +203,7 @@ void TFRICERCA_SCONTRINI::leggiDeposito()
     for (const REC_DITTA& d : m_magazzini) {
         if (intero && d.INTER1 == codice) {
             m_deposito = codice;
-            DCMAGDA->setText(dati::DESCRIZIONE_MAGAZZINO(d));
+            DCMAGDA->setText(dati::DESCRIZIONE_DEPOSITO(d));
             return;
         }
     }
@@ -234,7 +228,7 @@ void TFRICERCA_SCONTRINI::BCMAGDAClick()
         for (const REC_DITTA& d : m_magazzini) {
             if (d.ID == ID_SCELTO) {
                 CMAGDA->setText(QString::number(d.INTER1));
-                DCMAGDA->setText(dati::DESCRIZIONE_MAGAZZINO(d));
+                DCMAGDA->setText(dati::DESCRIZIONE_DEPOSITO(d));
             }
         }
     });

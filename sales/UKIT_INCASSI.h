@@ -62,8 +62,6 @@ QStringList RIEPILOGO_INCASSO(const std::vector<REC_DETTAGLIO>& righe);
 // CREA_ELENCO_MAGAZZINI, then "MAGAZZINO PRINCIPALE" (code 0, id 0) and
 // "TUTTI" (code -1, id 1000).
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_INCASSI();
-// A deposit as the forms describe it: name, address line and province.
-QString DESCRIZIONE_MAGAZZINO(const REC_DITTA& deposito);
 
 } // namespace dati
 
