@@ -21,6 +21,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/UKIT_INCASSI.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -64,11 +65,6 @@ QString tabellaDatiGenerali(const QString& nome)
     return files::joinPath(CARTELLA_DATI_GEN, nome);
 }
 
-QString quantita(double x)
-{
-    return numeri::FORMATTA_NUMERO(0, 0, x);
-}
-
 } // namespace incassi
 
 QString dati::REGISTRO_SCONTRINI()
@@ -107,26 +103,12 @@ bool dati::INCASSO_GIA_REGISTRATO(const QString& registro, const REC_DOCUMENTO& 
 
 dati::RiepilogoIncasso dati::RIEPILOGA_PRODOTTI(std::vector<REC_DETTAGLIO>& dettagli, const REC_DOCUMENTO& incasso)
 {
-    using incassi::quantita;
     RiepilogoIncasso riepilogo;
-    double totale = 0;
-    int conteggio = 0;
     for (REC_DETTAGLIO& d : dettagli) {
         if (d.QUANTITA <= incassi::QUANTITA_MINIMA)
             continue;
         riepilogo.conProdotti = true;
-        totale += d.QUANTITA;
-        ++conteggio;
         TOGLI(d);
-        QString riga = QStringLiteral(" - ") + QString::number(conteggio) + QStringLiteral(" - ") + d.UNITA_MISURA.text()
-                       + u' ' + quantita(d.QUANTITA);
-        if (d.RESO > 0)
-            riga += QStringLiteral(" - reso: ") + quantita(d.RESO);
-        riga += QStringLiteral(" cod.") + d.CODICE.text() + QStringLiteral(" - ");
-        if (!d.LOTTO.text().isEmpty())
-            riga += QStringLiteral(" - lotto: ") + d.LOTTO.text();
-        riga += QStringLiteral(" - ") + d.DESCRIZIONE.text();
-        riepilogo.righe << riga;
         if (riepilogo.oltreLaGiacenza.isEmpty() && d.TIPO_ARTICOLO != TIPO_ARTICOLO::SV
             && d.QUANTITA + d.OMAGGI - d.RESO > d.DISPONIBILE + incassi::TOLLERANZA_GIACENZA)
             riepilogo.oltreLaGiacenza = d.CODICE.text() + QStringLiteral(" lotto ") + d.LOTTO.text();
@@ -135,7 +117,7 @@ dati::RiepilogoIncasso dati::RIEPILOGA_PRODOTTI(std::vector<REC_DETTAGLIO>& dett
         d.CODICE_IVA.setText(
             incasso.RIFERIMENTO.text().leftJustified(incassi::LUNGHEZZA_CODICE_IVA, u' ', true));
     }
-    riepilogo.righe << QString(66, u'-') << QStringLiteral("             Numero totale prodotti: ") + quantita(totale);
+    riepilogo.righe = RIEPILOGO_INCASSO(dettagli);
     return riepilogo;
 }
 

@@ -63,7 +63,7 @@ bool INCASSO_GIA_REGISTRATO(const QString& registro, const REC_DOCUMENTO& incass
 
 // The summary of the products sold: the lines whose quantity is above 9e-5,
 // trimmed and stamped with the takings' account, rate and VAT code (padded to
-// 20), and a text line each; then the rule and the total quantity. A line of a
+// 20), and their text as the chooser shows it too (RIEPILOGO_INCASSO). A line of a
 // stocked article that takes more than its row offers (quantity + gifts -
 // returns above DISPONIBILE, as the grid refuses a typed one) is named in
 // `oltreLaGiacenza`: a quantity kept from another deposit's row.
