@@ -11,29 +11,14 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FocusEvents.h"
-#include "platform/ui/FormBuilder.h"
-#include "platform/ui/TextEdit.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDate>
-#include <QFormLayout>
 #include <QLatin1Char>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <vector>
 
-using files::joinPath;
-
 namespace fat_scegli {
-
-// The years whose registers the chooser lists.
-constexpr int PRIMO_ANNO = 2011;
-constexpr int ULTIMO_ANNO = 2050;
 
 constexpr int LARGHEZZA_NUMERO = 5;
 
@@ -184,121 +169,32 @@ QStringList ELENCA_FATTURE(std::int32_t modoScelta, const QString& registro)
 } // namespace dati
 
 TFFAT_SCEGLI::TFFAT_SCEGLI()
-    : Form(QStringLiteral("FFAT_SCEGLI"))
+    : TFSCELTA_DOCUMENTO(
+          QStringLiteral("FFAT_SCEGLI"), QStringLiteral("ELENCO_FATTURE"), dati::RIGA_FATTURA,
+          {BOTTONE_INFO(nullptr, [this] { return fat_scegli::paginaManuale(operazione()); })})
+    , BINFO(findChild<QPushButton*>(QStringLiteral("BINFO")))
 {
-    auto* colonna = new QVBoxLayout(this);
-
-    ui::FieldColumn campi(new QFormLayout);
-    LANNO = campi.text("LANNO", QStringLiteral("Anno fiscale"), 60, 4);
-    CELENCO = campi.combo("CELENCO", QStringLiteral("Seleziona:"), 760, true);
-    m_elenco.emplace(CELENCO, [this] { return LEGGI_FATTURA_SCELTA(); });
-    colonna->addLayout(campi.layout());
-
-    CREA_CONTROLLI_SCELTA(this, colonna, &BLISTA, &SpeedButton1, &Memo1, [this] { BLISTAClick(); },
-                          [this] { SpeedButton1Click(); });
-
-    caperto = CREA_PIEDE_SCELTA(this, colonna, &BCONF, &BABBAN, [this] { BCONFClick(); },
-                                [this] { return BCONFEnter(); },
-                                {BOTTONE_INFO(&BINFO, [this] { return fat_scegli::paginaManuale(m_operazione); })});
-
-    ui::setFocusOrder({LANNO, CELENCO, BCONF, caperto, BLISTA, BABBAN});
-
-    ui::onExit(LANNO, [this] { CARICA_ELENCO_FATTURE(); });
 }
 
-QString TFFAT_SCEGLI::cartellaAnno() const
+void TFFAT_SCEGLI::IMPOSTA_OPERAZIONE()
 {
-    return joinPath(CARTELLA_BASE, QString::number(m_annoElencato));
+    MODO = operazione();
+    setWindowTitle(fat_scegli::titoloDi(operazione()));
 }
 
-QString TFFAT_SCEGLI::registro() const
+QString TFFAT_SCEGLI::cartella() const
 {
-    return joinPath(joinPath(cartellaAnno(), m_cartella), NOME_REGISTRO);
+    return fat_scegli::cartellaDi(operazione());
 }
 
-void TFFAT_SCEGLI::FormShow()
+QStringList TFFAT_SCEGLI::elenca()
 {
-    m_operazione = MODO_SCELTA;
-    m_elenco->carica({});
-    Memo1->clear();
-    LANNO->setText(QString::number(QDate::currentDate().year()));
-    m_annoElencato = 0;
-    IMPOSTA_SCELTA();
+    return dati::ELENCA_FATTURE(operazione(), registro());
 }
 
-void TFFAT_SCEGLI::IMPOSTA_SCELTA()
+QString TFFAT_SCEGLI::dettagli(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& dati)
 {
-    Memo1->clear();
-    m_scelto.reset();
-    CELENCO->setEditText(QString());
-    MODO = m_operazione;
-    setWindowTitle(fat_scegli::titoloDi(m_operazione));
-    m_cartella = fat_scegli::cartellaDi(m_operazione);
-    CARICA_ELENCO_FATTURE();
-}
-
-bool TFFAT_SCEGLI::CARICA_ELENCO_FATTURE()
-{
-    return CARICA_ELENCO_ANNO(
-        *LANNO, *m_elenco, *CELENCO, fat_scegli::PRIMO_ANNO, fat_scegli::ULTIMO_ANNO, m_annoElencato,
-        [this] {
-            m_scelto.reset();
-            Memo1->clear();
-        },
-        [this](int) { return m_cartella.isEmpty() ? QStringList() : dati::ELENCA_FATTURE(m_operazione, registro()); });
-}
-
-void TFFAT_SCEGLI::SpeedButton1Click()
-{
-    m_annoElencato = 0;
-    CARICA_ELENCO_FATTURE();
-}
-
-bool TFFAT_SCEGLI::LEGGI_FATTURA_SCELTA()
-{
-    Memo1->clear();
-    m_scelto.reset();
-    const std::optional<std::int32_t> id = m_elenco->idScelto();
-    if (!id || m_annoElencato == 0 || m_cartella.isEmpty())
-        return false;
-    return OPERAZIONE_PROTETTA([&] {
-               std::int32_t posizione = 0;
-               if (!CERCA_DOCUMENTO_PER_ID(*id, registro(), posizione))
-                   return;
-               DOCUMENTO_CORRENTE = DOCUMENTO_TROVATO;
-               AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-               const auto dati =
-                   files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(), m_cartella, *id, "DGD"));
-               if (!dati.empty()) {
-                   DATI_DOCUMENTO = dati.front();
-                   TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-               }
-               Memo1->setPlainText(fat_scegli::dettagli(DOCUMENTO_CORRENTE, DATI_DOCUMENTO));
-               m_scelto = DOCUMENTO_CORRENTE;
-           })
-           && m_scelto.has_value();
-}
-
-void TFFAT_SCEGLI::BLISTAClick()
-{
-    if (!CARICA_ELENCO_FATTURE())
-        return;
-    const QString lavoro = FILE_TEMP(QStringLiteral("ELENCO_FATTURE.DAT"));
-    OPERAZIONE_PROTETTA([&] {
-        const bool scelta = m_elenco->scegliDaLista(lavoro, [&](std::int32_t id) -> std::optional<QString> {
-            std::int32_t posizione = 0;
-            if (!CERCA_DOCUMENTO_PER_ID(id, lavoro, posizione))
-                return std::nullopt;
-            return dati::RIGA_FATTURA(DOCUMENTO_TROVATO);
-        });
-        if (scelta && LEGGI_FATTURA_SCELTA())
-            BCONF->setFocus();
-    });
-}
-
-bool TFFAT_SCEGLI::BCONFEnter()
-{
-    return m_elenco->controllaScelta();
+    return fat_scegli::dettagli(documento, dati);
 }
 
 void TFFAT_SCEGLI::consegna()
@@ -306,32 +202,27 @@ void TFFAT_SCEGLI::consegna()
     DA_MENU = false;
     DOCUMENTO = DOCUMENTO_CORRENTE;
     const auto righe =
-        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), m_cartella, DOCUMENTO.ID, "DTT"));
+        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), cartella(), DOCUMENTO.ID, "DTT"));
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
-    if (fat_scegli::stampa(m_operazione)) {
-        if (m_operazione == fat_scegli::PRO_FORMA_DI_ORDINE)
+    if (fat_scegli::stampa(operazione())) {
+        if (operazione() == fat_scegli::PRO_FORMA_DI_ORDINE)
             DOCUMENTO.TIPO = fat_scegli::TIPO_PRO_FORMA_DI_ORDINE;
         files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")), std::vector<REC_DOCUMENTO>{DOCUMENTO});
         FFAT_STAMPA_ACCOMPAGNATORIA::BSTAMPAClick();
         return;
     }
-    if (m_operazione == 5)
+    if (operazione() == 5)
         MODO = fat_scegli::TIPO_PRO_FORMA;
-    MOSTRA_FORM(fat_scegli::formDi(m_operazione, DOCUMENTO.TIPO));
+    MOSTRA_FORM(fat_scegli::formDi(operazione(), DOCUMENTO.TIPO));
 }
 
 void TFFAT_SCEGLI::BCONFClick()
 {
-    if (!m_scelto)
+    if (!scelto())
         return;
     OPERAZIONE_PROTETTA([this] { consegna(); });
     // a document modified or deleted shows its new state
-    if (m_operazione >= 1 && m_operazione <= 20)
-        m_annoElencato = 0;
-    if (caperto->isChecked())
-        IMPOSTA_SCELTA();
-    else
-        accept();
+    DOPO_CONFERMA(operazione() >= 1 && operazione() <= 20);
 }
 
 void MOSTRA_FAT_SCEGLI()

@@ -8,63 +8,32 @@
 // has a progressive is offered for printing only.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
-#include "platform/ui/Form.h"
 #include "stock/UKIT_SCELTA.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
-#include <optional>
 
-class QCheckBox;
-class QComboBox;
-class QPlainTextEdit;
 class QPushButton;
-namespace ui {
-class TextEdit;
-}
 
-class TFFAT_SCEGLI : public ui::Form {
+class TFFAT_SCEGLI : public TFSCELTA_DOCUMENTO {
 public:
     TFFAT_SCEGLI();
 
-    ui::TextEdit* LANNO;
-    QComboBox* CELENCO;
-    QPushButton* BLISTA;
-    QPushButton* SpeedButton1;
-    QPlainTextEdit* Memo1;
-    QCheckBox* caperto;
-    QPushButton* BCONF;
-    QPushButton* BABBAN;
     QPushButton* BINFO;
 
-    void IMPOSTA_SCELTA();
-    // The list of the year typed, built when the year is not that of the list
-    // shown; false when the year is not one the registers are kept for.
-    bool CARICA_ELENCO_FATTURE();
-    void SpeedButton1Click();
-    // The document of the line chosen read from its register, with its general
-    // data, and shown; false when no line is chosen or the document is gone.
-    bool LEGGI_FATTURA_SCELTA();
-    void BLISTAClick();
-    bool BCONFEnter();
-    void BCONFClick();
+    void BCONFClick() override;
 
 protected:
-    void FormShow() override;
+    void IMPOSTA_OPERAZIONE() override;
+    QString cartella() const override;
+    QStringList elenca() override;
+    QString dettagli(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& dati) override;
 
 private:
-    QString cartellaAnno() const;
-    QString registro() const;
     // The chosen document handed to the form or the printer of the operation.
     void consegna();
-
-    std::optional<ElencoScelta> m_elenco;
-    std::int32_t m_operazione = 0; // MODO_SCELTA as the chooser was opened
-    QString m_cartella;            // the register folder of the operation
-    int m_annoElencato = 0;        // the year of the list shown; 0: none
-    std::optional<REC_DOCUMENTO> m_scelto;
 };
 
 void MOSTRA_FAT_SCEGLI();

@@ -7,60 +7,25 @@
 // to 2018 are shown but neither modified nor deleted.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
-#include "platform/ui/Form.h"
 #include "stock/UKIT_SCELTA.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <cstdint>
-#include <optional>
-
-class QCheckBox;
-class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
-namespace ui {
-class TextEdit;
-}
-
-class TFINCASSI_SCEGLI : public ui::Form {
+class TFINCASSI_SCEGLI : public TFSCELTA_DOCUMENTO {
 public:
     TFINCASSI_SCEGLI();
 
-    ui::TextEdit* LANNO;
-    QComboBox* CELENCO;
-    QPushButton* BLISTA;
-    QPushButton* SpeedButton1;
-    QPlainTextEdit* Memo1;
-    QCheckBox* caperto;
-    QPushButton* BCONF;
-    QPushButton* BABBAN;
-
-    void IMPOSTA_SCELTA();
-    // The list of the year typed, built when the year is not that of the list
-    // shown; false when the year is not one from 2011 to 2050.
-    bool CARICA_ELENCO_INCASSI();
-    void SpeedButton1Click();
-    // The takings of the line chosen read from its register with its general
-    // data and lines, shown, its lines into "DETTAGLI.DAT"; false when no line
-    // is chosen or the takings is gone.
-    bool LEGGI_INCASSO_SCELTO();
-    void BLISTAClick();
-    bool BCONFEnter();
-    void BCONFClick();
+    // The takings chosen read again (another workstation may have changed
+    // it), then handed to the editor or the deletion form.
+    void BCONFClick() override;
 
 protected:
-    void FormShow() override;
-
-private:
-    QString cartellaAnno() const;
-    QString registro() const;
-
-    std::optional<ElencoScelta> m_elenco;
-    std::int32_t m_operazione = 0; // MODO_SCELTA as the chooser was opened
-    int m_annoElencato = 0;        // the year of the list shown; 0: none
-    std::optional<REC_DOCUMENTO> m_scelto;
+    void IMPOSTA_OPERAZIONE() override;
+    QString cartella() const override;
+    QStringList elenca() override;
+    // The takings with its products; its lines go into TEMP "DETTAGLI.DAT".
+    QString dettagli(const REC_DOCUMENTO& incasso, const REC_DATI_DOCUMENTO& dati) override;
 };
 
 void MOSTRA_INCASSI_SCEGLI();

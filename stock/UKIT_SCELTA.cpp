@@ -8,6 +8,10 @@
 #include "platform/ui/WaitCursor.h"
 #include "core/UKIT_FORM.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
 #include "stock/UKIT_MOVIMENTI.h"
@@ -15,10 +19,13 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
+#include <QFormLayout>
 #include <QLatin1Char>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -29,6 +36,10 @@ constexpr int INIZIO_ID_RIGA_SCELTA = 94; // characters 95 to 100
 constexpr int LARGHEZZA_ID_RIGA_SCELTA = 6;
 constexpr int RIGHE_MOSTRATE = 15;
 constexpr int ALTEZZA_DETTAGLI = 90;
+
+// The years whose registers the document choosers list.
+constexpr int PRIMO_ANNO_DOCUMENTI = 2011;
+constexpr int ULTIMO_ANNO_DOCUMENTI = 2050;
 
 } // namespace kit_scelta
 
@@ -233,4 +244,139 @@ QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** B
     bottoni.insert(bottoni.end(), altri.begin(), altri.end());
     colonna->addLayout(ui::buttonRow(form, bottoni));
     return caperto;
+}
+
+TFSCELTA_DOCUMENTO::TFSCELTA_DOCUMENTO(const QString& nomeForm, const QString& elenco,
+                                       std::function<QString(const REC_DOCUMENTO&)> riga,
+                                       const std::vector<ui::ButtonSpec>& altri)
+    : Form(nomeForm)
+    , m_nomeElenco(elenco)
+    , m_riga(std::move(riga))
+{
+    auto* colonna = new QVBoxLayout(this);
+
+    ui::FieldColumn campi(new QFormLayout);
+    LANNO = campi.text("LANNO", QStringLiteral("Anno fiscale"), 60, 4);
+    CELENCO = campi.combo("CELENCO", QStringLiteral("Seleziona:"), 760, true);
+    m_elenco.emplace(CELENCO, [this] { return LEGGI_SCELTA(); });
+    colonna->addLayout(campi.layout());
+
+    CREA_CONTROLLI_SCELTA(this, colonna, &BLISTA, &SpeedButton1, &Memo1, [this] { BLISTAClick(); },
+                          [this] { SpeedButton1Click(); });
+
+    caperto = CREA_PIEDE_SCELTA(this, colonna, &BCONF, &BABBAN, [this] { BCONFClick(); },
+                                [this] { return BCONFEnter(); }, altri);
+
+    ui::setFocusOrder({LANNO, CELENCO, BCONF, caperto, BLISTA, BABBAN});
+
+    ui::onExit(LANNO, [this] { CARICA_ELENCO(); });
+}
+
+QString TFSCELTA_DOCUMENTO::cartellaAnno() const
+{
+    return files::joinPath(CARTELLA_BASE, QString::number(m_annoElencato));
+}
+
+QString TFSCELTA_DOCUMENTO::registro() const
+{
+    return files::joinPath(files::joinPath(cartellaAnno(), cartella()), NOME_REGISTRO);
+}
+
+void TFSCELTA_DOCUMENTO::FormShow()
+{
+    m_operazione = MODO_SCELTA;
+    m_elenco->carica({});
+    Memo1->clear();
+    LANNO->setText(QString::number(QDate::currentDate().year()));
+    m_annoElencato = 0;
+    IMPOSTA_SCELTA();
+}
+
+void TFSCELTA_DOCUMENTO::IMPOSTA_SCELTA()
+{
+    Memo1->clear();
+    m_scelto.reset();
+    CELENCO->setEditText(QString());
+    IMPOSTA_OPERAZIONE();
+    CARICA_ELENCO();
+}
+
+bool TFSCELTA_DOCUMENTO::CARICA_ELENCO()
+{
+    return CARICA_ELENCO_ANNO(
+        *LANNO, *m_elenco, *CELENCO, kit_scelta::PRIMO_ANNO_DOCUMENTI, kit_scelta::ULTIMO_ANNO_DOCUMENTI,
+        m_annoElencato,
+        [this] {
+            m_scelto.reset();
+            Memo1->clear();
+        },
+        [this](int) { return cartella().isEmpty() ? QStringList() : elenca(); });
+}
+
+void TFSCELTA_DOCUMENTO::SpeedButton1Click()
+{
+    m_annoElencato = 0;
+    CARICA_ELENCO();
+}
+
+bool TFSCELTA_DOCUMENTO::LEGGI_SCELTA()
+{
+    Memo1->clear();
+    m_scelto.reset();
+    const std::optional<std::int32_t> id = m_elenco->idScelto();
+    if (!id || m_annoElencato == 0 || cartella().isEmpty())
+        return false;
+    return OPERAZIONE_PROTETTA([&] {
+               std::int32_t posizione = 0;
+               if (!CERCA_DOCUMENTO_PER_ID(*id, registro(), posizione))
+                   return;
+               const REC_DOCUMENTO documento = DOCUMENTO_TROVATO;
+               REC_DATI_DOCUMENTO dati;
+               AZZERA_DATI_DOCUMENTO(dati);
+               const auto generali =
+                   files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(), cartella(), *id, "DGD"));
+               if (!generali.empty()) {
+                   dati = generali.front();
+                   TOGLI_SPAZI_DATI_DOCUMENTO(dati);
+               }
+               const QString testo = dettagli(documento, dati);
+               // handed over only once every file was read
+               DOCUMENTO_CORRENTE = documento;
+               DATI_DOCUMENTO = dati;
+               Memo1->setPlainText(testo);
+               m_scelto = documento;
+           })
+           && m_scelto.has_value();
+}
+
+void TFSCELTA_DOCUMENTO::BLISTAClick()
+{
+    if (!CARICA_ELENCO())
+        return;
+    const QString lavoro = FILE_TEMP(m_nomeElenco + QStringLiteral(".DAT"));
+    OPERAZIONE_PROTETTA([&] {
+        const bool scelta = m_elenco->scegliDaLista(lavoro, [&](std::int32_t id) -> std::optional<QString> {
+            std::int32_t posizione = 0;
+            if (!CERCA_DOCUMENTO_PER_ID(id, lavoro, posizione))
+                return std::nullopt;
+            return m_riga(DOCUMENTO_TROVATO);
+        });
+        if (scelta && LEGGI_SCELTA())
+            BCONF->setFocus();
+    });
+}
+
+bool TFSCELTA_DOCUMENTO::BCONFEnter()
+{
+    return m_elenco->controllaScelta();
+}
+
+void TFSCELTA_DOCUMENTO::DOPO_CONFERMA(bool rileggi)
+{
+    if (rileggi)
+        m_annoElencato = 0;
+    if (caperto->isChecked())
+        IMPOSTA_SCELTA();
+    else
+        accept();
 }

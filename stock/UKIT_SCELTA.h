@@ -2,10 +2,12 @@
 
 // What the choosers of one record of a list share (the lot chooser, the movement
 // chooser): the line of a record in the drop-down list, the list itself, and the
-// code filter taken from the article list.
+// code filter taken from the article list; and the form base of the choosers of
+// one document of a year's register (the invoices, the takings).
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/FormBuilder.h"
 
 #include <QString>
@@ -116,3 +118,74 @@ QCheckBox* CASELLA_MANTIENI_APERTO(QWidget* form);
 QCheckBox* CREA_PIEDE_SCELTA(QDialog* form, QBoxLayout* colonna, QPushButton** BCONF, QPushButton** BABBAN,
                              std::function<void()> conferma, std::function<bool()> controllo,
                              const std::vector<ui::ButtonSpec>& altri = {});
+
+// The chooser of one document of a year's register, opened with MODO_SCELTA
+// (the operation): the year typed (`LANNO`, 2011 to 2050, the current one at
+// first), the register's documents newest first in the drop-down list
+// (`CELENCO`) and in the list picker (`BLISTA`, over TEMP <elenco>.DAT),
+// "Aggiorna l'elenco" (`SpeedButton1`), the document chosen read again from
+// the register with its general data and shown in `Memo1`, then the foot.
+// DOCUMENTO_CORRENTE and DATI_DOCUMENTO are handed the document chosen only
+// once all of it was read. A form says which register it lists and how, what
+// it shows of a document and what "&CONFERMA" does with it.
+class TFSCELTA_DOCUMENTO : public ui::Form {
+public:
+    ui::TextEdit* LANNO;
+    QComboBox* CELENCO;
+    QPushButton* BLISTA;
+    QPushButton* SpeedButton1;
+    QPlainTextEdit* Memo1;
+    QCheckBox* caperto;
+    QPushButton* BCONF;
+    QPushButton* BABBAN;
+
+    // The choice forgotten, the operation's caption, the year's list.
+    void IMPOSTA_SCELTA();
+    // The list of the year typed, built when the year is not that of the list
+    // shown; false when the year is not one from 2011 to 2050.
+    bool CARICA_ELENCO();
+    void SpeedButton1Click();
+    // The document of the line chosen read from its register, with its general
+    // data, and shown; false when no line is chosen or the document is gone.
+    bool LEGGI_SCELTA();
+    void BLISTAClick();
+    bool BCONFEnter();
+    virtual void BCONFClick() = 0;
+
+protected:
+    // `elenco`: the name of the work files of the list (<elenco>.DAT and .TXT);
+    // `riga`: the line of a document in the list; `altri`: the buttons after
+    // "&Abbandona".
+    TFSCELTA_DOCUMENTO(const QString& nomeForm, const QString& elenco,
+                       std::function<QString(const REC_DOCUMENTO&)> riga, const std::vector<ui::ButtonSpec>& altri = {});
+
+    void FormShow() override;
+
+    // The caption (and the globals) of the operation, as the choice starts again.
+    virtual void IMPOSTA_OPERAZIONE() = 0;
+    // The register folder of the operation; empty: it lists nothing.
+    virtual QString cartella() const = 0;
+    // The lines of the register's documents, the work files written.
+    virtual QStringList elenca() = 0;
+    // What `Memo1` shows of the document chosen; what else the operation reads
+    // of it is read here.
+    virtual QString dettagli(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& dati) = 0;
+
+    std::int32_t operazione() const { return m_operazione; }
+    int annoElencato() const { return m_annoElencato; }
+    bool scelto() const { return m_scelto.has_value(); }
+    QString cartellaAnno() const;
+    QString registro() const;
+    // After "&CONFERMA": the year's list read again next time when `rileggi`
+    // (the document was changed), then the next choice, or the form closed
+    // when it is not kept open.
+    void DOPO_CONFERMA(bool rileggi);
+
+private:
+    QString m_nomeElenco;
+    std::function<QString(const REC_DOCUMENTO&)> m_riga;
+    std::optional<ElencoScelta> m_elenco;
+    std::int32_t m_operazione = 0; // MODO_SCELTA as the chooser was opened
+    int m_annoElencato = 0;        // the year of the list shown; 0: none
+    std::optional<REC_DOCUMENTO> m_scelto;
+};
