@@ -7,6 +7,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QCompleter>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QPushButton>
@@ -154,6 +156,53 @@ void setComboLines(QComboBox* combo, const QStringList& lines)
     model->setStringList(lines);
 }
 
+namespace {
+
+// The line chosen in the dropped-down list becomes the combo's current one, activated.
+void chooseLine(QComboBox* combo, const QString& line)
+{
+    const int index = combo->findText(line, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0)
+        return;
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
+}
+
+// Enter in the dropped-down list: the list closes, the line picked in it (if
+// any) is chosen, and the key goes on to the field, which hands it to the form
+// (on to the next field). Left to the completer, the key would stop at the list.
+class EnterLeavesTheList : public QObject {
+public:
+    EnterLeavesTheList(QCompleter* completer, QComboBox* combo)
+        : QObject(completer)
+        , m_completer(completer)
+        , m_combo(combo)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+            return false;
+        const QModelIndex picked = m_completer->popup()->currentIndex();
+        m_completer->popup()->hide();
+        if (picked.isValid())
+            chooseLine(m_combo, picked.data(m_completer->completionRole()).toString());
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(m_combo, &again);
+        return true;
+    }
+
+private:
+    QCompleter* m_completer;
+    QComboBox* m_combo;
+};
+
+} // namespace
+
 void dropDownWhileTyping(QComboBox* combo)
 {
     // A completer of its own, never the field's: the field's completer would drop
@@ -165,13 +214,10 @@ void dropDownWhileTyping(QComboBox* combo)
         tendina->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
         tendina->setCaseSensitivity(Qt::CaseSensitive);
         tendina->setWidget(combo->lineEdit());
-        QObject::connect(tendina, qOverload<const QString&>(&QCompleter::activated), combo, [combo](const QString& riga) {
-            const int index = combo->findText(riga, Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (index < 0)
-                return;
-            combo->setCurrentIndex(index);
-            emit combo->activated(index);
-        });
+        QObject::connect(tendina, qOverload<const QString&>(&QCompleter::activated), combo,
+                         [combo](const QString& riga) { chooseLine(combo, riga); });
+        // installed after the completer's own filter of its list, so it comes first
+        tendina->popup()->installEventFilter(new EnterLeavesTheList(tendina, combo));
     }
     if (tendina->model() != combo->model())
         tendina->setModel(combo->model());

@@ -2,7 +2,9 @@
 // and captions that wrap.
 
 #include "platform/ui/Form.h"
+#include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
+#include "platform/ui/TextEdit.h"
 #include "platform/ui/WrappingLabel.h"
 
 #include "tests/support/Keyboard.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
@@ -73,7 +77,59 @@ protected:
     KitForm form;
 };
 
+// A drop-down list that drops down as the focus enters its field, then a note.
+class ListForm : public ui::Form {
+public:
+    ListForm()
+        : Form(QStringLiteral("FKIT_LISTA"))
+    {
+        ui::FieldColumn colonna(new QFormLayout(this));
+        NOME = colonna.text("NOME", QStringLiteral("Nome"), 120, 10);
+        ALIQUOTA = colonna.combo("ALIQUOTA", QStringLiteral("Aliquota"), 200, true);
+        ui::setComboLines(ALIQUOTA, {QStringLiteral("10 - Ridotta"), QStringLiteral("22 - Ordinaria")});
+        NOTE = colonna.text("NOTE", QStringLiteral("Note"), 120, 10);
+        ui::setFocusOrder({NOME, ALIQUOTA, NOTE});
+        ui::onEnter(ALIQUOTA, [this] { ui::dropDownWhileTyping(ALIQUOTA); });
+    }
+
+    ui::TextEdit* NOME;
+    QComboBox* ALIQUOTA;
+    ui::TextEdit* NOTE;
+};
+
 } // namespace
+
+TEST(DropDownWhileTyping, TheKeysGoToTheOpenListAndEnterClosesItAndGoesOn)
+{
+    ListForm form;
+    activate(form);
+    form.NOME->setFocus();
+    pressEnter(form);
+    ASSERT_EQ(focusedControl(form), QStringLiteral("ALIQUOTA"));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "entering the field drops the list down";
+    typeKeys(form, QStringLiteral("22"));
+    EXPECT_EQ(form.ALIQUOTA->currentText(), QStringLiteral("22")) << "the typing goes on in the field";
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    pressEnter(form);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(focusedControl(form), QStringLiteral("NOTE"));
+    EXPECT_EQ(form.ALIQUOTA->currentText(), QStringLiteral("22"));
+}
+
+TEST(DropDownWhileTyping, ALinePickedWithTheArrowsIsChosenByEnter)
+{
+    ListForm form;
+    activate(form);
+    form.ALIQUOTA->setFocus();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    pressKey(keyTarget(form), Qt::Key_Down);
+    pressKey(keyTarget(form), Qt::Key_Down);
+    pressEnter(form);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(form.ALIQUOTA->currentIndex(), 1);
+    EXPECT_EQ(form.ALIQUOTA->currentText(), QStringLiteral("22 - Ordinaria"));
+    EXPECT_EQ(focusedControl(form), QStringLiteral("NOTE"));
+}
 
 TEST_F(FormKit, EnterFollowsTheDeclaredOrderNotTheOrderOfCreation)
 {

@@ -63,20 +63,28 @@ QStringList buttonsOutOfReach(QWidget& form, QSize screen)
     return fuori;
 }
 
+QWidget* keyTarget(QWidget& form)
+{
+    // As the window system delivers a key: to a list dropped down, while it is open.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup->focusWidget() ? popup->focusWidget() : popup;
+    return form.focusWidget();
+}
+
 void pressEnter(QWidget& form)
 {
-    pressKey(form.focusWidget(), Qt::Key_Return);
+    pressKey(keyTarget(form), Qt::Key_Return);
 }
 
 void pressTab(QWidget& form)
 {
-    pressKey(form.focusWidget(), Qt::Key_Tab);
+    pressKey(keyTarget(form), Qt::Key_Tab);
 }
 
 void typeKeys(QWidget& form, const QString& text)
 {
     for (QChar ch : text)
-        typeText(form.focusWidget(), QString(ch));
+        typeText(keyTarget(form), QString(ch));
 }
 
 void click(QWidget* widget, QPoint at)

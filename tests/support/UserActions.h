@@ -43,12 +43,16 @@ QString focusedControl(const QWidget& form);
 // the view scrolls to it.
 QStringList buttonsOutOfReach(QWidget& form, QSize screen = {1280, 1024});
 
-// Enter, or Tab, in the control that holds the focus.
+// Where a key the user presses in the form goes: to the drop-down list open
+// over it, else to the control that holds the focus.
+QWidget* keyTarget(QWidget& form);
+
+// Enter, or Tab, where the key goes (keyTarget).
 void pressEnter(QWidget& form);
 void pressTab(QWidget& form);
 
-// Types the text key by key, each key into the control that holds the focus
-// when it comes (a grid's first key opens the cell's editor, which takes the next).
+// Types the text key by key, each key where it goes when it comes (keyTarget):
+// a grid's first key opens the cell's editor, which takes the next.
 void typeKeys(QWidget& form, const QString& text);
 
 // A left click, in the middle of the widget unless a point is given.
