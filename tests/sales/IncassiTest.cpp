@@ -175,9 +175,11 @@ void scriviTestata(TFINCASSI& f, const Testata& t)
     f.NUMSTR->setFocus();
     f.NUMSTR->lineEdit()->selectAll();
     typeText(f.NUMSTR->lineEdit(), t.aliquota);
-    // the list dropped down closed, then on to the next field
-    pressKey(QApplication::activePopupWidget(), Qt::Key_Escape);
+    // the list dropped down as the focus entered closes, and on to the next field
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     pressEnter(f);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    ASSERT_EQ(focusedControl(f), QStringLiteral("NOTDOC"));
     sostituisci(f.NOTDOC, t.nota);
     sostituisci(f.CMAGDA, t.magazzino);
     f.TIPORD->setFocus();
