@@ -2,10 +2,11 @@
 // what a new takings proposes, the refusals and the warnings, the register record
 // in date order byte for byte, the lines stamped with account, rate and VAT code,
 // the unloads from the deposit sold from, the grid rows when the deposit
-// changes, a failed write at any step, and the modification of a takings of 2019
-// handed over by its chooser.
+// changes, a failed write at any step, and the modification of a takings
+// chosen in its chooser: of 2019 saved, of 2018 refused before the editor opens.
 
 #include "sales/UINCASSI.h"
+#include "sales/UINCASSI_SCEGLI.h"
 #include "sales/UFORMS_SALES.h"
 
 #include "core/UFORMS_CORE.h"
@@ -39,6 +40,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -55,7 +58,8 @@ using files::joinPath;
 
 namespace test_incassi {
 
-constexpr int AZIONE_INCASSI = 206; // "Incassi da scontrini/ricevute"
+constexpr int AZIONE_INCASSI = 206;          // "Incassi da scontrini/ricevute"
+constexpr int AZIONE_MODIFICA_INCASSO = 207; // "Modifica incasso"
 constexpr int COLONNA_QUANTITA = 2;
 
 const QString INDICA_MAGAZZINO = QStringLiteral("Indica il magazzino per lo scarico");
@@ -186,22 +190,36 @@ void scriviTestata(TFINCASSI& f, const Testata& t)
     chooseOption(*f.TIPORD, t.modalita);
 }
 
-// The saved takings of 2019 opened for a modification, as its chooser hands it over.
+// "Modifica incasso": the takings of the year chosen in its chooser (the
+// first of the list) and confirmed; `utente` acts in the editor it opens, if any.
+void modificaDalMenu(DialogScript& forms, int anno, const std::function<void(TFINCASSI&)>& utente)
+{
+    useFromMenu<TFINCASSI_SCEGLI>(
+        forms, AZIONE_MODIFICA_INCASSO,
+        [&](TFINCASSI_SCEGLI& s) {
+            s.LANNO->setFocus();
+            s.LANNO->clear();
+            typeText(s.LANNO, QString::number(anno));
+            pressTab(s);
+            ASSERT_GT(s.CELENCO->count(), 0);
+            chooseItem(*s.CELENCO, 0);
+            click(s.BCONF);
+        },
+        {.meanwhile = [&](DialogScript& d) {
+            if (utente)
+                d.then<TFINCASSI>([&](TFINCASSI& f) {
+                    activate(f);
+                    utente(f);
+                    if (f.isVisible())
+                        click(f.BABBANDONA);
+                });
+        }});
+}
+
+// The saved takings of 2019 opened for a modification from its chooser.
 void apriIncasso2019(DialogScript& forms, const std::function<void(TFINCASSI&)>& utente)
 {
-    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(registro(2019))[0];
-    DOCUMENTO = DOCUMENTO_CORRENTE;
-    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(fileIncasso(2019, 3, "DGD"))[0];
-    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), files::readRecords<REC_DETTAGLIO>(fileIncasso(2019, 3, "DTT")));
-    files::writeRecords(FILE_DAMODIFICARE(), std::vector<REC_DETTAGLIO>{});
-    DA_MENU = 0;
-    forms.then<TFINCASSI>([&](TFINCASSI& f) {
-        activate(f);
-        utente(f);
-        if (f.isVisible())
-            click(f.BABBANDONA);
-    });
-    MOSTRA_FORM(QStringLiteral("FINCASSI"));
+    modificaDalMenu(forms, 2019, utente);
 }
 
 // The register record of the takings of 15/03/2024 as it must be on the disk.
@@ -516,6 +534,25 @@ TEST_F(Incassi, AModificationOf2019GivesTheStockBackAndPostsTheNewVersion)
         // 5 + the 4 given back - 6; 3 - 1
         EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:3|ROSSA-33/S2:2");
     }
+}
+
+TEST_F(Incassi, ATakingsUpTo2018IsNotOpenedForModification)
+{
+    // the takings of 2019, its files and its unload, as if of 2018
+    const QString da = QFileInfo(registro(2019)).path();
+    const QString a = QFileInfo(registro(2018)).path();
+    QDir().mkpath(a);
+    for (const QString& nome : {QStringLiteral("REGISTRO.DAT"), QStringLiteral("3.DGD"), QStringLiteral("3.DTT")})
+        ASSERT_TRUE(QFile::copy(joinPath(da, nome), joinPath(a, nome)));
+    ASSERT_TRUE(QFile::copy(FILE_MOVIMENTI(QStringLiteral("2019"), 10000), FILE_MOVIMENTI(QStringLiteral("2018"), 10000)));
+    const auto prima = dataFiles(CARTELLA_BASE);
+
+    MessageScript rifiuto;
+    rifiuto.answer(ui::Button::Ok);
+    // no editor: one opened would be a form the script does not expect
+    modificaDalMenu(forms, 2018, {});
+    EXPECT_EQ(rifiuto.texts(), QStringList{QStringLiteral("L'incasso non può essere modificato")});
+    EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
 }
 
 TEST_F(Incassi, AQuantityKeptFromAnotherDepositsRowIsRefusedUntilTheGridLowersIt)
