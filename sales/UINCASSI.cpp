@@ -21,7 +21,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/RadioGroup.h"
-#include "sales/UKIT_INCASSI.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -66,19 +65,6 @@ QString tabellaDatiGenerali(const QString& nome)
 }
 
 } // namespace incassi
-
-QString dati::REGISTRO_SCONTRINI()
-{
-    return files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_VENDITE[INCASSO_SCONTRINI]), NOME_REGISTRO);
-}
-
-std::vector<REC_DITTA> dati::MAGAZZINI_INCASSI()
-{
-    std::vector<REC_DITTA> elenco = CREA_ELENCO_MAGAZZINI();
-    elenco.push_back(DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
-    files::writeRecords(FILE_TEMP(incassi::MAGAZZINI), elenco);
-    return elenco;
-}
 
 std::int32_t dati::MAGAZZINO_PROPOSTO()
 {

@@ -24,6 +24,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "platform/ui/Form.h"
+#include "sales/UKIT_INCASSI.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,15 +44,6 @@ class TextEdit;
 } // namespace ui
 
 namespace dati {
-
-constexpr std::int32_t INCASSO_SCONTRINI = 9;
-
-// <CARTELLA_ANNO>\SCONTRINI\REGISTRO.DAT: the takings of the year IMPOSTA_ANNO set.
-QString REGISTRO_SCONTRINI();
-
-// The deposits a takings may unload: CREA_ELENCO_MAGAZZINI and "MAGAZZINO
-// PRINCIPALE" (code 0, id 0), written to TEMP "MAGAZZINI.TAB".
-std::vector<REC_DITTA> MAGAZZINI_INCASSI();
 
 // The deposit a new takings proposes: the company shop when it holds a lot
 // above 1e-5, else the main warehouse.

@@ -22,7 +22,6 @@
 
 namespace kit_incassi {
 
-constexpr std::int32_t TIPO_INCASSO = 9;
 constexpr std::int32_t DEPOSITO_TUTTI = -1;
 constexpr std::int32_t ID_TUTTI = 1000;
 constexpr double QUANTITA_MINIMA = 9e-5;
@@ -42,6 +41,19 @@ REC_DATI_DOCUMENTO datiDi(const QString& cartellaAnno, std::int32_t id)
     return g;
 }
 
+std::vector<REC_DITTA> magazzini(bool conTutti)
+{
+    std::vector<REC_DITTA> elenco = dati::CREA_ELENCO_MAGAZZINI();
+    elenco.push_back(dati::DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
+    if (conTutti) {
+        REC_DITTA tutti = dati::DEPOSITO_FISSO(DEPOSITO_TUTTI, "TUTTI");
+        tutti.ID = ID_TUTTI;
+        elenco.push_back(tutti);
+    }
+    files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), elenco);
+    return elenco;
+}
+
 } // namespace kit_incassi
 
 namespace dati {
@@ -57,15 +69,14 @@ std::vector<Incasso> SCONTRINI_DEL_PERIODO(const Periodo& periodo,
     PER_OGNI_ANNO(periodo, [&](int anno) {
         if (conRighe) {
             PER_OGNI_DOCUMENTO(
-                anno, {{TIPO_INCASSO, CARTELLA_INCASSI}},
+                anno, {{INCASSO_SCONTRINI, CARTELLA_INCASSI}},
                 [&](const DocumentoRegistro& letto) {
                     out.push_back({letto.documento, datiDi(CARTELLA_ANNO, letto.documento.ID), letto.righe});
                 },
                 tenuto);
             return;
         }
-        files::RecordFile<REC_DOCUMENTO>(files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLA_INCASSI), NOME_REGISTRO),
-                                         files::RecordFileBase::IfMissing::ReadEmpty)
+        files::RecordFile<REC_DOCUMENTO>(REGISTRO_SCONTRINI(), files::RecordFileBase::IfMissing::ReadEmpty)
             .scan([&](const REC_DOCUMENTO& d) {
                 if (tenuto(d))
                     out.push_back({d, datiDi(CARTELLA_ANNO, d.ID), {}});
@@ -107,15 +118,19 @@ QStringList RIEPILOGO_INCASSO(const std::vector<REC_DETTAGLIO>& righe)
     return out;
 }
 
+QString REGISTRO_SCONTRINI()
+{
+    return files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLA_INCASSI), NOME_REGISTRO);
+}
+
+std::vector<REC_DITTA> MAGAZZINI_INCASSI()
+{
+    return kit_incassi::magazzini(false);
+}
+
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_INCASSI()
 {
-    std::vector<REC_DITTA> elenco = CREA_ELENCO_MAGAZZINI();
-    elenco.push_back(DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"));
-    REC_DITTA tutti = DEPOSITO_FISSO(kit_incassi::DEPOSITO_TUTTI, "TUTTI");
-    tutti.ID = kit_incassi::ID_TUTTI;
-    elenco.push_back(tutti);
-    files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), elenco);
-    return elenco;
+    return kit_incassi::magazzini(true);
 }
 
 } // namespace dati

@@ -32,8 +32,12 @@ class TextEdit;
 
 namespace dati {
 
-// The register folder of the takings in a year folder.
+// The register folder of the takings in a year folder, and their document kind.
 inline const QString CARTELLA_INCASSI = QStringLiteral("SCONTRINI");
+constexpr std::int32_t INCASSO_SCONTRINI = 9;
+
+// <CARTELLA_ANNO>\SCONTRINI\REGISTRO.DAT: the takings of the year IMPOSTA_ANNO set.
+QString REGISTRO_SCONTRINI();
 
 // A takings as read: its header as stored, its general data (initialised
 // when it has none) and, when asked, its lines in file order (none without a
@@ -58,9 +62,11 @@ QString MODALITA_INCASSO(std::int32_t modalita);
 // lotto: L1 - Birra IPA"), then 66 "-" and the total quantity.
 QStringList RIEPILOGO_INCASSO(const std::vector<REC_DETTAGLIO>& righe);
 
-// The deposit list of the searches, written into the temporary "MAGAZZINI.TAB":
-// CREA_ELENCO_MAGAZZINI, then "MAGAZZINO PRINCIPALE" (code 0, id 0) and
-// "TUTTI" (code -1, id 1000).
+// The deposits a takings may unload, written into the temporary
+// "MAGAZZINI.TAB": CREA_ELENCO_MAGAZZINI, then "MAGAZZINO PRINCIPALE" (code 0,
+// id 0).
+std::vector<REC_DITTA> MAGAZZINI_INCASSI();
+// The deposit list of the searches, the same with "TUTTI" (code -1, id 1000) after.
 std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_INCASSI();
 
 } // namespace dati
