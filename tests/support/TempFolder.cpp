@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -190,23 +192,118 @@ std::string leftovers(const QString& folder)
     return out.join(QStringLiteral(", ")).toStdString();
 }
 
+// This process's own journal files (of the markers it took), which it holds
+// open under its lock: they stay where they are while the folder is copied back.
+bool ownJournal(const std::filesystem::path& path)
+{
+    return path.parent_path().filename() == "GIORNALE"
+        && path.filename().string().starts_with(files::thisProcess().token().toStdString());
+}
+
+// The other files under the folder this process holds open, by their path inside it.
+std::string openFilesInside(const QString& folder)
+{
+    QStringList out;
+    const QString inside = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/');
+    QDirIterator it(QStringLiteral("/proc/self/fd"), QDir::Files | QDir::System);
+    while (it.hasNext()) {
+        const QString target = QFile::symLinkTarget(it.next());
+        if (target.startsWith(inside) && !ownJournal(QFile::encodeName(target).toStdString()))
+            out << target.mid(inside.size());
+    }
+    return out.join(QStringLiteral(", ")).toStdString();
+}
+
+// Whether the file `target` already holds what `source` does, with its times.
+bool sameFile(const std::filesystem::path& source, const struct stat& st, const std::filesystem::path& target)
+{
+    struct stat now;
+    if (::lstat(target.c_str(), &now) != 0 || !S_ISREG(now.st_mode) || now.st_nlink != 1 || now.st_size != st.st_size
+        || now.st_mtim.tv_sec != st.st_mtim.tv_sec || now.st_mtim.tv_nsec != st.st_mtim.tv_nsec
+        || now.st_mode != st.st_mode)
+        return false;
+    return readBytes(QFile::decodeName(source.c_str())) == readBytes(QFile::decodeName(target.c_str()));
+}
+
+// Makes the folder `to` a copy of `from`: every file, link and folder with its
+// permissions and times, files linked to each other linked again (`copied`
+// maps a source inode to its copy), nothing beside them. A file that is already
+// as in `from`, times and all, stays. This process's own journal files are
+// neither copied nor removed.
+void copyInside(const std::filesystem::path& from, const std::filesystem::path& to,
+                std::map<ino_t, std::filesystem::path>& copied)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(to)) {
+        const bool inFrom = std::filesystem::exists(std::filesystem::symlink_status(from / entry.path().filename()));
+        if (!inFrom && !ownJournal(entry.path()))
+            std::filesystem::remove_all(entry.path());
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(from)) {
+        const std::filesystem::path target = to / entry.path().filename();
+        struct stat st;
+        if (ownJournal(entry.path()) || ::lstat(entry.path().c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (!std::filesystem::is_directory(std::filesystem::symlink_status(target))) {
+                std::filesystem::remove_all(target);
+                std::filesystem::create_directory(target);
+            }
+            copyInside(entry.path(), target, copied);
+        } else if (st.st_nlink == 1 && sameFile(entry.path(), st, target)) {
+            continue;
+        } else {
+            std::filesystem::remove_all(target);
+            if (S_ISLNK(st.st_mode)) {
+                std::filesystem::copy_symlink(entry.path(), target);
+                continue; // a link's own times are not kept
+            }
+            if (const auto it = copied.find(st.st_ino); it != copied.end()) {
+                std::filesystem::create_hard_link(it->second, target);
+                continue;
+            }
+            std::filesystem::copy_file(entry.path(), target);
+            if (st.st_nlink > 1)
+                copied[st.st_ino] = target;
+        }
+        ::chmod(target.c_str(), st.st_mode & 07777);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ::utimensat(AT_FDCWD, target.c_str(), times, 0);
+    }
+}
+
+// The folder `to` made a copy of `from`, byte for byte, with the times of their
+// files and folders (this process's own journal files stay as they are).
+void copyFolder(const QString& from, const QString& to)
+{
+    std::map<ino_t, std::filesystem::path> copied;
+    copyInside(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), copied);
+}
+
 } // namespace
 
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
                                                       const std::function<bool()>& operation, WorkFiles workFiles)
 {
-    std::map<QString, QByteArray> before;
+    // Seeded once, in the folder every try runs in: what the seed leaves in memory
+    // (the globals, the document being edited, the folders' paths) holds for each
+    // child, which inherits it, and each child finds the folder as the seed left it.
+    TempFolder folder;
+    seed();
+    const std::map<QString, QByteArray> before = dataFilesInside(folder.path(), workFiles);
+    if (const std::string open = openFilesInside(folder.path()); !open.empty()) {
+        ADD_FAILURE() << "the seed leaves files open, which a copy of the folder does not replace: " << open;
+        return 0;
+    }
+    const QTemporaryDir seeded;
+    copyFolder(folder.path(), seeded.path());
+    // every file written long ago: the work does not take one for a file being
+    // written now, and runs the same way at every try
+    QDirIterator it(seeded.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        makeOld(it.next());
     std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
     for (int call = 1; call < 5000; ++call) {
-        TempFolder folder;
-        seed();
-        const auto seeded = dataFilesInside(folder.path(), workFiles);
-        // written long ago: the work does not take them for files being written
-        // now, and runs the same way at every try
-        for (const auto& entry : seeded)
-            makeOld(folder.path() + entry.first);
-        if (call == 1)
-            before = seeded;
+        copyFolder(seeded.path(), folder.path());
         const pid_t child = fork();
         if (child < 0) {
             ADD_FAILURE() << "fork";

@@ -76,12 +76,15 @@ std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles w
 
 // Runs `operation` (true when it succeeded) in a child process killed before its
 // n-th file-system call that changes a file (files::FaultInjection::killAtCall),
-// for n = 1, 2, ... until a child completes it, each time in a fresh folder that
-// `seed` fills; after each, a start of the program (recoverInterrupted) leaves
-// every data file byte for byte as before the operation, or every one as a
-// complete run leaves it, no journal set aside and no leftover file (journal,
-// backup link, new file, marker or its owner file). Returns the kill points tried.
-// With WorkFiles::Compared the work files of the temporary folder count too (an
+// for n = 1, 2, ... until a child completes it. `seed` fills a fresh folder once,
+// in this process: every child inherits what the seed left in memory and starts
+// from a byte-for-byte copy of the folder as the seed left it, every file dated
+// long ago (a seed that leaves a file of the folder open fails the test). After
+// each child, a start of the program (recoverInterrupted) leaves every data file
+// byte for byte as before the operation, or every one as a complete run leaves
+// it, no journal set aside and no leftover file (journal, backup link, new file,
+// marker or its owner file). Returns the kill points tried. With
+// WorkFiles::Compared the work files of the temporary folder count too (an
 // operation that rewrites the lines of the document being edited).
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
                                                       const std::function<bool()>& operation,
