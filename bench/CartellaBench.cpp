@@ -397,7 +397,8 @@ std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id
     return std::nullopt;
 }
 
-void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti)
+void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
+                   bool soloFatture)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -472,11 +473,13 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
             files::ensureFolderTree(elenco.back().cartella);
         }
     }
-    const auto delRegistro = [fattureImmediate](int documento) {
-        if (documento % 10 == 9)
-            return 7;
+    const auto delRegistro = [fattureImmediate, soloFatture](int documento) {
         if (fattureImmediate && documento % 10 == 7)
             return 3;
+        if (soloFatture)
+            return 5;
+        if (documento % 10 == 9)
+            return 7;
         return documento % 2 == 0 ? 2 : 5;
     };
     std::atomic<std::int64_t> scritti{0};
@@ -525,8 +528,8 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     });
     std::printf("sales registers%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
-                fattureImmediate ? " with immediate invoices" : "", anni, qPrintable(migliaia(documenti)), righe,
-                ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
+                soloFatture ? " of invoices only" : fattureImmediate ? " with immediate invoices" : "", anni,
+                qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
 }
 
 // Every file of the data folder (the journal and the facts aside) by size, time

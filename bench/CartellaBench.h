@@ -127,10 +127,12 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // over the articles in turn; and VUOTI<yyyy>.DAT, a return of empties for every
 // other document, of its customer. With `fattureImmediate`, one document in ten
 // (taken from the accompanying invoices) is an immediate invoice in
-// "FATTURE_IMM", its lines typed by hand (code "+", class 4). Says what it
-// generated.
+// "FATTURE_IMM", its lines typed by hand (code "+", class 4). With
+// `soloFatture` every document is an invoice: the transport documents and the
+// credit notes are accompanying invoices too ("DDT" and "NOTE_CREDITO" stay
+// empty). Says what it generated.
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
-                   bool fattureImmediate = false, int clienti = 500);
+                   bool fattureImmediate = false, int clienti = 500, bool soloFatture = false);
 
 // A new invoice of kind `tipo` dated `data` to the customer `cliente` ("Cliente
 // <id>", an Italian VAT number, payable by bank transfer in 30 days) as an

@@ -17,11 +17,9 @@
 // stock file holds lots), dated the last day of the newest year.
 //
 // The folder: ten years (or `years`) at the sizes of bench_registrazione
-// (genera, then generaVendite with immediate invoices: 2,000 or 20,000
-// documents of 5 lines a year, of which the accompanying and immediate
-// invoices, four in ten, are the invoices searched: 800 or 8,000 invoices a
-// year, fewer than a brewery of 20,000 invoices a year, as the sales of the
-// other benchmarks), two deposits in "MAGAZZINI.TAB". Of the invoices, two in
+// (genera, then generaVendite of invoices only: 2,000 or 20,000 invoices of 5
+// lines a year, nine in ten accompanying invoices and one in ten an immediate
+// invoice), two deposits in "MAGAZZINI.TAB". Of the invoices, two in
 // three have a payments file of one payment (every other one marked "SALDO",
 // the rest "ACCONTO") and the third none. Each year has 300 or 3,000 takings of
 // 5 lines, their modes 0 ("cassa") to 2 by turns. Both sizes run, 1x first.
@@ -216,7 +214,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_incassi"), anni, d);
     bench::generaDepositi({std::begin(kDepositiElenco), std::end(kDepositiElenco)});
-    bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita, 4, true);
+    bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita, 4, true, 500, true);
     generaPagamenti(anni);
     generaIncassi(anni, d.documenti * 3 / 20, d.lotti);
     ::sync();

@@ -20,6 +20,14 @@
 namespace kit_incassi_documenti {
 
 constexpr std::int32_t ULTIMO_TIPO_VENDITA = 8;
+// The invoice kinds with a register of their own, then kind 6 of each deposit;
+// the credit notes; the purchase kinds paid.
+constexpr std::int32_t PRIMO_TIPO_FATTURA = 1;
+constexpr std::int32_t ULTIMO_TIPO_SEDE = 5;
+constexpr std::int32_t TIPO_FUORI_SEDE = 6;
+constexpr std::int32_t TIPO_NOTA_CREDITO = 7;
+constexpr std::int32_t PRIMO_TIPO_ACQUISTO = 12;
+constexpr std::int32_t ULTIMO_TIPO_ACQUISTO = 15;
 constexpr int CIFRE_NUMERO = 5;
 
 const std::array<ModoIncassi, 9>& MODI()
@@ -43,11 +51,6 @@ const std::array<ModoIncassi, 9>& MODI()
     return modi;
 }
 
-QString registroNellAnno(const QString& cartella)
-{
-    return files::joinPath(files::joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO);
-}
-
 } // namespace kit_incassi_documenti
 
 const ModoIncassi& MODO_INCASSI(std::int32_t modo)
@@ -62,21 +65,25 @@ const ModoIncassi& MODO_INCASSI(std::int32_t modo)
 
 namespace dati {
 
-QStringList REGISTRI_INCASSI(FamigliaIncassi famiglia)
+std::vector<Registro> REGISTRI_INCASSI(FamigliaIncassi famiglia)
 {
-    using kit_incassi_documenti::registroNellAnno;
+    using namespace kit_incassi_documenti;
+    std::vector<Registro> registri;
     switch (famiglia) {
     case FamigliaIncassi::FATTURE:
-        // the registers of the shared invoice numbering are those of the invoices
-        return REGISTRI_NUMERAZIONE_UNICA();
+        for (std::int32_t tipo = PRIMO_TIPO_FATTURA; tipo <= ULTIMO_TIPO_SEDE; ++tipo)
+            registri.push_back({tipo, CARTELLE_VENDITE[tipo]});
+        for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
+            registri.push_back({TIPO_FUORI_SEDE, CARTELLE_VENDITE[TIPO_FUORI_SEDE] + QString::number(deposito.INTER1)});
+        break;
     case FamigliaIncassi::NOTE_CREDITO:
-        return {registroNellAnno(CARTELLE_VENDITE[7])};
+        registri.push_back({TIPO_NOTA_CREDITO, CARTELLE_VENDITE[TIPO_NOTA_CREDITO]});
+        break;
     case FamigliaIncassi::ACQUISTI:
+        for (std::int32_t tipo = PRIMO_TIPO_ACQUISTO; tipo <= ULTIMO_TIPO_ACQUISTO; ++tipo)
+            registri.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
         break;
     }
-    QStringList registri;
-    for (std::int32_t tipo = 12; tipo <= 15; ++tipo)
-        registri << registroNellAnno(CARTELLE_ACQUISTI[tipo]);
     return registri;
 }
 
@@ -94,18 +101,12 @@ bool ELENCATO_INCASSI(const REC_DOCUMENTO& documento, const FiltroIncassi& filtr
 
 std::vector<REC_DOCUMENTO> DOCUMENTI_INCASSI(const FiltroIncassi& filtro)
 {
+    const std::vector<Registro> registri = REGISTRI_INCASSI(filtro.famiglia);
     std::vector<REC_DOCUMENTO> elencati;
-    PER_OGNI_ANNO(filtro.periodo, [&](int) {
-        for (const QString& registro : REGISTRI_INCASSI(filtro.famiglia)) {
-            if (!files::fileExists(registro))
-                continue;
-            files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty)
-                .scan([&](const REC_DOCUMENTO& d) {
-                    if (ELENCATO_INCASSI(d, filtro))
-                        elencati.push_back(d);
-                    return true;
-                });
-        }
+    PER_OGNI_ANNO(filtro.periodo, [&](int anno) {
+        PER_OGNI_TESTATA(
+            anno, registri, [&](const DocumentoRegistro& d) { elencati.push_back(d.documento); },
+            [&](const REC_DOCUMENTO& d) { return ELENCATO_INCASSI(d, filtro); });
     });
     return elencati;
 }

@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "stock/UKIT_REGISTRI.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,10 +55,12 @@ struct FiltroIncassi {
 
 namespace dati {
 
-// The registers of the family in CARTELLA_ANNO, in the order they are read: the
-// invoices of kinds 1 to 5 and then FATTURE_ACC_<code> of every deposit of the
-// deposit list; NOTE_CREDITO; ACQ_DIFFERITE, ACQ_CARFAT, ACQ_CARALT, ACQ_DIVERSI.
-QStringList REGISTRI_INCASSI(FamigliaIncassi famiglia);
+// The register folders of the family in a year folder, in the order they are
+// read, with their kinds: the invoices of kinds 1 to 5 and then
+// FATTURE_ACC_<code> (kind 6) of every deposit of the deposit list;
+// NOTE_CREDITO; ACQ_DIFFERITE, ACQ_CARFAT, ACQ_CARALT, ACQ_DIVERSI. The payment
+// searches read the invoices' too.
+std::vector<Registro> REGISTRI_INCASSI(FamigliaIncassi famiglia);
 
 // Whether the filter lists a register record. The date is the registration date
 // (a purchase's too), compared as stored.
@@ -65,7 +68,8 @@ bool ELENCATO_INCASSI(const REC_DOCUMENTO& documento, const FiltroIncassi& filtr
 
 // The documents the filter lists, as read from their registers (blank-filled):
 // year after year of the period, each from its year folder, its registers in
-// their order and each register in its own; a missing register is passed by.
+// their order and each register in its own (PER_OGNI_TESTATA, whatever the case
+// of their names on the disk); a missing register is passed by.
 std::vector<REC_DOCUMENTO> DOCUMENTI_INCASSI(const FiltroIncassi& filtro);
 
 // The first record of the document's general data <id>.DGD, trimmed; an

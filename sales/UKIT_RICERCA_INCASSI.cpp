@@ -13,6 +13,7 @@
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 #include "platform/report/TextFit.h"
+#include "sales/UKIT_INCASSI_DOCUMENTI.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QDate>
@@ -24,10 +25,6 @@
 namespace ricerca_incassi {
 
 const QString NOME_DOCUMENTI = QStringLiteral("DOCUMENTI.DAT");
-// The invoice kinds with a register of their own, then kind 6 of each deposit.
-constexpr std::int32_t PRIMO_TIPO = 1;
-constexpr std::int32_t ULTIMO_TIPO_SEDE = 5;
-constexpr std::int32_t TIPO_FUORI_SEDE = 6;
 // Two amounts are the same when they differ by this much or less.
 constexpr double TOLLERANZA = 0.001;
 constexpr int TITOLARE_INCASSO = 80;  // characters of the holder of a payment
@@ -51,16 +48,6 @@ constexpr double LARGHEZZA_RIEPILOGO = 80;
 constexpr int LARGHEZZA_TOTALE_INCASSI = 8;
 constexpr int LARGHEZZA_TOTALI_FATTURE = 12;
 const report::FontSizes ADATTA{9.5, 4.5, 0.5};
-
-std::vector<dati::Registro> registri()
-{
-    std::vector<dati::Registro> r;
-    for (std::int32_t tipo = PRIMO_TIPO; tipo <= ULTIMO_TIPO_SEDE; ++tipo)
-        r.push_back({tipo, CARTELLE_VENDITE[tipo]});
-    for (const REC_DITTA& deposito : dati::CREA_ELENCO_MAGAZZINI())
-        r.push_back({TIPO_FUORI_SEDE, CARTELLE_VENDITE[TIPO_FUORI_SEDE] + QString::number(deposito.INTER1)});
-    return r;
-}
 
 // The payments file <id>.PGM of a document beside its register; each register
 // folder listed once, so a document without payments costs no search of it.
@@ -176,7 +163,7 @@ QString NumeriFatture::testo(std::int32_t numero, std::int32_t tipo, std::int32_
 IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri)
 {
     using namespace ricerca_incassi;
-    const std::vector<Registro> elenco = registri();
+    const std::vector<Registro> elenco = REGISTRI_INCASSI(FamigliaIncassi::FATTURE);
     const QString nota = criteri.note.trimmed().toUpper();
     const QString filtro = nota.isEmpty() ? QString() : nota + QLatin1Char(' ');
     const auto fattura = [&](const REC_DOCUMENTO& d) {
@@ -217,7 +204,7 @@ std::vector<REC_DOCUMENTO> FATTURE_DA_INCASSARE(FattureCercate cercate, const Pe
                                                 double oggi)
 {
     using namespace ricerca_incassi;
-    const std::vector<Registro> elenco = registri();
+    const std::vector<Registro> elenco = REGISTRI_INCASSI(FamigliaIncassi::FATTURE);
     const auto scelta = [&](const REC_DOCUMENTO& d) {
         if (!periodo.contiene(d.DATA) || (cliente != 0 && d.CODICE_DITTA != cliente))
             return false;

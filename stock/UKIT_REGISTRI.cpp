@@ -22,37 +22,46 @@ bool annoDeiRegistri(int anno)
     return primo.isValid() && ANNO_GESTITO(files::dayCountFromDate(primo));
 }
 
-// Each document of a register folder that the reader keeps, in file order, with
-// the path of its lines file (empty when it has none); the folder is listed
-// once, so a document without a lines file costs no search of it.
+// Each document of a register folder (its path as the disk spells it; none
+// without a folder) that the reader keeps, in file order, with the path of its
+// lines file when `conRighe` (empty when it has none). A register spelled as
+// asked costs no listing of its folder; the folder is listed once when the
+// register is spelled otherwise or missing, or when the lines are wanted, so
+// that a document without a lines file costs no search of it.
 template <class F>
-void documentiDelRegistro(const QString& cartellaAnno, const Registro& registro, const RegistriAnno::Scelta& scelta,
-                          F&& documento)
+void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento)
 {
-    const files::FolderNames nomi(files::joinPath(cartellaAnno, registro.cartella));
+    if (cartella.isEmpty())
+        return;
+    using Elenco = files::FolderNames::Listing;
+    const files::FolderNames nomi(cartella, conRighe ? Elenco::AtOnce : Elenco::OnFirstMiss);
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
         return;
     for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
         if (!scelta || scelta(d))
-            documento(d, nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")));
+            documento(d, conRighe ? nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")) : QString());
     }
 }
 
 // Each register of the year asked for, in the order asked, a folder asked twice
-// once; none for a year without a year folder.
+// once, with the path of its folder as the disk spells it (empty when it has
+// none); none for a year without a year folder. The year folder is listed at
+// most once, at the first register folder not spelled as asked.
 template <class F>
 void registriDellAnno(int anno, const std::vector<Registro>& registri, F&& registro)
 {
     if (!annoDeiRegistri(anno))
         return;
-    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
+    const files::FolderNames cartelle(files::joinPath(CARTELLA_BASE, QString::number(anno)),
+                                      files::FolderNames::Listing::OnFirstMiss);
     for (auto r = registri.begin(); r != registri.end(); ++r) {
         const bool giaLetto = std::any_of(registri.begin(), r, [&](const Registro& prima) {
             return prima.cartella.compare(r->cartella, Qt::CaseInsensitive) == 0;
         });
-        if (!giaLetto)
-            registro(cartellaAnno, *r);
+        if (giaLetto)
+            continue;
+        registro(cartelle.path(r->cartella), *r);
     }
 }
 
@@ -75,10 +84,10 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const RegistriAnno::Scelta& scelta, bool conRighe)
 {
     DocumentoRegistro corrente;
-    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
+    registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
         corrente.registro = registro.tipo;
         corrente.cartella = registro.cartella;
-        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
+        documentiDelRegistro(cartella, scelta, conRighe, [&](const REC_DOCUMENTO& d, const QString& righe) {
             corrente.documento = d;
             if (conRighe)
                 leggiRighe(righe, corrente.righe);
@@ -93,9 +102,9 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
     : m_anno(anno)
 {
     m_registri.reserve(registri.size());
-    registriDellAnno(anno, registri, [&](const QString& cartellaAnno, const Registro& registro) {
+    registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
         RegistroLetto& letto = m_registri.emplace_back(RegistroLetto{registro, {}});
-        documentiDelRegistro(cartellaAnno, registro, scelta, [&](const REC_DOCUMENTO& d, const QString& righe) {
+        documentiDelRegistro(cartella, scelta, true, [&](const REC_DOCUMENTO& d, const QString& righe) {
             DocumentoRegistro documento{registro.tipo, registro.cartella, d, {}};
             if (!righe.isEmpty())
                 documento.righe = files::readRecords<REC_DETTAGLIO>(righe);

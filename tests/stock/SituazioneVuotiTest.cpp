@@ -36,6 +36,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -738,6 +739,43 @@ TEST(RegistriVendite, OneDocumentAtATimeGivesWhatTheWholeReadGives)
     int nessuno = 0;
     dati::PER_OGNI_DOCUMENTO(2050, registri, [&](const dati::DocumentoRegistro&) { ++nessuno; });
     EXPECT_EQ(nessuno, 0) << "a year without a year folder";
+}
+
+// A register is found whatever the case of its folder's and its file's names on
+// the disk, and so are its documents' lines, by the three walks alike: each
+// renaming below keeps what they read.
+TEST(RegistriVendite, ARegisterIsFoundWhateverTheCaseOfItsNamesOnTheDisk)
+{
+    TempFolder cartella;
+    caricaArchivio(cartella);
+    const std::vector<dati::Registro> registri = {{2, "DDT"}, {1, "FATTURE_XAB"}};
+    const auto letti = [&] {
+        QStringList righe;
+        const auto riga = [](const dati::DocumentoRegistro& d, const char* lettura) {
+            return QStringLiteral("%1 %2/%3/%4").arg(lettura, d.cartella).arg(d.documento.NUMERO).arg(d.righe.size());
+        };
+        const dati::RegistriAnno anno(2014, registri);
+        for (const dati::RegistroLetto& r : anno.registri())
+            for (const dati::DocumentoRegistro& d : r.documenti)
+                righe << riga(d, "interi");
+        dati::PER_OGNI_DOCUMENTO(2014, registri, [&](const dati::DocumentoRegistro& d) { righe << riga(d, "uno"); });
+        dati::PER_OGNI_TESTATA(2014, registri, [&](const dati::DocumentoRegistro& d) { righe << riga(d, "testata"); });
+        return righe;
+    };
+    const QStringList attesi = letti();
+    ASSERT_EQ(attesi.size(), 9) << attesi.join(QLatin1Char('\n')).toStdString();
+    const QString anno = files::joinPath(CARTELLA_BASE, QStringLiteral("2014"));
+    for (const auto& [da, a] : std::vector<std::pair<const char*, const char*>>{
+             {"DDT/REGISTRO.DAT", "DDT/registro.dat"},
+             {"DDT/1.DTT", "DDT/1.dtt"},
+             {"DDT", "ddt"},
+             {"FATTURE_XAB", "Fatture_Xab"},
+             {"Fatture_Xab/REGISTRO.DAT", "Fatture_Xab/Registro.Dat"},
+         }) {
+        ASSERT_TRUE(QFile::rename(files::joinPath(anno, QString::fromLatin1(da)), files::joinPath(anno, QString::fromLatin1(a))))
+            << da;
+        EXPECT_EQ(letti(), attesi) << a;
+    }
 }
 
 } // namespace test_situazione_vuoti
