@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_STAMPA_DOCUMENTI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -15,10 +16,7 @@
 #include "platform/ui/BitmapImage.h"
 #include "transport/stampa/UKIT_IMPOSTAZIONI_TRASPORTO.h"
 
-#include <QTime>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <utility>
 
@@ -64,54 +62,13 @@ constexpr double COL_DESTRA = 74;
 // that does not fit even there is printed whole at it.
 constexpr double CORPO_MINIMO = 4;
 
-// A text is not blank when, trimmed, it sorts above "!".
-bool pieno(const QString& testo)
-{
-    return testo.trimmed() > QLatin1String("!");
-}
+using stampa::PIENO;
+using stampa::NUMERO;
+using stampa::ALMENO_DUE_DECIMALI;
 
 QString data(double giorni)
 {
     return files::formatDayCount(giorni);
-}
-
-QString numero(double valore)
-{
-    return numeri::FORMATTA_NUMERO(0, 0, valore);
-}
-
-// An amount with at least two decimals: "3" reads "3,00", "2,5" reads "2,50",
-// "1,2345" stays.
-QString dueDecimali(double valore)
-{
-    QString testo = numero(valore);
-    const qsizetype virgola = testo.indexOf(QLatin1Char(','));
-    if (virgola < 0)
-        testo += QStringLiteral(",00");
-    else if (testo.size() - virgola - 1 == 1)
-        testo += QLatin1Char('0');
-    return testo;
-}
-
-// "10+5", or "+5" for a second discount alone; at most 20 characters.
-QString testoSconto(const REC_DETTAGLIO& riga)
-{
-    QString testo;
-    if (riga.SCONTO1 > 0)
-        testo = numero(riga.SCONTO1);
-    if (riga.SCONTO2 > 0)
-        testo += QLatin1Char('+') + numero(riga.SCONTO2);
-    return testo.left(20);
-}
-
-double prezzoNetto(const REC_DETTAGLIO& riga, double prezzo)
-{
-    return (100 - riga.SCONTO1) * prezzo * (100 - riga.SCONTO2) / 10000;
-}
-
-QString testoIva(const REC_DETTAGLIO& riga)
-{
-    return riga.ALIQUOTA_IVA < 0.00009 ? QStringLiteral("E") : numero(riga.ALIQUOTA_IVA);
 }
 
 QString titolo(std::int32_t tipo)
@@ -130,15 +87,6 @@ bool stampabile(std::int32_t tipo)
     return tipo == 1 || tipo == 2 || tipo == 3 || tipo == 10;
 }
 
-// A work file the job cannot do without: missing, it ends the job.
-template <class R>
-std::vector<R> leggiFileLavoro(const QString& percorso)
-{
-    if (!files::fileExists(percorso))
-        throw files::FileError(percorso, QStringLiteral("read"), ENOENT);
-    return files::readRecords<R>(percorso);
-}
-
 QString fileDettagli()
 {
     return FILE_TEMP(QStringLiteral("DETTAGLI.DAT"));
@@ -149,7 +97,7 @@ QString fileDettagli()
 QString registrazione(const REC_SEDE& sede)
 {
     const QString dati = sede.PERPDC.text();
-    if (!pieno(dati) || dati == QLatin1String("NN"))
+    if (!PIENO(dati) || dati == QLatin1String("NN"))
         return {};
     QString testo = dati.left(22).trimmed() + QLatin1Char(' ');
     if (sede.SCONTB > 0)
@@ -221,7 +169,7 @@ void STAMPA_TRASPORTO::draw(report::ReportCanvas& canvas)
     // The sheets printed beforehand carry their logo.
     m_logo = m_layout == 2 ? QImage() : ui::readBitmap(PERCORSO_LOGO());
     m_depositi = files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")));
-    const auto testate = leggiFileLavoro<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+    const auto testate = stampa::LEGGI_FILE_LAVORO<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
     canvas.setPen({Qt::black, Qt::SolidLine, 0.01 * report::MillimetresPerInch});
     for (std::size_t i = 0; i < testate.size(); ++i) {
         if (i > 0)
@@ -245,7 +193,7 @@ void STAMPA_TRASPORTO::stampaDocumento(const REC_DOCUMENTO& testata)
     if (m_documento.ID > 0)
         caricaDocumentoSalvato();
 
-    m_righe = leggiFileLavoro<REC_DETTAGLIO>(fileDettagli());
+    m_righe = stampa::LEGGI_FILE_LAVORO<REC_DETTAGLIO>(fileDettagli());
     std::vector<REC_DETTAGLIO> stampate;
     for (const REC_DETTAGLIO& letta : m_righe) {
         if (letta.QUANTITA + letta.OMAGGI > 0.0009) {
@@ -370,10 +318,10 @@ void STAMPA_TRASPORTO::rigaSenzaImporti(const REC_DETTAGLIO& riga, const QString
     ARIAL_GRASSETTO_TRASPORTO(9);
     if (riga.OMAGGI > 0) {
         OMAGGI_PRESENTI = true;
-        canvas.drawText(col(COL_OMAGGI), m_y, numero(riga.OMAGGI), report::Align::Center);
+        canvas.drawText(col(COL_OMAGGI), m_y, NUMERO(riga.OMAGGI), report::Align::Center);
     }
     if (riga.QUANTITA > 0)
-        canvas.drawText(col(COL_QUANTITA), m_y, numero(riga.QUANTITA), report::Align::Center);
+        canvas.drawText(col(COL_QUANTITA), m_y, NUMERO(riga.QUANTITA), report::Align::Center);
     ARIAL_GRASSETTO_TRASPORTO(m_corpoDescrizione);
     // a wrapped line left blank takes no room
     m_y -= h;
@@ -401,19 +349,19 @@ void STAMPA_TRASPORTO::rigaConImporti(const REC_DETTAGLIO& riga, const QStringLi
     stretto(COL_UM_IMPORTI, riga.UNITA_MISURA.text());
     ARIAL_GRASSETTO_TRASPORTO(8);
 
-    const QString sconto = testoSconto(riga);
+    const QString sconto = stampa::TESTO_SCONTO(riga).left(20);
     if (riga.QUANTITA > 0) {
-        canvas.drawText(col(COL_QUANTITA_IMPORTI), m_y, numero(riga.QUANTITA), report::Align::Center);
-        canvas.drawText(col(COL_PREZZO), m_y, dueDecimali(riga.PREZZO), report::Align::Right);
+        canvas.drawText(col(COL_QUANTITA_IMPORTI), m_y, NUMERO(riga.QUANTITA), report::Align::Center);
+        canvas.drawText(col(COL_PREZZO), m_y, ALMENO_DUE_DECIMALI(riga.PREZZO), report::Align::Right);
         double prezzo = riga.PREZZO;
         if (!sconto.isEmpty()) {
-            prezzo = prezzoNetto(riga, riga.PREZZO);
+            prezzo = stampa::PREZZO_SCONTATO(riga, riga.PREZZO);
             stretto(COL_SCONTO, sconto);
             ARIAL_GRASSETTO_TRASPORTO(8);
         }
         const double importo = numeri::ARROTONDA(prezzo, 10) * numeri::ARROTONDA(riga.QUANTITA, 5);
-        canvas.drawText(col(COL_IMPORTO), m_y, dueDecimali(importo), report::Align::Right);
-        canvas.drawText(col(COL_IVA), m_y, testoIva(riga), report::Align::Center);
+        canvas.drawText(col(COL_IMPORTO), m_y, ALMENO_DUE_DECIMALI(importo), report::Align::Right);
+        canvas.drawText(col(COL_IVA), m_y, stampa::TESTO_IVA(riga), report::Align::Center);
     }
 
     ARIAL_GRASSETTO_TRASPORTO(m_corpoDescrizione);
@@ -433,20 +381,20 @@ void STAMPA_TRASPORTO::rigaConImporti(const REC_DETTAGLIO& riga, const QStringLi
         canvas.setFontSize(8);
         canvas.setItalic(true);
         double prezzo = riga.PREZZO;
-        canvas.drawText(col(COL_QUANTITA_IMPORTI), m_y, numero(riga.OMAGGI), report::Align::Center);
-        canvas.drawText(col(COL_PREZZO), m_y, conIva ? dueDecimali(prezzo) : QStringLiteral("Omaggio"),
+        canvas.drawText(col(COL_QUANTITA_IMPORTI), m_y, NUMERO(riga.OMAGGI), report::Align::Center);
+        canvas.drawText(col(COL_PREZZO), m_y, conIva ? ALMENO_DUE_DECIMALI(prezzo) : QStringLiteral("Omaggio"),
                         report::Align::Right);
         if (!sconto.isEmpty()) {
-            prezzo = prezzoNetto(riga, prezzo);
+            prezzo = stampa::PREZZO_SCONTATO(riga, prezzo);
             if (conIva)
                 stretto(COL_SCONTO, sconto);
         }
         if (conIva) {
             const double valore = numeri::ARROTONDA(prezzo, 5) * numeri::ARROTONDA(riga.OMAGGI, 5);
             canvas.setFontSize(7);
-            canvas.drawText(col(COL_VALORE_OMAGGIO), m_y, QLatin1Char('(') + dueDecimali(valore) + QStringLiteral(")*"),
+            canvas.drawText(col(COL_VALORE_OMAGGIO), m_y, QLatin1Char('(') + ALMENO_DUE_DECIMALI(valore) + QStringLiteral(")*"),
                             report::Align::Right);
-            canvas.drawText(col(COL_IVA), m_y, testoIva(riga), report::Align::Center);
+            canvas.drawText(col(COL_IVA), m_y, stampa::TESTO_IVA(riga), report::Align::Center);
         }
         canvas.setItalic(false);
         m_y += h;
@@ -540,34 +488,17 @@ void STAMPA_TRASPORTO::intestazione0()
         ADATTA_TESTO_TRASPORTO(testo, QLatin1Char('R'), larghezza * u);
         canvas.drawText(col(colonna), y, testo);
     };
-    linea(sede.RAGSOC.text());
-    if (pieno(sede.DENOM2.text()))
-        linea(sede.DENOM2.text());
-    linea(sede.INDIRI.text() + QLatin1Char(' ') + sede.NUMCIV.text());
-    linea(sede.CODPST.text() + QLatin1Char(' ') + sede.LOCALI.text() + QLatin1Char(' ') + sede.PROVIN.text());
-    QString telefono;
-    if (pieno(sede.TELEFO.text()) || pieno(sede.CELLUL.text()))
-        telefono = QStringLiteral("Tel./Cell.") + sede.TELEFO.text() + QLatin1Char(' ') + sede.CELLUL.text();
-    if (pieno(sede.FAXNUM.text()))
-        telefono += QStringLiteral(" Fax ") + sede.FAXNUM.text();
-    if (pieno(telefono))
-        linea(telefono.trimmed());
-    if (pieno(sede.WEBIND.text()))
-        linea(sede.WEBIND.text());
-    if (pieno(sede.E_MAIL.text()) || pieno(sede.P_E_C_.text()))
-        linea(sede.E_MAIL.text() + QLatin1Char(' ') + sede.P_E_C_.text());
+    for (const QString& testo : stampa::RIGHE_DITTA(sede))
+        linea(testo);
     const QString registro = registrazione(sede);
     if (!registro.isEmpty())
         linea(QStringLiteral("REA ") + registro);
-    QString iva = QStringLiteral("P.IVA  IT") + sede.PARIVA.text();
-    if (pieno(sede.CODFIS.text()))
-        iva += QStringLiteral(" Cod.Fisc.") + sede.CODFIS.text();
-    linea(iva);
-    if (pieno(sede.COIBAN.text()))
+    linea(stampa::RIGA_PARTITA_IVA(sede));
+    if (PIENO(sede.COIBAN.text()))
         linea(QStringLiteral("IBAN: ") + sede.COIBAN.text(), 35, 5, 1);
-    if (pieno(sede.LIBER1.text())) {
+    if (PIENO(sede.LIBER1.text())) {
         linea(QStringLiteral("Sede op. ") + sede.LIBER1.text(), 35);
-        if (pieno(sede.LIBER2.text()))
+        if (PIENO(sede.LIBER2.text()))
             linea(sede.LIBER2.text(), 35, 10.5);
     }
 
@@ -592,29 +523,7 @@ void STAMPA_TRASPORTO::intestazione1()
     canvas.drawText(col(56), 6.2 * h, QStringLiteral("N."));
     canvas.drawText(col(56), 7.5 * h, QStringLiteral("del"));
 
-    QString testo = sede.RAGSOC.text() + QLatin1Char(' ') + sede.DENOM2.text() + QStringLiteral(" - ") + sede.INDIRI.text();
-    if (pieno(sede.NUMCIV.text()))
-        testo += QStringLiteral(", ") + sede.NUMCIV.text();
-    if (pieno(sede.CODPST.text()))
-        testo += QStringLiteral(" - ") + sede.CODPST.text();
-    testo += QStringLiteral(" - ") + sede.LOCALI.text();
-    if (pieno(sede.PROVIN.text()))
-        testo += QLatin1Char(' ') + sede.PROVIN.text();
-    if (pieno(sede.TELEFO.text()) || pieno(sede.CELLUL.text()))
-        testo += QStringLiteral(" - Tel./Cell. ") + sede.TELEFO.text() + QLatin1Char(' ') + sede.CELLUL.text();
-    if (pieno(sede.FAXNUM.text()))
-        testo += QStringLiteral(" - Fax ") + sede.FAXNUM.text();
-    if (sede.E_MAIL.text().contains(QLatin1Char('@')))
-        testo += QStringLiteral(" - ") + sede.E_MAIL.text();
-    if (sede.P_E_C_.text().contains(QLatin1Char('@')))
-        testo += QStringLiteral(" - PEC ") + sede.P_E_C_.text();
-    if (pieno(sede.WEBIND.text()))
-        testo += QStringLiteral(" - ") + sede.WEBIND.text();
-    if (pieno(sede.COIBAN.text()))
-        testo += QStringLiteral(" - IBAN: ") + sede.COIBAN.text();
-    testo += QStringLiteral(" - P.IVA IT") + sede.PARIVA.text();
-    if (pieno(sede.CODFIS.text()))
-        testo += QStringLiteral(" - Cod.Fisc. ") + sede.CODFIS.text();
+    QString testo = stampa::PARAGRAFO_DITTA(sede, sede.COIBAN.text());
     const QString registro = registrazione(sede);
     if (!registro.isEmpty())
         testo += QStringLiteral(" - REA ") + registro;
@@ -656,15 +565,15 @@ void STAMPA_TRASPORTO::destinazioneCliente()
         riga += 1;
     };
     cliente(m_documento.RAGIONE_SOCIALE.text());
-    if (pieno(m_documento.DENOMINAZIONE_2.text()))
+    if (PIENO(m_documento.DENOMINAZIONE_2.text()))
         cliente(m_documento.DENOMINAZIONE_2.text());
     cliente(m_generali.INDIRIZZO.text() + QLatin1Char(' ') + m_generali.NUMERO_CIVICO.text());
     cliente(m_generali.CAP.text() + QLatin1Char(' ') + m_generali.LOCALITA.text() + QLatin1Char(' ')
             + m_generali.PROVINCIA.text());
     QString fiscale;
-    if (pieno(m_documento.PARTITA_IVA.text()))
+    if (PIENO(m_documento.PARTITA_IVA.text()))
         fiscale = QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text() + QLatin1Char(' ');
-    if (pieno(m_documento.CODICE_FISCALE.text()))
+    if (PIENO(m_documento.CODICE_FISCALE.text()))
         fiscale += QStringLiteral("C.F.") + m_documento.CODICE_FISCALE.text();
     cliente(fiscale);
 }
@@ -751,7 +660,7 @@ void STAMPA_TRASPORTO::causale()
 void STAMPA_TRASPORTO::datiNotaConsegna()
 {
     report::ReportCanvas& canvas = *m_canvas;
-    const bool riferita = pieno(m_documento.RIFERIMENTO.text());
+    const bool riferita = PIENO(m_documento.RIFERIMENTO.text());
     canvas.setFont(TIMES, 10);
     if (riferita)
         canvas.drawText(col(5), 21 * h, QStringLiteral("Dati della Nota di consegna compilata a mano:"));
@@ -840,16 +749,15 @@ void STAMPA_TRASPORTO::datiTrasporto()
     if (m_generali.NUMERO_COLLI != 0)
         canvas.drawText(col(45), riga, QString::number(m_generali.NUMERO_COLLI), report::Align::Center);
     if (m_generali.PESO_LORDO >= 0.0001)
-        canvas.drawText(col(54), riga, numero(m_generali.PESO_LORDO), report::Align::Center);
+        canvas.drawText(col(54), riga, NUMERO(m_generali.PESO_LORDO), report::Align::Center);
     if (m_generali.PESO_NETTO >= 0.0001)
-        canvas.drawText(col(64), riga, numero(m_generali.PESO_NETTO), report::Align::Center);
+        canvas.drawText(col(64), riga, NUMERO(m_generali.PESO_NETTO), report::Align::Center);
     QString mezzo = m_generali.TRASPORTO_A_MEZZO.text();
-    if (pieno(m_generali.PORTO.text()))
+    if (PIENO(m_generali.PORTO.text()))
         mezzo += QStringLiteral(" - PORTO ") + m_generali.PORTO.text();
     canvas.drawText(col(15), B + 3 * h, mezzo);
     if (m_generali.DATA_RITIRO > 39000) {
-        const double frazione = m_generali.ORA_RITIRO - std::floor(m_generali.ORA_RITIRO);
-        QString ora = QTime(0, 0).addSecs(int(std::lround(frazione * 86400)) % 86400).toString(QStringLiteral("hh:mm"));
+        QString ora = stampa::ORA_DEL_GIORNO(m_generali.ORA_RITIRO);
         if (ora.startsWith(QLatin1String("00")))
             ora = QStringLiteral(" ");
         canvas.drawText(col(57), B + 3 * h, data(m_generali.DATA_RITIRO) + QStringLiteral(" -- ") + ora);
