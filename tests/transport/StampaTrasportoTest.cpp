@@ -486,7 +486,10 @@ TEST_F(StampaTrasporto, RowsBreakBeforeTheLowerLimitAndStartOnLine25)
         righe.push_back(riga(i, QStringLiteral("ART%1").arg(i, 2, 10, QLatin1Char('0')), 1));
     for (std::int32_t importi : {0, 1}) {
         SCOPED_TRACE(importi);
-        consegna({composto(2, righe, datiDocumento(), [&](REC_DOCUMENTO& d) { d.STATO_DOCUMENTO = importi; })});
+        consegna({composto(2, righe, datiDocumento(), [&](REC_DOCUMENTO& d) {
+            d.STATO_DOCUMENTO = importi;
+            d.NUMERO = 0;
+        })});
         const auto stampa = registra();
         const Misure m = misure();
         ASSERT_GT(stampa.pageCount(), 1);
@@ -500,6 +503,12 @@ TEST_F(StampaTrasporto, RowsBreakBeforeTheLowerLimitAndStartOnLine25)
             stampate += int(y.size());
             EXPECT_NEAR(*std::min_element(y.begin(), y.end()), 25.3 * m.h, 0.01) << p;
             EXPECT_LE(*std::max_element(y.begin(), y.end()), m.B) << p;
+            // a preview: the mark on every page
+            const report::TextItem* marchio = stampa.pages[p].findText("ANTEPRIMA DI STAMPA");
+            ASSERT_NE(marchio, nullptr) << p;
+            EXPECT_NEAR(marchio->pos.x(), m.colonna(12), 0.01);
+            EXPECT_NEAR(marchio->pos.y(), 45 * m.h, 0.01);
+            EXPECT_EQ(marchio->font.rotation, 45);
         }
         EXPECT_EQ(stampate, 60);
     }
