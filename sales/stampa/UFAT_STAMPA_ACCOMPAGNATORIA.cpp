@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_STAMPA_DOCUMENTI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -30,6 +31,9 @@ namespace FFAT_STAMPA_ACCOMPAGNATORIA {
 namespace {
 
 using files::joinPath;
+using stampa::ALMENO_DUE_DECIMALI;
+using stampa::NUMERO;
+using stampa::PIENO;
 
 const QString ARIAL = QStringLiteral("ARIAL");
 const QString TIMES = QStringLiteral("Times New Roman");
@@ -59,38 +63,14 @@ constexpr double RIGA_FINE_RIGHE_ACCOMPAGNATORIA = 58;
 // printed whole at it.
 constexpr double CORPO_MINIMO = 4;
 
-// A text is not blank when, trimmed, it sorts above "!".
-bool pieno(const QString& testo)
-{
-    return testo.trimmed() > QLatin1String("!");
-}
-
 QString data(double giorni)
 {
     return files::formatDayCount(giorni);
 }
 
-QString numero(double valore)
-{
-    return numeri::FORMATTA_NUMERO(0, 0, valore);
-}
-
 QString dueDecimali(double valore)
 {
     return numeri::FORMATTA_NUMERO(0, 2, valore);
-}
-
-// A price or an amount with at least two decimals: "3" reads "3,00", "2,5" reads
-// "2,50", "1,2345" stays.
-QString almenoDueDecimali(double valore)
-{
-    QString testo = numero(valore);
-    const qsizetype virgola = testo.indexOf(QLatin1Char(','));
-    if (virgola < 0)
-        testo += QStringLiteral(",00");
-    else if (testo.size() - virgola - 1 == 1)
-        testo += QLatin1Char('0');
-    return testo;
 }
 
 // The lines of a text broken as a wrap box of that many pixels in bold Arial 8 pt.
@@ -117,15 +97,6 @@ QString cartellaRegistro(const REC_DOCUMENTO& documento)
     return nome;
 }
 
-// A work file the run cannot do without: missing, it ends the run.
-template <class R>
-std::vector<R> leggiFileLavoro(const QString& percorso)
-{
-    if (!files::fileExists(percorso))
-        throw files::FileError(percorso, QStringLiteral("read"), ENOENT);
-    return files::readRecords<R>(percorso);
-}
-
 QString fileDettagli()
 {
     return FILE_TEMP(QStringLiteral("DETTAGLI.DAT"));
@@ -139,27 +110,6 @@ bool accompagnatoria(std::int32_t tipo)
 QColor coloreTitolo(std::int32_t tipo)
 {
     return (tipo == 7 || tipo == 8) ? QColor(247, 217, 202) : QColor(244, 235, 123);
-}
-
-// The discount text: "10+5", or "+5" for a second discount alone.
-QString testoSconto(const REC_DETTAGLIO& riga)
-{
-    QString testo;
-    if (riga.SCONTO1 > 0)
-        testo = numero(riga.SCONTO1);
-    if (riga.SCONTO2 > 0)
-        testo += QLatin1Char('+') + numero(riga.SCONTO2);
-    return testo;
-}
-
-double prezzoScontato(const REC_DETTAGLIO& riga, double prezzo)
-{
-    return (100 - riga.SCONTO1) * prezzo * (100 - riga.SCONTO2) / 10000;
-}
-
-QString testoIva(const REC_DETTAGLIO& riga)
-{
-    return riga.ALIQUOTA_IVA < 0.00009 ? QStringLiteral("E") : numero(riga.ALIQUOTA_IVA);
 }
 
 // The row of "ALIQIVA.TAB" of a VAT code, read without creating the table.
@@ -228,7 +178,7 @@ void STAMPA_DOCUMENTI::draw(report::ReportCanvas& canvas)
     PAGINA_DOCUMENTO = 0;
     m_logo = ui::readBitmap(PERCORSO_LOGO());
     m_depositi = files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")));
-    const auto testate = leggiFileLavoro<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+    const auto testate = stampa::LEGGI_FILE_LAVORO<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
     for (std::size_t i = 0; i < testate.size(); ++i)
         stampaDocumento(testate[i], i == 0);
     m_canvas = nullptr;
@@ -250,7 +200,7 @@ void STAMPA_DOCUMENTI::stampaDocumento(const REC_DOCUMENTO& testata, bool primo)
     if (m_documento.ID > 0)
         caricaDocumentoSalvato();
 
-    const auto righe = leggiFileLavoro<REC_DETTAGLIO>(fileDettagli());
+    const auto righe = stampa::LEGGI_FILE_LAVORO<REC_DETTAGLIO>(fileDettagli());
     IMPOSTA_CARATTERE(8);
     x = canvas.textWidth(QStringLiteral("X"));
     TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
@@ -320,7 +270,7 @@ QStringList STAMPA_DOCUMENTI::righeTesto(const QString& testo) const
 QString STAMPA_DOCUMENTI::testoRiga(const REC_DETTAGLIO& riga, bool registraEsenzione)
 {
     QString lotto = QStringLiteral(" ");
-    if (pieno(riga.LOTTO.text()))
+    if (PIENO(riga.LOTTO.text()))
         lotto = (QStringLiteral(" L. ") + riga.LOTTO.text()).left(24);
     static const double finePeriodo = *files::parseDayCount(QStringLiteral("01/01/2050"));
     if (riga.SCADENZA_LOTTO > m_documento.DATA && riga.SCADENZA_LOTTO < finePeriodo
@@ -331,14 +281,14 @@ QString STAMPA_DOCUMENTI::testoRiga(const REC_DETTAGLIO& riga, bool registraEsen
     if (m_dati.NAZIONE.text() != QLatin1String("IT") && m_documento.PAESE_IVA.text() != QLatin1String("IT")) {
         QString estero;
         if (riga.GRADO_ALCOLICO > 0)
-            estero += numero(riga.GRADO_ALCOLICO) + QStringLiteral("%Vol ");
+            estero += NUMERO(riga.GRADO_ALCOLICO) + QStringLiteral("%Vol ");
         if (riga.GRADO_PLATO > 0)
-            estero += numero(riga.GRADO_PLATO) + QStringLiteral("°Pl ");
+            estero += NUMERO(riga.GRADO_PLATO) + QStringLiteral("°Pl ");
         testo += QLatin1Char(' ') + estero;
     }
     testo += lotto + QLatin1Char(' ') + riga.NOTE.text();
     if (riga.RESO > 0.0009)
-        testo += QStringLiteral(" (reso ") + numero(riga.RESO) + QLatin1Char(')');
+        testo += QStringLiteral(" (reso ") + NUMERO(riga.RESO) + QLatin1Char(')');
 
     m_slotRiga.reset();
     if (riga.ALIQUOTA_IVA < 0.0001) {
@@ -462,7 +412,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         quantita = numeri::ARROTONDA(quantita, 5);
         omaggi = numeri::ARROTONDA(omaggi, 5);
     }
-    const QString sconto = testoSconto(riga);
+    const QString sconto = stampa::TESTO_SCONTO(riga);
     auto stampaSconto = [&](bool corsivo) {
         canvas.setFont(ARIAL, 8);
         canvas.setBold(true);
@@ -473,26 +423,26 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
     };
 
     if (quantitaLetta > 0) {
-        canvas.drawText(L + COLONNA_QUANTITA * x, Y, numero(quantita), report::Align::Center);
-        canvas.drawText(L + COLONNA_PREZZO * x, Y, almenoDueDecimali(prezzo), report::Align::Right);
+        canvas.drawText(L + COLONNA_QUANTITA * x, Y, NUMERO(quantita), report::Align::Center);
+        canvas.drawText(L + COLONNA_PREZZO * x, Y, ALMENO_DUE_DECIMALI(prezzo), report::Align::Right);
         double netto = prezzo;
         if (!sconto.isEmpty()) {
-            netto = prezzoScontato(riga, prezzo);
+            netto = stampa::PREZZO_SCONTATO(riga, prezzo);
             stampaSconto(false);
             IMPOSTA_CARATTERE(8);
         }
         const double importo = numeri::ARROTONDA(netto, 10) * numeri::ARROTONDA(quantita, 5);
         if (slot)
             TABELLA_ESENZIONI[std::size_t(*slot)].importo += importo;
-        canvas.drawText(L + COLONNA_IMPORTO * x, Y, almenoDueDecimali(importo), report::Align::Right);
-        canvas.drawText(L + COLONNA_IVA * x, Y, testoIva(riga), report::Align::Center);
+        canvas.drawText(L + COLONNA_IMPORTO * x, Y, ALMENO_DUE_DECIMALI(importo), report::Align::Right);
+        canvas.drawText(L + COLONNA_IVA * x, Y, stampa::TESTO_IVA(riga), report::Align::Center);
     }
 
     canvas.setFont(ARIAL, CORPO_DESCRIZIONE);
     canvas.setBold(true);
     const double passo = 0.8 * canvas.lineHeight();
     for (const QString& linea : linee) {
-        if (pieno(linea)) {
+        if (PIENO(linea)) {
             canvas.drawText(L + COLONNA_DESCRIZIONE * x, Y, linea);
             Y += passo;
         }
@@ -509,12 +459,12 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         canvas.setFontSize(adattata.pointSize);
         canvas.drawText(L + COLONNA_DESCRIZIONE * x, Y, nota);
         canvas.setFontSize(8);
-        canvas.drawText(L + COLONNA_QUANTITA * x, Y, numero(omaggi), report::Align::Center);
-        canvas.drawText(L + COLONNA_PREZZO * x, Y, conIva ? almenoDueDecimali(prezzo) : QStringLiteral("Omaggio"),
+        canvas.drawText(L + COLONNA_QUANTITA * x, Y, NUMERO(omaggi), report::Align::Center);
+        canvas.drawText(L + COLONNA_PREZZO * x, Y, conIva ? ALMENO_DUE_DECIMALI(prezzo) : QStringLiteral("Omaggio"),
                         report::Align::Right);
         double prezzoOmaggio = prezzo;
         if (!sconto.isEmpty()) {
-            prezzoOmaggio = prezzoScontato(riga, prezzo);
+            prezzoOmaggio = stampa::PREZZO_SCONTATO(riga, prezzo);
             if (conIva)
                 stampaSconto(true);
         }
@@ -523,9 +473,9 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         canvas.setBold(true);
         canvas.setItalic(true);
         if (conIva) {
-            canvas.drawText(L + COLONNA_IMPORTO * x, Y, QLatin1Char('(') + almenoDueDecimali(valore) + QStringLiteral(")*"),
+            canvas.drawText(L + COLONNA_IMPORTO * x, Y, QLatin1Char('(') + ALMENO_DUE_DECIMALI(valore) + QStringLiteral(")*"),
                             report::Align::Right);
-            canvas.drawText(L + COLONNA_IVA * x, Y, testoIva(riga), report::Align::Center);
+            canvas.drawText(L + COLONNA_IVA * x, Y, stampa::TESTO_IVA(riga), report::Align::Center);
         }
         IMPOSTA_CARATTERE(7);
         Y += r;
@@ -596,7 +546,7 @@ QSizeF STAMPA_DOCUMENTI::misuraLogo(double larghezza, double altezza) const
 QStringList STAMPA_DOCUMENTI::righeCliente() const
 {
     QStringList righe{m_documento.RAGIONE_SOCIALE.text()};
-    if (pieno(m_documento.DENOMINAZIONE_2.text()))
+    if (PIENO(m_documento.DENOMINAZIONE_2.text()))
         righe << m_documento.DENOMINAZIONE_2.text();
     righe << m_dati.INDIRIZZO.text() + QLatin1Char(' ') + m_dati.NUMERO_CIVICO.text();
     righe << m_dati.CAP.text() + QLatin1Char(' ') + m_dati.LOCALITA.text() + QLatin1Char(' ') + m_dati.PROVINCIA.text();
@@ -618,23 +568,8 @@ void STAMPA_DOCUMENTI::intestazioneA()
         canvas.drawText(L + colonna * o, riga, testo);
         riga += 0.85 * rT;
     };
-    linea(sede.RAGSOC.text());
-    if (pieno(sede.DENOM2.text()))
-        linea(sede.DENOM2.text());
-    linea(sede.INDIRI.text() + QLatin1Char(' ') + sede.NUMCIV.text());
-    linea(sede.CODPST.text() + QLatin1Char(' ') + sede.LOCALI.text() + QLatin1Char(' ') + sede.PROVIN.text());
-    QString telefono;
-    if (pieno(sede.TELEFO.text()) || pieno(sede.CELLUL.text()))
-        telefono = QStringLiteral("Tel./Cell.") + sede.TELEFO.text() + QLatin1Char(' ') + sede.CELLUL.text();
-    if (pieno(sede.FAXNUM.text()))
-        telefono += QStringLiteral(" Fax ") + sede.FAXNUM.text();
-    telefono = telefono.trimmed();
-    if (pieno(telefono))
-        linea(telefono);
-    if (pieno(sede.WEBIND.text()))
-        linea(sede.WEBIND.text());
-    if (pieno(sede.E_MAIL.text()) || pieno(sede.P_E_C_.text()))
-        linea(sede.E_MAIL.text() + QLatin1Char(' ') + sede.P_E_C_.text());
+    for (const QString& testo : stampa::RIGHE_DITTA(sede))
+        linea(testo);
     const QString rea = sede.PERPDC.text();
     if (rea.left(1) > QLatin1String("!") && rea != QLatin1String("NN")) {
         QString testo = QStringLiteral("REA ") + rea.left(22).trimmed() + QLatin1Char(' ');
@@ -644,16 +579,13 @@ void STAMPA_DOCUMENTI::intestazioneA()
             testo += QStringLiteral(" Socio Unico");
         linea(testo, 34);
     }
-    QString iva = QStringLiteral("P.IVA  IT") + sede.PARIVA.text();
-    if (pieno(sede.CODFIS.text()))
-        iva += QStringLiteral(" Cod.Fisc.") + sede.CODFIS.text();
-    linea(iva);
-    const QString iban = pieno(m_dati.CONTO_CORRENTE.text()) ? m_dati.CONTO_CORRENTE.text() : sede.COIBAN.text();
-    if (pieno(iban))
+    linea(stampa::RIGA_PARTITA_IVA(sede));
+    const QString iban = PIENO(m_dati.CONTO_CORRENTE.text()) ? m_dati.CONTO_CORRENTE.text() : sede.COIBAN.text();
+    if (PIENO(iban))
         linea(QStringLiteral("IBAN: ") + iban);
-    if (pieno(sede.LIBER1.text())) {
+    if (PIENO(sede.LIBER1.text())) {
         linea(QStringLiteral("Sede op. ") + sede.LIBER1.text());
-        if (pieno(sede.LIBER2.text()))
+        if (PIENO(sede.LIBER2.text()))
             linea(sede.LIBER2.text(), 35, 10.5);
     }
 
@@ -683,7 +615,7 @@ void STAMPA_DOCUMENTI::intestazioneA()
     for (const QString& linea : righeCliente())
         cliente(linea);
     cliente(QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text());
-    if (pieno(m_documento.CODICE_FISCALE.text()))
+    if (PIENO(m_documento.CODICE_FISCALE.text()))
         cliente(QStringLiteral("Cod. Fisc.") + m_documento.CODICE_FISCALE.text());
 }
 
@@ -696,32 +628,10 @@ void STAMPA_DOCUMENTI::intestazioneB()
         canvas.drawImage(C - logo.width() / 2, 4 * rT, C + logo.width() / 2, 4 * rT + logo.height(), m_logo);
     const double altezzaLogo = logo.height();
 
-    QString testo = sede.RAGSOC.text() + QLatin1Char(' ') + sede.DENOM2.text() + QStringLiteral(" - ") + sede.INDIRI.text();
-    if (pieno(sede.NUMCIV.text()))
-        testo += QStringLiteral(", ") + sede.NUMCIV.text();
-    if (pieno(sede.CODPST.text()))
-        testo += QStringLiteral(" - ") + sede.CODPST.text();
-    testo += QStringLiteral(" - ") + sede.LOCALI.text();
-    if (pieno(sede.PROVIN.text()))
-        testo += QLatin1Char(' ') + sede.PROVIN.text();
-    if (pieno(sede.TELEFO.text()) || pieno(sede.CELLUL.text()))
-        testo += QStringLiteral(" - Tel./Cell. ") + sede.TELEFO.text() + QLatin1Char(' ') + sede.CELLUL.text();
-    if (pieno(sede.FAXNUM.text()))
-        testo += QStringLiteral(" - Fax ") + sede.FAXNUM.text();
-    if (sede.E_MAIL.text().contains(QLatin1Char('@')))
-        testo += QStringLiteral(" - ") + sede.E_MAIL.text();
-    if (sede.P_E_C_.text().contains(QLatin1Char('@')))
-        testo += QStringLiteral(" - PEC ") + sede.P_E_C_.text();
-    if (pieno(sede.WEBIND.text()))
-        testo += QStringLiteral(" - ") + sede.WEBIND.text();
-    const QString iban = pieno(m_dati.CONTO_CORRENTE.text()) ? m_dati.CONTO_CORRENTE.text() : sede.COIBAN.text();
-    if (pieno(iban))
-        testo += QStringLiteral(" - IBAN: ") + iban;
-    testo += QStringLiteral(" - P.IVA IT") + sede.PARIVA.text();
-    if (pieno(sede.CODFIS.text()))
-        testo += QStringLiteral(" - Cod.Fisc. ") + sede.CODFIS.text();
+    const QString iban = PIENO(m_dati.CONTO_CORRENTE.text()) ? m_dati.CONTO_CORRENTE.text() : sede.COIBAN.text();
+    QString testo = stampa::PARAGRAFO_DITTA(sede, iban);
     const QString rea = sede.PERPDC.text();
-    if (pieno(rea) && rea != QLatin1String("NN")) {
+    if (PIENO(rea) && rea != QLatin1String("NN")) {
         testo += QStringLiteral(" - REA ") + rea.left(22).trimmed() + QLatin1Char(' ');
         if (sede.SCONTB > 0)
             testo += QStringLiteral("Cap.Soc. € ") + dueDecimali(sede.SCONTB);
@@ -762,9 +672,9 @@ void STAMPA_DOCUMENTI::intestazioneB()
     for (const QString& linea : righeCliente())
         cliente(linea);
     QString fiscale;
-    if (pieno(m_documento.PARTITA_IVA.text()))
+    if (PIENO(m_documento.PARTITA_IVA.text()))
         fiscale = QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text() + QLatin1Char(' ');
-    if (pieno(m_documento.CODICE_FISCALE.text()))
+    if (PIENO(m_documento.CODICE_FISCALE.text()))
         fiscale += QStringLiteral("C.F.") + m_documento.CODICE_FISCALE.text();
     cliente(fiscale);
 }
@@ -872,18 +782,17 @@ void STAMPA_DOCUMENTI::riquadroTrasporto()
 
     canvas.setFont(ARIAL, 10);
     canvas.setBold(true);
-    auto peso = [](double valore) { return valore < 0.0001 ? QString() : numero(valore); };
+    auto peso = [](double valore) { return valore < 0.0001 ? QString() : NUMERO(valore); };
     canvas.drawText(L + 79 * x, B0 + 1.6 * r,
                     m_dati.NUMERO_COLLI == 0 ? QString() : QString::number(m_dati.NUMERO_COLLI), report::Align::Center);
     canvas.drawText(L + 88 * x, B0 + 1.6 * r, peso(m_dati.PESO_LORDO), report::Align::Center);
     canvas.drawText(L + 98 * x, B0 + 1.6 * r, peso(m_dati.PESO_NETTO), report::Align::Center);
     QString mezzo = m_dati.TRASPORTO_A_MEZZO.text();
-    if (pieno(m_dati.PORTO.text()))
+    if (PIENO(m_dati.PORTO.text()))
         mezzo += QStringLiteral(" - PORTO ") + m_dati.PORTO.text();
     canvas.drawText(L + 23 * x, B0 + 3 * r, mezzo);
     if (m_dati.DATA_RITIRO > 39000) {
-        const double frazione = m_dati.ORA_RITIRO - std::floor(m_dati.ORA_RITIRO);
-        QString ora = QTime(0, 0).addSecs(int(std::lround(frazione * 86400)) % 86400).toString(QStringLiteral("hh:mm"));
+        QString ora = stampa::ORA_DEL_GIORNO(m_dati.ORA_RITIRO);
         if (ora.startsWith(QLatin1String("00")))
             ora.clear();
         canvas.drawText(L + 83 * x, B0 + 3 * r, data(m_dati.DATA_RITIRO) + QStringLiteral(" -- ") + ora);
@@ -946,7 +855,7 @@ void STAMPA_DOCUMENTI::zonaTotali()
         canvas.setFont(ARIAL, 10);
         canvas.setBold(true);
         canvas.drawText(L + 71.5 * x, riga, dueDecimali(imponibile), report::Align::Right);
-        canvas.drawText(L + 75 * x, riga, numero(totali.ALIQUOTA[slot]), report::Align::Center);
+        canvas.drawText(L + 75 * x, riga, NUMERO(totali.ALIQUOTA[slot]), report::Align::Center);
         const double iva = numeri::ARROTONDA(imponibile * totali.ALIQUOTA[slot] / 100, 2);
         canvas.drawText(L + 87.5 * x, riga, dueDecimali(iva), report::Align::Right);
     }
@@ -1037,7 +946,7 @@ void STAMPA_DOCUMENTI::zonaTotali()
     }
 
     double riga = rigaTotali;
-    if (pieno(m_dati.NOTE_PAGAMENTO.text())) {
+    if (PIENO(m_dati.NOTE_PAGAMENTO.text())) {
         QString termini = m_dati.NOTE_PAGAMENTO.text();
         if (m_documento.DATA_SCADENZA > m_documento.DATA)
             termini += QStringLiteral(" (") + data(m_documento.DATA_SCADENZA) + QLatin1Char(')');
@@ -1055,7 +964,7 @@ void STAMPA_DOCUMENTI::zonaTotali()
         canvas.drawText(L + 10 * x, riga, QStringLiteral("scissione dei pagamenti"));
     }
 
-    if (pieno(m_documento.PROGRESSIVO_INVIO.text()) && tipo >= 1 && tipo <= 6) {
+    if (PIENO(m_documento.PROGRESSIVO_INVIO.text()) && tipo >= 1 && tipo <= 6) {
         double base = B2 + r;
         canvas.setFont(ARIAL, 10);
         canvas.setBold(true);
