@@ -12,8 +12,10 @@
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/UnitOfWork.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -60,6 +62,22 @@ QString maiuscolo(std::string_view bytes)
             c = m;
     }
     return t;
+}
+
+// The field in upper case into a text of a record; plain ASCII without a detour.
+template <std::size_t N>
+void inMaiuscolo(ShortString<N>& campo, std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string ascii(bytes);
+        for (char& c : ascii) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        campo.setBytes(ascii);
+    } else {
+        campo.setText(maiuscolo(bytes));
+    }
 }
 
 double reale(std::string_view bytes, int decimali)
@@ -109,6 +127,101 @@ QString registroOrdini(double data)
                     QStringLiteral("REGISTRO.DAT"));
 }
 
+// The fields of a line of the order file: field n (from 1) trimmed, a missing
+// trailing field empty. The views point into `riga`.
+struct CampiRiga {
+    std::string riga;
+    std::array<std::string_view, CAMPI_LETTI + 1> campo;
+
+    std::string_view operator()(int n) const { return campo[static_cast<std::size_t>(n)]; }
+};
+
+// False for a line whose first character is not a digit (a heading).
+bool leggiCampi(std::string_view letta, CampiRiga& campi)
+{
+    if (letta.empty() || letta.front() < '0' || letta.front() > '9')
+        return false;
+    campi.riga.assign(letta);
+    campi.riga += SEPARATORI_AGGIUNTI;
+    const std::string_view riga = campi.riga;
+    std::size_t inizio = 0;
+    for (int n = 1; n <= CAMPI_LETTI; ++n) {
+        const std::size_t fine = std::min(riga.find(';', inizio), riga.size());
+        campi.campo[static_cast<std::size_t>(n)] = files::trimControls(riga.substr(inizio, fine - inizio));
+        inizio = std::min(fine + 1, riga.size());
+    }
+    return true;
+}
+
+// The item of the line, padded: code, quantity, price and, in DEPOSITO_ORIGINE, its position.
+REC_DETTAGLIO leggiArticolo(const CampiRiga& f)
+{
+    REC_DETTAGLIO a;
+    AZZERA_DETTAGLIO(a);
+    inMaiuscolo(a.CODICE, f(32));
+    a.DEPOSITO_ORIGINE = intero(f(33));
+    a.QUANTITA = reale(f(35), 2);
+    a.PREZZO = reale(f(36), 2);
+    RIEMPI_SPAZI_DETTAGLIO(a);
+    return a;
+}
+
+// The order's own fields of the line, padded.
+void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
+{
+    AZZERA_DOCUMENTO(d);
+    AZZERA_DATI_DOCUMENTO(g);
+    d.TIPO = dati::TIPO_ORDINE;
+    d.MAGAZZINO_SCARICO = CODICE_DEPOSITO::PRINCIPALE;
+    d.MAGAZZINO_CARICO = CODICE_DEPOSITO::ORDINI;
+
+    d.NUMERO = intero(f(1));
+    d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
+    g.NOTE.setBytes(f(5));
+    inMaiuscolo(d.CODICE_FISCALE, f(6));
+    d.PARTITA_IVA.setBytes(f(7));
+    g.NOME.setBytes(f(8));
+    g.COGNOME.setBytes(f(9));
+    if (!f(10).empty())
+        d.RAGIONE_SOCIALE.setBytes(f(10));
+    else
+        d.RAGIONE_SOCIALE.setBytes(std::string(f(9)) + ' ' + std::string(f(8)));
+    g.INDIRIZZO.setBytes(f(11));
+    g.LOCALITA.setBytes(f(12));
+    inMaiuscolo(g.PROVINCIA, f(13));
+    g.CAP.setBytes(f(14));
+    if (f(15).empty())
+        g.NAZIONE.setBytes("IT");
+    else
+        inMaiuscolo(g.NAZIONE, f(15));
+    d.PAESE_IVA = g.NAZIONE;
+    g.RIFERIMENTI.setBytes(f(16));
+    g.TRASPORTO_A_MEZZO.setBytes(f(17));
+    g.DESTINAZIONE[3].setBytes("TEL. " + std::string(f(17)));
+    g.IDENTIFICATIVO_SDI.setBytes(f(18));
+    g.CONTO_CORRENTE.setBytes(f(19));
+    g.DESTINAZIONE[0].setBytes(std::string(f(19)) + ' ' + std::string(f(18)));
+    g.DESTINAZIONE[1].setBytes(f(20));
+    g.RESA_INDIRIZZO.setBytes(f(20));
+    g.RESA_LOCALITA.setBytes(f(21));
+    inMaiuscolo(g.RESA_PROVINCIA, f(22));
+    g.RESA_CAP.setBytes(f(23));
+    g.DESTINAZIONE[2].setBytes(std::string(f(23)) + ' ' + std::string(f(21)) + ' '
+                               + std::string(g.RESA_PROVINCIA.bytes()));
+    if (f(24).empty())
+        g.RESA_NAZIONE.setBytes("IT");
+    else
+        inMaiuscolo(g.RESA_NAZIONE, f(24));
+    inMaiuscolo(g.NOTE_PAGAMENTO, f(25));
+    g.SCONTO_B = reale(f(26), 2);
+    g.SCONTO_A = reale(f(28), 2);
+    g.SCONTO_E = reale(f(29), 2);
+    g.RISERVATO_1832 = reale(f(30), 2);
+    g.ASPETTO_BENI.setBytes(f(37));
+    RIEMPI_SPAZI_DOCUMENTO(d);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(g);
+}
+
 } // namespace importa_ordini
 
 namespace dati {
@@ -137,6 +250,22 @@ std::string PREPARA_FILE_ORDINI(std::string_view file)
     return out;
 }
 
+std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso)
+{
+    std::vector<char> letti;
+    try {
+        const files::RecordFileBase f(percorso, 1, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (!f.exists())
+            return std::nullopt;
+        letti = f.readAllRaw();
+    } catch (const files::FileError&) {
+        return std::nullopt;
+    }
+    std::string testo = PREPARA_FILE_ORDINI(std::string_view(letti.data(), letti.size()));
+    files::writeBytes(FILE_TEMP(QStringLiteral("ORDINI.TXT")), testo);
+    return testo;
+}
+
 std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo)
 {
     std::vector<std::string> righe;
@@ -157,77 +286,12 @@ std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo)
 
 std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view letta)
 {
-    if (letta.empty() || letta.front() < '0' || letta.front() > '9')
+    CampiRiga campi;
+    if (!leggiCampi(letta, campi))
         return std::nullopt;
-    std::string riga(letta);
-    riga += SEPARATORI_AGGIUNTI;
-    // Field n (from 1) trimmed; field 0 unused.
-    std::array<std::string_view, CAMPI_LETTI + 1> campi;
-    std::size_t inizio = 0;
-    for (int n = 1; n <= CAMPI_LETTI; ++n) {
-        const std::size_t fine = riga.find(';', inizio);
-        const std::size_t fino = fine == std::string::npos ? riga.size() : fine;
-        campi[static_cast<std::size_t>(n)] = files::trimControls(std::string_view(riga).substr(inizio, fino - inizio));
-        inizio = fine == std::string::npos ? riga.size() : fine + 1;
-    }
-    const auto f = [&](int n) { return campo(campi, n); };
-
     RigaOrdine r;
-    REC_DOCUMENTO& d = r.documento;
-    REC_DATI_DOCUMENTO& g = r.datiDocumento;
-    REC_DETTAGLIO& a = r.articolo;
-    AZZERA_DOCUMENTO(d);
-    AZZERA_DATI_DOCUMENTO(g);
-    AZZERA_DETTAGLIO(a);
-    d.TIPO = TIPO_ORDINE;
-    d.MAGAZZINO_SCARICO = CODICE_DEPOSITO::PRINCIPALE;
-    d.MAGAZZINO_CARICO = CODICE_DEPOSITO::ORDINI;
-
-    d.NUMERO = intero(f(1));
-    d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
-    g.NOTE.setBytes(f(5));
-    d.CODICE_FISCALE.setText(maiuscolo(f(6)));
-    d.PARTITA_IVA.setBytes(f(7));
-    g.NOME.setBytes(f(8));
-    g.COGNOME.setBytes(f(9));
-    if (!f(10).empty())
-        d.RAGIONE_SOCIALE.setBytes(f(10));
-    else
-        d.RAGIONE_SOCIALE.setBytes(std::string(f(9)) + ' ' + std::string(f(8)));
-    g.INDIRIZZO.setBytes(f(11));
-    g.LOCALITA.setBytes(f(12));
-    g.PROVINCIA.setText(maiuscolo(f(13)));
-    g.CAP.setBytes(f(14));
-    g.NAZIONE.setText(f(15).empty() ? QStringLiteral("IT") : maiuscolo(f(15)));
-    d.PAESE_IVA = g.NAZIONE;
-    g.RIFERIMENTI.setBytes(f(16));
-    g.TRASPORTO_A_MEZZO.setBytes(f(17));
-    g.DESTINAZIONE[3].setBytes(std::string("TEL. ") + std::string(f(17)));
-    g.IDENTIFICATIVO_SDI.setBytes(f(18));
-    g.CONTO_CORRENTE.setBytes(f(19));
-    g.DESTINAZIONE[0].setBytes(std::string(f(19)) + ' ' + std::string(f(18)));
-    g.DESTINAZIONE[1].setBytes(f(20));
-    g.RESA_INDIRIZZO.setBytes(f(20));
-    g.RESA_LOCALITA.setBytes(f(21));
-    g.RESA_PROVINCIA.setText(maiuscolo(f(22)));
-    g.RESA_CAP.setBytes(f(23));
-    g.DESTINAZIONE[2].setBytes(std::string(f(23)) + ' ' + std::string(f(21)) + ' '
-                               + std::string(g.RESA_PROVINCIA.bytes()));
-    g.RESA_NAZIONE.setText(f(24).empty() ? QStringLiteral("IT") : maiuscolo(f(24)));
-    g.NOTE_PAGAMENTO.setText(maiuscolo(f(25)));
-    g.SCONTO_B = reale(f(26), 2);
-    g.SCONTO_A = reale(f(28), 2);
-    g.SCONTO_E = reale(f(29), 2);
-    g.RISERVATO_1832 = reale(f(30), 2);
-    a.CODICE.setText(maiuscolo(f(32)));
-    a.DEPOSITO_ORIGINE = intero(f(33));
-    a.QUANTITA = reale(f(35), 2);
-    a.PREZZO = reale(f(36), 2);
-    g.ASPETTO_BENI.setBytes(f(37));
-
-    RIEMPI_SPAZI_DOCUMENTO(d);
-    RIEMPI_SPAZI_DATI_DOCUMENTO(g);
-    RIEMPI_SPAZI_DETTAGLIO(a);
+    leggiTestata(campi, r.documento, r.datiDocumento);
+    r.articolo = leggiArticolo(campi);
     return r;
 }
 
@@ -244,7 +308,7 @@ void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO artic
     articoli.push_back(articolo);
 }
 
-Assegnazione ASSEGNA_LOTTI(std::vector<REC_ARTICOLO>& lotti, const std::vector<std::size_t>& delCodice,
+Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice,
                            double quantita)
 {
     Assegnazione a;
@@ -252,13 +316,13 @@ Assegnazione ASSEGNA_LOTTI(std::vector<REC_ARTICOLO>& lotti, const std::vector<s
     for (const std::size_t i : delCodice) {
         if (!(resto > QUANTITA_MINIMA))
             break;
-        REC_ARTICOLO& lotto = lotti[i];
-        const double q = lotto.QUANTITA;
+        LottoInVendita& lotto = lotti[i];
+        const double q = lotto.quantita;
         if (!(q > QUANTITA_MINIMA))
             continue;
         const double presa = numeri::ARROTONDA(q + TOLLERANZA_LOTTO >= resto ? resto : q, 3);
         resto -= presa;
-        lotto.QUANTITA = numeri::ARROTONDA(q - presa, 3);
+        lotto.quantita = numeri::ARROTONDA(q - presa, 3);
         a.parti.push_back({i, presa});
     }
     a.resto = resto;
@@ -318,28 +382,49 @@ ImportazioneOrdini::ImportazioneOrdini(double dal, double al)
     for (const REC_DETTAGLIO& r : listino.righe)
         m_prezzi.emplace(chiave(r.CODICE.bytes()), r.PREZZO);
 
-    for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE))) {
-        if (lotto.QUANTITA > LOTTO_DISPONIBILE) {
-            m_lottiPerCodice[chiave(lotto.CODICE.bytes())].push_back(m_lotti.size());
-            m_lotti.push_back(lotto);
-        }
-    }
+    // The files streamed, only what the run needs kept.
+    const files::RecordFile<REC_ARTICOLO> giacenze(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
+                                                   files::RecordFileBase::IfMissing::ReadEmpty);
+    giacenze.forEachOnDisk([&](const REC_ARTICOLO& lotto) {
+        if (!(lotto.QUANTITA > LOTTO_DISPONIBILE))
+            return;
+        m_lottiPerCodice[chiave(lotto.CODICE.bytes())].push_back(m_lotti.size());
+        m_lotti.push_back({lotto.QUANTITA, lotto.SCADENZA, lotto.TIPO_ARTICOLO, lotto.TIPO_MOVIMENTO, lotto.LOTTO});
+    });
 
-    m_ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
-    for (std::size_t i = 0; i < m_ditte.size(); ++i) {
-        m_perPartitaIva.emplace(chiave(m_ditte[i].PARIVA.bytes()), i);
-        m_perCodiceFiscale.emplace(chiave(m_ditte[i].CODFIS.bytes()), i);
-    }
+    const files::RecordFile<REC_DITTA> ditte(PERCORSO_DITTE(), files::RecordFileBase::IfMissing::ReadEmpty);
+    ditte.forEachOnDisk([&](const REC_DITTA& d) {
+        indicizza({d.ID, d.CODFIS, d.IDPIVA, d.PARIVA, d.RAGSOC, d.DENOM2});
+    });
     m_codifiche = std::make_unique<IndiceCodifiche>();
 }
 
 ImportazioneOrdini::~ImportazioneOrdini() = default;
 
+void ImportazioneOrdini::indicizza(const Ditta& ditta)
+{
+    // the first party of a key in file order, as CERCA_DITTA finds it
+    m_perPartitaIva.emplace(chiave(ditta.partitaIva.bytes()), m_ditte.size());
+    m_perCodiceFiscale.emplace(chiave(ditta.codiceFiscale.bytes()), m_ditte.size());
+    m_ditte.push_back(ditta);
+}
+
 void ImportazioneOrdini::importa(std::string_view testo)
 {
+    CampiRiga campi;
     for (const std::string& letta : RIGHE_FILE_ORDINI(testo)) {
-        if (const std::optional<RigaOrdine> riga = LEGGI_RIGA_ORDINE(letta))
-            aggiungiRiga(*riga);
+        if (!leggiCampi(letta, campi))
+            continue;
+        const REC_DETTAGLIO articolo = leggiArticolo(campi);
+        if (articolo.DEPOSITO_ORIGINE == 1) {
+            // the line that starts an order gives its own fields
+            registraInSospeso();
+            m_inSospeso.emplace();
+            leggiTestata(campi, m_inSospeso->documento, m_inSospeso->datiDocumento);
+            m_inSospeso->articolo = articolo;
+            m_articoli.clear();
+        }
+        aggiungiArticolo(articolo);
     }
     registraInSospeso();
     m_risultato << QStringLiteral("TOTALE ORDINI REGISTRATI: %1").arg(m_registrati);
@@ -353,17 +438,11 @@ const std::vector<REC_ARTICOLO>& ImportazioneOrdini::composizione(std::int32_t i
     return trovata->second;
 }
 
-void ImportazioneOrdini::aggiungiRiga(const RigaOrdine& riga)
+void ImportazioneOrdini::aggiungiArticolo(const REC_DETTAGLIO& articolo)
 {
-    if (riga.articolo.DEPOSITO_ORIGINE == 1) {
-        registraInSospeso();
-        m_inSospeso = riga;
-        m_articoli.clear();
-    }
     // An item before any order's first line belongs to no order.
     if (!m_inSospeso)
         return;
-    const REC_DETTAGLIO& articolo = riga.articolo;
     const REC_ARTICOLO* codificato = m_codifiche->articolo(articolo.CODICE.trimmedBytes());
     if (!codificato || codificato->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
         AGGIUNGI_ARTICOLO(m_articoli, articolo);
@@ -412,23 +491,23 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
     std::optional<std::size_t> trovata;
     if (!partitaIva.empty()) {
         const auto i = m_perPartitaIva.find(partitaIva);
-        if (i != m_perPartitaIva.end() && sedeLegale(m_ditte[i->second].ID))
+        if (i != m_perPartitaIva.end() && sedeLegale(m_ditte[i->second].id))
             trovata = i->second;
     }
     if (!trovata && !codiceFiscale.empty()) {
         const auto i = m_perCodiceFiscale.find(codiceFiscale);
-        if (i != m_perCodiceFiscale.end() && sedeLegale(m_ditte[i->second].ID)
-            && chiave(m_ditte[i->second].PARIVA.bytes()) == partitaIva)
+        if (i != m_perCodiceFiscale.end() && sedeLegale(m_ditte[i->second].id)
+            && chiave(m_ditte[i->second].partitaIva.bytes()) == partitaIva)
             trovata = i->second;
     }
     if (trovata) {
-        const REC_DITTA& ditta = m_ditte[*trovata];
-        const REC_SEDE& sede = *sedeLegale(ditta.ID);
-        d.CODICE_DITTA = ditta.ID;
-        d.CODICE_FISCALE.setBytes(ditta.CODFIS.trimmedBytes());
-        d.PAESE_IVA.setBytes(ditta.IDPIVA.trimmedBytes());
-        d.RAGIONE_SOCIALE.setBytes(ditta.RAGSOC.trimmedBytes());
-        d.DENOMINAZIONE_2.setBytes(ditta.DENOM2.trimmedBytes());
+        const Ditta& ditta = m_ditte[*trovata];
+        const REC_SEDE& sede = *sedeLegale(ditta.id);
+        d.CODICE_DITTA = ditta.id;
+        d.CODICE_FISCALE.setBytes(ditta.codiceFiscale.trimmedBytes());
+        d.PAESE_IVA.setBytes(ditta.paeseIva.trimmedBytes());
+        d.RAGIONE_SOCIALE.setBytes(ditta.ragioneSociale.trimmedBytes());
+        d.DENOMINAZIONE_2.setBytes(ditta.denominazione2.trimmedBytes());
         d.ESIGIBILITA_IVA.setBytes(sede.ESIIVA.trimmedBytes());
         g.TIPO_SOGGETTO = sede.TIPOSO;
         g.NOME.setBytes(sede.NOMEPF.trimmedBytes());
@@ -528,18 +607,18 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         assegnata.resto = articolo.QUANTITA;
         if (const auto lotti = m_lottiPerCodice.find(codice); lotti != m_lottiPerCodice.end()) {
             for (const std::size_t i : lotti->second)
-                lottiPrima.emplace_back(i, m_lotti[i].QUANTITA);
+                lottiPrima.emplace_back(i, m_lotti[i].quantita);
             assegnata = ASSEGNA_LOTTI(m_lotti, lotti->second, articolo.QUANTITA);
         }
         for (const Assegnazione::Parte& parte : assegnata.parti) {
-            const REC_ARTICOLO& lotto = m_lotti[parte.lotto];
+            const LottoInVendita& lotto = m_lotti[parte.lotto];
             REC_DETTAGLIO riga = base;
             riga.ID = static_cast<std::int32_t>(ordine.righe.size()) + 1;
             riga.QUANTITA = parte.quantita;
-            riga.LOTTO = lotto.LOTTO;
-            riga.TIPO_ARTICOLO = lotto.TIPO_ARTICOLO;
-            riga.SCADENZA_LOTTO = lotto.SCADENZA;
-            riga.TIPO_DOC_ORIGINE = lotto.TIPO_MOVIMENTO;
+            riga.LOTTO = lotto.lotto;
+            riga.TIPO_ARTICOLO = lotto.tipoArticolo;
+            riga.SCADENZA_LOTTO = lotto.scadenza;
+            riga.TIPO_DOC_ORIGINE = lotto.elenco;
             RIEMPI_SPAZI_DETTAGLIO(riga);
             ordine.righe.push_back(riga);
         }
@@ -617,18 +696,15 @@ void ImportazioneOrdini::registraInSospeso()
     if (!esito.registrato) {
         // the next orders find the lots as they were
         for (auto i = lottiPrima.rbegin(); i != lottiPrima.rend(); ++i)
-            m_lotti[i->first].QUANTITA = i->second;
+            m_lotti[i->first].quantita = i->second;
         m_risultato << QStringLiteral("SCARTATO %1 %2 %3").arg(importa_ordini::ordine(d), esito.rifiuto, nome(d));
         return;
     }
     m_risultato << messaggi;
     m_numeriPerAnno[ANNO_DI(d.DATA)].insert(d.NUMERO);
     if (ordine.nuovoCliente) {
-        REC_DITTA ditta = ordine.nuovoCliente->ditta;
-        ditta.ID = esito.idCliente;
-        m_ditte.push_back(ditta);
-        m_perPartitaIva.emplace(chiave(ditta.PARIVA.bytes()), m_ditte.size() - 1);
-        m_perCodiceFiscale.emplace(chiave(ditta.CODFIS.bytes()), m_ditte.size() - 1);
+        const REC_DITTA& ditta = ordine.nuovoCliente->ditta;
+        indicizza({esito.idCliente, ditta.CODFIS, ditta.IDPIVA, ditta.PARIVA, ditta.RAGSOC, ditta.DENOM2});
         m_sedi[esito.idCliente] = trimmed(ordine.nuovoCliente->sede);
     }
     ++m_registrati;

@@ -20,9 +20,9 @@
 // before it stay. A data file that fails ends the run (FileError), the orders
 // registered until then staying.
 //
-//     std::string testo = dati::PREPARA_FILE_ORDINI(letto);   // TEMP "ORDINI.TXT"
+//     std::optional<std::string> testo = dati::COPIA_FILE_ORDINI(percorso); // TEMP "ORDINI.TXT"
 //     dati::ImportazioneOrdini importazione(dal, al);
-//     importazione.importa(testo);
+//     importazione.importa(*testo);
 //     ... importazione.risultato(): the lines of RISULTATO
 
 #include "core/UGLOBALI_ARTICOLI.h"
@@ -59,6 +59,10 @@ inline constexpr int SEPARATORI_PER_RECORD = 38;
 // first, the line feeds counted); carriage returns stay.
 std::string PREPARA_FILE_ORDINI(std::string_view file);
 
+// Reads the order file, prepares it (PREPARA_FILE_ORDINI) and writes the result
+// as TEMP "ORDINI.TXT"; none, and nothing written, when the file cannot be read.
+std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso);
+
 // The lines of the prepared text: a line ends at a line feed or at a carriage
 // return and a line feed; any other carriage return is left out, so a note's
 // lines come out joined.
@@ -85,6 +89,15 @@ std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view riga);
 // appended.
 void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO articolo);
 
+// A lot of the main warehouse with stock, as the run allocates it.
+struct LottoInVendita {
+    double quantita;
+    double scadenza;
+    std::int32_t tipoArticolo;
+    std::int32_t elenco; // the article's ELENCO flag, REC_ARTICOLO.TIPO_MOVIMENTO of a lot
+    ShortString<20> lotto;
+};
+
 // What a quantity took from the lots of its code: each lot's index and quantity,
 // and what was left without a lot.
 struct Assegnazione {
@@ -99,7 +112,7 @@ struct Assegnazione {
 // order) while more than 0.0001 is left: a lot of more than 0.0001 gives all
 // that is left when it holds it within 0.001, else all it holds, rounded to 3
 // decimals; the lot keeps the rest, rounded to 3 decimals.
-Assegnazione ASSEGNA_LOTTI(std::vector<REC_ARTICOLO>& lotti, const std::vector<std::size_t>& delCodice,
+Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice,
                            double quantita);
 
 // A customer the import creates with its order.
@@ -152,7 +165,7 @@ public:
     std::function<EsitoOrdine(const OrdineImportato&)> registra = REGISTRA_ORDINE_IMPORTATO;
 
 private:
-    void aggiungiRiga(const RigaOrdine& riga);
+    void aggiungiArticolo(const REC_DETTAGLIO& articolo);
     void registraInSospeso();
     bool numeroGiaRegistrato(const REC_DOCUMENTO& documento);
     // The customer of the order (copied into it) or a new one; false when the
@@ -168,9 +181,20 @@ private:
     double m_al;
     bool m_listinoTrovato = false;
     std::unordered_map<std::string, double> m_prezzi;
-    std::vector<REC_ARTICOLO> m_lotti;
+    // What the orders take of a party: its id and the fields copied into them.
+    struct Ditta {
+        std::int32_t id;
+        ShortString<16> codiceFiscale;
+        ShortString<2> paeseIva;
+        ShortString<20> partitaIva;
+        ShortString<80> ragioneSociale;
+        ShortString<60> denominazione2;
+    };
+    void indicizza(const Ditta& ditta);
+
+    std::vector<LottoInVendita> m_lotti;
     std::unordered_map<std::string, std::vector<std::size_t>> m_lottiPerCodice;
-    std::vector<REC_DITTA> m_ditte;
+    std::vector<Ditta> m_ditte;
     std::unordered_map<std::string, std::size_t> m_perPartitaIva;
     std::unordered_map<std::string, std::size_t> m_perCodiceFiscale;
     std::unordered_map<std::int32_t, std::optional<REC_SEDE>> m_sedi;

@@ -3,10 +3,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
-#include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
@@ -36,20 +33,6 @@ constexpr int ALTEZZA_RISULTATO = 360;
 const QString FILE_NON_TROVATO = QStringLiteral("File ORDINI non trovato");
 const QString FILE_APERTO = QStringLiteral("Verifica che il file non sia aperto");
 const QString NESSUN_LISTINO = QStringLiteral("Nessun listino in memoria");
-
-// The bytes of the order file; none when it cannot be read.
-std::optional<std::string> leggiFile(const QString& percorso)
-{
-    try {
-        const files::RecordFileBase f(percorso, 1, files::RecordFileBase::IfMissing::ReadEmpty);
-        if (!f.exists())
-            return std::nullopt;
-        const std::vector<char> letti = f.readAllRaw();
-        return std::string(letti.begin(), letti.end());
-    } catch (const files::FileError&) {
-        return std::nullopt;
-    }
-}
 
 } // namespace prod_importa
 
@@ -190,17 +173,15 @@ void TFPROD_IMPORTA::BCONFClick()
     {
         const ui::WaitCursor attesa;
         OPERAZIONE_PROTETTA([&] {
-            const std::optional<std::string> letto = leggiFile(percorso);
-            if (!letto) {
+            const std::optional<std::string> testo = dati::COPIA_FILE_ORDINI(percorso);
+            if (!testo) {
                 ui::information(FILE_APERTO);
                 return;
             }
-            const std::string testo = dati::PREPARA_FILE_ORDINI(*letto);
-            files::writeBytes(FILE_TEMP(QStringLiteral("ORDINI.TXT")), testo);
             importazione.emplace(dal, al);
             if (!importazione->listinoTrovato())
                 ui::information(NESSUN_LISTINO);
-            importazione->importa(testo);
+            importazione->importa(*testo);
         });
     }
     // What was done until a failure stays in the list.

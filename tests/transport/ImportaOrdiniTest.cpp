@@ -246,11 +246,11 @@ TEST(ImportaFile, AQuantityTakesTheLotsInTheirOrder)
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
-        std::vector<REC_ARTICOLO> lotti;
+        std::vector<dati::LottoInVendita> lotti;
         std::vector<std::size_t> delCodice;
         for (double q : c.lotti) {
             delCodice.push_back(lotti.size());
-            lotti.push_back(articolo(static_cast<std::int32_t>(lotti.size()) + 1, "A", "L", 0, q));
+            lotti.push_back({q, 0, 5, 0, {}});
         }
         const dati::Assegnazione a = dati::ASSEGNA_LOTTI(lotti, delCodice, c.quantita);
         std::vector<double> prese;
@@ -260,7 +260,7 @@ TEST(ImportaFile, AQuantityTakesTheLotsInTheirOrder)
         for (std::size_t i = 0; i < std::min(prese.size(), c.prese.size()); ++i)
             EXPECT_NEAR(prese[i], std::round(c.prese[i] * 1000) / 1000, 1e-9) << i;
         for (std::size_t i = 0; i < lotti.size(); ++i)
-            EXPECT_NEAR(lotti[i].QUANTITA, c.restano[i], 0.0011) << i;
+            EXPECT_NEAR(lotti[i].quantita, c.restano[i], 0.0011) << i;
         EXPECT_NEAR(a.resto, c.resto, 1e-6);
     }
 }
