@@ -42,11 +42,6 @@ constexpr double TOLLERANZA_LOTTO = 0.001;
 // A lot is offered to the orders above this.
 constexpr double LOTTO_DISPONIBILE = 0;
 
-std::string_view campo(const std::array<std::string_view, CAMPI_LETTI + 1>& campi, int n)
-{
-    return campi[static_cast<std::size_t>(n)];
-}
-
 QString testo(std::string_view bytes)
 {
     return files::fromCp1252(bytes);

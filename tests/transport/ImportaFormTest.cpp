@@ -100,6 +100,7 @@ TEST_F(ImportaForm, TheFileChosenIsImportedAndTheListSaysWhatHappened)
         activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Importa gli ordini da file CSV"));
         EXPECT_EQ(focusedControl(f), QStringLiteral("EFILEORDINI"));
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         click(f.BFATTURE);
         conferma(f, f.EFILEORDINI->text());
         elenco = righe(*f.RISULTATO);
