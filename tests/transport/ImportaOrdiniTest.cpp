@@ -1,0 +1,381 @@
+// The import of the online shop's orders through its routines: the pre-pass of
+// the file, its lines and fields, the items of an order, the lots, and whole runs
+// over tests/fixtures/importa_ordini.csv (a heading line, a note on two lines,
+// five orders) against the records of importa_ordini.txt.
+
+#include "transport/UKIT_IMPORTA_ORDINI.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/URECORD.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <cmath>
+
+#include <string>
+#include <vector>
+
+using files::joinPath;
+
+namespace test_importa {
+
+// A line of the order file: fields 1 to 38 as given (the rest empty), 38 separators.
+std::string rigaFile(std::vector<std::pair<int, std::string>> campi)
+{
+    std::vector<std::string> f(39);
+    for (auto& [n, valore] : campi)
+        f[static_cast<std::size_t>(n)] = valore;
+    std::string riga;
+    for (int n = 1; n <= 38; ++n)
+        riga += f[static_cast<std::size_t>(n)] + ';';
+    return riga;
+}
+
+std::string fileFixture()
+{
+    const QByteArray b = readBytes(fixturePath(QStringLiteral("importa_ordini.csv")));
+    return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
+
+QString registroOrdini()
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2025")), QStringLiteral("ORDINI")),
+                    QStringLiteral("REGISTRO.DAT"));
+}
+
+std::vector<REC_DETTAGLIO> righeOrdine(std::int32_t numero)
+{
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroOrdini())) {
+        if (d.NUMERO == numero)
+            return files::readRecords<REC_DETTAGLIO>(
+                joinPath(QFileInfo(registroOrdini()).path(), QStringLiteral("%1.DTT").arg(d.ID)));
+    }
+    return {};
+}
+
+struct Riga {
+    std::string codice;
+    std::string lotto;
+    double quantita;
+    double prezzo;
+    bool operator==(const Riga&) const = default;
+};
+
+std::vector<Riga> riassunto(const std::vector<REC_DETTAGLIO>& righe)
+{
+    std::vector<Riga> out;
+    for (const REC_DETTAGLIO& r : righe)
+        out.push_back({std::string(r.CODICE.trimmedBytes()), std::string(r.LOTTO.trimmedBytes()), r.QUANTITA,
+                       r.PREZZO});
+    return out;
+}
+
+void PrintTo(const Riga& r, std::ostream* os)
+{
+    *os << r.codice << " " << r.lotto << " " << r.quantita << " @" << r.prezzo;
+}
+
+double quantitaLotto(std::int32_t deposito, const char* codice, const char* lotto)
+{
+    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito))) {
+        if (a.CODICE.trimmedBytes() == codice && a.LOTTO.trimmedBytes() == lotto)
+            return a.QUANTITA;
+    }
+    return -1;
+}
+
+// A run of March 2025 over the prepared text.
+QStringList importa(const std::string& file)
+{
+    dati::ImportazioneOrdini importazione(giorno(2025, 3, 1), giorno(2025, 3, 31));
+    EXPECT_TRUE(importazione.listinoTrovato());
+    importazione.importa(dati::PREPARA_FILE_ORDINI(file));
+    return importazione.risultato();
+}
+
+class Importa : public ::testing::Test {
+protected:
+    void SetUp() override { writeRecordFiles(fixturePath(QStringLiteral("importa_ordini.txt")), CARTELLA_BASE); }
+
+    TempFolder dati;
+};
+
+} // namespace test_importa
+
+using namespace test_importa;
+
+// ---- the file ----
+
+TEST(ImportaFile, ThePrePassJoinsTheNoteAndCutsItButLeavesTheRestAlone)
+{
+    const std::string nota199(198, 'n');
+    const struct {
+        const char* caso;
+        std::string file;
+        std::string preparato;
+    } casi[] = {
+        {"a line feed in the note goes, its carriage return stays", "1;;;d;riga\r\nseguito;x\r\n",
+         "1;;;d;riga\rseguito;x\r\n"},
+        {"line feeds outside the note stay", "1;;;d;nota;x\n2;", "1;;;d;nota;x\n2;"},
+        {"the note keeps 199 characters, its separator the first", "1;;;d;" + nota199 + "ABC;x",
+         "1;;;d;" + nota199 + ";x"},
+        {"line feeds count among the 199", "1;;;d;\n" + nota199 + ";x", "1;;;d;" + nota199.substr(1) + ";x"},
+        {"the count starts again after the 38th separator",
+         std::string(38, ';') + "1;;;d;a\nb;" + std::string(33, ';') + "\n2;;;d;c\nd;",
+         std::string(38, ';') + "1;;;d;ab;" + std::string(33, ';') + "\n2;;;d;cd;"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        EXPECT_EQ(dati::PREPARA_FILE_ORDINI(c.file), c.preparato);
+    }
+}
+
+TEST(ImportaFile, LinesEndAtALineFeedAndOtherCarriageReturnsAreLeftOut)
+{
+    EXPECT_EQ(dati::RIGHE_FILE_ORDINI("a\r\nb\nc\rd\r\n\ne"),
+              (std::vector<std::string>{"a", "b", "cd", "", "e"}));
+    EXPECT_TRUE(dati::RIGHE_FILE_ORDINI("").empty());
+}
+
+TEST(ImportaFile, AHeadingLineIsSkippedAndTheFieldsGoWhereTheyBelong)
+{
+    EXPECT_FALSE(dati::LEGGI_RIGA_ORDINE("Numero ordine;Data;"));
+    EXPECT_FALSE(dati::LEGGI_RIGA_ORDINE(""));
+
+    const auto r = dati::LEGGI_RIGA_ORDINE(rigaFile({{1, "77"},
+                                                     {4, "03/02/2025 18:00"},
+                                                     {5, " consegna al mattino "},
+                                                     {6, "rssmra80a01h501u"},
+                                                     {8, "Mario"},
+                                                     {9, "Rossi"},
+                                                     {13, "to"},
+                                                     {17, "333 1234567"},
+                                                     {18, "Bianchi"},
+                                                     {19, "Anna"},
+                                                     {20, "Via Po 3"},
+                                                     {21, "Torino"},
+                                                     {22, "to"},
+                                                     {23, "10100"},
+                                                     {25, "paypal"},
+                                                     {28, "6,10"},
+                                                     {30, "-1.234,567"},
+                                                     {32, "bionda-33"},
+                                                     {33, "2"},
+                                                     {35, "3,5"},
+                                                     {36, "2,5"},
+                                                     {37, "PROMO"}}));
+    ASSERT_TRUE(r);
+    const REC_DOCUMENTO& d = r->documento;
+    const REC_DATI_DOCUMENTO& g = r->datiDocumento;
+    EXPECT_EQ(d.TIPO, 17);
+    EXPECT_EQ(d.MAGAZZINO_SCARICO, 0);
+    EXPECT_EQ(d.MAGAZZINO_CARICO, 30000);
+    EXPECT_EQ(d.NUMERO, 77);
+    EXPECT_EQ(d.DATA, giorno(2025, 2, 3));
+    EXPECT_EQ(g.NOTE.text().trimmed(), QStringLiteral("consegna al mattino"));
+    EXPECT_EQ(d.CODICE_FISCALE.text(), QStringLiteral("RSSMRA80A01H501U"));
+    EXPECT_EQ(d.RAGIONE_SOCIALE.text().trimmed(), QStringLiteral("Rossi Mario")) << "no company name";
+    EXPECT_EQ(g.PROVINCIA.text(), QStringLiteral("TO"));
+    EXPECT_EQ(g.NAZIONE.text(), QStringLiteral("IT"));
+    EXPECT_EQ(d.PAESE_IVA.text(), QStringLiteral("IT"));
+    EXPECT_EQ(g.RESA_NAZIONE.text(), QStringLiteral("IT"));
+    EXPECT_EQ(g.DESTINAZIONE[0].text().trimmed(), QStringLiteral("Anna Bianchi"));
+    EXPECT_EQ(g.DESTINAZIONE[1].text().trimmed(), QStringLiteral("Via Po 3"));
+    EXPECT_EQ(g.DESTINAZIONE[2].text().trimmed(), QStringLiteral("10100 Torino TO"));
+    EXPECT_EQ(g.DESTINAZIONE[3].text().trimmed(), QStringLiteral("TEL. 333 1234567"));
+    EXPECT_EQ(g.DESTINAZIONE[4].text().trimmed(), QString());
+    EXPECT_EQ(g.TRASPORTO_A_MEZZO.text().trimmed(), QStringLiteral("333 1234567"));
+    EXPECT_EQ(g.NOTE_PAGAMENTO.text().trimmed(), QStringLiteral("PAYPAL"));
+    EXPECT_EQ(g.SCONTO_A, 6.1);
+    EXPECT_EQ(g.RISERVATO_1832, -1234.57);
+    EXPECT_EQ(g.ASPETTO_BENI.text().trimmed(), QStringLiteral("PROMO"));
+    EXPECT_EQ(r->articolo.CODICE.text().trimmed(), QStringLiteral("BIONDA-33"));
+    EXPECT_EQ(r->articolo.DEPOSITO_ORIGINE, 2);
+    EXPECT_EQ(r->articolo.QUANTITA, 3.5);
+    EXPECT_EQ(r->articolo.PREZZO, 2.5);
+
+    const auto senzaData = dati::LEGGI_RIGA_ORDINE("5;;;31/02/2025;");
+    ASSERT_TRUE(senzaData) << "missing trailing fields read empty";
+    EXPECT_EQ(senzaData->documento.DATA, 0);
+}
+
+TEST(ImportaFile, AnItemOfACodeAlreadyOrderedIsSummedAndTakesTheLaterPrice)
+{
+    std::vector<REC_DETTAGLIO> articoli;
+    const auto articolo = [](const char* codice, double quantita, double prezzo) {
+        return con(dettaglio(0, codice, quantita), [&](REC_DETTAGLIO& d) { d.PREZZO = prezzo; });
+    };
+    dati::AGGIUNGI_ARTICOLO(articoli, articolo("A", 12, 20));
+    dati::AGGIUNGI_ARTICOLO(articoli, articolo("B", 12, 20));
+    dati::AGGIUNGI_ARTICOLO(articoli, articolo("A", 3, 2.5));
+    ASSERT_EQ(articoli.size(), 2u);
+    EXPECT_EQ(articoli[0].CODICE.trimmedBytes(), "A");
+    EXPECT_EQ(articoli[0].QUANTITA, 15);
+    EXPECT_EQ(articoli[0].PREZZO, 2.5);
+    EXPECT_EQ(articoli[1].CODICE.trimmedBytes(), "B");
+}
+
+TEST(ImportaFile, AQuantityTakesTheLotsInTheirOrder)
+{
+    const struct {
+        const char* caso;
+        std::vector<double> lotti;
+        double quantita;
+        std::vector<double> prese;
+        std::vector<double> restano;
+        double resto;
+    } casi[] = {
+        {"the first lot, then the rest from the second", {4, 8}, 10, {4, 6}, {0, 2}, 0},
+        {"not enough", {7}, 10, {7}, {0}, 3},
+        {"a lot short of less than 0.001 gives it all", {9.9995, 5}, 10, {10}, {0, 5}, 0},
+        {"an empty lot is passed by", {0.00005, 3}, 2, {2}, {0.00005, 1}, 0},
+        {"three decimals", {1.23456, 5}, 2, {1.235, 0.765}, {0, 4.235}, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        std::vector<dati::LottoInVendita> lotti;
+        std::vector<std::size_t> delCodice;
+        for (double q : c.lotti) {
+            delCodice.push_back(lotti.size());
+            lotti.push_back({q, 0, 5, 0, {}});
+        }
+        const dati::Assegnazione a = dati::ASSEGNA_LOTTI(lotti, delCodice, c.quantita);
+        std::vector<double> prese;
+        for (const auto& p : a.parti)
+            prese.push_back(p.quantita);
+        EXPECT_EQ(prese.size(), c.prese.size());
+        for (std::size_t i = 0; i < std::min(prese.size(), c.prese.size()); ++i)
+            EXPECT_NEAR(prese[i], std::round(c.prese[i] * 1000) / 1000, 1e-9) << i;
+        for (std::size_t i = 0; i < lotti.size(); ++i)
+            EXPECT_NEAR(lotti[i].quantita, c.restano[i], 0.0011) << i;
+        EXPECT_NEAR(a.resto, c.resto, 1e-6);
+    }
+}
+
+// ---- a run ----
+
+TEST_F(Importa, TheFixtureFileRegistersThreeOrdersAndSaysWhatItDid)
+{
+    EXPECT_EQ(importa(fileFixture()),
+              QStringList({QStringLiteral("NUOVO CLIENTE ord. 102 ENOTECA NUOVA SRL"),
+                           QStringLiteral("INCOMPLETO ord. 103 prodotto SCURA-75 NON DISPONIBILE ROSSI MARIO"),
+                           QStringLiteral("INCOMPLETO ord. 103 codice prodotto ZZZ NON TROVATO ROSSI MARIO"),
+                           QStringLiteral("SCARTATO ord. 104 partita IVA errata DITTA ERRATA SAS"),
+                           QStringLiteral("TOTALE ORDINI REGISTRATI: 3")}));
+
+    const auto registro = files::readRecords<REC_DOCUMENTO>(registroOrdini());
+    ASSERT_EQ(registro.size(), 3u) << "the order after the end date is skipped";
+
+    // The pack of 2 x (6 + 6) and 3 more blonde: one line a code, at the prices of the list.
+    EXPECT_EQ(riassunto(righeOrdine(101)), (std::vector<Riga>{{"BIONDA-33", "B1", 15, 2},
+                                                              {"ROSSA-33", "R1", 12, 1.5},
+                                                              {"+TR101", "", 1, 5}}));
+    // 10 against lots of 4 and 8; an allowance of 2,44 with VAT.
+    EXPECT_EQ(riassunto(righeOrdine(102)), (std::vector<Riga>{{"AMBRATA-75", "A1", 4, 3},
+                                                              {"AMBRATA-75", "A2", 6, 3},
+                                                              {"+AB", "", 1, -2}}));
+    // 10 against 7; the coupon brings the total to the order's 5,00.
+    EXPECT_EQ(riassunto(righeOrdine(103)), (std::vector<Riga>{{"SCURA-75", "S1", 7, 1},
+                                                              {"+SC103", "", 1, -2.90164}}));
+
+    for (const REC_DOCUMENTO& d : registro) {
+        SCOPED_TRACE(d.NUMERO);
+        EXPECT_EQ(d.TIPO, 17);
+        EXPECT_EQ(d.MAGAZZINO_CARICO, 30000);
+        const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(
+            joinPath(QFileInfo(registroOrdini()).path(), QStringLiteral("%1.DGD").arg(d.ID)));
+        ASSERT_EQ(generali.size(), 1u);
+        const REC_DATI_DOCUMENTO& g = generali[0];
+        // what was held for the customer and the extra lines is not saved
+        EXPECT_EQ(g.RIFERIMENTI.text().trimmed(), QString());
+        EXPECT_EQ(g.TRASPORTO_A_MEZZO.text().trimmed(), QString());
+        EXPECT_EQ(g.CONTO_CORRENTE.text().trimmed(), QString());
+        EXPECT_EQ(g.ASPETTO_BENI.text().trimmed(), QString());
+        EXPECT_EQ(g.SCONTO_A + g.SCONTO_B + g.SCONTO_E + g.RISERVATO_1832, 0);
+        if (d.NUMERO == 101) {
+            EXPECT_EQ(d.CODICE_DITTA, 1);
+            EXPECT_EQ(d.RAGIONE_SOCIALE.text().trimmed(), QStringLiteral("BAR CENTRALE"));
+            EXPECT_EQ(g.INDIRIZZO.text().trimmed(), QStringLiteral("PIAZZA ALFIERI")) << "the customer's seat";
+            EXPECT_EQ(g.NOTE.text().trimmed(), QStringLiteral("CitofonareBar Centrale"));
+        }
+        if (d.NUMERO == 102) {
+            EXPECT_EQ(d.CODICE_DITTA, 8);
+        }
+        if (d.NUMERO == 103) {
+            EXPECT_EQ(d.CODICE_DITTA, 2) << "found by fiscal code, neither has a VAT number";
+            EXPECT_EQ(g.NOTE.text().trimmed(), QStringLiteral("Applicato sconto PROMO5 Lasciare al vicino"));
+        }
+    }
+
+    // The goods set aside: out of the main warehouse, into 30000.
+    EXPECT_EQ(quantitaLotto(0, "AMBRATA-75", "A1"), 0);
+    EXPECT_EQ(quantitaLotto(0, "AMBRATA-75", "A2"), 2);
+    EXPECT_EQ(quantitaLotto(0, "BIONDA-33", "B1"), 85);
+    EXPECT_EQ(quantitaLotto(30000, "AMBRATA-75", "A2"), 6);
+    EXPECT_EQ(quantitaLotto(30000, "SCURA-75", "S1"), 7);
+}
+
+TEST_F(Importa, TheNewCustomerIsSavedAsTheFixtureHasIt)
+{
+    importa(fileFixture());
+    TempFolder atteso;
+    writeRecordFiles(fixturePath(QStringLiteral("importa_ordini_nuovo_cliente.txt")), atteso.path());
+    for (const char* file : {"DITTE/DITTE.DAT", "DITTE/8.DTT", "DITTE/8.SOP"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(readBytes(dati.file(QString::fromLatin1(file))), readBytes(atteso.file(QString::fromLatin1(file))));
+    }
+}
+
+TEST_F(Importa, TheSameFileAgainRejectsEveryOrderAndChangesNothing)
+{
+    importa(fileFixture());
+    const auto prima = dataFiles(dati.path());
+    EXPECT_EQ(importa(fileFixture()),
+              QStringList({QStringLiteral("SCARTATO ord. 101 numero ordine già registrato Bar Centrale snc"),
+                           QStringLiteral("SCARTATO ord. 102 numero ordine già registrato ENOTECA NUOVA SRL"),
+                           QStringLiteral("SCARTATO ord. 103 numero ordine già registrato Rossi Mario"),
+                           QStringLiteral("SCARTATO ord. 104 partita IVA errata DITTA ERRATA SAS"),
+                           QStringLiteral("TOTALE ORDINI REGISTRATI: 0")}));
+    EXPECT_EQ(dataFiles(dati.path()), prima);
+}
+
+// A new customer whose fiscal code another party holds is refused with its
+// order: no party, no order, and the lots it would have taken go to the next one.
+TEST_F(Importa, ARefusedOrderCreatesNothingAndLeavesItsLotsToTheNext)
+{
+    const auto ordine = [](const char* numero, const char* partitaIva) {
+        return rigaFile({{1, numero},
+                         {4, "10/03/2025"},
+                         {6, "RSSMRA80A01H501U"},
+                         {7, partitaIva},
+                         {10, "MARIO ROSSI SRL"},
+                         {30, "14,64"},
+                         {32, "AMBRATA-75"},
+                         {33, "1"},
+                         {35, "4"},
+                         {36, "3"}})
+            + "\r\n";
+    };
+    const auto ditte = readBytes(PERCORSO_DITTE());
+    EXPECT_EQ(importa(ordine("201", "02345678904") + ordine("202", "01234567897")),
+              QStringList({QStringLiteral("SCARTATO ord. 201 codice fiscale già attribuito a: ROSSI MARIO "
+                                          "MARIO ROSSI SRL"),
+                           QStringLiteral("TOTALE ORDINI REGISTRATI: 1")}));
+    EXPECT_EQ(readBytes(PERCORSO_DITTE()), ditte);
+    EXPECT_FALSE(files::fileExists(PERCORSO_SEDE_LEGALE(8)));
+    EXPECT_EQ(riassunto(righeOrdine(202)), (std::vector<Riga>{{"AMBRATA-75", "A1", 4, 3}}));
+    EXPECT_TRUE(righeOrdine(201).empty());
+}

@@ -1,0 +1,708 @@
+#include "transport/UKIT_IMPORTA_ORDINI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "core/URECORD.h"
+#include "masterdata/UKIT_DITTE.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+#include "platform/files/UnitOfWork.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using files::joinPath;
+
+namespace importa_ordini {
+
+// What a line of the order file gets so that missing trailing fields read empty.
+constexpr std::string_view SEPARATORI_AGGIUNTI = ";;;;;;;;;;;;;;;;;;;;;;;;;;;;;;;";
+static_assert(SEPARATORI_AGGIUNTI.size() == 31);
+constexpr int CAMPI_LETTI = 37;
+// The field of the note, and how many of its characters the file keeps.
+constexpr int SEPARATORI_PRIMA_DELLA_NOTA = 4;
+constexpr int CARATTERI_NOTA = 199;
+
+// The VAT of the extra lines: 22 per cent.
+constexpr double ALIQUOTA_AGGIUNTE = 22;
+constexpr double DIVISORE_IVA = 1.22;
+// The order's total and the lines' may differ by this before a coupon line makes them equal.
+constexpr double SCARTO_TOTALE = 0.009;
+constexpr double QUANTITA_MINIMA = 0.0001;
+constexpr double TOLLERANZA_LOTTO = 0.001;
+
+// A lot is offered to the orders above this.
+constexpr double LOTTO_DISPONIBILE = 0;
+
+QString testo(std::string_view bytes)
+{
+    return files::fromCp1252(bytes);
+}
+
+// Upper case where Windows-1252 has the capital.
+QString maiuscolo(std::string_view bytes)
+{
+    QString t = testo(bytes);
+    for (QChar& c : t) {
+        const QChar m = c.toUpper();
+        if (files::isCp1252Representable(m))
+            c = m;
+    }
+    return t;
+}
+
+// The field in upper case into a text of a record; plain ASCII without a detour.
+template <std::size_t N>
+void inMaiuscolo(ShortString<N>& campo, std::string_view bytes)
+{
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        std::string ascii(bytes);
+        for (char& c : ascii) {
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        }
+        campo.setBytes(ascii);
+    } else {
+        campo.setText(maiuscolo(bytes));
+    }
+}
+
+double reale(std::string_view bytes, int decimali)
+{
+    return numeri::TESTO_A_REALE(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())), decimali);
+}
+
+std::int32_t intero(std::string_view bytes)
+{
+    return numeri::TESTO_A_INTERO(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+}
+
+std::string chiave(std::string_view bytes)
+{
+    return std::string(files::trimControls(bytes));
+}
+
+QString nome(const REC_DOCUMENTO& d)
+{
+    return d.RAGIONE_SOCIALE.text().trimmed();
+}
+
+QString ordine(const REC_DOCUMENTO& d)
+{
+    return QStringLiteral("ord. %1").arg(d.NUMERO);
+}
+
+// A line of 22 per cent that moves no stock: "+AB", "+TR<n>", "+SC<n>".
+REC_DETTAGLIO rigaAggiunta(const QString& codice, const QString& descrizione, double prezzo)
+{
+    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+    r.CODICE.setText(codice);
+    r.DESCRIZIONE.setText(descrizione);
+    r.ALIQUOTA_IVA = ALIQUOTA_AGGIUNTE;
+    r.CODICE_IVA.setText(QStringLiteral("22"));
+    r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+    r.QUANTITA = 1;
+    r.PREZZO = numeri::ARROTONDA(prezzo, 5);
+    RIEMPI_SPAZI_DETTAGLIO(r);
+    return r;
+}
+
+// The register of the orders of the year of a date.
+QString registroOrdini(double data)
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, ANNO_DI(data)), QStringLiteral("ORDINI")),
+                    QStringLiteral("REGISTRO.DAT"));
+}
+
+// The fields of a line of the order file: field n (from 1) trimmed, a missing
+// trailing field empty. The views point into `riga`.
+struct CampiRiga {
+    std::string riga;
+    std::array<std::string_view, CAMPI_LETTI + 1> campo;
+
+    std::string_view operator()(int n) const { return campo[static_cast<std::size_t>(n)]; }
+};
+
+// False for a line whose first character is not a digit (a heading).
+bool leggiCampi(std::string_view letta, CampiRiga& campi)
+{
+    if (letta.empty() || letta.front() < '0' || letta.front() > '9')
+        return false;
+    campi.riga.assign(letta);
+    campi.riga += SEPARATORI_AGGIUNTI;
+    const std::string_view riga = campi.riga;
+    std::size_t inizio = 0;
+    for (int n = 1; n <= CAMPI_LETTI; ++n) {
+        const std::size_t fine = std::min(riga.find(';', inizio), riga.size());
+        campi.campo[static_cast<std::size_t>(n)] = files::trimControls(riga.substr(inizio, fine - inizio));
+        inizio = std::min(fine + 1, riga.size());
+    }
+    return true;
+}
+
+// The item of the line, padded: code, quantity, price and, in DEPOSITO_ORIGINE, its position.
+REC_DETTAGLIO leggiArticolo(const CampiRiga& f)
+{
+    REC_DETTAGLIO a;
+    AZZERA_DETTAGLIO(a);
+    inMaiuscolo(a.CODICE, f(32));
+    a.DEPOSITO_ORIGINE = intero(f(33));
+    a.QUANTITA = reale(f(35), 2);
+    a.PREZZO = reale(f(36), 2);
+    RIEMPI_SPAZI_DETTAGLIO(a);
+    return a;
+}
+
+// The order's own fields of the line, padded.
+void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
+{
+    AZZERA_DOCUMENTO(d);
+    AZZERA_DATI_DOCUMENTO(g);
+    d.TIPO = dati::TIPO_ORDINE;
+    d.MAGAZZINO_SCARICO = CODICE_DEPOSITO::PRINCIPALE;
+    d.MAGAZZINO_CARICO = CODICE_DEPOSITO::ORDINI;
+
+    d.NUMERO = intero(f(1));
+    d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
+    g.NOTE.setBytes(f(5));
+    inMaiuscolo(d.CODICE_FISCALE, f(6));
+    d.PARTITA_IVA.setBytes(f(7));
+    g.NOME.setBytes(f(8));
+    g.COGNOME.setBytes(f(9));
+    if (!f(10).empty())
+        d.RAGIONE_SOCIALE.setBytes(f(10));
+    else
+        d.RAGIONE_SOCIALE.setBytes(std::string(f(9)) + ' ' + std::string(f(8)));
+    g.INDIRIZZO.setBytes(f(11));
+    g.LOCALITA.setBytes(f(12));
+    inMaiuscolo(g.PROVINCIA, f(13));
+    g.CAP.setBytes(f(14));
+    if (f(15).empty())
+        g.NAZIONE.setBytes("IT");
+    else
+        inMaiuscolo(g.NAZIONE, f(15));
+    d.PAESE_IVA = g.NAZIONE;
+    g.RIFERIMENTI.setBytes(f(16));
+    g.TRASPORTO_A_MEZZO.setBytes(f(17));
+    g.DESTINAZIONE[3].setBytes("TEL. " + std::string(f(17)));
+    g.IDENTIFICATIVO_SDI.setBytes(f(18));
+    g.CONTO_CORRENTE.setBytes(f(19));
+    g.DESTINAZIONE[0].setBytes(std::string(f(19)) + ' ' + std::string(f(18)));
+    g.DESTINAZIONE[1].setBytes(f(20));
+    g.RESA_INDIRIZZO.setBytes(f(20));
+    g.RESA_LOCALITA.setBytes(f(21));
+    inMaiuscolo(g.RESA_PROVINCIA, f(22));
+    g.RESA_CAP.setBytes(f(23));
+    g.DESTINAZIONE[2].setBytes(std::string(f(23)) + ' ' + std::string(f(21)) + ' '
+                               + std::string(g.RESA_PROVINCIA.bytes()));
+    if (f(24).empty())
+        g.RESA_NAZIONE.setBytes("IT");
+    else
+        inMaiuscolo(g.RESA_NAZIONE, f(24));
+    inMaiuscolo(g.NOTE_PAGAMENTO, f(25));
+    g.SCONTO_B = reale(f(26), 2);
+    g.SCONTO_A = reale(f(28), 2);
+    g.SCONTO_E = reale(f(29), 2);
+    g.RISERVATO_1832 = reale(f(30), 2);
+    g.ASPETTO_BENI.setBytes(f(37));
+    RIEMPI_SPAZI_DOCUMENTO(d);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(g);
+}
+
+} // namespace importa_ordini
+
+namespace dati {
+
+using namespace importa_ordini;
+
+std::string PREPARA_FILE_ORDINI(std::string_view file)
+{
+    std::string out;
+    out.reserve(file.size());
+    int separatori = 0;
+    int caratteriNota = 0;
+    for (const char c : file) {
+        if (c == ';') {
+            if (++separatori == SEPARATORI_PER_RECORD)
+                separatori = 0;
+            caratteriNota = 0;
+        }
+        if (separatori == SEPARATORI_PRIMA_DELLA_NOTA) {
+            ++caratteriNota;
+            if (c == '\n' || caratteriNota > CARATTERI_NOTA)
+                continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso)
+{
+    std::vector<char> letti;
+    try {
+        const files::RecordFileBase f(percorso, 1, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (!f.exists())
+            return std::nullopt;
+        letti = f.readAllRaw();
+    } catch (const files::FileError&) {
+        return std::nullopt;
+    }
+    std::string testo = PREPARA_FILE_ORDINI(std::string_view(letti.data(), letti.size()));
+    files::writeBytes(FILE_TEMP(QStringLiteral("ORDINI.TXT")), testo);
+    return testo;
+}
+
+std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo)
+{
+    std::vector<std::string> righe;
+    std::string riga;
+    for (std::size_t i = 0; i < testo.size(); ++i) {
+        const char c = testo[i];
+        if (c == '\n') {
+            righe.push_back(std::move(riga));
+            riga.clear();
+        } else if (c != '\r') {
+            riga += c;
+        }
+    }
+    if (!riga.empty())
+        righe.push_back(std::move(riga));
+    return righe;
+}
+
+std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view letta)
+{
+    CampiRiga campi;
+    if (!leggiCampi(letta, campi))
+        return std::nullopt;
+    RigaOrdine r;
+    leggiTestata(campi, r.documento, r.datiDocumento);
+    r.articolo = leggiArticolo(campi);
+    return r;
+}
+
+void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO articolo)
+{
+    const std::string_view codice = articolo.CODICE.trimmedBytes();
+    for (REC_DETTAGLIO& gia : articoli) {
+        if (gia.CODICE.trimmedBytes() == codice) {
+            articolo.QUANTITA += gia.QUANTITA;
+            gia = articolo;
+            return;
+        }
+    }
+    articoli.push_back(articolo);
+}
+
+Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice,
+                           double quantita)
+{
+    Assegnazione a;
+    double resto = quantita;
+    for (const std::size_t i : delCodice) {
+        if (!(resto > QUANTITA_MINIMA))
+            break;
+        LottoInVendita& lotto = lotti[i];
+        const double q = lotto.quantita;
+        if (!(q > QUANTITA_MINIMA))
+            continue;
+        const double presa = numeri::ARROTONDA(q + TOLLERANZA_LOTTO >= resto ? resto : q, 3);
+        resto -= presa;
+        lotto.quantita = numeri::ARROTONDA(q - presa, 3);
+        a.parti.push_back({i, presa});
+    }
+    a.resto = resto;
+    return a;
+}
+
+EsitoOrdine REGISTRA_ORDINE_IMPORTATO(const OrdineImportato& ordine)
+{
+    EsitoOrdine esito;
+    QString rifiuto;
+    const QString descrizione =
+        QStringLiteral("IMPORTAZIONE DELL'ORDINE N. %1 DEL %2").arg(ordine.documento.NUMERO).arg(
+            files::formatDayCount(ordine.documento.DATA));
+    try {
+        ESEGUI_IN_UNITA(descrizione, [&] {
+            esito = {};
+            rifiuto.clear();
+            DOCUMENTO = ordine.documento;
+            DATI_DOCUMENTO = ordine.datiDocumento;
+            DOCUMENTO_CORRENTE.ID = 0;
+            if (ordine.nuovoCliente) {
+                const NuovoCliente& nuovo = *ordine.nuovoCliente;
+                files::writeRecords(PERCORSO_SEDI_IN_MODIFICA(), std::vector<REC_SEDE>{nuovo.sedeOperativa});
+                const auto salvato = SALVA_DITTA(nuovo.ditta, nuovo.sede, std::nullopt);
+                if (salvato.chiaveOccupata) {
+                    rifiuto = QStringLiteral("codice fiscale già attribuito a: ")
+                        + salvato.chiaveOccupata->RAGSOC.text().trimmed();
+                    files::UnitOfWork::abandon(rifiuto);
+                    throw files::WorkAbandoned(rifiuto);
+                }
+                DOCUMENTO.CODICE_DITTA = salvato.scritto->ID;
+                esito.idCliente = salvato.scritto->ID;
+            }
+            files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), ordine.righe);
+            dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+            esito.idDocumento = DOCUMENTO.ID;
+        });
+    } catch (const files::WorkAbandoned&) {
+        if (!rifiuto.isEmpty())
+            return {false, rifiuto};
+        if (!ERRORE_REGISTRAZIONE_DATI && !ERRORE_REGISTRAZIONE.isEmpty())
+            return {false, ERRORE_REGISTRAZIONE};
+        throw;
+    }
+    esito.registrato = true;
+    return esito;
+}
+
+// ---- the run ----
+
+ImportazioneOrdini::ImportazioneOrdini(double dal, double al)
+    : m_dal(dal)
+    , m_al(al)
+{
+    const ListinoInVigore listino = dati::CARICA_LISTINO(CATEGORIA_ECOMMERCE, 0);
+    m_listinoTrovato = listino.listinoCategoria;
+    for (const REC_DETTAGLIO& r : listino.righe)
+        m_prezzi.emplace(chiave(r.CODICE.bytes()), r.PREZZO);
+
+    // The files streamed, only what the run needs kept.
+    const files::RecordFile<REC_ARTICOLO> giacenze(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
+                                                   files::RecordFileBase::IfMissing::ReadEmpty);
+    giacenze.forEachOnDisk([&](const REC_ARTICOLO& lotto) {
+        if (!(lotto.QUANTITA > LOTTO_DISPONIBILE))
+            return;
+        m_lottiPerCodice[chiave(lotto.CODICE.bytes())].push_back(m_lotti.size());
+        m_lotti.push_back({lotto.QUANTITA, lotto.SCADENZA, lotto.TIPO_ARTICOLO, lotto.TIPO_MOVIMENTO, lotto.LOTTO});
+    });
+
+    const files::RecordFile<REC_DITTA> ditte(PERCORSO_DITTE(), files::RecordFileBase::IfMissing::ReadEmpty);
+    ditte.forEachOnDisk([&](const REC_DITTA& d) {
+        indicizza({d.ID, d.CODFIS, d.IDPIVA, d.PARIVA, d.RAGSOC, d.DENOM2});
+    });
+    m_codifiche = std::make_unique<IndiceCodifiche>();
+}
+
+ImportazioneOrdini::~ImportazioneOrdini() = default;
+
+void ImportazioneOrdini::indicizza(const Ditta& ditta)
+{
+    // the first party of a key in file order, as CERCA_DITTA finds it
+    m_perPartitaIva.emplace(chiave(ditta.partitaIva.bytes()), m_ditte.size());
+    m_perCodiceFiscale.emplace(chiave(ditta.codiceFiscale.bytes()), m_ditte.size());
+    m_ditte.push_back(ditta);
+}
+
+void ImportazioneOrdini::importa(std::string_view testo)
+{
+    CampiRiga campi;
+    for (const std::string& letta : RIGHE_FILE_ORDINI(testo)) {
+        if (!leggiCampi(letta, campi))
+            continue;
+        const REC_DETTAGLIO articolo = leggiArticolo(campi);
+        if (articolo.DEPOSITO_ORIGINE == 1) {
+            // the line that starts an order gives its own fields
+            registraInSospeso();
+            m_inSospeso.emplace();
+            leggiTestata(campi, m_inSospeso->documento, m_inSospeso->datiDocumento);
+            m_inSospeso->articolo = articolo;
+            m_articoli.clear();
+        }
+        aggiungiArticolo(articolo);
+    }
+    registraInSospeso();
+    m_risultato << QStringLiteral("TOTALE ORDINI REGISTRATI: %1").arg(m_registrati);
+}
+
+const std::vector<REC_ARTICOLO>& ImportazioneOrdini::composizione(std::int32_t idArticolo)
+{
+    auto trovata = m_composizioni.find(idArticolo);
+    if (trovata == m_composizioni.end())
+        trovata = m_composizioni.emplace(idArticolo, files::readRecords<REC_ARTICOLO>(FILE_COMPOSIZIONE(idArticolo))).first;
+    return trovata->second;
+}
+
+void ImportazioneOrdini::aggiungiArticolo(const REC_DETTAGLIO& articolo)
+{
+    // An item before any order's first line belongs to no order.
+    if (!m_inSospeso)
+        return;
+    const REC_ARTICOLO* codificato = m_codifiche->articolo(articolo.CODICE.trimmedBytes());
+    if (!codificato || codificato->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
+        AGGIUNGI_ARTICOLO(m_articoli, articolo);
+        return;
+    }
+    // A pack: its components instead, at the pack's price and position.
+    for (const REC_ARTICOLO& componente : composizione(codificato->ID)) {
+        if (!(componente.QUANTITA > 0))
+            continue;
+        REC_DETTAGLIO parte = articolo;
+        parte.CODICE = componente.CODICE;
+        parte.CODICE.fillBlanks();
+        parte.QUANTITA = componente.QUANTITA * articolo.QUANTITA;
+        AGGIUNGI_ARTICOLO(m_articoli, parte);
+    }
+}
+
+bool ImportazioneOrdini::numeroGiaRegistrato(const REC_DOCUMENTO& documento)
+{
+    const QString anno = ANNO_DI(documento.DATA);
+    auto numeri = m_numeriPerAnno.find(anno);
+    if (numeri == m_numeriPerAnno.end()) {
+        std::unordered_set<std::int32_t> letti;
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroOrdini(documento.DATA)))
+            letti.insert(d.NUMERO);
+        numeri = m_numeriPerAnno.emplace(anno, std::move(letti)).first;
+    }
+    return numeri->second.count(documento.NUMERO) > 0;
+}
+
+const std::optional<REC_SEDE>& ImportazioneOrdini::sedeLegale(std::int32_t id)
+{
+    auto trovata = m_sedi.find(id);
+    if (trovata == m_sedi.end())
+        trovata = m_sedi.emplace(id, dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(id))).first;
+    return trovata->second;
+}
+
+
+bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
+{
+    REC_DOCUMENTO& d = ordine.documento;
+    REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
+    const std::string partitaIva = chiave(d.PARTITA_IVA.bytes());
+    const std::string codiceFiscale = chiave(d.CODICE_FISCALE.bytes());
+    std::optional<std::size_t> trovata;
+    if (!partitaIva.empty()) {
+        const auto i = m_perPartitaIva.find(partitaIva);
+        if (i != m_perPartitaIva.end() && sedeLegale(m_ditte[i->second].id))
+            trovata = i->second;
+    }
+    if (!trovata && !codiceFiscale.empty()) {
+        const auto i = m_perCodiceFiscale.find(codiceFiscale);
+        if (i != m_perCodiceFiscale.end() && sedeLegale(m_ditte[i->second].id)
+            && chiave(m_ditte[i->second].partitaIva.bytes()) == partitaIva)
+            trovata = i->second;
+    }
+    if (trovata) {
+        const Ditta& ditta = m_ditte[*trovata];
+        const REC_SEDE& sede = *sedeLegale(ditta.id);
+        d.CODICE_DITTA = ditta.id;
+        d.CODICE_FISCALE.setBytes(ditta.codiceFiscale.trimmedBytes());
+        d.PAESE_IVA.setBytes(ditta.paeseIva.trimmedBytes());
+        d.RAGIONE_SOCIALE.setBytes(ditta.ragioneSociale.trimmedBytes());
+        d.DENOMINAZIONE_2.setBytes(ditta.denominazione2.trimmedBytes());
+        d.ESIGIBILITA_IVA.setBytes(sede.ESIIVA.trimmedBytes());
+        g.TIPO_SOGGETTO = sede.TIPOSO;
+        g.NOME.setBytes(sede.NOMEPF.trimmedBytes());
+        g.COGNOME.setBytes(sede.COGNPF.trimmedBytes());
+        g.INDIRIZZO.setBytes(sede.INDIRI.trimmedBytes());
+        g.NUMERO_CIVICO.setBytes(sede.NUMCIV.trimmedBytes());
+        g.CAP.setBytes(sede.CODPST.trimmedBytes());
+        g.LOCALITA.setBytes(sede.LOCALI.trimmedBytes());
+        g.PROVINCIA.setBytes(sede.PROVIN.trimmedBytes());
+        g.NAZIONE.setBytes(sede.NAZION.trimmedBytes());
+        g.PEC.setBytes(sede.P_E_C_.trimmedBytes());
+        return true;
+    }
+
+    const QString nomeOrdine = nome(d);
+    if (!partitaIva.empty() && !CONTROLLA_PARTITA_IVA(testo(partitaIva))) {
+        messaggi = {QStringLiteral("SCARTATO %1 partita IVA errata %2").arg(importa_ordini::ordine(d), nomeOrdine)};
+        return false;
+    }
+    if (partitaIva.empty() && !codiceFiscale.empty() && !CONTROLLA_CODICE_FISCALE(testo(codiceFiscale))) {
+        messaggi = {QStringLiteral("SCARTATO %1 codice fiscale errato %2").arg(importa_ordini::ordine(d), nomeOrdine)};
+        return false;
+    }
+    NuovoCliente nuovo;
+    REC_DITTA& ditta = nuovo.ditta;
+    AZZERA_DITTA(ditta);
+    ditta.CLIENT = 1;
+    ditta.CODFIS.setBytes(codiceFiscale);
+    ditta.IDPIVA.setBytes(g.NAZIONE.trimmedBytes());
+    ditta.PARIVA.setBytes(partitaIva);
+    ditta.RAGSOC.setBytes(d.RAGIONE_SOCIALE.trimmedBytes());
+    ditta.LOCALI.setBytes(g.LOCALITA.trimmedBytes());
+    ditta.PROVIN.setBytes(g.PROVINCIA.trimmedBytes());
+    RIEMPI_SPAZI_DITTA(ditta);
+
+    REC_SEDE& sede = nuovo.sede;
+    AZZERA_SEDE(sede);
+    sede.AREASO = area_soggetto::ITALIA;
+    sede.TIPOSO = !partitaIva.empty() && codiceFiscale.empty() ? tipo_soggetto::PERSONA_GIURIDICA
+                                                               : tipo_soggetto::PRIVATO;
+    sede.CODFIS = ditta.CODFIS;
+    sede.IDPIVA = ditta.IDPIVA;
+    sede.PARIVA = ditta.PARIVA;
+    sede.RAGSOC = ditta.RAGSOC;
+    sede.NOMEPF.setBytes(g.NOME.trimmedBytes());
+    sede.COGNPF.setBytes(g.COGNOME.trimmedBytes());
+    sede.INDIRI.setBytes(g.INDIRIZZO.trimmedBytes());
+    sede.CODPST.setBytes(g.CAP.trimmedBytes());
+    sede.LOCALI.setBytes(g.LOCALITA.trimmedBytes());
+    sede.PROVIN.setBytes(g.PROVINCIA.trimmedBytes());
+    sede.NAZION.setBytes(g.NAZIONE.trimmedBytes());
+    sede.TELEFO.setBytes(g.TRASPORTO_A_MEZZO.trimmedBytes());
+    sede.E_MAIL.setBytes(g.RIFERIMENTI.trimmedBytes());
+    sede.TPAGAM.setText(QStringLiteral("MP08"));
+    sede.LISEAN.setText(CATEGORIA_ECOMMERCE);
+    sede.ESIIVA.setText(QStringLiteral("I"));
+    RIEMPI_SPAZI_SEDE(sede);
+
+    REC_SEDE& operativa = nuovo.sedeOperativa;
+    AZZERA_SEDE(operativa);
+    operativa.ID = 1;
+    operativa.INTER1 = 1;
+    operativa.RAGSOC.setBytes(g.DESTINAZIONE[0].trimmedBytes());
+    operativa.INDIRI.setBytes(g.RESA_INDIRIZZO.trimmedBytes());
+    operativa.CODPST.setBytes(g.RESA_CAP.trimmedBytes());
+    operativa.LOCALI.setBytes(g.RESA_LOCALITA.trimmedBytes());
+    operativa.PROVIN.setBytes(g.RESA_PROVINCIA.trimmedBytes());
+    operativa.NAZION.setBytes(g.RESA_NAZIONE.trimmedBytes());
+    operativa.TELEFO = sede.TELEFO;
+    operativa.E_MAIL = sede.E_MAIL;
+    RIEMPI_SPAZI_SEDE(operativa);
+
+    ordine.nuovoCliente = nuovo;
+    messaggi << QStringLiteral("NUOVO CLIENTE %1 %2").arg(importa_ordini::ordine(d), nomeOrdine);
+    return true;
+}
+
+void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli,
+                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima)
+{
+    const REC_DOCUMENTO& d = ordine.documento;
+    for (const REC_DETTAGLIO& articolo : articoli) {
+        const std::string codice = chiave(articolo.CODICE.bytes());
+        double prezzo = articolo.PREZZO;
+        if (const auto p = m_prezzi.find(codice); p != m_prezzi.end())
+            prezzo = p->second;
+        const Codifica codificato = m_codifiche->codifica(codice);
+        if (!codificato.articolo) {
+            messaggi << QStringLiteral("INCOMPLETO %1 codice prodotto %2 NON TROVATO %3")
+                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+            continue;
+        }
+        REC_DETTAGLIO base = codificato.descrizione;
+        base.CODICE = codificato.articolo->CODICE;
+        base.PREZZO = numeri::ARROTONDA(prezzo, 5);
+        Assegnazione assegnata;
+        assegnata.resto = articolo.QUANTITA;
+        if (const auto lotti = m_lottiPerCodice.find(codice); lotti != m_lottiPerCodice.end()) {
+            for (const std::size_t i : lotti->second)
+                lottiPrima.emplace_back(i, m_lotti[i].quantita);
+            assegnata = ASSEGNA_LOTTI(m_lotti, lotti->second, articolo.QUANTITA);
+        }
+        for (const Assegnazione::Parte& parte : assegnata.parti) {
+            const LottoInVendita& lotto = m_lotti[parte.lotto];
+            REC_DETTAGLIO riga = base;
+            riga.ID = static_cast<std::int32_t>(ordine.righe.size()) + 1;
+            riga.QUANTITA = parte.quantita;
+            riga.LOTTO = lotto.lotto;
+            riga.TIPO_ARTICOLO = lotto.tipoArticolo;
+            riga.SCADENZA_LOTTO = lotto.scadenza;
+            riga.TIPO_DOC_ORIGINE = lotto.elenco;
+            RIEMPI_SPAZI_DETTAGLIO(riga);
+            ordine.righe.push_back(riga);
+        }
+        if (assegnata.resto > TOLLERANZA_LOTTO)
+            messaggi << QStringLiteral("INCOMPLETO %1 prodotto %2 NON DISPONIBILE %3")
+                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+    }
+}
+
+void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine)
+{
+    const REC_DOCUMENTO& d = ordine.documento;
+    REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
+    const std::string coupon(g.ASPETTO_BENI.trimmedBytes());
+    const QString numero = QString::number(d.NUMERO);
+    const auto aggiungi = [&](REC_DETTAGLIO riga) {
+        riga.ID = static_cast<std::int32_t>(ordine.righe.size()) + 1;
+        ordine.righe.push_back(riga);
+    };
+    if (g.SCONTO_B > 0)
+        g.NOTE.setBytes("Applicato sconto " + coupon + ' ' + std::string(g.NOTE.trimmedBytes()));
+    if (g.SCONTO_E > 0)
+        aggiungi(rigaAggiunta(QStringLiteral("+AB"), QStringLiteral("ABBUONO"), -(g.SCONTO_E / DIVISORE_IVA)));
+    if (g.SCONTO_A > 0)
+        aggiungi(rigaAggiunta(QStringLiteral("+TR") + numero, QStringLiteral("TRASPORTO"), g.SCONTO_A / DIVISORE_IVA));
+    const Totali totali = TOTALI_RIGHE(ordine.righe, d.ESIGIBILITA_IVA.text(), false);
+    if (std::fabs(totali.totale - g.RISERVATO_1832) > SCARTO_TOTALE)
+        aggiungi(rigaAggiunta(QStringLiteral("+SC") + numero,
+                              QStringLiteral("SCONTO / APPLICAZIONE COUPON ") + testo(coupon),
+                              (g.RISERVATO_1832 - totali.totale) / DIVISORE_IVA));
+}
+
+void ImportazioneOrdini::registraInSospeso()
+{
+    if (!m_inSospeso)
+        return;
+    const RigaOrdine sospeso = *m_inSospeso;
+    m_inSospeso.reset();
+    const std::vector<REC_DETTAGLIO> articoli = std::move(m_articoli);
+    m_articoli.clear();
+
+    const REC_DOCUMENTO& letto = sospeso.documento;
+    if (!(letto.DATA >= m_dal && letto.DATA <= m_al + TOLLERANZA_GIORNO))
+        return;
+    if (numeroGiaRegistrato(letto)) {
+        m_risultato << QStringLiteral("SCARTATO %1 numero ordine già registrato %2")
+                           .arg(importa_ordini::ordine(letto), nome(letto));
+        return;
+    }
+    OrdineImportato ordine{letto, sospeso.datiDocumento, {}, std::nullopt};
+    QStringList messaggi;
+    if (!cliente(ordine, messaggi)) {
+        m_risultato << messaggi;
+        return;
+    }
+    std::vector<std::pair<std::size_t, double>> lottiPrima;
+    righe(ordine, articoli, messaggi, lottiPrima);
+    righeAggiunte(ordine);
+
+    REC_DOCUMENTO& d = ordine.documento;
+    REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
+    RIEMPI_SPAZI_DOCUMENTO(d);
+    g.RIFERIMENTI.blank();
+    g.TRASPORTO_A_MEZZO.blank();
+    g.IDENTIFICATIVO_SDI.blank();
+    g.CONTO_CORRENTE.blank();
+    g.ASPETTO_BENI.blank();
+    g.SCONTO_B = 0;
+    g.SCONTO_A = 0;
+    g.SCONTO_E = 0;
+    g.RISERVATO_1832 = 0;
+    RIEMPI_SPAZI_DATI_DOCUMENTO(g);
+
+    const EsitoOrdine esito = registra(ordine);
+    if (!esito.registrato) {
+        // the next orders find the lots as they were
+        for (auto i = lottiPrima.rbegin(); i != lottiPrima.rend(); ++i)
+            m_lotti[i->first].quantita = i->second;
+        m_risultato << QStringLiteral("SCARTATO %1 %2 %3").arg(importa_ordini::ordine(d), esito.rifiuto, nome(d));
+        return;
+    }
+    m_risultato << messaggi;
+    m_numeriPerAnno[ANNO_DI(d.DATA)].insert(d.NUMERO);
+    if (ordine.nuovoCliente) {
+        const REC_DITTA& ditta = ordine.nuovoCliente->ditta;
+        indicizza({esito.idCliente, ditta.CODFIS, ditta.IDPIVA, ditta.PARIVA, ditta.RAGSOC, ditta.DENOM2});
+        m_sedi[esito.idCliente] = trimmed(ordine.nuovoCliente->sede);
+    }
+    ++m_registrati;
+}
+
+} // namespace dati

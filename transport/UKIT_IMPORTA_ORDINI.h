@@ -1,0 +1,213 @@
+#pragma once
+
+// The import of the orders of the online shop, apart from its form
+// (FPROD_IMPORTA): the order file, one line per ordered item with the order's
+// own fields repeated on each, becomes customer orders (kind 17 in "ORDINI")
+// that set their goods aside from the main warehouse into deposit 30000, as the
+// order editor does.
+//
+// A run reads once what it looks things up in: the "ECOMMERCE" price list, the
+// lots of the main warehouse above 0 (allocated in their file order, the
+// allocation of one order lowering what the next ones find), the parties by VAT
+// number and by fiscal code, the articles and the packs' compositions. The order
+// pending while its lines are read, the lots and the list stay in memory for the
+// run; no work file stands in for them.
+//
+// Each order is one unit of work: a new customer (its DITTE.DAT record through
+// SALVA_DITTA, which gives the id under the index's lock, its legal seat <id>.DTT
+// and its operating seat <id>.SOP) and the order with its movements. A refused
+// order writes nothing and gives its lots back to the run; the orders registered
+// before it stay. A data file that fails ends the run (FileError), the orders
+// registered until then staying.
+//
+//     std::optional<std::string> testo = dati::COPIA_FILE_ORDINI(percorso); // TEMP "ORDINI.TXT"
+//     dati::ImportazioneOrdini importazione(dal, al);
+//     importazione.importa(*testo);
+//     ... importazione.risultato(): the lines of RISULTATO
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace dati {
+
+// The kind of document an imported order becomes, and the deposit its goods go to.
+inline constexpr std::int32_t TIPO_ORDINE = 17;
+// The price-list category of the online shop's prices and of its new customers.
+inline const QString CATEGORIA_ECOMMERCE = QStringLiteral("ECOMMERCE");
+// Fields a record of the order file has: 38 separators, of which the first 37 fields are read.
+inline constexpr int SEPARATORI_PER_RECORD = 38;
+
+// The order file made readable line by line (TEMP "ORDINI.TXT"): a count of ";"
+// runs over the whole file and starts again after every 38th; while it stands
+// at 4 (in field 5, the note, from its separator on) line feeds are left out,
+// and so is every character after the 199th of the field (its separator the
+// first, the line feeds counted); carriage returns stay.
+std::string PREPARA_FILE_ORDINI(std::string_view file);
+
+// Reads the order file, prepares it (PREPARA_FILE_ORDINI) and writes the result
+// as TEMP "ORDINI.TXT"; none, and nothing written, when the file cannot be read.
+std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso);
+
+// The lines of the prepared text: a line ends at a line feed or at a carriage
+// return and a line feed; any other carriage return is left out, so a note's
+// lines come out joined.
+std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo);
+
+// One line of the order file read into a fresh header (kind 17, from the main
+// warehouse into deposit 30000), general data and item, each padded. The item
+// carries code, quantity, price and, in DEPOSITO_ORIGINE, its position in the
+// order (1 starts an order). Fields held only for the new customer and the
+// extra lines: the e-mail in RIFERIMENTI, the telephone in TRASPORTO_A_MEZZO,
+// the shipping name in CONTO_CORRENTE and IDENTIFICATIVO_SDI, the coupon in
+// ASPETTO_BENI, the discount granted in SCONTO_B, the shipping cost in SCONTO_A,
+// the allowance in SCONTO_E and the order total in RISERVATO_1832.
+struct RigaOrdine {
+    REC_DOCUMENTO documento;
+    REC_DATI_DOCUMENTO datiDocumento;
+    REC_DETTAGLIO articolo;
+};
+// None for a line whose first character is not a digit (a heading).
+std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view riga);
+
+// Adds an item to an order's items: an item of a code already there (trimmed)
+// takes its place, its quantity the sum of both and its own price; another is
+// appended.
+void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO articolo);
+
+// A lot of the main warehouse with stock, as the run allocates it.
+struct LottoInVendita {
+    double quantita;
+    double scadenza;
+    std::int32_t tipoArticolo;
+    std::int32_t elenco; // the article's ELENCO flag, REC_ARTICOLO.TIPO_MOVIMENTO of a lot
+    ShortString<20> lotto;
+};
+
+// What a quantity took from the lots of its code: each lot's index and quantity,
+// and what was left without a lot.
+struct Assegnazione {
+    struct Parte {
+        std::size_t lotto;
+        double quantita;
+    };
+    std::vector<Parte> parti;
+    double resto = 0;
+};
+// Takes `quantita` from the lots `delCodice` (indexes into `lotti`, in file
+// order) while more than 0.0001 is left: a lot of more than 0.0001 gives all
+// that is left when it holds it within 0.001, else all it holds, rounded to 3
+// decimals; the lot keeps the rest, rounded to 3 decimals.
+Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice,
+                           double quantita);
+
+// A customer the import creates with its order.
+struct NuovoCliente {
+    REC_DITTA ditta;        // without id: SALVA_DITTA gives it
+    REC_SEDE sede;          // the legal seat <id>.DTT
+    REC_SEDE sedeOperativa; // the only seat of <id>.SOP, the default destination
+};
+
+// An order ready to be saved: DOCUMENTO, DATI_DOCUMENTO and the lines of
+// "DETTAGLI.DAT" as the registration takes them.
+struct OrdineImportato {
+    REC_DOCUMENTO documento;
+    REC_DATI_DOCUMENTO datiDocumento;
+    std::vector<REC_DETTAGLIO> righe;
+    std::optional<NuovoCliente> nuovoCliente;
+};
+
+struct EsitoOrdine {
+    bool registrato = false;
+    QString rifiuto;               // why nothing was written
+    std::int32_t idDocumento = 0;
+    std::int32_t idCliente = 0;    // the new customer's id
+};
+
+// Saves the order, with its new customer first, as one unit of work: it all
+// completes, or nothing is written and the refusal says why. A data file that
+// fails throws FileError, nothing written.
+EsitoOrdine REGISTRA_ORDINE_IMPORTATO(const OrdineImportato& ordine);
+
+// One run of the import over the orders dated from `dal` to `al`.
+class ImportazioneOrdini {
+public:
+    // Reads the price list, the lots, the parties and the articles.
+    ImportazioneOrdini(double dal, double al);
+    ~ImportazioneOrdini();
+
+    // Whether the "ECOMMERCE" list is there: without it the file's prices stay.
+    bool listinoTrovato() const { return m_listinoTrovato; }
+
+    // Reads every line of the prepared text and registers each order in turn,
+    // then adds "TOTALE ORDINI REGISTRATI: " and the count.
+    void importa(std::string_view testo);
+
+    // The lines for RISULTATO so far, in the order of the events.
+    const QStringList& risultato() const { return m_risultato; }
+    int registrati() const { return m_registrati; }
+
+    // How an order is saved; a benchmark puts a stopwatch around it.
+    std::function<EsitoOrdine(const OrdineImportato&)> registra = REGISTRA_ORDINE_IMPORTATO;
+
+private:
+    void aggiungiArticolo(const REC_DETTAGLIO& articolo);
+    void registraInSospeso();
+    bool numeroGiaRegistrato(const REC_DOCUMENTO& documento);
+    // The customer of the order (copied into it) or a new one; false when the
+    // order is dropped, with its line in `messaggi`.
+    bool cliente(OrdineImportato& ordine, QStringList& messaggi);
+    const std::optional<REC_SEDE>& sedeLegale(std::int32_t id);
+    void righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli, QStringList& messaggi,
+               std::vector<std::pair<std::size_t, double>>& lottiPrima);
+    void righeAggiunte(OrdineImportato& ordine);
+    const std::vector<REC_ARTICOLO>& composizione(std::int32_t idArticolo);
+
+    double m_dal;
+    double m_al;
+    bool m_listinoTrovato = false;
+    std::unordered_map<std::string, double> m_prezzi;
+    // What the orders take of a party: its id and the fields copied into them.
+    struct Ditta {
+        std::int32_t id;
+        ShortString<16> codiceFiscale;
+        ShortString<2> paeseIva;
+        ShortString<20> partitaIva;
+        ShortString<80> ragioneSociale;
+        ShortString<60> denominazione2;
+    };
+    void indicizza(const Ditta& ditta);
+
+    std::vector<LottoInVendita> m_lotti;
+    std::unordered_map<std::string, std::vector<std::size_t>> m_lottiPerCodice;
+    std::vector<Ditta> m_ditte;
+    std::unordered_map<std::string, std::size_t> m_perPartitaIva;
+    std::unordered_map<std::string, std::size_t> m_perCodiceFiscale;
+    std::unordered_map<std::int32_t, std::optional<REC_SEDE>> m_sedi;
+    std::unique_ptr<IndiceCodifiche> m_codifiche;
+    std::unordered_map<std::int32_t, std::vector<REC_ARTICOLO>> m_composizioni;
+    std::unordered_map<QString, std::unordered_set<std::int32_t>> m_numeriPerAnno;
+
+    // The order whose lines are being read.
+    std::optional<RigaOrdine> m_inSospeso;
+    std::vector<REC_DETTAGLIO> m_articoli;
+
+    QStringList m_risultato;
+    int m_registrati = 0;
+};
+
+} // namespace dati
