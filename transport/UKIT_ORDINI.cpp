@@ -24,6 +24,7 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/UINCASSI.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -574,6 +575,9 @@ void TFEDITORE_ORDINI::PREPARA_RIGHE_DEPOSITO(std::int32_t deposito)
         return;
     const bool fatto = OPERAZIONE_PROTETTA([deposito] {
         PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(deposito));
+        // what the old version took came from its own deposit: no row of another one
+        if (DOCUMENTO_CORRENTE.ID > 0 && deposito != DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO)
+            dati::TOGLI_RIGHE_IN_MODIFICA();
         PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
     });
     if (fatto)

@@ -190,7 +190,9 @@ protected:
 
     // The product-grid rows in "DETTAGLI.DAT" for the stock of `deposito`
     // (PREPARA_GIACENZE_DOCUMENTO, PREPARA_DETTAGLI_GRIGLIA), rebuilt only when
-    // the deposit differs from the one they were last built for.
+    // the deposit differs from the one they were last built for. A stored
+    // document moved to another deposit than its own is offered no row of what
+    // it took from its own.
     void PREPARA_RIGHE_DEPOSITO(std::int32_t deposito);
     // The line list rebuilt and the line fields emptied.
     void ELENCA_DETTAGLI();

@@ -443,7 +443,15 @@ TEST_F(Ordini, TheSummaryNamesTheOrderTheDestinationAndTheProducts)
                       .toStdString())
             << "4 at 2 less 10 % and 10 %, and 15: gifts count as products, not in the total";
         EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        // the preview of the order as composed, nothing saved
+        int anteprime = 0;
+        closePreviews(forms, 1, &anteprime);
+        click(f.BANTE);
+        EXPECT_EQ(anteprime, 1);
+        EXPECT_EQ(f.BANTE->text(), QStringLiteral("Anteprima Ordine"));
     });
+    EXPECT_TRUE(ordini().empty());
+    EXPECT_EQ(lottiDelDeposito(30000), "");
     EXPECT_EQ(messaggi.texts(), QStringList());
 }
 
@@ -550,6 +558,22 @@ TEST_F(Ordini, AModificationPutsTheGoodsBackThenSetsTheNewQuantitiesAside)
     ASSERT_FALSE(dettagli.empty());
     EXPECT_EQ(dettagli[0].RESO, 2);
     EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(Ordini, AModificationMovedToAnotherDepositIsOfferedNothingOfWhatItTookFromItsOwn)
+{
+    salvaNuovo();
+    const REC_DOCUMENTO salvato = ordini()[0];
+    forms.then<TFPROD_ORDINI>([&](TFPROD_ORDINI& f) {
+        activate(f);
+        ASSERT_TRUE(deposito(forms, f, QStringLiteral("0")));
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/L1:10=0|+3/:1=1") << "the lot S1 is the shop's";
+        ASSERT_TRUE(deposito(forms, f, QStringLiteral("10000")));
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/S1:20=4|ROSSA-33/S2:8=0|+3/:1=1") << "back home, the saved lines again";
+        click(f.BABBANDONA);
+    });
+    apriSalvato(salvato);
+    EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8") << "an abandoned modification writes nothing";
 }
 
 TEST_F(Ordini, AModifiedOrderDatedInTheNextYearGoesToThatYearsRegister)
