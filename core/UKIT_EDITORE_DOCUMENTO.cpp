@@ -539,6 +539,67 @@ void TFEDITORE_DOCUMENTO::PREPARA_DAMODIFICARE()
     files::writeRecords(dettagli, righe);
 }
 
+void TFEDITORE_DOCUMENTO::DATA_LASCIATA()
+{
+    if (IGNORA())
+        return;
+    if (!LEGGI_DATA()) {
+        DATDOC->setFocus();
+        return;
+    }
+    LEGGI_NUMERO();
+    DOCUMENTO_APPOGGIO.NUMERO = 0;
+    OPERAZIONE_PROTETTA([this] { PROSSIMO_NUMERO_CONTROLLATO(PERCORSO_REGISTRO(), NUMERAZIONE_CONDIVISA()); });
+    if (DOCUMENTO_APPOGGIO.NUMERO > 0)
+        NUMDOC->setText(QString::number(DOCUMENTO_APPOGGIO.NUMERO));
+}
+
+void TFEDITORE_DOCUMENTO::NUMERO_LASCIATO()
+{
+    if (IGNORA())
+        return;
+    if (!LEGGI_NUMERO()) {
+        NUMDOC->setFocus();
+        return;
+    }
+    LEGGI_DATA();
+    bool libero = false;
+    OPERAZIONE_PROTETTA([&] { libero = CONTROLLA_NUMERO(PERCORSO_REGISTRO(), NUMERAZIONE_CONDIVISA()); });
+    if (!libero)
+        DATDOC->setFocus();
+}
+
+void TFEDITORE_DOCUMENTO::MOSTRA_AGENTE(QComboBox* combo, std::int32_t id)
+{
+    std::int32_t posizione = 0;
+    if (id > 0 && files::fileExists(TABELLA_DATI_GEN("AGENTI.TAB"))
+        && CERCA_TABELLA_PER_ID(id, TABELLA_DATI_GEN("AGENTI.TAB"), posizione)) {
+        const QString testo = TABELLA_TROVATA.STR200.text().trimmed();
+        combo->setCurrentIndex(combo->findText(testo));
+        combo->setCurrentText(testo);
+    }
+}
+
+std::int32_t TFEDITORE_DOCUMENTO::AGENTE_SCELTO(QComboBox* combo)
+{
+    const QString agente = combo->currentText().trimmed();
+    if (!agente.isEmpty() && combo->findText(agente) >= 0) {
+        if (const auto riga = RIGA_TABELLA("AGENTI.TAB", agente))
+            return riga->ID;
+    }
+    return 0;
+}
+
+void TFEDITORE_DOCUMENTO::SCEGLI_NOTA(ui::TextEdit* campo)
+{
+    if (SCEGLI_DA_ELENCO(TABELLA_DATI_GEN("NOTE.TAB"))) {
+        std::int32_t posizione = 0;
+        if (CERCA_TABELLA_PER_ID(ID_SCELTO, TABELLA_DATI_GEN("NOTE.TAB"), posizione))
+            campo->setText(TABELLA_TROVATA.STR250.text().trimmed());
+    }
+    campo->setFocus();
+}
+
 QString TFEDITORE_DOCUMENTO::TABELLA_DATI_GEN(const char* tabella)
 {
     return files::joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(tabella));

@@ -192,10 +192,29 @@ protected:
     static QString TABELLA_DATI_GEN(const char* tabella);
     static std::optional<REC_TABELLA> RIGA_TABELLA(const char* tabella, const QString& chiave);
 
+    // The agent of "AGENTI.TAB" with the id shown in the combo (nothing for 0 or an id not there).
+    static void MOSTRA_AGENTE(QComboBox* combo, std::int32_t id);
+    // The id in "AGENTI.TAB" of the combo's trimmed text when it is one of its
+    // items; 0 otherwise.
+    static std::int32_t AGENTE_SCELTO(QComboBox* combo);
+    // A note picked from "NOTE.TAB" replaces the field's text; the focus goes back to it.
+    static void SCEGLI_NOTA(ui::TextEdit* campo);
+
     // A row picked from a table of DATI_GEN: its code into the field, its description beside.
     void SCEGLI_CODICE(ui::TextEdit* campo, ui::TextEdit* descrizione, const char* tabella);
 
+    // Leaving the date: a readable one proposes its number (PROSSIMO_NUMERO_CONTROLLATO,
+    // only when the date changed), an unreadable one keeps the focus. Leaving
+    // the number: one above 0 is checked against the register (a refusal sends the
+    // focus to the date), another keeps the focus.
+    void DATA_LASCIATA();
+    void NUMERO_LASCIATO();
+
     // Extension points.
+    // The date and the number of the fields into DOCUMENTO (the date also sets
+    // the year folder and the register); false when unreadable or not above 0.
+    virtual bool LEGGI_DATA() = 0;
+    virtual bool LEGGI_NUMERO() = 0;
     virtual bool CONTROLLA_DATA_NUMERO() = 0;
     virtual bool CONTROLLA_DATI_GENERALI() = 0;
     virtual QString PERCORSO_REGISTRO() const = 0;

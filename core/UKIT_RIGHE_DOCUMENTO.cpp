@@ -121,6 +121,8 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     SCONT2 = campi.number("SCONT2", QStringLiteral("+ ulteriore  Sconto %"), 80);
     QUANTI = campi.number("QUANTI", QStringLiteral("Quantità"), righe::LARGHEZZA_IMPORTI);
     OMAGGI = campi.number("OMAGGI", QStringLiteral("+ Omaggio"), righe::LARGHEZZA_IMPORTI);
+    if (m_regole.conReso)
+        QURESO = campi.number("QURESO", QStringLiteral("Quantità resa"), righe::LARGHEZZA_IMPORTI);
     if (m_regole.righeDaDocumenti) {
         Label_QUANTITA = ui::makeWarning(
             pagina, "Label_QUANTITA",
@@ -154,8 +156,12 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
          ui::stretch()}));
     BCADE->hide();
 
-    ui::setFocusOrder(
-        {NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett});
+    if (QURESO)
+        ui::setFocusOrder({NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, QURESO, PNCNVN, ANNOTA,
+                           IVAOMA, BCONFdett});
+    else
+        ui::setFocusOrder(
+            {NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett});
     ui::onEnter(NDETT, [this] { NDETTEnter(); });
     ui::onExit(NDETT, [this] { NDETTExit(); });
     ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
@@ -171,6 +177,12 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
 QWidget* RigheDigitate::primoCampo() const
 {
     return NDETT;
+}
+
+void RigheDigitate::ABILITA_RESO(bool abilitato)
+{
+    if (QURESO)
+        QURESO->setEnabled(abilitato);
 }
 
 bool RigheDigitate::ignorando() const
@@ -248,9 +260,12 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
     m_idInModifica = 0;
     m_numeroMostrato = 0;
     m_idMostrato = 0;
+    m_avvisata.clear();
     for (QLineEdit* campo : std::initializer_list<QLineEdit*> {DESCOD, UNIMIS, QUANTI, IMPORT, OMAGGI, SCONT1, SCONT2,
                                                                PNCNVN, DPNCNVN, ANNOTA})
         campo->clear();
+    if (QURESO)
+        QURESO->clear();
     ALIIVA->setCurrentIndex(-1);
     ALIIVA->setEditText(QString());
     IVAOMA->setChecked(OMAGGIO_CON_IVA);
@@ -295,6 +310,8 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     ALIIVA->setEditText(d.CODICE_IVA.text());
     QUANTI->setText(righe::numeroMostrato(d.QUANTITA, false));
     OMAGGI->setText(righe::numeroMostrato(d.OMAGGI, true));
+    if (QURESO)
+        QURESO->setText(righe::numeroMostrato(d.RESO, true));
     IMPORT->setText(righe::numeroMostrato(d.PREZZO, true));
     SCONT1->setText(righe::numeroMostrato(d.SCONTO1, true));
     SCONT2->setText(righe::numeroMostrato(d.SCONTO2, true));
@@ -372,7 +389,7 @@ int RigheDigitate::esitoDettaglio()
         return MANCA_NUMERO;
     REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
     AZZERA_DETTAGLIO(d);
-    if (m_regole.rifiutoLimiti) {
+    if (m_regole.rifiutoLimiti || m_regole.avvisoLimiti) {
         // a new line is a service, bound by nothing
         d.TIPO_ARTICOLO = m_idInModifica != 0 ? DETTAGLIO.TIPO_ARTICOLO : TIPO_ARTICOLO::SV;
         d.QUANTITA_RIF = m_idInModifica != 0 ? DETTAGLIO.QUANTITA_RIF : 0;
@@ -383,7 +400,9 @@ int RigheDigitate::esitoDettaglio()
     d.UNITA_MISURA.setText(UNIMIS->text());
     d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
     d.OMAGGI = numeri::TESTO_A_REALE(OMAGGI->text(), 5);
-    if (!righe::rigaPresente(d))
+    if (QURESO && QURESO->isEnabled())
+        d.RESO = numeri::TESTO_A_REALE(QURESO->text(), 5);
+    if (!righe::rigaPresente(d) || d.QUANTITA + d.OMAGGI - d.RESO <= 0)
         return MANCA_QUANTITA;
     // the code is looked up whatever the guard flag: the line saved needs it
     if (ALIIVA->isEnabled() && !cercaAliquota())
@@ -410,6 +429,13 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
     int esito = MANCA_NUMERO;
     if (!OPERAZIONE_PROTETTA([&] { esito = esitoDettaglio(); }))
         return MANCA_NUMERO;
+    if (esito == DETTAGLIO_VALIDO && m_regole.avvisoLimiti) {
+        const QString avviso = m_regole.avvisoLimiti(DETTAGLIO_IN_MODIFICA);
+        const std::string riga(reinterpret_cast<const char*>(&DETTAGLIO_IN_MODIFICA), sizeof(REC_DETTAGLIO));
+        if (!avviso.isEmpty() && riga != m_avvisata)
+            ui::information(avviso);
+        m_avvisata = avviso.isEmpty() ? std::string() : riga;
+    }
     switch (esito) {
     case MANCA_NUMERO:
         NDETT->setFocus();
@@ -560,6 +586,8 @@ void RigheDigitate::BCONFdettClick()
                     d.QUANTITA = riga.QUANTITA;
                     d.OMAGGI = riga.OMAGGI;
                 }
+                if (m_regole.conReso)
+                    d.RESO = riga.RESO;
                 d.PREZZO = riga.PREZZO;
                 d.SCONTO1 = riga.SCONTO1;
                 d.SCONTO2 = riga.SCONTO2;

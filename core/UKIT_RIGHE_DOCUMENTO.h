@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct REC_DETTAGLIO;
@@ -81,6 +82,14 @@ struct RegoleRighe {
     bool identificativi = false;
     // After a line was confirmed or deleted and the list rebuilt.
     std::function<void()> righeCambiate;
+    // The returned quantity of a line ("Quantità resa", QURESO, under the gifts):
+    // a line takes quantity + gifts - returned, which must be above 0. The field
+    // is enabled by ABILITA_RESO.
+    bool conReso = false;
+    // The warning of a line whose quantities pass their stock (the line is
+    // accepted all the same), checked as rifiutoLimiti with the shown line's
+    // class and available quantity; empty when there is none.
+    std::function<QString(const REC_DETTAGLIO& riga)> avvisoLimiti;
 };
 
 class RigheDigitate : public QObject {
@@ -111,6 +120,7 @@ public:
     ui::NumberEdit* SCONT2;
     ui::NumberEdit* QUANTI;
     ui::NumberEdit* OMAGGI;
+    ui::NumberEdit* QURESO = nullptr; // only with conReso
     ui::NumberEdit* PNCNVN;
     ui::TextEdit* DPNCNVN;
     QPushButton* BPNCNVN;
@@ -129,6 +139,9 @@ public:
     QVBoxLayout* layout() const { return m_layout; }
     // Where the focus goes on entering the page.
     QWidget* primoCampo() const;
+
+    // QURESO enabled (a stored document being modified) or not; off, a line reads no return.
+    void ABILITA_RESO(bool abilitato);
 
     // The ALIIVA items, one per row of "ALIQIVA.TAB": built when the form opens.
     void CARICA_ALIQUOTE();
@@ -185,4 +198,7 @@ private:
     // deletion takes this one, never a number typed since.
     std::int32_t m_numeroMostrato = 0;
     std::int32_t m_idMostrato = 0;
+    // The line whose stock warning was shown last: the check that runs again on
+    // the click does not repeat it.
+    std::string m_avvisata;
 };

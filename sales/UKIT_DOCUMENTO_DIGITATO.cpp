@@ -485,13 +485,7 @@ void TFDOCUMENTO_DIGITATO::mostraSalvato(const REC_DATI_DOCUMENTO& d)
 
 void TFDOCUMENTO_DIGITATO::mostraAgente(std::int32_t id)
 {
-    std::int32_t posizione = 0;
-    if (id > 0 && files::fileExists(TABELLA_DATI_GEN("AGENTI.TAB"))
-        && CERCA_TABELLA_PER_ID(id, TABELLA_DATI_GEN("AGENTI.TAB"), posizione)) {
-        const QString testo = TABELLA_TROVATA.STR200.text().trimmed();
-        CHIAGE->setCurrentIndex(CHIAGE->findText(testo));
-        CHIAGE->setCurrentText(testo);
-    }
+    MOSTRA_AGENTE(CHIAGE, id);
 }
 
 bool TFDOCUMENTO_DIGITATO::LEGGI_DATA()
@@ -581,12 +575,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
         TORNA_INDIETRO = true;
     }
 
-    DOCUMENTO.AGENTE = 0;
-    const QString agente = CHIAGE->currentText().trimmed();
-    if (!agente.isEmpty() && CHIAGE->findText(agente) >= 0) {
-        if (const auto riga = RIGA_TABELLA("AGENTI.TAB", agente))
-            DOCUMENTO.AGENTE = riga->ID;
-    }
+    DOCUMENTO.AGENTE = AGENTE_SCELTO(CHIAGE);
 
     if (!CONTROLLA_MODALITA_PAGAMENTO()) {
         CONTROLLO_FALLITO = true;
@@ -606,32 +595,12 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
 
 void TFDOCUMENTO_DIGITATO::DATDOCExit()
 {
-    if (IGNORA())
-        return;
-    if (!LEGGI_DATA()) {
-        DATDOC->setFocus();
-        return;
-    }
-    LEGGI_NUMERO();
-    DOCUMENTO_APPOGGIO.NUMERO = 0;
-    OPERAZIONE_PROTETTA([this] { PROSSIMO_NUMERO_CONTROLLATO(m_registro, NUMERAZIONE_UNICA); });
-    if (DOCUMENTO_APPOGGIO.NUMERO > 0)
-        NUMDOC->setText(QString::number(DOCUMENTO_APPOGGIO.NUMERO));
+    DATA_LASCIATA();
 }
 
 void TFDOCUMENTO_DIGITATO::NUMDOCExit()
 {
-    if (IGNORA())
-        return;
-    if (!LEGGI_NUMERO()) {
-        NUMDOC->setFocus();
-        return;
-    }
-    LEGGI_DATA();
-    bool libero = false;
-    OPERAZIONE_PROTETTA([&] { libero = CONTROLLA_NUMERO(m_registro, NUMERAZIONE_UNICA); });
-    if (!libero)
-        DATDOC->setFocus();
+    NUMERO_LASCIATO();
 }
 
 void TFDOCUMENTO_DIGITATO::BLISTAClick()
@@ -692,12 +661,7 @@ void TFDOCUMENTO_DIGITATO::BTIPPAGClick()
 
 void TFDOCUMENTO_DIGITATO::BNOTEClick()
 {
-    if (SCEGLI_DA_ELENCO(TABELLA_DATI_GEN("NOTE.TAB"))) {
-        std::int32_t posizione = 0;
-        if (CERCA_TABELLA_PER_ID(ID_SCELTO, TABELLA_DATI_GEN("NOTE.TAB"), posizione))
-            NOTDOC->setText(TABELLA_TROVATA.STR250.text().trimmed());
-    }
-    NOTDOC->setFocus();
+    SCEGLI_NOTA(NOTDOC);
 }
 
 void TFDOCUMENTO_DIGITATO::BFINEMESEClick()

@@ -130,8 +130,8 @@ public:
     QPushButton* BABBANDONA;
     QPushButton* DAPAG5A4;
 
-    bool LEGGI_DATA();
-    bool LEGGI_NUMERO();
+    bool LEGGI_DATA() override;
+    bool LEGGI_NUMERO() override;
     bool CONTROLLA_MODALITA_PAGAMENTO();
     bool LEGGI_SCADENZA();
     bool CONTROLLA_DATA_NUMERO() override;

@@ -2,8 +2,10 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "transport/UPROD_IMPORTA.h"
+#include "transport/UPROD_ORDINI.h"
 
 void REGISTRA_FORMS_TRANSPORT()
 {
     REGISTRA_FORM(QStringLiteral("FPROD_IMPORTA"), MOSTRA_PROD_IMPORTA);
+    REGISTRA_FORM(QStringLiteral("FPROD_ORDINI"), MOSTRA_PROD_ORDINI);
 }
