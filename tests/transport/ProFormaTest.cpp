@@ -371,6 +371,7 @@ TEST_F(ProForma, TheSummaryTakesBothDiscountsInCascadeAndCountsGiftsOnlyAsProduc
         destinatario(forms, f, BIRRERIA_ROSSI);
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("1"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("DAPAG3APAG4"));
         digitaRiga(f, {QStringLiteral("Spillatore"), QStringLiteral("100"), QStringLiteral("1"), QStringLiteral("1"),
                        QStringLiteral("10"), QStringLiteral("10")});
         // gifts alone make a line
@@ -394,6 +395,14 @@ TEST_F(ProForma, TheSummaryTakesBothDiscountsInCascadeAndCountsGiftsOnlyAsProduc
                       + " -  - Bicchieri");
         // 100 less 10 % and 10 % counts 81 a unit; the gifts count as products only
         EXPECT_EQ(testo.back().toStdString(), "             Numero totale prodotti: 4       Imponibile totale € 81");
+
+        // the preview prints the draft and saves nothing
+        int anteprime = 0;
+        closePreviews(forms, 1, &anteprime);
+        click(f.BANTE);
+        EXPECT_EQ(anteprime, 1);
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")))[0].NUMERO, 0);
+        EXPECT_EQ(proForma().size(), 0u);
     });
     EXPECT_EQ(messaggi.texts(), QStringList());
 }
@@ -520,6 +529,7 @@ TEST_F(ProForma, AModificationKeepsTheIdAndTakesTheCustomersDataAgainThenTheDele
             EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
             EXPECT_EQ(f.DESTIN->toPlainText().split(QLatin1Char('\n'))[0], QStringLiteral("PUB GIALLI"))
                 << "the saved destination";
+            EXPECT_EQ(f.SCONTB->text(), QStringLiteral("0")) << "a saved discount of 0 shows as 0";
             // its own line available for what it took, beside the rest of its lot
             EXPECT_EQ(righeGriglia().substr(0, 20), "BIONDA-33/L1:14=4|RO");
             f.PCBOLLA->setCurrentWidget(f.TabSheet2);
