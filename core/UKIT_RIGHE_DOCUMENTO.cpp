@@ -162,7 +162,6 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     else
         ui::setFocusOrder(
             {NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, PNCNVN, ANNOTA, IVAOMA, BCONFdett});
-    ui::onExit(BCONFdett, [this] { m_avvisoDato = false; });
     ui::onEnter(NDETT, [this] { NDETTEnter(); });
     ui::onExit(NDETT, [this] { NDETTExit(); });
     ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
@@ -431,11 +430,8 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
         return MANCA_NUMERO;
     if (esito == DETTAGLIO_VALIDO && m_regole.avvisoLimiti) {
         const QString avviso = m_regole.avvisoLimiti(DETTAGLIO_IN_MODIFICA);
-        // the click checks the line again: the warning of its focus is not repeated
-        if (!avviso.isEmpty() && !m_avvisoDato) {
-            m_avvisoDato = true;
+        if (!avviso.isEmpty())
             ui::information(avviso);
-        }
     }
     switch (esito) {
     case MANCA_NUMERO:

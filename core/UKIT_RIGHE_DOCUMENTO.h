@@ -197,6 +197,4 @@ private:
     // deletion takes this one, never a number typed since.
     std::int32_t m_numeroMostrato = 0;
     std::int32_t m_idMostrato = 0;
-    // The stock warning was shown since BCONFdett took the focus.
-    bool m_avvisoDato = false;
 };
