@@ -260,6 +260,7 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
     m_idInModifica = 0;
     m_numeroMostrato = 0;
     m_idMostrato = 0;
+    m_avvisata.clear();
     for (QLineEdit* campo : std::initializer_list<QLineEdit*> {DESCOD, UNIMIS, QUANTI, IMPORT, OMAGGI, SCONT1, SCONT2,
                                                                PNCNVN, DPNCNVN, ANNOTA})
         campo->clear();
@@ -430,8 +431,10 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
         return MANCA_NUMERO;
     if (esito == DETTAGLIO_VALIDO && m_regole.avvisoLimiti) {
         const QString avviso = m_regole.avvisoLimiti(DETTAGLIO_IN_MODIFICA);
-        if (!avviso.isEmpty())
+        const std::string riga(reinterpret_cast<const char*>(&DETTAGLIO_IN_MODIFICA), sizeof(REC_DETTAGLIO));
+        if (!avviso.isEmpty() && riga != m_avvisata)
             ui::information(avviso);
+        m_avvisata = avviso.isEmpty() ? std::string() : riga;
     }
     switch (esito) {
     case MANCA_NUMERO:

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 struct REC_DETTAGLIO;
@@ -197,4 +198,7 @@ private:
     // deletion takes this one, never a number typed since.
     std::int32_t m_numeroMostrato = 0;
     std::int32_t m_idMostrato = 0;
+    // The line whose stock warning was shown last: the check that runs again on
+    // the click does not repeat it.
+    std::string m_avvisata;
 };

@@ -24,6 +24,7 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
+#include "sales/UINCASSI.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -73,6 +74,18 @@ QString ordiniTelefoni(const REC_SEDE& sede)
 
 namespace dati {
 
+std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_ORDINI()
+{
+    std::vector<REC_DITTA> elenco = {DEPOSITO_FISSO(0, "MAGAZZINO PRINCIPALE"),
+                                     DEPOSITO_FISSO(10000, "SPACCIO AZIENDALE")};
+    files::RecordFile<REC_DITTA> depositi(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
+                                          files::RecordFileBase::IfMissing::ReadEmpty);
+    for (const REC_DITTA& d : depositi.readAll())
+        elenco.push_back(d);
+    files::writeRecords(FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), elenco);
+    return elenco;
+}
+
 void PREPARA_RIGHE_IN_MODIFICA()
 {
     const QString dettagli = FILE_DETTAGLI_DOCUMENTO();
@@ -94,13 +107,11 @@ void PREPARA_RIGHE_IN_MODIFICA()
 
 QStringList DESTINAZIONE_DELLA_SEDE(const REC_SEDE& s)
 {
-    QStringList righe{ordiniTesto(s.RAGSOC)};
-    if (!ordiniTesto(s.DENOM2).isEmpty())
-        righe << ordiniTesto(s.DENOM2);
+    QStringList righe{ordiniTesto(s.RAGSOC), ordiniTesto(s.DENOM2)};
     righe << ordiniUniti({ordiniTesto(s.INDIRI), ordiniTesto(s.NUMCIV)});
     righe << ordiniUniti({ordiniTesto(s.CODPST), ordiniTesto(s.LOCALI), ordiniTesto(s.PROVIN), ordiniTesto(s.NAZION)});
-    if (const QString telefoni = ordiniTelefoni(s); !telefoni.isEmpty())
-        righe << telefoni;
+    righe << ordiniTelefoni(s);
+    righe.removeAll(QString());
     return righe;
 }
 
@@ -123,8 +134,8 @@ QStringList DESTINAZIONE_DEL_CLIENTE(const REC_DOCUMENTO& d, const REC_DATI_DOCU
     if (!ordiniTesto(g.INDIRIZZO).isEmpty())
         righe << ordiniUniti({ordiniTesto(g.INDIRIZZO), ordiniTesto(g.NUMERO_CIVICO)});
     righe << ordiniUniti({ordiniTesto(g.CAP), ordiniTesto(g.LOCALITA), ordiniTesto(g.PROVINCIA), ordiniTesto(g.NAZIONE)});
-    if (const QString telefoni = ordiniTelefoni(telefono); !telefoni.isEmpty())
-        righe << telefoni;
+    righe << ordiniTelefoni(telefono);
+    righe.removeAll(QString());
     return righe;
 }
 
@@ -564,6 +575,9 @@ void TFEDITORE_ORDINI::PREPARA_RIGHE_DEPOSITO(std::int32_t deposito)
         return;
     const bool fatto = OPERAZIONE_PROTETTA([deposito] {
         PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(deposito));
+        // what the old version took came from its own deposit: no row of another one
+        if (DOCUMENTO_CORRENTE.ID > 0 && deposito != DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO)
+            dati::TOGLI_RIGHE_IN_MODIFICA();
         PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
     });
     if (fatto)

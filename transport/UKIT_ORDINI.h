@@ -68,6 +68,11 @@ namespace dati {
 // The deposit an order's goods are set aside into.
 inline constexpr std::int32_t DEPOSITO_ORDINI = 30000;
 
+// TEMP "MAGAZZINI.TAB", the deposits an order's goods may be set aside from:
+// "MAGAZZINO PRINCIPALE" (0), "SPACCIO AZIENDALE" (10000), then every record of
+// DATI_GEN "MAGAZZINI.TAB" as it is; van sales (20000) is never offered.
+std::vector<REC_DITTA> CREA_ELENCO_MAGAZZINI_ORDINI();
+
 // "DAMODIFICARE.DAT" from TEMP "DETTAGLI.DAT": every line with quantity + gifts
 // + returned above 0, `DISPONIBILE` 0; those lines rewritten in "DETTAGLI.DAT"
 // available for what they take (quantity + gifts - returned).
@@ -185,7 +190,9 @@ protected:
 
     // The product-grid rows in "DETTAGLI.DAT" for the stock of `deposito`
     // (PREPARA_GIACENZE_DOCUMENTO, PREPARA_DETTAGLI_GRIGLIA), rebuilt only when
-    // the deposit differs from the one they were last built for.
+    // the deposit differs from the one they were last built for. A stored
+    // document moved to another deposit than its own is offered no row of what
+    // it took from its own.
     void PREPARA_RIGHE_DEPOSITO(std::int32_t deposito);
     // The line list rebuilt and the line fields emptied.
     void ELENCA_DETTAGLI();
