@@ -7,6 +7,7 @@
 
 #include <QFormLayout>
 #include <QLabel>
+#include <QPushButton>
 
 const DocumentoOrdine& PRO_FORMA()
 {
