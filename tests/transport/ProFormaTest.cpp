@@ -531,8 +531,8 @@ TEST_F(ProForma, AModificationKeepsTheIdAndTakesTheCustomersDataAgainThenTheDele
             EXPECT_EQ(f.DESTIN->toPlainText().split(QLatin1Char('\n'))[0], QStringLiteral("PUB GIALLI"))
                 << "the saved destination";
             EXPECT_EQ(f.SCONTB->text(), QStringLiteral("0")) << "a saved discount of 0 shows as 0";
-            // its own line available for what it took, beside the rest of its lot
-            EXPECT_EQ(righeGriglia().substr(0, 20), "BIONDA-33/L1:14=4|RO");
+            // its own line offered for what the lot holds: a pro forma took nothing
+            EXPECT_EQ(righeGriglia(), "BIONDA-33/L1:10=4|ROSSA-33/R1:24=0|TRASPORTO/:0=0|+4/:1=1");
             f.PCBOLLA->setCurrentWidget(f.TabSheet2);
             mostraRiga(f, 1);
             digita(f.RIGHE->QUANTI, QStringLiteral("6"));
