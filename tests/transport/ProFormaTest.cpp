@@ -185,6 +185,19 @@ QStringList giornali()
     return QDir(CARTELLA_MAGAZZINO).entryList({QStringLiteral("MOV*")}, QDir::Files);
 }
 
+// The saved pro forma 1 opened for a modification, as the invoice chooser hands it over.
+void apriSalvata()
+{
+    MODO = 20;
+    DA_MENU = false;
+    DOCUMENTO_CORRENTE = proForma()[0];
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(fileProForma(DOCUMENTO_CORRENTE.ID, "DGD"))[0];
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(),
+                        files::readRecords<REC_DETTAGLIO>(fileProForma(DOCUMENTO_CORRENTE.ID, "DTT")));
+    MOSTRA_FORM(QStringLiteral("FPROD_PRO_FORMA"));
+}
+
 class ProForma : public testing::Test {
 protected:
     void SetUp() override
@@ -561,6 +574,60 @@ TEST_F(ProForma, AModificationKeepsTheIdAndTakesTheCustomersDataAgainThenTheDele
     EXPECT_EQ(proForma().size(), 0u);
     EXPECT_EQ(QFileInfo(fileProForma(id, "DTT")).size(), 0);
     EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(ProForma, AFailedWriteAtAnyStepOfTheSaveLeavesEveryFileAndTheFormFilled)
+{
+    for (const bool modifica : {false, true}) {
+        SCOPED_TRACE(modifica ? "modification" : "new pro forma");
+        const auto seme = [&] {
+            semina();
+            // the year's folders and register, which the form makes as it opens
+            IMPOSTA_ANNO(files::dayCountFromDate(QDate::currentDate()));
+            files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{});
+            if (modifica) {
+                REGISTRA_FORMS_CORE();
+                REGISTRA_FORMS_SALES();
+                REGISTRA_FORMS_TRANSPORT();
+                salvaNuova(false);
+                ui::destroyForms();
+            }
+        };
+        expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+            REGISTRA_FORMS_CORE();
+            REGISTRA_FORMS_SALES();
+            REGISTRA_FORMS_TRANSPORT();
+            int passi = 0;
+            DialogScript script;
+            script.then<TFPROD_PRO_FORMA>([&](TFPROD_PRO_FORMA& f) {
+                activate(f);
+                if (!modifica) {
+                    destinatario(script, f, PUB_GIALLI);
+                    ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+                    digitaRiga(f, {QStringLiteral("Spillatore"), QStringLiteral("100"), QStringLiteral("1"), {}, {}, {}});
+                } else {
+                    f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+                    mostraRiga(f, 1);
+                    digita(f.RIGHE->QUANTI, QStringLiteral("6"));
+                    click(f.RIGHE->BCONFdett);
+                }
+                f.cstampa->setChecked(false);
+                f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                // a failed save leaves the form open and filled
+                if (f.isVisible()) {
+                    EXPECT_NE(f.RIGHE->NDETT->text(), QStringLiteral("1"));
+                    f.reject();
+                }
+            });
+            if (modifica)
+                apriSalvata();
+            else
+                ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_COMPILA));
+            ui::destroyForms();
+            return passi;
+        });
+    }
 }
 
 } // namespace test_pro_forma
