@@ -560,6 +560,7 @@ void TFEDITORE_ORDINI::BGRIGLIAClick()
     if (IGNORA())
         return;
     if (!CONTROLLA_DATI_GENERALI()) {
+        TORNA_INDIETRO = false;
         MOSTRA_PAGINA(TabSheet4);
         INTESTATARIO->setFocus();
         return;

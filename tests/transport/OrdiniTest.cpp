@@ -327,6 +327,23 @@ TEST_F(Ordini, ADepositChangeKeepsTheTypedLinesAndDropsTheRowsOfTheOldStock)
     });
 }
 
+TEST_F(Ordini, WithoutACustomerTheGridStaysShutAndTheLinesPageIsRefused)
+{
+    messaggi.allowUnscripted();
+    useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
+        ASSERT_TRUE(deposito(forms, f, QStringLiteral("10000")));
+        ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet4);
+        click(f.BGRIGLIA);
+        EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet4);
+        // the page may be left, the lines page is not entered
+        EXPECT_FALSE(f.PCBOLLA->selectPage(2) && f.PCBOLLA->currentWidget() == f.TabSheet2);
+        EXPECT_NE(f.PCBOLLA->currentWidget(), f.TabSheet2);
+    });
+    ASSERT_FALSE(messaggi.texts().isEmpty());
+    for (const QString& testo : messaggi.texts())
+        EXPECT_EQ(testo, QStringLiteral("Non è stato selezionato il destinatario"));
+}
+
 TEST_F(Ordini, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOfItsFirstSeat)
 {
     struct Caso {
