@@ -213,8 +213,8 @@ void TFEDITORE_ORDINI::costruisciDatiGenerali()
     ui::FieldColumn c(new QFormLayout(campi));
     DATDOC = c.date("DATDOC", m_documento->etichettaData);
     NUMDOC = c.digits("NUMDOC", m_documento->etichettaNumero, 90, 9);
-    CAMPI_DATI_GENERALI = new QFormLayout;
-    c.layout()->addRow(CAMPI_DATI_GENERALI);
+    CAMPI_DATI_GENERALI = c.layout();
+    RIGA_DATI_PROPRI = c.layout()->rowCount();
     NOTRIF = c.memo("NOTRIF", QStringLiteral("Riferimento"), ORDINI_LARGHEZZA_TESTI, 50, 240);
     NOTDOC = c.text("NOTDOC", QStringLiteral("Note"), ORDINI_LARGHEZZA_TESTI, 240);
     BNOTE = ui::makeButton(campi, "BNOTE", QStringLiteral("Elenco note"), ui::Focus::None);

@@ -5,7 +5,7 @@
 // product lines, over the document-editor base.
 //
 // Pages: "Dati Generali" (date, number, reference, notes; an editor adds its own
-// rows into CAMPI_DATI_GENERALI after the number), "Destinatario" (the customer,
+// rows after the number), "Destinatario" (the customer,
 // the agent, the destination, the document's own discounts, the VAT
 // chargeability, the product grid), "Dettagli " (the lines of TEMP
 // "DETTAGLI.DAT": chosen in the product grid or typed by hand, "+" and their id,
@@ -198,8 +198,11 @@ protected:
     // The line list rebuilt and the line fields emptied.
     void ELENCA_DETTAGLI();
 
-    // The fields of "Dati Generali" after the number, for an editor's own rows.
+    // The fields of "Dati Generali", for an editor's own rows: appended after the
+    // notes, or inserted after the number from row RIGA_DATI_PROPRI on
+    // (ui::FieldColumn(CAMPI_DATI_GENERALI, RIGA_DATI_PROPRI)).
     QFormLayout* CAMPI_DATI_GENERALI = nullptr;
+    int RIGA_DATI_PROPRI = 0;
 
 private:
     void costruisciDatiGenerali();

@@ -51,7 +51,7 @@ TFPROD_ORDINI::TFPROD_ORDINI()
     : TFEDITORE_ORDINI(ORDINE_CLIENTE())
 {
     QWidget* pagina = TabSheet1;
-    ui::FieldColumn c(CAMPI_DATI_GENERALI);
+    ui::FieldColumn c(CAMPI_DATI_GENERALI, RIGA_DATI_PROPRI);
     DATSPE = c.date("DATSPE", QStringLiteral("Data presunta consegna"));
     CMAGDA = c.digits("CMAGDA", QStringLiteral("La merce sarà accantonata dal magazzino:"), 90, 9);
     BCMAGDA = ui::makeButton(pagina, "BCMAGDA", QStringLiteral("&Elenca"), ui::Focus::None);

@@ -94,6 +94,12 @@ FieldColumn::FieldColumn(QFormLayout* layout)
 {
 }
 
+FieldColumn::FieldColumn(QFormLayout* layout, int firstRow)
+    : m_layout(layout)
+    , m_nextRow(firstRow)
+{
+}
+
 NumberEdit* FieldColumn::number(const char* name, const QString& caption, int width, NumberFormat format)
 {
     return add(new NumberEdit(format), name, caption, width);
@@ -184,7 +190,7 @@ void dropDownWhileTyping(QComboBox* combo)
 
 void FieldColumn::beside(std::initializer_list<QWidget*> controls)
 {
-    const int row = m_layout->rowCount() - 1;
+    const int row = m_lastRow >= 0 ? m_lastRow : m_layout->rowCount() - 1;
     QLayoutItem* item = row >= 0 ? m_layout->itemAt(row, QFormLayout::FieldRole) : nullptr;
     QWidget* field = item ? item->widget() : nullptr;
     if (!field)
@@ -211,7 +217,13 @@ void FieldColumn::addRow(QWidget* field, const QString& caption, int width)
         label = new QLabel(caption);
     }
     label->setBuddy(field);
-    m_layout->addRow(label, field);
+    if (m_nextRow >= 0) {
+        m_layout->insertRow(m_nextRow, label, field);
+        m_lastRow = m_nextRow++;
+    } else {
+        m_layout->addRow(label, field);
+        m_lastRow = m_layout->rowCount() - 1;
+    }
 }
 
 QLabel* captionOf(QWidget* field)

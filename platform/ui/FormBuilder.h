@@ -101,6 +101,9 @@ inline QHBoxLayout* buttonRow(QWidget* parent, std::initializer_list<ButtonSpec>
 class FieldColumn {
 public:
     explicit FieldColumn(QFormLayout* layout);
+    // Rows inserted into the layout from row `firstRow` on, before the rows
+    // already below it, instead of appended.
+    FieldColumn(QFormLayout* layout, int firstRow);
 
     NumberEdit* number(const char* name, const QString& caption, int width, NumberFormat format = {});
     // maxLength 0: no limit.
@@ -140,6 +143,8 @@ private:
 
     QFormLayout* m_layout;
     int m_captionWidth = 0;
+    int m_nextRow = -1; // -1: rows appended
+    int m_lastRow = -1; // the row added last
 };
 
 // The caption of a field of a column (the label whose buddy it is, beside

@@ -151,6 +151,30 @@ TEST(FieldColumn, ControlsBesideAFieldShareItsRowAndItsCaptionNamesTheField)
     EXPECT_GT(note->y(), codice->y());
 }
 
+// A column that starts at a row of a layout already filled puts its rows there,
+// in their order, the controls beside its own field, above the rows below.
+TEST(FieldColumn, RowsInsertedFromARowGoBeforeTheRowsBelowIt)
+{
+    QWidget campi;
+    auto* layout = new QFormLayout(&campi);
+    ui::FieldColumn prima(layout);
+    prima.text("DATA", QStringLiteral("Data"), 60, 10);
+    prima.text("NOTE", QStringLiteral("Note"), 60, 10);
+    ui::FieldColumn inserite(layout, 1);
+    inserite.text("CODICE", QStringLiteral("Codice"), 60, 4);
+    auto* elenca = new QPushButton(QStringLiteral("&Elenca"));
+    inserite.beside({elenca});
+    inserite.text("LOTTO", QStringLiteral("Lotto"), 60, 4);
+
+    QStringList righe;
+    for (int row = 0; row < layout->rowCount(); ++row)
+        righe << qobject_cast<QLabel*>(layout->itemAt(row, QFormLayout::LabelRole)->widget())->text();
+    EXPECT_EQ(righe.join(QLatin1Char('|')), QStringLiteral("Data|Codice|Lotto|Note"));
+    auto* riga = layout->itemAt(1, QFormLayout::FieldRole)->layout();
+    ASSERT_NE(riga, nullptr) << "the button stands in the row of its field";
+    EXPECT_EQ(riga->indexOf(elenca), 1);
+}
+
 // A long text under a wide control wraps at the control's width, between words
 // and inside a word longer than a line; the label asks for no width of its own.
 TEST(WrappingLabel, WrapsAtTheWidthItIsGivenAndNeverWidensTheForm)

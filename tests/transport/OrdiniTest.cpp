@@ -268,6 +268,7 @@ TEST_F(Ordini, TheMenuOpensANewOrderWithItsNumberTheDefaultNoteAndTheDepositsOfO
             offerti << QString::number(d.INTER1) + QLatin1Char(' ') + d.RAGSOC.text().trimmed();
         EXPECT_EQ(offerti.join(QLatin1Char('|')).toStdString(),
                   "0 MAGAZZINO PRINCIPALE|10000 SPACCIO AZIENDALE|40000 DEPOSITO LAGO");
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
     });
     EXPECT_EQ(messaggi.texts(), QStringList());
 }
@@ -369,6 +370,7 @@ TEST_F(Ordini, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOfIt
             EXPECT_EQ(f.SCONTB->text() + f.SCONTA->text() + f.SCONTE->text(), QString());
         }
         EXPECT_EQ(f.NOTE_INT->toPlainText(), QString());
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         // the same customer again keeps what was typed; another one replaces it
         cliente(forms, f, BIRRERIA_ROSSI);
         EXPECT_EQ(f.NOTE_INT->toPlainText(), QStringLiteral("paga a 30 giorni"));
@@ -434,6 +436,7 @@ TEST_F(Ordini, ATypedLineIsPlusItsIdOfClassFourAndAQuantityBeyondTheStockIsOnlyW
         f.RIGHE->BCONFdett->setFocus();
         EXPECT_EQ(messaggi.texts().back(), QStringLiteral("La quantità deve essere maggiore di zero"));
         EXPECT_EQ(righe().size(), 3u);
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
     });
 }
 
@@ -460,6 +463,7 @@ TEST_F(Ordini, TheSummaryNamesTheOrderTheDestinationAndTheProducts)
                       .toStdString())
             << "4 at 2 less 10 % and 10 %, and 15: gifts count as products, not in the total";
         EXPECT_EQ(focusedControl(f), QStringLiteral("BCONF"));
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         // the preview of the order as composed, nothing saved
         int anteprime = 0;
         closePreviews(forms, 1, &anteprime);
