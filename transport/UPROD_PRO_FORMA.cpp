@@ -35,7 +35,7 @@ TFPROD_PRO_FORMA::TFPROD_PRO_FORMA()
         new QLabel(QStringLiteral("Fattura Pro Forma - i materiali indicati non verranno scaricati dal magazzino"),
                    TabSheet1),
         "LPROFORMA");
-    CAMPI_DATI_GENERALI->addRow(LPROFORMA);
+    CAMPI_DATI_GENERALI->insertRow(RIGA_DATI_PROPRI, LPROFORMA);
 }
 
 // The lines are offered from the main warehouse, whatever the document: a

@@ -276,6 +276,10 @@ TEST_F(ProForma, ANewProFormaTakesTheNextNumberOfItsOwnRegisterTheDefaultNoteAnd
             EXPECT_TRUE(f.cstampa->isChecked());
             EXPECT_EQ(f.cstampa->text(), QStringLiteral("Dopo la conferma stampa la fattura Pro Forma"));
             EXPECT_EQ(f.BANTE->text(), QStringLiteral("Anteprima Pro Forma"));
+            // the label stands right under the number
+            EXPECT_LT(f.NUMDOC->mapTo(&f, QPoint()).y(), f.LPROFORMA->mapTo(&f, QPoint()).y());
+            EXPECT_LT(f.LPROFORMA->mapTo(&f, QPoint()).y(), f.NOTRIF->mapTo(&f, QPoint()).y());
+            EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         });
     }
     EXPECT_EQ(messaggi.texts(), QStringList());
@@ -341,6 +345,7 @@ TEST_F(ProForma, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOf
             sceltaCliente(forms, f, c.cliente);
             EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), c.destinazione) << c.cliente;
         }
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         EXPECT_TRUE(f.INTESTATARIO->toPlainText().endsWith(
             QStringLiteral("Codice Fiscale VRDLCU70A01A479X   Partita IVA IT11223344556")));
 
