@@ -12,6 +12,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <vector>
@@ -47,12 +48,25 @@ bool stessoRegistro(const QString& a, const QString& b)
     return QDir::cleanPath(a.trimmed()) == QDir::cleanPath(b.trimmed());
 }
 
+// Whether a register <year folder>\<register folder>\REGISTRO.DAT is of the
+// year of the date; a register outside a year folder is of any year.
+bool registroDellAnno(const QString& registro, double data)
+{
+    const QString anno = QFileInfo(QFileInfo(QDir::cleanPath(registro.trimmed())).path()).path();
+    const QString nome = QFileInfo(anno).fileName();
+    bool numero = false;
+    nome.toInt(&numero);
+    return !(numero && nome.size() == 4) || nome == ANNO_DI(data);
+}
+
 // The stored version of the document being modified: its id, in its own register
-// (ids are keys within a register only).
+// (ids are keys within a register only) of the year it was saved in: moved to
+// another year, it is not the record of its id there.
 bool versioneSalvata(const REC_DOCUMENTO& r, const QString& scandito, const QString& registro,
                      const REC_DOCUMENTO& corrente)
 {
-    return corrente.ID > 0 && r.ID == corrente.ID && stessoRegistro(scandito, registro);
+    return corrente.ID > 0 && r.ID == corrente.ID && stessoRegistro(scandito, registro)
+           && registroDellAnno(scandito, corrente.DATA);
 }
 
 bool nuovoDocumento(const REC_DOCUMENTO& corrente)

@@ -287,6 +287,31 @@ TEST_F(Numerazione, StoredVersionIsRecognisedOnlyInItsOwnRegister)
     EXPECT_FALSE(dati::DOCUMENTO_CON_NUMERO(immediate, true, DOCUMENTO, DOCUMENTO_CORRENTE).has_value());
 }
 
+// A document modified into the next year is a new one there: the record of its
+// id in that year's register is another document, whose number it may not take.
+TEST_F(Numerazione, StoredVersionIsRecognisedOnlyInTheYearItWasSavedIn)
+{
+    const QString questo = registroDi(QStringLiteral("ORDINI"));
+    const std::vector<REC_DOCUMENTO> salvati = scriviRegistro(questo, {{1, 5}});
+    const double gennaioProssimo = files::dayCountFromDate(QDate(2025, 1, 1));
+    ASSERT_TRUE(IMPOSTA_ANNO(gennaioProssimo));
+    const QString prossimo = registroDi(QStringLiteral("ORDINI"));
+    files::writeRecords(prossimo, std::vector<REC_DOCUMENTO>{documento(1, 1, gennaioProssimo + 9)});
+    DOCUMENTO_CORRENTE = dati::trimmed(salvati[0]);
+    DATA_NUMERAZIONE = DOCUMENTO_CORRENTE.DATA;
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DOCUMENTO.DATA = gennaioProssimo + 14;
+
+    MessageScript script;
+    script.answer(ui::Button::Ok);
+    PROSSIMO_NUMERO_CONTROLLATO(prossimo, false);
+    EXPECT_EQ(DOCUMENTO_APPOGGIO.NUMERO, 2);
+    DOCUMENTO.NUMERO = 1;
+    EXPECT_FALSE(CONTROLLA_NUMERO(prossimo, false));
+    ASSERT_EQ(testi(script).size(), 1);
+    EXPECT_TRUE(testi(script)[0].startsWith(QStringLiteral("Numero del documento già emesso a: "))) << testi(script)[0].toStdString();
+}
+
 TEST_F(Numerazione, SaveTimeCheckFindsOnlyIssuedNumbers)
 {
     const QString registro = registroDi(QStringLiteral("PRO_FORMA"));

@@ -597,17 +597,22 @@ TEST_F(Ordini, AModificationMovedToAnotherDepositIsOfferedNothingOfWhatItTookFro
     EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8") << "an abandoned modification writes nothing";
 }
 
-TEST_F(Ordini, AModifiedOrderDatedInTheNextYearGoesToThatYearsRegister)
+TEST_F(Ordini, AModifiedOrderDatedInTheNextYearTakesANewIdInThatYearsRegister)
 {
     salvaNuovo();
     const REC_DOCUMENTO salvato = ordini()[0];
     const int prossimo = QDate::currentDate().year() + 1;
+    // next year's register already holds its order 1, id 1
+    files::ensureFolderTree(joinPath(cartellaAnno(prossimo), QStringLiteral("ORDINI")));
+    files::writeRecords(registro(prossimo),
+                        std::vector<REC_DOCUMENTO>{documento(1, 1, files::dayCountFromDate(QDate(prossimo, 1, 10)),
+                                                             [](REC_DOCUMENTO& d) { d.TIPO = 17; })});
     messaggi.allowUnscripted();
     forms.then<TFPROD_ORDINI>([&](TFPROD_ORDINI& f) {
         activate(f);
         digita(f.DATDOC, QStringLiteral("15/01/") + QString::number(prossimo));
         f.NUMDOC->setFocus();
-        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("2"));
         f.cstampa->setChecked(false);
         conferma(f);
         EXPECT_FALSE(f.isVisible());
@@ -615,11 +620,17 @@ TEST_F(Ordini, AModifiedOrderDatedInTheNextYearGoesToThatYearsRegister)
     apriSalvato(salvato);
     EXPECT_TRUE(ordini().empty());
     const auto nuovi = ordini(prossimo);
-    ASSERT_EQ(nuovi.size(), 1u);
-    EXPECT_EQ(nuovi[0].NUMERO, 1);
-    EXPECT_EQ(nuovi[0].DATA, files::dayCountFromDate(QDate(prossimo, 1, 15)));
+    ASSERT_EQ(nuovi.size(), 2u);
+    EXPECT_EQ(nuovi[1].ID, 2);
+    EXPECT_EQ(nuovi[1].NUMERO, 2);
+    EXPECT_EQ(nuovi[1].DATA, files::dayCountFromDate(QDate(prossimo, 1, 15)));
+    EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8");
     EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/S1:5");
     EXPECT_EQ(movimenti(30000), "") << "this year's set-aside is gone";
+    const auto accantonati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QString::number(prossimo), 30000));
+    ASSERT_EQ(accantonati.size(), 1u);
+    EXPECT_EQ(accantonati[0].ID_RIFERIMENTO, 2) << "the new id";
+    EXPECT_EQ(accantonati[0].QUANTITA, 5);
 }
 
 TEST_F(Ordini, AFailedWriteAtAnyStepLeavesEveryFileAndTheFormFilled)
