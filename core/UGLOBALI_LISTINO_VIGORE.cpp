@@ -139,7 +139,7 @@ ListinoInVigore CARICA_LISTINO(const QString& categoria, std::int32_t idCliente)
     return listino;
 }
 
-std::vector<REC_DETTAGLIO> PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze)
+std::vector<REC_DETTAGLIO> PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze, bool righeScaricate)
 {
     const Aliquote aliquote = listini::ALIQUOTE_PER_CODICE();
     std::vector<REC_DETTAGLIO> righe;
@@ -151,7 +151,7 @@ std::vector<REC_DETTAGLIO> PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGia
         if (!(riga.QUANTITA + riga.OMAGGI > 0))
             continue;
         riga.ID = prossimoNumero();
-        riga.DISPONIBILE = riga.QUANTITA + riga.OMAGGI - riga.RESO;
+        riga.DISPONIBILE = righeScaricate ? riga.QUANTITA + riga.OMAGGI - riga.RESO : 0;
         modificate.emplace(codiceELotto(riga), righe.size());
         righe.push_back(riga);
     }
@@ -439,10 +439,10 @@ void CARICA_LISTINO(const QString& categoria, std::int32_t idCliente)
         ui::information(QStringLiteral("Nessun listino in memoria"));
 }
 
-void PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze)
+void PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze, bool righeScaricate)
 {
     const ui::WaitCursor attesa;
-    dati::PREPARA_GIACENZE_DOCUMENTO(percorsoGiacenze);
+    dati::PREPARA_GIACENZE_DOCUMENTO(percorsoGiacenze, righeScaricate);
 }
 
 void PREPARA_DETTAGLI_GRIGLIA(std::int32_t tipo)

@@ -65,8 +65,10 @@ inline bool LISTINO_FASCIA_SU_TOTALE = false;
 void CARICA_LISTINO(const QString& categoria, std::int32_t idCliente);
 
 // Rewrites "GIACENZE.DAT" from "DAMODIFICARE.DAT" and the stock file of the
-// document's deposit (full path; created empty when missing).
-void PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze);
+// document's deposit (full path; created empty when missing). `righeScaricate`
+// false: the document being modified was saved without stock movements (a pro
+// forma), so its lines took nothing and are offered for what their lots hold.
+void PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze, bool righeScaricate = true);
 
 // Rewrites "DETTAGLI.DAT": one line per candidate row the filter offers (a
 // FILTRO_PRODOTTI kind), each carrying what was entered on its code and lot,
@@ -105,14 +107,14 @@ ListinoInVigore CARICA_LISTINO(const QString& categoria, std::int32_t idCliente)
 
 // The candidate rows, numbered 1 to n in this order: the lines of
 // "DAMODIFICARE.DAT" whose quantity + gifts is above 0, each available for its
-// quantity + gifts - returns; the stock lots above GIACENZA_MINIMA (a lot of a
+// quantity + gifts - returns (for nothing without `righeScaricate`); the stock lots above GIACENZA_MINIMA (a lot of a
 // line being modified adds its stock to that line's row instead); then every
 // service (class 4) whose ELENCO flag is 0 and which no line being modified
 // holds. Stock and modified rows take from their article (class other than 4,
 // with a default line) its description, unit, class, beer type and ELENCO flag
 // and from its default line the VAT code and rate and the other sales data; a
 // pack (class 6) keeps as gross weight its lot's unit weight.
-std::vector<REC_DETTAGLIO> PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze);
+std::vector<REC_DETTAGLIO> PREPARA_GIACENZE_DOCUMENTO(const QString& percorsoGiacenze, bool righeScaricate = true);
 
 // Whether the filter offers a candidate row; `inListino` tells whether a code's
 // first row of the list in force has a band-1 price above 0 (kind 3 only). A kind

@@ -574,8 +574,8 @@ void TFEDITORE_ORDINI::PREPARA_RIGHE_DEPOSITO(std::int32_t deposito)
 {
     if (deposito == m_depositoGriglia)
         return;
-    const bool fatto = OPERAZIONE_PROTETTA([deposito] {
-        PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(deposito));
+    const bool fatto = OPERAZIONE_PROTETTA([this, deposito] {
+        PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(deposito), m_documento->conMovimenti);
         // what the old version took came from its own deposit: no row of another one
         if (DOCUMENTO_CORRENTE.ID > 0 && deposito != DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO)
             dati::TOGLI_RIGHE_IN_MODIFICA();

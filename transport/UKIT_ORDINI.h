@@ -192,7 +192,8 @@ protected:
     // (PREPARA_GIACENZE_DOCUMENTO, PREPARA_DETTAGLI_GRIGLIA), rebuilt only when
     // the deposit differs from the one they were last built for. A stored
     // document moved to another deposit than its own is offered no row of what
-    // it took from its own.
+    // it took from its own; one saved without movements (a pro forma) took
+    // nothing, and its lines are offered for what their lots hold.
     void PREPARA_RIGHE_DEPOSITO(std::int32_t deposito);
     // The line list rebuilt and the line fields emptied.
     void ELENCA_DETTAGLI();

@@ -284,6 +284,16 @@ TEST_F(ListinoVigore, CandidatesAreTheModifiedLinesTheLotsInStockAndTheServicesO
     EXPECT_EQ(righe[0].ORIGINE.trimmedBytes(), "BLONDE ALE");
     EXPECT_EQ(righe[2].SCADENZA_LOTTO, scadenza);
     EXPECT_EQ(righe[2].PEZZI_CONFEZIONE, 24);
+
+    // a document saved without stock movements took nothing: its lines are
+    // offered for what their lots hold, and stay rows
+    PREPARA_GIACENZE_DOCUMENTO(giacenze, false);
+    const std::vector<REC_DETTAGLIO> senzaMovimenti = leggi(FILE_GIACENZE_DOCUMENTO());
+    ASSERT_EQ(senzaMovimenti.size(), righe.size());
+    EXPECT_DOUBLE_EQ(senzaMovimenti[0].DISPONIBILE, 10);
+    EXPECT_EQ(senzaMovimenti[0].QUANTITA, 3);
+    EXPECT_EQ(codice(senzaMovimenti[1]), "CAUZIONE");
+    EXPECT_DOUBLE_EQ(senzaMovimenti[1].DISPONIBILE, 0);
 }
 
 // Candidate rows as PREPARA_GIACENZE_DOCUMENTO leaves them.

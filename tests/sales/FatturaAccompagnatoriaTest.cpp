@@ -66,7 +66,6 @@ constexpr std::int32_t BIRRERIA_ROSSI = 1;
 constexpr std::int32_t ENOTECA_VERDI = 3;
 constexpr std::int32_t TRATTORIA_GIALLI = 5;
 constexpr int RIGA_BIONDA = 1; // the grid rows of the main warehouse's candidates
-constexpr int COLONNA_QUANTITA = 4;
 
 void semina()
 {
@@ -139,13 +138,7 @@ void destinatario(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, std::int32_t cl
 // The product grid opened from the lines page, the quantity typed on a row.
 void dallaGriglia(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, int riga, const QString& quantita)
 {
-    forms.then<TFGRIGLIA_PRODOTTI>([=](TFGRIGLIA_PRODOTTI& g) {
-        g.RPRODOTTI->setItemIndex(FILTRO_PRODOTTI::TUTTI);
-        activate(g);
-        clickCell(*g.STGRID, COLONNA_QUANTITA, riga);
-        typeKeys(g, quantita);
-        click(g.BCONF);
-    });
+    forms.then<TFGRIGLIA_PRODOTTI>(quantityInProductGrid(riga, quantita));
     click(f.SpeedButton1);
     activate(f);
 }

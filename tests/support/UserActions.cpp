@@ -3,7 +3,9 @@
 #include "Keyboard.h"
 
 #include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_UTENTI.h"
+#include "core/UGRIGLIA_PRODOTTI.h"
 #include "core/ULISTVIEW.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/ListView.h"
@@ -168,6 +170,18 @@ std::function<void(TFLISTVIEW&)> pickRecord(std::int32_t id)
         }
         ADD_FAILURE() << "no row for id " << id;
         picker.BABBANDONA->click();
+    };
+}
+
+std::function<void(TFGRIGLIA_PRODOTTI&)> quantityInProductGrid(int row, const QString& quantity)
+{
+    return [row, quantity](TFGRIGLIA_PRODOTTI& grid) {
+        constexpr int quantityColumn = 4;
+        grid.RPRODOTTI->setItemIndex(FILTRO_PRODOTTI::TUTTI);
+        activate(grid);
+        clickCell(*grid.STGRID, quantityColumn, row);
+        typeKeys(grid, quantity);
+        click(grid.BCONF);
     };
 }
 

@@ -16,6 +16,7 @@
 class QAbstractItemView;
 class QCheckBox;
 class QComboBox;
+class TFGRIGLIA_PRODOTTI;
 class TFLISTVIEW;
 class QTableView;
 class QWidget;
@@ -88,6 +89,10 @@ void chooseItem(QComboBox& combo, int row);
 // What the user does in the list picker: picks the row of the record of that id,
 // or, with -1, leaves the picker without a choice. For DialogScript::then.
 std::function<void(TFLISTVIEW&)> pickRecord(std::int32_t id);
+
+// What the user does in the product grid of a sales document: every product
+// shown, the quantity typed into the row (from 1), confirmed. For DialogScript::then.
+std::function<void(TFGRIGLIA_PRODOTTI&)> quantityInProductGrid(int row, const QString& quantity);
 
 // The program as a successful login leaves it, without the login form: the user
 // (name as stored, 14 characters) and his number. logOut leaves nobody logged in.
