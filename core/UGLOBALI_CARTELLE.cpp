@@ -71,11 +71,18 @@ QString MESSAGGIO_ANNO_NON_GESTITO(double data)
         .arg(ANNO_DI(data));
 }
 
-bool IMPOSTA_ANNO(double data)
+bool SCEGLI_ANNO(double data)
 {
     if (!ANNO_GESTITO(data))
         return false;
     CARTELLA_ANNO = joinPath(CARTELLA_BASE, ANNO_DI(data));
+    return true;
+}
+
+bool IMPOSTA_ANNO(double data)
+{
+    if (!SCEGLI_ANNO(data))
+        return false;
     files::ensureFolder(CARTELLA_ANNO);
     for (const QString& cartella : CARTELLE_ANNO())
         files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));

@@ -36,6 +36,11 @@ const QStringList& CARTELLE_ANNO();
 // (MESSAGGIO_ANNO_NON_GESTITO tells the user why).
 bool IMPOSTA_ANNO(double data);
 
+// Sets CARTELLA_ANNO to the year folder of the date as it stands, creating
+// nothing: for a routine that only reads, to which a year without its folders
+// has no documents. A year outside 2001-2037 changes nothing and returns false.
+bool SCEGLI_ANNO(double data);
+
 // The year of a date as the system reads it: characters 7 to 10 of DD/MM/YYYY.
 QString ANNO_DI(double data);
 bool ANNO_GESTITO(double data);

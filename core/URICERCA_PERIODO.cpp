@@ -54,7 +54,7 @@ bool ESEGUI_RICERCA(const QString& nomeCsv,
 void PER_OGNI_ANNO(const Periodo& periodo, const std::function<void(int anno)>& anno)
 {
     for (int a = periodo.annoDal; a <= periodo.annoAl; ++a) {
-        if (IMPOSTA_ANNO(files::dayCountFromDate(QDate(a, 1, 1))))
+        if (SCEGLI_ANNO(files::dayCountFromDate(QDate(a, 1, 1))))
             anno(a);
     }
 }

@@ -60,8 +60,9 @@ bool ESEGUI_RICERCA(const QString& nomeCsv,
                     const std::function<std::unique_ptr<report::ReportJob>(FileCsv& csv)>& cerca,
                     std::unique_ptr<report::ReportJob>& stampa);
 
-// Runs `anno` for each year of the period in order, with its year folder set
-// (IMPOSTA_ANNO); a year the program does not manage is skipped.
+// Runs `anno` for each year of the period in order, with its year folder chosen
+// as it stands (SCEGLI_ANNO: a walk that reads creates no folder); a year the
+// program does not manage is skipped.
 void PER_OGNI_ANNO(const Periodo& periodo, const std::function<void(int anno)>& anno);
 
 class TFRICERCA_PERIODO : public ui::Form {

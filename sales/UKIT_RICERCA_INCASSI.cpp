@@ -50,12 +50,14 @@ constexpr int LARGHEZZA_TOTALI_FATTURE = 12;
 const report::FontSizes ADATTA{9.5, 4.5, 0.5};
 
 // The payments file <id>.PGM of a document beside its register; each register
-// folder listed once, so a document without payments costs no search of it.
+// folder listed once, so a document without payments costs no search of it, and
+// each file opened and read once into memory that serves the next.
 class Pagamenti {
 public:
     explicit Pagamenti(int anno) : m_anno(QString::number(anno)) {}
 
-    std::vector<REC_PAGAMENTO> del(const dati::DocumentoRegistro& d)
+    // The entries of the document's payments file, valid until the next call.
+    std::vector<REC_PAGAMENTO>& del(const dati::DocumentoRegistro& d)
     {
         auto nomi = m_cartelle.find(d.cartella);
         if (nomi == m_cartelle.end())
@@ -63,14 +65,20 @@ public:
                        .try_emplace(d.cartella, files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), d.cartella))
                        .first;
         const QString percorso = nomi->second.path(QString::number(d.documento.ID) + QStringLiteral(".PGM"));
+        m_letti.clear();
         if (percorso.isEmpty())
-            return {};
-        return files::readRecords<REC_PAGAMENTO>(percorso);
+            return m_letti;
+        const files::RecordFile<REC_PAGAMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+        m_letti.resize(static_cast<std::size_t>(file.count()));
+        if (!m_letti.empty())
+            file.readAllInto(m_letti.data());
+        return m_letti;
     }
 
 private:
     QString m_anno;
     std::map<QString, files::FolderNames> m_cartelle;
+    std::vector<REC_PAGAMENTO> m_letti;
 };
 
 // The texts of a holder, trimmed, a blank between each two, cut at `massimo` bytes.
@@ -173,14 +181,15 @@ IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri)
 
     IncassiTrovati trovati;
     for (int anno = primoAnno; anno <= criteri.periodo.annoAl; ++anno) {
-        if (!IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
+        if (!SCEGLI_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
             continue;
         Pagamenti pagamenti(anno);
         PER_OGNI_TESTATA(
             anno, elenco,
             [&](const DocumentoRegistro& letto) {
                 const REC_DOCUMENTO& d = letto.documento;
-                for (REC_PAGAMENTO p : pagamenti.del(letto)) {
+                // each entry read is changed in place and kept: no copy beside the one kept
+                for (REC_PAGAMENTO& p : pagamenti.del(letto)) {
                     if (!criteri.periodo.contiene(p.DATA_PAGAMENTO)
                         || (criteri.modalita && p.MODALITA != *criteri.modalita) || !notaPassa(filtro, p))
                         continue;

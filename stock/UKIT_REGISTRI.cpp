@@ -34,7 +34,8 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
     if (cartella.isEmpty())
         return;
     using Elenco = files::FolderNames::Listing;
-    const files::FolderNames nomi(cartella, conRighe ? Elenco::AtOnce : Elenco::OnFirstMiss);
+    const files::FolderNames nomi(cartella, conRighe ? Elenco::AtOnce : Elenco::OnFirstMiss,
+                                  files::FolderNames::AsOnDisk{});
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
         return;

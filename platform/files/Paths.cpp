@@ -48,11 +48,11 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-QString resolveCase(const QString& path)
+namespace {
+
+// resolveCase of a path that does not stand as spelled.
+QString resolveMissing(const QString& path)
 {
-    struct stat st;
-    if (::stat(nativePath(path).constData(), &st) == 0)
-        return path;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return path;
@@ -71,27 +71,50 @@ QString resolveCase(const QString& path)
     return joinPath(parent, name);
 }
 
+// The entry's facts into `st` and its path as the disk spells it into
+// `resolved`: one stat when it stands as spelled. False when nothing stands there.
+bool statResolved(const QString& path, QString& resolved, struct stat& st)
+{
+    if (::stat(nativePath(path).constData(), &st) == 0) {
+        resolved = path;
+        return true;
+    }
+    resolved = resolveMissing(path);
+    return resolved != path && ::stat(nativePath(resolved).constData(), &st) == 0;
+}
+
+} // namespace
+
+QString resolveCase(const QString& path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) == 0)
+        return path;
+    return resolveMissing(path);
+}
+
 bool fileExists(const QString& path)
 {
-    const QString resolved = resolveCase(path);
+    QString resolved;
+    struct stat st;
+    const bool stands = statResolved(path, resolved, st);
     if (const CachedFile* f = UnitFiles::cachedFile(resolved))
         return f->existsNow; // created or deleted by the open unit of work
-    struct stat st;
-    return ::stat(nativePath(resolved).constData(), &st) == 0 && S_ISREG(st.st_mode);
+    return stands && S_ISREG(st.st_mode);
 }
 
 bool folderExists(const QString& path)
 {
+    QString resolved;
     struct stat st;
-    return ::stat(nativePath(resolveCase(path)).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return statResolved(path, resolved, st) && S_ISDIR(st.st_mode);
 }
 
 qint64 fileSize(const QString& path)
 {
+    QString resolved;
     struct stat st;
-    if (::stat(nativePath(resolveCase(path)).constData(), &st) != 0)
-        return -1;
-    return st.st_size;
+    return statResolved(path, resolved, st) ? st.st_size : -1;
 }
 
 void ensureFolder(const QString& path)
@@ -211,7 +234,12 @@ QStringList listFolder(const QString& folder, const QString& pattern)
 }
 
 FolderNames::FolderNames(const QString& folder, Listing listing)
-    : m_folder(resolveCase(folder))
+    : FolderNames(resolveCase(folder), listing, AsOnDisk{})
+{
+}
+
+FolderNames::FolderNames(const QString& folder, Listing listing, AsOnDisk)
+    : m_folder(folder)
 {
     if (listing == Listing::AtOnce)
         list();

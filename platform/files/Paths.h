@@ -55,6 +55,11 @@ public:
     // A folder that cannot be listed holds nothing.
     explicit FolderNames(const QString& folder, Listing listing = Listing::AtOnce);
 
+    // A folder named as the disk spells it (a path that path() gave): the case
+    // of its name is not looked up again.
+    struct AsOnDisk {};
+    FolderNames(const QString& folder, Listing listing, AsOnDisk);
+
     // The path of the entry of that name, the letters A to Z in either case;
     // empty when the folder held none when it was listed. A name with other
     // letters is looked for as resolveCase does.

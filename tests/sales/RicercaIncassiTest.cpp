@@ -5,6 +5,7 @@
 // user drives them. The CSVs are golden cases (tests/golden/FFAT_INCASSI_*).
 
 #include "sales/UFAT_INCASSI_RICERCA.h"
+#include "sales/UKIT_INCASSI_DOCUMENTI.h"
 #include "sales/UFORMS_SALES.h"
 
 #include "core/UCSV.h"
@@ -34,6 +35,7 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -238,6 +240,38 @@ TEST_F(RicercaIncassi, InvoiceSearchesListWhatTheirPaymentsLeaveTheDueOnesUpToTo
         EXPECT_EQ(fatture(trovate), c.attesi);
         const auto scritte = files::readRecords<REC_DOCUMENTO>(PERCORSO_DOCUMENTI_INCASSI());
         EXPECT_EQ(fatture(scritte), c.attesi) << "the total at +360, the paid sum at +368";
+    }
+}
+
+TEST_F(RicercaIncassi, ASearchReadsTheYearsAsTheyStandAndMakesNoFolderOfAYearWithout)
+{
+    const Periodo dal2021 = periodo("01/01/2021", "31/12/2024");
+    struct Caso {
+        const char* nome;
+        std::function<std::size_t()> cerca;
+        std::size_t trovati;
+    };
+    const Caso casi[] = {
+        {"payments", [&] {
+             dati::CriteriIncassi criteri;
+             criteri.periodo = periodo("01/01/2021", "31/12/2024");
+             criteri.dallaFattura = giorno("01/01/2021");
+             return dati::INCASSI_DEL_PERIODO(criteri).pagamenti.size();
+         }, 9},
+        {"not paid", [&] {
+             return dati::FATTURE_DA_INCASSARE(dati::FattureCercate::NON_SALDATE, dal2021, 0, 0).size();
+         }, 5},
+        {"the list of \"Registra pagamento fattura\"", [&] {
+             FiltroIncassi filtro;
+             filtro.periodo = dal2021;
+             return dati::DOCUMENTI_INCASSI(filtro).size();
+         }, 5},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(c.cerca(), c.trovati);
+        for (const char* anno : {"2021", "2022"})
+            EXPECT_FALSE(QFileInfo::exists(percorso(anno))) << anno;
     }
 }
 
