@@ -20,11 +20,17 @@
 
 namespace incassi_scegli {
 
+constexpr std::int32_t MODIFICA = 1;
 constexpr std::int32_t CANCELLA = 2;
 
+// The form's own caption, replaced by the operation's name while one is open.
 QString titoloDi(std::int32_t operazione)
 {
-    return operazione == CANCELLA ? QStringLiteral("Cancella incasso") : QStringLiteral("Modifica incasso");
+    switch (operazione) {
+    case MODIFICA: return QStringLiteral("Modifica incasso");
+    case CANCELLA: return QStringLiteral("Cancella incasso");
+    default: return QStringLiteral("Scegli scontrino");
+    }
 }
 
 QString dettagli(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g, const std::vector<REC_DETTAGLIO>& righe)
