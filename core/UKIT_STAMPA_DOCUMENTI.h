@@ -15,6 +15,10 @@
 #include <cerrno>
 #include <vector>
 
+namespace report {
+class ReportCanvas;
+}
+
 namespace stampa {
 
 // A text is not blank when, trimmed, it sorts above "!".
@@ -45,6 +49,11 @@ QString RIGA_PARTITA_IVA(const REC_SEDE& sede);
 // The company header in one paragraph, for a logo across the sheet: from its
 // name to its fiscal code, with the IBAN given when not blank.
 QString PARAGRAFO_DITTA(const REC_SEDE& sede, const QString& iban);
+
+// The font `famiglia` of 10 points, bold as asked, shrunk by `passo` points,
+// down to 4, until `testo` fits `larghezza`.
+void ADATTA_CARATTERE(report::ReportCanvas& canvas, const QString& testo, const QString& famiglia, bool grassetto,
+                      double larghezza, double passo);
 
 // A work file the job cannot do without: missing, it ends the job with a
 // FileError naming it, a failed read.

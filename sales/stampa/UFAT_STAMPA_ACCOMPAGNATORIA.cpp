@@ -505,10 +505,7 @@ void STAMPA_DOCUMENTI::IMPOSTA_CARATTERE(double punti)
 void STAMPA_DOCUMENTI::ADATTA_FONT_COLONNA(const QString& testo, const QString& famiglia, bool grassetto,
                                            double larghezza)
 {
-    m_canvas->setFont(famiglia, 10);
-    m_canvas->setBold(grassetto);
-    const auto adattato = report::shrinkToWidth(*m_canvas, testo, larghezza, {10, CORPO_MINIMO, 0.5});
-    m_canvas->setFontSize(adattato.pointSize);
+    stampa::ADATTA_CARATTERE(*m_canvas, testo, famiglia, grassetto, larghezza, 0.5);
 }
 
 void STAMPA_DOCUMENTI::DISEGNA_PAGINA(QChar modo)
