@@ -21,6 +21,11 @@ class ReportCanvas;
 
 namespace stampa {
 
+// The wrap boxes of a document's notes and of the company paragraph of a logo
+// across the sheet, in screen pixels.
+inline constexpr double BOX_NOTE = 620;
+inline constexpr double BOX_DITTA = 780;
+
 // A text is not blank when, trimmed, it sorts above "!".
 bool PIENO(const QString& testo);
 

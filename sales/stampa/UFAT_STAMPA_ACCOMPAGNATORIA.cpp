@@ -32,6 +32,8 @@ namespace {
 
 using files::joinPath;
 using stampa::ALMENO_DUE_DECIMALI;
+using stampa::BOX_DITTA;
+using stampa::BOX_NOTE;
 using stampa::NUMERO;
 using stampa::PIENO;
 
@@ -40,8 +42,6 @@ const QString TIMES = QStringLiteral("Times New Roman");
 
 // The wrap boxes of the printer: bold Arial 8 pt, their widths in screen pixels.
 constexpr double BOX_RIGHE = 300;
-constexpr double BOX_NOTE = 620;
-constexpr double BOX_DITTA = 780;
 
 // The line table, in columns x from the left edge L: where each column's text stands.
 constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned

@@ -30,13 +30,11 @@ const QString ARIAL = QStringLiteral("ARIAL");
 const QString TIMES = QStringLiteral("TIMES NEW ROMAN");
 
 // The wrap boxes, in screen pixels: the descriptions without amounts, with
-// amounts, with amounts on a document's first page; the notes; the company
-// paragraph of the logo across the sheet.
+// amounts, with amounts on a document's first page (the notes and the company
+// paragraph: stampa::BOX_NOTE, stampa::BOX_DITTA).
 constexpr double NOTFAT_SENZA_IMPORTI = 650;
 constexpr double NOTFAT_CON_IMPORTI = 400;
 constexpr double NOTFAT_PRIMA_PAGINA = 365;
-constexpr double NOTFAT_NOTE = 620;
-constexpr double NOTFAT_DITTA = 780;
 
 // The first print line of the rows, in lines of Times New Roman 10.
 constexpr double RIGA_INIZIO_RIGHE = 25.3;
@@ -512,7 +510,7 @@ void STAMPA_TRASPORTO::intestazione1()
     box.bold = true;
     canvas.setFont(ARIAL, 7.5);
     double y = 4 * h + logo.height() + 0.8 * h;
-    for (const QString& linea : report::wrapText(box, testo, report::screenPixelsToMillimetres(NOTFAT_DITTA))) {
+    for (const QString& linea : report::wrapText(box, testo, report::screenPixelsToMillimetres(stampa::BOX_DITTA))) {
         canvas.drawText(C, y, linea, report::Align::Center);
         y += 0.8 * h;
     }
@@ -786,7 +784,8 @@ void STAMPA_TRASPORTO::note(QChar codice)
     canvas.setFont(ARIAL, 10);
     canvas.setBold(true);
     const auto note = report::shrinkToLines(canvas, m_generali.NOTE.text(),
-                                            report::screenPixelsToMillimetres(NOTFAT_NOTE), 2, {10, CORPO_MINIMO, 1});
+                                            report::screenPixelsToMillimetres(stampa::BOX_NOTE), 2,
+                                            {10, CORPO_MINIMO, 1});
     canvas.setFont(ARIAL, note.pointSize);
     double y = (codice == QLatin1Char('T') ? B + 5.9 * h : B + 5.4 * h) + 0.8 * h;
     for (const QString& linea : note.lines) {
