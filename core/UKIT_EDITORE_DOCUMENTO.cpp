@@ -659,3 +659,36 @@ bool TFEDITORE_DOCUMENTO::PREPARA_RIGA_ABBUONO(const CampiRigaAbbuono& campi, RE
     campi.QUANTI->setText(QStringLiteral("1"));
     return true;
 }
+
+bool TFEDITORE_DOCUMENTO::INIZIA_CONTROLLO()
+{
+    CONTROLLO_FALLITO = false;
+    if (IGNORA()) {
+        CONTROLLO_FALLITO = true;
+        return false;
+    }
+    return true;
+}
+
+bool TFEDITORE_DOCUMENTO::LEGGI_DATA_E_NUMERO()
+{
+    if (!INIZIA_CONTROLLO())
+        return false;
+    AZZERA_DOCUMENTO(DOCUMENTO);
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    if (!LEGGI_DATA()) {
+        CONTROLLO_FALLITO = true;
+        DATDOC->setFocus();
+    } else if (!LEGGI_NUMERO()) {
+        CONTROLLO_FALLITO = true;
+        NUMDOC->setFocus();
+    }
+    return true;
+}
+
+void TFEDITORE_DOCUMENTO::NUOVA_DITTA()
+{
+    DA_MENU = false;
+    DITTA_IN_MODIFICA = dati::nuovo<REC_DITTA>();
+    MOSTRA_FORM(QStringLiteral("FTAB_DITTE"));
+}

@@ -210,6 +210,16 @@ protected:
     void DATA_LASCIATA();
     void NUMERO_LASCIATO();
 
+    // The start of a header check: the check-failed flag cleared; false, and the
+    // flag set, at once while the guard flag is set.
+    bool INIZIA_CONTROLLO();
+    // The start of the date-and-number check (INIZIA_CONTROLLO): the header and
+    // the general data emptied, the date and the number read; an unreadable one
+    // sets the check-failed flag and takes the focus. False only for the guard flag.
+    bool LEGGI_DATA_E_NUMERO();
+    // "Nuova ditta": the party editor on a new party.
+    static void NUOVA_DITTA();
+
     // Extension points.
     // The date and the number of the fields into DOCUMENTO (the date also sets
     // the year folder and the register); false when unreadable or not above 0.

@@ -1,6 +1,8 @@
 #include "core/UKIT_STAMPA_DOCUMENTI.h"
 
 #include "core/UGLOBALI_NUMERI.h"
+#include "platform/report/ReportCanvas.h"
+#include "platform/report/TextFit.h"
 
 #include <QTime>
 
@@ -111,6 +113,14 @@ QString PARAGRAFO_DITTA(const REC_SEDE& sede, const QString& iban)
     if (PIENO(sede.CODFIS.text()))
         testo += QStringLiteral(" - Cod.Fisc. ") + sede.CODFIS.text();
     return testo;
+}
+
+void ADATTA_CARATTERE(report::ReportCanvas& canvas, const QString& testo, const QString& famiglia, bool grassetto,
+                      double larghezza, double passo)
+{
+    canvas.setFont(famiglia, 10);
+    canvas.setBold(grassetto);
+    canvas.setFontSize(report::shrinkToWidth(canvas, testo, larghezza, {10, 4, passo}).pointSize);
 }
 
 } // namespace stampa

@@ -15,7 +15,16 @@
 #include <cerrno>
 #include <vector>
 
+namespace report {
+class ReportCanvas;
+}
+
 namespace stampa {
+
+// The wrap boxes of a document's notes and of the company paragraph of a logo
+// across the sheet, in screen pixels.
+inline constexpr double BOX_NOTE = 620;
+inline constexpr double BOX_DITTA = 780;
 
 // A text is not blank when, trimmed, it sorts above "!".
 bool PIENO(const QString& testo);
@@ -45,6 +54,11 @@ QString RIGA_PARTITA_IVA(const REC_SEDE& sede);
 // The company header in one paragraph, for a logo across the sheet: from its
 // name to its fiscal code, with the IBAN given when not blank.
 QString PARAGRAFO_DITTA(const REC_SEDE& sede, const QString& iban);
+
+// The font `famiglia` of 10 points, bold as asked, shrunk by `passo` points,
+// down to 4, until `testo` fits `larghezza`.
+void ADATTA_CARATTERE(report::ReportCanvas& canvas, const QString& testo, const QString& famiglia, bool grassetto,
+                      double larghezza, double passo);
 
 // A work file the job cannot do without: missing, it ends the job with a
 // FileError naming it, a failed read.

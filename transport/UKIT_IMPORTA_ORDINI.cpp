@@ -217,6 +217,20 @@ void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
     RIEMPI_SPAZI_DATI_DOCUMENTO(g);
 }
 
+// `copia(campo della sede, campo dei dati generali)` for each field of the
+// person and the address a customer's legal seat and an order's general data share.
+template <class Sede, class Generali, class Copia>
+void campiSedeGenerali(Sede& sede, Generali& g, Copia copia)
+{
+    copia(sede.NOMEPF, g.NOME);
+    copia(sede.COGNPF, g.COGNOME);
+    copia(sede.INDIRI, g.INDIRIZZO);
+    copia(sede.CODPST, g.CAP);
+    copia(sede.LOCALI, g.LOCALITA);
+    copia(sede.PROVIN, g.PROVINCIA);
+    copia(sede.NAZION, g.NAZIONE);
+}
+
 } // namespace importa_ordini
 
 namespace dati {
@@ -505,14 +519,10 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
         d.DENOMINAZIONE_2.setBytes(ditta.denominazione2.trimmedBytes());
         d.ESIGIBILITA_IVA.setBytes(sede.ESIIVA.trimmedBytes());
         g.TIPO_SOGGETTO = sede.TIPOSO;
-        g.NOME.setBytes(sede.NOMEPF.trimmedBytes());
-        g.COGNOME.setBytes(sede.COGNPF.trimmedBytes());
-        g.INDIRIZZO.setBytes(sede.INDIRI.trimmedBytes());
+        campiSedeGenerali(sede, g, [](const auto& daSede, auto& generale) {
+            generale.setBytes(daSede.trimmedBytes());
+        });
         g.NUMERO_CIVICO.setBytes(sede.NUMCIV.trimmedBytes());
-        g.CAP.setBytes(sede.CODPST.trimmedBytes());
-        g.LOCALITA.setBytes(sede.LOCALI.trimmedBytes());
-        g.PROVINCIA.setBytes(sede.PROVIN.trimmedBytes());
-        g.NAZIONE.setBytes(sede.NAZION.trimmedBytes());
         g.PEC.setBytes(sede.P_E_C_.trimmedBytes());
         return true;
     }
@@ -547,13 +557,9 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
     sede.IDPIVA = ditta.IDPIVA;
     sede.PARIVA = ditta.PARIVA;
     sede.RAGSOC = ditta.RAGSOC;
-    sede.NOMEPF.setBytes(g.NOME.trimmedBytes());
-    sede.COGNPF.setBytes(g.COGNOME.trimmedBytes());
-    sede.INDIRI.setBytes(g.INDIRIZZO.trimmedBytes());
-    sede.CODPST.setBytes(g.CAP.trimmedBytes());
-    sede.LOCALI.setBytes(g.LOCALITA.trimmedBytes());
-    sede.PROVIN.setBytes(g.PROVINCIA.trimmedBytes());
-    sede.NAZION.setBytes(g.NAZIONE.trimmedBytes());
+    campiSedeGenerali(sede, g, [](auto& diSede, const auto& generale) {
+        diSede.setBytes(generale.trimmedBytes());
+    });
     sede.TELEFO.setBytes(g.TRASPORTO_A_MEZZO.trimmedBytes());
     sede.E_MAIL.setBytes(g.RIFERIMENTI.trimmedBytes());
     sede.TPAGAM.setText(QStringLiteral("MP08"));

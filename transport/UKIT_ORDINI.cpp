@@ -438,22 +438,10 @@ bool TFEDITORE_ORDINI::LEGGI_NUMERO()
 
 bool TFEDITORE_ORDINI::CONTROLLA_DATA_NUMERO()
 {
-    CONTROLLO_FALLITO = false;
-    if (IGNORA()) {
-        CONTROLLO_FALLITO = true;
+    if (!LEGGI_DATA_E_NUMERO())
         return false;
-    }
-    AZZERA_DOCUMENTO(DOCUMENTO);
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    if (!LEGGI_DATA()) {
+    if (!CONTROLLO_FALLITO && !CONTROLLA_DATI_PROPRI())
         CONTROLLO_FALLITO = true;
-        DATDOC->setFocus();
-    } else if (!LEGGI_NUMERO()) {
-        CONTROLLO_FALLITO = true;
-        NUMDOC->setFocus();
-    } else if (!CONTROLLA_DATI_PROPRI()) {
-        CONTROLLO_FALLITO = true;
-    }
     DOCUMENTO.TIPO = m_documento->tipo;
     if (m_documento->conMovimenti) {
         DOCUMENTO.MAGAZZINO_SCARICO = DEPOSITO_DOCUMENTO;
@@ -467,11 +455,8 @@ bool TFEDITORE_ORDINI::CONTROLLA_DATA_NUMERO()
 
 bool TFEDITORE_ORDINI::CONTROLLA_DATI_GENERALI()
 {
-    CONTROLLO_FALLITO = false;
-    if (IGNORA()) {
-        CONTROLLO_FALLITO = true;
+    if (!INIZIA_CONTROLLO())
         return false;
-    }
     if (!CARICA_CLIENTE()) {
         CONTROLLO_FALLITO = true;
         ui::information(QStringLiteral("Non è stato selezionato il destinatario"));
@@ -537,9 +522,7 @@ void TFEDITORE_ORDINI::mostraDestinazione(const QStringList& righe)
 
 void TFEDITORE_ORDINI::BNUOVAdittaClick()
 {
-    DA_MENU = false;
-    DITTA_IN_MODIFICA = dati::nuovo<REC_DITTA>();
-    MOSTRA_FORM(QStringLiteral("FTAB_DITTE"));
+    NUOVA_DITTA();
 }
 
 void TFEDITORE_ORDINI::BDESTINClick()

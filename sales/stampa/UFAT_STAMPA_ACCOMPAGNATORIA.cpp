@@ -32,6 +32,8 @@ namespace {
 
 using files::joinPath;
 using stampa::ALMENO_DUE_DECIMALI;
+using stampa::BOX_DITTA;
+using stampa::BOX_NOTE;
 using stampa::NUMERO;
 using stampa::PIENO;
 
@@ -40,8 +42,6 @@ const QString TIMES = QStringLiteral("Times New Roman");
 
 // The wrap boxes of the printer: bold Arial 8 pt, their widths in screen pixels.
 constexpr double BOX_RIGHE = 300;
-constexpr double BOX_NOTE = 620;
-constexpr double BOX_DITTA = 780;
 
 // The line table, in columns x from the left edge L: where each column's text stands.
 constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned
@@ -505,10 +505,7 @@ void STAMPA_DOCUMENTI::IMPOSTA_CARATTERE(double punti)
 void STAMPA_DOCUMENTI::ADATTA_FONT_COLONNA(const QString& testo, const QString& famiglia, bool grassetto,
                                            double larghezza)
 {
-    m_canvas->setFont(famiglia, 10);
-    m_canvas->setBold(grassetto);
-    const auto adattato = report::shrinkToWidth(*m_canvas, testo, larghezza, {10, CORPO_MINIMO, 0.5});
-    m_canvas->setFontSize(adattato.pointSize);
+    stampa::ADATTA_CARATTERE(*m_canvas, testo, famiglia, grassetto, larghezza, 0.5);
 }
 
 void STAMPA_DOCUMENTI::DISEGNA_PAGINA(QChar modo)

@@ -30,13 +30,11 @@ const QString ARIAL = QStringLiteral("ARIAL");
 const QString TIMES = QStringLiteral("TIMES NEW ROMAN");
 
 // The wrap boxes, in screen pixels: the descriptions without amounts, with
-// amounts, with amounts on a document's first page; the notes; the company
-// paragraph of the logo across the sheet.
+// amounts, with amounts on a document's first page (the notes and the company
+// paragraph: stampa::BOX_NOTE, stampa::BOX_DITTA).
 constexpr double NOTFAT_SENZA_IMPORTI = 650;
 constexpr double NOTFAT_CON_IMPORTI = 400;
 constexpr double NOTFAT_PRIMA_PAGINA = 365;
-constexpr double NOTFAT_NOTE = 620;
-constexpr double NOTFAT_DITTA = 780;
 
 // The first print line of the rows, in lines of Times New Roman 10.
 constexpr double RIGA_INIZIO_RIGHE = 25.3;
@@ -433,10 +431,7 @@ void STAMPA_TRASPORTO::IMPOSTA_GEOMETRIA_TRASPORTO()
 void STAMPA_TRASPORTO::ADATTA_TESTO_TRASPORTO(const QString& testo, QChar famiglia, double larghezza)
 {
     const bool arial = famiglia == QLatin1Char('A');
-    m_canvas->setFont(arial ? ARIAL : TIMES, 10);
-    m_canvas->setBold(arial);
-    const auto adattato = report::shrinkToWidth(*m_canvas, testo, larghezza, {10, CORPO_MINIMO, 1});
-    m_canvas->setFontSize(adattato.pointSize);
+    stampa::ADATTA_CARATTERE(*m_canvas, testo, arial ? ARIAL : TIMES, arial, larghezza, 1);
 }
 
 // --- the page frame ---
@@ -470,14 +465,7 @@ void STAMPA_TRASPORTO::intestazione0()
 {
     report::ReportCanvas& canvas = *m_canvas;
     const REC_SEDE& sede = m_dati.INTESTAZIONE;
-    const QSizeF logo = misuraLogo(m_logo, 15 * u, 5 * h, 4 * h);
-    if (!m_logo.isNull())
-        canvas.drawImage(col(5), 5 * h, L + 5 * u + logo.width(), 5 * h + logo.height(), m_logo);
-
-    canvas.setFont(TIMES, 10);
-    canvas.drawText(col(21), 6 * h, titolo(m_documento.TIPO));
-    canvas.drawText(col(21), 7.5 * h, QStringLiteral("N."));
-    canvas.drawText(col(21), 9 * h, QStringLiteral("del"));
+    const QSizeF logo = logoETitolo(15 * u, 5, 4 * h, 21, {6, 7.5, 9});
 
     double y = 6 * h + logo.height();
     bool prima = true;
@@ -502,26 +490,14 @@ void STAMPA_TRASPORTO::intestazione0()
             linea(sede.LIBER2.text(), 35, 10.5);
     }
 
-    canvas.setFont(TIMES, 10);
-    const double raggio = 0.05 * report::MillimetresPerInch;
-    canvas.drawRoundedRect(col(41), 5 * h, col(74), 11.5 * h, raggio);
-    canvas.drawRoundedRect(col(41), 12 * h, col(74), 18.5 * h, raggio);
-    canvas.drawText(col(42), 6 * h, QStringLiteral("Destinazione merce"));
-    canvas.drawText(col(42), 13 * h, QStringLiteral("Cliente"));
+    riquadriDestinazioneCliente(41, 5);
 }
 
 void STAMPA_TRASPORTO::intestazione1()
 {
     report::ReportCanvas& canvas = *m_canvas;
     const REC_SEDE& sede = m_dati.INTESTAZIONE;
-    const QSizeF logo = misuraLogo(m_logo, 55 * u, 4 * h, 0);
-    if (!m_logo.isNull())
-        canvas.drawImage(col(5), 4 * h, L + 5 * u + logo.width(), 4 * h + logo.height(), m_logo);
-
-    canvas.setFont(TIMES, 10);
-    canvas.drawText(col(56), 5 * h, titolo(m_documento.TIPO));
-    canvas.drawText(col(56), 6.2 * h, QStringLiteral("N."));
-    canvas.drawText(col(56), 7.5 * h, QStringLiteral("del"));
+    const QSizeF logo = logoETitolo(55 * u, 4, 0, 56, {5, 6.2, 7.5});
 
     QString testo = stampa::PARAGRAFO_DITTA(sede, sede.COIBAN.text());
     const QString registro = registrazione(sede);
@@ -534,17 +510,38 @@ void STAMPA_TRASPORTO::intestazione1()
     box.bold = true;
     canvas.setFont(ARIAL, 7.5);
     double y = 4 * h + logo.height() + 0.8 * h;
-    for (const QString& linea : report::wrapText(box, testo, report::screenPixelsToMillimetres(NOTFAT_DITTA))) {
+    for (const QString& linea : report::wrapText(box, testo, report::screenPixelsToMillimetres(stampa::BOX_DITTA))) {
         canvas.drawText(C, y, linea, report::Align::Center);
         y += 0.8 * h;
     }
 
+    riquadriDestinazioneCliente(5, 12);
+}
+
+QSizeF STAMPA_TRASPORTO::logoETitolo(double larghezza, double riga, double minima, double colonna,
+                                     std::array<double, 3> righe)
+{
+    report::ReportCanvas& canvas = *m_canvas;
+    const QSizeF logo = misuraLogo(m_logo, larghezza, riga * h, minima);
+    if (!m_logo.isNull())
+        canvas.drawImage(col(5), riga * h, L + 5 * u + logo.width(), riga * h + logo.height(), m_logo);
+
+    canvas.setFont(TIMES, 10);
+    canvas.drawText(col(colonna), righe[0] * h, titolo(m_documento.TIPO));
+    canvas.drawText(col(colonna), righe[1] * h, QStringLiteral("N."));
+    canvas.drawText(col(colonna), righe[2] * h, QStringLiteral("del"));
+    return logo;
+}
+
+void STAMPA_TRASPORTO::riquadriDestinazioneCliente(double colonna, double riga)
+{
+    report::ReportCanvas& canvas = *m_canvas;
     canvas.setFont(TIMES, 10);
     const double raggio = 0.05 * report::MillimetresPerInch;
-    canvas.drawRoundedRect(col(5), 12 * h, col(38), 18.5 * h, raggio);
+    canvas.drawRoundedRect(col(colonna), riga * h, col(colonna + 33), (riga + 6.5) * h, raggio);
     canvas.drawRoundedRect(col(41), 12 * h, col(74), 18.5 * h, raggio);
+    canvas.drawText(col(colonna + 1), (riga + 1) * h, QStringLiteral("Destinazione merce"));
     canvas.drawText(col(42), 13 * h, QStringLiteral("Cliente"));
-    canvas.drawText(col(6), 13 * h, QStringLiteral("Destinazione merce"));
 }
 
 void STAMPA_TRASPORTO::destinazioneCliente()
@@ -787,7 +784,8 @@ void STAMPA_TRASPORTO::note(QChar codice)
     canvas.setFont(ARIAL, 10);
     canvas.setBold(true);
     const auto note = report::shrinkToLines(canvas, m_generali.NOTE.text(),
-                                            report::screenPixelsToMillimetres(NOTFAT_NOTE), 2, {10, CORPO_MINIMO, 1});
+                                            report::screenPixelsToMillimetres(stampa::BOX_NOTE), 2,
+                                            {10, CORPO_MINIMO, 1});
     canvas.setFont(ARIAL, note.pointSize);
     double y = (codice == QLatin1Char('T') ? B + 5.9 * h : B + 5.4 * h) + 0.8 * h;
     for (const QString& linea : note.lines) {

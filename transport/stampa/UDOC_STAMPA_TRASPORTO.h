@@ -22,9 +22,11 @@
 #include "platform/report/ReportJob.h"
 
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -83,6 +85,12 @@ private:
 
     void intestazione0();
     void intestazione1();
+    // The box of the goods' destination (its top left corner at column `colonna`,
+    // row `riga`) and the customer's box, with their captions.
+    void riquadriDestinazioneCliente(double colonna, double riga);
+    // The logo at column 5, row `riga`, within `larghezza` (misuraLogo), and the
+    // title, "N." and "del" at column `colonna`, rows `righe`; the logo's size.
+    QSizeF logoETitolo(double larghezza, double riga, double minima, double colonna, std::array<double, 3> righe);
     void destinazioneCliente();
     void numeroData();
     void causale();
