@@ -262,3 +262,13 @@ std::optional<REC_DITTA> SCEGLI_DITTA()
         return std::nullopt;
     return DITTA;
 }
+
+std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO()
+{
+    if (!SCEGLI_DA_ELENCO(FILE_CODIFICHE()) || ID_SCELTO < 0)
+        return std::nullopt;
+    auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, FILE_CODIFICHE());
+    if (!scelto)
+        return std::nullopt;
+    return scelto->record;
+}

@@ -5,6 +5,7 @@
 // name tells the list kind, the user filters, sorts, prints or exports the list
 // and picks a row, and the caller reads the chosen record's id in ID_SCELTO.
 
+#include "UGLOBALI_ARTICOLI.h"
 #include "UGLOBALI_DITTE.h"
 #include "ULISTVIEW_TIPI.h"
 
@@ -37,6 +38,10 @@ bool SCEGLI_DA_ELENCO(const QString& percorso);
 // the index holds it; none when nothing was picked or the party is no longer
 // there. The customer filter of a search.
 std::optional<REC_DITTA> SCEGLI_DITTA();
+
+// The article the user picks in the list of the articles "CODIFICHE.TAB"; none
+// when nothing was picked or the article is no longer there.
+std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO();
 
 class TFLISTVIEW : public ui::Form {
     Q_OBJECT

@@ -306,13 +306,11 @@ std::unique_ptr<report::ReportJob> TFINCASSI_RIC_DETTAGLI::cerca(const Periodo& 
 void TFINCASSI_RIC_DETTAGLI::BARTICOLIClick()
 {
     OPERAZIONE_PROTETTA([this] {
-        if (!SCEGLI_DA_ELENCO(FILE_CODIFICHE()) || ID_SCELTO < 0)
-            return;
-        const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, FILE_CODIFICHE());
+        const auto scelto = SCEGLI_ARTICOLO();
         if (!scelto)
             return;
-        CODICE->setText(scelto->record.CODICE.text().trimmed());
-        Memo1->setPlainText(scelto->record.DESCRIZIONE.text().trimmed());
+        CODICE->setText(scelto->CODICE.text().trimmed());
+        Memo1->setPlainText(scelto->DESCRIZIONE.text().trimmed());
     });
     CODICE->setFocus();
 }

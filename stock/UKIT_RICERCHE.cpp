@@ -380,14 +380,12 @@ void TFRICERCA_MOVIMENTI::CODICEExit()
 void TFRICERCA_MOVIMENTI::BCODICEClick()
 {
     OPERAZIONE_PROTETTA([this] {
-        if (!SCEGLI_DA_ELENCO(FILE_CODIFICHE()) || ID_SCELTO < 0)
-            return;
-        const auto scelto = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, FILE_CODIFICHE());
+        const auto scelto = SCEGLI_ARTICOLO();
         if (!scelto)
             return;
-        CODICE->setText(scelto->record.CODICE.text().trimmed());
-        DESCOD->setPlainText(scelto->record.DESCRIZIONE.text().trimmed() + QStringLiteral(" - ")
-                             + scelto->record.UNITA_MISURA.text().trimmed());
+        CODICE->setText(scelto->CODICE.text().trimmed());
+        DESCOD->setPlainText(scelto->DESCRIZIONE.text().trimmed() + QStringLiteral(" - ")
+                             + scelto->UNITA_MISURA.text().trimmed());
     });
     CODICE->setFocus();
 }
