@@ -436,6 +436,13 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
     files::RecordFile<REC_ARTICOLO> f(percorsoGiacenze);
     files::FileFacts fatti = fattiGiacenze(f);
     std::int32_t massimo = fatti.maxId;
+    // The articles the new lots are copied from, read once at the first of them.
+    std::optional<std::vector<REC_ARTICOLO>> codifiche;
+    const auto cercaArticolo = [&](const REC_ARTICOLO& chiave) {
+        if (!codifiche)
+            codifiche = files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE()).readAll();
+        return scansioneDi(*codifiche, [&](const REC_ARTICOLO& r) { return stessoCodice(r, chiave); });
+    };
 
     for (Aggiornamento& a : aggiornamenti) {
         REC_ARTICOLO& movimento = a.movimento;
@@ -477,7 +484,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         // back, the movement itself.
         REC_ARTICOLO nuovo = movimento;
         if (a.restituzione != Restituzione::DallaRiga)
-            a.ricerca = dati::CERCA_ARTICOLO(1, movimento, FILE_CODIFICHE());
+            a.ricerca = cercaArticolo(movimento);
         if (a.ricerca && a.ricerca->trovato) {
             nuovo = a.ricerca->trovato->record;
             nuovo.LOTTO = movimento.LOTTO;

@@ -155,6 +155,22 @@ Scansione<R> scandisci(const QString& path, Match match)
     return out;
 }
 
+// The same outcome over records already read, in file order.
+template <class R, class Match>
+Scansione<R> scansioneDi(const std::vector<R>& records, Match match)
+{
+    Scansione<R> out;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (match(records[i])) {
+            out.trovato = Trovato<R>{trimmed(records[i]), static_cast<std::int32_t>(i + 1)};
+            return out;
+        }
+    }
+    if (!records.empty())
+        out.ultimoLetto = records.back();
+    return out;
+}
+
 template <class R>
 Scansione<R> scandisciPerId(const QString& path, std::int32_t id)
 {
