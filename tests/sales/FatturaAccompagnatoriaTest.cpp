@@ -33,6 +33,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
@@ -95,17 +96,6 @@ void registroDellAnno()
     files::writeRecords(registro(QStringLiteral("FATTURE_ACC")), std::vector<REC_DOCUMENTO>{});
 }
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
-std::vector<REC_DETTAGLIO> righe()
-{
-    return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-}
-
 // "<kind><direction> <code>/<lot>:<quantity>" of a journal of this year.
 std::string movimenti(std::int32_t deposito)
 {
@@ -122,45 +112,17 @@ std::string movimenti(std::int32_t deposito)
     return out.join(QLatin1Char('|')).toStdString();
 }
 
-void sceltaCliente(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, std::int32_t cliente)
-{
-    forms.then<TFLISTVIEW>(pickRecord(cliente));
-    click(f.BLISTA);
-}
-
 // The customer picked on "Destinatario".
 void destinatario(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, std::int32_t cliente = BIRRERIA_ROSSI)
 {
-    forms.then<TFLISTVIEW>(pickRecord(cliente));
-    ASSERT_TRUE(f.PCBOLLA->selectPage(1)); // entering it with no customer opens the picker
-}
-
-// The product grid opened from the lines page, the quantity typed on a row.
-void dallaGriglia(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, int riga, const QString& quantita)
-{
-    forms.then<TFGRIGLIA_PRODOTTI>(quantityInProductGrid(riga, quantita));
-    click(f.SpeedButton1);
-    activate(f);
-}
-
-void mostraRiga(TFFAT_ACCOMPAGNATORIA& f, int n)
-{
-    digita(f.RIGHE->NDETT, QString::number(n));
-    f.RIGHE->DESCOD->setFocus();
+    enterRecipientPage(forms, f, cliente);
 }
 
 void quantitaRiga(TFFAT_ACCOMPAGNATORIA& f, int n, const QString& quantita)
 {
-    mostraRiga(f, n);
-    digita(f.RIGHE->QUANTI, quantita);
+    showLine(f, n);
+    typeInField(f.RIGHE->QUANTI, quantita);
     click(f.RIGHE->BCONFdett);
-}
-
-void conferma(TFFAT_ACCOMPAGNATORIA& f)
-{
-    f.PCBOLLA->setCurrentWidget(f.TabSheet3);
-    ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
-    click(f.BCONF);
 }
 
 // A new invoice of the seat: customer 1, 4 of the lot of 10 of BIONDA.
@@ -168,7 +130,7 @@ void componi(DialogScript& forms, TFFAT_ACCOMPAGNATORIA& f, const QString& quant
 {
     destinatario(forms, f);
     ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-    dallaGriglia(forms, f, RIGA_BIONDA, quantita);
+    quantityFromGrid(forms, f, RIGA_BIONDA, quantita);
 }
 
 // The saved invoice 1 of the seat opened for a modification, as the transport
@@ -202,7 +164,7 @@ protected:
         useFromMenu<TFFAT_ACCOMPAGNATORIA>(forms, AZIONE_SEDE, [&](TFFAT_ACCOMPAGNATORIA& f) {
             componi(forms, f, QStringLiteral("6"));
             f.cstampa->setChecked(false);
-            conferma(f);
+            confirmOnSummary(f);
         });
     }
 
@@ -286,17 +248,17 @@ TEST_F(FatturaAccompagnatoria, TheDeliveryPlaceIsTheDefaultSeatElseTheLastElseTh
         EXPECT_EQ(f.SCONTB->text(), QStringLiteral("5"));
         EXPECT_EQ(f.SCONTA->text(), QString()) << "a discount of 0 is blank";
         for (const Caso& c : casi) {
-            sceltaCliente(forms, f, c.cliente);
+            pickCustomer(forms, f, c.cliente);
             EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), c.destinazione) << c.cliente;
             EXPECT_EQ(f.EDESTIN->toPlainText().toStdString(), c.resa) << c.cliente;
         }
         // advance payment: due on the invoice date
-        digita(f.DTSCPG, QStringLiteral("31/12/2030"));
+        typeInField(f.DTSCPG, QStringLiteral("31/12/2030"));
         tick(*f.PAGANT);
         EXPECT_EQ(f.DTSCPG->text(), f.DATDOC->text());
         // a seat picked as delivery place
         forms.then<TFLISTVIEW>(pickRecord(1));
-        sceltaCliente(forms, f, BIRRERIA_ROSSI);
+        pickCustomer(forms, f, BIRRERIA_ROSSI);
         click(f.BDESTIN);
         EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), "MAGAZZINO NORD\nVIA PO 2\n10100 TORINO TO");
         // what leaves the page is what the page shows
@@ -315,25 +277,25 @@ TEST_F(FatturaAccompagnatoria, ALineIsBoundByItsLotATypedLineIsAFreeService)
         componi(forms, f, QStringLiteral("1"));
         EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet2);
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
-        mostraRiga(f, 1);
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->IDDETTAGLIO->text(), QStringLiteral("codice: BIONDA-33 - lotto: L1 "));
         EXPECT_EQ(f.RIGHE->IMPORT->text(), QStringLiteral("2")) << "the price of the list in force";
 
         quantitaRiga(f, 1, QStringLiteral("10"));
         EXPECT_EQ(messaggi.texts(), QStringList());
-        EXPECT_EQ(righe()[0].QUANTITA, 10);
+        EXPECT_EQ(documentLines()[0].QUANTITA, 10);
         quantitaRiga(f, 1, QStringLiteral("10,00001"));
         EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza")});
-        EXPECT_EQ(righe()[0].QUANTITA, 10);
+        EXPECT_EQ(documentLines()[0].QUANTITA, 10);
 
         // a typed line: "+", a service, never bound
-        mostraRiga(f, 2);
-        digita(f.RIGHE->DESCOD, QStringLiteral("Cauzione fusti"));
+        showLine(f, 2);
+        typeInField(f.RIGHE->DESCOD, QStringLiteral("Cauzione fusti"));
         chooseItem(*f.RIGHE->ALIIVA, 0);
-        digita(f.RIGHE->QUANTI, QStringLiteral("1000"));
-        digita(f.RIGHE->IMPORT, QStringLiteral("1"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("1000"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("1"));
         click(f.RIGHE->BCONFdett);
-        const REC_DETTAGLIO digitata = righe().back();
+        const REC_DETTAGLIO digitata = documentLines().back();
         EXPECT_EQ(digitata.CODICE.text().trimmed(), QStringLiteral("+"));
         EXPECT_EQ(digitata.TIPO_ARTICOLO, TIPO_ARTICOLO::SV);
         EXPECT_EQ(digitata.QUANTITA, 1000);
@@ -350,11 +312,11 @@ TEST_F(FatturaAccompagnatoria, ALineIsBoundByItsLotATypedLineIsAFreeService)
         });
         click(f.SpeedButton6);
         activate(f);
-        mostraRiga(f, 1);
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->DESCOD->text(), QStringLiteral("Cauzione fusti"));
 
         click(f.IVAOMAGGI);
-        for (const REC_DETTAGLIO& r : righe())
+        for (const REC_DETTAGLIO& r : documentLines())
             EXPECT_EQ(r.IVA_OMAGGI, 1);
         EXPECT_EQ(messaggi.texts().back(), QStringLiteral("Tutti gli omaggi saranno con imponibile e IVA esposti"));
     });
@@ -366,16 +328,16 @@ TEST_F(FatturaAccompagnatoria, TheSummaryShowsTheTransportTheDestinationAndThePr
         f.ASPBEN->setCurrentText(QStringLiteral("CARTONI"));
         f.AMEZZO->setCurrentText(QStringLiteral("MITTENTE"));
         componi(forms, f, QStringLiteral("10"));
-        mostraRiga(f, 1);
-        digita(f.RIGHE->SCONT1, QStringLiteral("10"));
-        digita(f.RIGHE->SCONT2, QStringLiteral("10"));
+        showLine(f, 1);
+        typeInField(f.RIGHE->SCONT1, QStringLiteral("10"));
+        typeInField(f.RIGHE->SCONT2, QStringLiteral("10"));
         click(f.RIGHE->BCONFdett);
         click(f.BCONTA);
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         EXPECT_EQ(f.NUMCOL->text(), QStringLiteral("10"));
         EXPECT_EQ(f.PESOLO->text(), QStringLiteral("6"));
-        digita(f.ORASPE, QStringLiteral("09:30"));
-        digita(f.DATSPE, QStringLiteral("00/00/0000"));
+        typeInField(f.ORASPE, QStringLiteral("09:30"));
+        typeInField(f.DATSPE, QStringLiteral("00/00/0000"));
         f.BCONF->setFocus();
         const QStringList riepilogo = f.RIEPILOGO->toPlainText().split(QLatin1Char('\n'));
         ASSERT_GE(riepilogo.size(), 10);
@@ -419,7 +381,7 @@ TEST_F(FatturaAccompagnatoria, ConfirmingSavesUnloadsTheLotPreviewsOnceAndOpensT
             [&](TFFAT_ACCOMPAGNATORIA& f) {
                 destinatario(forms, f);
                 ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-                dallaGriglia(forms, f, c.riga, QStringLiteral("4"));
+                quantityFromGrid(forms, f, c.riga, QStringLiteral("4"));
                 f.CPAGAMENTO->setChecked(true);
                 closePreviews(forms, 1, &anteprime);
                 forms.then<TFFAT_INCASSI_DATI>([&](TFFAT_INCASSI_DATI& p) {
@@ -427,7 +389,7 @@ TEST_F(FatturaAccompagnatoria, ConfirmingSavesUnloadsTheLotPreviewsOnceAndOpensT
                     EXPECT_EQ(DOCUMENTO_CORRENTE.NUMERO, 1);
                     p.reject();
                 });
-                conferma(f);
+                confirmOnSummary(f);
                 EXPECT_FALSE(f.isVisible());
             },
             {.picked = c.deposito});
@@ -475,7 +437,7 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
         EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza")});
         quantitaRiga(f, 1, QStringLiteral("10"));
         f.cstampa->setChecked(false);
-        conferma(f);
+        confirmOnSummary(f);
         EXPECT_FALSE(f.isVisible());
     });
     apriSalvata();

@@ -29,6 +29,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
@@ -76,12 +77,6 @@ QString registro(const char* cartella, int anno = 2024)
                     QStringLiteral("REGISTRO.DAT"));
 }
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 std::string voci(const TFFAT_DIFFERITA& f)
 {
     QStringList out;
@@ -99,16 +94,11 @@ int voce(const TFFAT_DIFFERITA& f, const QString& inizio)
     return 0;
 }
 
-std::vector<REC_DETTAGLIO> righe()
-{
-    return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-}
-
 // "<source number>:<code>:<price>" of each line of the invoice.
 std::string prezzi()
 {
     QStringList out;
-    for (const REC_DETTAGLIO& r : righe())
+    for (const REC_DETTAGLIO& r : documentLines())
         out << QStringLiteral("%1:%2:%3").arg(r.NUMERO_DOC_ORIGINE).arg(r.CODICE.text().trimmed()).arg(r.PREZZO);
     return out.join(QLatin1Char('|')).toStdString();
 }
@@ -125,17 +115,9 @@ void spunta(TFFAT_DIFFERITA& f, const QString& inizio)
 void intestazione(DialogScript& forms, TFFAT_DIFFERITA& f, const QString& numero,
                   std::int32_t cliente = BIRRERIA_ROSSI)
 {
-    digita(f.DATDOC, QStringLiteral("31/01/2024"));
-    digita(f.NUMDOC, numero);
-    forms.then<TFLISTVIEW>(pickRecord(cliente));
-    click(f.BLISTA);
-}
-
-// Line n shown in the line editor.
-void mostraRiga(TFFAT_DIFFERITA& f, int n)
-{
-    digita(f.RIGHE->NDETT, QString::number(n));
-    f.RIGHE->DESCOD->setFocus();
+    typeInField(f.DATDOC, QStringLiteral("31/01/2024"));
+    typeInField(f.NUMDOC, numero);
+    pickCustomer(forms, f, cliente);
 }
 
 void aliquota22(TFFAT_DIFFERITA& f)
@@ -216,8 +198,8 @@ TEST_F(FatturaDifferita, OffersTheCustomersWithDocumentsAndTheirDocumentsOfTheKi
             pulsanti << p->text();
         EXPECT_EQ(pulsanti.join(QLatin1Char(' ')).toStdString(),
                   "Pagina 2 Pagina 1 Pagina 3 Pagina 2 Pagina 4 Pagina 3 Pagina 5 Pagina 4");
-        digita(f.DATDOC, QStringLiteral("31/01/2024"));
-        digita(f.NUMDOC, QStringLiteral("1"));
+        typeInField(f.DATDOC, QStringLiteral("31/01/2024"));
+        typeInField(f.NUMDOC, QStringLiteral("1"));
         EXPECT_EQ(f.FINOAL->text(), QStringLiteral("31/01/2024"));
 
         forms.then<TFLISTVIEW>(scegli(BAR_BIANCHI));
@@ -231,10 +213,10 @@ TEST_F(FatturaDifferita, OffersTheCustomersWithDocumentsAndTheirDocumentsOfTheKi
         EXPECT_EQ(f.CODELE->text(), QStringLiteral("ABC1234"));
         // no DDT, no causal 1, the delivery note with its hand-written number
         EXPECT_EQ(voci(f), "[ ] XAB n° 1 del 10/01/2024|[ ] Nota di Consegna (15) n° 7 del 22/01/2024");
-        digita(f.FINOAL, QStringLiteral("21/01/2024"));
+        typeInField(f.FINOAL, QStringLiteral("21/01/2024"));
         f.BTUTTI->setFocus();
         EXPECT_EQ(voci(f), "[ ] XAB n° 1 del 10/01/2024");
-        digita(f.FINOAL, QStringLiteral("22/01/2024")); // compared exactly: the day itself
+        typeInField(f.FINOAL, QStringLiteral("22/01/2024")); // compared exactly: the day itself
         f.BTUTTI->setFocus();
         EXPECT_EQ(f.CBOLLE->count(), 2);
     });
@@ -247,12 +229,12 @@ TEST_F(FatturaDifferita, OffersTheCustomersWithDocumentsAndTheirDocumentsOfTheKi
         const std::string deposito = "[ ] DDT fuori sede 10000 n° 4 del 20/01/2024";
         const std::string nota = "[ ] Nota di Consegna (15) n° 7 del 22/01/2024";
         EXPECT_EQ(voci(f), "[ ] DDT n° 1 del 05/01/2024|[ ] DDT n° 3 del 31/01/2024|" + deposito + "|" + nota);
-        digita(f.FINOAL, QStringLiteral("01/02/2024"));
+        typeInField(f.FINOAL, QStringLiteral("01/02/2024"));
         f.BTUTTI->setFocus();
         EXPECT_EQ(voci(f), "[ ] DDT n° 1 del 05/01/2024|[ ] DDT n° 3 del 31/01/2024|[ ] DDT n° 9 del 31/01/2024|"
                                + deposito + "|" + nota);
         tick(*f.CANNOPREC);
-        digita(f.FINOAL, QStringLiteral("31/01/2024"));
+        typeInField(f.FINOAL, QStringLiteral("31/01/2024"));
         f.BTUTTI->setFocus();
         EXPECT_NE(voci(f).find("[ ] DDT n° 41 del 18/12/2023"), std::string::npos);
         EXPECT_EQ(voci(f).find("n° 40 "), std::string::npos);
@@ -270,7 +252,7 @@ TEST_F(FatturaDifferita, EditsSurviveTicksUntickingDropsLinesTypedLinesStay)
 
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("36,60"));
-        mostraRiga(f, 1);
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("BIONDA-33"));
         EXPECT_EQ(f.RIGHE->CLOTTO->text(), QStringLiteral("L1"));
         EXPECT_TRUE(f.RIGHE->QUANTI->isReadOnly());
@@ -278,11 +260,11 @@ TEST_F(FatturaDifferita, EditsSurviveTicksUntickingDropsLinesTypedLinesStay)
         EXPECT_FALSE(f.RIGHE->Label_QUANTITA->isHidden());
         EXPECT_FALSE(f.RIGHE->BARTICOLI->isEnabled());
         EXPECT_TRUE(f.RIGHE->BCADE->isHidden());
-        digita(f.RIGHE->IMPORT, QStringLiteral("2,5"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("2,5"));
         aliquota22(f);
         click(f.RIGHE->BCONFdett);
         EXPECT_EQ(prezzi(), "1:BIONDA-33:2.5|1:BIONDA-33:2");
-        EXPECT_EQ(righe()[0].QUANTITA, 10);
+        EXPECT_EQ(documentLines()[0].QUANTITA, 10);
 
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
         spunta(f, QStringLiteral("DDT fuori sede"));
@@ -291,7 +273,7 @@ TEST_F(FatturaDifferita, EditsSurviveTicksUntickingDropsLinesTypedLinesStay)
         // a typed line: a service from "tabella", then deletable
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("4"));
-        mostraRiga(f, 4);
+        showLine(f, 4);
         EXPECT_FALSE(f.RIGHE->QUANTI->isReadOnly());
         EXPECT_TRUE(f.RIGHE->BARTICOLI->isEnabled());
         forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
@@ -302,14 +284,14 @@ TEST_F(FatturaDifferita, EditsSurviveTicksUntickingDropsLinesTypedLinesStay)
         EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("TRASPORTO"));
         EXPECT_EQ(f.RIGHE->DESCOD->text(), QStringLiteral("Spese di trasporto"));
         aliquota22(f);
-        digita(f.RIGHE->QUANTI, QStringLiteral("1"));
-        digita(f.RIGHE->IMPORT, QStringLiteral("10"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("1"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("10"));
         click(f.RIGHE->BCONFdett);
-        const REC_DETTAGLIO digitata = righe().back();
+        const REC_DETTAGLIO digitata = documentLines().back();
         EXPECT_EQ(digitata.TIPO_ARTICOLO, TIPO_ARTICOLO::RIGA_MANUALE);
         EXPECT_EQ(digitata.NUMERO_DOC_ORIGINE, 0);
         EXPECT_EQ(digitata.ID, 4);
-        mostraRiga(f, 4);
+        showLine(f, 4);
         EXPECT_FALSE(f.RIGHE->BCADE->isHidden());
 
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
@@ -329,11 +311,11 @@ TEST_F(FatturaDifferita, TheAllowanceBecomesATypedLineAndOneVatGoesToEveryLine)
     useFromMenu<TFFAT_DIFFERITA>(forms, AZIONE_DDT, [&](TFFAT_DIFFERITA& f) {
         intestazione(forms, f, QStringLiteral("6"));
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        mostraRiga(f, 1);
-        digita(f.RIGHE->DESCOD, QStringLiteral("Fusto"));
+        showLine(f, 1);
+        typeInField(f.RIGHE->DESCOD, QStringLiteral("Fusto"));
         aliquota22(f);
-        digita(f.RIGHE->QUANTI, QStringLiteral("1"));
-        digita(f.RIGHE->IMPORT, QStringLiteral("100"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("1"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("100"));
         click(f.RIGHE->BCONFdett);
         EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("122,00"));
 
@@ -347,7 +329,7 @@ TEST_F(FatturaDifferita, TheAllowanceBecomesATypedLineAndOneVatGoesToEveryLine)
         EXPECT_EQ(f.RIGHE->IMPORT->text(), QStringLiteral("-1,63934"));
         EXPECT_EQ(f.RIGHE->QUANTI->text(), QStringLiteral("1"));
         click(f.RIGHE->BCONFdett);
-        const REC_DETTAGLIO abbuono = righe().back();
+        const REC_DETTAGLIO abbuono = documentLines().back();
         EXPECT_EQ(abbuono.TIPO_ARTICOLO, TIPO_ARTICOLO::RIGA_MANUALE);
         EXPECT_DOUBLE_EQ(abbuono.PREZZO, -1.63934);
         EXPECT_EQ(abbuono.QUANTITA, 1);
@@ -356,7 +338,7 @@ TEST_F(FatturaDifferita, TheAllowanceBecomesATypedLineAndOneVatGoesToEveryLine)
 
         forms.then<TFLISTVIEW>(pickRecord(2));
         click(f.BCAMBIAIVA);
-        for (const REC_DETTAGLIO& r : righe()) {
+        for (const REC_DETTAGLIO& r : documentLines()) {
             EXPECT_EQ(r.ALIQUOTA_IVA, 10);
             EXPECT_EQ(r.CODICE_IVA.text().trimmed(), QStringLiteral("10"));
         }

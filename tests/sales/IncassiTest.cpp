@@ -27,6 +27,7 @@
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordImage.h"
@@ -86,11 +87,6 @@ QString fileIncasso(int anno, std::int32_t id, const char* estensione)
                               estensione);
 }
 
-std::vector<REC_DETTAGLIO> righe()
-{
-    return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-}
-
 // "<kind><direction> <document>:<code>/<lot>:<quantity>" of a journal.
 std::string movimenti(int anno, std::int32_t deposito)
 {
@@ -123,7 +119,7 @@ struct Quantita {
 // The grid row of a code and lot: the rows are the lines of "DETTAGLI.DAT", in order.
 int rigaDi(const QString& codice, const QString& lotto)
 {
-    const auto tutte = righe();
+    const auto tutte = documentLines();
     for (std::size_t i = 0; i < tutte.size(); ++i)
         if (tutte[i].CODICE.text().trimmed() == codice && tutte[i].LOTTO.text().trimmed() == lotto)
             return static_cast<int>(i) + 1;

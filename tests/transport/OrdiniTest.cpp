@@ -33,6 +33,7 @@
 #include "stock/UFORMS_STOCK.h"
 #include "stock/UPROD_GIACENZE.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
@@ -100,17 +101,6 @@ std::vector<REC_DOCUMENTO> ordini(int anno = QDate::currentDate().year())
     return files::readRecords<REC_DOCUMENTO>(registro(anno));
 }
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
-std::vector<REC_DETTAGLIO> righe()
-{
-    return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-}
-
 // "<kind><direction> <code>/<lot>:<quantity>#<reference>" of a deposit's journal of this year.
 std::string movimenti(std::int32_t deposito)
 {
@@ -133,7 +123,7 @@ std::string movimenti(std::int32_t deposito)
 bool deposito(DialogScript& forms, TFPROD_ORDINI& f, const QString& codice)
 {
     f.PCBOLLA->setCurrentWidget(f.TabSheet1);
-    digita(f.CMAGDA, codice);
+    typeInField(f.CMAGDA, codice);
     if (f.ID_CLIENTE == 0)
         forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
     return f.PCBOLLA->selectPage(1);
@@ -163,24 +153,18 @@ void dallaGriglia(DialogScript& forms, TFPROD_ORDINI& f, int riga, const QString
     activate(f);
 }
 
-void mostraRiga(TFPROD_ORDINI& f, int n)
-{
-    digita(f.RIGHE->NDETT, QString::number(n));
-    f.RIGHE->DESCOD->setFocus();
-}
-
 // A line typed by hand: description, the first VAT rate, quantity and price.
 void rigaDigitata(TFPROD_ORDINI& f, const QString& descrizione, const QString& quantita, const QString& prezzo)
 {
-    digita(f.RIGHE->NDETT, QString::number(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral(
+    typeInField(f.RIGHE->NDETT, QString::number(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral(
                                                                                   "APPO_DETTAGLI.DAT")))
                                                   .size()
                                               + 1));
     f.RIGHE->DESCOD->setFocus();
-    digita(f.RIGHE->DESCOD, descrizione);
+    typeInField(f.RIGHE->DESCOD, descrizione);
     chooseItem(*f.RIGHE->ALIIVA, 0);
-    digita(f.RIGHE->QUANTI, quantita);
-    digita(f.RIGHE->IMPORT, prezzo);
+    typeInField(f.RIGHE->QUANTI, quantita);
+    typeInField(f.RIGHE->IMPORT, prezzo);
     click(f.RIGHE->BCONFdett);
 }
 
@@ -191,17 +175,10 @@ void componi(DialogScript& forms, TFPROD_ORDINI& f)
     cliente(forms, f, BIRRERIA_ROSSI);
     ASSERT_TRUE(f.PCBOLLA->selectPage(2));
     dallaGriglia(forms, f, 1, QStringLiteral("4"));
-    mostraRiga(f, 1);
-    digita(f.RIGHE->OMAGGI, QStringLiteral("1"));
+    showLine(f, 1);
+    typeInField(f.RIGHE->OMAGGI, QStringLiteral("1"));
     click(f.RIGHE->BCONFdett);
     rigaDigitata(f, QStringLiteral("Consegna a domicilio"), QStringLiteral("1"), QStringLiteral("15"));
-}
-
-void conferma(TFPROD_ORDINI& f)
-{
-    f.PCBOLLA->setCurrentWidget(f.TabSheet3);
-    ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
-    click(f.BCONF);
 }
 
 // The saved order opened for a modification, as the transport chooser hands it over.
@@ -236,7 +213,7 @@ protected:
         useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
             componi(forms, f);
             f.cstampa->setChecked(false);
-            conferma(f);
+            confirmOnSummary(f);
             EXPECT_FALSE(f.isVisible());
         });
     }
@@ -294,7 +271,7 @@ TEST_F(Ordini, OnlyAnOfferedDepositIsTakenAndItsStockGivesTheGridRows)
         useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
             const qsizetype prima = messaggi.texts().size();
             if (!c.offerto) {
-                digita(f.CMAGDA, QString::fromLatin1(c.codice));
+                typeInField(f.CMAGDA, QString::fromLatin1(c.codice));
                 EXPECT_FALSE(f.PCBOLLA->selectPage(1));
                 EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
                 EXPECT_EQ(messaggi.texts().mid(prima), QStringList{QStringLiteral("Data e/o numero ORDINE non corretti")});
@@ -377,7 +354,7 @@ TEST_F(Ordini, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOfIt
         f.DESTIN->setPlainText(QStringLiteral("CANTIERE\nVIA NUOVA 9"));
         cliente(forms, f, BIRRERIA_ROSSI);
         EXPECT_EQ(f.DESTIN->toPlainText(), QStringLiteral("CANTIERE\nVIA NUOVA 9"));
-        digita(f.SCONTB, QStringLiteral("7,5"));
+        typeInField(f.SCONTB, QStringLiteral("7,5"));
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(DATI_DOCUMENTO.DESTINAZIONE[0].text().trimmed(), QStringLiteral("CANTIERE"));
         EXPECT_EQ(DATI_DOCUMENTO.DESTINAZIONE[2].text().trimmed(), QString());
@@ -407,35 +384,35 @@ TEST_F(Ordini, ATypedLineIsPlusItsIdOfClassFourAndAQuantityBeyondTheStockIsOnlyW
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         dallaGriglia(forms, f, 1, QStringLiteral("4"));
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
-        mostraRiga(f, 1);
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->IDDETTAGLIO->text(), QStringLiteral("codice: BIONDA-33 - lotto: S1 "));
         EXPECT_EQ(f.RIGHE->IMPORT->text(), QStringLiteral("2")) << "the price of the customer's list";
         EXPECT_FALSE(f.RIGHE->QURESO->isEnabled());
 
         const qsizetype prima = messaggi.texts().size();
-        digita(f.RIGHE->QUANTI, QStringLiteral("25"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("25"));
         click(f.RIGHE->BCONFdett);
         EXPECT_EQ(messaggi.texts().mid(prima), QStringList{QStringLiteral("Quantità superiore alla giacenza")});
-        EXPECT_EQ(righe()[0].QUANTITA, 25) << "the line is accepted all the same";
+        EXPECT_EQ(documentLines()[0].QUANTITA, 25) << "the line is accepted all the same";
 
         std::int32_t massimo = 0;
-        for (const REC_DETTAGLIO& r : righe())
+        for (const REC_DETTAGLIO& r : documentLines())
             massimo = std::max(massimo, r.ID);
         rigaDigitata(f, QStringLiteral("Consegna a domicilio"), QStringLiteral("1"), QStringLiteral("15"));
-        const REC_DETTAGLIO digitata = righe().back();
+        const REC_DETTAGLIO digitata = documentLines().back();
         EXPECT_EQ(digitata.ID, massimo + 1);
         EXPECT_EQ(digitata.CODICE.text(), (QStringLiteral("+") + QString::number(massimo + 1)).leftJustified(20));
         EXPECT_EQ(digitata.TIPO_ARTICOLO, TIPO_ARTICOLO::SV);
         EXPECT_EQ(messaggi.texts().size(), prima + 1) << "a typed line has no stock";
 
         // nothing to take
-        digita(f.RIGHE->NDETT, QStringLiteral("3"));
+        typeInField(f.RIGHE->NDETT, QStringLiteral("3"));
         f.RIGHE->DESCOD->setFocus();
-        digita(f.RIGHE->DESCOD, QStringLiteral("Niente"));
+        typeInField(f.RIGHE->DESCOD, QStringLiteral("Niente"));
         chooseItem(*f.RIGHE->ALIIVA, 0);
         f.RIGHE->BCONFdett->setFocus();
         EXPECT_EQ(messaggi.texts().back(), QStringLiteral("La quantità deve essere maggiore di zero"));
-        EXPECT_EQ(righe().size(), 3u);
+        EXPECT_EQ(documentLines().size(), 3u);
         EXPECT_EQ(buttonsOutOfReach(f), QStringList());
     });
 }
@@ -445,9 +422,9 @@ TEST_F(Ordini, TheSummaryNamesTheOrderTheDestinationAndTheProducts)
     useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
         f.NOTRIF->setText(QStringLiteral("vs. ordine 12"));
         componi(forms, f);
-        mostraRiga(f, 1);
-        digita(f.RIGHE->SCONT1, QStringLiteral("10"));
-        digita(f.RIGHE->SCONT2, QStringLiteral("10"));
+        showLine(f, 1);
+        typeInField(f.RIGHE->SCONT1, QStringLiteral("10"));
+        typeInField(f.RIGHE->SCONT2, QStringLiteral("10"));
         click(f.RIGHE->BCONFdett);
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         EXPECT_EQ(f.RIEPILOGO->toPlainText().toStdString(),
@@ -482,7 +459,7 @@ TEST_F(Ordini, ConfirmingFromTheShopSetsTheGoodsAsideIntoTheOrdersDepositThenPri
     useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
         componi(forms, f);
         closePreviews(forms, 1, &anteprime);
-        conferma(f);
+        confirmOnSummary(f);
         EXPECT_FALSE(f.isVisible());
     });
     EXPECT_EQ(anteprime, 1);
@@ -550,10 +527,10 @@ TEST_F(Ordini, AModificationPutsTheGoodsBackThenSetsTheNewQuantitiesAside)
         // the 5 taken are available again beside the 15 of the lot
         EXPECT_EQ(righeGriglia(), "BIONDA-33/S1:20=4|ROSSA-33/S2:8=0|+3/:1=1");
         f.PCBOLLA->setCurrentWidget(f.TabSheet2);
-        mostraRiga(f, 1);
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->OMAGGI->text(), QStringLiteral("1"));
-        digita(f.RIGHE->QUANTI, QStringLiteral("6"));
-        digita(f.RIGHE->QURESO, QStringLiteral("2"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("6"));
+        typeInField(f.RIGHE->QURESO, QStringLiteral("2"));
         click(f.RIGHE->BCONFdett);
         f.cstampa->setChecked(false);
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
@@ -610,11 +587,11 @@ TEST_F(Ordini, AModifiedOrderDatedInTheNextYearTakesANewIdInThatYearsRegister)
     messaggi.allowUnscripted();
     forms.then<TFPROD_ORDINI>([&](TFPROD_ORDINI& f) {
         activate(f);
-        digita(f.DATDOC, QStringLiteral("15/01/") + QString::number(prossimo));
+        typeInField(f.DATDOC, QStringLiteral("15/01/") + QString::number(prossimo));
         f.NUMDOC->setFocus();
         EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("2"));
         f.cstampa->setChecked(false);
-        conferma(f);
+        confirmOnSummary(f);
         EXPECT_FALSE(f.isVisible());
     });
     apriSalvato(salvato);
@@ -658,8 +635,8 @@ TEST_F(Ordini, AFailedWriteAtAnyStepLeavesEveryFileAndTheFormFilled)
                     componi(script, f);
                 } else {
                     f.PCBOLLA->setCurrentWidget(f.TabSheet2);
-                    mostraRiga(f, 1);
-                    digita(f.RIGHE->QUANTI, QStringLiteral("8"));
+                    showLine(f, 1);
+                    typeInField(f.RIGHE->QUANTI, QStringLiteral("8"));
                     click(f.RIGHE->BCONFdett);
                 }
                 f.cstampa->setChecked(false);

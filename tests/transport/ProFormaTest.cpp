@@ -33,6 +33,7 @@
 #include "sales/UFAT_SCEGLI.h"
 #include "sales/UFORMS_SALES.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
@@ -103,44 +104,6 @@ QString fileProForma(std::int32_t id, const char* estensione)
     return FILE_DEL_DOCUMENTO(cartellaAnno(), QStringLiteral("PRO_FORMA"), id, estensione);
 }
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
-std::vector<REC_DETTAGLIO> righe()
-{
-    return files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO());
-}
-
-// The customer picked on "Destinatario", which opens the picker when entered without one.
-void destinatario(DialogScript& forms, TFPROD_PRO_FORMA& f, std::int32_t cliente)
-{
-    forms.then<TFLISTVIEW>(pickRecord(cliente));
-    ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-}
-
-void sceltaCliente(DialogScript& forms, TFPROD_PRO_FORMA& f, std::int32_t cliente)
-{
-    forms.then<TFLISTVIEW>(pickRecord(cliente));
-    click(f.BLISTA);
-}
-
-// The product grid opened from the lines page, the quantity typed on a row.
-void dallaGriglia(DialogScript& forms, TFPROD_PRO_FORMA& f, int riga, const QString& quantita)
-{
-    forms.then<TFGRIGLIA_PRODOTTI>(quantityInProductGrid(riga, quantita));
-    click(f.SpeedButton1);
-    activate(f);
-}
-
-void mostraRiga(TFPROD_PRO_FORMA& f, int n)
-{
-    digita(f.RIGHE->NDETT, QString::number(n));
-    f.RIGHE->DESCOD->setFocus();
-}
-
 // A line typed by hand at the next free number.
 struct Digitata {
     QString descrizione;
@@ -155,14 +118,14 @@ void digitaRiga(TFPROD_PRO_FORMA& f, const Digitata& r)
 {
     f.RIGHE->NDETT->setFocus();
     f.RIGHE->DESCOD->setFocus();
-    digita(f.RIGHE->DESCOD, r.descrizione);
-    digita(f.RIGHE->UNIMIS, QStringLiteral("PZ"));
+    typeInField(f.RIGHE->DESCOD, r.descrizione);
+    typeInField(f.RIGHE->UNIMIS, QStringLiteral("PZ"));
     chooseItem(*f.RIGHE->ALIIVA, 0);
-    digita(f.RIGHE->IMPORT, r.prezzo);
-    digita(f.RIGHE->SCONT1, r.sconto1);
-    digita(f.RIGHE->SCONT2, r.sconto2);
-    digita(f.RIGHE->QUANTI, r.quantita);
-    digita(f.RIGHE->OMAGGI, r.omaggi);
+    typeInField(f.RIGHE->IMPORT, r.prezzo);
+    typeInField(f.RIGHE->SCONT1, r.sconto1);
+    typeInField(f.RIGHE->SCONT2, r.sconto2);
+    typeInField(f.RIGHE->QUANTI, r.quantita);
+    typeInField(f.RIGHE->OMAGGI, r.omaggi);
     click(f.RIGHE->BCONFdett);
 }
 
@@ -170,13 +133,6 @@ QString riepilogo(TFPROD_PRO_FORMA& f)
 {
     f.PCBOLLA->setCurrentWidget(f.TabSheet3);
     return f.RIEPILOGO->toPlainText();
-}
-
-void conferma(TFPROD_PRO_FORMA& f)
-{
-    f.PCBOLLA->setCurrentWidget(f.TabSheet3);
-    ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
-    click(f.BCONF);
 }
 
 // "<kind><direction> <code>/<lot>" of every journal of the warehouse folder.
@@ -213,14 +169,14 @@ protected:
     void salvaNuova(bool stampa, int* anteprime = nullptr)
     {
         useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-            destinatario(forms, f, PUB_GIALLI);
+            enterRecipientPage(forms, f, PUB_GIALLI);
             ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-            dallaGriglia(forms, f, RIGA_BIONDA, QStringLiteral("4"));
+            quantityFromGrid(forms, f, RIGA_BIONDA, QStringLiteral("4"));
             digitaRiga(f, {QStringLiteral("Spillatore"), QStringLiteral("100"), QStringLiteral("1"), {}, {}, {}});
             f.cstampa->setChecked(stampa);
             if (stampa)
                 closePreviews(forms, 1, anteprime);
-            conferma(f);
+            confirmOnSummary(f);
             EXPECT_FALSE(f.isVisible());
         });
     }
@@ -337,12 +293,12 @@ TEST_F(ProForma, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOf
         {ENOTECA_VERDI, "ENOTECA VERDI\nDI LUCA VERDI\nVIA ROMA 1\n14100 ASTI AT IT\nTel. 0141 123456"},
     };
     useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-        destinatario(forms, f, BIRRERIA_ROSSI);
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
         EXPECT_EQ(f.CHIAGE->currentText(), QStringLiteral("MARIO BRUNI")) << "the agent of the legal seat";
         EXPECT_EQ(f.SCONTB->text(), QString()) << "the customer's discounts are not proposed";
         EXPECT_EQ(f.NOTE_INT->toPlainText(), QStringLiteral("consegna al mattino"));
         for (const Caso& c : casi) {
-            sceltaCliente(forms, f, c.cliente);
+            pickCustomer(forms, f, c.cliente);
             EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), c.destinazione) << c.cliente;
         }
         EXPECT_EQ(buttonsOutOfReach(f), QStringList());
@@ -351,13 +307,13 @@ TEST_F(ProForma, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOf
 
         // the same customer again keeps a destination typed by hand; another replaces it
         f.DESTIN->setPlainText(QStringLiteral("ALLA FIERA\nPADIGLIONE 3"));
-        sceltaCliente(forms, f, ENOTECA_VERDI);
+        pickCustomer(forms, f, ENOTECA_VERDI);
         EXPECT_EQ(f.DESTIN->toPlainText(), QStringLiteral("ALLA FIERA\nPADIGLIONE 3"));
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(DATI_DOCUMENTO.DESTINAZIONE[1].text().trimmed(), QStringLiteral("PADIGLIONE 3"));
         EXPECT_EQ(DATI_DOCUMENTO.DESTINAZIONE[2].text().trimmed(), QString());
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-        sceltaCliente(forms, f, BAR_BIANCHI);
+        pickCustomer(forms, f, BAR_BIANCHI);
         EXPECT_TRUE(f.DESTIN->toPlainText().startsWith(QStringLiteral("BAR BIANCHI\n")));
     });
     EXPECT_EQ(messaggi.texts(), QStringList());
@@ -372,9 +328,9 @@ TEST_F(ProForma, ChargeabilitySShowsSplitPaymentAndAnythingElseIsSavedAsImmediat
     };
     const Caso casi[] = {{BIRRERIA_ROSSI, 0, "I"}, {PUB_GIALLI, 0, "I"}, {MENSA, 1, "S"}};
     useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-        destinatario(forms, f, BIRRERIA_ROSSI);
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
         for (const Caso& c : casi) {
-            sceltaCliente(forms, f, c.cliente);
+            pickCustomer(forms, f, c.cliente);
             EXPECT_EQ(f.ESIIVA->itemIndex(), c.voce) << c.cliente;
             ASSERT_TRUE(f.PCBOLLA->selectPage(2));
             EXPECT_EQ(DOCUMENTO.ESIGIBILITA_IVA.text().toStdString(), c.salvata) << c.cliente;
@@ -387,7 +343,7 @@ TEST_F(ProForma, ChargeabilitySShowsSplitPaymentAndAnythingElseIsSavedAsImmediat
 TEST_F(ProForma, TheSummaryTakesBothDiscountsInCascadeAndCountsGiftsOnlyAsProducts)
 {
     useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-        destinatario(forms, f, BIRRERIA_ROSSI);
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("1"));
         EXPECT_EQ(focusedControl(f), QStringLiteral("DAPAG3APAG4"));
@@ -396,7 +352,7 @@ TEST_F(ProForma, TheSummaryTakesBothDiscountsInCascadeAndCountsGiftsOnlyAsProduc
         // gifts alone make a line
         digitaRiga(f, {QStringLiteral("Bicchieri"), QStringLiteral("3"), {}, QStringLiteral("2"), {}, {}});
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("3"));
-        const std::vector<REC_DETTAGLIO> salvate = righe();
+        const std::vector<REC_DETTAGLIO> salvate = documentLines();
         ASSERT_GE(salvate.size(), 2u);
         const REC_DETTAGLIO& omaggi = salvate.back();
         EXPECT_EQ(omaggi.CODICE.text().trimmed().toStdString(), "+" + std::to_string(omaggi.ID));
@@ -429,24 +385,24 @@ TEST_F(ProForma, TheSummaryTakesBothDiscountsInCascadeAndCountsGiftsOnlyAsProduc
 TEST_F(ProForma, DeletingLineTwoOfThreeRenumbersTheLinesAndKeepsTheIds)
 {
     useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-        destinatario(forms, f, BIRRERIA_ROSSI);
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
         for (const char* descrizione : {"Prima", "Seconda", "Terza"})
             digitaRiga(f, {QString::fromLatin1(descrizione), QStringLiteral("1"), QStringLiteral("1"), {}, {}, {}});
         const auto idDi = [](const char* descrizione) {
-            for (const REC_DETTAGLIO& r : righe())
+            for (const REC_DETTAGLIO& r : documentLines())
                 if (r.DESCRIZIONE.text().trimmed() == QLatin1String(descrizione))
                     return r.ID;
             return 0;
         };
         const std::int32_t terza = idDi("Terza");
-        mostraRiga(f, 2);
+        showLine(f, 2);
         EXPECT_EQ(f.RIGHE->DESCOD->text(), QStringLiteral("Seconda"));
         ASSERT_TRUE(f.RIGHE->BCADE->isVisible());
         click(f.RIGHE->BCADE);
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("3"));
         EXPECT_EQ(idDi("Seconda"), 0);
-        mostraRiga(f, 2);
+        showLine(f, 2);
         EXPECT_EQ(f.RIGHE->DESCOD->text(), QStringLiteral("Terza"));
         EXPECT_EQ(idDi("Terza"), terza);
     });
@@ -456,16 +412,16 @@ TEST_F(ProForma, DeletingLineTwoOfThreeRenumbersTheLinesAndKeepsTheIds)
 TEST_F(ProForma, AGridLineRaisedAboveItsLotIsOnlyWarnedAbout)
 {
     useFromMenu<TFPROD_PRO_FORMA>(forms, AZIONE_COMPILA, [&](TFPROD_PRO_FORMA& f) {
-        destinatario(forms, f, BIRRERIA_ROSSI);
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        dallaGriglia(forms, f, RIGA_BIONDA, QStringLiteral("4"));
-        mostraRiga(f, 1);
+        quantityFromGrid(forms, f, RIGA_BIONDA, QStringLiteral("4"));
+        showLine(f, 1);
         EXPECT_EQ(f.RIGHE->IDDETTAGLIO->text(), QStringLiteral("codice: BIONDA-33 - lotto: L1 "));
         EXPECT_EQ(f.RIGHE->IMPORT->text(), QStringLiteral("2")) << "the customer's price list";
-        digita(f.RIGHE->QUANTI, QStringLiteral("12"));
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("12"));
         messaggi.answer(ui::Button::Ok);
         click(f.RIGHE->BCONFdett);
-        std::vector<REC_DETTAGLIO> bionda = righe();
+        std::vector<REC_DETTAGLIO> bionda = documentLines();
         std::erase_if(bionda, [](const REC_DETTAGLIO& r) { return r.LOTTO.text().trimmed() != QLatin1String("L1"); });
         ASSERT_EQ(bionda.size(), 1u);
         EXPECT_EQ(bionda[0].QUANTITA, 12);
@@ -552,11 +508,11 @@ TEST_F(ProForma, AModificationKeepsTheIdAndTakesTheCustomersDataAgainThenTheDele
             // its own line offered for what the lot holds: a pro forma took nothing
             EXPECT_EQ(righeGriglia(), "BIONDA-33/L1:10=4|ROSSA-33/R1:24=0|TRASPORTO/:0=0|+4/:1=1");
             f.PCBOLLA->setCurrentWidget(f.TabSheet2);
-            mostraRiga(f, 1);
-            digita(f.RIGHE->QUANTI, QStringLiteral("6"));
+            showLine(f, 1);
+            typeInField(f.RIGHE->QUANTI, QStringLiteral("6"));
             click(f.RIGHE->BCONFdett);
             f.cstampa->setChecked(false);
-            conferma(f);
+            confirmOnSummary(f);
             EXPECT_FALSE(f.isVisible());
         });
     }});
@@ -607,13 +563,13 @@ TEST_F(ProForma, AFailedWriteAtAnyStepOfTheSaveLeavesEveryFileAndTheFormFilled)
             script.then<TFPROD_PRO_FORMA>([&](TFPROD_PRO_FORMA& f) {
                 activate(f);
                 if (!modifica) {
-                    destinatario(script, f, PUB_GIALLI);
+                    enterRecipientPage(script, f, PUB_GIALLI);
                     ASSERT_TRUE(f.PCBOLLA->selectPage(2));
                     digitaRiga(f, {QStringLiteral("Spillatore"), QStringLiteral("100"), QStringLiteral("1"), {}, {}, {}});
                 } else {
                     f.PCBOLLA->setCurrentWidget(f.TabSheet2);
-                    mostraRiga(f, 1);
-                    digita(f.RIGHE->QUANTI, QStringLiteral("6"));
+                    showLine(f, 1);
+                    typeInField(f.RIGHE->QUANTI, QStringLiteral("6"));
                     click(f.RIGHE->BCONFdett);
                 }
                 f.cstampa->setChecked(false);
