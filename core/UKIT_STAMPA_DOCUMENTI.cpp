@@ -57,6 +57,26 @@ QString ORA_DEL_GIORNO(double giorni)
     return QTime(0, 0).addSecs(int(std::lround(frazione * 86400)) % 86400).toString(QStringLiteral("hh:mm"));
 }
 
+QStringList RIGHE_CLIENTE(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& dati)
+{
+    QStringList righe{documento.RAGIONE_SOCIALE.text()};
+    if (PIENO(documento.DENOMINAZIONE_2.text()))
+        righe << documento.DENOMINAZIONE_2.text();
+    righe << dati.INDIRIZZO.text() + QLatin1Char(' ') + dati.NUMERO_CIVICO.text();
+    righe << dati.CAP.text() + QLatin1Char(' ') + dati.LOCALITA.text() + QLatin1Char(' ') + dati.PROVINCIA.text();
+    return righe;
+}
+
+QString IDENTIFICATIVI_CLIENTE(const REC_DOCUMENTO& documento)
+{
+    QString fiscale;
+    if (PIENO(documento.PARTITA_IVA.text()))
+        fiscale = QStringLiteral("P.IVA ") + documento.PAESE_IVA.text() + documento.PARTITA_IVA.text() + QLatin1Char(' ');
+    if (PIENO(documento.CODICE_FISCALE.text()))
+        fiscale += QStringLiteral("C.F.") + documento.CODICE_FISCALE.text();
+    return fiscale;
+}
+
 QStringList RIGHE_DITTA(const REC_SEDE& sede)
 {
     QStringList righe{sede.RAGSOC.text()};

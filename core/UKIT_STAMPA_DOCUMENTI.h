@@ -4,6 +4,7 @@
 // them, the pick-up time, and the work files a print job cannot do without.
 
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -54,6 +55,13 @@ QString RIGA_PARTITA_IVA(const REC_SEDE& sede);
 // The company header in one paragraph, for a logo across the sheet: from its
 // name to its fiscal code, with the IBAN given when not blank.
 QString PARAGRAFO_DITTA(const REC_SEDE& sede, const QString& iban);
+
+// The customer's name (and second name when there is one), street and town as
+// a document prints them in its customer box.
+QStringList RIGHE_CLIENTE(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& dati);
+// "P.IVA " and the country and VAT number, "C.F." and the fiscal code, each
+// when there is one.
+QString IDENTIFICATIVI_CLIENTE(const REC_DOCUMENTO& documento);
 
 // The font `famiglia` of 10 points, bold as asked, shrunk by `passo` points,
 // down to 4, until `testo` fits `larghezza`.

@@ -35,7 +35,9 @@ using stampa::ALMENO_DUE_DECIMALI;
 using stampa::BOX_DITTA;
 using stampa::BOX_NOTE;
 using stampa::NUMERO;
+using stampa::IDENTIFICATIVI_CLIENTE;
 using stampa::PIENO;
+using stampa::RIGHE_CLIENTE;
 
 const QString ARIAL = QStringLiteral("ARIAL");
 const QString TIMES = QStringLiteral("Times New Roman");
@@ -540,16 +542,6 @@ QSizeF STAMPA_DOCUMENTI::misuraLogo(double larghezza, double altezza) const
     return {altezza / proporzione, altezza};
 }
 
-QStringList STAMPA_DOCUMENTI::righeCliente() const
-{
-    QStringList righe{m_documento.RAGIONE_SOCIALE.text()};
-    if (PIENO(m_documento.DENOMINAZIONE_2.text()))
-        righe << m_documento.DENOMINAZIONE_2.text();
-    righe << m_dati.INDIRIZZO.text() + QLatin1Char(' ') + m_dati.NUMERO_CIVICO.text();
-    righe << m_dati.CAP.text() + QLatin1Char(' ') + m_dati.LOCALITA.text() + QLatin1Char(' ') + m_dati.PROVINCIA.text();
-    return righe;
-}
-
 void STAMPA_DOCUMENTI::intestazioneA()
 {
     report::ReportCanvas& canvas = *m_canvas;
@@ -609,7 +601,7 @@ void STAMPA_DOCUMENTI::intestazioneA()
         canvas.drawText(C + 1.6 * o, riga, testo);
         riga += rT;
     };
-    for (const QString& linea : righeCliente())
+    for (const QString& linea : RIGHE_CLIENTE(m_documento, m_dati))
         cliente(linea);
     cliente(QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text());
     if (PIENO(m_documento.CODICE_FISCALE.text()))
@@ -666,14 +658,9 @@ void STAMPA_DOCUMENTI::intestazioneB()
         canvas.drawText(C + 4.1 * o, riga, linea);
         riga += rT;
     };
-    for (const QString& linea : righeCliente())
+    for (const QString& linea : RIGHE_CLIENTE(m_documento, m_dati))
         cliente(linea);
-    QString fiscale;
-    if (PIENO(m_documento.PARTITA_IVA.text()))
-        fiscale = QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text() + QLatin1Char(' ');
-    if (PIENO(m_documento.CODICE_FISCALE.text()))
-        fiscale += QStringLiteral("C.F.") + m_documento.CODICE_FISCALE.text();
-    cliente(fiscale);
+    cliente(IDENTIFICATIVI_CLIENTE(m_documento));
 }
 
 void STAMPA_DOCUMENTI::zonaTitolo()

@@ -78,7 +78,6 @@ private:
     // The logo as large as the box allows, its proportions kept; empty without a logo.
     QSizeF misuraLogo(double larghezza, double altezza) const;
     // Name, second name, street and town of the customer.
-    QStringList righeCliente() const;
     void intestazioneA();
     void intestazioneB();
     void zonaTitolo();

@@ -60,7 +60,9 @@ constexpr double COL_DESTRA = 74;
 // that does not fit even there is printed whole at it.
 constexpr double CORPO_MINIMO = 4;
 
+using stampa::IDENTIFICATIVI_CLIENTE;
 using stampa::PIENO;
+using stampa::RIGHE_CLIENTE;
 using stampa::NUMERO;
 using stampa::ALMENO_DUE_DECIMALI;
 
@@ -561,18 +563,9 @@ void STAMPA_TRASPORTO::destinazioneCliente()
         stampa(colonna, riga, testo);
         riga += 1;
     };
-    cliente(m_documento.RAGIONE_SOCIALE.text());
-    if (PIENO(m_documento.DENOMINAZIONE_2.text()))
-        cliente(m_documento.DENOMINAZIONE_2.text());
-    cliente(m_generali.INDIRIZZO.text() + QLatin1Char(' ') + m_generali.NUMERO_CIVICO.text());
-    cliente(m_generali.CAP.text() + QLatin1Char(' ') + m_generali.LOCALITA.text() + QLatin1Char(' ')
-            + m_generali.PROVINCIA.text());
-    QString fiscale;
-    if (PIENO(m_documento.PARTITA_IVA.text()))
-        fiscale = QStringLiteral("P.IVA ") + m_documento.PAESE_IVA.text() + m_documento.PARTITA_IVA.text() + QLatin1Char(' ');
-    if (PIENO(m_documento.CODICE_FISCALE.text()))
-        fiscale += QStringLiteral("C.F.") + m_documento.CODICE_FISCALE.text();
-    cliente(fiscale);
+    for (const QString& linea : RIGHE_CLIENTE(m_documento, m_generali))
+        cliente(linea);
+    cliente(IDENTIFICATIVI_CLIENTE(m_documento));
 }
 
 void STAMPA_TRASPORTO::numeroData()
