@@ -552,6 +552,8 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
     const bool parte = files::UnitOfWork::open();
     QString errore;
     bool diFile = false;
+    ERRORE_REGISTRAZIONE.clear();
+    ERRORE_REGISTRAZIONE_DATI = false;
     try {
         ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
         ERRORE_REGISTRAZIONE.clear();
@@ -562,6 +564,10 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
     } catch (const files::LockConflict&) {
         ripristina();
         throw;
+    } catch (const files::WorkAbandoned& e) {
+        // a routine run as a part of this work has already told why it gave the work up
+        errore = ERRORE_REGISTRAZIONE.isEmpty() ? MESSAGGIO_ERRORE_DATI(e) : ERRORE_REGISTRAZIONE;
+        diFile = ERRORE_REGISTRAZIONE.isEmpty() || ERRORE_REGISTRAZIONE_DATI;
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);
         diFile = true;
@@ -717,7 +723,22 @@ void CONFERMA_DOCUMENTO(bool conMovimenti)
     });
 }
 
+void ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro)
+{
+    esegui(descrizione, lavoro);
+}
+
+void RIFIUTA_REGISTRAZIONE(const QString& messaggio)
+{
+    throw Rifiuto(messaggio);
+}
+
 } // namespace dati
+
+bool ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro)
+{
+    return riuscita([&] { dati::ESEGUI_REGISTRAZIONE(descrizione, lavoro); });
+}
 
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
 {

@@ -28,6 +28,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // Empty after a routine that completed; otherwise why nothing was saved, in Italian.
 inline QString ERRORE_REGISTRAZIONE;
 // True when that reason is a data file that failed (a read, a write, a lock),
@@ -67,7 +69,19 @@ void CANCELLA_DOCUMENTO_CON_MOVIMENTI();
 void CANCELLA_FATTURA();
 void CONFERMA_DOCUMENTO(bool conMovimenti);
 
+// A work of a caller over documents, run as the routines above run theirs: one
+// unit of work, or a part of the caller's; a refusal (RIFIUTA_REGISTRAZIONE) or a
+// data file that fails puts the buffers back, leaves the reason in
+// ERRORE_REGISTRAZIONE and throws files::WorkAbandoned. The routines above may
+// be called inside it.
+void ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro);
+// Inside such a work: refuses it with a reason for the user; nothing is written.
+[[noreturn]] void RIFIUTA_REGISTRAZIONE(const QString& messaggio);
+
 } // namespace dati
+
+// ESEGUI_REGISTRAZIONE for an editor: false with ERRORE_REGISTRAZIONE set when nothing was written.
+bool ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro);
 
 // Shows ERRORE_REGISTRAZIONE: a data file's failure in the error box, a refusal in a message box.
 void MOSTRA_ERRORE_REGISTRAZIONE();
