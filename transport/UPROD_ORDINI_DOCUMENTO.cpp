@@ -86,15 +86,6 @@ double oggi()
     return files::dayCountFromDate(QDate::currentDate());
 }
 
-// The pick-up time typed as HH:MM, as a fraction of the day.
-std::optional<double> oraRitiro(const QString& testo)
-{
-    const QTime ora = QTime::fromString(testo, QStringLiteral("hh:mm"));
-    if (!ora.isValid())
-        return std::nullopt;
-    return (ora.hour() * 60 + ora.minute()) / 1440.0;
-}
-
 bool tipoFattura(std::int32_t tipo)
 {
     return tipo != XAB && tipo != DDT;
@@ -227,36 +218,17 @@ void TFPROD_ORDINI_DOCUMENTO::costruisciDettagli()
 
 void TFPROD_ORDINI_DOCUMENTO::costruisciRiepilogo()
 {
-    auto* campi = new QWidget(TBS5);
-    ui::FieldColumn c(new QFormLayout(campi));
-    NUMCOL = c.digits("NUMCOL", QStringLiteral("N. colli"), 80, 9);
-    PESOLO = c.number("PESOLO", QStringLiteral("Peso lordo"), 120);
-    PESONE = c.number("PESONE", QStringLiteral("Peso netto"), 120);
-    BCONTA = ui::makeButton(campi, "BCONTA", QStringLiteral("Calcola colli e pesi"), ui::Focus::None);
-    connect(BCONTA, &QPushButton::clicked, this, [this] { BCONTAClick(); });
-    c.beside({BCONTA});
-    DATSPE = c.date("DATSPE", QStringLiteral("Data e ora inizio trasporto"));
-    ORASPE = ui::named(new ui::TextEdit(campi), "ORASPE");
-    ORASPE->setInputMask(QStringLiteral("00:00;_"));
-    ORASPE->setMaximumWidth(60);
-    c.beside({ORASPE, new QLabel(QStringLiteral("(azzera il giorno x non stampare data e ora o l'ora x non stampare "
-                                                "l'orario)"),
-                                 campi)});
-    ui::onExit(DATSPE, [this] {
-        if (!IGNORA() && !DATSPE->dayCount())
-            DATSPE->setText(QStringLiteral("00/00/0000"));
-    });
+    m_spedizione = new CampiSpedizione(*this, TBS5, QStringLiteral("Data e ora inizio trasporto"));
+    NUMCOL = m_spedizione->NUMCOL;
+    PESOLO = m_spedizione->PESOLO;
+    PESONE = m_spedizione->PESONE;
+    BCONTA = m_spedizione->BCONTA;
+    DATSPE = m_spedizione->DATSPE;
+    ORASPE = m_spedizione->ORASPE;
+    ui::FieldColumn c(m_spedizione->colonna);
     STADOC = c.add(new ui::RadioGroup(QString(), {QStringLiteral("SENZA importi"), QStringLiteral("CON importi")}, 2),
                    "STADOC", QStringLiteral("Stampa"));
-    static_cast<QVBoxLayout*>(TBS5->layout())->insertWidget(0, campi);
-
-    m_spedizione
-        .intero(NUMCOL, &REC_DATI_DOCUMENTO::NUMERO_COLLI, LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(PESOLO, &REC_DATI_DOCUMENTO::PESO_LORDO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(PESONE, &REC_DATI_DOCUMENTO::PESO_NETTO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .data(DATSPE, &REC_DATI_DOCUMENTO::DATA_RITIRO);
+    static_cast<QVBoxLayout*>(TBS5->layout())->insertWidget(0, m_spedizione->campi);
 }
 
 void TFPROD_ORDINI_DOCUMENTO::FormShow()
@@ -313,10 +285,9 @@ void TFPROD_ORDINI_DOCUMENTO::FormShow()
     }
     DESTIN->clear();
     EDESTIN->clear();
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{NUMCOL, PESOLO, PESONE, TOTALEIVATO2, TOTALEIVATO3})
-        campo->clear();
-    DATSPE->setText(DATDOC->text());
-    ORASPE->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    TOTALEIVATO2->clear();
+    TOTALEIVATO3->clear();
+    m_spedizione->AZZERA(DATDOC->text());
     raccogliOrdini();
     DATDOC->setFocus();
     setUntouched(false);
@@ -347,8 +318,10 @@ void TFPROD_ORDINI_DOCUMENTO::elencaOrdini()
         for (const REC_DOCUMENTO& ordine : ordini)
             CBOLLE->appendItem(dati::VOCE_ORDINE(ordine));
     }
-    // the lines of another customer's orders go
+    // the lines of another customer's orders go, and the edits made on them
     componi(false);
+    OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
+    mostraTotale();
 }
 
 bool TFPROD_ORDINI_DOCUMENTO::componi(bool conMessaggio)
@@ -429,11 +402,10 @@ void TFPROD_ORDINI_DOCUMENTO::CLIENTE_SCELTO()
     caricaDestinazione();
 }
 
+// The party corrected: its destination again; the orders ticked stay.
 void TFPROD_ORDINI_DOCUMENTO::DITTA_MODIFICATA()
 {
     m_clienteCaricato = -1;
-    m_finoAl = -1;
-    elencaOrdini();
     caricaDestinazione();
 }
 
@@ -513,18 +485,6 @@ void TFPROD_ORDINI_DOCUMENTO::SpeedButton5Click()
                     DETTAGLIO_IN_MODIFICA);
 }
 
-void TFPROD_ORDINI_DOCUMENTO::BCONTAClick()
-{
-    if (!OPERAZIONE_PROTETTA([] { CALCOLA_COLLI_PESI(); }))
-        return;
-    if (DATI_DOCUMENTO.NUMERO_COLLI > 0)
-        NUMCOL->setText(QString::number(DATI_DOCUMENTO.NUMERO_COLLI));
-    if (DATI_DOCUMENTO.PESO_LORDO > 0)
-        PESOLO->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_LORDO));
-    if (DATI_DOCUMENTO.PESO_NETTO > 0)
-        PESONE->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_NETTO));
-}
-
 QWidget* TFPROD_ORDINI_DOCUMENTO::PRIMO_CAMPO_RIEPILOGO() const
 {
     return BCONF;
@@ -554,14 +514,7 @@ bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_E_RIEPILOGA()
     if (!TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA())
         return false;
     DOCUMENTO.STATO_DOCUMENTO = tipoFattura(documento().tipo) ? 0 : std::max(STADOC->itemIndex(), 0);
-    m_spedizione.compila(DATI_DOCUMENTO);
-    if (!DATSPE->dayCount())
-        DATSPE->setText(QStringLiteral("00/00/0000"));
-    DATI_DOCUMENTO.ORA_RITIRO = 0;
-    if (const auto ora = oraRitiro(ORASPE->text()))
-        DATI_DOCUMENTO.ORA_RITIRO = *ora;
-    else
-        ORASPE->setFocus();
+    m_spedizione->LEGGI(DATI_DOCUMENTO);
     // nothing is delivered without the lines of a ticked order
     bool dagliOrdini = false;
     OPERAZIONE_PROTETTA([&] {

@@ -17,6 +17,7 @@
 // the PDF and the preview of the sales printer (4 and 5).
 
 #include "sales/UKIT_DOCUMENTO_DIGITATO.h"
+#include "sales/UKIT_SPEDIZIONE.h"
 
 class QLabel;
 namespace ui {
@@ -82,7 +83,6 @@ public:
     void BNESSUNOClick();
     void BDESTINClick();
     void SpeedButton5Click();
-    void BCONTAClick();
 
 protected:
     void FormShow() override;
@@ -119,7 +119,7 @@ private:
     std::int32_t m_clienteCaricato = -1;
     double m_finoAl = 0;
     LegameRecord<REC_DATI_DOCUMENTO> m_trasporto;
-    LegameRecord<REC_DATI_DOCUMENTO> m_spedizione;
+    CampiSpedizione* m_spedizione = nullptr;
 };
 
 void MOSTRA_PROD_ORDINI_DOCUMENTO();
