@@ -111,16 +111,11 @@ TFFAT_ACCOMPAGNATORIA::TFFAT_ACCOMPAGNATORIA()
 
 void TFFAT_ACCOMPAGNATORIA::costruisciTrasporto()
 {
-    ui::FieldColumn c(CAMPI_DATI_GENERALI);
-    AMEZZO = c.combo("AMEZZO", QStringLiteral("Trasporto a mezzo di"), 300, true);
-    TPORTO = c.combo("TPORTO", QStringLiteral("Porto"), 160, true);
-    ASPBEN = c.combo("ASPBEN", QStringLiteral("Aspetto esteriore dei beni"), 300, true);
-    VETTOR = c.combo("VETTOR", QStringLiteral("Vettore"), 420, true);
-    ui::setComboLines(TPORTO, {QStringLiteral("FRANCO"), QStringLiteral("ASSEGNATO")});
-    m_trasporto.testoVoce(AMEZZO, &REC_DATI_DOCUMENTO::TRASPORTO_A_MEZZO)
-        .testoVoce(TPORTO, &REC_DATI_DOCUMENTO::PORTO)
-        .testoVoce(ASPBEN, &REC_DATI_DOCUMENTO::ASPETTO_BENI)
-        .testoVoce(VETTOR, &REC_DATI_DOCUMENTO::VETTORE);
+    m_trasporto = new CampiTrasporto(CAMPI_DATI_GENERALI);
+    AMEZZO = m_trasporto->AMEZZO;
+    TPORTO = m_trasporto->TPORTO;
+    ASPBEN = m_trasporto->ASPBEN;
+    VETTOR = m_trasporto->VETTOR;
 }
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDestinatario()
@@ -204,13 +199,7 @@ void TFFAT_ACCOMPAGNATORIA::FormShow()
     setUntouched(true);
     LTITOLO->setText(windowTitle());
     m_clienteCaricato = -1;
-    ui::setComboLines(AMEZZO, PRIMI_TESTI("RESPTRA.TAB"));
-    ui::setComboLines(ASPBEN, PRIMI_TESTI("ASPBENI.TAB"));
-    ui::setComboLines(VETTOR, PRIMI_TESTI("VETTORI.TAB"));
-    for (QComboBox* combo : {AMEZZO, TPORTO, ASPBEN, VETTOR}) {
-        combo->setCurrentIndex(-1);
-        combo->setCurrentText(QString());
-    }
+    m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     CAUTRA->setText(QStringLiteral("Vendita"));
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
     DESTIN->clear();
@@ -248,7 +237,7 @@ void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
 {
     REC_DATI_DOCUMENTO d = salvati;
     TOGLI_SPAZI_DATI_DOCUMENTO(d);
-    m_trasporto.mostra(d);
+    m_trasporto->MOSTRA(d);
     m_sconti.mostra(d);
     m_spedizione->MOSTRA(d);
     NOTRIF->setText(d.RIFERIMENTI.text());
@@ -270,7 +259,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATA_NUMERO()
 {
     const bool superato = TFDOCUMENTO_DIGITATO::CONTROLLA_DATA_NUMERO();
     if (!IGNORA())
-        m_trasporto.compila(DATI_DOCUMENTO);
+        m_trasporto->LEGGI(DATI_DOCUMENTO);
     return superato;
 }
 

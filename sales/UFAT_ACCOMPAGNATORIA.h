@@ -97,7 +97,7 @@ private:
 
     DocumentoDigitato m_fuoriSede; // MODO 6: its caption names the deposit
     std::int32_t m_clienteCaricato = -1;
-    LegameRecord<REC_DATI_DOCUMENTO> m_trasporto;
+    CampiTrasporto* m_trasporto = nullptr;
     LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
     CampiSpedizione* m_spedizione = nullptr;
 };

@@ -11,7 +11,9 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include <QComboBox>
 #include <QFormLayout>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTime>
@@ -31,6 +33,41 @@ QString TESTO_ORA_RITIRO(double frazione)
     if (frazione < 1e-8)
         return QStringLiteral("  :  ");
     return QTime(0, 0).addSecs(static_cast<int>(std::lround(frazione * 86400))).toString(QStringLiteral("HH:mm:ss"));
+}
+
+CampiTrasporto::CampiTrasporto(QFormLayout* colonna)
+{
+    ui::FieldColumn c(colonna);
+    AMEZZO = c.combo("AMEZZO", QStringLiteral("Trasporto a mezzo di"), 300, true);
+    TPORTO = c.combo("TPORTO", QStringLiteral("Porto"), 160, true);
+    ASPBEN = c.combo("ASPBEN", QStringLiteral("Aspetto esteriore dei beni"), 300, true);
+    VETTOR = c.combo("VETTOR", QStringLiteral("Vettore"), 420, true);
+    m_legame.testoVoce(AMEZZO, &REC_DATI_DOCUMENTO::TRASPORTO_A_MEZZO)
+        .testoVoce(TPORTO, &REC_DATI_DOCUMENTO::PORTO)
+        .testoVoce(ASPBEN, &REC_DATI_DOCUMENTO::ASPETTO_BENI)
+        .testoVoce(VETTOR, &REC_DATI_DOCUMENTO::VETTORE);
+}
+
+void CampiTrasporto::AZZERA(const QStringList& mezzi, const QStringList& aspetti, const QStringList& vettori)
+{
+    ui::setComboLines(AMEZZO, mezzi);
+    ui::setComboLines(TPORTO, {QStringLiteral("FRANCO"), QStringLiteral("ASSEGNATO")});
+    ui::setComboLines(ASPBEN, aspetti);
+    ui::setComboLines(VETTOR, vettori);
+    for (QComboBox* combo : {AMEZZO, TPORTO, ASPBEN, VETTOR}) {
+        combo->setCurrentIndex(-1);
+        combo->setCurrentText(QString());
+    }
+}
+
+void CampiTrasporto::MOSTRA(const REC_DATI_DOCUMENTO& dati)
+{
+    m_legame.mostra(dati);
+}
+
+void CampiTrasporto::LEGGI(REC_DATI_DOCUMENTO& dati)
+{
+    m_legame.compila(dati);
 }
 
 CampiSpedizione::CampiSpedizione(ui::Form& form, QWidget* pagina, const QString& didascaliaData)

@@ -1,18 +1,21 @@
 #pragma once
 
-// What a document that travels with its goods shows on its summary page and
-// keeps in its general data: the packages and the weights, counted from its
-// lines on request ("Calcola colli e pesi", CALCOLA_COLLI_PESI), and the date
-// and time the transport starts. The accompanying invoice and the delivery of
-// set-aside orders place it on their summary page.
+// What a document that travels with its goods shows and keeps in its general
+// data: how it travels (carrier, port, appearance of the goods, each offering
+// its table), and, on its summary page, the packages and the weights, counted
+// from its lines on request ("Calcola colli e pesi", CALCOLA_COLLI_PESI), and
+// the date and time the transport starts. The accompanying invoice and the
+// delivery of set-aside orders place them on their pages.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UKIT_RECORD.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
+class QComboBox;
 class QFormLayout;
 class QPushButton;
 class QWidget;
@@ -27,6 +30,26 @@ class TextEdit;
 std::optional<double> ORA_RITIRO_DIGITATA(const QString& testo);
 // A pick-up time as the summaries show it: "HH:MM:SS", "  :  " when none.
 QString TESTO_ORA_RITIRO(double frazione);
+
+class CampiTrasporto {
+public:
+    // The four rows added to a column of a form.
+    explicit CampiTrasporto(QFormLayout* colonna);
+
+    QComboBox* AMEZZO;
+    QComboBox* TPORTO;
+    QComboBox* ASPBEN;
+    QComboBox* VETTOR;
+
+    // A new document: the entries of the tables offered (transport
+    // responsibility, goods appearance, carriers; "FRANCO" and "ASSEGNATO"), nothing chosen.
+    void AZZERA(const QStringList& mezzi, const QStringList& aspetti, const QStringList& vettori);
+    void MOSTRA(const REC_DATI_DOCUMENTO& dati);
+    void LEGGI(REC_DATI_DOCUMENTO& dati);
+
+private:
+    LegameRecord<REC_DATI_DOCUMENTO> m_legame;
+};
 
 class CampiSpedizione {
 public:

@@ -176,18 +176,11 @@ void TFPROD_ORDINI_DOCUMENTO::costruisciOrdini()
     // the reference, the VAT collectability and the causal of the general data stand here
     for (QWidget* campo : std::initializer_list<QWidget*>{NOTRIF, ESIIVA, CAUTRA})
         ui::moveRow(CAMPI_DATI_GENERALI, campo, colonna);
-    AMEZZO = c.combo("AMEZZO", QStringLiteral("Trasporto a mezzo di"), 300, true);
-    TPORTO = c.combo("TPORTO", QStringLiteral("Porto"), 160, true);
-    ASPBEN = c.combo("ASPBEN", QStringLiteral("Aspetto esteriore dei beni"), 300, true);
-    VETTOR = c.combo("VETTOR", QStringLiteral("Vettore"), 420, true);
-    ui::setComboLines(TPORTO, {QStringLiteral("FRANCO"), QStringLiteral("ASSEGNATO")});
-    TPORTO->lineEdit()->setMaxLength(9);
-    ASPBEN->lineEdit()->setMaxLength(50);
-    VETTOR->lineEdit()->setMaxLength(80);
-    m_trasporto.testoVoce(AMEZZO, &REC_DATI_DOCUMENTO::TRASPORTO_A_MEZZO)
-        .testoVoce(TPORTO, &REC_DATI_DOCUMENTO::PORTO)
-        .testoVoce(ASPBEN, &REC_DATI_DOCUMENTO::ASPETTO_BENI)
-        .testoVoce(VETTOR, &REC_DATI_DOCUMENTO::VETTORE);
+    m_trasporto = new CampiTrasporto(colonna);
+    AMEZZO = m_trasporto->AMEZZO;
+    TPORTO = m_trasporto->TPORTO;
+    ASPBEN = m_trasporto->ASPBEN;
+    VETTOR = m_trasporto->VETTOR;
 
     auto* layout = new QVBoxLayout(TBS2);
     layout->addWidget(CBOLLE, 1);
@@ -276,13 +269,7 @@ void TFPROD_ORDINI_DOCUMENTO::FormShow()
         const QSignalBlocker blocco(CBOLLE);
         CBOLLE->clear();
     }
-    ui::setComboLines(AMEZZO, PRIMI_TESTI("RESPTRA.TAB"));
-    ui::setComboLines(ASPBEN, PRIMI_TESTI("ASPBENI.TAB"));
-    ui::setComboLines(VETTOR, PRIMI_TESTI("VETTORI.TAB"));
-    for (QComboBox* combo : {AMEZZO, TPORTO, ASPBEN, VETTOR}) {
-        combo->setCurrentIndex(-1);
-        combo->setCurrentText(QString());
-    }
+    m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     DESTIN->clear();
     EDESTIN->clear();
     TOTALEIVATO2->clear();
@@ -495,7 +482,7 @@ bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_DATI_GENERALI()
     if (!TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI() && IGNORA())
         return false;
     bool superato = !CONTROLLO_FALLITO;
-    m_trasporto.compila(DATI_DOCUMENTO);
+    m_trasporto->LEGGI(DATI_DOCUMENTO);
     dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')),
                               EDESTIN->toPlainText().split(QLatin1Char('\n')), DATI_DOCUMENTO);
     const bool conCliente = DOCUMENTO.CODICE_DITTA == ID_CLIENTE && ID_CLIENTE > 0;

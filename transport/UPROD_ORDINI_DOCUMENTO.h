@@ -118,7 +118,7 @@ private:
 
     std::int32_t m_clienteCaricato = -1;
     double m_finoAl = 0;
-    LegameRecord<REC_DATI_DOCUMENTO> m_trasporto;
+    CampiTrasporto* m_trasporto = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
 };
 
