@@ -23,6 +23,7 @@
 //         ... marks the orders it delivers ...
 //     });
 
+#include "UGLOBALI_ARTICOLI.h"
 #include "UGLOBALI_DETTAGLI.h"
 #include "UGLOBALI_DOCUMENTI.h"
 
@@ -99,6 +100,17 @@ QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella,
 // The same file of a registered header, in the year folder of its date and the
 // register folder of its kind (CARTELLA_DEL_TIPO with its MAGAZZINO_SCARICO).
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione);
+
+// The movement of a document line of kind `tipoMovimento` dated `data`: the
+// line's class, quantity + gifts - returned, lot expiry, code, lot, unit and
+// origin, no reference, number or text; and, as `giacenza`, the same with the
+// line's description and EAN-13, as the stock routine takes it (they describe a
+// lot it may have to make again).
+struct MovimentoDiRiga {
+    REC_ARTICOLO movimento;
+    REC_ARTICOLO giacenza;
+};
+MovimentoDiRiga MOVIMENTO_DI_RIGA(const REC_DETTAGLIO& riga, double data, std::int32_t tipoMovimento);
 
 // The movement text of a document line, as stored in the journals.
 QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga);

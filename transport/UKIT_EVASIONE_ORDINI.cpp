@@ -97,21 +97,7 @@ void rilascia(const REC_DOCUMENTO& documento, const std::vector<REC_DETTAGLIO>& 
     for (const REC_DETTAGLIO& riga : righe) {
         if (riga.QUANTITA + riga.OMAGGI <= 0 || riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
             continue;
-        REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
-        m.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
-        m.QUANTITA = riga.QUANTITA + riga.OMAGGI - riga.RESO;
-        m.SCADENZA = riga.SCADENZA_LOTTO;
-        m.DATA = documento.DATA;
-        m.TIPO_MOVIMENTO = STORNO_ACCANTONATO;
-        m.CODICE.setBytes(riga.CODICE.bytes());
-        m.LOTTO.setBytes(riga.LOTTO.bytes());
-        m.UNITA_MISURA.setBytes(riga.UNITA_MISURA.bytes());
-        m.TIPO_BIRRA.setBytes(riga.ORIGINE.bytes());
-        // the stock routine takes the line's description and EAN-13: they describe
-        // a lot it may have to make again
-        REC_ARTICOLO g = m;
-        g.DESCRIZIONE.setBytes(riga.DESCRIZIONE.bytes());
-        g.EAN13.setBytes(riga.EAN13.bytes());
+        auto [m, g] = MOVIMENTO_DI_RIGA(riga, documento.DATA, STORNO_ACCANTONATO);
         giacenze.push_back(g);
         m.DESCRIZIONE = descrizione;
         movimenti.push_back(m);
