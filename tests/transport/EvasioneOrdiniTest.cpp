@@ -35,6 +35,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 #include "sales/UFORMS_SALES.h"
+#include "sales/UKIT_DIFFERITA.h"
 
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
@@ -399,6 +400,13 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
         intestazione(forms, f);
         spunta(f, 1);
         spunta(f, 2);
+        // the preview of the draft writes nothing
+        int bozze = 0;
+        const auto prima = dataFiles(cartella.path());
+        closePreviews(forms, 1, &bozze);
+        click(f.BANTE);
+        EXPECT_EQ(bozze, 1);
+        EXPECT_TRUE(dataFiles(cartella.path()) == prima);
         closePreviews(forms, 1, &anteprime);
         conferma(f);
         EXPECT_FALSE(f.isVisible());
@@ -601,6 +609,29 @@ TEST_F(EvasioneOrdini, AFailingWriteLeavesEveryFileAsItWas)
         ui::destroyForms();
         return passi;
     });
+}
+
+// The delivery as the confirmation runs it, killed before each call that changes
+// a file: the next start leaves every file as before it, or as after it.
+TEST_F(EvasioneOrdini, AKillAtAnyCallLeavesTheDeliveryWholeOrNotAtAll)
+{
+    const auto seme = [] {
+        semina();
+        dati::RACCOGLI_ORDINI(MARZO_20, true);
+        dati::ELENCA_ORDINI(BIRRERIA_ROSSI, MARZO_20);
+        files::writeRecords(dati::FILE_APPO_DETTAGLI(), std::vector<REC_DETTAGLIO>{});
+        dati::COMPONI_ORDINI({true, true, false, false});
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        DOCUMENTO = documento(0, 5, MARZO_20, [](REC_DOCUMENTO& d) {
+            d.TIPO = CON_DDT;
+            d.CODICE_DITTA = BIRRERIA_ROSSI;
+            d.RAGIONE_SOCIALE.setText(QStringLiteral("BIRRERIA ROSSI"));
+            d.MAGAZZINO_CARICO = -1;
+        });
+        DATI_DOCUMENTO = datiDocumento();
+        DEPOSITO_DOCUMENTO = 0;
+    };
+    EXPECT_GT(expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(seme, [] { return dati::EVADI_ORDINI(); }), 10);
 }
 
 } // namespace test_evasione
