@@ -296,6 +296,7 @@ TEST_F(EvasioneOrdini, OffersTheOpenOrdersOfACustomerAndTakesTheDestinationFromT
         EXPECT_EQ(f.NOTDOC->text(), QStringLiteral("Consegna al piano")); // IMPDDT.DAT
         EXPECT_EQ(f.STADOC->itemIndex(), 1);
         EXPECT_FALSE(f.PCBOLLA->isTabVisible(f.PCBOLLA->indexOf(f.TBS4)));
+        EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         QStringList clienti;
         forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
             for (int r = 0; r < l.LISTA->itemCount(); ++r)
