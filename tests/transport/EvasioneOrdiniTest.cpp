@@ -53,6 +53,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -527,6 +528,44 @@ TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPd
     EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("ORDINI"))[0].NUMERO_COLLEGATO, 5);
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 1, "DGD"));
     EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON FAT. ACC. n. 5 del ")));
+}
+
+// A delivery place without its address: a transport document is registered
+// after the warning, an invoice, which needs it for its e-invoice, is refused.
+TEST_F(EvasioneOrdini, AMissingDeliveryAddressOnlyWarnsATransportDocumentAndStopsAnInvoice)
+{
+    const struct {
+        const char* nome;
+        std::int32_t modo;
+        const char* registroDocumento;
+        bool registrato;
+    } casi[] = {{"DDT", CON_DDT, "DDT", true}, {"fattura", CON_FATTURA, "FATTURE_ACC", false}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder altra;
+        semina();
+        MessageScript avvisi;
+        avvisi.allowUnscripted();
+        DialogScript script;
+        script.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
+            activate(f);
+            intestazione(script, f);
+            spunta(f, 1);
+            f.EDESTIN->clear();
+            f.cstampa->setChecked(false);
+            conferma(f);
+            EXPECT_EQ(f.isVisible(), !caso.registrato);
+            const QStringList testi = avvisi.texts();
+            EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [](const QString& t) {
+                return t.startsWith(QStringLiteral("dati anagrafici obbligatori ma mancanti:"));
+            })) << testi.join(QLatin1Char('|')).toStdString();
+            if (f.isVisible())
+                f.reject();
+        });
+        consegna(caso.modo);
+        EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento)).size(), caso.registrato ? 1u : 0u);
+        ui::destroyForms();
+    }
 }
 
 // An order deleted, or delivered on another workstation, after it was ticked.
