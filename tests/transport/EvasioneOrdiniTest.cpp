@@ -270,6 +270,31 @@ void conferma(TFPROD_ORDINI_DOCUMENTO& f)
         click(f.BCONF);
 }
 
+// A case of a table in a folder of its own: the orders seeded, the form handed
+// over in `modo`, the customer picked, the orders ticked, the print off; then
+// `azione` with the messages shown so far, the form closed when it stayed open.
+void consegnaInCartellaNuova(std::int32_t modo, std::initializer_list<int> ordini,
+                             const std::function<void(TFPROD_ORDINI_DOCUMENTO&, const TempFolder&, MessageScript&)>& azione)
+{
+    TempFolder cartella;
+    semina();
+    MessageScript avvisi;
+    avvisi.allowUnscripted();
+    DialogScript script;
+    script.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
+        activate(f);
+        intestazione(script, f);
+        for (const int ordine : ordini)
+            spunta(f, ordine);
+        f.cstampa->setChecked(false);
+        azione(f, cartella, avvisi);
+        if (f.isVisible())
+            f.reject();
+    });
+    consegna(modo);
+    ui::destroyForms();
+}
+
 class EvasioneOrdini : public testing::Test {
 protected:
     void SetUp() override
@@ -542,29 +567,16 @@ TEST_F(EvasioneOrdini, AMissingDeliveryAddressOnlyWarnsATransportDocumentAndStop
     } casi[] = {{"DDT", CON_DDT, "DDT", true}, {"fattura", CON_FATTURA, "FATTURE_ACC", false}};
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        TempFolder altra;
-        semina();
-        MessageScript avvisi;
-        avvisi.allowUnscripted();
-        DialogScript script;
-        script.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
-            activate(f);
-            intestazione(script, f);
-            spunta(f, 1);
+        consegnaInCartellaNuova(caso.modo, {1}, [&](TFPROD_ORDINI_DOCUMENTO& f, const TempFolder&, MessageScript& avvisi) {
             f.EDESTIN->clear();
-            f.cstampa->setChecked(false);
             conferma(f);
             EXPECT_EQ(f.isVisible(), !caso.registrato);
             const QStringList testi = avvisi.texts();
             EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [](const QString& t) {
                 return t.startsWith(QStringLiteral("dati anagrafici obbligatori ma mancanti:"));
             })) << testi.join(QLatin1Char('|')).toStdString();
-            if (f.isVisible())
-                f.reject();
+            EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento)).size(), caso.registrato ? 1u : 0u);
         });
-        consegna(caso.modo);
-        EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento)).size(), caso.registrato ? 1u : 0u);
-        ui::destroyForms();
     }
 }
 
@@ -592,29 +604,17 @@ TEST_F(EvasioneOrdini, AnOrderGoneOrDeliveredElsewhereRefusesTheWholeDelivery)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        TempFolder altra;
-        semina();
-        MessageScript avvisi;
-        avvisi.allowUnscripted();
-        DialogScript script;
-        script.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
-            activate(f);
-            intestazione(script, f);
-            spunta(f, 1);
-            spunta(f, 2);
-            f.cstampa->setChecked(false);
-            caso.altrove();
-            const auto prima = dataFiles(altra.path());
-            conferma(f);
-            EXPECT_TRUE(f.isVisible());
-            EXPECT_TRUE(avvisi.texts().contains(
-                QStringLiteral("Ordine n. 2 del 05/03/2024 già evaso o cancellato: consegna non registrata")))
-                << avvisi.texts().join(QLatin1Char('|')).toStdString();
-            EXPECT_TRUE(dataFiles(altra.path()) == prima);
-            f.reject();
-        });
-        consegna(CON_DDT);
-        ui::destroyForms();
+        consegnaInCartellaNuova(CON_DDT, {1, 2},
+                                [&](TFPROD_ORDINI_DOCUMENTO& f, const TempFolder& cartella, MessageScript& avvisi) {
+                                    caso.altrove();
+                                    const auto prima = dataFiles(cartella.path());
+                                    conferma(f);
+                                    EXPECT_TRUE(f.isVisible());
+                                    EXPECT_TRUE(avvisi.texts().contains(QStringLiteral(
+                                        "Ordine n. 2 del 05/03/2024 già evaso o cancellato: consegna non registrata")))
+                                        << avvisi.texts().join(QLatin1Char('|')).toStdString();
+                                    EXPECT_TRUE(dataFiles(cartella.path()) == prima);
+                                });
     }
 }
 
