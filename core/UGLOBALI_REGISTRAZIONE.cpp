@@ -205,22 +205,9 @@ void registraConMovimenti()
     for (const REC_DETTAGLIO& riga : righe) {
         if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
             continue;
-        REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
+        auto [m, g] = MOVIMENTO_DI_RIGA(riga, DOCUMENTO.DATA, tipo);
         m.ID_RIFERIMENTO = DOCUMENTO.ID;
-        m.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
-        m.QUANTITA = quantitaMossa(riga);
-        m.SCADENZA = riga.SCADENZA_LOTTO;
-        m.DATA = DOCUMENTO.DATA;
-        m.TIPO_MOVIMENTO = tipo;
-        m.CODICE.setBytes(riga.CODICE.bytes());
-        m.TIPO_BIRRA.setBytes(riga.ORIGINE.bytes());
-        m.LOTTO.setBytes(riga.LOTTO.bytes());
-        m.UNITA_MISURA.setBytes(riga.UNITA_MISURA.bytes());
-        // The stock buffer is the movement before NUMERO is set, with the line's
-        // description and EAN-13: they describe a lot the update may have to create.
-        REC_ARTICOLO g = m;
-        g.DESCRIZIONE.setBytes(riga.DESCRIZIONE.bytes());
-        g.EAN13.setBytes(riga.EAN13.bytes());
+        g.ID_RIFERIMENTO = DOCUMENTO.ID;
         giacenze.push_back(g);
         m.NUMERO = DOCUMENTO.CAUSALE;
         m.DESCRIZIONE = TESTO_MOVIMENTO(DOCUMENTO, cartella, riga);
@@ -552,6 +539,8 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
     const bool parte = files::UnitOfWork::open();
     QString errore;
     bool diFile = false;
+    ERRORE_REGISTRAZIONE.clear();
+    ERRORE_REGISTRAZIONE_DATI = false;
     try {
         ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
         ERRORE_REGISTRAZIONE.clear();
@@ -562,6 +551,10 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
     } catch (const files::LockConflict&) {
         ripristina();
         throw;
+    } catch (const files::WorkAbandoned& e) {
+        // a routine run as a part of this work has already told why it gave the work up
+        errore = ERRORE_REGISTRAZIONE.isEmpty() ? MESSAGGIO_ERRORE_DATI(e) : ERRORE_REGISTRAZIONE;
+        diFile = ERRORE_REGISTRAZIONE.isEmpty() || ERRORE_REGISTRAZIONE_DATI;
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);
         diFile = true;
@@ -633,6 +626,24 @@ QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t 
     case 20: return QStringLiteral("PRO_FORMA");
     default: return {};
     }
+}
+
+MovimentoDiRiga MOVIMENTO_DI_RIGA(const REC_DETTAGLIO& riga, double data, std::int32_t tipoMovimento)
+{
+    REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
+    m.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
+    m.QUANTITA = quantitaMossa(riga);
+    m.SCADENZA = riga.SCADENZA_LOTTO;
+    m.DATA = data;
+    m.TIPO_MOVIMENTO = tipoMovimento;
+    m.CODICE.setBytes(riga.CODICE.bytes());
+    m.TIPO_BIRRA.setBytes(riga.ORIGINE.bytes());
+    m.LOTTO.setBytes(riga.LOTTO.bytes());
+    m.UNITA_MISURA.setBytes(riga.UNITA_MISURA.bytes());
+    REC_ARTICOLO g = m;
+    g.DESCRIZIONE.setBytes(riga.DESCRIZIONE.bytes());
+    g.EAN13.setBytes(riga.EAN13.bytes());
+    return {m, g};
 }
 
 QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga)
@@ -717,7 +728,22 @@ void CONFERMA_DOCUMENTO(bool conMovimenti)
     });
 }
 
+void ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro)
+{
+    esegui(descrizione, lavoro);
+}
+
+void RIFIUTA_REGISTRAZIONE(const QString& messaggio)
+{
+    throw Rifiuto(messaggio);
+}
+
 } // namespace dati
+
+bool ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro)
+{
+    return riuscita([&] { dati::ESEGUI_REGISTRAZIONE(descrizione, lavoro); });
+}
 
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI()
 {

@@ -23,10 +23,13 @@
 //         ... marks the orders it delivers ...
 //     });
 
+#include "UGLOBALI_ARTICOLI.h"
 #include "UGLOBALI_DETTAGLI.h"
 #include "UGLOBALI_DOCUMENTI.h"
 
 #include <QString>
+
+#include <functional>
 
 // Empty after a routine that completed; otherwise why nothing was saved, in Italian.
 inline QString ERRORE_REGISTRAZIONE;
@@ -67,7 +70,19 @@ void CANCELLA_DOCUMENTO_CON_MOVIMENTI();
 void CANCELLA_FATTURA();
 void CONFERMA_DOCUMENTO(bool conMovimenti);
 
+// A work of a caller over documents, run as the routines above run theirs: one
+// unit of work, or a part of the caller's; a refusal (RIFIUTA_REGISTRAZIONE) or a
+// data file that fails puts the buffers back, leaves the reason in
+// ERRORE_REGISTRAZIONE and throws files::WorkAbandoned. The routines above may
+// be called inside it.
+void ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro);
+// Inside such a work: refuses it with a reason for the user; nothing is written.
+[[noreturn]] void RIFIUTA_REGISTRAZIONE(const QString& messaggio);
+
 } // namespace dati
+
+// ESEGUI_REGISTRAZIONE for an editor: false with ERRORE_REGISTRAZIONE set when nothing was written.
+bool ESEGUI_REGISTRAZIONE(const QString& descrizione, const std::function<void()>& lavoro);
 
 // Shows ERRORE_REGISTRAZIONE: a data file's failure in the error box, a refusal in a message box.
 void MOSTRA_ERRORE_REGISTRAZIONE();
@@ -85,6 +100,17 @@ QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella,
 // The same file of a registered header, in the year folder of its date and the
 // register folder of its kind (CARTELLA_DEL_TIPO with its MAGAZZINO_SCARICO).
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione);
+
+// The movement of a document line of kind `tipoMovimento` dated `data`: the
+// line's class, quantity + gifts - returned, lot expiry, code, lot, unit and
+// origin, no reference, number or text; and, as `giacenza`, the same with the
+// line's description and EAN-13, as the stock routine takes it (they describe a
+// lot it may have to make again).
+struct MovimentoDiRiga {
+    REC_ARTICOLO movimento;
+    REC_ARTICOLO giacenza;
+};
+MovimentoDiRiga MOVIMENTO_DI_RIGA(const REC_DETTAGLIO& riga, double data, std::int32_t tipoMovimento);
 
 // The movement text of a document line, as stored in the journals.
 QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga);

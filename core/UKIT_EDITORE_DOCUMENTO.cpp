@@ -189,15 +189,27 @@ bool TFEDITORE_DOCUMENTO::cambioPagina(int attuale, int)
     return !CONTROLLO_FALLITO;
 }
 
+// The page buttons pass over a page the document does not have (its tab hidden).
 void TFEDITORE_DOCUMENTO::PAGINA_PRECEDENTE()
 {
     TORNA_INDIETRO = true;
-    PCBOLLA->selectPage(PCBOLLA->currentIndex() - 1);
+    int pagina = PCBOLLA->currentIndex() - 1;
+    while (pagina > 0 && !PCBOLLA->isTabVisible(pagina))
+        --pagina;
+    PCBOLLA->selectPage(pagina);
 }
 
 void TFEDITORE_DOCUMENTO::PAGINA_SEGUENTE()
 {
-    PCBOLLA->selectPage(PCBOLLA->currentIndex() + 1);
+    int pagina = PCBOLLA->currentIndex() + 1;
+    while (pagina < PCBOLLA->count() - 1 && !PCBOLLA->isTabVisible(pagina))
+        ++pagina;
+    PCBOLLA->selectPage(pagina);
+}
+
+bool TFEDITORE_DOCUMENTO::CON_FATTURA_ELETTRONICA() const
+{
+    return PCBOLLA->isTabVisible(PCBOLLA->indexOf(PAGINA_FATTURA_ELETTRONICA));
 }
 
 bool TFEDITORE_DOCUMENTO::CARICA_CLIENTE()
@@ -335,6 +347,8 @@ bool TFEDITORE_DOCUMENTO::CONTROLLA_FATTURA_ELETTRONICA()
         return tornaAiDatiGenerali();
     }
 
+    if (!CON_FATTURA_ELETTRONICA())
+        return true;
     DOCUMENTO.CODICE_DESTINATARIO = CODELE->text();
     m_paginaElettronica.compila(DATI_DOCUMENTO);
     LEGGI_BOLLO();
@@ -382,7 +396,8 @@ bool TFEDITORE_DOCUMENTO::CONTROLLA_FATTURA_ELETTRONICA()
 
 void TFEDITORE_DOCUMENTO::AVVISO_SENZA_PEC()
 {
-    if (CODELE->text() == NESSUN_DESTINATARIO && !P_E_C_->text().contains(QLatin1Char('@')))
+    if (CON_FATTURA_ELETTRONICA() && CODELE->text() == NESSUN_DESTINATARIO
+        && !P_E_C_->text().contains(QLatin1Char('@')))
         ui::information(m_testi.senzaPec);
 }
 
@@ -454,7 +469,7 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
     bool registrato = false;
     const bool letturaScrittura = OPERAZIONE_PROTETTA([&] {
         PRIMA_DEL_SALVATAGGIO();
-        registrato = CONFERMA_DOCUMENTO(CON_MOVIMENTI());
+        registrato = SALVA();
     });
     if (!registrato) {
         // a data file that failed has told its error; a refusal tells its reason
@@ -490,6 +505,11 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
         PAGAMENTO.NUMERO_PAGAMENTO = 0;
         MOSTRA_FORM(FORM_PAGAMENTO());
     }
+}
+
+bool TFEDITORE_DOCUMENTO::SALVA()
+{
+    return CONFERMA_DOCUMENTO(CON_MOVIMENTI());
 }
 
 void TFEDITORE_DOCUMENTO::PREDEFINITI_FATTURA_ELETTRONICA(const QString& tipoDocumento)

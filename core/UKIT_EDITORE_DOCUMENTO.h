@@ -167,6 +167,9 @@ public:
     // The previous-page and next-page buttons.
     void PAGINA_PRECEDENTE();
     void PAGINA_SEGUENTE();
+    // Whether the document has an e-invoice page: an editor hides its tab for a
+    // kind that is no invoice, whose check then asks nothing of it.
+    bool CON_FATTURA_ELETTRONICA() const;
 
 protected:
     TFEDITORE_DOCUMENTO(const QString& nome, TestiFatturaElettronica testi);
@@ -244,6 +247,10 @@ protected:
     virtual bool CON_PDF() const { return true; }
     // The document saved with its stock movements (CONFERMA_DOCUMENTO(true)).
     virtual bool CON_MOVIMENTI() const { return false; }
+    // The save of the confirmation as one unit of work, false with
+    // ERRORE_REGISTRAZIONE set when nothing was written: CONFERMA_DOCUMENTO, or a
+    // larger work of an editor that registers the document within it.
+    virtual bool SALVA();
     // The work files made ready for the save once the checks passed, and put
     // back as they were when nothing was saved.
     virtual void PRIMA_DEL_SALVATAGGIO() {}

@@ -126,7 +126,7 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     if (m_regole.righeDaDocumenti) {
         Label_QUANTITA = ui::makeWarning(
             pagina, "Label_QUANTITA",
-            QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nel documento di trasporto)"));
+            m_regole.notaQuantita);
         // the fields below keep their place whether the note shows or not
         QSizePolicy posto = Label_QUANTITA->sizePolicy();
         posto.setRetainSizeWhenHidden(true);
@@ -221,12 +221,16 @@ void RigheDigitate::ELENCA_DETTAGLI()
 
 bool RigheDigitate::quantitaModificabili(const REC_DETTAGLIO& riga) const
 {
+    if (m_regole.righeDaDocumenti && m_regole.quantitaDaDocumenti && m_regole.digitata)
+        return m_regole.digitata(riga);
     return !m_regole.righeDaDocumenti || !m_regole.quantitaDaDocumenti
            || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_DA_DOCUMENTO;
 }
 
 bool RigheDigitate::cancellabile(const REC_DETTAGLIO& riga) const
 {
+    if (m_regole.righeDaDocumenti && m_regole.quantitaDaDocumenti && m_regole.digitata)
+        return m_regole.digitata(riga);
     return !m_regole.righeDaDocumenti || !m_regole.quantitaDaDocumenti
            || riga.TIPO_ARTICOLO > righe::ULTIMA_CLASSE_NON_CANCELLABILE;
 }

@@ -90,6 +90,12 @@ struct RegoleRighe {
     // accepted all the same), checked as rifiutoLimiti with the shown line's
     // class and available quantity; empty when there is none.
     std::function<QString(const REC_DETTAGLIO& riga)> avvisoLimiti;
+    // With righeDaDocumenti: which lines were typed here (their quantities
+    // editable, deletable, "tabella" on); not set: a class above 9, deletable
+    // above 10. And the note beside the read-only quantities of the others.
+    std::function<bool(const REC_DETTAGLIO& riga)> digitata;
+    QString notaQuantita =
+        QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nel documento di trasporto)");
 };
 
 class RigheDigitate : public QObject {

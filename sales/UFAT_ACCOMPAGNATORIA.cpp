@@ -68,22 +68,6 @@ DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
     return d;
 }
 
-// The pick-up time typed as HH:MM, as a fraction of the day.
-std::optional<double> oraRitiro(const QString& testo)
-{
-    const QTime ora = QTime::fromString(testo, QStringLiteral("hh:mm"));
-    if (!ora.isValid())
-        return std::nullopt;
-    return (ora.hour() * 60 + ora.minute()) / 1440.0;
-}
-
-QString testoOra(double frazione)
-{
-    if (frazione < 1e-8)
-        return QStringLiteral("  :  ");
-    return QTime(0, 0).addSecs(static_cast<int>(std::lround(frazione * 86400))).toString(QStringLiteral("HH:mm:ss"));
-}
-
 QString quantita(double x)
 {
     return numeri::FORMATTA_NUMERO(0, 0, x);
@@ -127,16 +111,11 @@ TFFAT_ACCOMPAGNATORIA::TFFAT_ACCOMPAGNATORIA()
 
 void TFFAT_ACCOMPAGNATORIA::costruisciTrasporto()
 {
-    ui::FieldColumn c(CAMPI_DATI_GENERALI);
-    AMEZZO = c.combo("AMEZZO", QStringLiteral("Trasporto a mezzo di"), 300, true);
-    TPORTO = c.combo("TPORTO", QStringLiteral("Porto"), 160, true);
-    ASPBEN = c.combo("ASPBEN", QStringLiteral("Aspetto esteriore dei beni"), 300, true);
-    VETTOR = c.combo("VETTOR", QStringLiteral("Vettore"), 420, true);
-    ui::setComboLines(TPORTO, {QStringLiteral("FRANCO"), QStringLiteral("ASSEGNATO")});
-    m_trasporto.testoVoce(AMEZZO, &REC_DATI_DOCUMENTO::TRASPORTO_A_MEZZO)
-        .testoVoce(TPORTO, &REC_DATI_DOCUMENTO::PORTO)
-        .testoVoce(ASPBEN, &REC_DATI_DOCUMENTO::ASPETTO_BENI)
-        .testoVoce(VETTOR, &REC_DATI_DOCUMENTO::VETTORE);
+    m_trasporto = new CampiTrasporto(CAMPI_DATI_GENERALI);
+    AMEZZO = m_trasporto->AMEZZO;
+    TPORTO = m_trasporto->TPORTO;
+    ASPBEN = m_trasporto->ASPBEN;
+    VETTOR = m_trasporto->VETTOR;
 }
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDestinatario()
@@ -189,33 +168,14 @@ void TFFAT_ACCOMPAGNATORIA::costruisciDettagli()
 
 void TFFAT_ACCOMPAGNATORIA::costruisciSpedizione()
 {
-    auto* campi = new QWidget(TabSheet3);
-    ui::FieldColumn c(new QFormLayout(campi));
-    NUMCOL = c.digits("NUMCOL", QStringLiteral("N. colli"), 80, 9);
-    PESOLO = c.number("PESOLO", QStringLiteral("Peso lordo"), 120);
-    PESONE = c.number("PESONE", QStringLiteral("Peso netto"), 120);
-    BCONTA = ui::makeButton(campi, "BCONTA", QStringLiteral("Calcola colli e pesi"), ui::Focus::None);
-    connect(BCONTA, &QPushButton::clicked, this, [this] { BCONTAClick(); });
-    c.beside({BCONTA});
-    DATSPE = c.date("DATSPE", QStringLiteral("Data e ora ritiro merce"));
-    ORASPE = ui::named(new ui::TextEdit(campi), "ORASPE");
-    ORASPE->setInputMask(QStringLiteral("00:00;_"));
-    ORASPE->setMaximumWidth(60);
-    const QString suggerimento =
-        QStringLiteral("(azzera il giorno x non stampare data e ora o l'ora x non stampare l'orario)");
-    c.beside({ORASPE, new QLabel(suggerimento, campi)});
-    ui::onExit(DATSPE, [this] {
-        if (!IGNORA() && !DATSPE->dayCount())
-            DATSPE->setText(QStringLiteral("00/00/0000"));
-    });
-    static_cast<QVBoxLayout*>(TabSheet3->layout())->insertWidget(0, campi);
-
-    m_spedizione.intero(NUMCOL, &REC_DATI_DOCUMENTO::NUMERO_COLLI, LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(PESOLO, &REC_DATI_DOCUMENTO::PESO_LORDO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(PESONE, &REC_DATI_DOCUMENTO::PESO_NETTO, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .data(DATSPE, &REC_DATI_DOCUMENTO::DATA_RITIRO);
+    m_spedizione = new CampiSpedizione(*this, TabSheet3, QStringLiteral("Data e ora ritiro merce"));
+    NUMCOL = m_spedizione->NUMCOL;
+    PESOLO = m_spedizione->PESOLO;
+    PESONE = m_spedizione->PESONE;
+    BCONTA = m_spedizione->BCONTA;
+    DATSPE = m_spedizione->DATSPE;
+    ORASPE = m_spedizione->ORASPE;
+    static_cast<QVBoxLayout*>(TabSheet3->layout())->insertWidget(0, m_spedizione->campi);
 }
 
 std::int32_t TFFAT_ACCOMPAGNATORIA::DEPOSITO() const
@@ -239,22 +199,15 @@ void TFFAT_ACCOMPAGNATORIA::FormShow()
     setUntouched(true);
     LTITOLO->setText(windowTitle());
     m_clienteCaricato = -1;
-    ui::setComboLines(AMEZZO, PRIMI_TESTI("RESPTRA.TAB"));
-    ui::setComboLines(ASPBEN, PRIMI_TESTI("ASPBENI.TAB"));
-    ui::setComboLines(VETTOR, PRIMI_TESTI("VETTORI.TAB"));
-    for (QComboBox* combo : {AMEZZO, TPORTO, ASPBEN, VETTOR}) {
-        combo->setCurrentIndex(-1);
-        combo->setCurrentText(QString());
-    }
+    m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     CAUTRA->setText(QStringLiteral("Vendita"));
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
     DESTIN->clear();
     EDESTIN->clear();
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE, NUMCOL, PESOLO, PESONE})
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE})
         campo->clear();
     PAGANT->setChecked(false);
-    DATSPE->setText(DATDOC->text());
-    ORASPE->setText(QTime::currentTime().toString(QStringLiteral("hh:mm")));
+    m_spedizione->AZZERA(DATDOC->text());
     preparaRighe();
 
     if (modifica) {
@@ -284,9 +237,9 @@ void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
 {
     REC_DATI_DOCUMENTO d = salvati;
     TOGLI_SPAZI_DATI_DOCUMENTO(d);
-    m_trasporto.mostra(d);
+    m_trasporto->MOSTRA(d);
     m_sconti.mostra(d);
-    m_spedizione.mostra(d);
+    m_spedizione->MOSTRA(d);
     NOTRIF->setText(d.RIFERIMENTI.text());
     CAUTRA->setText(d.CAUSALE.text());
     NOTDOC->setText(d.NOTE.text());
@@ -298,7 +251,6 @@ void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
     EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
                                       d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
                               .join(QLatin1Char('\n')));
-    ORASPE->setText(testoOra(d.ORA_RITIRO).left(5));
     m_clienteCaricato = ID_CLIENTE;
     OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
 }
@@ -307,7 +259,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATA_NUMERO()
 {
     const bool superato = TFDOCUMENTO_DIGITATO::CONTROLLA_DATA_NUMERO();
     if (!IGNORA())
-        m_trasporto.compila(DATI_DOCUMENTO);
+        m_trasporto->LEGGI(DATI_DOCUMENTO);
     return superato;
 }
 
@@ -428,31 +380,12 @@ void TFFAT_ACCOMPAGNATORIA::IVAOMAGGIClick()
 
 void TFFAT_ACCOMPAGNATORIA::BCONTAClick()
 {
-    if (!OPERAZIONE_PROTETTA([] { CALCOLA_COLLI_PESI(); }))
-        return;
-    if (DATI_DOCUMENTO.NUMERO_COLLI > 0)
-        NUMCOL->setText(QString::number(DATI_DOCUMENTO.NUMERO_COLLI));
-    if (DATI_DOCUMENTO.PESO_LORDO > 0)
-        PESOLO->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_LORDO));
-    if (DATI_DOCUMENTO.PESO_NETTO > 0)
-        PESONE->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_NETTO));
+    m_spedizione->BCONTAClick();
 }
 
 QWidget* TFFAT_ACCOMPAGNATORIA::PRIMO_CAMPO_RIEPILOGO() const
 {
     return NUMCOL;
-}
-
-void TFFAT_ACCOMPAGNATORIA::leggiSpedizione()
-{
-    m_spedizione.compila(DATI_DOCUMENTO);
-    if (!DATSPE->dayCount())
-        DATSPE->setText(QStringLiteral("00/00/0000"));
-    DATI_DOCUMENTO.ORA_RITIRO = 0;
-    if (const auto ora = oraRitiro(ORASPE->text()))
-        DATI_DOCUMENTO.ORA_RITIRO = *ora;
-    else
-        ORASPE->setFocus();
 }
 
 bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
@@ -462,7 +395,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
     RIEPILOGO->clear();
     if (!CONTROLLO_COMPLETO())
         return false;
-    leggiSpedizione();
+    m_spedizione->LEGGI(DATI_DOCUMENTO);
 
     const REC_DOCUMENTO& t = DOCUMENTO;
     const REC_DATI_DOCUMENTO& d = DATI_DOCUMENTO;
@@ -474,7 +407,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
     righe << QStringLiteral("Data e ora di spedizione: ")
                  + (d.DATA_RITIRO < PRIMO_GIORNO_RITIRO ? QStringLiteral("__/__/____")
                                                         : files::formatDayCount(d.DATA_RITIRO))
-                 + QStringLiteral(" - ") + testoOra(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
+                 + QStringLiteral(" - ") + TESTO_ORA_RITIRO(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
                  + (d.NUMERO_COLLI < 1 ? QStringLiteral(" ") : QString::number(d.NUMERO_COLLI))
                  + QStringLiteral(" - Peso lordo ") + peso(d.PESO_LORDO) + QStringLiteral(" - Peso netto: ")
                  + peso(d.PESO_NETTO);

@@ -17,6 +17,7 @@
 
 #include "sales/UKIT_ACCOMPAGNATORIA.h"
 #include "sales/UKIT_DOCUMENTO_DIGITATO.h"
+#include "sales/UKIT_SPEDIZIONE.h"
 
 class QLabel;
 
@@ -92,15 +93,13 @@ private:
     void caricaListinoEConsegna();
     void mostraLuogo(const dati::LuogoConsegna& luogo);
     void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
-    // The pick-up date and time, packages and weights into DATI_DOCUMENTO.
-    void leggiSpedizione();
     void elencaDettagli();
 
     DocumentoDigitato m_fuoriSede; // MODO 6: its caption names the deposit
     std::int32_t m_clienteCaricato = -1;
-    LegameRecord<REC_DATI_DOCUMENTO> m_trasporto;
+    CampiTrasporto* m_trasporto = nullptr;
     LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
-    LegameRecord<REC_DATI_DOCUMENTO> m_spedizione;
+    CampiSpedizione* m_spedizione = nullptr;
 };
 
 void MOSTRA_FAT_ACCOMPAGNATORIA();

@@ -197,20 +197,25 @@ std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
             ESAMINA_REGISTRO(a, c, raccolta, candidati);
     files::writeRecords(FILE_ELENCO_APP(), candidati);
 
-    files::writeRecords(FILE_DITTE_RACCOLTA(), std::vector<REC_DITTA>{});
-    if (!raccolta.modifica) {
-        std::unordered_map<std::int32_t, REC_DITTA> ditte;
-        for (const REC_DITTA& d : files::readRecords<REC_DITTA>(PERCORSO_DITTE()))
-            ditte.try_emplace(d.ID, d);
-        std::unordered_set<std::int32_t> inseriti;
-        for (const REC_DOCUMENTO& d : candidati) {
-            const auto ditta = ditte.find(d.CODICE_DITTA);
-            // a customer missing from the parties file cannot be picked
-            if (ditta != ditte.end() && inseriti.insert(d.CODICE_DITTA).second)
-                INSERISCI_DITTA(FILE_DITTE_RACCOLTA(), ditta->second);
-        }
-    }
+    SCRIVI_DITTE_DEI_DOCUMENTI(raccolta.modifica ? std::vector<REC_DOCUMENTO>{} : candidati);
     return candidati;
+}
+
+void SCRIVI_DITTE_DEI_DOCUMENTI(const std::vector<REC_DOCUMENTO>& documenti)
+{
+    files::writeRecords(FILE_DITTE_RACCOLTA(), std::vector<REC_DITTA>{});
+    if (documenti.empty())
+        return;
+    std::unordered_map<std::int32_t, REC_DITTA> ditte;
+    for (const REC_DITTA& d : files::readRecords<REC_DITTA>(PERCORSO_DITTE()))
+        ditte.try_emplace(d.ID, d);
+    std::unordered_set<std::int32_t> inseriti;
+    for (const REC_DOCUMENTO& d : documenti) {
+        const auto ditta = ditte.find(d.CODICE_DITTA);
+        // a customer missing from the parties file cannot be picked
+        if (ditta != ditte.end() && inseriti.insert(d.CODICE_DITTA).second)
+            INSERISCI_DITTA(FILE_DITTE_RACCOLTA(), ditta->second);
+    }
 }
 
 std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
@@ -229,6 +234,14 @@ std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
 
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti)
 {
+    UNISCI_RIGHE_PRECEDENTI(righe, precedenti, stessaRiga,
+                            [](const REC_DETTAGLIO& l) { return l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE; });
+}
+
+void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti,
+                             const std::function<bool(const REC_DETTAGLIO& riga, const REC_DETTAGLIO& precedente)>& stessa,
+                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata)
+{
     std::vector<bool> unita(righe.size(), false);
     std::int32_t contatore = static_cast<std::int32_t>(righe.size());
     std::vector<REC_DETTAGLIO> digitate;
@@ -236,13 +249,13 @@ void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vecto
         bool trovata = false;
         // the k-th earlier line of a code and lot goes to the k-th line of them
         for (std::size_t i = 0; i < righe.size() && !trovata; ++i) {
-            if (unita[i] || !stessaRiga(righe[i], l))
+            if (unita[i] || !stessa(righe[i], l))
                 continue;
             prendiModifiche(righe[i], l);
             unita[i] = true;
             trovata = true;
         }
-        if (!trovata && l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE) {
+        if (!trovata && digitata(l)) {
             REC_DETTAGLIO& d = digitate.emplace_back(l);
             d.ID = ++contatore;
         }

@@ -26,6 +26,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -103,6 +104,16 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
 // line of a transport document's code and lot into its k-th line of them;
 // unmatched typed lines (class 100) appended, the other unmatched dropped.
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti);
+// The same merge for lines of other documents: `stessa` tells a line just built
+// that an earlier one was edited from, `digitata` an earlier line typed by hand,
+// appended with the next id when nothing matches it.
+void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti,
+                             const std::function<bool(const REC_DETTAGLIO& riga, const REC_DETTAGLIO& precedente)>& stessa,
+                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata);
+
+// TEMP "DITTE.DAT" rewritten with the customers of the documents, each once,
+// sorted by name; a customer missing from the parties file is left out.
+void SCRIVI_DITTE_DEI_DOCUMENTI(const std::vector<REC_DOCUMENTO>& documenti);
 
 // The total of "DETTAGLI.DAT" as both total fields show it (NDETT left as 1):
 // after the line editor has taken its own snapshot.

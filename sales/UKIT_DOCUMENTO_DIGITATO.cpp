@@ -285,6 +285,8 @@ void TFDOCUMENTO_DIGITATO::costruisciDettagli()
             return dati::OLTRE_LA_GIACENZA(d) ? QStringLiteral("Quantità superiore alla giacenza") : QString();
         };
     }
+    if (m_documento->righe)
+        m_documento->righe(regole);
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(
@@ -554,7 +556,8 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
             TORNA_INDIETRO = true;
         else
             BLISTAClick();
-    } else if (!CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('D'))) {
+    } else if (m_documento->datiFatturaPaDitta
+               && !CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('D'))) {
         CONTROLLO_FALLITO = true;
         ui::information(PERCORSO_ELENCO);
         TORNA_INDIETRO = true;

@@ -16,6 +16,7 @@
 #include "core/UKIT_EDITORE_DOCUMENTO.h"
 
 #include <array>
+#include <functional>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class RigheDigitate;
+struct RegoleRighe;
 namespace ui {
 class MemoEdit;
 class RadioGroup;
@@ -68,6 +70,11 @@ struct DocumentoDigitato {
     bool righeDaGiacenze = false;
     bool conPdf = true; // the confirmation's print writes the PDF before the preview
     QString voceCausale = QStringLiteral("\tCausale: "); // how the summary opens the causal's line
+    // The party's e-invoice data checked with the general data (CONTROLLA_DATI_FATTURA_PA "D");
+    // off, the editor checks them its own way.
+    bool datiFatturaPaDitta = true;
+    // What the editor changes of the rules of its lines page; none: they follow the fields above.
+    std::function<void(RegoleRighe& regole)> righe;
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();

@@ -61,6 +61,39 @@ void setRowVisible(QFormLayout* layout, QWidget* field, bool visible)
     layout->setRowVisible(field, visible);
 }
 
+void moveRow(QFormLayout* from, QWidget* field, QFormLayout* to)
+{
+    int row = -1;
+    QFormLayout::ItemRole role;
+    from->getWidgetPosition(field, &row, &role);
+    for (int r = 0; row < 0 && r < from->rowCount(); ++r) {
+        QLayoutItem* item = from->itemAt(r, QFormLayout::LabelRole);
+        const auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        if (label && label->buddy() == field)
+            row = r;
+    }
+    if (row < 0)
+        return;
+    const QFormLayout::TakeRowResult preso = from->takeRow(row);
+    QWidget* caption = preso.labelItem ? preso.labelItem->widget() : nullptr;
+    QLayoutItem* campo = preso.fieldItem;
+    if (campo && campo->layout()) {
+        QLayout* riga = campo->layout();
+        riga->setParent(nullptr);
+        if (caption)
+            to->addRow(caption, riga);
+        else
+            to->addRow(riga);
+    } else if (campo && campo->widget()) {
+        if (caption)
+            to->addRow(caption, campo->widget());
+        else
+            to->addRow(campo->widget());
+        delete campo;
+    }
+    delete preso.labelItem;
+}
+
 void setFocusOrder(const std::vector<QWidget*>& order)
 {
     QWidget* previous = nullptr;

@@ -51,6 +51,9 @@ void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::func
 // Shows or hides the row of a form layout that holds the field, its caption and
 // the controls beside it.
 void setRowVisible(QFormLayout* layout, QWidget* field, bool visible);
+// The row of a field (its caption and the controls beside it) taken out of one
+// column and added at the end of another, on another page of a form.
+void moveRow(QFormLayout* from, QWidget* field, QFormLayout* to);
 
 // The Enter and Tab order of a form's controls, whatever their order of creation.
 void setFocusOrder(const std::vector<QWidget*>& order);
