@@ -1,6 +1,7 @@
 #include "transport/UFORMS_TRANSPORT.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "transport/UDOC_TRASPORTO_NOTE.h"
 #include "transport/UPROD_IMPORTA.h"
 #include "transport/UPROD_ORDINI.h"
 #include "transport/UPROD_ORDINI_DOCUMENTO.h"
@@ -8,6 +9,7 @@
 
 void REGISTRA_FORMS_TRANSPORT()
 {
+    REGISTRA_FORM(QStringLiteral("FDOC_TRASPORTO_NOTE"), MOSTRA_DOC_TRASPORTO_NOTE);
     REGISTRA_FORM(QStringLiteral("FPROD_IMPORTA"), MOSTRA_PROD_IMPORTA);
     REGISTRA_FORM(QStringLiteral("FPROD_ORDINI"), MOSTRA_PROD_ORDINI);
     REGISTRA_FORM(QStringLiteral("FPROD_ORDINI_DOCUMENTO"), MOSTRA_PROD_ORDINI_DOCUMENTO);

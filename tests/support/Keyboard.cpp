@@ -2,6 +2,8 @@
 
 #include "platform/ui/Beep.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 
 void typeText(QWidget* widget, const QString& text)
@@ -17,6 +19,18 @@ void typeText(QWidget* widget, const QString& text)
 void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QTest::keyClick(widget, key, modifiers);
+}
+
+void retypeText(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    if (auto* riga = qobject_cast<QLineEdit*>(field))
+        riga->selectAll();
+    else if (auto* nota = qobject_cast<QPlainTextEdit*>(field))
+        nota->selectAll();
+    pressKey(field, Qt::Key_Backspace);
+    if (!text.isEmpty())
+        typeText(field, text);
 }
 
 BeepCounter::BeepCounter()

@@ -12,6 +12,11 @@ void typeText(QWidget* widget, const QString& text);
 // Presses one key (Enter, Backspace, ...) in a widget.
 void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// A one-line field's or a note's text replaced by what the user types: the
+// focus taken, everything selected and erased, then the text typed (nothing:
+// the field left empty).
+void retypeText(QWidget* field, const QString& text);
+
 // The widget's child of that objectName; a missing one throws, which fails the test.
 template <class W = QWidget>
 W& child(const QWidget& parent, const char* name)

@@ -416,13 +416,21 @@ TEST_F(StampaTrasporto, EachKindReadsItsOwnSettingsFile)
     consegna({ddt12()});
     EXPECT_EQ(registra(28).pages.front().findText("BIRRIFICIO TORVENAL"), nullptr);
     EXPECT_NE(registra(10).pages.front().findText("BIRRIFICIO TORVENAL"), nullptr);
-    // Without a settings file every option is 0.
+    // Without a settings file every option is 0 and the preview opens at the lowest zoom.
     files::removeFile(dati::FILE_IMPOSTAZIONI_TRASPORTO(1));
     const REC_TABELLA vuote = dati::LEGGI_IMPOSTAZIONI_TRASPORTO(1);
     const PARAMETRI_STAMPA_TRASPORTO parametri(vuote);
     EXPECT_EQ(parametri.posizioneLogo, 0);
     EXPECT_FALSE(parametri.totaleNelleNote);
-    EXPECT_EQ(parametri.zoom, 0);
+    EXPECT_EQ(parametri.zoom, 50);
+    // A file created by the settings form and never confirmed holds zoom 0.
+    for (const double memorizzato : {0.0, 49.99, 135.25}) {
+        SCOPED_TRACE(memorizzato);
+        files::writeRecords(dati::FILE_IMPOSTAZIONI_TRASPORTO(1),
+                            std::vector<REC_TABELLA>{tabella(0, "", {}, {}, {memorizzato})});
+        EXPECT_EQ(PARAMETRI_STAMPA_TRASPORTO(dati::LEGGI_IMPOSTAZIONI_TRASPORTO(1)).zoom,
+                  std::max(memorizzato, 50.0));
+    }
 }
 
 TEST_F(StampaTrasporto, WithoutALogoTheBoxStaysEmptyAndTheRestInPlace)

@@ -2,8 +2,27 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include <vector>
 
 namespace dati {
+
+namespace {
+
+// Also a zoom that is not a number.
+void alzaZoom(REC_TABELLA& r)
+{
+    if (!(r.DOUBL[0] >= ZOOM_MINIMO_TRASPORTO))
+        r.DOUBL[0] = ZOOM_MINIMO_TRASPORTO;
+}
+
+QString unitaImpostazioni()
+{
+    return QStringLiteral("IMPOSTAZIONI DI STAMPA DEI DOCUMENTI DI TRASPORTO");
+}
+
+} // namespace
 
 QString FILE_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo)
 {
@@ -25,7 +44,29 @@ REC_TABELLA LEGGI_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo)
     AZZERA_TABELLA(impostazioni);
     if (const auto letta = LEGGI_IMPOSTAZIONI(FILE_IMPOSTAZIONI_TRASPORTO(tipo)))
         impostazioni = *letta;
+    alzaZoom(impostazioni);
     return impostazioni;
+}
+
+void CREA_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo)
+{
+    const QString percorso = FILE_IMPOSTAZIONI_TRASPORTO(tipo);
+    if (files::fileExists(percorso))
+        return;
+    ESEGUI_IN_UNITA(unitaImpostazioni(), [&] {
+        // another workstation may have created it meanwhile
+        if (!files::fileExists(percorso))
+            files::writeRecords(percorso, std::vector<REC_TABELLA>{nuovo<REC_TABELLA>()});
+    });
+}
+
+void SALVA_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo, REC_TABELLA impostazioni)
+{
+    alzaZoom(impostazioni);
+    RIEMPI_SPAZI_TABELLA(impostazioni);
+    ESEGUI_IN_UNITA(unitaImpostazioni(), [&] {
+        files::writeRecords(FILE_IMPOSTAZIONI_TRASPORTO(tipo), std::vector<REC_TABELLA>{impostazioni});
+    });
 }
 
 } // namespace dati

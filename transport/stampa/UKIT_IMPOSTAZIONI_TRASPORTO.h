@@ -2,7 +2,7 @@
 
 // The print settings of transport documents (view PARAMETRI_STAMPA_TRASPORTO):
 // one REC_TABELLA in a file of DATI_GEN chosen by the kind of document, read by
-// the transport-document printer and by the settings form.
+// the transport-document printer and by the settings form, written by the form.
 //
 //   kind 1            "IMPXAB.DAT"
 //   kinds 2, 7, 10    "IMPDDT.DAT"
@@ -21,9 +21,23 @@ namespace dati {
 // The settings file of a kind of document.
 QString FILE_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo);
 
+// The lowest preview zoom, in percent.
+inline constexpr double ZOOM_MINIMO_TRASPORTO = 50;
+
 // Its record; every number 0 and every text blank when the file is missing or
-// empty. A damaged file throws files::FileError.
+// empty, and a preview zoom below ZOOM_MINIMO_TRASPORTO read as that (a file
+// created and never confirmed holds 0). A damaged file throws files::FileError.
 REC_TABELLA LEGGI_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo);
+
+// The file of the kind created with the blank record (every number 0, every
+// text blank) when it does not exist, in one unit of work; an existing file,
+// even empty, is left as it is.
+void CREA_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo);
+
+// The settings as the only record of the kind's file, in one unit of work:
+// blank-filled, a zoom below ZOOM_MINIMO_TRASPORTO stored as that. A failed
+// write leaves the old file.
+void SALVA_IMPOSTAZIONI_TRASPORTO(std::int32_t tipo, REC_TABELLA impostazioni);
 
 } // namespace dati
 
