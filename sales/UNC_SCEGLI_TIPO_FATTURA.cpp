@@ -4,18 +4,9 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
-#include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
-#include "platform/files/RecordFile.h"
-#include "platform/ui/FormBuilder.h"
-#include "platform/ui/RadioGroup.h"
-
-#include <QPushButton>
-#include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace scegli_tipo_fattura {
 
@@ -42,57 +33,27 @@ bool scegliDeposito()
 } // namespace scegli_tipo_fattura
 
 TFNC_SCEGLI_TIPO_FATTURA::TFNC_SCEGLI_TIPO_FATTURA()
-    : Form(QStringLiteral("FNC_SCEGLI_TIPO_FATTURA"))
+    : TFSCELTA_TIPO(QStringLiteral("FNC_SCEGLI_TIPO_FATTURA"),
+                    QStringLiteral("Nota di Credito riferita ad una fattura emessa"),
+                    QStringLiteral("Scegli il tipo di fattura di riferimento"),
+                    {QStringLiteral("Fattura differita di XAB"), QStringLiteral("Fattura differita di DDT"),
+                     QStringLiteral("Fattura immediata"), QStringLiteral("Fattura accompagnatoria su carta fiscale"),
+                     QStringLiteral("Fattura accompagnatoria su carta semplice"),
+                     QStringLiteral("Fattura accompagnatoria da deposito fuori sede")})
 {
-    setWindowTitle(QStringLiteral("Nota di Credito riferita ad una fattura emessa"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-
-    RTIPO = new ui::RadioGroup(QStringLiteral("Scegli il tipo di fattura di riferimento"),
-                               {QStringLiteral("Fattura differita di XAB"), QStringLiteral("Fattura differita di DDT"),
-                                QStringLiteral("Fattura immediata"),
-                                QStringLiteral("Fattura accompagnatoria su carta fiscale"),
-                                QStringLiteral("Fattura accompagnatoria su carta semplice"),
-                                QStringLiteral("Fattura accompagnatoria da deposito fuori sede")},
-                               1, this);
-    RTIPO->setObjectName(QStringLiteral("RTIPO"));
-
-    QHBoxLayout* pulsanti =
-        ui::buttonRow(this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
-                             {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); },
-                              ui::Focus::ByTab}});
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(RTIPO);
-    layout->addLayout(pulsanti);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TFNC_SCEGLI_TIPO_FATTURA::FormShow()
-{
-    RTIPO->setItemIndex(0);
-    RTIPO->setFocus();
-}
-
-// The chooser of the kind, with a new document and empty work files; the kind
-// chooser closes once the chooser (and the note it opened) closed.
-void TFNC_SCEGLI_TIPO_FATTURA::BCONFClick()
+// The chooser of the kind; the deposit's accompanying invoices first ask for the deposit.
+void TFNC_SCEGLI_TIPO_FATTURA::APRI_TIPO(int indice)
 {
     using namespace scegli_tipo_fattura;
-    MODO_SCELTA = PRIMA_SCELTA + std::max(RTIPO->itemIndex(), 0);
-    DOCUMENTO_CORRENTE.ID = 0;
-    const bool pronto = OPERAZIONE_PROTETTA([] {
-        for (const QString& file : {FILE_DETTAGLI_DOCUMENTO(), FILE_DAMODIFICARE(), FILE_GIACENZE_DOCUMENTO()})
-            files::writeRecords<REC_DETTAGLIO>(file, {});
-    });
-    if (pronto) {
-        bool deposito = false;
-        if (MODO_SCELTA < PRIMA_ACCOMPAGNATORIA)
-            MOSTRA_FORM(QStringLiteral("FFAT_SCEGLI"));
-        else if (MODO_SCELTA < ACCOMPAGNATORIA_DI_DEPOSITO
-                 || (OPERAZIONE_PROTETTA([&] { deposito = scegliDeposito(); }) && deposito))
-            MOSTRA_FORM(QStringLiteral("FDOC_SCEGLI_MOVIMENTO"));
-    }
-    accept();
+    MODO_SCELTA = PRIMA_SCELTA + indice;
+    bool deposito = false;
+    if (MODO_SCELTA < PRIMA_ACCOMPAGNATORIA)
+        MOSTRA_FORM(QStringLiteral("FFAT_SCEGLI"));
+    else if (MODO_SCELTA < ACCOMPAGNATORIA_DI_DEPOSITO
+             || (OPERAZIONE_PROTETTA([&] { deposito = scegliDeposito(); }) && deposito))
+        MOSTRA_FORM(QStringLiteral("FDOC_SCEGLI_MOVIMENTO"));
 }
 
 void MOSTRA_NC_SCEGLI_TIPO_FATTURA()

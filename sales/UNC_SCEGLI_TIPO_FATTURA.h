@@ -7,25 +7,14 @@
 // the accompanying ones (34-36; 36 first picks the deposit). The chooser opens
 // the credit note editor on the invoice chosen.
 
-#include "platform/ui/Form.h"
+#include "core/UKIT_SCELTA_TIPO.h"
 
-class QPushButton;
-namespace ui {
-class RadioGroup;
-} // namespace ui
-
-class TFNC_SCEGLI_TIPO_FATTURA : public ui::Form {
+class TFNC_SCEGLI_TIPO_FATTURA : public TFSCELTA_TIPO {
 public:
     TFNC_SCEGLI_TIPO_FATTURA();
 
-    ui::RadioGroup* RTIPO;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
-
-    void BCONFClick();
-
 protected:
-    void FormShow() override;
+    void APRI_TIPO(int indice) override;
 };
 
 void MOSTRA_NC_SCEGLI_TIPO_FATTURA();

@@ -11,8 +11,11 @@
 #include "transport/UFORMS_TRANSPORT.h"
 #include "transport/UKIT_EVASIONE_ORDINI.h"
 #include "transport/UPROD_ORDINI_DOCUMENTO.h"
+#include "transport/UPROD_ORDINI_SCEGLI_TIPO_DOCUMENTO.h"
 
+#include "core/UAZIONI.h"
 #include "core/UFORMS_CORE.h"
+#include "core/UGESTORI_AZIONI.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
@@ -672,6 +675,49 @@ TEST_F(EvasioneOrdini, AKillAtAnyCallLeavesTheDeliveryWholeOrNotAtAll)
         DEPOSITO_DOCUMENTO = 0;
     };
     EXPECT_GT(expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(seme, [] { return dati::EVADI_ORDINI(); }), 10);
+}
+
+// "Emette documento per la consegna Ordine ": the kind asked first, the delivery
+// opened on a new document of that kind with empty work files; abandoned, nothing.
+TEST_F(EvasioneOrdini, TheMenuAsksTheKindAndOpensTheDeliveryOfThatKind)
+{
+    constexpr int AZIONE_CONSEGNA = 289;
+    const struct {
+        int voce;
+        std::int32_t modo;
+    } casi[] = {{0, 1}, {1, 2}, {2, 4}, {3, 5}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.voce);
+        for (const char* file : {"DETTAGLI.DAT", "DAMODIFICARE.DAT", "GIACENZE.DAT"})
+            files::writeRecords(FILE_TEMP(QString::fromLatin1(file)), std::vector<REC_DETTAGLIO>(2));
+        std::int32_t modo = 0;
+        std::size_t righe = 99;
+        forms.then<TFPROD_ORDINI_SCEGLI_TIPO_DOCUMENTO>([&](TFPROD_ORDINI_SCEGLI_TIPO_DOCUMENTO& f) {
+            activate(f);
+            EXPECT_EQ(f.windowTitle(),
+                      QStringLiteral("Documento di trasporto per la consegna dell'ordine di merce accantonata"));
+            EXPECT_EQ(f.RTIPO->itemIndex(), 0);
+            chooseOption(*f.RTIPO, c.voce);
+            forms.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& d) {
+                modo = MODO;
+                righe = 0;
+                for (const char* file : {"DETTAGLI.DAT", "DAMODIFICARE.DAT", "GIACENZE.DAT"})
+                    righe += files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QString::fromLatin1(file))).size();
+                d.reject();
+            });
+            click(f.BCONF);
+            EXPECT_FALSE(f.isVisible());
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_CONSEGNA));
+        EXPECT_EQ(modo, c.modo);
+        EXPECT_EQ(righe, 0u);
+        EXPECT_EQ(DOCUMENTO_CORRENTE.ID, 0);
+    }
+
+    // an editor opened now would meet no handler and fail the test
+    forms.then<TFPROD_ORDINI_SCEGLI_TIPO_DOCUMENTO>(
+        [](TFPROD_ORDINI_SCEGLI_TIPO_DOCUMENTO& f) { click(f.BABBANDONA); });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_CONSEGNA));
 }
 
 } // namespace test_evasione
