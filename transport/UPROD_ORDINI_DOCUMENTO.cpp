@@ -228,6 +228,7 @@ void TFPROD_ORDINI_DOCUMENTO::costruisciRiepilogo()
 
 void TFPROD_ORDINI_DOCUMENTO::FormShow()
 {
+    m_avvisoDatiFatturaPa.clear();
     switch (MODO) {
     case XAB:
         SCEGLI_DOCUMENTO(EVASIONE_CON_XAB());
@@ -490,9 +491,15 @@ bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_DATI_GENERALI()
     const bool conCliente = DOCUMENTO.CODICE_DITTA == ID_CLIENTE && ID_CLIENTE > 0;
     // an invoice needs the party's e-invoice data; a transport document only warns
     if (conCliente && superato && !CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('R'))) {
-        ui::information(PERCORSO_ELENCO);
-        if (tipoFattura(documento().tipo))
+        if (tipoFattura(documento().tipo)) {
+            ui::information(PERCORSO_ELENCO);
             superato = false;
+        } else if (PERCORSO_ELENCO != m_avvisoDatiFatturaPa) {
+            m_avvisoDatiFatturaPa = PERCORSO_ELENCO;
+            ui::information(PERCORSO_ELENCO);
+        }
+    } else if (superato) {
+        m_avvisoDatiFatturaPa.clear();
     }
     CONTROLLO_FALLITO = !superato;
     return superato;

@@ -118,6 +118,9 @@ private:
 
     std::int32_t m_clienteCaricato = -1;
     double m_finoAl = 0;
+    // The e-invoice data a transport document was last warned about: every page
+    // check runs the party check, the warning is shown once until it changes.
+    QString m_avvisoDatiFatturaPa;
     CampiTrasporto* m_trasporto = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
 };

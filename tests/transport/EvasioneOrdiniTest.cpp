@@ -575,9 +575,14 @@ TEST_F(EvasioneOrdini, AMissingDeliveryAddressOnlyWarnsATransportDocumentAndStop
             conferma(f);
             EXPECT_EQ(f.isVisible(), !caso.registrato);
             const QStringList testi = avvisi.texts();
-            EXPECT_TRUE(std::any_of(testi.begin(), testi.end(), [](const QString& t) {
+            const auto avvisiIndirizzo = std::count_if(testi.begin(), testi.end(), [](const QString& t) {
                 return t.startsWith(QStringLiteral("dati anagrafici obbligatori ma mancanti:"));
-            })) << testi.join(QLatin1Char('|')).toStdString();
+            });
+            // a transport document is warned once, though every page check runs the party check
+            if (caso.registrato)
+                EXPECT_EQ(avvisiIndirizzo, 1) << testi.join(QLatin1Char('|')).toStdString();
+            else
+                EXPECT_GE(avvisiIndirizzo, 1) << testi.join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento)).size(), caso.registrato ? 1u : 0u);
         });
     }
