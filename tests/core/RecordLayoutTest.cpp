@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -250,32 +251,61 @@ LayoutCase layoutCaseChecked(std::string name, std::size_t size, std::vector<Fie
     return c;
 }
 
-std::vector<LayoutCase> layoutCases()
+// A case is made only by the tests of that case: making every case's images
+// and routines is a good part of a test program's start, which every test of
+// the program pays.
+struct LayoutCaseMaker {
+    std::string name;
+    LayoutCase (*make)(std::string name);
+};
+
+std::vector<LayoutCaseMaker> layoutCases()
 {
     return {
-        layoutCaseChecked<REC_ARTICOLO>("REC_ARTICOLO", 440, valued(layoutArticolo()), {AZZERA_RECORD, RIEMPI_SPAZI, TOGLI_SPAZI}),
-        layoutCaseChecked<REC_LOTTO>("REC_LOTTO", 76, valued(layoutLotto()),
-                                     {dati::AZZERA<REC_LOTTO>, dati::RIEMPI<REC_LOTTO>, dati::TOGLI<REC_LOTTO>}),
-        layoutCaseChecked<REC_DETTAGLIO>("REC_DETTAGLIO", 976, valued(layoutDettaglio()),
-                                         {AZZERA_DETTAGLIO, RIEMPI_SPAZI_DETTAGLIO, TOGLI_SPAZI_DETTAGLIO}),
-        layoutCase<REC_DETTAGLIO>("REC_DETTAGLIO_LISTINO", 976, valued(layoutDettaglio()),
-                                  {AZZERA_DETTAGLIO, RIEMPI_SPAZI_DETTAGLIO, TOGLI_SPAZI_DETTAGLIO}, valued(layoutListino())),
-        layoutCaseChecked<REC_DITTA>("REC_DITTA", 560, valued(layoutDitta()),
-                                     {AZZERA_DITTA, RIEMPI_SPAZI_DITTA, TOGLI_SPAZI_DITTA}),
-        layoutCaseChecked<REC_SEDE>("REC_SEDE", 1536, valued(layoutSede()), {AZZERA_SEDE, RIEMPI_SPAZI_SEDE, TOGLI_SPAZI_SEDE}),
-        layoutCaseChecked<REC_DOCUMENTO>("REC_DOCUMENTO", 416, valued(layoutDocumento()),
-                                         {AZZERA_DOCUMENTO, RIEMPI_SPAZI_DOCUMENTO, TOGLI_SPAZI_DOCUMENTO}),
-        layoutCaseChecked<REC_DATI_DOCUMENTO>(
-            "REC_DATI_DOCUMENTO", 1848, valued(layoutDatiDocumento()),
-            {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO}),
-        layoutCase<REC_DATI_DOCUMENTO>("REC_PAGAMENTO", 1848, valued(layoutDatiDocumento()),
-                                       {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO},
-                                       valued(layoutPagamento())),
-        layoutCase<REC_DATI_DOCUMENTO>("REC_STATO_SDI", 1848, valued(layoutDatiDocumento()),
-                                       {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO},
-                                       valued(layoutStatoSdi())),
-        layoutCaseChecked<REC_TABELLA>("REC_TABELLA", 800, valued(layoutTabella()),
-                                       {AZZERA_TABELLA, RIEMPI_SPAZI_TABELLA, TOGLI_SPAZI_TABELLA}),
+        {"REC_ARTICOLO", [](std::string n) {
+             return layoutCaseChecked<REC_ARTICOLO>(std::move(n), 440, valued(layoutArticolo()),
+                                                   {AZZERA_RECORD, RIEMPI_SPAZI, TOGLI_SPAZI});
+         }},
+        {"REC_LOTTO", [](std::string n) {
+             return layoutCaseChecked<REC_LOTTO>(std::move(n), 76, valued(layoutLotto()),
+                                                {dati::AZZERA<REC_LOTTO>, dati::RIEMPI<REC_LOTTO>, dati::TOGLI<REC_LOTTO>});
+         }},
+        {"REC_DETTAGLIO", [](std::string n) {
+             return layoutCaseChecked<REC_DETTAGLIO>(std::move(n), 976, valued(layoutDettaglio()),
+                                                    {AZZERA_DETTAGLIO, RIEMPI_SPAZI_DETTAGLIO, TOGLI_SPAZI_DETTAGLIO});
+         }},
+        {"REC_DETTAGLIO_LISTINO", [](std::string n) {
+             return layoutCase<REC_DETTAGLIO>(std::move(n), 976, valued(layoutDettaglio()),
+                                             {AZZERA_DETTAGLIO, RIEMPI_SPAZI_DETTAGLIO, TOGLI_SPAZI_DETTAGLIO}, valued(layoutListino()));
+         }},
+        {"REC_DITTA", [](std::string n) {
+             return layoutCaseChecked<REC_DITTA>(std::move(n), 560, valued(layoutDitta()),
+                                                {AZZERA_DITTA, RIEMPI_SPAZI_DITTA, TOGLI_SPAZI_DITTA});
+         }},
+        {"REC_SEDE", [](std::string n) {
+             return layoutCaseChecked<REC_SEDE>(std::move(n), 1536, valued(layoutSede()),
+                                               {AZZERA_SEDE, RIEMPI_SPAZI_SEDE, TOGLI_SPAZI_SEDE});
+         }},
+        {"REC_DOCUMENTO", [](std::string n) {
+             return layoutCaseChecked<REC_DOCUMENTO>(std::move(n), 416, valued(layoutDocumento()),
+                                                    {AZZERA_DOCUMENTO, RIEMPI_SPAZI_DOCUMENTO, TOGLI_SPAZI_DOCUMENTO});
+         }},
+        {"REC_DATI_DOCUMENTO", [](std::string n) {
+             return layoutCaseChecked<REC_DATI_DOCUMENTO>(std::move(n), 1848, valued(layoutDatiDocumento()),
+                                                         {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO});
+         }},
+        {"REC_PAGAMENTO", [](std::string n) {
+             return layoutCase<REC_DATI_DOCUMENTO>(std::move(n), 1848, valued(layoutDatiDocumento()),
+                                                  {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO}, valued(layoutPagamento()));
+         }},
+        {"REC_STATO_SDI", [](std::string n) {
+             return layoutCase<REC_DATI_DOCUMENTO>(std::move(n), 1848, valued(layoutDatiDocumento()),
+                                                  {AZZERA_DATI_DOCUMENTO, RIEMPI_SPAZI_DATI_DOCUMENTO, TOGLI_SPAZI_DATI_DOCUMENTO}, valued(layoutStatoSdi()));
+         }},
+        {"REC_TABELLA", [](std::string n) {
+             return layoutCaseChecked<REC_TABELLA>(std::move(n), 800, valued(layoutTabella()),
+                                                  {AZZERA_TABELLA, RIEMPI_SPAZI_TABELLA, TOGLI_SPAZI_TABELLA});
+         }},
     };
 }
 
@@ -292,39 +322,50 @@ std::string firstDifference(const std::string& got, const std::string& want)
     return {};
 }
 
-class RecordLayout : public testing::TestWithParam<LayoutCase> {};
+class RecordLayout : public testing::TestWithParam<LayoutCaseMaker> {
+protected:
+    const LayoutCase& layout()
+    {
+        if (!m_case)
+            m_case = GetParam().make(GetParam().name);
+        return *m_case;
+    }
+
+private:
+    std::optional<LayoutCase> m_case;
+};
 
 } // namespace
 
 TEST_P(RecordLayout, TableTilesTheWholeRecord)
 {
-    for (const auto& gap : GetParam().gaps)
+    for (const auto& gap : layout().gaps)
         ADD_FAILURE() << gap;
 }
 
 TEST_P(RecordLayout, RecordFilledThroughTheStructIsStoredAsTheHandMadeImage)
 {
-    const LayoutCase& c = GetParam();
+    const LayoutCase& c = layout();
     EXPECT_EQ(firstDifference(c.storeFilled(), c.filled), "");
 }
 
 TEST_P(RecordLayout, HandMadeImageReadsBackEveryFieldTrimmed)
 {
-    const LayoutCase& c = GetParam();
+    const LayoutCase& c = layout();
     for (const auto& failure : c.readBack(c.filled, false))
         ADD_FAILURE() << failure;
 }
 
 TEST_P(RecordLayout, InitialisedRecordHasZerosAndFullLengthBlanksAndReadsBackEmpty)
 {
-    const LayoutCase& c = GetParam();
+    const LayoutCase& c = layout();
     EXPECT_EQ(firstDifference(c.storeInitialised(), c.initialised), "");
     for (const auto& failure : c.readBack(c.initialised, true))
         ADD_FAILURE() << failure;
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, RecordLayout, testing::ValuesIn(layoutCases()),
-                         [](const testing::TestParamInfo<LayoutCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<LayoutCaseMaker>& info) { return info.param.name; });
 
 TEST(RecordLayoutText, BytesAfterTheStoredLengthAreIgnoredWhenRead)
 {
