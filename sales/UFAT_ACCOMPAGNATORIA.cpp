@@ -41,8 +41,6 @@ namespace {
 constexpr std::int32_t FATTURA_FISCALE = 4;
 constexpr std::int32_t FATTURA_SEDE = 5;
 constexpr std::int32_t FATTURA_FUORI_SEDE = 6;
-// Before this day (10/10/2006) the summary shows no pick-up date.
-constexpr double PRIMO_GIORNO_RITIRO = 39000;
 constexpr int LARGHEZZA_DESTINAZIONE = 420;
 
 DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
@@ -66,11 +64,6 @@ DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
     d.righeDaGiacenze = true;
     d.conPdf = false;
     return d;
-}
-
-QString quantita(double x)
-{
-    return numeri::FORMATTA_NUMERO(0, 0, x);
 }
 
 } // namespace
@@ -397,35 +390,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
         return false;
     m_spedizione->LEGGI(DATI_DOCUMENTO);
 
-    const REC_DOCUMENTO& t = DOCUMENTO;
-    const REC_DATI_DOCUMENTO& d = DATI_DOCUMENTO;
-    const auto testo = [](const auto& campo) { return campo.text().trimmed(); };
-    const auto peso = [](double x) { return x < 0.001 ? QStringLiteral(" ") : quantita(x); };
-    QStringList righe;
-    righe << QStringLiteral("   N° Documento: ") + QString::number(t.NUMERO) + QStringLiteral(" - del ")
-                 + files::formatDayCount(t.DATA);
-    righe << QStringLiteral("Data e ora di spedizione: ")
-                 + (d.DATA_RITIRO < PRIMO_GIORNO_RITIRO ? QStringLiteral("__/__/____")
-                                                        : files::formatDayCount(d.DATA_RITIRO))
-                 + QStringLiteral(" - ") + TESTO_ORA_RITIRO(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
-                 + (d.NUMERO_COLLI < 1 ? QStringLiteral(" ") : QString::number(d.NUMERO_COLLI))
-                 + QStringLiteral(" - Peso lordo ") + peso(d.PESO_LORDO) + QStringLiteral(" - Peso netto: ")
-                 + peso(d.PESO_NETTO);
-    righe << QStringLiteral("Destinazione merce: ");
-    for (const auto& riga : d.DESTINAZIONE)
-        if (!testo(riga).isEmpty())
-            righe << QStringLiteral("  - ") + testo(riga);
-    righe << QStringLiteral("Aspetto esteriore dei beni: ") + testo(d.ASPETTO_BENI);
-    righe << QStringLiteral("Causale: ") + testo(d.CAUSALE) + QStringLiteral(" - a mezzo: ")
-                 + testo(d.TRASPORTO_A_MEZZO);
-    if (!testo(d.RIFERIMENTI).isEmpty())
-        righe << QStringLiteral("Riferimenti: ") + testo(d.RIFERIMENTI);
-    if (!testo(d.VETTORE).isEmpty())
-        righe << QStringLiteral("Vettore: ") + testo(d.VETTORE);
-    if (t.AGENTE > 0)
-        righe << QStringLiteral("Agente: ") + CHIAGE->currentText();
-    if (!testo(d.NOTE).isEmpty())
-        righe << QStringLiteral("Note: ") + testo(d.NOTE);
+    QStringList righe = dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
 
     dati::RiepilogoProdotti prodotti;
     OPERAZIONE_PROTETTA([&] {
