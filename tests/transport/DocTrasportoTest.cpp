@@ -24,6 +24,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/NumberEdit.h"
@@ -31,15 +32,18 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 #include "sales/UFORMS_SALES.h"
+#include "transport/stampa/UDOC_STAMPA_TRASPORTO.h"
 
 #include "tests/support/DocumentEditor.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
@@ -281,6 +285,287 @@ TEST_F(DocTrasporto, ADdtOfAnotherDepositUnloadsThatDepositIntoItsOwnRegister)
     EXPECT_EQ(ddt[0].MAGAZZINO_SCARICO, 20000);
     EXPECT_EQ(lottiDelDeposito(20000), "ROSSA-33/V1:7");
     EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:10|ROSSA-33/R1:24");
+}
+
+TEST_F(DocTrasporto, EachCauseLoadsItsDepositAndNamesItsAddressee)
+{
+    struct Caso {
+        const char* nome;
+        int azione;
+        std::optional<std::int32_t> deposito;
+        int causale;
+        std::optional<std::int32_t> depositoScelto; // picked on "Destinatario"
+        QString registro;
+        std::int32_t carico;
+        QString ragioneSociale;
+        QString primaDestinazione;
+    };
+    const Caso casi[] = {
+        {"van sales", AZIONE_DDT, std::nullopt, CAUSALE_TRASPORTO::TENTATA_VENDITA, std::nullopt,
+         QStringLiteral("DDT"), 20000, QString(), QStringLiteral("Varie destinazioni")},
+        {"deposit of the list", AZIONE_DDT, std::nullopt, CAUSALE_TRASPORTO::CONTO_DEPOSITO, 1,
+         QStringLiteral("DDT"), 30, QStringLiteral("Trasporto di beni a titolo non traslativo"),
+         QStringLiteral("DEPOSITO LAGO")},
+        {"main warehouse by default", AZIONE_FUORI_SEDE, 20000, CAUSALE_TRASPORTO::CONTO_DEPOSITO, std::nullopt,
+         QStringLiteral("DDT_20000"), 0, QStringLiteral("Trasporto di beni a titolo non traslativo"), QString()},
+        {"company shop", AZIONE_XAB, std::nullopt, CAUSALE_TRASPORTO::SPACCIO_AZIENDALE, std::nullopt,
+         QStringLiteral("XAB"), 10000, QStringLiteral("Trasporto di beni a titolo non traslativo"),
+         QStringLiteral("Spaccio Aziendale BIRRIFICIO TORVENAL")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        semina();
+        salva(
+            c.azione,
+            [&](TFDOC_TRASPORTO& f) {
+                scegliCausale(f, c.causale);
+                EXPECT_FALSE(f.RIGHE->IMPORT->isEnabled()) << "prices only for a sale";
+                EXPECT_FALSE(f.BLISTA->isEnabled());
+                if (c.depositoScelto)
+                    forms.then<TFLISTVIEW>(pickRecord(*c.depositoScelto));
+                ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+                EXPECT_EQ(f.DESTIN->toPlainText().split(QLatin1Char('\n'))[0], c.primaDestinazione);
+                ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+                forms.then<TFGRIGLIA_PRODOTTI_QUANTITA>(quantityInProductGrid(1, QStringLiteral("2")));
+                click(f.SpeedButton1);
+                activate(f);
+            },
+            c.deposito);
+        EXPECT_EQ(messaggi.texts(), QStringList());
+        const auto documenti = files::readRecords<REC_DOCUMENTO>(registro(c.registro));
+        ASSERT_FALSE(documenti.empty());
+        const REC_DOCUMENTO& salvato = documenti.back();
+        EXPECT_EQ(salvato.CAUSALE, c.causale);
+        EXPECT_EQ(salvato.MAGAZZINO_CARICO, c.carico);
+        EXPECT_EQ(salvato.CODICE_DITTA, 0);
+        EXPECT_EQ(salvato.STATO_DOCUMENTO, 0);
+        EXPECT_EQ(salvato.RAGIONE_SOCIALE.text().trimmed(), c.ragioneSociale);
+        EXPECT_NE(lottiDelDeposito(c.carico).find(":2"), std::string::npos) << lottiDelDeposito(c.carico);
+    }
+}
+
+TEST_F(DocTrasporto, SwitchingTheCauseAndBackForgetsTheCustomerAndRestoresItsText)
+{
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
+        EXPECT_EQ(f.ID_CLIENTE, BIRRERIA_ROSSI);
+        EXPECT_FALSE(f.DESTIN->toPlainText().isEmpty());
+        ASSERT_TRUE(f.PCBOLLA->selectPage(0));
+        f.CAUTRA->setText(QStringLiteral("VENDITA CON RITIRO"));
+        scegliCausale(f, CAUSALE_TRASPORTO::VENDITA);
+        EXPECT_EQ(f.CAUTRA->text(), QStringLiteral("VENDITA CON RITIRO")) << "the cause applied changes no text";
+        scegliCausale(f, CAUSALE_TRASPORTO::CONTO_DEPOSITO);
+        EXPECT_EQ(f.CAUTRA->text(), QStringLiteral("CONTO DEPOSITO"));
+        EXPECT_EQ(f.INTESTATARIO->toPlainText(), QStringLiteral("Trasporto di beni a titolo non traslativo"));
+        scegliCausale(f, CAUSALE_TRASPORTO::VENDITA);
+        EXPECT_EQ(f.CAUTRA->text(), QStringLiteral("VENDITA"));
+        EXPECT_EQ(f.ID_CLIENTE, 0);
+        EXPECT_TRUE(f.DESTIN->toPlainText().isEmpty());
+        EXPECT_TRUE(f.RIGHE->IMPORT->isEnabled());
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(DocTrasporto, TheDefaultDestinationIsTheMarkedSeatElseTheLegalAddress)
+{
+    struct Caso {
+        std::int32_t cliente;
+        const char* destinazione;
+    };
+    const Caso casi[] = {
+        {BIRRERIA_ROSSI, "BIRRERIA ROSSI\nVIA ROMA 1\n14100 ASTI AT\nTel. 0141 555"},
+        {BAR_BIANCHI, "DEPOSITO B\nVIA B 2\n20100 MILANO MI"},
+        {ENOTECA_VERDI, "ENOTECA VERDI\nDI LUCA VERDI\nVIA ROMA 1\n14100 ASTI AT\nTel. 0141 123456"},
+    };
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
+        EXPECT_EQ(f.SCONTB->text(), QStringLiteral("5"));
+        for (const Caso& c : casi) {
+            pickCustomer(forms, f, c.cliente);
+            EXPECT_EQ(f.DESTIN->toPlainText().toStdString(), c.destinazione) << c.cliente;
+        }
+        // the same customer again keeps a destination typed by hand
+        f.DESTIN->setPlainText(QStringLiteral("PORTINERIA"));
+        pickCustomer(forms, f, ENOTECA_VERDI);
+        EXPECT_EQ(f.DESTIN->toPlainText(), QStringLiteral("PORTINERIA"));
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(DocTrasporto, ACustomerWithoutRecipientCodeNorPecIsWarnedOnlyForASale)
+{
+    messaggi.allowUnscripted();
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        enterRecipientPage(forms, f, PUB_NERI);
+        EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Codice identificativo o PEC mancante")});
+        EXPECT_EQ(f.ID_CLIENTE, PUB_NERI) << "a warning: the customer stays";
+        ASSERT_TRUE(f.PCBOLLA->selectPage(0));
+        scegliCausale(f, CAUSALE_TRASPORTO::ALTRO_CONTO);
+        pickCustomer(forms, f, PUB_NERI);
+        EXPECT_EQ(messaggi.texts().size(), 1);
+    });
+}
+
+TEST_F(DocTrasporto, EachFailedCheckShowsItsMessageAndTakesTheFocusWritingNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFDOC_TRASPORTO&)> azione;
+        QString messaggio;
+        std::function<QWidget*(TFDOC_TRASPORTO&)> fuoco;
+    };
+    const auto righe = [&](TFDOC_TRASPORTO& f) { componi(forms, f, RIGA_BIONDA, QStringLiteral("4")); };
+    const Caso casi[] = {
+        {"unreadable number",
+         [](TFDOC_TRASPORTO& f) {
+             typeInField(f.NUMDOC, QStringLiteral("0"));
+             f.PCBOLLA->selectPage(1);
+         },
+         QStringLiteral("Data e/o numero documento non corretti"), [](TFDOC_TRASPORTO& f) { return f.NUMDOC; }},
+        {"unreadable date",
+         [](TFDOC_TRASPORTO& f) {
+             f.DATDOC->setText(QStringLiteral("31/02/2026"));
+             f.PCBOLLA->selectPage(1);
+         },
+         QStringLiteral("Data e/o numero documento non corretti"), [](TFDOC_TRASPORTO& f) { return f.DATDOC; }},
+        {"no customer",
+         [&](TFDOC_TRASPORTO& f) {
+             forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
+             f.PCBOLLA->selectPage(1);
+             f.PCBOLLA->selectPage(2);
+         },
+         QStringLiteral("Non è stato selezionato il destinatario"), [](TFDOC_TRASPORTO& f) { return f.DATDOC; }},
+        {"no deposit",
+         [&](TFDOC_TRASPORTO& f) {
+             scegliCausale(f, CAUSALE_TRASPORTO::CONTO_DEPOSITO);
+             forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
+             f.PCBOLLA->selectPage(1);
+             EXPECT_FALSE(f.PCBOLLA->selectPage(2)) << "no deposit: the page stays";
+         },
+         QStringLiteral("Non è stata indicata la destinazione"), nullptr},
+        {"no line number",
+         [&](TFDOC_TRASPORTO& f) {
+             righe(f);
+             typeInField(f.RIGHE->NDETT, QStringLiteral("0"));
+             click(f.RIGHE->BCONFdett);
+         },
+         QStringLiteral("Indica il numero del dettaglio"), [](TFDOC_TRASPORTO& f) { return f.RIGHE->NDETT; }},
+        {"no quantity",
+         [&](TFDOC_TRASPORTO& f) {
+             righe(f);
+             quantitaRiga(f, 1, QStringLiteral("0"));
+         },
+         QStringLiteral("La quantità deve essere maggiore di zero"),
+         [](TFDOC_TRASPORTO& f) { return f.RIGHE->QUANTI; }},
+        {"beyond the lot",
+         [&](TFDOC_TRASPORTO& f) {
+             righe(f);
+             quantitaRiga(f, 1, QStringLiteral("10,0001"));
+         },
+         QStringLiteral("Quantità superiore alla giacenza"), [](TFDOC_TRASPORTO& f) { return f.RIGHE->QUANTI; }},
+        {"no VAT",
+         [&](TFDOC_TRASPORTO& f) {
+             righe(f);
+             showLine(f, 2);
+             typeInField(f.RIGHE->DESCOD, QStringLiteral("Cauzione"));
+             typeInField(f.RIGHE->QUANTI, QStringLiteral("1"));
+             click(f.RIGHE->BCONFdett);
+         },
+         QStringLiteral("Specifica l'aliquota IVA"), [](TFDOC_TRASPORTO& f) { return f.RIGHE->ALIIVA; }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        semina();
+        scriviRegistro(QStringLiteral("DDT"), {});
+        const auto prima = dataFiles(CARTELLA_BASE);
+        {
+            MessageScript visti;
+            visti.allowUnscripted();
+            useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+                c.azione(f);
+                EXPECT_TRUE(visti.texts().contains(c.messaggio)) << visti.texts().join(QLatin1Char('|')).toStdString();
+                if (c.fuoco)
+                    EXPECT_EQ(QApplication::focusWidget(), c.fuoco(f));
+            });
+        }
+        const auto dopo = dataFiles(CARTELLA_BASE);
+        for (const auto& [percorso, contenuto] : dopo)
+            EXPECT_TRUE(prima.count(percorso) && prima.at(percorso) == contenuto) << percorso.toStdString();
+        EXPECT_EQ(dopo.size(), prima.size());
+    }
+}
+
+TEST_F(DocTrasporto, AHandTypedLineIsNotBoundByStock)
+{
+    salva(AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        componi(forms, f, RIGA_BIONDA, QStringLiteral("1"));
+        showLine(f, 2);
+        typeInField(f.RIGHE->DESCOD, QStringLiteral("Fusti vuoti"));
+        chooseItem(*f.RIGHE->ALIIVA, 0);
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("1000"));
+        click(f.RIGHE->BCONFdett);
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("3"));
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    EXPECT_EQ(movimenti(0), "2S BIONDA-33/L1:1");
+}
+
+TEST_F(DocTrasporto, TheSummaryCountsPackagesDatesAndTheNetTaxable)
+{
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        componi(forms, f, RIGA_BIONDA, QStringLiteral("10"));
+        showLine(f, 1);
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("100"));
+        typeInField(f.RIGHE->SCONT1, QStringLiteral("10"));
+        typeInField(f.RIGHE->SCONT2, QStringLiteral("10"));
+        click(f.RIGHE->BCONFdett);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        typeInField(f.DATSPE, QStringLiteral("00/05/2026"));
+        f.BCONF->setFocus();
+        EXPECT_EQ(f.DATSPE->text(), QStringLiteral("00/00/0000"));
+        const QStringList riepilogo = f.RIEPILOGO->toPlainText().split(QLatin1Char('\n'));
+        ASSERT_GE(riepilogo.size(), 3);
+        EXPECT_TRUE(riepilogo[1].startsWith(QStringLiteral("Data e ora di spedizione: __/__/____ - ")))
+            << riepilogo[1].toStdString();
+        EXPECT_EQ(riepilogo.back().toStdString(),
+                  "             Numero totale prodotti: 10       Imponibile totale € 810");
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(DocTrasporto, ThePreviewPrintsTheDraftNumberedZero)
+{
+    int anteprime = 0;
+    useFromMenu<TFDOC_TRASPORTO>(
+        forms, AZIONE_DDT,
+        [&](TFDOC_TRASPORTO& f) {
+            componi(forms, f);
+            closePreviews(forms, 1, &anteprime);
+            click(f.BANTE);
+            activate(f);
+        });
+    EXPECT_EQ(anteprime, 1);
+    const auto bozza = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+    ASSERT_EQ(bozza.size(), 1u);
+    EXPECT_EQ(bozza[0].ID, 0);
+    EXPECT_EQ(bozza[0].NUMERO, 0);
+    FDOC_STAMPA_TRASPORTO::STAMPA_TRASPORTO stampa(FDOC_STAMPA_TRASPORTO::CARICA_DATI_STAMPA_TRASPORTO(2));
+    EXPECT_TRUE(dumpReport(report::render(stampa)).contains(QStringLiteral("ANTEPRIMA DI STAMPA")));
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT"))).empty());
+}
+
+TEST_F(DocTrasporto, ADoubleClickOnConfirmSavesOnce)
+{
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        componi(forms, f);
+        f.cstampa->setChecked(false);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        f.BCONF->setFocus();
+        f.BCONFClick();
+        f.BCONFClick();
+    });
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT"))).size(), 1u);
+    EXPECT_EQ(movimenti(0), "2S BIONDA-33/L1:4");
 }
 
 } // namespace test_doc_trasporto
