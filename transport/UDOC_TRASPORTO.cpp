@@ -353,6 +353,10 @@ void TFDOC_TRASPORTO::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
                                       d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
                               .join(QLatin1Char('\n')));
     if (conDitta(causale())) {
+        // the cause applied forgot the party
+        ID_CLIENTE = DOCUMENTO_CORRENTE.CODICE_DITTA;
+        CARICA_CLIENTE();
+        mostraAgente(DOCUMENTO_CORRENTE.AGENTE);
         m_clienteCaricato = ID_CLIENTE;
         OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
     } else {

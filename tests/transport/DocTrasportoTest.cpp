@@ -144,6 +144,18 @@ void componi(DialogScript& forms, TFDOC_TRASPORTO& f, int riga = RIGA_BIONDA,
     quantityFromGrid(forms, f, riga, quantita);
 }
 
+// A DDT of the seat saved from the menu: customer 1, 4 of the lot of 10.
+void salvaCon(DialogScript& script)
+{
+    script.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+        activate(f);
+        componi(script, f);
+        f.cstampa->setChecked(false);
+        confirmOnSummary(f);
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_DDT));
+}
+
 class DocTrasporto : public testing::Test {
 protected:
     void SetUp() override
@@ -566,6 +578,238 @@ TEST_F(DocTrasporto, ADoubleClickOnConfirmSavesOnce)
     });
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT"))).size(), 1u);
     EXPECT_EQ(movimenti(0), "2S BIONDA-33/L1:4");
+}
+
+// The stored document `id` of a register handed over for a modification, as
+// the transport chooser hands it: header, general data, lines, MODO, DA_MENU 0.
+void apriSalvato(const QString& cartella, std::int32_t modo, std::int32_t id = 1)
+{
+    MODO = modo;
+    DA_MENU = false;
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro(cartella)))
+        if (d.ID == id)
+            DOCUMENTO_CORRENTE = d;
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    IMPOSTA_ANNO(DOCUMENTO_CORRENTE.DATA);
+    DATI_DOCUMENTO = delDocumento<REC_DATI_DOCUMENTO>(cartella, id, "DGD")[0];
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), delDocumento<REC_DETTAGLIO>(cartella, id, "DTT"));
+    MOSTRA_FORM(QStringLiteral("FDOC_TRASPORTO"));
+}
+
+// The register record of document 1 marked as invoiced.
+void fatturato(const QString& cartella)
+{
+    auto documenti = files::readRecords<REC_DOCUMENTO>(registro(cartella));
+    documenti[0].NUMERO_COLLEGATO = 77;
+    documenti[0].DATA_COLLEGATA = oggi();
+    documenti[0].STATO_PAGAMENTO = 2;
+    files::writeRecords(registro(cartella), documenti);
+}
+
+class ModificaTrasporto : public DocTrasporto {
+protected:
+    // A DDT of the seat: customer 1, 4 of the lot of 10 of BIONDA.
+    void salvaDdt()
+    {
+        salva(AZIONE_DDT, [&](TFDOC_TRASPORTO& f) { componi(forms, f); });
+        ui::destroyForms();
+        REGISTRA_FORMS_CORE();
+        REGISTRA_FORMS_MASTERDATA();
+        REGISTRA_FORMS_SALES();
+        REGISTRA_FORMS_TRANSPORT();
+    }
+};
+
+TEST_F(ModificaTrasporto, AnInvoicedDdtKeepsItsInvoiceAndMovesItsStockAgain)
+{
+    salvaDdt();
+    fatturato(QStringLiteral("DDT"));
+    ASSERT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:6|ROSSA-33/R1:24");
+    messaggi.allowUnscripted();
+    forms.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica DDT sede"));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.CAUTRA->text(), QStringLiteral("VENDITA"));
+        EXPECT_TRUE(f.RIGHE->QURESO->isEnabled());
+        EXPECT_EQ(righeGriglia(), "BIONDA-33/L1:10=4|ROSSA-33/R1:24=0|TRASPORTO/:0=0");
+        f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+        // 5 returned of 5: nothing goes
+        showLine(f, 1);
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("5"));
+        typeInField(f.RIGHE->QURESO, QStringLiteral("5"));
+        click(f.RIGHE->BCONFdett);
+        EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("La quantità deve essere maggiore di zero")});
+        // 10 at 5 with 1 returned and the customer's 5 %: 9 x 4,75
+        showLine(f, 1);
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("10"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("5"));
+        typeInField(f.RIGHE->QURESO, QStringLiteral("1"));
+        click(f.RIGHE->BCONFdett);
+        EXPECT_EQ(messaggi.texts().size(), 1);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        f.BCONF->setFocus();
+        EXPECT_TRUE(f.RIEPILOGO->toPlainText().endsWith(QStringLiteral("Imponibile totale € 42,75")))
+            << f.RIEPILOGO->toPlainText().toStdString();
+        f.cstampa->setChecked(false);
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    apriSalvato(QStringLiteral("DDT"), 2);
+    EXPECT_EQ(messaggi.texts().size(), 1);
+    const auto ddt = files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT")));
+    ASSERT_EQ(ddt.size(), 1u);
+    EXPECT_EQ(ddt[0].ID, 1);
+    EXPECT_EQ(ddt[0].NUMERO_COLLEGATO, 77);
+    EXPECT_EQ(ddt[0].DATA_COLLEGATA, oggi());
+    EXPECT_EQ(ddt[0].STATO_PAGAMENTO, 2);
+    // the old 4 given back, 10 - 1 returned taken
+    EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:1|ROSSA-33/R1:24");
+    EXPECT_EQ(movimenti(0), "2S BIONDA-33/L1:9");
+}
+
+TEST_F(ModificaTrasporto, TheSummaryCountsAReturnAboveTheQuantityAsNothing)
+{
+    salvaDdt();
+    forms.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+        activate(f);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+        showLine(f, 1);
+        typeInField(f.RIGHE->QUANTI, QStringLiteral("10"));
+        typeInField(f.RIGHE->OMAGGI, QStringLiteral("3"));
+        typeInField(f.RIGHE->IMPORT, QStringLiteral("5"));
+        typeInField(f.RIGHE->QURESO, QStringLiteral("12"));
+        click(f.RIGHE->BCONFdett);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        f.BCONF->setFocus();
+        EXPECT_TRUE(f.RIEPILOGO->toPlainText().endsWith(
+            QStringLiteral("Numero totale prodotti: 13       Imponibile totale € 0")))
+            << f.RIEPILOGO->toPlainText().toStdString();
+        f.reject();
+    });
+    apriSalvato(QStringLiteral("DDT"), 2);
+    EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+TEST_F(ModificaTrasporto, AVanSalesDdtReopenedKeepsItsNameLines)
+{
+    salva(AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        enterRecipientPage(forms, f, ENOTECA_VERDI);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(0));
+        scegliCausale(f, CAUSALE_TRASPORTO::TENTATA_VENDITA);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+        forms.then<TFGRIGLIA_PRODOTTI_QUANTITA>(quantityInProductGrid(1, QStringLiteral("2")));
+        click(f.SpeedButton1);
+        activate(f);
+    });
+    auto ddt = files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT")));
+    ASSERT_EQ(ddt.size(), 1u);
+    EXPECT_EQ(ddt[0].RAGIONE_SOCIALE.text().trimmed(), QStringLiteral("ENOTECA VERDI"));
+    EXPECT_EQ(ddt[0].DENOMINAZIONE_2.text().trimmed(), QStringLiteral("DI LUCA VERDI"));
+    ui::destroyForms();
+    REGISTRA_FORMS_CORE();
+    REGISTRA_FORMS_SALES();
+    REGISTRA_FORMS_TRANSPORT();
+    forms.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+        activate(f);
+        EXPECT_EQ(f.INCAUS->itemIndex(), CAUSALE_TRASPORTO::TENTATA_VENDITA);
+        EXPECT_EQ(f.INTESTATARIO->toPlainText(), QStringLiteral("ENOTECA VERDI\nDI LUCA VERDI"));
+        f.cstampa->setChecked(false);
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    apriSalvato(QStringLiteral("DDT"), 2);
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    ddt = files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT")));
+    ASSERT_EQ(ddt.size(), 1u);
+    EXPECT_EQ(ddt[0].RAGIONE_SOCIALE.text().trimmed(), QStringLiteral("ENOTECA VERDI"));
+    EXPECT_EQ(ddt[0].DENOMINAZIONE_2.text().trimmed(), QStringLiteral("DI LUCA VERDI"));
+    EXPECT_EQ(ddt[0].MAGAZZINO_CARICO, 20000);
+    EXPECT_EQ(lottiDelDeposito(20000), "BIONDA-33/L1:2|ROSSA-33/V1:12") << "loaded once, as it was";
+}
+
+TEST_F(ModificaTrasporto, EditingTheCustomerWritesBackTheLegalSeatNotAnOperatingOne)
+{
+    const QString sedeLegale = joinPath(joinPath(CARTELLA_BASE, QStringLiteral("DITTE")), QStringLiteral("1.DTT"));
+    QFile f1(sedeLegale);
+    ASSERT_TRUE(f1.open(QIODevice::ReadOnly));
+    const QByteArray prima = f1.readAll();
+    f1.close();
+    messaggi.allowUnscripted();
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+        enterRecipientPage(forms, f, BIRRERIA_ROSSI);
+        forms.then<TFTAB_DITTE>([](TFTAB_DITTE& d) {
+            activate(d);
+            EXPECT_EQ(SEDE.RAGSOC.text().trimmed(), QStringLiteral("BIRRERIA ROSSI"));
+            EXPECT_EQ(SEDE.INDIRI.text().trimmed(), QStringLiteral("VIA ROMA"));
+            d.reject();
+        });
+        click(f.BMODIFICADITTA);
+        activate(f);
+    });
+    QFile f2(sedeLegale);
+    ASSERT_TRUE(f2.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f2.readAll(), prima);
+}
+
+TEST_F(DocTrasporto, ANeverConfirmedSettingsFileGivesZoomFifty)
+{
+    // the settings form creates the blank record on its first showing
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPDDT.DAT")),
+                        std::vector<REC_TABELLA>{dati::nuovo<REC_TABELLA>()});
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO&) {
+        EXPECT_EQ(IMPOSTAZIONI_FATTURE.DOUBL[0], 50);
+    });
+}
+
+TEST_F(DocTrasporto, AFailedWriteAtAnyStepLeavesRegistersJournalsAndStockAsTheyWere)
+{
+    for (const bool modifica : {false, true}) {
+        SCOPED_TRACE(modifica ? "modification" : "new document");
+        const auto seme = [&] {
+            semina();
+            scriviRegistro(QStringLiteral("DDT"), {});
+            if (modifica) {
+                REGISTRA_FORMS_CORE();
+                REGISTRA_FORMS_SALES();
+                REGISTRA_FORMS_TRANSPORT();
+                DialogScript script;
+                salvaCon(script);
+                ui::destroyForms();
+            }
+        };
+        expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+            REGISTRA_FORMS_CORE();
+            REGISTRA_FORMS_SALES();
+            REGISTRA_FORMS_TRANSPORT();
+            int passi = 0;
+            DialogScript script;
+            script.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+                activate(f);
+                if (!modifica) {
+                    componi(script, f);
+                } else {
+                    f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+                    quantitaRiga(f, 1, QStringLiteral("8"));
+                }
+                f.cstampa->setChecked(false);
+                f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+                // a failed save leaves the form open and filled, the reason told
+                if (f.isVisible()) {
+                    EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
+                    f.reject();
+                }
+            });
+            if (modifica) {
+                apriSalvato(QStringLiteral("DDT"), 2);
+            } else {
+                ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_DDT));
+            }
+            ui::destroyForms();
+            return passi;
+        });
+    }
 }
 
 } // namespace test_doc_trasporto
