@@ -41,7 +41,6 @@ namespace {
 constexpr std::int32_t FATTURA_FISCALE = 4;
 constexpr std::int32_t FATTURA_SEDE = 5;
 constexpr std::int32_t FATTURA_FUORI_SEDE = 6;
-constexpr int LARGHEZZA_DESTINAZIONE = 420;
 
 DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
 {
@@ -113,32 +112,21 @@ void TFFAT_ACCOMPAGNATORIA::costruisciTrasporto()
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDestinatario()
 {
-    QWidget* pagina = PaginaDestinatario;
-    ui::FieldColumn c(CAMPI_DESTINATARIO);
-    DESTIN = c.add(new QPlainTextEdit(pagina), "DESTIN",
-                   QStringLiteral("Luogo di consegna: indicazioni modificabili solo per fattura cartacea"));
-    DESTIN->setFixedSize(LARGHEZZA_DESTINAZIONE, 90);
-    DESTIN->setTabChangesFocus(true);
-    BDESTIN = ui::makeButton(pagina, "BDESTIN", QStringLiteral("Scegli il luogo di consegna"), ui::Focus::None);
+    m_destinazione = new CampiDestinazione(
+        CAMPI_DESTINATARIO, PaginaDestinatario,
+        {QStringLiteral("Luogo di consegna: indicazioni modificabili solo per fattura cartacea"),
+         QStringLiteral("Scegli il luogo di consegna"), QStringLiteral("Indicazioni nella fattura elettronica")});
+    DESTIN = m_destinazione->DESTIN;
+    BDESTIN = m_destinazione->BDESTIN;
+    EDESTIN = m_destinazione->EDESTIN;
+    SCONTB = m_destinazione->SCONTB;
+    SCONTA = m_destinazione->SCONTA;
+    SCONTE = m_destinazione->SCONTE;
+    PAGANT = m_destinazione->PAGANT;
+    BGRIGLIA = m_destinazione->BGRIGLIA;
     connect(BDESTIN, &QPushButton::clicked, this, [this] { BDESTINClick(); });
-    c.beside({BDESTIN});
-    EDESTIN = CASELLA_DI_LETTURA(c, "EDESTIN", LARGHEZZA_DESTINAZIONE, 100,
-                                 QStringLiteral("Indicazioni nella fattura elettronica"));
-    SCONTB = c.number("SCONTB", QStringLiteral("% di sconto sui prodotti di produzione propria in bottiglia"), 100);
-    SCONTA = c.number("SCONTA", QStringLiteral("% di sconto sui prodotti di produzione propria in altri contenitori"),
-                      100);
-    SCONTE = c.number("SCONTE", QStringLiteral("% di sconto sui prodotti acquistati da altri"), 100);
-    PAGANT = c.add(new QCheckBox(pagina), "PAGANT", QStringLiteral("Sconto per pagamento anticipato"));
     connect(PAGANT, &QCheckBox::clicked, this, [this] { PAGANTClick(); });
-    BGRIGLIA = ui::makeButton(pagina, "BGRIGLIA", QStringLiteral("Scegli i prodotti dall'elenco"));
     connect(BGRIGLIA, &QPushButton::clicked, this, [this] { BGRIGLIAClick(); });
-    c.layout()->addRow(BGRIGLIA);
-
-    // A discount of 0 shows as 0 on a saved invoice; a customer's of 0 is blank.
-    m_sconti.numero(SCONTB, &REC_DATI_DOCUMENTO::SCONTO_B, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .numero(SCONTA, &REC_DATI_DOCUMENTO::SCONTO_A, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .numero(SCONTE, &REC_DATI_DOCUMENTO::SCONTO_E, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .spunta(PAGANT, &REC_DATI_DOCUMENTO::PAGAMENTO_ANTICIPATO);
 }
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDettagli()
@@ -195,11 +183,7 @@ void TFFAT_ACCOMPAGNATORIA::FormShow()
     m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     CAUTRA->setText(QStringLiteral("Vendita"));
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
-    DESTIN->clear();
-    EDESTIN->clear();
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE})
-        campo->clear();
-    PAGANT->setChecked(false);
+    m_destinazione->AZZERA();
     m_spedizione->AZZERA(DATDOC->text());
     preparaRighe();
 
@@ -231,19 +215,11 @@ void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
     REC_DATI_DOCUMENTO d = salvati;
     TOGLI_SPAZI_DATI_DOCUMENTO(d);
     m_trasporto->MOSTRA(d);
-    m_sconti.mostra(d);
+    m_destinazione->MOSTRA(d);
     m_spedizione->MOSTRA(d);
     NOTRIF->setText(d.RIFERIMENTI.text());
     CAUTRA->setText(d.CAUSALE.text());
     NOTDOC->setText(d.NOTE.text());
-    QStringList destinazione;
-    for (const auto& riga : d.DESTINAZIONE)
-        if (!riga.text().isEmpty())
-            destinazione << riga.text();
-    DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
-                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
-                              .join(QLatin1Char('\n')));
     m_clienteCaricato = ID_CLIENTE;
     OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
 }
@@ -262,9 +238,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATI_GENERALI()
         return false;
     const bool conCliente = DOCUMENTO.CODICE_DITTA == ID_CLIENTE && ID_CLIENTE > 0;
     bool superato = !CONTROLLO_FALLITO;
-    m_sconti.compila(DATI_DOCUMENTO);
-    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')),
-                              EDESTIN->toPlainText().split(QLatin1Char('\n')), DATI_DOCUMENTO);
+    m_destinazione->LEGGI(DATI_DOCUMENTO);
     if (conCliente && superato && !CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('R'))) {
         ui::information(PERCORSO_ELENCO);
         TORNA_INDIETRO = true;
@@ -276,10 +250,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATI_GENERALI()
 
 void TFFAT_ACCOMPAGNATORIA::CLIENTE_SCELTO()
 {
-    const REC_SEDE& sede = SEDE_DOCUMENTO;
-    for (auto [campo, sconto] : {std::pair{SCONTB, sede.SCONTB}, std::pair{SCONTA, sede.SCONTA},
-                                 std::pair{SCONTE, sede.SCONTE}})
-        campo->setText(sconto == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, sconto));
+    m_destinazione->MOSTRA_SCONTI(SEDE_DOCUMENTO);
     caricaListinoEConsegna();
 }
 
@@ -296,13 +267,7 @@ void TFFAT_ACCOMPAGNATORIA::caricaListinoEConsegna()
     const REC_SEDE sede = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sede.LISEAN.text(), ID_CLIENTE); });
     m_clienteCaricato = ID_CLIENTE;
-    OPERAZIONE_PROTETTA([&] { mostraLuogo(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede)); });
-}
-
-void TFFAT_ACCOMPAGNATORIA::mostraLuogo(const dati::LuogoConsegna& luogo)
-{
-    DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
+    OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede)); });
 }
 
 void TFFAT_ACCOMPAGNATORIA::BDESTINClick()
@@ -314,7 +279,7 @@ void TFFAT_ACCOMPAGNATORIA::BDESTINClick()
             if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
                 REC_SEDE sede = SEDE_DITTA;
                 TOGLI_SPAZI_SEDE(sede);
-                mostraLuogo(dati::LUOGO_DELLA_SEDE(sede));
+                m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(sede));
             }
         });
     }

@@ -42,7 +42,6 @@ constexpr std::int32_t TRASPORTO_XAB = 1;
 constexpr std::int32_t TRASPORTO_FUORI_SEDE = 10;
 constexpr std::int32_t DEPOSITO_TENTATA_VENDITA = 20000;
 constexpr std::int32_t DEPOSITO_SPACCIO = 10000;
-constexpr int LARGHEZZA_DESTINAZIONE_TRASPORTO = 420;
 
 const QString NON_TRASLATIVO = QStringLiteral("Trasporto di beni a titolo non traslativo");
 
@@ -174,31 +173,19 @@ void TFDOC_TRASPORTO::costruisciDatiGenerali()
 
 void TFDOC_TRASPORTO::costruisciDestinatario()
 {
-    QWidget* pagina = PaginaDestinatario;
-    ui::FieldColumn c(CAMPI_DESTINATARIO);
-    SCONTB = c.number("SCONTB", QStringLiteral("% di sconto sui prodotti di produzione propria in bottiglia"), 100);
-    SCONTA = c.number("SCONTA", QStringLiteral("% di sconto sui prodotti di produzione propria in altri contenitori"),
-                      100);
-    SCONTE = c.number("SCONTE", QStringLiteral("% di sconto sui prodotti acquistati da altri"), 100);
-    PAGANT = c.add(new QCheckBox(pagina), "PAGANT", QStringLiteral("Sconto per pagamento anticipato"));
-    DESTIN = c.add(new QPlainTextEdit(pagina), "DESTIN", QStringLiteral("Luogo di destinazione"));
-    DESTIN->setFixedSize(LARGHEZZA_DESTINAZIONE_TRASPORTO, 90);
-    DESTIN->setTabChangesFocus(true);
-    BDESTIN = ui::makeButton(pagina, "BDESTIN", QStringLiteral("Scegli la destinazione"), ui::Focus::None);
+    m_destinazione = new CampiDestinazione(CAMPI_DESTINATARIO, PaginaDestinatario,
+                                           {QStringLiteral("Luogo di destinazione"),
+                                            QStringLiteral("Scegli la destinazione"), QString()});
+    DESTIN = m_destinazione->DESTIN;
+    BDESTIN = m_destinazione->BDESTIN;
+    EDESTIN = m_destinazione->EDESTIN;
+    SCONTB = m_destinazione->SCONTB;
+    SCONTA = m_destinazione->SCONTA;
+    SCONTE = m_destinazione->SCONTE;
+    PAGANT = m_destinazione->PAGANT;
+    BGRIGLIA = m_destinazione->BGRIGLIA;
     connect(BDESTIN, &QPushButton::clicked, this, [this] { BDESTINClick(); });
-    c.beside({BDESTIN});
-    EDESTIN = CASELLA_DI_LETTURA(c, "EDESTIN", LARGHEZZA_DESTINAZIONE_TRASPORTO, 100);
-    BGRIGLIA = ui::makeButton(pagina, "BGRIGLIA", QStringLiteral("Scegli i prodotti dall'elenco"));
     connect(BGRIGLIA, &QPushButton::clicked, this, [this] { BGRIGLIAClick(); });
-    c.layout()->addRow(BGRIGLIA);
-
-    m_sconti.numero(SCONTB, &REC_DATI_DOCUMENTO::SCONTO_B, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                    LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(SCONTA, &REC_DATI_DOCUMENTO::SCONTO_A, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .numero(SCONTE, &REC_DATI_DOCUMENTO::SCONTO_E, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici,
-                LegameRecord<REC_DATI_DOCUMENTO>::NonPositivo::Vuoto)
-        .spunta(PAGANT, &REC_DATI_DOCUMENTO::PAGAMENTO_ANTICIPATO);
 }
 
 void TFDOC_TRASPORTO::costruisciDettagli()
@@ -297,11 +284,7 @@ void TFDOC_TRASPORTO::FormShow()
     m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     m_clienteCaricato = -1;
     DEPOSITO_SCELTO = 0;
-    DESTIN->clear();
-    EDESTIN->clear();
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE})
-        campo->clear();
-    PAGANT->setChecked(false);
+    m_destinazione->AZZERA();
     m_spedizione->AZZERA(DATDOC->text());
     STADOC->setItemIndex(IMPOSTAZIONI_FATTURE.CHIRIF == 1 ? 1 : 0);
     RIGHE->ABILITA_RESO(modifica);
@@ -339,19 +322,11 @@ void TFDOC_TRASPORTO::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
     TOGLI_SPAZI_DATI_DOCUMENTO(d);
     m_trasporto->MOSTRA(d);
     m_primaPagina.mostra(d);
-    m_sconti.mostra(d);
+    m_destinazione->MOSTRA(d);
     m_spedizione->MOSTRA(d);
     STADOC->setItemIndex(DOCUMENTO_CORRENTE.STATO_DOCUMENTO == 1 ? 1 : 0);
     ESIIVA->setItemIndex(DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text() == QLatin1String("S") ? 1 : 0);
     DEPOSITO_SCELTO = DOCUMENTO_CORRENTE.ID_DEPOSITO_DESTINAZIONE;
-    QStringList destinazione;
-    for (const auto& riga : d.DESTINAZIONE)
-        if (!riga.text().isEmpty())
-            destinazione << riga.text();
-    DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
-                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
-                              .join(QLatin1Char('\n')));
     if (conDitta(causale())) {
         // the cause applied forgot the party
         ID_CLIENTE = DOCUMENTO_CORRENTE.CODICE_DITTA;
@@ -467,13 +442,9 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATI_GENERALI()
             TORNA_INDIETRO = true;
         }
         DOCUMENTO.AGENTE = AGENTE_SCELTO(CHIAGE);
-        m_sconti.compila(DATI_DOCUMENTO);
         DOCUMENTO.ESIGIBILITA_IVA = esigibilita();
     }
-    QStringList resa;
-    for (const QString& riga : EDESTIN->toPlainText().split(QLatin1Char('\n')))
-        resa << riga.trimmed();
-    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')), resa, DATI_DOCUMENTO);
+    m_destinazione->LEGGI(DATI_DOCUMENTO, conDitta(c));
     return !CONTROLLO_FALLITO;
 }
 
@@ -488,10 +459,7 @@ void TFDOC_TRASPORTO::CLIENTE_SCELTO()
                  && !SEDE_DOCUMENTO.P_E_C_.text().contains(QLatin1Char('@')))
             ui::information(QStringLiteral("Codice identificativo o PEC mancante"));
     }
-    const REC_SEDE& sede = SEDE_DOCUMENTO;
-    for (auto [campo, sconto] : {std::pair{SCONTB, sede.SCONTB}, std::pair{SCONTA, sede.SCONTA},
-                                 std::pair{SCONTE, sede.SCONTE}})
-        campo->setText(sconto == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, sconto));
+    m_destinazione->MOSTRA_SCONTI(SEDE_DOCUMENTO);
     caricaListinoEDestinazione();
 }
 
@@ -508,13 +476,7 @@ void TFDOC_TRASPORTO::caricaListinoEDestinazione()
     const REC_SEDE sedeLegale = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sedeLegale.LISEAN.text(), ID_CLIENTE); });
     m_clienteCaricato = ID_CLIENTE;
-    OPERAZIONE_PROTETTA([&] { mostraLuogo(dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sedeLegale)); });
-}
-
-void TFDOC_TRASPORTO::mostraLuogo(const dati::LuogoConsegna& luogo)
-{
-    DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
+    OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sedeLegale)); });
 }
 
 void TFDOC_TRASPORTO::BDESTINClick()
@@ -524,7 +486,7 @@ void TFDOC_TRASPORTO::BDESTINClick()
         if (SCEGLI_DA_ELENCO(magazzini) && ID_SCELTO >= 0) {
             DEPOSITO_SCELTO = ID_SCELTO;
             if (CARICA_DEPOSITO())
-                mostraLuogo(dati::LUOGO_DELLA_SEDE(SEDE));
+                m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE));
         }
     } else if (ID_CLIENTE > 0) {
         const QString sedi = PERCORSO_SEDI_OPERATIVE(ID_CLIENTE);
@@ -534,7 +496,7 @@ void TFDOC_TRASPORTO::BDESTINClick()
                 if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
                     SEDE = SEDE_DITTA;
                     TOGLI_SPAZI_SEDE(SEDE);
-                    mostraLuogo(dati::LUOGO_DELLA_SEDE(SEDE));
+                    m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE));
                 }
             });
         }

@@ -112,7 +112,6 @@ private:
     bool CARICA_DEPOSITO();
     // The price list and the default destination of another party than the last.
     void caricaListinoEDestinazione();
-    void mostraLuogo(const dati::LuogoConsegna& luogo);
     void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
     void elencaDettagli();
     QString esigibilita() const;
@@ -121,9 +120,9 @@ private:
     std::int32_t m_clienteCaricato = -1;
     CampiTrasporto* m_trasporto = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
-    // The first page's texts and the discounts of the addressee page.
+    CampiDestinazione* m_destinazione = nullptr;
+    // The first page's texts.
     LegameRecord<REC_DATI_DOCUMENTO> m_primaPagina;
-    LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
 };
 
 void MOSTRA_DOC_TRASPORTO();
