@@ -69,6 +69,7 @@ DocumentoDigitato trasporto(const QString& titolo, const char* documento, const 
     d.righeDaGiacenze = true;
     d.conPdf = false;
     d.datiFatturaPaDitta = false;
+    d.numeroConservato = true;
     d.stampa = QStringLiteral("Dopo la conferma stampa ") + QString::fromLatin1(documento);
     d.anteprima = QStringLiteral("Anteprima ") + QString::fromLatin1(documento);
     // the returned quantity of a stored document; a line bound by what its lot

@@ -244,6 +244,52 @@ TEST_F(DocTrasporto, EachKindOpensOnItsCaptionRegisterAndStock)
     EXPECT_EQ(messaggi.texts(), QStringList());
 }
 
+TEST_F(DocTrasporto, TheNumberIsProposedOnTheKindsRegisterOnlyWhenTheDateChanges)
+{
+    // nothing proposed over a later document: the number keeps its text
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_XAB, [&](TFDOC_TRASPORTO& f) { typeInField(f.NUMDOC, QStringLiteral("9")); });
+    scriviRegistro(QStringLiteral("XAB"), {documento(1, 1, oggi() + 1, [](REC_DOCUMENTO& d) { d.TIPO = 1; })});
+    useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_XAB, [&](TFDOC_TRASPORTO& f) {
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("9"));
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+
+    // two DDTs of ten and of five days ago; the XAB register is not theirs
+    scriviRegistro(QStringLiteral("DDT"), {documento(1, 1, oggi() - 10, [](REC_DOCUMENTO& d) { d.TIPO = 2; }),
+                                           documento(2, 2, oggi() - 5, [](REC_DOCUMENTO& d) { d.TIPO = 2; })});
+    struct Caso {
+        const char* nome;
+        double data; // typed into DATDOC, then left
+        QString numero; // typed into NUMDOC, then left; empty: none
+        QString proposto;
+        QStringList messaggi;
+    };
+    const Caso casi[] = {
+        {"today", oggi(), QString(), QStringLiteral("3"), {}},
+        {"after the last", oggi() - 3, QString(), QStringLiteral("3"), {}},
+        {"between two", oggi() - 7, QString(), QStringLiteral("2"),
+         {QStringLiteral("Potrebbe non essere possibile emettere altri documenti in questa data")}},
+        {"a number taken", oggi(), QStringLiteral("2"), QStringLiteral("2"),
+         {QStringLiteral("Numero del documento già emesso a: ")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        MessageScript visti;
+        visti.allowUnscripted();
+        useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+            EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("3"));
+            typeInField(f.DATDOC, files::formatDayCount(c.data));
+            f.CAUTRA->setFocus();
+            if (!c.numero.isEmpty()) {
+                typeInField(f.NUMDOC, c.numero);
+                f.CAUTRA->setFocus();
+            }
+            EXPECT_EQ(f.NUMDOC->text(), c.proposto);
+        });
+        EXPECT_EQ(visti.texts(), c.messaggi);
+    }
+}
+
 TEST_F(DocTrasporto, ACauseZeroXabSavesTheRegisterTheLinesAndOneUnloadPerStockedLine)
 {
     // a document of yesterday stands in the register: the new one goes after it
