@@ -403,12 +403,18 @@ bool TFDOC_TRASPORTO::CARICA_DEPOSITO()
 {
     std::int32_t posizione = 0;
     bool trovato = false;
+    REC_DITTA deposito{};
     OPERAZIONE_PROTETTA([&] {
         trovato = CERCA_DITTA_PER_ID(DEPOSITO_SCELTO, FILE_TEMP(QStringLiteral("MAGAZZINI.TAB")), posizione);
+        deposito = DITTA;
+        // a deposit of the list removed since the editor opened takes no goods
+        if (trovato && DEPOSITO_SCELTO > 0) {
+            const QString magazzini = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
+            trovato = files::fileExists(magazzini) && CERCA_DITTA_PER_ID(DEPOSITO_SCELTO, magazzini, posizione);
+        }
     });
     if (!trovato)
         return false;
-    const REC_DITTA deposito = DITTA;
     DOCUMENTO.ID_DEPOSITO_DESTINAZIONE = DEPOSITO_SCELTO;
     DOCUMENTO.MAGAZZINO_CARICO = deposito.INTER1;
     AZZERA_SEDE(SEDE);

@@ -553,6 +553,54 @@ TEST_F(DocTrasporto, EachFailedCheckShowsItsMessageAndTakesTheFocusWritingNothin
     }
 }
 
+TEST_F(DocTrasporto, APartyOrADepositGoneBeforeTheConfirmationWritesNothing)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFDOC_TRASPORTO&)> componiDocumento;
+        QString archivio; // rewritten without its record 1 before the confirmation
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"party", [&](TFDOC_TRASPORTO& f) { componi(forms, f); }, QStringLiteral("DITTE/DITTE.DAT"),
+         QStringLiteral("Non è stato selezionato il destinatario")},
+        {"deposit",
+         [&](TFDOC_TRASPORTO& f) {
+             scegliCausale(f, CAUSALE_TRASPORTO::CONTO_DEPOSITO);
+             forms.then<TFLISTVIEW>(pickRecord(1));
+             ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+             ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+             forms.then<TFGRIGLIA_PRODOTTI_QUANTITA>(quantityInProductGrid(1, QStringLiteral("2")));
+             click(f.SpeedButton1);
+             activate(f);
+         },
+         QStringLiteral("DATI_GEN/MAGAZZINI.TAB"), QStringLiteral("Non è stata indicata la destinazione")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        semina();
+        scriviRegistro(QStringLiteral("DDT"), {});
+        MessageScript visti;
+        visti.allowUnscripted();
+        useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
+            c.componiDocumento(f);
+            f.cstampa->setChecked(false);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
+            const QString archivio = joinPath(CARTELLA_BASE, c.archivio);
+            auto record = files::readRecords<REC_DITTA>(archivio);
+            record.erase(record.begin());
+            files::writeRecords(archivio, record);
+            const auto prima = dataFiles(CARTELLA_BASE);
+            click(f.BCONF);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_TRUE(visti.texts().contains(c.messaggio)) << visti.texts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(dataFiles(CARTELLA_BASE) == prima);
+        });
+        EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("DDT"))).empty());
+    }
+}
+
 TEST_F(DocTrasporto, AHandTypedLineIsNotBoundByStock)
 {
     salva(AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
