@@ -111,7 +111,7 @@ bool conDitta(int causale)
            || causale == CAUSALE_TRASPORTO::RESO;
 }
 
-QString primeRighe(const QPlainTextEdit* casella, int riga)
+QString rigaDellaCasella(const QPlainTextEdit* casella, int riga)
 {
     const QStringList righe = casella->toPlainText().split(QLatin1Char('\n'));
     return riga < righe.size() ? righe[riga] : QString();
@@ -436,8 +436,8 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATI_GENERALI()
         CHIAGE->setCurrentIndex(-1);
         CHIAGE->setCurrentText(QString());
         DOCUMENTO.CODICE_DITTA = 0;
-        DOCUMENTO.RAGIONE_SOCIALE = primeRighe(INTESTATARIO, 0);
-        DOCUMENTO.DENOMINAZIONE_2 = primeRighe(INTESTATARIO, 1);
+        DOCUMENTO.RAGIONE_SOCIALE = rigaDellaCasella(INTESTATARIO, 0);
+        DOCUMENTO.DENOMINAZIONE_2 = rigaDellaCasella(INTESTATARIO, 1);
         if (c == CAUSALE_TRASPORTO::CONTO_DEPOSITO && !CARICA_DEPOSITO()) {
             CONTROLLO_FALLITO = true;
             ui::information(QStringLiteral("Non è stata indicata la destinazione"));

@@ -53,6 +53,7 @@ public:
     QPushButton* BGRIGLIA;
 
     // "Dettagli "
+    QPushButton* SpeedButton1;
     QPushButton* SpeedButton4;
     QPushButton* SpeedButton5;
     QPushButton* IVAOMAGGI;

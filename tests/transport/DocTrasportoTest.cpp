@@ -542,8 +542,9 @@ TEST_F(DocTrasporto, EachFailedCheckShowsItsMessageAndTakesTheFocusWritingNothin
             useFromMenu<TFDOC_TRASPORTO>(forms, AZIONE_DDT, [&](TFDOC_TRASPORTO& f) {
                 c.azione(f);
                 EXPECT_TRUE(visti.texts().contains(c.messaggio)) << visti.texts().join(QLatin1Char('|')).toStdString();
-                if (c.fuoco)
+                if (c.fuoco) {
                     EXPECT_EQ(QApplication::focusWidget(), c.fuoco(f));
+                }
             });
         }
         const auto dopo = dataFiles(CARTELLA_BASE);
