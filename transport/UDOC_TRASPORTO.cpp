@@ -283,7 +283,7 @@ void TFDOC_TRASPORTO::FormShow()
     IMPOSTAZIONI_FATTURE.DOUBL[0] = std::max(IMPOSTAZIONI_FATTURE.DOUBL[0], dati::ZOOM_MINIMO_TRASPORTO);
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
     m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
-    m_clienteCaricato = -1;
+    DITTA_CARICATA = -1;
     DEPOSITO_SCELTO = 0;
     m_destinazione->AZZERA();
     m_spedizione->AZZERA(DATDOC->text());
@@ -333,7 +333,7 @@ void TFDOC_TRASPORTO::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
         ID_CLIENTE = DOCUMENTO_CORRENTE.CODICE_DITTA;
         CARICA_CLIENTE();
         mostraAgente(DOCUMENTO_CORRENTE.AGENTE);
-        m_clienteCaricato = ID_CLIENTE;
+        DITTA_CARICATA = ID_CLIENTE;
         OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
     } else {
         QStringList nome{DOCUMENTO_CORRENTE.RAGIONE_SOCIALE.text().trimmed()};
@@ -472,17 +472,17 @@ void TFDOC_TRASPORTO::CLIENTE_SCELTO()
 
 void TFDOC_TRASPORTO::DITTA_MODIFICATA()
 {
-    m_clienteCaricato = -1;
+    DITTA_CARICATA = -1;
     caricaListinoEDestinazione();
 }
 
 void TFDOC_TRASPORTO::caricaListinoEDestinazione()
 {
-    if (ID_CLIENTE == m_clienteCaricato || !conDitta(causale()))
+    if (ID_CLIENTE == DITTA_CARICATA || !conDitta(causale()))
         return;
     const REC_SEDE sedeLegale = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sedeLegale.LISEAN.text(), ID_CLIENTE); });
-    m_clienteCaricato = ID_CLIENTE;
+    DITTA_CARICATA = ID_CLIENTE;
     OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sedeLegale)); });
 }
 

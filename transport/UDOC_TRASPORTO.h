@@ -67,10 +67,13 @@ public:
     ui::TextEdit* ORASPE;
     ui::RadioGroup* STADOC;
 
-    // The cause whose texts were last applied (-1 none) and the destination
-    // deposit chosen in the editor's list (TEMP "MAGAZZINI.TAB").
+    // The cause whose texts were last applied (-1 none), the destination
+    // deposit chosen in the editor's list (TEMP "MAGAZZINI.TAB") and the party
+    // whose price list and destination were last loaded (-1 none); the chosen
+    // party is the base's ID_CLIENTE.
     int CAUSALE_APPLICATA = -1;
     std::int32_t DEPOSITO_SCELTO = 0;
+    std::int32_t DITTA_CARICATA = -1;
 
     bool CONTROLLA_DATA_NUMERO() override;
     bool CONTROLLA_DATI_GENERALI() override;
@@ -118,7 +121,6 @@ private:
     QString esigibilita() const;
 
     DocumentoDigitato m_fuoriSede;
-    std::int32_t m_clienteCaricato = -1;
     CampiTrasporto* m_trasporto = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
     CampiDestinazione* m_destinazione = nullptr;
