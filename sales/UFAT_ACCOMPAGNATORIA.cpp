@@ -41,9 +41,6 @@ namespace {
 constexpr std::int32_t FATTURA_FISCALE = 4;
 constexpr std::int32_t FATTURA_SEDE = 5;
 constexpr std::int32_t FATTURA_FUORI_SEDE = 6;
-// Before this day (10/10/2006) the summary shows no pick-up date.
-constexpr double PRIMO_GIORNO_RITIRO = 39000;
-constexpr int LARGHEZZA_DESTINAZIONE = 420;
 
 DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
 {
@@ -66,11 +63,6 @@ DocumentoDigitato accompagnatoria(std::int32_t tipo, const char* titolo)
     d.righeDaGiacenze = true;
     d.conPdf = false;
     return d;
-}
-
-QString quantita(double x)
-{
-    return numeri::FORMATTA_NUMERO(0, 0, x);
 }
 
 } // namespace
@@ -120,32 +112,21 @@ void TFFAT_ACCOMPAGNATORIA::costruisciTrasporto()
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDestinatario()
 {
-    QWidget* pagina = PaginaDestinatario;
-    ui::FieldColumn c(CAMPI_DESTINATARIO);
-    DESTIN = c.add(new QPlainTextEdit(pagina), "DESTIN",
-                   QStringLiteral("Luogo di consegna: indicazioni modificabili solo per fattura cartacea"));
-    DESTIN->setFixedSize(LARGHEZZA_DESTINAZIONE, 90);
-    DESTIN->setTabChangesFocus(true);
-    BDESTIN = ui::makeButton(pagina, "BDESTIN", QStringLiteral("Scegli il luogo di consegna"), ui::Focus::None);
+    m_destinazione = new CampiDestinazione(
+        CAMPI_DESTINATARIO, PaginaDestinatario,
+        {QStringLiteral("Luogo di consegna: indicazioni modificabili solo per fattura cartacea"),
+         QStringLiteral("Scegli il luogo di consegna"), QStringLiteral("Indicazioni nella fattura elettronica")});
+    DESTIN = m_destinazione->DESTIN;
+    BDESTIN = m_destinazione->BDESTIN;
+    EDESTIN = m_destinazione->EDESTIN;
+    SCONTB = m_destinazione->SCONTB;
+    SCONTA = m_destinazione->SCONTA;
+    SCONTE = m_destinazione->SCONTE;
+    PAGANT = m_destinazione->PAGANT;
+    BGRIGLIA = m_destinazione->BGRIGLIA;
     connect(BDESTIN, &QPushButton::clicked, this, [this] { BDESTINClick(); });
-    c.beside({BDESTIN});
-    EDESTIN = CASELLA_DI_LETTURA(c, "EDESTIN", LARGHEZZA_DESTINAZIONE, 100,
-                                 QStringLiteral("Indicazioni nella fattura elettronica"));
-    SCONTB = c.number("SCONTB", QStringLiteral("% di sconto sui prodotti di produzione propria in bottiglia"), 100);
-    SCONTA = c.number("SCONTA", QStringLiteral("% di sconto sui prodotti di produzione propria in altri contenitori"),
-                      100);
-    SCONTE = c.number("SCONTE", QStringLiteral("% di sconto sui prodotti acquistati da altri"), 100);
-    PAGANT = c.add(new QCheckBox(pagina), "PAGANT", QStringLiteral("Sconto per pagamento anticipato"));
     connect(PAGANT, &QCheckBox::clicked, this, [this] { PAGANTClick(); });
-    BGRIGLIA = ui::makeButton(pagina, "BGRIGLIA", QStringLiteral("Scegli i prodotti dall'elenco"));
     connect(BGRIGLIA, &QPushButton::clicked, this, [this] { BGRIGLIAClick(); });
-    c.layout()->addRow(BGRIGLIA);
-
-    // A discount of 0 shows as 0 on a saved invoice; a customer's of 0 is blank.
-    m_sconti.numero(SCONTB, &REC_DATI_DOCUMENTO::SCONTO_B, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .numero(SCONTA, &REC_DATI_DOCUMENTO::SCONTO_A, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .numero(SCONTE, &REC_DATI_DOCUMENTO::SCONTO_E, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
-        .spunta(PAGANT, &REC_DATI_DOCUMENTO::PAGAMENTO_ANTICIPATO);
 }
 
 void TFFAT_ACCOMPAGNATORIA::costruisciDettagli()
@@ -202,11 +183,7 @@ void TFFAT_ACCOMPAGNATORIA::FormShow()
     m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     CAUTRA->setText(QStringLiteral("Vendita"));
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
-    DESTIN->clear();
-    EDESTIN->clear();
-    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE})
-        campo->clear();
-    PAGANT->setChecked(false);
+    m_destinazione->AZZERA();
     m_spedizione->AZZERA(DATDOC->text());
     preparaRighe();
 
@@ -238,19 +215,11 @@ void TFFAT_ACCOMPAGNATORIA::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
     REC_DATI_DOCUMENTO d = salvati;
     TOGLI_SPAZI_DATI_DOCUMENTO(d);
     m_trasporto->MOSTRA(d);
-    m_sconti.mostra(d);
+    m_destinazione->MOSTRA(d);
     m_spedizione->MOSTRA(d);
     NOTRIF->setText(d.RIFERIMENTI.text());
     CAUTRA->setText(d.CAUSALE.text());
     NOTDOC->setText(d.NOTE.text());
-    QStringList destinazione;
-    for (const auto& riga : d.DESTINAZIONE)
-        if (!riga.text().isEmpty())
-            destinazione << riga.text();
-    DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
-                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
-                              .join(QLatin1Char('\n')));
     m_clienteCaricato = ID_CLIENTE;
     OPERAZIONE_PROTETTA([this] { CARICA_LISTINO(SEDE_DITTA.LISEAN.text(), ID_CLIENTE); });
 }
@@ -269,9 +238,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATI_GENERALI()
         return false;
     const bool conCliente = DOCUMENTO.CODICE_DITTA == ID_CLIENTE && ID_CLIENTE > 0;
     bool superato = !CONTROLLO_FALLITO;
-    m_sconti.compila(DATI_DOCUMENTO);
-    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')),
-                              EDESTIN->toPlainText().split(QLatin1Char('\n')), DATI_DOCUMENTO);
+    m_destinazione->LEGGI(DATI_DOCUMENTO);
     if (conCliente && superato && !CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('R'))) {
         ui::information(PERCORSO_ELENCO);
         TORNA_INDIETRO = true;
@@ -283,10 +250,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_DATI_GENERALI()
 
 void TFFAT_ACCOMPAGNATORIA::CLIENTE_SCELTO()
 {
-    const REC_SEDE& sede = SEDE_DOCUMENTO;
-    for (auto [campo, sconto] : {std::pair{SCONTB, sede.SCONTB}, std::pair{SCONTA, sede.SCONTA},
-                                 std::pair{SCONTE, sede.SCONTE}})
-        campo->setText(sconto == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, sconto));
+    m_destinazione->MOSTRA_SCONTI(SEDE_DOCUMENTO);
     caricaListinoEConsegna();
 }
 
@@ -303,13 +267,7 @@ void TFFAT_ACCOMPAGNATORIA::caricaListinoEConsegna()
     const REC_SEDE sede = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sede.LISEAN.text(), ID_CLIENTE); });
     m_clienteCaricato = ID_CLIENTE;
-    OPERAZIONE_PROTETTA([&] { mostraLuogo(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede)); });
-}
-
-void TFFAT_ACCOMPAGNATORIA::mostraLuogo(const dati::LuogoConsegna& luogo)
-{
-    DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
+    OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede)); });
 }
 
 void TFFAT_ACCOMPAGNATORIA::BDESTINClick()
@@ -321,7 +279,7 @@ void TFFAT_ACCOMPAGNATORIA::BDESTINClick()
             if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
                 REC_SEDE sede = SEDE_DITTA;
                 TOGLI_SPAZI_SEDE(sede);
-                mostraLuogo(dati::LUOGO_DELLA_SEDE(sede));
+                m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(sede));
             }
         });
     }
@@ -397,35 +355,7 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
         return false;
     m_spedizione->LEGGI(DATI_DOCUMENTO);
 
-    const REC_DOCUMENTO& t = DOCUMENTO;
-    const REC_DATI_DOCUMENTO& d = DATI_DOCUMENTO;
-    const auto testo = [](const auto& campo) { return campo.text().trimmed(); };
-    const auto peso = [](double x) { return x < 0.001 ? QStringLiteral(" ") : quantita(x); };
-    QStringList righe;
-    righe << QStringLiteral("   N° Documento: ") + QString::number(t.NUMERO) + QStringLiteral(" - del ")
-                 + files::formatDayCount(t.DATA);
-    righe << QStringLiteral("Data e ora di spedizione: ")
-                 + (d.DATA_RITIRO < PRIMO_GIORNO_RITIRO ? QStringLiteral("__/__/____")
-                                                        : files::formatDayCount(d.DATA_RITIRO))
-                 + QStringLiteral(" - ") + TESTO_ORA_RITIRO(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
-                 + (d.NUMERO_COLLI < 1 ? QStringLiteral(" ") : QString::number(d.NUMERO_COLLI))
-                 + QStringLiteral(" - Peso lordo ") + peso(d.PESO_LORDO) + QStringLiteral(" - Peso netto: ")
-                 + peso(d.PESO_NETTO);
-    righe << QStringLiteral("Destinazione merce: ");
-    for (const auto& riga : d.DESTINAZIONE)
-        if (!testo(riga).isEmpty())
-            righe << QStringLiteral("  - ") + testo(riga);
-    righe << QStringLiteral("Aspetto esteriore dei beni: ") + testo(d.ASPETTO_BENI);
-    righe << QStringLiteral("Causale: ") + testo(d.CAUSALE) + QStringLiteral(" - a mezzo: ")
-                 + testo(d.TRASPORTO_A_MEZZO);
-    if (!testo(d.RIFERIMENTI).isEmpty())
-        righe << QStringLiteral("Riferimenti: ") + testo(d.RIFERIMENTI);
-    if (!testo(d.VETTORE).isEmpty())
-        righe << QStringLiteral("Vettore: ") + testo(d.VETTORE);
-    if (t.AGENTE > 0)
-        righe << QStringLiteral("Agente: ") + CHIAGE->currentText();
-    if (!testo(d.NOTE).isEmpty())
-        righe << QStringLiteral("Note: ") + testo(d.NOTE);
+    QStringList righe = dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
 
     dati::RiepilogoProdotti prodotti;
     OPERAZIONE_PROTETTA([&] {

@@ -91,14 +91,13 @@ private:
     // The customer's price list and delivery place, when another customer than
     // the one they were last loaded for.
     void caricaListinoEConsegna();
-    void mostraLuogo(const dati::LuogoConsegna& luogo);
     void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
     void elencaDettagli();
 
     DocumentoDigitato m_fuoriSede; // MODO 6: its caption names the deposit
     std::int32_t m_clienteCaricato = -1;
     CampiTrasporto* m_trasporto = nullptr;
-    LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
+    CampiDestinazione* m_destinazione = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
 };
 

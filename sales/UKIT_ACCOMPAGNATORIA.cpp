@@ -5,7 +5,9 @@
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/URECORD.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
+#include "sales/UKIT_SPEDIZIONE.h"
 
 #include <array>
 
@@ -95,6 +97,15 @@ LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_D
     return LUOGO_DEL_CLIENTE(documento, datiDocumento, sedeCliente);
 }
 
+LuogoConsegna LUOGO_PREDEFINITO(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                const REC_SEDE& sedeLegale)
+{
+    const auto sede = SEDE_DI_CONSEGNA(documento.CODICE_DITTA);
+    if (sede && sede->INTER1 == 1)
+        return LUOGO_DELLA_SEDE(*sede);
+    return LUOGO_DEL_CLIENTE(documento, datiDocumento, sedeLegale);
+}
+
 void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& g)
 {
     const auto riga = [](const QStringList& righe, qsizetype i) { return i < righe.size() ? righe[i] : QString(); };
@@ -121,7 +132,7 @@ void OMAGGI_CON_IVA_A_TUTTE()
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
 }
 
-RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe)
+RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe, bool conAliquota)
 {
     const auto numero = [](double x) { return numeri::FORMATTA_NUMERO(0, 0, x); };
     RiepilogoProdotti out;
@@ -134,15 +145,17 @@ RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe)
             continue;
         TOGLI_SPAZI_DETTAGLIO(r);
         prodotti += r.QUANTITA + r.OMAGGI;
-        imponibile += std::max(r.QUANTITA, 0.0) * PREZZO_SCONTATO(r);
+        imponibile += std::max(r.QUANTITA - r.RESO, 0.0) * PREZZO_SCONTATO(r);
         QString riga = QStringLiteral(" - ") + QString::number(++contatore) + QStringLiteral(" - ")
                        + r.UNITA_MISURA.text() + QLatin1Char(' ') + numero(r.QUANTITA);
         if (r.OMAGGI > 0)
             riga += QStringLiteral(" + omaggi: ") + numero(r.OMAGGI);
+        if (r.RESO > 0)
+            riga += QStringLiteral(" - reso: ") + numero(r.RESO);
         riga += QStringLiteral(" cod.") + r.CODICE.text() + QStringLiteral(" - ");
         if (!r.LOTTO.text().isEmpty())
             riga += QStringLiteral(" - lotto: ") + r.LOTTO.text();
-        if (r.ALIQUOTA_IVA == 0 && r.CODICE_IVA.text().isEmpty()) {
+        if (conAliquota && r.ALIQUOTA_IVA == 0 && r.CODICE_IVA.text().isEmpty()) {
             riga += QStringLiteral(" manca l'aliquota IVA");
             out.senzaAliquota = true;
         }
@@ -152,6 +165,40 @@ RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe)
     out.righe << QStringLiteral("             Numero totale prodotti: ") + numero(prodotti)
                      + QStringLiteral("       Imponibile totale € ") + numero(imponibile);
     return out;
+}
+
+QStringList RIEPILOGO_SPEDIZIONE(const REC_DOCUMENTO& t, const REC_DATI_DOCUMENTO& d, const QString& agente)
+{
+    // before this day (10/10/2006) the summary shows no pick-up date
+    constexpr double PRIMO_GIORNO_RITIRO = 39000;
+    const auto testo = [](const auto& campo) { return campo.text().trimmed(); };
+    const auto peso = [](double x) { return x < 0.001 ? QStringLiteral(" ") : numeri::FORMATTA_NUMERO(0, 0, x); };
+    QStringList righe;
+    righe << QStringLiteral("   N° Documento: ") + QString::number(t.NUMERO) + QStringLiteral(" - del ")
+                 + files::formatDayCount(t.DATA);
+    righe << QStringLiteral("Data e ora di spedizione: ")
+                 + (d.DATA_RITIRO < PRIMO_GIORNO_RITIRO ? QStringLiteral("__/__/____")
+                                                        : files::formatDayCount(d.DATA_RITIRO))
+                 + QStringLiteral(" - ") + TESTO_ORA_RITIRO(d.ORA_RITIRO) + QStringLiteral(" - N° Colli: ")
+                 + (d.NUMERO_COLLI < 1 ? QStringLiteral(" ") : QString::number(d.NUMERO_COLLI))
+                 + QStringLiteral(" - Peso lordo ") + peso(d.PESO_LORDO) + QStringLiteral(" - Peso netto: ")
+                 + peso(d.PESO_NETTO);
+    righe << QStringLiteral("Destinazione merce: ");
+    for (const auto& riga : d.DESTINAZIONE)
+        if (!testo(riga).isEmpty())
+            righe << QStringLiteral("  - ") + testo(riga);
+    righe << QStringLiteral("Aspetto esteriore dei beni: ") + testo(d.ASPETTO_BENI);
+    righe << QStringLiteral("Causale: ") + testo(d.CAUSALE) + QStringLiteral(" - a mezzo: ")
+                 + testo(d.TRASPORTO_A_MEZZO);
+    if (!testo(d.RIFERIMENTI).isEmpty())
+        righe << QStringLiteral("Riferimenti: ") + testo(d.RIFERIMENTI);
+    if (!testo(d.VETTORE).isEmpty())
+        righe << QStringLiteral("Vettore: ") + testo(d.VETTORE);
+    if (t.AGENTE > 0)
+        righe << QStringLiteral("Agente: ") + agente;
+    if (!testo(d.NOTE).isEmpty())
+        righe << QStringLiteral("Note: ") + testo(d.NOTE);
+    return righe;
 }
 
 } // namespace dati

@@ -51,6 +51,12 @@ LuogoConsegna LUOGO_DEL_CLIENTE(const REC_DOCUMENTO& documento, const REC_DATI_D
 LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
                                 const REC_SEDE& sedeCliente);
 
+// The delivery place of a transport document's party: its operating seat marked
+// as the default destination (`INTER1` 1), else the party itself, whose
+// telephones are those of its legal seat.
+LuogoConsegna LUOGO_PREDEFINITO(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                const REC_SEDE& sedeLegale);
+
 // The lines of `DESTIN` into `DESTINAZIONE` 1 to 5 and those of `EDESTIN` into
 // the six `RESA_*` fields, each cut to its field; missing lines are blank.
 void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& datiDocumento);
@@ -66,13 +72,22 @@ void OMAGGI_CON_IVA_A_TUTTE();
 
 // The products of the summary: the lines with quantity + gifts above 9e-5,
 // numbered, between two rules, then the number of products and the taxable total
-// (negative quantities count 0, both discounts applied one after the other). A
-// line without VAT rate and code says " manca l'aliquota IVA" and sets
-// `senzaAliquota`.
+// (quantity less the returned quantity, 0 when negative, both discounts applied
+// one after the other). With `conAliquota`, a line without VAT rate and code
+// says " manca l'aliquota IVA" and sets `senzaAliquota`.
 struct RiepilogoProdotti {
     QStringList righe;
     bool senzaAliquota = false;
 };
-RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe);
+RiepilogoProdotti RIEPILOGO_PRODOTTI(std::vector<REC_DETTAGLIO> righe, bool conAliquota = true);
+
+// The summary of a document that travels with its goods, before its products:
+// number and date; pick-up date and time, packages and weights ("__/__/____"
+// before day 39000, a blank for packages below 1 and weights below 0.001);
+// the destination lines; the goods, the causal and the carriage; the reference,
+// the carrier, the agent (`agente`, only with an agent in the header) and the
+// notes when given.
+QStringList RIEPILOGO_SPEDIZIONE(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
+                                 const QString& agente);
 
 } // namespace dati

@@ -412,7 +412,8 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     DATA_NUMERAZIONE = files::dayCountFromDate(QDate::currentDate());
     ID_CLIENTE = 0;
     DATDOC->setDayCount(DATA_NUMERAZIONE);
-    NUMDOC->clear();
+    if (!m_documento->numeroConservato)
+        NUMDOC->clear();
     LEGGI_DATA();
     OPERAZIONE_PROTETTA([this] {
         PROSSIMO_NUMERO(m_registro, NUMERAZIONE_UNICA);

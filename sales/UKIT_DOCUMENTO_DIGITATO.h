@@ -73,6 +73,9 @@ struct DocumentoDigitato {
     // The party's e-invoice data checked with the general data (CONTROLLA_DATI_FATTURA_PA "D");
     // off, the editor checks them its own way.
     bool datiFatturaPaDitta = true;
+    // NUMDOC keeps the text it had when the opening proposes no number (the
+    // register's last document is dated after today); off, it is emptied.
+    bool numeroConservato = false;
     // What the editor changes of the rules of its lines page; none: they follow the fields above.
     std::function<void(RegoleRighe& regole)> righe;
 };

@@ -11,10 +11,12 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTime>
 
@@ -138,4 +140,78 @@ void CampiSpedizione::BCONTAClick()
         PESOLO->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_LORDO));
     if (DATI_DOCUMENTO.PESO_NETTO > 0)
         PESONE->setText(numeri::FORMATTA_NUMERO(0, 0, DATI_DOCUMENTO.PESO_NETTO));
+}
+
+namespace {
+constexpr int LARGHEZZA_CAMPI_DESTINAZIONE = 420;
+} // namespace
+
+CampiDestinazione::CampiDestinazione(QFormLayout* colonna, QWidget* pagina, const Didascalie& didascalie)
+{
+    ui::FieldColumn c(colonna);
+    DESTIN = c.add(new QPlainTextEdit(pagina), "DESTIN", didascalie.destinazione);
+    DESTIN->setFixedSize(LARGHEZZA_CAMPI_DESTINAZIONE, 90);
+    DESTIN->setTabChangesFocus(true);
+    BDESTIN = ui::makeButton(pagina, "BDESTIN", didascalie.scelta, ui::Focus::None);
+    c.beside({BDESTIN});
+    EDESTIN = CASELLA_DI_LETTURA(c, "EDESTIN", LARGHEZZA_CAMPI_DESTINAZIONE, 100, didascalie.resa);
+    SCONTB = c.number("SCONTB", QStringLiteral("% di sconto sui prodotti di produzione propria in bottiglia"), 100);
+    SCONTA = c.number("SCONTA", QStringLiteral("% di sconto sui prodotti di produzione propria in altri contenitori"),
+                      100);
+    SCONTE = c.number("SCONTE", QStringLiteral("% di sconto sui prodotti acquistati da altri"), 100);
+    PAGANT = c.add(new QCheckBox(pagina), "PAGANT", QStringLiteral("Sconto per pagamento anticipato"));
+    BGRIGLIA = ui::makeButton(pagina, "BGRIGLIA", QStringLiteral("Scegli i prodotti dall'elenco"));
+    c.layout()->addRow(BGRIGLIA);
+
+    m_sconti.numero(SCONTB, &REC_DATI_DOCUMENTO::SCONTO_B, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .numero(SCONTA, &REC_DATI_DOCUMENTO::SCONTO_A, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .numero(SCONTE, &REC_DATI_DOCUMENTO::SCONTO_E, 5, LegameRecord<REC_DATI_DOCUMENTO>::Decimali::Automatici)
+        .spunta(PAGANT, &REC_DATI_DOCUMENTO::PAGAMENTO_ANTICIPATO);
+}
+
+void CampiDestinazione::AZZERA()
+{
+    DESTIN->clear();
+    EDESTIN->clear();
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{SCONTB, SCONTA, SCONTE})
+        campo->clear();
+    PAGANT->setChecked(false);
+}
+
+void CampiDestinazione::MOSTRA(const REC_DATI_DOCUMENTO& salvati)
+{
+    REC_DATI_DOCUMENTO d = salvati;
+    TOGLI_SPAZI_DATI_DOCUMENTO(d);
+    m_sconti.mostra(d);
+    QStringList destinazione;
+    for (const auto& riga : d.DESTINAZIONE)
+        if (!riga.text().isEmpty())
+            destinazione << riga.text();
+    DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
+    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
+                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
+                              .join(QLatin1Char('\n')));
+}
+
+void CampiDestinazione::LEGGI(REC_DATI_DOCUMENTO& dati, bool conSconti)
+{
+    if (conSconti)
+        m_sconti.compila(dati);
+    QStringList resa;
+    for (const QString& riga : EDESTIN->toPlainText().split(QLatin1Char('\n')))
+        resa << riga.trimmed();
+    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')), resa, dati);
+}
+
+void CampiDestinazione::MOSTRA_SCONTI(const REC_SEDE& sede)
+{
+    for (auto [campo, sconto] : {std::pair{SCONTB, sede.SCONTB}, std::pair{SCONTA, sede.SCONTA},
+                                 std::pair{SCONTE, sede.SCONTE}})
+        campo->setText(sconto == 0 ? QString() : numeri::FORMATTA_NUMERO(0, 0, sconto));
+}
+
+void CampiDestinazione::MOSTRA_LUOGO(const dati::LuogoConsegna& luogo)
+{
+    DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
+    EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
 }

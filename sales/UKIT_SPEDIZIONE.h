@@ -9,13 +9,16 @@
 
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UKIT_RECORD.h"
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
+class QPlainTextEdit;
 class QFormLayout;
 class QPushButton;
 class QWidget;
@@ -77,4 +80,43 @@ public:
 
 private:
     LegameRecord<REC_DATI_DOCUMENTO> m_legame;
+};
+
+// Where the goods go, on the page of the customer: the destination lines
+// printed (`DESTIN`, editable, with the button that chooses it), the delivery
+// address of the e-invoice (`EDESTIN`, read only), the customer's three
+// category discounts and the advance payment, and the product grid's button.
+class CampiDestinazione {
+public:
+    struct Didascalie {
+        QString destinazione;
+        QString scelta;
+        QString resa;
+    };
+    // The rows added to a column of `pagina`; the form connects the buttons.
+    CampiDestinazione(QFormLayout* colonna, QWidget* pagina, const Didascalie& didascalie);
+
+    QPlainTextEdit* DESTIN;
+    QPushButton* BDESTIN;
+    QPlainTextEdit* EDESTIN;
+    ui::NumberEdit* SCONTB;
+    ui::NumberEdit* SCONTA;
+    ui::NumberEdit* SCONTE;
+    QCheckBox* PAGANT;
+    QPushButton* BGRIGLIA;
+
+    // A new document: no destination, no discount.
+    void AZZERA();
+    // A stored document as it was saved: its discounts (0 shown as 0), its
+    // destination lines that are not empty, its delivery address.
+    void MOSTRA(const REC_DATI_DOCUMENTO& salvati);
+    // The destination into the general data, each line cut to its field, and
+    // with `conSconti` the discounts and the advance payment.
+    void LEGGI(REC_DATI_DOCUMENTO& dati, bool conSconti = true);
+    // A customer's discounts from his seat, blank when 0.
+    void MOSTRA_SCONTI(const REC_SEDE& sede);
+    void MOSTRA_LUOGO(const dati::LuogoConsegna& luogo);
+
+private:
+    LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
 };

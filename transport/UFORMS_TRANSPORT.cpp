@@ -1,6 +1,7 @@
 #include "transport/UFORMS_TRANSPORT.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "transport/UDOC_TRASPORTO.h"
 #include "transport/UDOC_TRASPORTO_NOTE.h"
 #include "transport/UPROD_IMPORTA.h"
 #include "transport/UPROD_ORDINI.h"
@@ -10,6 +11,7 @@
 
 void REGISTRA_FORMS_TRANSPORT()
 {
+    REGISTRA_FORM(QStringLiteral("FDOC_TRASPORTO"), MOSTRA_DOC_TRASPORTO);
     REGISTRA_FORM(QStringLiteral("FDOC_TRASPORTO_NOTE"), MOSTRA_DOC_TRASPORTO_NOTE);
     REGISTRA_FORM(QStringLiteral("FPROD_IMPORTA"), MOSTRA_PROD_IMPORTA);
     REGISTRA_FORM(QStringLiteral("FPROD_ORDINI"), MOSTRA_PROD_ORDINI);

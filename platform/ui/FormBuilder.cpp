@@ -61,6 +61,19 @@ void setRowVisible(QFormLayout* layout, QWidget* field, bool visible)
     layout->setRowVisible(field, visible);
 }
 
+void setFieldEnabled(QFormLayout* layout, QWidget* field, bool enabled)
+{
+    field->setEnabled(enabled);
+    if (QWidget* caption = layout->labelForField(field))
+        caption->setEnabled(enabled);
+    for (int row = 0; row < layout->rowCount(); ++row) {
+        QLayoutItem* item = layout->itemAt(row, QFormLayout::LabelRole);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        if (label && label->buddy() == field)
+            label->setEnabled(enabled);
+    }
+}
+
 void moveRow(QFormLayout* from, QWidget* field, QFormLayout* to)
 {
     int row = -1;

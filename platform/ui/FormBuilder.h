@@ -51,6 +51,8 @@ void bindConfirm(QAbstractButton* button, std::function<bool()> check, std::func
 // Shows or hides the row of a form layout that holds the field, its caption and
 // the controls beside it.
 void setRowVisible(QFormLayout* layout, QWidget* field, bool visible);
+// A field and its caption enabled or disabled together.
+void setFieldEnabled(QFormLayout* layout, QWidget* field, bool enabled);
 // The row of a field (its caption and the controls beside it) taken out of one
 // column and added at the end of another, on another page of a form.
 void moveRow(QFormLayout* from, QWidget* field, QFormLayout* to);
