@@ -152,6 +152,8 @@ TFDOC_TRASPORTO::TFDOC_TRASPORTO()
 
 void TFDOC_TRASPORTO::costruisciDatiGenerali()
 {
+    // the six long causes one under the other: side by side the form is wider than the screen
+    INCAUS->setColumns(1);
     INCAUS->setItems({QStringLiteral("VENDITA (emissione fattura differita)"),
                       QStringLiteral("TENTATA VENDITA (eventuale emissione buoni di consegna e fattura differita)"),
                       QStringLiteral("CONTO DEPOSITO (senza emissione di fattura dislocamento ad altro magazzino)"),

@@ -16,6 +16,11 @@ RadioGroup::RadioGroup(const QString& caption, const QStringList& items, int col
     setItems(items);
 }
 
+void RadioGroup::setColumns(int columns)
+{
+    m_columns = std::max(columns, 1);
+}
+
 void RadioGroup::setItems(const QStringList& items)
 {
     for (QAbstractButton* old : m_group->buttons()) {

@@ -18,6 +18,8 @@ public:
                         QWidget* parent = nullptr);
 
     void setItems(const QStringList& items);
+    // The options in that many columns from the next setItems on.
+    void setColumns(int columns);
     int count() const;
     QRadioButton* button(int index) const;
 

@@ -213,6 +213,7 @@ TEST_F(DocTrasporto, EachKindOpensOnItsCaptionRegisterAndStock)
             forms, c.azione,
             [&](TFDOC_TRASPORTO& f) {
                 EXPECT_EQ(f.windowTitle(), c.titolo);
+                EXPECT_EQ(buttonsOutOfReach(f), QStringList());
                 EXPECT_EQ(f.BANTE->text(), c.anteprima);
                 EXPECT_EQ(f.cstampa->text(), c.stampa);
                 EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1")) << "an empty register proposes 1";
