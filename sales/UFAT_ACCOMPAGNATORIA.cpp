@@ -214,14 +214,10 @@ void TFFAT_ACCOMPAGNATORIA::SpeedButton7Click()
 
 bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
 {
-    if (IGNORA())
+    std::optional<QStringList> riepilogo = RIEPILOGO_CONTROLLATO();
+    if (!riepilogo)
         return false;
-    RIEPILOGO->clear();
-    if (!CONTROLLO_COMPLETO())
-        return false;
-    m_spedizione->LEGGI(DATI_DOCUMENTO);
-
-    QStringList righe = dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
+    QStringList& righe = *riepilogo;
 
     dati::RiepilogoProdotti prodotti;
     OPERAZIONE_PROTETTA([&] {

@@ -20,12 +20,15 @@
 #include "sales/UKIT_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TFDOCUMENTO_VIAGGIANTE::TFDOCUMENTO_VIAGGIANTE(const DocumentoDigitato& documento)
     : TFDOCUMENTO_DIGITATO(documento)
@@ -147,6 +150,19 @@ void TFDOCUMENTO_VIAGGIANTE::preparaRighe()
         RIGHE->ELENCA_DETTAGLI();
     });
     RIGHE->AZZERA_CAMPI_DETTAGLIO();
+}
+
+std::optional<QStringList> TFDOCUMENTO_VIAGGIANTE::RIEPILOGO_CONTROLLATO()
+{
+    if (IGNORA())
+        return std::nullopt;
+    RIEPILOGO->clear();
+    if (!CONTROLLO_COMPLETO())
+        return std::nullopt;
+    if (STADOC)
+        DOCUMENTO.STATO_DOCUMENTO = std::max(STADOC->itemIndex(), 0);
+    m_spedizione->LEGGI(DATI_DOCUMENTO);
+    return dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
 }
 
 QString TFDOCUMENTO_VIAGGIANTE::ESIGIBILITA() const

@@ -15,6 +15,10 @@
 #include "sales/UKIT_DOCUMENTO_DIGITATO.h"
 #include "sales/UKIT_SPEDIZIONE.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class QHBoxLayout;
 class QLabel;
 
@@ -95,6 +99,10 @@ protected:
     // The grid the product button opens.
     virtual QString GRIGLIA_PRODOTTI() const { return QStringLiteral("FGRIGLIA_PRODOTTI"); }
 
+    // The summary page's checks: every page's, then its fields read (with
+    // "Stampa", the amounts printed); the summary's lines before the products,
+    // none when a check failed.
+    std::optional<QStringList> RIEPILOGO_CONTROLLATO();
     // "S" for split payment, else "I".
     QString ESIGIBILITA() const;
     void MOSTRA_LUOGO(const dati::LuogoConsegna& luogo);

@@ -471,14 +471,10 @@ void TFDOC_TRASPORTO::SpeedButton5Click()
 
 bool TFDOC_TRASPORTO::CONTROLLA_E_RIEPILOGA()
 {
-    if (IGNORA())
+    std::optional<QStringList> riepilogo = RIEPILOGO_CONTROLLATO();
+    if (!riepilogo)
         return false;
-    RIEPILOGO->clear();
-    if (!CONTROLLO_COMPLETO())
-        return false;
-    DOCUMENTO.STATO_DOCUMENTO = std::max(STADOC->itemIndex(), 0);
-    m_spedizione->LEGGI(DATI_DOCUMENTO);
-    QStringList righe = dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
+    QStringList& righe = *riepilogo;
     OPERAZIONE_PROTETTA([&] {
         righe << dati::RIEPILOGO_PRODOTTI(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), false).righe;
     });
