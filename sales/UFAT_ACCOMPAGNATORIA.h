@@ -15,90 +15,46 @@
 // old version), then writes the XML, shows the preview and opens the payment form
 // when asked.
 
-#include "sales/UKIT_ACCOMPAGNATORIA.h"
-#include "sales/UKIT_DOCUMENTO_DIGITATO.h"
-#include "sales/UKIT_SPEDIZIONE.h"
-
-class QLabel;
+#include "sales/UKIT_DOCUMENTO_VIAGGIANTE.h"
 
 const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_FISCALE();
 const DocumentoDigitato& FATTURA_ACCOMPAGNATORIA_SEDE();
 
-class TFFAT_ACCOMPAGNATORIA : public TFDOCUMENTO_DIGITATO {
+class TFFAT_ACCOMPAGNATORIA : public TFDOCUMENTO_VIAGGIANTE {
 public:
     TFFAT_ACCOMPAGNATORIA();
-
-    QLabel* LTITOLO;
-
-    // "Dati Generali"
-    QComboBox* AMEZZO;
-    QComboBox* TPORTO;
-    QComboBox* ASPBEN;
-    QComboBox* VETTOR;
-
-    // "Destinatario"
-    QPlainTextEdit* DESTIN;
-    QPushButton* BDESTIN;
-    QPlainTextEdit* EDESTIN;
-    ui::NumberEdit* SCONTB;
-    ui::NumberEdit* SCONTA;
-    ui::NumberEdit* SCONTE;
-    QCheckBox* PAGANT;
-    QPushButton* BGRIGLIA;
 
     // "Dettagli "
     QPushButton* SpeedButton1;
     QPushButton* SpeedButton6;
     QPushButton* SpeedButton7;
-    QPushButton* IVAOMAGGI;
     QPushButton* BANTE2;
-
-    // "Riepilogo - Conferma"
-    ui::TextEdit* NUMCOL;
-    ui::NumberEdit* PESOLO;
-    ui::NumberEdit* PESONE;
-    QPushButton* BCONTA;
-    ui::DateEdit* DATSPE;
-    ui::TextEdit* ORASPE;
 
     bool CONTROLLA_DATA_NUMERO() override;
     bool CONTROLLA_DATI_GENERALI() override;
     bool CONTROLLA_E_RIEPILOGA() override;
 
-    void BDESTINClick();
     void PAGANTClick();
-    void BGRIGLIAClick();
     void SpeedButton6Click();
     void SpeedButton7Click();
-    void IVAOMAGGIClick();
-    void BCONTAClick();
 
 protected:
     void FormShow() override;
-    QWidget* PRIMO_CAMPO_RIEPILOGO() const override;
+    void PREPARA_APERTURA(bool modifica) override;
+    void MOSTRA_SALVATO(const REC_DATI_DOCUMENTO& salvati) override;
     void CLIENTE_SCELTO() override;
     void DITTA_MODIFICATA() override;
-    void DETTAGLI_ENTRATI() override;
     std::int32_t DEPOSITO() const override;
 
 private:
-    void costruisciTrasporto();
     void costruisciDestinatario();
     void costruisciDettagli();
-    void costruisciSpedizione();
-    // The stock candidates of the deposit and the lines on them.
-    void preparaRighe();
     // The customer's price list and delivery place, when another customer than
     // the one they were last loaded for.
     void caricaListinoEConsegna();
-    void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
-    void elencaDettagli();
 
     DocumentoDigitato m_fuoriSede; // MODO 6: its caption names the deposit
     std::int32_t m_clienteCaricato = -1;
-    CampiTrasporto* m_trasporto = nullptr;
-    CampiDestinazione* m_destinazione = nullptr;
-    CampiSpedizione* m_spedizione = nullptr;
 };
 
 void MOSTRA_FAT_ACCOMPAGNATORIA();

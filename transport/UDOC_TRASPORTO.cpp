@@ -132,11 +132,9 @@ const DocumentoDigitato& DDT_SEDE()
 } // namespace
 
 TFDOC_TRASPORTO::TFDOC_TRASPORTO()
-    : TFDOCUMENTO_DIGITATO(DDT_SEDE())
+    : TFDOCUMENTO_VIAGGIANTE(DDT_SEDE())
     , m_fuoriSede(trasporto(QStringLiteral("DDT fuori sede da: "), "DDT", nullptr))
 {
-    LTITOLO = ETICHETTA_TITOLO(this, "LTITOLO");
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, LTITOLO);
     // a transport document has no e-invoice page
     PCBOLLA->setTabVisible(PCBOLLA->indexOf(TabSheet4), false);
 
@@ -164,11 +162,7 @@ void TFDOC_TRASPORTO::costruisciDatiGenerali()
     connect(INCAUS, &ui::RadioGroup::itemClicked, this, [this] { INCAUSClick(); });
     // no payment on a transport document
     ui::setRowVisible(CAMPI_DESTINATARIO, TIPPAG, false);
-    m_trasporto = new CampiTrasporto(CAMPI_DATI_GENERALI);
-    AMEZZO = m_trasporto->AMEZZO;
-    TPORTO = m_trasporto->TPORTO;
-    ASPBEN = m_trasporto->ASPBEN;
-    VETTOR = m_trasporto->VETTOR;
+    COSTRUISCI_TRASPORTO(CAMPI_DATI_GENERALI);
     m_primaPagina.testo(CAUTRA, &REC_DATI_DOCUMENTO::CAUSALE)
         .testo(NOTRIF, &REC_DATI_DOCUMENTO::RIFERIMENTI)
         .testo(NOTDOC, &REC_DATI_DOCUMENTO::NOTE);
@@ -176,52 +170,22 @@ void TFDOC_TRASPORTO::costruisciDatiGenerali()
 
 void TFDOC_TRASPORTO::costruisciDestinatario()
 {
-    m_destinazione = new CampiDestinazione(CAMPI_DESTINATARIO, PaginaDestinatario,
-                                           {QStringLiteral("Luogo di destinazione"),
-                                            QStringLiteral("Scegli la destinazione"), QString()});
-    DESTIN = m_destinazione->DESTIN;
-    BDESTIN = m_destinazione->BDESTIN;
-    EDESTIN = m_destinazione->EDESTIN;
-    SCONTB = m_destinazione->SCONTB;
-    SCONTA = m_destinazione->SCONTA;
-    SCONTE = m_destinazione->SCONTE;
-    PAGANT = m_destinazione->PAGANT;
-    BGRIGLIA = m_destinazione->BGRIGLIA;
-    connect(BDESTIN, &QPushButton::clicked, this, [this] { BDESTINClick(); });
-    connect(BGRIGLIA, &QPushButton::clicked, this, [this] { BGRIGLIAClick(); });
+    COSTRUISCI_DESTINAZIONE(
+        {QStringLiteral("Luogo di destinazione"), QStringLiteral("Scegli la destinazione"), QString()});
 }
 
 void TFDOC_TRASPORTO::costruisciDettagli()
 {
-    QHBoxLayout* riga = ui::buttonRow(
-        TabSheet2,
-        {{&SpeedButton1, "SpeedButton1", QStringLiteral("Scegli i prodotti dall'elenco"), [this] { BGRIGLIAClick(); },
-          ui::Focus::None},
-         {&SpeedButton4, "SpeedButton4", QStringLiteral("Modifica l'ordine dei dettagli"),
-          [this] { SpeedButton4Click(); }, ui::Focus::None},
-         {&SpeedButton5, "SpeedButton5", QStringLiteral("Calcola ABBUONO x Arr."), [this] { SpeedButton5Click(); },
-          ui::Focus::None},
-         {&IVAOMAGGI, "IVAOMAGGI", QStringLiteral("Omaggi con IVA esposta"), [this] { IVAOMAGGIClick(); },
-          ui::Focus::None},
-         ui::stretch()});
-    RIGHE->layout()->insertLayout(RIGHE->layout()->count() - 2, riga);
+    AGGIUNGI_RIGA_DETTAGLI(ui::buttonRow(
+        TabSheet2, {BOTTONE_GRIGLIA(&SpeedButton1), BOTTONE_SEQUENZA(&SpeedButton4, "SpeedButton4"),
+                    BOTTONE_ABBUONO(&SpeedButton5, "SpeedButton5"), BOTTONE_OMAGGI(), ui::stretch()}));
 }
 
 void TFDOC_TRASPORTO::costruisciRiepilogo()
 {
-    m_spedizione = new CampiSpedizione(*this, TabSheet3, QStringLiteral("Data e ora inizio trasporto"));
-    NUMCOL = m_spedizione->NUMCOL;
-    PESOLO = m_spedizione->PESOLO;
-    PESONE = m_spedizione->PESONE;
-    BCONTA = m_spedizione->BCONTA;
-    DATSPE = m_spedizione->DATSPE;
-    ORASPE = m_spedizione->ORASPE;
+    COSTRUISCI_SPEDIZIONE(TabSheet3, QStringLiteral("Data e ora inizio trasporto"), true);
     DATSPE->setInputMask(QString::fromLatin1(ui::kAllDigitsDateMask));
     ORASPE->setInputMask(QString::fromLatin1(ui::kAllDigitsTimeMask));
-    ui::FieldColumn c(m_spedizione->colonna);
-    STADOC = c.add(new ui::RadioGroup(QString(), {QStringLiteral("SENZA importi"), QStringLiteral("CON importi")}, 2),
-                   "STADOC", QStringLiteral("Stampa"));
-    static_cast<QVBoxLayout*>(TabSheet3->layout())->insertWidget(0, m_spedizione->campi);
 }
 
 std::int32_t TFDOC_TRASPORTO::DEPOSITO() const
@@ -232,11 +196,6 @@ std::int32_t TFDOC_TRASPORTO::DEPOSITO() const
 int TFDOC_TRASPORTO::causale() const
 {
     return std::max(INCAUS->itemIndex(), 0);
-}
-
-QString TFDOC_TRASPORTO::esigibilita() const
-{
-    return ESIIVA->itemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("I");
 }
 
 void TFDOC_TRASPORTO::preparaMagazzini()
@@ -262,7 +221,6 @@ void TFDOC_TRASPORTO::preparaMagazzini()
 
 void TFDOC_TRASPORTO::FormShow()
 {
-    const bool modifica = DOCUMENTO_CORRENTE.ID > 0;
     if (MODO == TRASPORTO_XAB) {
         SCEGLI_DOCUMENTO(XAB_SEDE());
     } else if (MODO == TRASPORTO_FUORI_SEDE) {
@@ -274,59 +232,30 @@ void TFDOC_TRASPORTO::FormShow()
     BANTE->setText(documento().anteprima);
     cstampa->setText(documento().stampa);
     preparaMagazzini();
-    const REC_DATI_DOCUMENTO salvati = DATI_DOCUMENTO;
     // a stored document's cause stands while the base shows it
-    CAUSALE_APPLICATA = modifica ? DOCUMENTO_CORRENTE.CAUSALE : -1;
-    TFDOCUMENTO_DIGITATO::FormShow();
+    CAUSALE_APPLICATA = DOCUMENTO_CORRENTE.ID > 0 ? DOCUMENTO_CORRENTE.CAUSALE : -1;
+    TFDOCUMENTO_VIAGGIANTE::FormShow();
+}
 
-    setUntouched(true);
-    LTITOLO->setText(windowTitle());
+void TFDOC_TRASPORTO::PREPARA_APERTURA(bool modifica)
+{
     OPERAZIONE_PROTETTA([] { IMPOSTAZIONI_FATTURE = dati::LEGGI_IMPOSTAZIONI_TRASPORTO(MODO); });
     IMPOSTAZIONI_FATTURE.DOUBL[0] = std::max(IMPOSTAZIONI_FATTURE.DOUBL[0], dati::ZOOM_MINIMO_TRASPORTO);
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
-    m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     DITTA_CARICATA = -1;
     DEPOSITO_SCELTO = 0;
-    m_destinazione->AZZERA();
-    m_spedizione->AZZERA(DATDOC->text());
     STADOC->setItemIndex(IMPOSTAZIONI_FATTURE.CHIRIF == 1 ? 1 : 0);
     RIGHE->ABILITA_RESO(modifica);
     CAUSALE_APPLICATA = -1;
     APPLICA_CAUSALE(causale());
-    preparaRighe();
-
-    if (modifica) {
-        mostraSalvato(salvati);
-        setUntouched(false);
-        if (CONTROLLA_DATA_NUMERO())
-            CONTROLLA_DATI_GENERALI();
-        setUntouched(true);
-    }
-    DATDOC->setFocus();
-    setUntouched(false);
-}
-
-void TFDOC_TRASPORTO::preparaRighe()
-{
-    OPERAZIONE_PROTETTA([this] {
-        PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(DEPOSITO_DOCUMENTO));
-        PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
-        RIGHE->ELENCA_DETTAGLI();
-    });
-    RIGHE->AZZERA_CAMPI_DETTAGLIO();
 }
 
 // A stored document as it was saved: its texts, its destination, its
 // discounts, its shipping and amounts choice; the addressee of a cause without
 // a party from the name lines it was saved with.
-void TFDOC_TRASPORTO::mostraSalvato(const REC_DATI_DOCUMENTO& salvati)
+void TFDOC_TRASPORTO::MOSTRA_SALVATO(const REC_DATI_DOCUMENTO& salvati)
 {
-    REC_DATI_DOCUMENTO d = salvati;
-    TOGLI_SPAZI_DATI_DOCUMENTO(d);
-    m_trasporto->MOSTRA(d);
-    m_primaPagina.mostra(d);
-    m_destinazione->MOSTRA(d);
-    m_spedizione->MOSTRA(d);
+    m_primaPagina.mostra(salvati);
     STADOC->setItemIndex(DOCUMENTO_CORRENTE.STATO_DOCUMENTO == 1 ? 1 : 0);
     ESIIVA->setItemIndex(DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text() == QLatin1String("S") ? 1 : 0);
     DEPOSITO_SCELTO = DOCUMENTO_CORRENTE.ID_DEPOSITO_DESTINAZIONE;
@@ -392,7 +321,7 @@ void TFDOC_TRASPORTO::INCAUSClick()
 
 bool TFDOC_TRASPORTO::CONTROLLA_DATA_NUMERO()
 {
-    const bool superato = TFDOCUMENTO_DIGITATO::CONTROLLA_DATA_NUMERO();
+    const bool superato = TFDOCUMENTO_VIAGGIANTE::CONTROLLA_DATA_NUMERO();
     if (IGNORA())
         return false;
     APPLICA_CAUSALE(causale());
@@ -451,7 +380,7 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATI_GENERALI()
             TORNA_INDIETRO = true;
         }
         DOCUMENTO.AGENTE = AGENTE_SCELTO(CHIAGE);
-        DOCUMENTO.ESIGIBILITA_IVA = esigibilita();
+        DOCUMENTO.ESIGIBILITA_IVA = ESIGIBILITA();
     }
     m_destinazione->LEGGI(DATI_DOCUMENTO, conDitta(c));
     return !CONTROLLO_FALLITO;
@@ -516,7 +445,7 @@ void TFDOC_TRASPORTO::BDESTINClick()
 void TFDOC_TRASPORTO::PAGINA_ENTRATA(int pagina)
 {
     if (PCBOLLA->widget(pagina) != PaginaDestinatario) {
-        TFDOCUMENTO_DIGITATO::PAGINA_ENTRATA(pagina);
+        TFDOCUMENTO_VIAGGIANTE::PAGINA_ENTRATA(pagina);
         return;
     }
     const int c = causale();
@@ -526,71 +455,28 @@ void TFDOC_TRASPORTO::PAGINA_ENTRATA(int pagina)
         BDESTINClick();
 }
 
-void TFDOC_TRASPORTO::BGRIGLIAClick()
+QString TFDOC_TRASPORTO::GRIGLIA_PRODOTTI() const
 {
-    if (IGNORA())
-        return;
-    if (!CONTROLLA_DATI_GENERALI()) {
-        MOSTRA_PAGINA(PaginaDestinatario);
-        INTESTATARIO->setFocus();
-        return;
-    }
-    MOSTRA_FORM(causale() == CAUSALE_TRASPORTO::VENDITA ? QStringLiteral("FGRIGLIA_PRODOTTI")
-                                                        : QStringLiteral("FGRIGLIA_PRODOTTI_QUANTITA"));
-    MOSTRA_PAGINA(TabSheet2);
-    elencaDettagli();
-}
-
-void TFDOC_TRASPORTO::elencaDettagli()
-{
-    RIGHE->AZZERA_CAMPI_DETTAGLIO();
-    OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
-}
-
-void TFDOC_TRASPORTO::DETTAGLI_ENTRATI()
-{
-    elencaDettagli();
+    return causale() == CAUSALE_TRASPORTO::VENDITA ? QStringLiteral("FGRIGLIA_PRODOTTI")
+                                                   : QStringLiteral("FGRIGLIA_PRODOTTI_QUANTITA");
 }
 
 void TFDOC_TRASPORTO::SpeedButton4Click()
 {
-    MOSTRA_FORM(QStringLiteral("FCAMBIA_SEQUENZA"));
-    elencaDettagli();
+    CAMBIA_SEQUENZA_DETTAGLI();
 }
 
 void TFDOC_TRASPORTO::SpeedButton5Click()
 {
-    DOCUMENTO.ESIGIBILITA_IVA.setText(esigibilita());
-    CALCOLA_ABBUONO({RIGHE->ALIIVA, RIGHE->DESCOD, RIGHE->UNIMIS, RIGHE->IMPORT, RIGHE->QUANTI},
-                    DETTAGLIO_IN_MODIFICA);
-}
-
-void TFDOC_TRASPORTO::IVAOMAGGIClick()
-{
-    if (OPERAZIONE_PROTETTA([] { dati::OMAGGI_CON_IVA_A_TUTTE(); }))
-        ui::information(QStringLiteral("Tutti gli omaggi saranno con imponibile e IVA esposti"));
-}
-
-void TFDOC_TRASPORTO::BCONTAClick()
-{
-    m_spedizione->BCONTAClick();
-}
-
-QWidget* TFDOC_TRASPORTO::PRIMO_CAMPO_RIEPILOGO() const
-{
-    return NUMCOL;
+    CALCOLA_ABBUONO_DETTAGLI();
 }
 
 bool TFDOC_TRASPORTO::CONTROLLA_E_RIEPILOGA()
 {
-    if (IGNORA())
+    std::optional<QStringList> riepilogo = RIEPILOGO_CONTROLLATO();
+    if (!riepilogo)
         return false;
-    RIEPILOGO->clear();
-    if (!CONTROLLO_COMPLETO())
-        return false;
-    DOCUMENTO.STATO_DOCUMENTO = std::max(STADOC->itemIndex(), 0);
-    m_spedizione->LEGGI(DATI_DOCUMENTO);
-    QStringList righe = dati::RIEPILOGO_SPEDIZIONE(DOCUMENTO, DATI_DOCUMENTO, CHIAGE->currentText());
+    QStringList& righe = *riepilogo;
     OPERAZIONE_PROTETTA([&] {
         righe << dati::RIEPILOGO_PRODOTTI(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), false).righe;
     });

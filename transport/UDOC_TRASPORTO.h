@@ -15,11 +15,7 @@
 // movements (a modification first gives the old version's stock back), then
 // prints it through the transport printer on request.
 
-#include "sales/UKIT_ACCOMPAGNATORIA.h"
-#include "sales/UKIT_DOCUMENTO_DIGITATO.h"
-#include "sales/UKIT_SPEDIZIONE.h"
-
-class QLabel;
+#include "sales/UKIT_DOCUMENTO_VIAGGIANTE.h"
 
 namespace CAUSALE_TRASPORTO {
 constexpr int VENDITA = 0;
@@ -30,42 +26,14 @@ constexpr int ALTRO_CONTO = 4;
 constexpr int RESO = 5;
 } // namespace CAUSALE_TRASPORTO
 
-class TFDOC_TRASPORTO : public TFDOCUMENTO_DIGITATO {
+class TFDOC_TRASPORTO : public TFDOCUMENTO_VIAGGIANTE {
 public:
     TFDOC_TRASPORTO();
-
-    QLabel* LTITOLO;
-
-    // "Dati Generali" (INCAUS, CAUTRA, NOTRIF, NOTDOC, BNOTE of the base)
-    QComboBox* AMEZZO;
-    QComboBox* TPORTO;
-    QComboBox* ASPBEN;
-    QComboBox* VETTOR;
-
-    // "Destinatario"
-    QPlainTextEdit* DESTIN;
-    QPushButton* BDESTIN;
-    QPlainTextEdit* EDESTIN;
-    ui::NumberEdit* SCONTB;
-    ui::NumberEdit* SCONTA;
-    ui::NumberEdit* SCONTE;
-    QCheckBox* PAGANT;
-    QPushButton* BGRIGLIA;
 
     // "Dettagli "
     QPushButton* SpeedButton1;
     QPushButton* SpeedButton4;
     QPushButton* SpeedButton5;
-    QPushButton* IVAOMAGGI;
-
-    // "Riepilogo - Conferma"
-    ui::TextEdit* NUMCOL;
-    ui::NumberEdit* PESOLO;
-    ui::NumberEdit* PESONE;
-    QPushButton* BCONTA;
-    ui::DateEdit* DATSPE;
-    ui::TextEdit* ORASPE;
-    ui::RadioGroup* STADOC;
 
     // The cause whose texts were last applied (-1 none), the destination
     // deposit chosen in the editor's list (TEMP "MAGAZZINI.TAB") and the party
@@ -80,20 +48,18 @@ public:
     bool CONTROLLA_E_RIEPILOGA() override;
 
     void INCAUSClick();
-    void BDESTINClick();
-    void BGRIGLIAClick();
-    void IVAOMAGGIClick();
+    void BDESTINClick() override;
     void SpeedButton4Click();
     void SpeedButton5Click();
-    void BCONTAClick();
 
 protected:
     void FormShow() override;
+    void PREPARA_APERTURA(bool modifica) override;
+    void MOSTRA_SALVATO(const REC_DATI_DOCUMENTO& salvati) override;
+    QString GRIGLIA_PRODOTTI() const override;
     void PAGINA_ENTRATA(int pagina) override;
-    QWidget* PRIMO_CAMPO_RIEPILOGO() const override;
     void CLIENTE_SCELTO() override;
     void DITTA_MODIFICATA() override;
-    void DETTAGLI_ENTRATI() override;
     std::int32_t DEPOSITO() const override;
     bool XML_DISPONIBILE() const override { return false; }
     void STAMPA() override;
@@ -106,7 +72,6 @@ private:
     // The deposits of DATI_GEN into TEMP "MAGAZZINI.TAB", and for MODO 10 the
     // main warehouse (id 0, code 0).
     void preparaMagazzini();
-    void preparaRighe();
     int causale() const;
     // The cause's header fields and enabled controls; its texts only when it
     // is another cause than the one last applied.
@@ -116,14 +81,8 @@ private:
     bool CARICA_DEPOSITO();
     // The price list and the default destination of another party than the last.
     void caricaListinoEDestinazione();
-    void mostraSalvato(const REC_DATI_DOCUMENTO& salvati);
-    void elencaDettagli();
-    QString esigibilita() const;
 
     DocumentoDigitato m_fuoriSede;
-    CampiTrasporto* m_trasporto = nullptr;
-    CampiSpedizione* m_spedizione = nullptr;
-    CampiDestinazione* m_destinazione = nullptr;
     // The first page's texts.
     LegameRecord<REC_DATI_DOCUMENTO> m_primaPagina;
 };

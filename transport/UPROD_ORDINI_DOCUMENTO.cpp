@@ -122,7 +122,7 @@ const DocumentoDigitato& EVASIONE_CON_FATTURA_SEMPLICE()
 }
 
 TFPROD_ORDINI_DOCUMENTO::TFPROD_ORDINI_DOCUMENTO()
-    : TFDOCUMENTO_DIGITATO(EVASIONE_CON_DDT())
+    : TFDOCUMENTO_VIAGGIANTE(EVASIONE_CON_DDT())
 {
     TBS1 = TabSheet1;
     TBS3 = TabSheet2;
@@ -130,13 +130,11 @@ TFPROD_ORDINI_DOCUMENTO::TFPROD_ORDINI_DOCUMENTO()
     TBS5 = TabSheet3;
     TBS2 = ui::named(new QWidget, "TBS2");
     PCBOLLA->insertTab(1, TBS2, QStringLiteral("Ordini da evadere"));
-    LTITOLO = ETICHETTA_TITOLO(this, "LTITOLO");
-    static_cast<QVBoxLayout*>(layout())->insertWidget(0, LTITOLO);
 
     costruisciDatiGenerali();
     costruisciOrdini();
     costruisciDettagli();
-    costruisciRiepilogo();
+    COSTRUISCI_SPEDIZIONE(TBS5, QStringLiteral("Data e ora inizio trasporto"), true);
 
     BDAPAG3APAG2->setText(QStringLiteral("Pagina 2"));
     DAPAG3APAG4->setText(QStringLiteral("Pagina 4"));
@@ -178,11 +176,7 @@ void TFPROD_ORDINI_DOCUMENTO::costruisciOrdini()
     // the reference, the VAT collectability and the causal of the general data stand here
     for (QWidget* campo : std::initializer_list<QWidget*>{NOTRIF, ESIIVA, CAUTRA})
         ui::moveRow(CAMPI_DATI_GENERALI, campo, colonna);
-    m_trasporto = new CampiTrasporto(colonna);
-    AMEZZO = m_trasporto->AMEZZO;
-    TPORTO = m_trasporto->TPORTO;
-    ASPBEN = m_trasporto->ASPBEN;
-    VETTOR = m_trasporto->VETTOR;
+    COSTRUISCI_TRASPORTO(colonna);
 
     auto* layout = new QVBoxLayout(TBS2);
     layout->addWidget(CBOLLE, 1);
@@ -203,27 +197,10 @@ void TFPROD_ORDINI_DOCUMENTO::costruisciDettagli()
     TOTALEIVATO3->setReadOnly(true);
     TOTALEIVATO3->setFocusPolicy(Qt::NoFocus);
     TOTALEIVATO3->setMaximumWidth(140);
-    QHBoxLayout* riga = ui::buttonRow(TBS3, {{&SpeedButton5, "SpeedButton5", QStringLiteral("Calcola ABBUONO x Arr."),
-                                              [this] { SpeedButton5Click(); }, ui::Focus::None},
-                                             ui::stretch()});
+    QHBoxLayout* riga = ui::buttonRow(TBS3, {BOTTONE_ABBUONO(&SpeedButton5, "SpeedButton5"), ui::stretch()});
     riga->addWidget(new QLabel(QStringLiteral("Totale Ivato"), TBS3));
     riga->addWidget(TOTALEIVATO3);
-    RIGHE->layout()->insertLayout(RIGHE->layout()->count() - 2, riga);
-}
-
-void TFPROD_ORDINI_DOCUMENTO::costruisciRiepilogo()
-{
-    m_spedizione = new CampiSpedizione(*this, TBS5, QStringLiteral("Data e ora inizio trasporto"));
-    NUMCOL = m_spedizione->NUMCOL;
-    PESOLO = m_spedizione->PESOLO;
-    PESONE = m_spedizione->PESONE;
-    BCONTA = m_spedizione->BCONTA;
-    DATSPE = m_spedizione->DATSPE;
-    ORASPE = m_spedizione->ORASPE;
-    ui::FieldColumn c(m_spedizione->colonna);
-    STADOC = c.add(new ui::RadioGroup(QString(), {QStringLiteral("SENZA importi"), QStringLiteral("CON importi")}, 2),
-                   "STADOC", QStringLiteral("Stampa"));
-    static_cast<QVBoxLayout*>(TBS5->layout())->insertWidget(0, m_spedizione->campi);
+    AGGIUNGI_RIGA_DETTAGLI(riga);
 }
 
 void TFPROD_ORDINI_DOCUMENTO::FormShow()
@@ -251,11 +228,13 @@ void TFPROD_ORDINI_DOCUMENTO::FormShow()
         dati::PREPARA_SERVIZI();
         files::writeRecords(dati::FILE_DAEVADERE(), std::vector<REC_DOCUMENTO>{});
     });
-    TFDOCUMENTO_DIGITATO::FormShow();
+    TFDOCUMENTO_VIAGGIANTE::FormShow();
+}
 
-    setUntouched(true);
+void TFPROD_ORDINI_DOCUMENTO::PREPARA_APERTURA(bool)
+{
+    const bool fattura = tipoFattura(documento().tipo);
     DEPOSITO_DOCUMENTO = 0;
-    LTITOLO->setText(windowTitle());
     // the settings of the kind: the invoices' numbering, the amounts printed, the note
     OPERAZIONE_PROTETTA([this] { IMPOSTAZIONI_FATTURE = dati::LEGGI_IMPOSTAZIONI_TRASPORTO(documento().tipo); });
     IMPOSTAZIONI_FATTURE.DOUBL[0] = std::max(IMPOSTAZIONI_FATTURE.DOUBL[0], ZOOM_MINIMO);
@@ -272,20 +251,11 @@ void TFPROD_ORDINI_DOCUMENTO::FormShow()
         const QSignalBlocker blocco(CBOLLE);
         CBOLLE->clear();
     }
-    m_trasporto->AZZERA(PRIMI_TESTI("RESPTRA.TAB"), PRIMI_TESTI("ASPBENI.TAB"), PRIMI_TESTI("VETTORI.TAB"));
     DESTIN->clear();
     EDESTIN->clear();
     TOTALEIVATO2->clear();
     TOTALEIVATO3->clear();
-    m_spedizione->AZZERA(DATDOC->text());
     raccogliOrdini();
-    DATDOC->setFocus();
-    setUntouched(false);
-}
-
-QString TFPROD_ORDINI_DOCUMENTO::esigibilita() const
-{
-    return ESIIVA->itemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("I");
 }
 
 void TFPROD_ORDINI_DOCUMENTO::raccogliOrdini()
@@ -337,7 +307,7 @@ bool TFPROD_ORDINI_DOCUMENTO::componi(bool conMessaggio)
 void TFPROD_ORDINI_DOCUMENTO::mostraTotale()
 {
     dati::Appoggio totale;
-    if (OPERAZIONE_PROTETTA([&] { totale = dati::TOTALE_DETTAGLI(esigibilita()); })) {
+    if (OPERAZIONE_PROTETTA([&] { totale = dati::TOTALE_DETTAGLI(ESIGIBILITA()); })) {
         TOTALEIVATO2->setText(totale.TOTALEIVATO2);
         TOTALEIVATO3->setText(totale.TOTALEIVATO3);
     }
@@ -375,9 +345,7 @@ void TFPROD_ORDINI_DOCUMENTO::caricaDestinazione()
                 return;
             }
         }
-        const dati::LuogoConsegna luogo = dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede);
-        DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
-        EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
+        MOSTRA_LUOGO(dati::LUOGO_DI_CONSEGNA(DOCUMENTO, DATI_DOCUMENTO, sede));
     });
 }
 
@@ -435,24 +403,6 @@ void TFPROD_ORDINI_DOCUMENTO::BNESSUNOClick()
     spuntaTutti(false);
 }
 
-void TFPROD_ORDINI_DOCUMENTO::BDESTINClick()
-{
-    const QString sedi = PERCORSO_SEDI_OPERATIVE(ID_CLIENTE);
-    if (ID_CLIENTE > 0 && SCEGLI_DA_ELENCO(sedi)) {
-        std::int32_t posizione = 0;
-        OPERAZIONE_PROTETTA([&] {
-            if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
-                REC_SEDE sede = SEDE_DITTA;
-                TOGLI_SPAZI_SEDE(sede);
-                const dati::LuogoConsegna luogo = dati::LUOGO_DELLA_SEDE(sede);
-                DESTIN->setPlainText(luogo.destinazione.join(QLatin1Char('\n')));
-                EDESTIN->setPlainText(luogo.resa.join(QLatin1Char('\n')));
-            }
-        });
-    }
-    DESTIN->setFocus();
-}
-
 // The lines page: the header checked by the base, then the lines of the ticked
 // orders; a composition that fails sends the user back to the general data.
 void TFPROD_ORDINI_DOCUMENTO::DETTAGLI_ENTRATI()
@@ -470,9 +420,7 @@ void TFPROD_ORDINI_DOCUMENTO::DETTAGLI_CAMBIATI()
 
 void TFPROD_ORDINI_DOCUMENTO::SpeedButton5Click()
 {
-    DOCUMENTO.ESIGIBILITA_IVA.setText(esigibilita());
-    CALCOLA_ABBUONO({RIGHE->ALIIVA, RIGHE->DESCOD, RIGHE->UNIMIS, RIGHE->IMPORT, RIGHE->QUANTI},
-                    DETTAGLIO_IN_MODIFICA);
+    CALCOLA_ABBUONO_DETTAGLI();
 }
 
 QWidget* TFPROD_ORDINI_DOCUMENTO::PRIMO_CAMPO_RIEPILOGO() const
@@ -482,7 +430,7 @@ QWidget* TFPROD_ORDINI_DOCUMENTO::PRIMO_CAMPO_RIEPILOGO() const
 
 bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_DATI_GENERALI()
 {
-    if (!TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI() && IGNORA())
+    if (!TFDOCUMENTO_VIAGGIANTE::CONTROLLA_DATI_GENERALI() && IGNORA())
         return false;
     bool superato = !CONTROLLO_FALLITO;
     m_trasporto->LEGGI(DATI_DOCUMENTO);
@@ -507,7 +455,7 @@ bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_DATI_GENERALI()
 
 bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_E_RIEPILOGA()
 {
-    if (!TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA())
+    if (!TFDOCUMENTO_VIAGGIANTE::CONTROLLA_E_RIEPILOGA())
         return false;
     DOCUMENTO.STATO_DOCUMENTO = tipoFattura(documento().tipo) ? 0 : std::max(STADOC->itemIndex(), 0);
     m_spedizione->LEGGI(DATI_DOCUMENTO);
@@ -529,7 +477,7 @@ bool TFPROD_ORDINI_DOCUMENTO::CONTROLLA_E_RIEPILOGA()
 void TFPROD_ORDINI_DOCUMENTO::STAMPA()
 {
     if (tipoFattura(DOCUMENTO.TIPO))
-        TFDOCUMENTO_DIGITATO::STAMPA();
+        TFDOCUMENTO_VIAGGIANTE::STAMPA();
     else
         FDOC_STAMPA_TRASPORTO::BSTAMPAClick();
 }

@@ -16,13 +16,10 @@
 // orders, all or nothing; then the transport printer once (kinds 1 and 2), or
 // the PDF and the preview of the sales printer (4 and 5).
 
-#include "sales/UKIT_DOCUMENTO_DIGITATO.h"
-#include "sales/UKIT_SPEDIZIONE.h"
+#include "sales/UKIT_DOCUMENTO_VIAGGIANTE.h"
 
-class QLabel;
 namespace ui {
 class CheckList;
-class NumberEdit;
 } // namespace ui
 
 const DocumentoDigitato& EVASIONE_CON_XAB();
@@ -30,7 +27,7 @@ const DocumentoDigitato& EVASIONE_CON_DDT();
 const DocumentoDigitato& EVASIONE_CON_FATTURA_FISCALE();
 const DocumentoDigitato& EVASIONE_CON_FATTURA_SEMPLICE();
 
-class TFPROD_ORDINI_DOCUMENTO : public TFDOCUMENTO_DIGITATO {
+class TFPROD_ORDINI_DOCUMENTO : public TFDOCUMENTO_VIAGGIANTE {
 public:
     TFPROD_ORDINI_DOCUMENTO();
 
@@ -39,39 +36,22 @@ public:
     QWidget* TBS3;
     QWidget* TBS4;
     QWidget* TBS5;
-    QLabel* LTITOLO;
 
-    // "Dati Generali"
+    // "Dati Generali" (DESTIN, BDESTIN, EDESTIN of the base stand here)
     QCheckBox* CANNOPREC;
-    QPlainTextEdit* DESTIN;
-    QPushButton* BDESTIN;
-    QPlainTextEdit* EDESTIN;
 
-    // "Ordini da evadere" (NOTRIF, ESIIVA and CAUTRA stand here too)
+    // "Ordini da evadere" (the transport data, NOTRIF, ESIIVA and CAUTRA stand here too)
     ui::DateEdit* FINOAL;
     ui::CheckList* CBOLLE;
     QPushButton* BTUTTI;
     QPushButton* BNESSUNO;
     ui::TextEdit* TOTALEIVATO2;
-    QComboBox* AMEZZO;
-    QComboBox* TPORTO;
-    QComboBox* ASPBEN;
-    QComboBox* VETTOR;
     QPushButton* BORDINIAPAG1;
     QPushButton* BORDINIAPAG3;
 
     // "Dettagli "
     ui::TextEdit* TOTALEIVATO3;
     QPushButton* SpeedButton5;
-
-    // "Riepilogo - Conferma"
-    ui::TextEdit* NUMCOL;
-    ui::NumberEdit* PESOLO;
-    ui::NumberEdit* PESONE;
-    QPushButton* BCONTA;
-    ui::DateEdit* DATSPE;
-    ui::TextEdit* ORASPE;
-    ui::RadioGroup* STADOC;
 
     bool CONTROLLA_DATI_GENERALI() override;
     bool CONTROLLA_E_RIEPILOGA() override;
@@ -81,11 +61,13 @@ public:
     void CBOLLEClickCheck();
     void BTUTTIClick();
     void BNESSUNOClick();
-    void BDESTINClick();
     void SpeedButton5Click();
 
 protected:
     void FormShow() override;
+    void PREPARA_APERTURA(bool modifica) override;
+    // A new document only: the kind chooser hands no stored one over.
+    bool MODIFICABILE() const override { return false; }
     QString ELENCO_CLIENTI() const override;
     void CLIENTE_SCELTO() override;
     void DITTA_MODIFICATA() override;
@@ -101,7 +83,6 @@ private:
     void costruisciDatiGenerali();
     void costruisciOrdini();
     void costruisciDettagli();
-    void costruisciRiepilogo();
     // The open orders of the document's year (and the year before), then the check list.
     void raccogliOrdini();
     // The customer's orders up to FINOAL, nothing ticked, unless neither changed.
@@ -113,7 +94,6 @@ private:
     // The destination: the first listed order's general data, else the
     // customer's delivery place; only for another customer than the last.
     void caricaDestinazione();
-    QString esigibilita() const;
     void mostraTotale();
 
     std::int32_t m_clienteCaricato = -1;
@@ -121,8 +101,6 @@ private:
     // The e-invoice data a transport document was last warned about: every page
     // check runs the party check, the warning is shown once until it changes.
     QString m_avvisoDatiFatturaPa;
-    CampiTrasporto* m_trasporto = nullptr;
-    CampiSpedizione* m_spedizione = nullptr;
 };
 
 void MOSTRA_PROD_ORDINI_DOCUMENTO();
