@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
@@ -154,6 +155,8 @@ void TFPROD_DA_PRO_A_ORDINE::FormShow()
 {
     using namespace da_pro_a_ordine;
     m_fatto = false;
+    // the goods leave the main warehouse, whatever deposit the last document had
+    DEPOSITO_DOCUMENTO = 0;
     TOGLI_SPAZI_DOCUMENTO(DOCUMENTO_CORRENTE);
     const double oggi = files::dayCountFromDate(QDate::currentDate());
     DOCUMENTO = DOCUMENTO_CORRENTE;

@@ -215,6 +215,7 @@ TEST_F(CancellaTrasporto, SiRemovesTheDocumentAndGivesItsStockBack)
         {"ordine consegnato", 17, 0, 30000, 8, {birra(1, "BIONDA-33", "L1", 5)}, "3", "", false},
         {"fattura accompagnatoria", 5, 0, -1, 0, {birra(1, "ROSSA-33", "R1", 3)}, "3",
          "Cancella fatt. accompagn. su carta semplice - sede", true},
+        {"nota di credito con riferimenti", 8, 0, -1, 0, {birra(1, "ROSSA-33", "R1", 3)}, "3", "", true},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -225,7 +226,7 @@ TEST_F(CancellaTrasporto, SiRemovesTheDocumentAndGivesItsStockBack)
         const REC_DOCUMENTO d = registra(c.tipo, 3, c.deposito, c.carico, c.righe,
                                          [&](REC_DOCUMENTO& r) { r.NUMERO_COLLEGATO = c.collegato; });
         const QString pagamenti = FILE_DEL_DOCUMENTO(d, true, "PGM");
-        if (c.tipo == 5)
+        if (c.tipo == 5 || c.tipo == 8)
             files::writeRecords(pagamenti, std::vector<REC_PAGAMENTO>{datiDocumento()});
         const std::string registrato = stock();
         ASSERT_NE(registrato, primaStock);
@@ -259,13 +260,14 @@ TEST_F(CancellaTrasporto, SiRemovesTheDocumentAndGivesItsStockBack)
         EXPECT_FALSE(nelRegistro(d));
         EXPECT_TRUE(leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(d, false, "DGD")).empty());
         // the lines of a document whose movements are reversed stay for the record
-        if (c.stockIndietro)
+        if (c.stockIndietro) {
             EXPECT_EQ(leggi<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(d, false, "DTT")).size(), c.righe.size());
-        EXPECT_EQ(stock(), c.stockIndietro ? primaStock : registrato);
-        if (c.stockIndietro)
             EXPECT_EQ(giornali(), primaGiornali);
-        if (c.tipo == 5)
+        }
+        EXPECT_EQ(stock(), c.stockIndietro ? primaStock : registrato);
+        if (c.tipo == 5 || c.tipo == 8) {
             EXPECT_TRUE(leggi<REC_PAGAMENTO>(pagamenti).empty());
+        }
         EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
         ui::destroyForms();
     }
@@ -349,20 +351,38 @@ TEST_F(CancellaTrasporto, InvoiceReferenceRoundTripsAndKeepsTheInvoiceKind)
 
 TEST_F(CancellaTrasporto, AReferenceToADocumentNoLongerRegisteredWritesNothing)
 {
-    const REC_DOCUMENTO d = registra(2, 3, 0, -1, {birra(1, "BIONDA-33", "L1", 4)});
-    const QByteArray prima = contenuto(registro(QStringLiteral("DDT")));
-    REC_DOCUMENTO sparito = d;
-    sparito.ID = 99;
-    messaggi.answer(ui::Button::Ok);
-    apriRiferimenti(forms, sparito, [&](TFDOC_CANCELLA_TRASPORTO& f) {
-        f.NUMPAR->setFocus();
-        typeKeys(f, QStringLiteral("-1"));
-        click(f.BCONF);
-        EXPECT_TRUE(f.isVisible());
-    });
-    EXPECT_EQ(messaggi.texts(),
-              QStringList{QStringLiteral("Il documento non è più nel registro: nessuna modifica è stata registrata.")});
-    EXPECT_EQ(contenuto(registro(QStringLiteral("DDT"))), prima);
+    struct Caso {
+        const char* nome;
+        bool registroSparito;
+        const char* messaggio;
+    };
+    const Caso casi[] = {
+        {"record gone", false, "Il documento non è più nel registro: nessuna modifica è stata registrata."},
+        {"register gone", true, "Il registro del documento non è stato trovato: nessuna modifica è stata registrata."},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder caso;
+        semina();
+        const REC_DOCUMENTO d = registra(2, 3, 0, -1, {birra(1, "BIONDA-33", "L1", 4)});
+        REC_DOCUMENTO sparito = d;
+        if (c.registroSparito)
+            files::removeDataFile(registro(QStringLiteral("DDT")));
+        else
+            sparito.ID = 99;
+        const auto prima = dataFiles(CARTELLA_BASE);
+        MessageScript avvisi;
+        avvisi.answer(ui::Button::Ok);
+        apriRiferimenti(forms, sparito, [&](TFDOC_CANCELLA_TRASPORTO& f) {
+            f.NUMPAR->setFocus();
+            typeKeys(f, QStringLiteral("-1"));
+            click(f.BCONF);
+            EXPECT_TRUE(f.isVisible());
+        });
+        EXPECT_EQ(avvisi.texts(), QStringList{QString::fromUtf8(c.messaggio)});
+        EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
+        ui::destroyForms();
+    }
 }
 
 TEST_F(CancellaTrasporto, AFailingWriteLeavesEveryFileAsItWasAndTheFormOpen)
@@ -480,7 +500,7 @@ REC_DETTAGLIO riga(const char* codice, double quantita, double omaggi = 0, doubl
     return r;
 }
 
-TEST_F(CancellaTrasporto, APrFormaLineIsSplitOverTheLotsOfTheMainWarehouse)
+TEST_F(CancellaTrasporto, AProFormaLineIsSplitOverTheLotsOfTheMainWarehouse)
 {
     struct Caso {
         const char* nome;
@@ -525,7 +545,7 @@ TEST_F(CancellaTrasporto, APrFormaLineIsSplitOverTheLotsOfTheMainWarehouse)
     }
 }
 
-TEST_F(CancellaTrasporto, APrFormaBecomesTheNextOrderOfTheYearWithItsGoodsSetAside)
+TEST_F(CancellaTrasporto, AProFormaBecomesTheNextOrderOfTheYearWithItsGoodsSetAside)
 {
     giacenze({{"BIONDA-33", "L1", 10}, {"BIONDA-33", "L2", 5}});
     const int anno = QDate::currentDate().year();
@@ -571,7 +591,7 @@ TEST_F(CancellaTrasporto, APrFormaBecomesTheNextOrderOfTheYearWithItsGoodsSetAsi
     EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(CancellaTrasporto, APrFormaSavesNoOrderWhenNoNumberFitsToday)
+TEST_F(CancellaTrasporto, AProFormaSavesNoOrderWhenNoNumberFitsToday)
 {
     giacenze({{"BIONDA-33", "L1", 10}});
     const int anno = QDate::currentDate().year();
