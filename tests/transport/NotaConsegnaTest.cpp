@@ -211,6 +211,17 @@ TEST_F(NotaConsegna, TheDeliveryDateIsCheckedWithTheRegistrationDate)
     }
 }
 
+TEST_F(NotaConsegna, APartyWithoutRecipientCodeNorPecIsNotWarned)
+{
+    constexpr std::int32_t PUB_NERI = 4;
+    useFromMenu<TFNOTA_CONSEGNA>(forms, AZIONE_NOTA, [&](TFNOTA_CONSEGNA& f) {
+        enterRecipientPage(forms, f, PUB_NERI);
+        EXPECT_TRUE(f.CONTROLLA_DATI_GENERALI());
+        EXPECT_EQ(DOCUMENTO.CODICE_DITTA, PUB_NERI);
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList()) << "a note is invoiced later: no e-invoice check";
+}
+
 // The note of 3 reopened from the register, its line returned whole on disk.
 TEST_F(NotaConsegna, AWhollyReturnedLineIsNotNumberedButStaysInTheSummary)
 {
