@@ -537,8 +537,10 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATA_NUMERO()
     DOCUMENTO.TIPO = tipo();
     DOCUMENTO.MAGAZZINO_SCARICO = DEPOSITO_DOCUMENTO;
     DOCUMENTO.MAGAZZINO_CARICO = -1;
+    if (!CONTROLLO_FALLITO && !CONTROLLA_ALTRE_DATE())
+        CONTROLLO_FALLITO = true;
     if (CONTROLLO_FALLITO)
-        ui::information(QStringLiteral("Data e/o numero documento non corretti"));
+        ui::information(m_documento->dataNumeroErrati);
     return !CONTROLLO_FALLITO;
 }
 

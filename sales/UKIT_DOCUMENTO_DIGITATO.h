@@ -76,6 +76,8 @@ struct DocumentoDigitato {
     // NUMDOC keeps the text it had when the opening proposes no number (the
     // register's last document is dated after today); off, it is emptied.
     bool numeroConservato = false;
+    // The first page's failure: the date or the number, or the editor's own header dates.
+    QString dataNumeroErrati = QStringLiteral("Data e/o numero documento non corretti");
     // What the editor changes of the rules of its lines page; none: they follow the fields above.
     std::function<void(RegoleRighe& regole)> righe;
 };
@@ -171,6 +173,9 @@ protected:
 
     // The row of a form that edits documents of more than one kind, chosen as it opens.
     void SCEGLI_DOCUMENTO(const DocumentoDigitato& documento) { m_documento = &documento; }
+    // The editor's own header dates, after the date and number read: false sets
+    // the first page's failure (the field focused by the editor).
+    virtual bool CONTROLLA_ALTRE_DATE() { return true; }
     // The parties BLISTA offers; what follows a party picked and loaded.
     virtual QString ELENCO_CLIENTI() const;
     virtual void CLIENTE_SCELTO() {}

@@ -123,7 +123,7 @@ void TFDOCUMENTO_VIAGGIANTE::FormShow()
     m_spedizione->AZZERA(DATDOC->text());
     PREPARA_APERTURA(modifica);
     if (documento().righeDaGiacenze)
-        preparaRighe();
+        PREPARA_RIGHE();
 
     if (modifica) {
         REC_DATI_DOCUMENTO d = salvati;
@@ -142,7 +142,7 @@ void TFDOCUMENTO_VIAGGIANTE::FormShow()
     setUntouched(false);
 }
 
-void TFDOCUMENTO_VIAGGIANTE::preparaRighe()
+void TFDOCUMENTO_VIAGGIANTE::PREPARA_RIGHE()
 {
     OPERAZIONE_PROTETTA([this] {
         PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(DEPOSITO_DOCUMENTO));

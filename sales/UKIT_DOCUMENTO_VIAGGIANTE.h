@@ -112,7 +112,6 @@ protected:
     CampiDestinazione* m_destinazione = nullptr;
     CampiSpedizione* m_spedizione = nullptr;
 
-private:
     // The stock candidates of the document's deposit and the lines on them.
-    void preparaRighe();
+    virtual void PREPARA_RIGHE();
 };

@@ -45,7 +45,53 @@ constexpr std::int32_t DEPOSITO_SPACCIO = 10000;
 
 const QString NON_TRASLATIVO = QStringLiteral("Trasporto di beni a titolo non traslativo");
 
-DocumentoDigitato trasporto(const QString& titolo, const char* documento, const char* registro)
+
+// The text of the first page's cause, and the destination lines of the causes without a party.
+QString testoCausale(int causale)
+{
+    switch (causale) {
+    case CAUSALE_TRASPORTO::VENDITA:
+        return QStringLiteral("VENDITA");
+    case CAUSALE_TRASPORTO::TENTATA_VENDITA:
+        return QStringLiteral("TENTATA VENDITA");
+    case CAUSALE_TRASPORTO::CONTO_DEPOSITO:
+        return QStringLiteral("CONTO DEPOSITO");
+    case CAUSALE_TRASPORTO::SPACCIO_AZIENDALE:
+        return QStringLiteral("allo Spaccio Aziendale");
+    case CAUSALE_TRASPORTO::RESO:
+        return QStringLiteral("RESO");
+    default:
+        return QString();
+    }
+}
+
+bool conDitta(int causale)
+{
+    return causale == CAUSALE_TRASPORTO::VENDITA || causale == CAUSALE_TRASPORTO::ALTRO_CONTO
+           || causale == CAUSALE_TRASPORTO::RESO;
+}
+
+QString rigaDellaCasella(const QPlainTextEdit* casella, int riga)
+{
+    const QStringList righe = casella->toPlainText().split(QLatin1Char('\n'));
+    return riga < righe.size() ? righe[riga] : QString();
+}
+
+const DocumentoDigitato& XAB_SEDE()
+{
+    static const DocumentoDigitato d = DOCUMENTO_TRASPORTO(QStringLiteral("XAB sede"), "XAB", "XAB");
+    return d;
+}
+
+const DocumentoDigitato& DDT_SEDE()
+{
+    static const DocumentoDigitato d = DOCUMENTO_TRASPORTO(QStringLiteral("DDT sede"), "DDT", "DDT");
+    return d;
+}
+
+} // namespace
+
+DocumentoDigitato DOCUMENTO_TRASPORTO(const QString& titolo, const char* documento, const char* registro)
 {
     DocumentoDigitato d = FATTURA_IMMEDIATA();
     d.nomeForm = "FDOC_TRASPORTO";
@@ -86,54 +132,14 @@ DocumentoDigitato trasporto(const QString& titolo, const char* documento, const 
     return d;
 }
 
-// The text of the first page's cause, and the destination lines of the causes without a party.
-QString testoCausale(int causale)
-{
-    switch (causale) {
-    case CAUSALE_TRASPORTO::VENDITA:
-        return QStringLiteral("VENDITA");
-    case CAUSALE_TRASPORTO::TENTATA_VENDITA:
-        return QStringLiteral("TENTATA VENDITA");
-    case CAUSALE_TRASPORTO::CONTO_DEPOSITO:
-        return QStringLiteral("CONTO DEPOSITO");
-    case CAUSALE_TRASPORTO::SPACCIO_AZIENDALE:
-        return QStringLiteral("allo Spaccio Aziendale");
-    case CAUSALE_TRASPORTO::RESO:
-        return QStringLiteral("RESO");
-    default:
-        return QString();
-    }
-}
-
-bool conDitta(int causale)
-{
-    return causale == CAUSALE_TRASPORTO::VENDITA || causale == CAUSALE_TRASPORTO::ALTRO_CONTO
-           || causale == CAUSALE_TRASPORTO::RESO;
-}
-
-QString rigaDellaCasella(const QPlainTextEdit* casella, int riga)
-{
-    const QStringList righe = casella->toPlainText().split(QLatin1Char('\n'));
-    return riga < righe.size() ? righe[riga] : QString();
-}
-
-const DocumentoDigitato& XAB_SEDE()
-{
-    static const DocumentoDigitato d = trasporto(QStringLiteral("XAB sede"), "XAB", "XAB");
-    return d;
-}
-
-const DocumentoDigitato& DDT_SEDE()
-{
-    static const DocumentoDigitato d = trasporto(QStringLiteral("DDT sede"), "DDT", "DDT");
-    return d;
-}
-
-} // namespace
-
 TFDOC_TRASPORTO::TFDOC_TRASPORTO()
-    : TFDOCUMENTO_VIAGGIANTE(DDT_SEDE())
-    , m_fuoriSede(trasporto(QStringLiteral("DDT fuori sede da: "), "DDT", nullptr))
+    : TFDOC_TRASPORTO(DDT_SEDE())
+{
+}
+
+TFDOC_TRASPORTO::TFDOC_TRASPORTO(const DocumentoDigitato& documento)
+    : TFDOCUMENTO_VIAGGIANTE(documento)
+    , m_fuoriSede(DOCUMENTO_TRASPORTO(QStringLiteral("DDT fuori sede da: "), "DDT", nullptr))
 {
     // a transport document has no e-invoice page
     PCBOLLA->setTabVisible(PCBOLLA->indexOf(TabSheet4), false);
@@ -193,7 +199,12 @@ std::int32_t TFDOC_TRASPORTO::DEPOSITO() const
     return MODO == TRASPORTO_FUORI_SEDE ? DEPOSITO_CORRENTE.INTER1 : 0;
 }
 
-int TFDOC_TRASPORTO::causale() const
+std::int32_t TFDOC_TRASPORTO::TIPO_DOCUMENTO() const
+{
+    return documento().tipo > 0 ? documento().tipo : MODO;
+}
+
+int TFDOC_TRASPORTO::CAUSALE_SCELTA() const
 {
     return std::max(INCAUS->itemIndex(), 0);
 }
@@ -239,7 +250,7 @@ void TFDOC_TRASPORTO::FormShow()
 
 void TFDOC_TRASPORTO::PREPARA_APERTURA(bool modifica)
 {
-    OPERAZIONE_PROTETTA([] { IMPOSTAZIONI_FATTURE = dati::LEGGI_IMPOSTAZIONI_TRASPORTO(MODO); });
+    OPERAZIONE_PROTETTA([this] { IMPOSTAZIONI_FATTURE = dati::LEGGI_IMPOSTAZIONI_TRASPORTO(TIPO_DOCUMENTO()); });
     IMPOSTAZIONI_FATTURE.DOUBL[0] = std::max(IMPOSTAZIONI_FATTURE.DOUBL[0], dati::ZOOM_MINIMO_TRASPORTO);
     NOTDOC->setText(IMPOSTAZIONI_FATTURE.STR250.text().trimmed());
     DITTA_CARICATA = -1;
@@ -247,7 +258,7 @@ void TFDOC_TRASPORTO::PREPARA_APERTURA(bool modifica)
     STADOC->setItemIndex(IMPOSTAZIONI_FATTURE.CHIRIF == 1 ? 1 : 0);
     RIGHE->ABILITA_RESO(modifica);
     CAUSALE_APPLICATA = -1;
-    APPLICA_CAUSALE(causale());
+    APPLICA_CAUSALE(CAUSALE_SCELTA());
 }
 
 // A stored document as it was saved: its texts, its destination, its
@@ -259,7 +270,7 @@ void TFDOC_TRASPORTO::MOSTRA_SALVATO(const REC_DATI_DOCUMENTO& salvati)
     STADOC->setItemIndex(DOCUMENTO_CORRENTE.STATO_DOCUMENTO == 1 ? 1 : 0);
     ESIIVA->setItemIndex(DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text() == QLatin1String("S") ? 1 : 0);
     DEPOSITO_SCELTO = DOCUMENTO_CORRENTE.ID_DEPOSITO_DESTINAZIONE;
-    if (conDitta(causale())) {
+    if (conDitta(CAUSALE_SCELTA())) {
         // the cause applied forgot the party
         ID_CLIENTE = DOCUMENTO_CORRENTE.CODICE_DITTA;
         CARICA_CLIENTE();
@@ -315,7 +326,7 @@ void TFDOC_TRASPORTO::APPLICA_CAUSALE(int c)
 
 void TFDOC_TRASPORTO::INCAUSClick()
 {
-    APPLICA_CAUSALE(causale());
+    APPLICA_CAUSALE(CAUSALE_SCELTA());
     CAUTRA->setFocus();
 }
 
@@ -324,7 +335,7 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATA_NUMERO()
     const bool superato = TFDOCUMENTO_VIAGGIANTE::CONTROLLA_DATA_NUMERO();
     if (IGNORA())
         return false;
-    APPLICA_CAUSALE(causale());
+    APPLICA_CAUSALE(CAUSALE_SCELTA());
     m_primaPagina.compila(DATI_DOCUMENTO);
     m_trasporto->LEGGI(DATI_DOCUMENTO);
     return superato;
@@ -362,7 +373,7 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATI_GENERALI()
 {
     if (!INIZIA_CONTROLLO())
         return false;
-    const int c = causale();
+    const int c = CAUSALE_SCELTA();
     if (!conDitta(c)) {
         CHIAGE->setCurrentIndex(-1);
         CHIAGE->setCurrentText(QString());
@@ -388,7 +399,7 @@ bool TFDOC_TRASPORTO::CONTROLLA_DATI_GENERALI()
 
 void TFDOC_TRASPORTO::CLIENTE_SCELTO()
 {
-    if (causale() == CAUSALE_TRASPORTO::VENDITA) {
+    if (CAUSALE_SCELTA() == CAUSALE_TRASPORTO::VENDITA) {
         // warnings: the party stays chosen
         if (!CONTROLLA_DATI_FATTURA_PA(DOCUMENTO, DATI_DOCUMENTO, QLatin1Char('D')))
             ui::information(PERCORSO_ELENCO);
@@ -409,7 +420,7 @@ void TFDOC_TRASPORTO::DITTA_MODIFICATA()
 
 void TFDOC_TRASPORTO::caricaListinoEDestinazione()
 {
-    if (ID_CLIENTE == DITTA_CARICATA || !conDitta(causale()))
+    if (ID_CLIENTE == DITTA_CARICATA || !conDitta(CAUSALE_SCELTA()))
         return;
     const REC_SEDE sedeLegale = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sedeLegale.LISEAN.text(), ID_CLIENTE); });
@@ -419,7 +430,7 @@ void TFDOC_TRASPORTO::caricaListinoEDestinazione()
 
 void TFDOC_TRASPORTO::BDESTINClick()
 {
-    if (causale() == CAUSALE_TRASPORTO::CONTO_DEPOSITO) {
+    if (CAUSALE_SCELTA() == CAUSALE_TRASPORTO::CONTO_DEPOSITO) {
         const QString magazzini = FILE_TEMP(QStringLiteral("MAGAZZINI.TAB"));
         if (SCEGLI_DA_ELENCO(magazzini) && ID_SCELTO >= 0) {
             DEPOSITO_SCELTO = ID_SCELTO;
@@ -448,7 +459,7 @@ void TFDOC_TRASPORTO::PAGINA_ENTRATA(int pagina)
         TFDOCUMENTO_VIAGGIANTE::PAGINA_ENTRATA(pagina);
         return;
     }
-    const int c = causale();
+    const int c = CAUSALE_SCELTA();
     if (conDitta(c) && !CARICA_CLIENTE())
         BLISTAClick();
     else if (c == CAUSALE_TRASPORTO::CONTO_DEPOSITO && !CARICA_DEPOSITO())
@@ -457,7 +468,7 @@ void TFDOC_TRASPORTO::PAGINA_ENTRATA(int pagina)
 
 QString TFDOC_TRASPORTO::GRIGLIA_PRODOTTI() const
 {
-    return causale() == CAUSALE_TRASPORTO::VENDITA ? QStringLiteral("FGRIGLIA_PRODOTTI")
+    return CAUSALE_SCELTA() == CAUSALE_TRASPORTO::VENDITA ? QStringLiteral("FGRIGLIA_PRODOTTI")
                                                    : QStringLiteral("FGRIGLIA_PRODOTTI_QUANTITA");
 }
 

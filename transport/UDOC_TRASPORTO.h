@@ -26,6 +26,10 @@ constexpr int ALTRO_CONTO = 4;
 constexpr int RESO = 5;
 } // namespace CAUSALE_TRASPORTO
 
+// The row of a transport document: its caption, the document named on the
+// print and preview controls, its register folder (none: "DDT_<code>").
+DocumentoDigitato DOCUMENTO_TRASPORTO(const QString& titolo, const char* documento, const char* registro);
+
 class TFDOC_TRASPORTO : public TFDOCUMENTO_VIAGGIANTE {
 public:
     TFDOC_TRASPORTO();
@@ -53,6 +57,9 @@ public:
     void SpeedButton5Click();
 
 protected:
+    // An editor fixed to one row of its own.
+    explicit TFDOC_TRASPORTO(const DocumentoDigitato& documento);
+
     void FormShow() override;
     void PREPARA_APERTURA(bool modifica) override;
     void MOSTRA_SALVATO(const REC_DATI_DOCUMENTO& salvati) override;
@@ -63,6 +70,12 @@ protected:
     std::int32_t DEPOSITO() const override;
     bool XML_DISPONIBILE() const override { return false; }
     void STAMPA() override;
+    // The cause of the first page; the kind written (the MODO the menu set
+    // when the row has none).
+    virtual int CAUSALE_SCELTA() const;
+    std::int32_t TIPO_DOCUMENTO() const;
+    // The price list and the default destination of another party than the last.
+    void caricaListinoEDestinazione();
 
 private:
     void costruisciDatiGenerali();
@@ -72,16 +85,12 @@ private:
     // The deposits of DATI_GEN into TEMP "MAGAZZINI.TAB", and for MODO 10 the
     // main warehouse (id 0, code 0).
     void preparaMagazzini();
-    int causale() const;
     // The cause's header fields and enabled controls; its texts only when it
     // is another cause than the one last applied.
     void APPLICA_CAUSALE(int causale);
     // The chosen deposit of the editor's list into the header and SEDE; false
     // when it is not in the list.
     bool CARICA_DEPOSITO();
-    // The price list and the default destination of another party than the last.
-    void caricaListinoEDestinazione();
-
     DocumentoDigitato m_fuoriSede;
     // The first page's texts.
     LegameRecord<REC_DATI_DOCUMENTO> m_primaPagina;

@@ -1,0 +1,297 @@
+// The delivery-note editor from the menu "Registra Nota di Consegna": the
+// next number of its register copied into the hand-written number; the
+// delivery date never after the registration date; the van-sales stock
+// offered and unloaded, nothing loaded; a wholly returned line no longer
+// numbered but still in the summary; a failed write at any step.
+
+#include "transport/UNOTA_CONSEGNA.h"
+#include "transport/UFORMS_TRANSPORT.h"
+
+#include "core/UFORMS_CORE.h"
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGRIGLIA_PRODOTTI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
+#include "core/ULISTVIEW.h"
+#include "masterdata/UFORMS_MASTERDATA.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+#include "sales/UFORMS_SALES.h"
+
+#include "tests/support/DocumentEditor.h"
+#include "tests/support/MenuForms.h"
+#include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QCheckBox>
+#include <QDate>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+using files::joinPath;
+
+namespace test_nota_consegna {
+
+constexpr int AZIONE_NOTA = 114; // "Registra Nota di Consegna"
+constexpr std::int32_t BIRRERIA_ROSSI = 1;
+constexpr std::int32_t VAN = 20000;
+
+void semina()
+{
+    writeRecordFiles(fixturePath(QStringLiteral("doc_trasporto.txt")), CARTELLA_BASE);
+    MODO_STAMPA = QLatin1Char(' ');
+}
+
+double oggi()
+{
+    return files::dayCountFromDate(QDate::currentDate());
+}
+
+QString cartellaAnno()
+{
+    return joinPath(CARTELLA_BASE, QString::number(QDate::currentDate().year()));
+}
+
+QString registro()
+{
+    return joinPath(joinPath(cartellaAnno(), QStringLiteral("NOTE_CONS")), QStringLiteral("REGISTRO.DAT"));
+}
+
+void registroConUnaNota(std::int32_t numero)
+{
+    REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
+    d.ID = 1;
+    d.NUMERO = numero;
+    d.DATA = oggi() - 1;
+    d.TIPO = 3;
+    files::ensureFolderTree(joinPath(cartellaAnno(), QStringLiteral("NOTE_CONS")));
+    files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{d});
+}
+
+// "<kind><direction> <code>/<lot>:<quantity>" of this year's journal of a deposit.
+std::string movimenti(std::int32_t deposito)
+{
+    QStringList out;
+    const QString percorso = FILE_MOVIMENTI(QString::number(QDate::currentDate().year()), deposito);
+    if (!QFile::exists(percorso))
+        return {};
+    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(percorso))
+        out << QStringLiteral("%1%2 %3/%4:%5")
+                   .arg(m.TIPO_MOVIMENTO)
+                   .arg(QString::fromLatin1(m.EAN13.bytes().substr(0, 1)))
+                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
+                   .arg(m.QUANTITA);
+    return out.join(QLatin1Char('|')).toStdString();
+}
+
+// Customer 1, `quantita` of the van's lot, not printed.
+void componi(DialogScript& forms, TFNOTA_CONSEGNA& f, const QString& quantita)
+{
+    enterRecipientPage(forms, f, BIRRERIA_ROSSI);
+    ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+    quantityFromGrid(forms, f, 1, quantita);
+    f.cstampa->setChecked(false);
+}
+
+void registraForms()
+{
+    REGISTRA_FORMS_CORE();
+    REGISTRA_FORMS_MASTERDATA();
+    REGISTRA_FORMS_SALES();
+    REGISTRA_FORMS_TRANSPORT();
+}
+
+class NotaConsegna : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        registraForms();
+        semina();
+    }
+    void TearDown() override { ui::destroyForms(); }
+
+    TempFolder cartella;
+    DialogScript forms;
+    MessageScript messaggi;
+};
+
+TEST_F(NotaConsegna, RegistersTheNextNumberAndUnloadsOnlyTheVanSalesStock)
+{
+    registroConUnaNota(4);
+    const QString domani = files::formatDayCount(oggi() + 1);
+    useFromMenu<TFNOTA_CONSEGNA>(forms, AZIONE_NOTA, [&](TFNOTA_CONSEGNA& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Nota di Consegna"));
+        EXPECT_EQ(f.BANTE->text(), QStringLiteral("Anteprima Nota di Consegna"));
+        EXPECT_EQ(f.cstampa->text(), QStringLiteral("Dopo la conferma stampa la Nota di Consegna "));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.DATREG->text(), f.DATDOC->text());
+        // a later delivery date becomes the registration date
+        typeInField(f.NUMSTR, QStringLiteral("A-17"));
+        typeInField(f.DATREG, domani);
+        f.NUMSTR->setFocus();
+        EXPECT_EQ(f.DATREG->text(), f.DATDOC->text());
+        componi(forms, f, QStringLiteral("5"));
+        QStringList disponibili;
+        for (const REC_DETTAGLIO& r : documentLines())
+            if (r.QUANTITA > 0)
+                disponibili << QStringLiteral("%1/%2:%3").arg(r.CODICE.text().trimmed(), r.LOTTO.text().trimmed()).arg(r.DISPONIBILE);
+        EXPECT_EQ(disponibili, QStringList{QStringLiteral("ROSSA-33/V1:12")}) << "the van's stock, not the warehouse's";
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    const auto note = files::readRecords<REC_DOCUMENTO>(registro());
+    ASSERT_EQ(note.size(), 2u);
+    EXPECT_EQ(note[1].NUMERO, 5);
+    EXPECT_EQ(note[1].TIPO, 3);
+    EXPECT_EQ(note[1].CAUSALE, 0);
+    EXPECT_EQ(note[1].CODICE_DITTA, BIRRERIA_ROSSI);
+    EXPECT_EQ(note[1].RIFERIMENTO.text().trimmed(), QStringLiteral("A-17"));
+    EXPECT_EQ(note[1].DATA_RIFERIMENTO, oggi());
+    EXPECT_EQ(note[1].MAGAZZINO_SCARICO, VAN);
+    EXPECT_EQ(note[1].MAGAZZINO_CARICO, -1);
+    EXPECT_EQ(lottiDelDeposito(VAN), "ROSSA-33/V1:7");
+    EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:10|ROSSA-33/R1:24") << "nothing loaded anywhere";
+    EXPECT_EQ(movimenti(0), "");
+    EXPECT_EQ(movimenti(VAN), "3S ROSSA-33/V1:5");
+}
+
+TEST_F(NotaConsegna, TheDeliveryDateIsCheckedWithTheRegistrationDate)
+{
+    struct Caso {
+        const char* nome;
+        QString testo;
+        QString attesa; // empty: the date typed stays
+        QStringList messaggi;
+    };
+    const QString ieri = files::formatDayCount(oggi() - 1);
+    const QString oggiTesto = files::formatDayCount(oggi());
+    const std::vector<Caso> casi{
+        {"an earlier date stays", ieri, ieri, {}},
+        {"a later one becomes the registration date", files::formatDayCount(oggi() + 3), oggiTesto, {}},
+        {"not a date", QStringLiteral("31/02/2026"), QString(),
+         {QStringLiteral("Data e/o numero di registrazione non corretti")}},
+    };
+    messaggi.allowUnscripted();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const qsizetype prima = messaggi.texts().size();
+        useFromMenu<TFNOTA_CONSEGNA>(forms, AZIONE_NOTA, [&](TFNOTA_CONSEGNA& f) {
+            typeInField(f.DATREG, c.testo);
+            f.NUMSTR->setFocus();
+            if (!c.attesa.isEmpty())
+                EXPECT_EQ(f.DATREG->text(), c.attesa);
+            const bool superato = f.CONTROLLA_DATA_NUMERO();
+            EXPECT_EQ(superato, c.messaggi.isEmpty());
+        });
+        EXPECT_EQ(messaggi.texts().mid(prima), c.messaggi);
+        ui::destroyForms();
+        registraForms();
+    }
+}
+
+TEST_F(NotaConsegna, APartyWithoutRecipientCodeNorPecIsNotWarned)
+{
+    constexpr std::int32_t PUB_NERI = 4;
+    useFromMenu<TFNOTA_CONSEGNA>(forms, AZIONE_NOTA, [&](TFNOTA_CONSEGNA& f) {
+        enterRecipientPage(forms, f, PUB_NERI);
+        EXPECT_TRUE(f.CONTROLLA_DATI_GENERALI());
+        EXPECT_EQ(DOCUMENTO.CODICE_DITTA, PUB_NERI);
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList()) << "a note is invoiced later: no e-invoice check";
+}
+
+// The note of 3 reopened from the register, its line returned whole on disk.
+TEST_F(NotaConsegna, AWhollyReturnedLineIsNotNumberedButStaysInTheSummary)
+{
+    useFromMenu<TFNOTA_CONSEGNA>(forms, AZIONE_NOTA, [&](TFNOTA_CONSEGNA& f) {
+        componi(forms, f, QStringLiteral("3"));
+        confirmOnSummary(f);
+    });
+    ui::destroyForms();
+    registraForms();
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(registro()).at(0);
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    IMPOSTA_ANNO(DOCUMENTO_CORRENTE.DATA);
+    const auto dtt = FILE_DEL_DOCUMENTO(cartellaAnno(), "NOTE_CONS", DOCUMENTO_CORRENTE.ID, "DTT");
+    auto righe = files::readRecords<REC_DETTAGLIO>(dtt);
+    ASSERT_EQ(righe.size(), 1u);
+    righe[0].RESO = 3;
+    files::writeRecords(dtt, righe);
+    DATI_DOCUMENTO =
+        files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(), "NOTE_CONS", DOCUMENTO_CORRENTE.ID, "DGD"))
+            .at(0);
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
+    MODO = 0;
+    DA_MENU = false;
+    forms.then<TFNOTA_CONSEGNA>([&](TFNOTA_CONSEGNA& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Nota di Consegna"));
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.DATREG->text(), files::formatDayCount(oggi()));
+        f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+        EXPECT_EQ(files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_TEMP, QStringLiteral("APPO_DETTAGLI.DAT"))).size(),
+                  0u)
+            << "no line numbered";
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        const QString riepilogo = f.RIEPILOGO->toPlainText();
+        EXPECT_TRUE(riepilogo.startsWith(QStringLiteral("   N° Registrazione: 1 - del ")))
+            << riepilogo.toStdString();
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral("   Id. consegna: 1 - data consegna ")));
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral("ROSSA 33 CL"))) << riepilogo.toStdString();
+        f.reject();
+    });
+    MOSTRA_FORM(QStringLiteral("FNOTA_CONSEGNA"));
+}
+
+TEST_F(NotaConsegna, AFailedWriteAtAnyStepLeavesRegisterJournalsAndStockAsTheyWere)
+{
+    const auto seme = [] {
+        semina();
+        registroConUnaNota(4);
+    };
+    expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+        registraForms();
+        int passi = 0;
+        DialogScript script;
+        script.then<TFNOTA_CONSEGNA>([&](TFNOTA_CONSEGNA& f) {
+            activate(f);
+            componi(script, f, QStringLiteral("5"));
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+            // a failed save leaves the form open and filled
+            if (f.isVisible()) {
+                const auto righe = documentLines();
+                EXPECT_EQ(std::count_if(righe.begin(), righe.end(), [](const REC_DETTAGLIO& r) { return r.QUANTITA == 5; }),
+                          1);
+                f.reject();
+            }
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_NOTA));
+        ui::destroyForms();
+        return passi;
+    });
+}
+
+} // namespace test_nota_consegna
