@@ -2,6 +2,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
