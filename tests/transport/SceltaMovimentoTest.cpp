@@ -6,9 +6,17 @@
 // built again after a deletion with the form kept open.
 
 #include "transport/UDOC_SCEGLI_MOVIMENTO.h"
+#include "transport/UDOC_TRASPORTO.h"
 #include "transport/UFORMS_TRANSPORT.h"
 
+#include "core/UFORMS_CORE.h"
 #include "core/UFORM_REGISTRO.h"
+#include "core/UGRIGLIA_PRODOTTI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
+#include "core/ULISTVIEW.h"
+#include "masterdata/UFORMS_MASTERDATA.h"
+#include "platform/ui/PageControl.h"
+#include "sales/UFORMS_SALES.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
@@ -18,7 +26,10 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
+#include "tests/support/Choosers.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/RecordText.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -27,6 +38,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -165,30 +177,6 @@ void registraSostituti()
     }
 }
 
-std::vector<std::int32_t> elencati(const TFDOC_SCEGLI_MOVIMENTO& f)
-{
-    std::vector<std::int32_t> id;
-    for (int i = 0; i < f.CELENCO->count(); ++i)
-        id.push_back(ID_RIGA_SCELTA(f.CELENCO->itemText(i)));
-    return id;
-}
-
-void scriviAnno(TFDOC_SCEGLI_MOVIMENTO& f, const QString& anno)
-{
-    f.LANNO->setFocus();
-    f.LANNO->clear();
-    typeText(f.LANNO, anno);
-    pressTab(f);
-}
-
-void scegli(TFDOC_SCEGLI_MOVIMENTO& f, std::int32_t id)
-{
-    const std::vector<std::int32_t> ids = elencati(f);
-    const auto riga = std::find(ids.begin(), ids.end(), id);
-    ASSERT_NE(riga, ids.end()) << "no line for " << id;
-    chooseItem(*f.CELENCO, static_cast<int>(riga - ids.begin()));
-}
-
 // The cause chosen as the user clicks it.
 void scegliCausale(TFDOC_SCEGLI_MOVIMENTO& f, int causale)
 {
@@ -218,7 +206,7 @@ protected:
     {
         DialogScript forms;
         useFromMenu<TFDOC_SCEGLI_MOVIMENTO>(forms, azione, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
-            scriviAnno(f, ANNO);
+            typeYear(f, ANNO);
             utente(f);
         });
     }
@@ -233,8 +221,8 @@ TEST_F(SceltaMovimento, TheWorkFilesHoldTheLinesNewestFirstWithTheCauseAndTheIdA
         EXPECT_TRUE(f.CAUSAL->isVisible());
         EXPECT_EQ(f.CAUSAL->itemIndex(), TUTTE);
         EXPECT_FALSE(f.DAFATTURARE->isChecked());
-        EXPECT_EQ(elencati(f), (std::vector<std::int32_t>{14, 12, 9, 3}));
-        scegli(f, 12);
+        EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{14, 12, 9, 3}));
+        chooseId(f, 12);
         EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("Data 15/01/2024 n. 7 VENDITA\n"
                                                          "ALBERGO BIANCHI DI MARIO BIANCHI\n"
                                                          "01234567890 BNCMRA70A01H501Z\n"
@@ -278,7 +266,7 @@ TEST_F(SceltaMovimento, SoloDaFatturareKeepsTheUnlinkedSalesAndIsOfferedForVendi
             scegliCausale(f, c.causale);
             EXPECT_EQ(f.DAFATTURARE->isEnabled(), c.offerto);
             EXPECT_EQ(f.DAFATTURARE->isChecked(), c.daFatturare);
-            EXPECT_EQ(elencati(f), c.elencati);
+            EXPECT_EQ(listedIds(f), c.elencati);
         });
     }
     // a cause left for another unticks "Solo da fatturare"
@@ -289,7 +277,7 @@ TEST_F(SceltaMovimento, SoloDaFatturareKeepsTheUnlinkedSalesAndIsOfferedForVendi
         scegliCausale(f, CONTO_DEPOSITO);
         scegliCausale(f, TUTTE);
         EXPECT_FALSE(f.DAFATTURARE->isChecked());
-        EXPECT_EQ(elencati(f), (std::vector<std::int32_t>{14, 12, 9, 3}));
+        EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{14, 12, 9, 3}));
     });
 }
 
@@ -319,7 +307,7 @@ TEST_F(SceltaMovimento, EachOperationListsItsOwnDocuments)
             EXPECT_EQ(f.windowTitle(), c.titolo);
             EXPECT_EQ(f.CAUSAL->isVisible(), c.causale);
             EXPECT_EQ(f.DAFATTURARE->isVisible(), c.causale);
-            EXPECT_EQ(elencati(f), c.elencati);
+            EXPECT_EQ(listedIds(f), c.elencati);
         });
     }
     usa(RIFERIMENTI_DDT, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
@@ -342,8 +330,8 @@ TEST_F(SceltaMovimento, AYearOutside2011To2050ListsNothingAndKeepsTheFocus)
         SCOPED_TRACE(c.anno.toStdString());
         usa(MODIFICA_DDT, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
             QFile::remove(FILE_TEMP(QStringLiteral("DOCTRASPORTO.TXT")));
-            scriviAnno(f, c.anno);
-            EXPECT_EQ(elencati(f), c.elencati);
+            typeYear(f, c.anno);
+            EXPECT_EQ(listedIds(f), c.elencati);
             EXPECT_EQ(focusedControl(f), c.fuoco);
             EXPECT_EQ(QFile::exists(FILE_TEMP(QStringLiteral("DOCTRASPORTO.TXT"))), !c.elencati.empty());
         });
@@ -371,7 +359,7 @@ TEST_F(SceltaMovimento, TheChosenDocumentGoesToTheFormOfTheOperation)
         SCOPED_TRACE(c.nome);
         consegne.clear();
         usa(c.azione, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
-            scegli(f, c.scelto);
+            chooseId(f, c.scelto);
             click(f.BCONF);
             EXPECT_EQ(f.isVisible(), c.restaAperto);
             if (c.restaAperto) {
@@ -402,16 +390,100 @@ TEST_F(SceltaMovimento, ADdtDeletedWithTheFormKeptOpenLeavesTheList)
         files::writeRecords(registro("DDT"), documenti);
     });
     usa(CANCELLA_DDT, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
-        scegli(f, 9);
+        chooseId(f, 9);
         click(f.BCONF);
         ASSERT_TRUE(f.isVisible());
-        EXPECT_EQ(elencati(f), (std::vector<std::int32_t>{14, 12, 3}));
+        EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{14, 12, 3}));
         // the line of the deleted one, typed again, picks nothing
         f.CELENCO->setFocus();
         typeText(f.CELENCO, dati::RIGA_TRASPORTO(ddtDel2024()[1], 12));
         f.BCONF->setFocus();
         EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
     });
+}
+
+// The editors themselves on the transport editor's data: customers, the
+// main warehouse's stock, the price list.
+class ModificaDallaScelta : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REGISTRA_FORMS_CORE();
+        REGISTRA_FORMS_MASTERDATA();
+        REGISTRA_FORMS_SALES();
+        REGISTRA_FORMS_TRANSPORT();
+        writeRecordFiles(fixturePath(QStringLiteral("doc_trasporto.txt")), CARTELLA_BASE);
+        MODO_STAMPA = QLatin1Char(' ');
+    }
+    void TearDown() override { ui::destroyForms(); }
+
+    static QString registroDdt()
+    {
+        return files::joinPath(files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(QDate::currentDate().year())),
+                                               QStringLiteral("DDT")),
+                               NOME_REGISTRO);
+    }
+
+    // A DDT of the seat saved from "Nuovo DDT": customer 1, 4 of the first grid row.
+    void salvaDdt()
+    {
+        forms.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& f) {
+            activate(f);
+            enterRecipientPage(forms, f, 1);
+            ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+            quantityFromGrid(forms, f, 1, QStringLiteral("4"));
+            f.cstampa->setChecked(false);
+            confirmOnSummary(f);
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(89));
+    }
+
+    TempFolder cartella;
+    DialogScript forms;
+    MessageScript messaggi;
+};
+
+TEST_F(ModificaDallaScelta, ADdtModifiedFromTheChooserKeepsItsIdAndNumber)
+{
+    salvaDdt();
+    salvaDdt();
+    std::vector<std::pair<std::int32_t, std::int32_t>> prima;
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroDdt()))
+        prima.emplace_back(d.ID, d.NUMERO);
+    ASSERT_EQ(prima.size(), 2u);
+    const std::int32_t id = prima[0].first;
+    messaggi.allowUnscripted();
+    useFromMenu<TFDOC_SCEGLI_MOVIMENTO>(
+        forms, MODIFICA_DDT,
+        [&](TFDOC_SCEGLI_MOVIMENTO& f) {
+            chooseId(f, id);
+            click(f.BCONF);
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(listedIds(f).size(), 2u);
+        },
+        {.meanwhile = [&](DialogScript& s) {
+            s.then<TFDOC_TRASPORTO>([&](TFDOC_TRASPORTO& d) {
+                activate(d);
+                EXPECT_EQ(d.windowTitle(), QStringLiteral("Modifica DDT sede"));
+                ASSERT_TRUE(d.PCBOLLA->selectPage(2));
+                showLine(d, 1);
+                typeInField(d.RIGHE->QUANTI, QStringLiteral("3"));
+                click(d.RIGHE->BCONFdett);
+                d.PCBOLLA->setCurrentWidget(d.TabSheet3);
+                d.BCONF->setFocus();
+                d.cstampa->setChecked(false);
+                click(d.BCONF);
+                EXPECT_FALSE(d.isVisible());
+            });
+        }});
+    std::vector<std::pair<std::int32_t, std::int32_t>> dopo;
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroDdt()))
+        dopo.emplace_back(d.ID, d.NUMERO);
+    EXPECT_EQ(dopo, prima);
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(
+        files::joinPath(CARTELLA_BASE, QString::number(QDate::currentDate().year())), QStringLiteral("DDT"), id, "DTT"));
+    ASSERT_FALSE(righe.empty());
+    EXPECT_EQ(righe[0].QUANTITA, 3);
 }
 
 } // namespace test_scelta_movimento
