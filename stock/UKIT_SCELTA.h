@@ -180,6 +180,9 @@ protected:
     // (the document was changed), then the next choice, or the form closed
     // when it is not kept open.
     void DOPO_CONFERMA(bool rileggi);
+    // The list built again at its next load, the year unchanged (a filter of
+    // the form's own changed).
+    void DIMENTICA_ELENCO() { m_annoElencato = 0; }
 
 private:
     QString m_nomeElenco;

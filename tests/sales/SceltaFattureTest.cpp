@@ -22,6 +22,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/Choosers.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -222,30 +223,6 @@ void registraSostituti()
     }
 }
 
-std::vector<std::int32_t> elencati(const TFFAT_SCEGLI& f)
-{
-    std::vector<std::int32_t> id;
-    for (int i = 0; i < f.CELENCO->count(); ++i)
-        id.push_back(ID_RIGA_SCELTA(f.CELENCO->itemText(i)));
-    return id;
-}
-
-void scriviAnno(TFFAT_SCEGLI& f, const QString& anno)
-{
-    f.LANNO->setFocus();
-    f.LANNO->clear();
-    typeText(f.LANNO, anno);
-    pressTab(f);
-}
-
-void scegli(TFFAT_SCEGLI& f, std::int32_t id)
-{
-    const std::vector<std::int32_t> ids = elencati(f);
-    const auto riga = std::find(ids.begin(), ids.end(), id);
-    ASSERT_NE(riga, ids.end()) << "no line for " << id;
-    chooseItem(*f.CELENCO, static_cast<int>(riga - ids.begin()));
-}
-
 qint64 dimensione(const QString& percorso)
 {
     return QFileInfo(percorso).size();
@@ -260,8 +237,8 @@ void cancella(int azione, std::int32_t id, const std::function<void(TFFAT_CANCEL
     useFromMenu<TFFAT_SCEGLI>(
         forms, azione,
         [&](TFFAT_SCEGLI& f) {
-            scriviAnno(f, ANNO);
-            scegli(f, id);
+            typeYear(f, ANNO);
+            chooseId(f, id);
             click(f.BCONF);
             if (dopo)
                 dopo(f);
@@ -298,7 +275,7 @@ protected:
         useFromMenu<TFFAT_SCEGLI>(
             forms, azione,
             [&](TFFAT_SCEGLI& f) {
-                scriviAnno(f, ANNO);
+                typeYear(f, ANNO);
                 utente(f);
             },
             strada);
@@ -322,7 +299,7 @@ TEST_F(SceltaFatture, NumberSevenWithIdTwelveReadsAsItsLineWithTheIdAtCharacters
         EXPECT_EQ(buttonsOutOfReach(f), QStringList());
         ASSERT_EQ(f.CELENCO->count(), 2);
         EXPECT_EQ(f.CELENCO->itemText(0), atteso);
-        scegli(f, 12);
+        chooseId(f, 12);
         EXPECT_EQ(f.Memo1->toPlainText(), QStringLiteral("Data 15/01/2024 n. 7 VENDITA\n"
                                                          "ALBERGO BIANCHI DI MARIO BIANCHI\n"
                                                          "01234567890 BNCMRA70A01H501Z\n"
@@ -355,7 +332,7 @@ TEST_F(SceltaFatture, AnEInvoicedDocumentIsListedOnlyForPrinting)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        usa(c.azione, [&](TFFAT_SCEGLI& f) { EXPECT_EQ(elencati(f), c.elencati); });
+        usa(c.azione, [&](TFFAT_SCEGLI& f) { EXPECT_EQ(listedIds(f), c.elencati); });
     }
 }
 
@@ -373,7 +350,7 @@ TEST_F(SceltaFatture, AYearOutside2011To2050OrNoNumberListsNothingAndKeepsTheFoc
         MessageScript messaggi;
         usa(MODIFICA_IMMEDIATA, [&](TFFAT_SCEGLI& f) {
             ASSERT_EQ(f.CELENCO->count(), 2) << "the list of 2024";
-            scriviAnno(f, c.anno);
+            typeYear(f, c.anno);
             EXPECT_EQ(f.CELENCO->count(), c.accettato ? 1 : 0);
             EXPECT_EQ(focusedControl(f), c.accettato ? QStringLiteral("CELENCO") : QStringLiteral("LANNO"));
             if (c.accettato) {
@@ -404,7 +381,7 @@ TEST_F(SceltaFatture, TheChosenDocumentGoesToTheFormOfTheOperationAndOfItsKind)
         SCOPED_TRACE(c.nome);
         consegne.clear();
         usa(c.azione, [&](TFFAT_SCEGLI& f) {
-            scegli(f, c.scelto);
+            chooseId(f, c.scelto);
             click(f.BCONF);
             EXPECT_TRUE(f.isVisible()) << "mantieni il form aperto";
             EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
@@ -421,7 +398,7 @@ TEST_F(SceltaFatture, TheChosenDocumentGoesToTheFormOfTheOperationAndOfItsKind)
     // the invoice's general data and lines as saved
     consegne.clear();
     usa(MODIFICA_IMMEDIATA, [](TFFAT_SCEGLI& f) {
-        scegli(f, 12);
+        chooseId(f, 12);
         click(f.BCONF);
     });
     ASSERT_EQ(consegne.size(), 1u);
@@ -438,7 +415,7 @@ TEST_F(SceltaFatture, AFormNotYetBuiltIsShownByItsPlaceholder)
         PRO_FORMA_A_ORDINE,
         [](TFFAT_SCEGLI& f) {
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Registra Pro Forma come Ordine con accantonamento"));
-            scegli(f, 1);
+            chooseId(f, 1);
             click(f.BCONF);
         },
         {.meanwhile = [&](DialogScript& s) {
@@ -467,7 +444,7 @@ TEST_F(SceltaFatture, TheListPickerChoosesTheLineOfThePickedDocument)
 TEST_F(SceltaFatture, ADocumentGoneSinceItWasListedIsHandedToNoOne)
 {
     usa(MODIFICA_IMMEDIATA, [](TFFAT_SCEGLI& f) {
-        scegli(f, 12);
+        chooseId(f, 12);
         ASSERT_FALSE(f.Memo1->toPlainText().isEmpty());
         // another workstation deleted it meanwhile
         files::writeRecords(registro(ANNO, "FATTURE_IMM"), std::vector<REC_DOCUMENTO>{immediate()[0]});
@@ -495,7 +472,7 @@ TEST_F(SceltaFatture, APrintoutHandsTheHeaderToThePrinterAndAnOrderPrintsAsItsPr
         int anteprime = 0;
         usa(
             c.azione, [&](TFFAT_SCEGLI& f) {
-                scegli(f, c.scelto);
+                chooseId(f, c.scelto);
                 click(f.BCONF);
                 EXPECT_TRUE(f.isVisible());
             },
@@ -562,7 +539,7 @@ TEST_F(SceltaFatture, SiDeletesTheDocumentWithItsDataLinesPaymentsAndPdfAndTheLi
             [&](TFFAT_SCEGLI& f) {
                 ASSERT_TRUE(f.caperto->isChecked());
                 EXPECT_TRUE(f.isVisible());
-                EXPECT_EQ(elencati(f), c.restano) << "the list built again";
+                EXPECT_EQ(listedIds(f), c.restano) << "the list built again";
             });
         std::vector<std::int32_t> registrati;
         for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro(ANNO, c.registro)))
@@ -590,7 +567,7 @@ TEST_F(SceltaFatture, AnythingButSiDeletesNothingAndPutsTheFocusOnTheSummary)
             EXPECT_EQ(focusedControl(k), QStringLiteral("RIEPILOGO"));
             click(k.BABBANDONA);
         },
-        [](TFFAT_SCEGLI& f) { EXPECT_EQ(elencati(f), (std::vector<std::int32_t>{12, 3})); });
+        [](TFFAT_SCEGLI& f) { EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{12, 3})); });
     EXPECT_EQ(dataFiles(cartellaDati.path()), prima);
 }
 
