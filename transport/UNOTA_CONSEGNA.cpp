@@ -11,7 +11,6 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
-#include "platform/ui/InputMasks.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -80,7 +79,6 @@ TFNOTA_CONSEGNA::TFNOTA_CONSEGNA()
     notaDidascalia(CAMPI_DATI_GENERALI, NOTRIF, QStringLiteral("Riferimento documento di trasporto di TENTATA VENDITA"));
     ui::FieldColumn c(CAMPI_DATI_GENERALI, CAMPI_DATI_GENERALI->rowCount());
     DATREG = c.date("DATREG", QStringLiteral("Data di consegna"));
-    DATREG->setInputMask(QString::fromLatin1(ui::kAllDigitsDateMask));
     NUMSTR = c.text("NUMSTR", QStringLiteral("N. nota di consegna compilata a mano"), 160, 20);
     ui::onExit(DATREG, [this] { DATREGExit(); });
 
