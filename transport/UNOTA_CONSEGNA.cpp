@@ -86,9 +86,8 @@ TFNOTA_CONSEGNA::TFNOTA_CONSEGNA()
     notaNascondiRiga(CAMPI_DESTINATARIO, EDESTIN);
     for (QWidget* b : std::initializer_list<QWidget*>{SpeedButton4, SpeedButton5, IVAOMAGGI})
         b->hide();
-    // no packages, weights or pick-up
-    for (QWidget* campo : std::initializer_list<QWidget*>{NUMCOL, PESOLO, PESONE, BCONTA, DATSPE, ORASPE})
-        notaNascondiRiga(m_spedizione->colonna, campo);
+    // no packages, weights or pick-up: the whole block with its captions
+    m_spedizione->campi->hide();
 }
 
 std::int32_t TFNOTA_CONSEGNA::DEPOSITO() const

@@ -40,6 +40,7 @@
 #include <QCheckBox>
 #include <QDate>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -260,6 +261,11 @@ TEST_F(NotaConsegna, AWhollyReturnedLineIsNotNumberedButStaysInTheSummary)
             << riepilogo.toStdString();
         EXPECT_TRUE(riepilogo.contains(QStringLiteral("   Id. consegna: 1 - data consegna ")));
         EXPECT_TRUE(riepilogo.contains(QStringLiteral("ROSSA 33 CL"))) << riepilogo.toStdString();
+        // no packages, weights or pick-up, nor their captions
+        for (const QLabel* l : f.TabSheet3->findChildren<QLabel*>())
+            EXPECT_FALSE(l->isVisible() && (l->text().startsWith(QStringLiteral("Peso")) ||
+                                            l->text().contains(QStringLiteral("inizio trasporto"))))
+                << l->text().toStdString();
         f.reject();
     });
     MOSTRA_FORM(QStringLiteral("FNOTA_CONSEGNA"));
