@@ -34,6 +34,7 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -83,11 +84,7 @@ constexpr int TUTTE = 5;
 
 const QString ANNO = QStringLiteral("2024");
 
-QString registro(const char* nome)
-{
-    return files::joinPath(files::joinPath(files::joinPath(CARTELLA_BASE, ANNO), QString::fromLatin1(nome)),
-                           NOME_REGISTRO);
-}
+using registri::registro;
 
 QString fileDi(const char* registro, std::int32_t id, const char* estensione)
 {
@@ -144,7 +141,7 @@ std::vector<REC_DOCUMENTO> ddtDel2024()
 
 void semina()
 {
-    scrivi(registro("DDT"), ddtDel2024());
+    scrivi(registro("DDT", 2024), ddtDel2024());
     scrivi(fileDi("DDT", 12, "DGD"), std::vector<REC_DATI_DOCUMENTO>{datiDocumento([](REC_DATI_DOCUMENTO& g) {
                g.CAUSALE = "VENDITA";
                g.DESTINAZIONE[0] = "MAGAZZINO";
@@ -161,23 +158,23 @@ void semina()
                            NOME_REGISTRO),
            std::vector<REC_DOCUMENTO>{documento(1, 7, giorno(2023, 6, 1), [](REC_DOCUMENTO& d) { d.TIPO = 2; })});
     // accompanying invoices on fiscal paper: 1 (id 1) sent as an e-invoice, 2 (id 2) not
-    scrivi(registro("FATTURE_XD"),
+    scrivi(registro("FATTURE_XD", 2024),
            std::vector<REC_DOCUMENTO>{registrato(4, 0, 1, 1, giorno(2024, 2, 1), "ENOTECA FISCALE",
                                                  [](REC_DOCUMENTO& d) { d.PROGRESSIVO_INVIO = "00001"; }),
                                       registrato(4, 0, 2, 2, giorno(2024, 2, 2), "ENOTECA SECONDA")});
     // orders: 1 (id 1) delivered by document 4, 2 (id 2) open
-    scrivi(registro("ORDINI"),
+    scrivi(registro("ORDINI", 2024),
            std::vector<REC_DOCUMENTO>{registrato(17, 0, 1, 1, giorno(2024, 3, 1), "PUB EVASO",
                                                  [](REC_DOCUMENTO& d) { d.NUMERO_COLLEGATO = 4; }),
                                       registrato(17, 0, 2, 2, giorno(2024, 3, 2), "PUB IN ATTESA")});
     // one document of each other register of the seat
-    scrivi(registro("XAB"), std::vector<REC_DOCUMENTO>{registrato(1, 0, 5, 125, giorno(2024, 4, 1), "OSTERIA XAB")});
-    scrivi(registro("NOTE_CONS"),
+    scrivi(registro("XAB", 2024), std::vector<REC_DOCUMENTO>{registrato(1, 0, 5, 125, giorno(2024, 4, 1), "OSTERIA XAB")});
+    scrivi(registro("NOTE_CONS", 2024),
            std::vector<REC_DOCUMENTO>{registrato(3, 0, 6, 128, giorno(2024, 4, 2), "TRATTORIA NOTA", [](REC_DOCUMENTO& d) {
                d.RIFERIMENTO = "A12";
                d.DATA_RIFERIMENTO = giorno(2024, 4, 2);
            })});
-    scrivi(registro("FATTURE_ACC"),
+    scrivi(registro("FATTURE_ACC", 2024),
            std::vector<REC_DOCUMENTO>{registrato(5, 0, 7, 130, giorno(2024, 4, 3), "BIRRERIA SEMPLICE")});
     // the deposits' registers: the DDTs of SPACCIO AZIENDALE, 1 a sale (id 21),
     // 2 a sale invoiced (id 22), 3 a trial sale (id 24); of TENTATA VENDITA 1 (id 31)
@@ -188,17 +185,17 @@ void semina()
             d.NUMERO_COLLEGATO = collegato;
         });
     };
-    scrivi(registro("DDT_10000"), std::vector<REC_DOCUMENTO>{fuoriSede(10000, 21, 1, VENDITA, 0, "PUB LAGO"),
+    scrivi(registro("DDT_10000", 2024), std::vector<REC_DOCUMENTO>{fuoriSede(10000, 21, 1, VENDITA, 0, "PUB LAGO"),
                                                              fuoriSede(10000, 22, 2, VENDITA, 7, "PUB MONTE"),
                                                              fuoriSede(10000, 24, 3, TENTATA_VENDITA, 0, "PUB VALLE")});
-    scrivi(registro("DDT_20000"), std::vector<REC_DOCUMENTO>{fuoriSede(20000, 31, 1, VENDITA, 0, "PUB FARO")});
+    scrivi(registro("DDT_20000", 2024), std::vector<REC_DOCUMENTO>{fuoriSede(20000, 31, 1, VENDITA, 0, "PUB FARO")});
     // their accompanying invoices: 1 of SPACCIO AZIENDALE (id 41) sent, 2 (id 42)
     // not; 1 of TENTATA VENDITA (id 51)
-    scrivi(registro("FATTURE_ACC_10000"),
+    scrivi(registro("FATTURE_ACC_10000", 2024),
            std::vector<REC_DOCUMENTO>{registrato(6, 10000, 41, 141, giorno(2024, 6, 1), "BAR SPEDITA",
                                                  [](REC_DOCUMENTO& d) { d.PROGRESSIVO_INVIO = "00002"; }),
                                       registrato(6, 10000, 42, 142, giorno(2024, 6, 2), "BAR DA SPEDIRE")});
-    scrivi(registro("FATTURE_ACC_20000"),
+    scrivi(registro("FATTURE_ACC_20000", 2024),
            std::vector<REC_DOCUMENTO>{registrato(6, 20000, 51, 151, giorno(2024, 6, 3), "BAR FURGONE")});
 }
 
@@ -448,9 +445,9 @@ TEST_F(SceltaMovimento, ADdtDeletedWithTheFormKeptOpenLeavesTheList)
 {
     // the deletion form standing in removes the document from its register
     REGISTRA_FORM(QStringLiteral("FDOC_CANCELLA_TRASPORTO"), [] {
-        auto documenti = files::readRecords<REC_DOCUMENTO>(registro("DDT"));
+        auto documenti = files::readRecords<REC_DOCUMENTO>(registro("DDT", 2024));
         std::erase_if(documenti, [](const REC_DOCUMENTO& d) { return d.ID == DOCUMENTO_CORRENTE.ID; });
-        files::writeRecords(registro("DDT"), documenti);
+        files::writeRecords(registro("DDT", 2024), documenti);
     });
     usa(CANCELLA_DDT, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
         chooseId(f, 9);
@@ -599,7 +596,7 @@ TEST_F(SceltaMovimento, ADdtGivenItsInvoiceLeavesTheListOfThoseStillToInvoice)
                 EXPECT_FALSE(d.isVisible());
             });
         }});
-    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro("DDT")))
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro("DDT", 2024)))
         if (d.ID == 3)
             EXPECT_EQ(d.NUMERO_COLLEGATO, 40);
 }
