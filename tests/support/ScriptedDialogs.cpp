@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QPrintPreviewDialog>
+#include <QPrinter>
 
 MessageScript::MessageScript()
 {
@@ -103,4 +104,17 @@ void closePreviews(DialogScript& script, int count, int* opened)
                 ++*opened;
             d.reject();
         });
+}
+
+void previewToPdf(DialogScript& script, const QString& path)
+{
+    script.then<QPrintPreviewDialog>([path](QPrintPreviewDialog& d) {
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(path);
+        pdf.setFullPage(true);
+        pdf.setPageLayout(d.printer()->pageLayout());
+        emit d.paintRequested(&pdf);
+        d.reject();
+    });
 }

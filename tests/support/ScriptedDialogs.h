@@ -66,3 +66,7 @@ private:
 // Queues `count` print previews: each, as it opens, is counted into `opened`
 // (when given) and closed.
 void closePreviews(DialogScript& script, int count = 1, int* opened = nullptr);
+
+// Queues a print preview whose pages, as it opens, are printed into the PDF
+// file `path` (as the user prints them from it to a file), then closed.
+void previewToPdf(DialogScript& script, const QString& path);

@@ -28,6 +28,7 @@
 
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -53,20 +54,13 @@ const double MARZO_5 = giorno(2024, 3, 5);
 // The forms shown since the last look.
 int mostrati = 0;
 
-double oggi()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
+using registri::leggi;
+using registri::oggi;
 
+// The registers of 2024, the year of the documents.
 QString registro(const QString& cartella, int anno = 2024)
 {
-    return joinPath(joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), cartella), QStringLiteral("REGISTRO.DAT"));
-}
-
-template <class R>
-std::vector<R> leggi(const QString& percorso)
-{
-    return files::fileExists(percorso) ? files::readRecords<R>(percorso) : std::vector<R>{};
+    return registri::registro(cartella, anno);
 }
 
 QByteArray contenuto(const QString& percorso)

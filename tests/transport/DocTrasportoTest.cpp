@@ -39,6 +39,7 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -78,41 +79,15 @@ void semina()
     MODO_STAMPA = QLatin1Char(' ');
 }
 
-double oggi()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
-
-QString cartellaAnno()
-{
-    return joinPath(CARTELLA_BASE, QString::number(QDate::currentDate().year()));
-}
-
-QString registro(const QString& cartella)
-{
-    return joinPath(joinPath(cartellaAnno(), cartella), QStringLiteral("REGISTRO.DAT"));
-}
+using registri::cartellaAnno;
+using registri::movimenti;
+using registri::oggi;
+using registri::registro;
 
 void scriviRegistro(const QString& cartella, const std::vector<REC_DOCUMENTO>& documenti)
 {
     files::ensureFolderTree(joinPath(cartellaAnno(), cartella));
     files::writeRecords(registro(cartella), documenti);
-}
-
-// "<kind><direction> <code>/<lot>:<quantity>" of a journal of this year.
-std::string movimenti(std::int32_t deposito)
-{
-    QStringList out;
-    const QString percorso = FILE_MOVIMENTI(QString::number(QDate::currentDate().year()), deposito);
-    if (!QFile::exists(percorso))
-        return {};
-    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(percorso))
-        out << QStringLiteral("%1%2 %3/%4:%5")
-                   .arg(m.TIPO_MOVIMENTO)
-                   .arg(QString::fromLatin1(m.EAN13.bytes().substr(0, 1)))
-                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
-                   .arg(m.QUANTITA);
-    return out.join(QLatin1Char('|')).toStdString();
 }
 
 template <class T>

@@ -42,6 +42,7 @@
 
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -77,21 +78,12 @@ const double MARZO_5 = giorno(2024, 3, 5);
 const double MARZO_6 = giorno(2024, 3, 6);
 const double MARZO_20 = giorno(2024, 3, 20);
 
-QString cartellaAnno(int anno)
-{
-    return joinPath(CARTELLA_BASE, QString::number(anno));
-}
+using registri::cartellaAnno;
+using registri::leggi;
+using registri::movimentiDeiDocumenti;
+using registri::registro;
 
-QString registro(const char* cartella, int anno = 2024)
-{
-    return joinPath(joinPath(cartellaAnno(anno), QString::fromLatin1(cartella)), QStringLiteral("REGISTRO.DAT"));
-}
-
-template <class R>
-std::vector<R> leggi(const QString& percorso)
-{
-    return files::fileExists(percorso) ? files::readRecords<R>(percorso) : std::vector<R>{};
-}
+constexpr int ANNO = 2024; // the year of the orders and of what delivers them
 
 template <class R>
 QByteArray byte(const std::vector<R>& record)
@@ -217,20 +209,6 @@ std::string righe()
                    .arg(r.OMAGGI)
                    .arg(r.RESO)
                    .arg(r.PREZZO);
-    return out.join(QLatin1Char('|')).toStdString();
-}
-
-// "<kind><direction> <code>/<lot>:<quantity>#<document>" of a deposit's journal of a year.
-std::string movimenti(std::int32_t deposito, int anno = 2024)
-{
-    QStringList out;
-    for (const REC_ARTICOLO& m : leggi<REC_ARTICOLO>(FILE_MOVIMENTI(QString::number(anno), deposito)))
-        out << QStringLiteral("%1%2 %3/%4:%5#%6")
-                   .arg(m.TIPO_MOVIMENTO)
-                   .arg(QString::fromLatin1(m.EAN13.bytes().substr(0, 1)))
-                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
-                   .arg(m.QUANTITA)
-                   .arg(m.ID_RIFERIMENTO);
     return out.join(QLatin1Char('|')).toStdString();
 }
 
@@ -401,7 +379,7 @@ TEST_F(EvasioneOrdini, MergesACodeAndLotAtTheFirstPriceKeepsTypedLinesAndRefuses
         conferma(f);
         EXPECT_TRUE(f.isVisible());
         EXPECT_TRUE(messaggi.texts().contains(QStringLiteral("Seleziona almeno un ordine")));
-        EXPECT_FALSE(files::fileExists(registro("DDT")) && !leggi<REC_DOCUMENTO>(registro("DDT")).empty());
+        EXPECT_FALSE(files::fileExists(registro("DDT", ANNO)) && !leggi<REC_DOCUMENTO>(registro("DDT", ANNO)).empty());
 
         spunta(f, 3);
         EXPECT_EQ(righe(), "BIONDA-33/L1:10+1-1@2.2|+2/:1+0-0@5|ROSSA-33/R1:5+0-0@3|+3/:1+0-0@10|-5/:2+0-0@1");
@@ -422,7 +400,7 @@ TEST_F(EvasioneOrdini, MergesACodeAndLotAtTheFirstPriceKeepsTypedLinesAndRefuses
 
 TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnce)
 {
-    const auto ordiniPrima = leggi<REC_DOCUMENTO>(registro("ORDINI"));
+    const auto ordiniPrima = leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO));
     const QByteArray giornaleOrdini = readBytes(FILE_MOVIMENTI(QStringLiteral("2024"), 30000));
     int anteprime = 0;
     forms.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
@@ -445,7 +423,7 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
     EXPECT_EQ(messaggi.texts(), QStringList());
     EXPECT_EQ(anteprime, 1);
 
-    const auto ddt = leggi<REC_DOCUMENTO>(registro("DDT"));
+    const auto ddt = leggi<REC_DOCUMENTO>(registro("DDT", ANNO));
     ASSERT_EQ(ddt.size(), 1u);
     EXPECT_EQ(ddt[0].NUMERO, 5);
     EXPECT_EQ(ddt[0].TIPO, 2);
@@ -473,7 +451,7 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
               giornaleOrdini
                   + byte(std::vector<REC_ARTICOLO>{rilascio(6, "BIONDA-33", "L1", 10, giorno(2027, 6, 30), 'S'),
                                                    rilascio(7, "ROSSA-33", "R1", 3, giorno(2027, 6, 30), 'S')}));
-    EXPECT_EQ(movimenti(0), "17S BIONDA-33/L1:3#1|17S ROSSA-33/R1:5#4|17S BIONDA-33/L1:7#2|17S ROSSA-33/R1:3#2|"
+    EXPECT_EQ(movimentiDeiDocumenti(0, ANNO), "17S BIONDA-33/L1:3#1|17S ROSSA-33/R1:5#4|17S BIONDA-33/L1:7#2|17S ROSSA-33/R1:3#2|"
                             "18C BIONDA-33/L1:10#0|18C ROSSA-33/R1:3#0|2S BIONDA-33/L1:10#1|2S ROSSA-33/R1:3#1");
     // what the delivered orders set aside is back to 0; the others' stays
     EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/L1:0|BIONDA-33/S1:2|ROSSA-33/R1:7");
@@ -486,7 +464,7 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
             o.NUMERO_COLLEGATO = 5;
             o.DATA_COLLEGATA = MARZO_20;
         }
-    EXPECT_EQ(readBytes(registro("ORDINI")), byte(attesi));
+    EXPECT_EQ(readBytes(registro("ORDINI", ANNO)), byte(attesi));
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 1, "DGD"));
     ASSERT_EQ(generali.size(), 1u);
     EXPECT_EQ(generali[0].RIFERIMENTI.text().trimmed(),
@@ -496,7 +474,7 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
 TEST_F(EvasioneOrdini, AnOrderOfLastYearIsReleasedInTheDeliveryYearAndMarkedInItsOwn)
 {
     const QByteArray giornale2023 = readBytes(FILE_MOVIMENTI(QStringLiteral("2023"), 30000));
-    const QByteArray ordini2024 = readBytes(registro("ORDINI"));
+    const QByteArray ordini2024 = readBytes(registro("ORDINI", ANNO));
     forms.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
         activate(f);
         intestazione(forms, f);
@@ -508,10 +486,10 @@ TEST_F(EvasioneOrdini, AnOrderOfLastYearIsReleasedInTheDeliveryYearAndMarkedInIt
     consegna(CON_XAB);
     EXPECT_EQ(messaggi.texts(), QStringList());
     EXPECT_EQ(readBytes(FILE_MOVIMENTI(QStringLiteral("2023"), 30000)), giornale2023);
-    EXPECT_NE(movimenti(30000).find("18S ROSSA-33/R1:2#0"), std::string::npos) << movimenti(30000);
-    EXPECT_NE(movimenti(0).find("18C ROSSA-33/R1:2#0|1S ROSSA-33/R1:2#1"), std::string::npos) << movimenti(0);
-    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("XAB")).size(), 1u);
-    EXPECT_EQ(readBytes(registro("ORDINI")), ordini2024);
+    EXPECT_NE(movimentiDeiDocumenti(30000, ANNO).find("18S ROSSA-33/R1:2#0"), std::string::npos) << movimentiDeiDocumenti(30000, ANNO);
+    EXPECT_NE(movimentiDeiDocumenti(0, ANNO).find("18C ROSSA-33/R1:2#0|1S ROSSA-33/R1:2#1"), std::string::npos) << movimentiDeiDocumenti(0, ANNO);
+    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("XAB", ANNO)).size(), 1u);
+    EXPECT_EQ(readBytes(registro("ORDINI", ANNO)), ordini2024);
     const auto ordine9 = leggi<REC_DOCUMENTO>(registro("ORDINI", 2023));
     ASSERT_EQ(ordine9.size(), 1u);
     EXPECT_EQ(ordine9[0].NUMERO_COLLEGATO, 5);
@@ -537,7 +515,7 @@ TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPd
         conferma(f);
         EXPECT_TRUE(f.isVisible());
         EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TBS4);
-        EXPECT_TRUE(leggi<REC_DOCUMENTO>(registro("FATTURE_ACC")).empty());
+        EXPECT_TRUE(leggi<REC_DOCUMENTO>(registro("FATTURE_ACC", ANNO)).empty());
         f.TIPDOC->setText(QStringLiteral("TD01"));
         closePreviews(forms, 1, &anteprime);
         conferma(f);
@@ -545,7 +523,7 @@ TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPd
     });
     consegna(CON_FATTURA);
     EXPECT_EQ(anteprime, 1);
-    const auto fatture = leggi<REC_DOCUMENTO>(registro("FATTURE_ACC"));
+    const auto fatture = leggi<REC_DOCUMENTO>(registro("FATTURE_ACC", ANNO));
     ASSERT_EQ(fatture.size(), 1u);
     EXPECT_EQ(fatture[0].TIPO, 5);
     EXPECT_EQ(fatture[0].STATO_DOCUMENTO, 0);
@@ -553,7 +531,7 @@ TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPd
     const QString pdf = joinPath(cartellaAnno(2024), QStringLiteral("PDF/FACC_NFS_5-BIRRERIA_ROSSI.PDF"));
     ASSERT_TRUE(files::fileExists(pdf));
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("BIRRERIA ROSSI")));
-    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("ORDINI"))[0].NUMERO_COLLEGATO, 5);
+    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO))[0].NUMERO_COLLEGATO, 5);
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 1, "DGD"));
     EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON FAT. ACC. n. 5 del ")));
 }
@@ -583,7 +561,7 @@ TEST_F(EvasioneOrdini, AMissingDeliveryAddressOnlyWarnsATransportDocumentAndStop
                 EXPECT_EQ(avvisiIndirizzo, 1) << testi.join(QLatin1Char('|')).toStdString();
             else
                 EXPECT_GE(avvisiIndirizzo, 1) << testi.join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento)).size(), caso.registrato ? 1u : 0u);
+            EXPECT_EQ(leggi<REC_DOCUMENTO>(registro(caso.registroDocumento, ANNO)).size(), caso.registrato ? 1u : 0u);
         });
     }
 }
@@ -597,17 +575,17 @@ TEST_F(EvasioneOrdini, AnOrderGoneOrDeliveredElsewhereRefusesTheWholeDelivery)
     } casi[] = {
         {"cancellato",
          [] {
-             DOCUMENTO_CORRENTE = leggi<REC_DOCUMENTO>(registro("ORDINI"))[1];
+             DOCUMENTO_CORRENTE = leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO))[1];
              files::writeRecords(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")),
                                  leggi<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 2, "DTT")));
              ASSERT_TRUE(CANCELLA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
          }},
         {"evaso altrove",
          [] {
-             auto ordini = leggi<REC_DOCUMENTO>(registro("ORDINI"));
+             auto ordini = leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO));
              ordini[1].NUMERO_COLLEGATO = 7;
              ordini[1].DATA_COLLEGATA = MARZO_6;
-             files::writeRecords(registro("ORDINI"), ordini);
+             files::writeRecords(registro("ORDINI", ANNO), ordini);
          }},
     };
     for (const auto& caso : casi) {

@@ -33,6 +33,7 @@
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -63,19 +64,13 @@ void semina()
     MODO_STAMPA = QLatin1Char(' ');
 }
 
-double oggi()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
-
-QString cartellaAnno()
-{
-    return joinPath(CARTELLA_BASE, QString::number(QDate::currentDate().year()));
-}
+using registri::cartellaAnno;
+using registri::movimenti;
+using registri::oggi;
 
 QString registro()
 {
-    return joinPath(joinPath(cartellaAnno(), QStringLiteral("NOTE_CONS")), QStringLiteral("REGISTRO.DAT"));
+    return registri::registro(QStringLiteral("NOTE_CONS"));
 }
 
 void registroConUnaNota(std::int32_t numero)
@@ -87,22 +82,6 @@ void registroConUnaNota(std::int32_t numero)
     d.TIPO = 3;
     files::ensureFolderTree(joinPath(cartellaAnno(), QStringLiteral("NOTE_CONS")));
     files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{d});
-}
-
-// "<kind><direction> <code>/<lot>:<quantity>" of this year's journal of a deposit.
-std::string movimenti(std::int32_t deposito)
-{
-    QStringList out;
-    const QString percorso = FILE_MOVIMENTI(QString::number(QDate::currentDate().year()), deposito);
-    if (!QFile::exists(percorso))
-        return {};
-    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(percorso))
-        out << QStringLiteral("%1%2 %3/%4:%5")
-                   .arg(m.TIPO_MOVIMENTO)
-                   .arg(QString::fromLatin1(m.EAN13.bytes().substr(0, 1)))
-                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
-                   .arg(m.QUANTITA);
-    return out.join(QLatin1Char('|')).toStdString();
 }
 
 // Customer 1, `quantita` of the van's lot, not printed.

@@ -37,6 +37,7 @@
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -72,51 +73,29 @@ void semina()
     MODO_STAMPA = QLatin1Char(' ');
 }
 
-double oggi()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
+using registri::cartellaAnno;
+using registri::movimentiDeiDocumenti;
+using registri::oggi;
 
-QString cartellaAnno(int anno = QDate::currentDate().year())
+QString registroOrdini(int anno = QDate::currentDate().year())
 {
-    return joinPath(CARTELLA_BASE, QString::number(anno));
-}
-
-QString registro(int anno = QDate::currentDate().year())
-{
-    return joinPath(joinPath(cartellaAnno(anno), QStringLiteral("ORDINI")), QStringLiteral("REGISTRO.DAT"));
+    return registri::registro(QStringLiteral("ORDINI"), anno);
 }
 
 // The register of today's year, which the form reads (and makes) as it opens.
 void registroDellAnno()
 {
     files::ensureFolderTree(joinPath(cartellaAnno(), QStringLiteral("ORDINI")));
-    files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{});
+    files::writeRecords(registroOrdini(), std::vector<REC_DOCUMENTO>{});
 }
 
 std::vector<REC_DOCUMENTO> ordini(int anno = QDate::currentDate().year())
 {
-    if (!QFile::exists(registro(anno)))
+    if (!QFile::exists(registroOrdini(anno)))
         return {};
-    return files::readRecords<REC_DOCUMENTO>(registro(anno));
+    return files::readRecords<REC_DOCUMENTO>(registroOrdini(anno));
 }
 
-// "<kind><direction> <code>/<lot>:<quantity>#<reference>" of a deposit's journal of this year.
-std::string movimenti(std::int32_t deposito)
-{
-    QStringList out;
-    const QString percorso = FILE_MOVIMENTI(QString::number(QDate::currentDate().year()), deposito);
-    if (!QFile::exists(percorso))
-        return {};
-    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(percorso))
-        out << QStringLiteral("%1%2 %3/%4:%5#%6")
-                   .arg(m.TIPO_MOVIMENTO)
-                   .arg(QString::fromLatin1(m.EAN13.bytes().substr(0, 1)))
-                   .arg(m.CODICE.text().trimmed(), m.LOTTO.text().trimmed())
-                   .arg(m.QUANTITA)
-                   .arg(m.ID_RIFERIMENTO);
-    return out.join(QLatin1Char('|')).toStdString();
-}
 
 // The source deposit typed and page 1 left (without a customer, the customer
 // picker that "Destinatario" opens is cancelled).
@@ -478,8 +457,8 @@ TEST_F(Ordini, ConfirmingFromTheShopSetsTheGoodsAsideIntoTheOrdersDepositThenPri
     EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8");
     EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/S1:5");
     const std::string id = std::to_string(o.ID);
-    EXPECT_EQ(movimenti(10000), "17S BIONDA-33/S1:5#" + id);
-    EXPECT_EQ(movimenti(30000), "17C BIONDA-33/S1:5#" + id);
+    EXPECT_EQ(movimentiDeiDocumenti(10000), "17S BIONDA-33/S1:5#" + id);
+    EXPECT_EQ(movimentiDeiDocumenti(30000), "17C BIONDA-33/S1:5#" + id);
     EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:10");
 
     const auto dettagli = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), "ORDINI", o.ID, "DTT"));
@@ -549,8 +528,8 @@ TEST_F(Ordini, AModificationPutsTheGoodsBackThenSetsTheNewQuantitiesAside)
     EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8");
     EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/S1:5");
     const std::string id = std::to_string(salvato.ID);
-    EXPECT_EQ(movimenti(10000), "17S BIONDA-33/S1:5#" + id);
-    EXPECT_EQ(movimenti(30000), "17C BIONDA-33/S1:5#" + id);
+    EXPECT_EQ(movimentiDeiDocumenti(10000), "17S BIONDA-33/S1:5#" + id);
+    EXPECT_EQ(movimentiDeiDocumenti(30000), "17C BIONDA-33/S1:5#" + id);
     const auto dettagli =
         files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), "ORDINI", salvato.ID, "DTT"));
     ASSERT_FALSE(dettagli.empty());
@@ -581,7 +560,7 @@ TEST_F(Ordini, AModifiedOrderDatedInTheNextYearTakesANewIdInThatYearsRegister)
     const int prossimo = QDate::currentDate().year() + 1;
     // next year's register already holds its order 1, id 1
     files::ensureFolderTree(joinPath(cartellaAnno(prossimo), QStringLiteral("ORDINI")));
-    files::writeRecords(registro(prossimo),
+    files::writeRecords(registroOrdini(prossimo),
                         std::vector<REC_DOCUMENTO>{documento(1, 1, files::dayCountFromDate(QDate(prossimo, 1, 10)),
                                                              [](REC_DOCUMENTO& d) { d.TIPO = 17; })});
     messaggi.allowUnscripted();
@@ -603,7 +582,7 @@ TEST_F(Ordini, AModifiedOrderDatedInTheNextYearTakesANewIdInThatYearsRegister)
     EXPECT_EQ(nuovi[1].DATA, files::dayCountFromDate(QDate(prossimo, 1, 15)));
     EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:15|ROSSA-33/S2:8");
     EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/S1:5");
-    EXPECT_EQ(movimenti(30000), "") << "this year's set-aside is gone";
+    EXPECT_EQ(movimentiDeiDocumenti(30000), "") << "this year's set-aside is gone";
     const auto accantonati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QString::number(prossimo), 30000));
     ASSERT_EQ(accantonati.size(), 1u);
     EXPECT_EQ(accantonati[0].ID_RIFERIMENTO, 2) << "the new id";

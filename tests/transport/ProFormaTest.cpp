@@ -38,6 +38,7 @@
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
@@ -84,19 +85,12 @@ int anno()
     return QDate::currentDate().year();
 }
 
-QString cartellaAnno(int a = anno())
-{
-    return joinPath(CARTELLA_BASE, QString::number(a));
-}
-
-QString registro(const QString& cartella = QStringLiteral("PRO_FORMA"), int a = anno())
-{
-    return joinPath(joinPath(cartellaAnno(a), cartella), QStringLiteral("REGISTRO.DAT"));
-}
+using registri::cartellaAnno;
+using registri::registro;
 
 std::vector<REC_DOCUMENTO> proForma()
 {
-    return files::readRecords<REC_DOCUMENTO>(registro());
+    return files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("PRO_FORMA")));
 }
 
 QString fileProForma(std::int32_t id, const char* estensione)
@@ -199,7 +193,7 @@ TEST_F(ProForma, ANewProFormaTakesTheNextNumberOfItsOwnRegisterTheDefaultNoteAnd
     };
     const Caso casi[] = {
         {"an empty register", {}, QStringLiteral("1")},
-        {"this year's pro forma 3", {{registro(), proFormaN(3, oggi)}}, QStringLiteral("4")},
+        {"this year's pro forma 3", {{registro(QStringLiteral("PRO_FORMA")), proFormaN(3, oggi)}}, QStringLiteral("4")},
         {"an order of this year and a pro forma of last year",
          {{registro(QStringLiteral("ORDINI")), proFormaN(7, oggi)},
           {registro(QStringLiteral("PRO_FORMA"), anno() - 1), proFormaN(9, oggi - 366)}},
@@ -244,8 +238,8 @@ TEST_F(ProForma, ANewProFormaTakesTheNextNumberOfItsOwnRegisterTheDefaultNoteAnd
 TEST_F(ProForma, ADateOrNumberThatIsNotRightKeepsTheFirstPage)
 {
     // the register holds pro forma 1 of today
-    files::ensureFolderTree(QFileInfo(registro()).path());
-    files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{documento(
+    files::ensureFolderTree(QFileInfo(registro(QStringLiteral("PRO_FORMA"))).path());
+    files::writeRecords(registro(QStringLiteral("PRO_FORMA")), std::vector<REC_DOCUMENTO>{documento(
                                         1, 1, files::dayCountFromDate(QDate::currentDate()), [](REC_DOCUMENTO& d) {
                                             d.TIPO = 20;
                                             d.RAGIONE_SOCIALE = "BAR BIANCHI";
@@ -545,7 +539,7 @@ TEST_F(ProForma, AFailedWriteAtAnyStepOfTheSaveLeavesEveryFileAndTheFormFilled)
             semina();
             // the year's folders and register, which the form makes as it opens
             IMPOSTA_ANNO(files::dayCountFromDate(QDate::currentDate()));
-            files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{});
+            files::writeRecords(registro(QStringLiteral("PRO_FORMA")), std::vector<REC_DOCUMENTO>{});
             if (modifica) {
                 REGISTRA_FORMS_CORE();
                 REGISTRA_FORMS_SALES();

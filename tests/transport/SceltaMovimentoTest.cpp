@@ -5,6 +5,7 @@
 // standing in for the editors record what they were handed), and the list
 // built again after a deletion with the form kept open.
 
+#include "transport/UDOC_CANCELLA_TRASPORTO.h"
 #include "transport/UDOC_SCEGLI_MOVIMENTO.h"
 #include "transport/UDOC_TRASPORTO.h"
 #include "transport/UFORMS_TRANSPORT.h"
@@ -23,6 +24,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
@@ -32,6 +34,8 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
+#include "tests/support/Registers.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -49,6 +53,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace test_scelta_movimento {
@@ -61,18 +66,25 @@ constexpr int MODIFICA_FAT_FISCALE = 125; // 4
 constexpr int STAMPA_FAT_FISCALE = 128;   // 29
 constexpr int MODIFICA_ORDINE = 281;      // 8
 constexpr int CANCELLA_ORDINE = 282;      // 19
+// ... and those that ask a deposit first
+constexpr int MODIFICA_DDT_FUORI_SEDE = 104;    // 7
+constexpr int CANCELLA_DDT_FUORI_SEDE = 105;    // 17
+constexpr int STAMPA_DDT_FUORI_SEDE = 106;      // 27
+constexpr int RIFERIMENTI_DDT_FUORI_SEDE = 112; // 20
+constexpr int MODIFICA_FAT_FUORI_SEDE = 152;    // 16
+constexpr int CANCELLA_FAT_FUORI_SEDE = 153;    // 18
+constexpr int STAMPA_FAT_FUORI_SEDE = 154;      // 31
+constexpr std::int32_t SPACCIO = 10000;
+constexpr std::int32_t FURGONE = 20000;
 
 constexpr int VENDITA = 0;
+constexpr int TENTATA_VENDITA = 1;
 constexpr int CONTO_DEPOSITO = 2;
 constexpr int TUTTE = 5;
 
 const QString ANNO = QStringLiteral("2024");
 
-QString registro(const char* nome)
-{
-    return files::joinPath(files::joinPath(files::joinPath(CARTELLA_BASE, ANNO), QString::fromLatin1(nome)),
-                           NOME_REGISTRO);
-}
+using registri::registro;
 
 QString fileDi(const char* registro, std::int32_t id, const char* estensione)
 {
@@ -83,6 +95,19 @@ void scrivi(const QString& percorso, const auto& records)
 {
     QDir().mkpath(QFileInfo(percorso).path());
     files::writeRecords(percorso, records);
+}
+
+// A document of a register of 2024: its kind, the deposit it leaves from, the party's name.
+REC_DOCUMENTO registrato(std::int32_t tipo, std::int32_t deposito, std::int32_t id, std::int32_t numero, double data,
+                         const char* nome, const Campi<REC_DOCUMENTO>& altro = {})
+{
+    return documento(id, numero, data, [&](REC_DOCUMENTO& d) {
+        d.TIPO = tipo;
+        d.MAGAZZINO_SCARICO = deposito;
+        d.RAGIONE_SOCIALE = nome;
+        if (altro)
+            altro(d);
+    });
 }
 
 REC_DOCUMENTO ddt(std::int32_t id, std::int32_t numero, int giornoDi, std::int32_t causale, std::int32_t collegato,
@@ -116,7 +141,7 @@ std::vector<REC_DOCUMENTO> ddtDel2024()
 
 void semina()
 {
-    scrivi(registro("DDT"), ddtDel2024());
+    scrivi(registro("DDT", 2024), ddtDel2024());
     scrivi(fileDi("DDT", 12, "DGD"), std::vector<REC_DATI_DOCUMENTO>{datiDocumento([](REC_DATI_DOCUMENTO& g) {
                g.CAUSALE = "VENDITA";
                g.DESTINAZIONE[0] = "MAGAZZINO";
@@ -133,21 +158,45 @@ void semina()
                            NOME_REGISTRO),
            std::vector<REC_DOCUMENTO>{documento(1, 7, giorno(2023, 6, 1), [](REC_DOCUMENTO& d) { d.TIPO = 2; })});
     // accompanying invoices on fiscal paper: 1 (id 1) sent as an e-invoice, 2 (id 2) not
-    scrivi(registro("FATTURE_XD"), std::vector<REC_DOCUMENTO>{
-                                       documento(1, 1, giorno(2024, 2, 1),
-                                                 [](REC_DOCUMENTO& d) {
-                                                     d.TIPO = 4;
-                                                     d.PROGRESSIVO_INVIO = "00001";
-                                                 }),
-                                       documento(2, 2, giorno(2024, 2, 2), [](REC_DOCUMENTO& d) { d.TIPO = 4; })});
+    scrivi(registro("FATTURE_XD", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(4, 0, 1, 1, giorno(2024, 2, 1), "ENOTECA FISCALE",
+                                                 [](REC_DOCUMENTO& d) { d.PROGRESSIVO_INVIO = "00001"; }),
+                                      registrato(4, 0, 2, 2, giorno(2024, 2, 2), "ENOTECA SECONDA")});
     // orders: 1 (id 1) delivered by document 4, 2 (id 2) open
-    scrivi(registro("ORDINI"), std::vector<REC_DOCUMENTO>{
-                                   documento(1, 1, giorno(2024, 3, 1),
-                                             [](REC_DOCUMENTO& d) {
-                                                 d.TIPO = 17;
-                                                 d.NUMERO_COLLEGATO = 4;
-                                             }),
-                                   documento(2, 2, giorno(2024, 3, 2), [](REC_DOCUMENTO& d) { d.TIPO = 17; })});
+    scrivi(registro("ORDINI", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(17, 0, 1, 1, giorno(2024, 3, 1), "PUB EVASO",
+                                                 [](REC_DOCUMENTO& d) { d.NUMERO_COLLEGATO = 4; }),
+                                      registrato(17, 0, 2, 2, giorno(2024, 3, 2), "PUB IN ATTESA")});
+    // one document of each other register of the seat
+    scrivi(registro("XAB", 2024), std::vector<REC_DOCUMENTO>{registrato(1, 0, 5, 125, giorno(2024, 4, 1), "OSTERIA XAB")});
+    scrivi(registro("NOTE_CONS", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(3, 0, 6, 128, giorno(2024, 4, 2), "TRATTORIA NOTA", [](REC_DOCUMENTO& d) {
+               d.RIFERIMENTO = "A12";
+               d.DATA_RIFERIMENTO = giorno(2024, 4, 2);
+           })});
+    scrivi(registro("FATTURE_ACC", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(5, 0, 7, 130, giorno(2024, 4, 3), "BIRRERIA SEMPLICE")});
+    // the deposits' registers: the DDTs of SPACCIO AZIENDALE, 1 a sale (id 21),
+    // 2 a sale invoiced (id 22), 3 a trial sale (id 24); of TENTATA VENDITA 1 (id 31)
+    const auto fuoriSede = [](std::int32_t deposito, std::int32_t id, std::int32_t numero, std::int32_t causale,
+                              std::int32_t collegato, const char* nome) {
+        return registrato(10, deposito, id, numero, giorno(2024, 5, numero), nome, [&](REC_DOCUMENTO& d) {
+            d.CAUSALE = causale;
+            d.NUMERO_COLLEGATO = collegato;
+        });
+    };
+    scrivi(registro("DDT_10000", 2024), std::vector<REC_DOCUMENTO>{fuoriSede(10000, 21, 1, VENDITA, 0, "PUB LAGO"),
+                                                             fuoriSede(10000, 22, 2, VENDITA, 7, "PUB MONTE"),
+                                                             fuoriSede(10000, 24, 3, TENTATA_VENDITA, 0, "PUB VALLE")});
+    scrivi(registro("DDT_20000", 2024), std::vector<REC_DOCUMENTO>{fuoriSede(20000, 31, 1, VENDITA, 0, "PUB FARO")});
+    // their accompanying invoices: 1 of SPACCIO AZIENDALE (id 41) sent, 2 (id 42)
+    // not; 1 of TENTATA VENDITA (id 51)
+    scrivi(registro("FATTURE_ACC_10000", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(6, 10000, 41, 141, giorno(2024, 6, 1), "BAR SPEDITA",
+                                                 [](REC_DOCUMENTO& d) { d.PROGRESSIVO_INVIO = "00002"; }),
+                                      registrato(6, 10000, 42, 142, giorno(2024, 6, 2), "BAR DA SPEDIRE")});
+    scrivi(registro("FATTURE_ACC_20000", 2024),
+           std::vector<REC_DOCUMENTO>{registrato(6, 20000, 51, 151, giorno(2024, 6, 3), "BAR FURGONE")});
 }
 
 // What a form standing in for an editor or the deletion form was handed.
@@ -159,6 +208,7 @@ struct Consegna {
     QString causale;        // DATI_DOCUMENTO.CAUSALE
     std::size_t dettagli;   // lines of TEMP DETTAGLI.DAT
     bool daMenu;
+    std::int32_t deposito; // DEPOSITO_CORRENTE.INTER1
 };
 std::vector<Consegna> consegne;
 
@@ -172,9 +222,21 @@ void registraSostituti()
             consegne.push_back({form, MODO, DOCUMENTO_CORRENTE.ID, DOCUMENTO.ID,
                                 DATI_DOCUMENTO.CAUSALE.text().trimmed(),
                                 files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))).size(),
-                                DA_MENU});
+                                DA_MENU, DEPOSITO_CORRENTE.INTER1});
         });
     }
+}
+
+// One form was shown, that named, handed the document chosen with this MODO, not from the menu.
+testing::AssertionResult consegnatoA(const QString& form, std::int32_t modo, std::int32_t scelto)
+{
+    if (consegne.size() != 1)
+        return testing::AssertionFailure() << consegne.size() << " forms shown";
+    const Consegna& k = consegne[0];
+    if (k.form != form || k.modo != modo || k.corrente != scelto || k.documento != scelto || k.daMenu)
+        return testing::AssertionFailure() << k.form.toStdString() << " MODO " << k.modo << " ids " << k.corrente
+                                           << "/" << k.documento << " DA_MENU " << k.daMenu;
+    return testing::AssertionSuccess();
 }
 
 // The cause chosen as the user clicks it.
@@ -202,13 +264,17 @@ protected:
     }
 
     // The chooser opened by the menu action, the year typed, used and left.
-    static void usa(int azione, const std::function<void(TFDOC_SCEGLI_MOVIMENTO&)>& utente)
+    static void usa(int azione, const std::function<void(TFDOC_SCEGLI_MOVIMENTO&)>& utente,
+                    const MenuRoad& strada = {})
     {
         DialogScript forms;
-        useFromMenu<TFDOC_SCEGLI_MOVIMENTO>(forms, azione, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
-            typeYear(f, ANNO);
-            utente(f);
-        });
+        useFromMenu<TFDOC_SCEGLI_MOVIMENTO>(
+            forms, azione,
+            [&](TFDOC_SCEGLI_MOVIMENTO& f) {
+                typeYear(f, ANNO);
+                utente(f);
+            },
+            strada);
     }
 
     TempFolder cartellaDati;
@@ -292,7 +358,7 @@ TEST_F(SceltaMovimento, EachOperationListsItsOwnDocuments)
     };
     const std::vector<Caso> casi = {
         {"Riferimenti fattura emessa: sales only, linked or not", RIFERIMENTI_DDT,
-         QStringLiteral("Riferimenti della fattura emessa "), true, {12, 9, 3}},
+         QStringLiteral("Riferimenti della fattura emessa  DDT"), true, {12, 9, 3}},
         {"Modifica Fat.Acc.: not one sent", MODIFICA_FAT_FISCALE,
          QStringLiteral("Modifica  Fatture accompagnatorie su CARTA FISCALE"), false, {2}},
         {"Stampa Fat.Acc.: the sent one too", STAMPA_FAT_FISCALE,
@@ -367,16 +433,10 @@ TEST_F(SceltaMovimento, TheChosenDocumentGoesToTheFormOfTheOperation)
                 EXPECT_TRUE(f.Memo1->toPlainText().isEmpty());
             }
         });
-        ASSERT_EQ(consegne.size(), 1u);
-        const Consegna& k = consegne[0];
-        EXPECT_EQ(k.form, c.form);
-        EXPECT_EQ(k.modo, c.modo);
-        EXPECT_EQ(k.corrente, c.scelto);
-        EXPECT_EQ(k.documento, c.scelto);
-        EXPECT_FALSE(k.daMenu);
+        ASSERT_TRUE(consegnatoA(c.form, c.modo, c.scelto));
         if (c.scelto == 12 && c.azione == MODIFICA_DDT) {
-            EXPECT_EQ(k.causale, QStringLiteral("VENDITA"));
-            EXPECT_EQ(k.dettagli, 2u);
+            EXPECT_EQ(consegne[0].causale, QStringLiteral("VENDITA"));
+            EXPECT_EQ(consegne[0].dettagli, 2u);
         }
     }
 }
@@ -385,9 +445,9 @@ TEST_F(SceltaMovimento, ADdtDeletedWithTheFormKeptOpenLeavesTheList)
 {
     // the deletion form standing in removes the document from its register
     REGISTRA_FORM(QStringLiteral("FDOC_CANCELLA_TRASPORTO"), [] {
-        auto documenti = files::readRecords<REC_DOCUMENTO>(registro("DDT"));
+        auto documenti = files::readRecords<REC_DOCUMENTO>(registro("DDT", 2024));
         std::erase_if(documenti, [](const REC_DOCUMENTO& d) { return d.ID == DOCUMENTO_CORRENTE.ID; });
-        files::writeRecords(registro("DDT"), documenti);
+        files::writeRecords(registro("DDT", 2024), documenti);
     });
     usa(CANCELLA_DDT, [&](TFDOC_SCEGLI_MOVIMENTO& f) {
         chooseId(f, 9);
@@ -400,6 +460,145 @@ TEST_F(SceltaMovimento, ADdtDeletedWithTheFormKeptOpenLeavesTheList)
         f.BCONF->setFocus();
         EXPECT_EQ(focusedControl(f), QStringLiteral("CELENCO"));
     });
+}
+
+TEST_F(SceltaMovimento, TheDepositActionsListThatDepositsRegisterAndHandItsDocumentOn)
+{
+    struct Caso {
+        const char* nome;
+        int azione;
+        std::int32_t deposito; // picked before the chooser opens
+        QString titolo;
+        std::vector<std::int32_t> elencati;
+        std::int32_t scelto;
+        QString form; // empty: printed, its preview closed
+        std::int32_t modo;
+        bool restaAperto;
+    };
+    const QString spaccio = QStringLiteral("dal deposito: SPACCIO AZIENDALE");
+    const QString furgone = QStringLiteral("dal deposito: TENTATA VENDITA");
+    const std::vector<Caso> casi = {
+        {"Modifica DDT fuori sede", MODIFICA_DDT_FUORI_SEDE, SPACCIO, "Modifica  DDT " + spaccio, {24, 22, 21}, 22,
+         QStringLiteral("FDOC_TRASPORTO"), 10, false},
+        {"Modifica DDT fuori sede, the other deposit", MODIFICA_DDT_FUORI_SEDE, FURGONE, "Modifica  DDT " + furgone,
+         {31}, 31, QStringLiteral("FDOC_TRASPORTO"), 10, false},
+        {"Modifica Fat.Acc. fuori sede: as 6, not the one sent", MODIFICA_FAT_FUORI_SEDE, SPACCIO,
+         "Modifica  Fatture accompagnatorie su carta semplice " + spaccio, {42}, 42,
+         QStringLiteral("FFAT_ACCOMPAGNATORIA"), 6, false},
+        {"Cancella DDT fuori sede", CANCELLA_DDT_FUORI_SEDE, FURGONE, "Cancella  DDT " + furgone, {31}, 31,
+         QStringLiteral("FDOC_CANCELLA_TRASPORTO"), 17, true},
+        {"Cancella Fat.Acc. fuori sede", CANCELLA_FAT_FUORI_SEDE, FURGONE,
+         "Cancella  Fatture accompagnatorie su carta semplice " + furgone, {51}, 51,
+         QStringLiteral("FDOC_CANCELLA_TRASPORTO"), 18, true},
+        {"Stampa DDT fuori sede", STAMPA_DDT_FUORI_SEDE, SPACCIO, "Stampa  DDT " + spaccio, {24, 22, 21}, 24, {}, 27,
+         true},
+        {"Stampa Fat.Acc. fuori sede: the one sent too", STAMPA_FAT_FUORI_SEDE, SPACCIO,
+         "Stampa  Fatture accompagnatorie su carta semplice " + spaccio, {42, 41}, 41, {}, 31, true},
+        // last: the form keeps the "Vendita" it sets for its next showing
+        {"Riferimenti fattura emessa fuori sede: sales only", RIFERIMENTI_DDT_FUORI_SEDE, SPACCIO,
+         "Riferimenti della fattura emessa  DDT " + spaccio, {22, 21}, 21, QStringLiteral("FDOC_CANCELLA_TRASPORTO"), 20,
+         true},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        consegne.clear();
+        int anteprime = 0;
+        usa(
+            c.azione,
+            [&](TFDOC_SCEGLI_MOVIMENTO& f) {
+                EXPECT_EQ(f.windowTitle(), c.titolo);
+                EXPECT_EQ(listedIds(f), c.elencati);
+                chooseId(f, c.scelto);
+                click(f.BCONF);
+                EXPECT_EQ(f.isVisible(), c.restaAperto);
+                EXPECT_EQ(MODO, c.modo);
+            },
+            {.picked = c.deposito, .previews = c.form.isEmpty() ? 1 : 0, .previewsOpened = &anteprime});
+        EXPECT_EQ(DEPOSITO_CORRENTE.INTER1, c.deposito);
+        if (c.form.isEmpty()) {
+            EXPECT_EQ(anteprime, 1);
+            EXPECT_TRUE(consegne.empty());
+            continue;
+        }
+        ASSERT_TRUE(consegnatoA(c.form, c.modo, c.scelto));
+        EXPECT_EQ(consegne[0].deposito, c.deposito);
+    }
+}
+
+TEST_F(SceltaMovimento, APrintedDocumentGoesToThePreviewAloneInDocumentoTrasporto)
+{
+    struct Caso {
+        const char* nome;
+        int azione;
+        std::optional<std::int32_t> deposito;
+        std::int32_t scelto;
+        std::int32_t numero;
+        QStringList nelPdf; // the number as printed, the party's name
+    };
+    const std::vector<Caso> casi = {
+        {"Stampa di un XAB", 86, std::nullopt, 5, 125, {"125/XAB del 01/04/2024", "OSTERIA XAB"}},
+        {"Stampa di un DDT", 95, std::nullopt, 12, 7, {"7/DDT del 15/01/2024", "ALBERGO BIANCHI"}},
+        {"Stampa di un DDT fuori sede", STAMPA_DDT_FUORI_SEDE, FURGONE, 31, 1, {"1/ sez.20000 del", "PUB FARO"}},
+        {"Stampa una Nota di Consegna", 117, std::nullopt, 6, 128, {"128/nc del 02/04/2024", "TRATTORIA NOTA"}},
+        {"Stampa una Fat.Acc. su c.fisc.: the one sent too", STAMPA_FAT_FISCALE, std::nullopt, 1, 1,
+         {"Fattura accompagnatoria n° 1/4 -- DATA 01/02/2024", "ENOTECA FISCALE"}},
+        {"Stampa una Fat.Acc. su carta semplice Sede", 146, std::nullopt, 7, 130,
+         {"Fattura accompagnatoria n° 130/5 --", "BIRRERIA SEMPLICE"}},
+        {"Stampa una Fat.Acc. su c. semplice Fuori Sede", STAMPA_FAT_FUORI_SEDE, SPACCIO, 42, 142,
+         {"Fattura accompagnatoria n° 142/6_10000 --", "BAR DA SPEDIRE"}},
+        {"Stampa un Ordine", 283, std::nullopt, 2, 2, {"Ordine n° 2 -- DATA 02/03/2024", "PUB IN ATTESA"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString pdf = cartellaDati.file(QStringLiteral("stampa.pdf"));
+        QFile::remove(pdf);
+        usa(
+            c.azione,
+            [&](TFDOC_SCEGLI_MOVIMENTO& f) {
+                chooseId(f, c.scelto);
+                click(f.BCONF);
+                EXPECT_TRUE(f.isVisible());
+            },
+            {.picked = c.deposito, .meanwhile = [&](DialogScript& s) { previewToPdf(s, pdf); }});
+        const auto consegnati = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")));
+        ASSERT_EQ(consegnati.size(), 1u);
+        EXPECT_EQ(consegnati[0].ID, c.scelto);
+        EXPECT_EQ(consegnati[0].NUMERO, c.numero);
+        EXPECT_FALSE(DA_MENU);
+        const QString testo = pdfText(pdf);
+        for (const QString& atteso : c.nelPdf)
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\n" << testo.toStdString();
+    }
+}
+
+TEST_F(SceltaMovimento, ADdtGivenItsInvoiceLeavesTheListOfThoseStillToInvoice)
+{
+    REGISTRA_FORM(QStringLiteral("FDOC_CANCELLA_TRASPORTO"), {});
+    REGISTRA_FORMS_TRANSPORT(); // the deletion form itself
+    usa(
+        RIFERIMENTI_DDT,
+        [&](TFDOC_SCEGLI_MOVIMENTO& f) {
+            tick(*f.DAFATTURARE);
+            EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{3}));
+            chooseId(f, 3);
+            click(f.BCONF);
+            ASSERT_TRUE(f.isVisible());
+            EXPECT_TRUE(f.DAFATTURARE->isChecked());
+            EXPECT_EQ(listedIds(f), (std::vector<std::int32_t>{}));
+        },
+        {.meanwhile = [&](DialogScript& s) {
+            s.then<TFDOC_CANCELLA_TRASPORTO>([](TFDOC_CANCELLA_TRASPORTO& d) {
+                activate(d);
+                d.NUMPAR->setFocus();
+                typeKeys(d, QStringLiteral("40"));
+                d.DATPAR->setDayCount(giorno(2024, 2, 10));
+                click(d.BCONF);
+                EXPECT_FALSE(d.isVisible());
+            });
+        }});
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro("DDT", 2024)))
+        if (d.ID == 3)
+            EXPECT_EQ(d.NUMERO_COLLEGATO, 40);
 }
 
 // The editors themselves on the transport editor's data: customers, the
