@@ -115,12 +115,9 @@ std::optional<Registro> registroDi(std::int32_t modo)
     return std::nullopt;
 }
 
-// The caption's prefix, by MODO as the chooser sets it; the invoice reference
-// has its own, before the register's text as every other.
-QString prefissoDi(std::int32_t modoScelta, std::int32_t modo)
+// The caption's prefix, by MODO as the chooser sets it.
+QString prefissoDi(std::int32_t modo)
 {
-    if (riferimenti(modoScelta))
-        return QStringLiteral("Riferimenti della fattura emessa ");
     if (modo >= 34)
         return QStringLiteral("Nota di Credito di ");
     if (modo >= 25)
@@ -253,7 +250,8 @@ void TFDOC_SCEGLI_MOVIMENTO::IMPOSTA_OPERAZIONE()
         m_cartella = r->cartella;
         m_testoRegistro = r->testo;
     }
-    setWindowTitle(k::prefissoDi(modo, MODO) + m_testoRegistro);
+    setWindowTitle(k::riferimenti(modo) ? QStringLiteral("Riferimenti della fattura emessa ")
+                                        : k::prefissoDi(MODO) + m_testoRegistro);
     CAUSAL->setEnabled(true);
     if (k::fra(modo, {3, 13, 23, 28})) {
         CAUSAL->setItemIndex(k::TUTTE);

@@ -358,7 +358,7 @@ TEST_F(SceltaMovimento, EachOperationListsItsOwnDocuments)
     };
     const std::vector<Caso> casi = {
         {"Riferimenti fattura emessa: sales only, linked or not", RIFERIMENTI_DDT,
-         QStringLiteral("Riferimenti della fattura emessa  DDT"), true, {12, 9, 3}},
+         QStringLiteral("Riferimenti della fattura emessa "), true, {12, 9, 3}},
         {"Modifica Fat.Acc.: not one sent", MODIFICA_FAT_FISCALE,
          QStringLiteral("Modifica  Fatture accompagnatorie su CARTA FISCALE"), false, {2}},
         {"Stampa Fat.Acc.: the sent one too", STAMPA_FAT_FISCALE,
