@@ -496,7 +496,7 @@ TEST_F(SceltaMovimento, TheDepositActionsListThatDepositsRegisterAndHandItsDocum
          "Stampa  Fatture accompagnatorie su carta semplice " + spaccio, {42, 41}, 41, {}, 31, true},
         // last: the form keeps the "Vendita" it sets for its next showing
         {"Riferimenti fattura emessa fuori sede: sales only", RIFERIMENTI_DDT_FUORI_SEDE, SPACCIO,
-         "Riferimenti della fattura emessa  DDT " + spaccio, {22, 21}, 21, QStringLiteral("FDOC_CANCELLA_TRASPORTO"), 20,
+         QStringLiteral("Riferimenti della fattura emessa "), {22, 21}, 21, QStringLiteral("FDOC_CANCELLA_TRASPORTO"), 20,
          true},
     };
     for (const Caso& c : casi) {
