@@ -82,8 +82,10 @@ TFNOTA_CONSEGNA::TFNOTA_CONSEGNA()
     NUMSTR = c.text("NUMSTR", QStringLiteral("N. nota di consegna compilata a mano"), 160, 20);
     ui::onExit(DATREG, [this] { DATREGExit(); });
 
-    // no delivery address; no line order, rounding allowance or VAT on all gifts
+    // no delivery address, and Enter in the destination goes on; no line order,
+    // rounding allowance or VAT on all gifts
     notaNascondiRiga(CAMPI_DESTINATARIO, EDESTIN);
+    ui::enterMovesOnAtLines(DESTIN, 0);
     for (QWidget* b : std::initializer_list<QWidget*>{SpeedButton4, SpeedButton5, IVAOMAGGI})
         b->hide();
     // no packages, weights or pick-up
