@@ -448,6 +448,100 @@ TEST_F(NotaConsegna, EnterInTheDestinationGoesOnInTheNoteAndAfterFiveLinesInTheT
     }
 }
 
+// A saved note modified as the chooser hands it over: the same id, number,
+// hand-written number and delivery date; its old movement replaced by the new
+// one; no other file touched.
+TEST_F(NotaConsegna, AModifiedNoteKeepsItsIdAndReplacesItsMovements)
+{
+    registroConUnaNota(4);
+    salvaNota();
+    const auto salvate = files::readRecords<REC_DOCUMENTO>(registro());
+    ASSERT_EQ(salvate.size(), 2u);
+    const REC_DOCUMENTO prima = salvate[1];
+    ASSERT_EQ(movimenti(VAN), "3S ROSSA-33/V1:5");
+    const auto filePrima = dataFiles(CARTELLA_BASE);
+    forms.then<TFNOTA_CONSEGNA>([&](TFNOTA_CONSEGNA& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Nota di Consegna"));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("A-17"));
+        EXPECT_EQ(f.DESTIN->toPlainText().split(QLatin1Char('\n'))[0], QStringLiteral("BIRRERIA ROSSI"));
+        // its own 5 offered again with what the van still holds
+        EXPECT_EQ(righeGriglia(), "ROSSA-33/V1:12=5");
+        quantitaPrimaRiga(f, QStringLiteral("8"));
+        f.cstampa->setChecked(false);
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    apriNotaSalvata(prima.ID);
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    const auto dopo = files::readRecords<REC_DOCUMENTO>(registro());
+    ASSERT_EQ(dopo.size(), 2u);
+    const REC_DOCUMENTO& nota = dopo[1];
+    EXPECT_EQ(nota.ID, prima.ID);
+    EXPECT_EQ(nota.NUMERO, prima.NUMERO);
+    EXPECT_EQ(nota.DATA, prima.DATA);
+    EXPECT_EQ(nota.TIPO, 3);
+    EXPECT_EQ(nota.RIFERIMENTO.text().trimmed(), QStringLiteral("A-17"));
+    EXPECT_EQ(nota.DATA_RIFERIMENTO, prima.DATA_RIFERIMENTO);
+    EXPECT_EQ(nota.CODICE_DITTA, BIRRERIA_ROSSI);
+    EXPECT_EQ(nota.MAGAZZINO_SCARICO, VAN);
+    EXPECT_EQ(nota.MAGAZZINO_CARICO, -1);
+    EXPECT_EQ(dopo[0].ID, salvate[0].ID) << "the other note untouched";
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), "NOTE_CONS", nota.ID, "DTT"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 8);
+    EXPECT_EQ(movimenti(VAN), "3S ROSSA-33/V1:8") << "the old movement replaced";
+    EXPECT_EQ(movimenti(0), "");
+    EXPECT_EQ(lottiDelDeposito(VAN), "ROSSA-33/V1:4");
+    // the note's lines and e-invoice history, the van's stock and journal; nothing
+    // else, not even the register's record
+    const QString anno = QString::number(QDate::currentDate().year());
+    const QString nome = anno + QStringLiteral("/NOTE_CONS/%1.").arg(nota.ID);
+    QStringList toccati = cambiati(filePrima, dataFiles(CARTELLA_BASE));
+    toccati.sort();
+    EXPECT_EQ(toccati.join(QLatin1Char(' ')).toStdString(),
+              (QStringList{nome + QStringLiteral("DTT"), nome + QStringLiteral("SDI"),
+                           QStringLiteral("MAGAZZINO/GIACENZE_20000.DAT"), QStringLiteral("MAGAZZINO/MOV%1_20000.DAT").arg(anno)})
+                  .join(QLatin1Char(' '))
+                  .toStdString());
+}
+
+// The save of a modification refused at any write step: the reason shown once,
+// the note open with what was typed, every file as it was.
+TEST_F(NotaConsegna, AModificationRefusedAtAnyStepLeavesTheFilesAndTheNoteOpen)
+{
+    const auto seme = [this] {
+        semina();
+        registroConUnaNota(4);
+        registraForms();
+        salvaNota();
+        ui::destroyForms();
+    };
+    expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+        registraForms();
+        int passi = 0;
+        DialogScript script;
+        script.then<TFNOTA_CONSEGNA>([&](TFNOTA_CONSEGNA& f) {
+            activate(f);
+            quantitaPrimaRiga(f, QStringLiteral("8"));
+            f.cstampa->setChecked(false);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+            if (f.isVisible()) {
+                EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("A-17"));
+                const auto righe = documentLines();
+                EXPECT_EQ(std::count_if(righe.begin(), righe.end(), [](const REC_DETTAGLIO& r) { return r.QUANTITA == 8; }),
+                          1);
+                f.reject();
+            }
+        });
+        apriNotaSalvata(2);
+        ui::destroyForms();
+        return passi;
+    });
+}
+
 // "Modifica ditta" after an operating seat was picked as the destination: the
 // party editor gets the legal seat read again from the party's file, and
 // leaving it unchanged writes nothing back.
