@@ -37,13 +37,13 @@ QString unitiConsegna(std::initializer_list<QString> parti)
     return piene.join(QLatin1Char(' '));
 }
 
-LuogoConsegna luogoConsegna(const RecapitoConsegna& r)
+LuogoConsegna luogoConsegna(const RecapitoConsegna& r, RigaVia via = RigaVia::SeIndicata)
 {
     LuogoConsegna out;
     out.destinazione << r.nome;
     if (!r.nome2.isEmpty())
         out.destinazione << r.nome2;
-    if (!r.indirizzo.isEmpty())
+    if (!r.indirizzo.isEmpty() || via == RigaVia::Sempre)
         out.destinazione << unitiConsegna({r.indirizzo, r.civico});
     out.destinazione << unitiConsegna({r.cap, r.localita, r.provincia});
     const QString telefoni = (r.telefono + QLatin1Char(' ') + r.cellulare).trimmed();
@@ -76,10 +76,11 @@ std::optional<REC_SEDE> SEDE_DI_CONSEGNA(std::int32_t cliente)
     return ultima;
 }
 
-LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& s)
+LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& s, RigaVia via)
 {
     return luogoConsegna({testoConsegna(s.RAGSOC), testoConsegna(s.DENOM2), testoConsegna(s.INDIRI), testoConsegna(s.NUMCIV), testoConsegna(s.CODPST),
-                  testoConsegna(s.LOCALI), testoConsegna(s.PROVIN), testoConsegna(s.NAZION), testoConsegna(s.TELEFO), testoConsegna(s.CELLUL)});
+                  testoConsegna(s.LOCALI), testoConsegna(s.PROVIN), testoConsegna(s.NAZION), testoConsegna(s.TELEFO), testoConsegna(s.CELLUL)},
+                         via);
 }
 
 LuogoConsegna LUOGO_DEL_CLIENTE(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g, const REC_SEDE& s)
@@ -98,11 +99,11 @@ LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_D
 }
 
 LuogoConsegna LUOGO_PREDEFINITO(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
-                                const REC_SEDE& sedeLegale)
+                                const REC_SEDE& sedeLegale, RigaVia via)
 {
     const auto sede = SEDE_DI_CONSEGNA(documento.CODICE_DITTA);
     if (sede && sede->INTER1 == 1)
-        return LUOGO_DELLA_SEDE(*sede);
+        return LUOGO_DELLA_SEDE(*sede, via);
     return LUOGO_DEL_CLIENTE(documento, datiDocumento, sedeLegale);
 }
 

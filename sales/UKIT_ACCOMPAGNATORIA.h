@@ -37,8 +37,13 @@ struct LuogoConsegna {
 // missing or empty file.
 std::optional<REC_SEDE> SEDE_DI_CONSEGNA(std::int32_t cliente);
 
+// Whether a seat written as the delivery place keeps its street line (street,
+// blank, street number) when it has no street: the delivery note keeps it, so
+// its street and town always stand on the same lines.
+enum class RigaVia { SeIndicata, Sempre };
+
 // An operating seat as the delivery place.
-LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& sede);
+LuogoConsegna LUOGO_DELLA_SEDE(const REC_SEDE& sede, RigaVia via = RigaVia::SeIndicata);
 
 // The customer itself as the delivery place: its name lines from the header,
 // its address from the general data (as the customer's loading copied them),
@@ -55,7 +60,7 @@ LuogoConsegna LUOGO_DI_CONSEGNA(const REC_DOCUMENTO& documento, const REC_DATI_D
 // as the default destination (`INTER1` 1), else the party itself, whose
 // telephones are those of its legal seat.
 LuogoConsegna LUOGO_PREDEFINITO(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
-                                const REC_SEDE& sedeLegale);
+                                const REC_SEDE& sedeLegale, RigaVia via = RigaVia::SeIndicata);
 
 // The lines of `DESTIN` into `DESTINAZIONE` 1 to 5 and those of `EDESTIN` into
 // the six `RESA_*` fields, each cut to its field; missing lines are blank.

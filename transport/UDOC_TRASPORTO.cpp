@@ -178,6 +178,8 @@ void TFDOC_TRASPORTO::costruisciDestinatario()
 {
     COSTRUISCI_DESTINAZIONE(
         {QStringLiteral("Luogo di destinazione"), QStringLiteral("Scegli la destinazione"), QString()});
+    // a new line up to the fifth, then on
+    ui::enterMovesOnAtLines(DESTIN, 5);
 }
 
 void TFDOC_TRASPORTO::costruisciDettagli()
@@ -425,7 +427,7 @@ void TFDOC_TRASPORTO::caricaListinoEDestinazione()
     const REC_SEDE sedeLegale = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sedeLegale.LISEAN.text(), ID_CLIENTE); });
     DITTA_CARICATA = ID_CLIENTE;
-    OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sedeLegale)); });
+    OPERAZIONE_PROTETTA([&] { m_destinazione->MOSTRA_LUOGO(dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sedeLegale, RIGA_VIA_SEDE())); });
 }
 
 void TFDOC_TRASPORTO::BDESTINClick()
@@ -435,7 +437,7 @@ void TFDOC_TRASPORTO::BDESTINClick()
         if (SCEGLI_DA_ELENCO(magazzini) && ID_SCELTO >= 0) {
             DEPOSITO_SCELTO = ID_SCELTO;
             if (CARICA_DEPOSITO())
-                m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE));
+                m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE, RIGA_VIA_SEDE()));
         }
     } else if (ID_CLIENTE > 0) {
         const QString sedi = PERCORSO_SEDI_OPERATIVE(ID_CLIENTE);
@@ -445,7 +447,7 @@ void TFDOC_TRASPORTO::BDESTINClick()
                 if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione)) {
                     SEDE = SEDE_DITTA;
                     TOGLI_SPAZI_SEDE(SEDE);
-                    m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE));
+                    m_destinazione->MOSTRA_LUOGO(dati::LUOGO_DELLA_SEDE(SEDE, RIGA_VIA_SEDE()));
                 }
             });
         }

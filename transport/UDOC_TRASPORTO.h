@@ -76,6 +76,8 @@ protected:
     std::int32_t TIPO_DOCUMENTO() const;
     // The price list and the default destination of another party than the last.
     void caricaListinoEDestinazione();
+    // A seat written as the destination: its street line only when it has a street.
+    virtual dati::RigaVia RIGA_VIA_SEDE() const { return dati::RigaVia::SeIndicata; }
 
 private:
     void costruisciDatiGenerali();

@@ -82,8 +82,10 @@ TFNOTA_CONSEGNA::TFNOTA_CONSEGNA()
     NUMSTR = c.text("NUMSTR", QStringLiteral("N. nota di consegna compilata a mano"), 160, 20);
     ui::onExit(DATREG, [this] { DATREGExit(); });
 
-    // no delivery address; no line order, rounding allowance or VAT on all gifts
+    // no delivery address, and Enter in the destination goes on; no line order,
+    // rounding allowance or VAT on all gifts
     notaNascondiRiga(CAMPI_DESTINATARIO, EDESTIN);
+    ui::enterMovesOnAtLines(DESTIN, 0);
     for (QWidget* b : std::initializer_list<QWidget*>{SpeedButton4, SpeedButton5, IVAOMAGGI})
         b->hide();
     // no packages, weights or pick-up: the whole block with its captions
@@ -109,11 +111,16 @@ void TFNOTA_CONSEGNA::FormShow()
     TFDOCUMENTO_VIAGGIANTE::FormShow();
 }
 
-// The lines the note already has, on the van-sales stock; the grid offers the candidates.
+// The lines the note already has, on the van-sales stock; the grid offers the
+// candidates. A line being modified is bound by what its candidate row holds
+// (its old quantity and what the van has left), not by its old quantity alone.
 void TFNOTA_CONSEGNA::PREPARA_RIGHE()
 {
     OPERAZIONE_PROTETTA([this] {
         PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(DEPOSITO_NOTE_CONSEGNA));
+        std::vector<REC_DETTAGLIO> righe = dati::PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI);
+        std::erase_if(righe, [](const REC_DETTAGLIO& r) { return r.QUANTITA + r.OMAGGI + r.RESO <= 0; });
+        files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
         RIGHE->ELENCA_DETTAGLI();
     });
     RIGHE->AZZERA_CAMPI_DETTAGLIO();

@@ -33,6 +33,8 @@ protected:
     bool CONTROLLA_ALTRE_DATE() override;
     QWidget* PRIMO_CAMPO_RIEPILOGO() const override;
     void PREPARA_RIGHE() override;
+    // A seat's street and town lines stand even when empty.
+    dati::RigaVia RIGA_VIA_SEDE() const override { return dati::RigaVia::Sempre; }
 
 private:
     // DATREG into the header's delivery date, brought back to the registration

@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QPalette>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringListModel>
 
@@ -278,6 +279,49 @@ void dropDownWhileTyping(QComboBox* combo)
     tendina->complete();
     // No line is proposed: Enter leaves the typed text as it is.
     tendina->popup()->setCurrentIndex(QModelIndex());
+}
+
+namespace {
+
+// Enter in a full box: the key goes to the form, which moves the focus on.
+class EnterMovesOnWhenFull : public QObject {
+public:
+    EnterMovesOnWhenFull(QPlainTextEdit* box, int lines)
+        : QObject(box)
+        , m_box(box)
+        , m_lines(lines)
+    {
+        setObjectName(QStringLiteral("ui_enterMovesOnAtLines"));
+    }
+
+    void setLines(int lines) { m_lines = lines; }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) || m_box->blockCount() < m_lines)
+            return false;
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text());
+        QCoreApplication::sendEvent(m_box->window(), &again);
+        return true;
+    }
+
+private:
+    QPlainTextEdit* m_box;
+    int m_lines;
+};
+
+} // namespace
+
+void enterMovesOnAtLines(QPlainTextEdit* box, int lines)
+{
+    if (auto* filtro = box->findChild<QObject*>(QStringLiteral("ui_enterMovesOnAtLines"), Qt::FindDirectChildrenOnly)) {
+        static_cast<EnterMovesOnWhenFull*>(filtro)->setLines(lines);
+        return;
+    }
+    box->installEventFilter(new EnterMovesOnWhenFull(box, lines));
 }
 
 void FieldColumn::beside(std::initializer_list<QWidget*> controls)

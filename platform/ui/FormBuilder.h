@@ -15,6 +15,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QPlainTextEdit;
 class QHBoxLayout;
 class QPushButton;
 
@@ -88,6 +89,11 @@ void setComboLines(QComboBox* combo, const QStringList& lines);
 // focus. A line clicked becomes the current one and is activated, as a line chosen
 // in the combo's own list; Enter closes the list and goes on as in the field.
 void dropDownWhileTyping(QComboBox* combo);
+
+// Enter in a multi-line box starts a new line while the box holds fewer than
+// `lines` lines, and from then on goes to the next control, as in a field (0:
+// always to the next control). Set again, the new count replaces the old.
+void enterMovesOnAtLines(QPlainTextEdit* box, int lines);
 
 // The buttons created left to right, in this order also for the focus.
 QHBoxLayout* buttonRow(QWidget* parent, const std::vector<ButtonSpec>& buttons);

@@ -9,6 +9,7 @@
 #include "transport/UDOC_CANCELLA_TRASPORTO.h"
 #include "transport/UFORMS_TRANSPORT.h"
 #include "transport/UPROD_DA_PRO_A_ORDINE.h"
+#include "sales/UFAT_SCEGLI.h"
 
 #include "core/UFORMS_CORE.h"
 #include "core/UFORM_REGISTRO.h"
@@ -19,6 +20,7 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/TextEdit.h"
 #include "sales/UFORMS_SALES.h"
 
+#include "tests/support/Choosers.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/Registers.h"
@@ -609,6 +613,144 @@ TEST_F(CancellaTrasporto, AProFormaSavesNoOrderWhenNoNumberFitsToday)
               QStringList{QStringLiteral("Potrebbe non essere possibile emettere altri documenti in questa data")});
     EXPECT_EQ(contenuto(ordini), prima);
     EXPECT_EQ(lottiDelDeposito(0), stockPrima);
+}
+
+// ---- the order of a pro forma refused, and the pro forma chosen in the invoice chooser ----
+
+constexpr int AZIONE_DA_PRO_FORMA = 378; // "Da Pro Forma a Ordine con accantonamento"
+
+// The year's order register holding order 4, and the lots of 10 and 5.
+QString ordiniConIlQuarto()
+{
+    giacenze({{"BIONDA-33", "L1", 10}, {"BIONDA-33", "L2", 5}});
+    const int anno = QDate::currentDate().year();
+    files::ensureFolderTree(joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), QStringLiteral("ORDINI")));
+    const QString ordini = registro(QStringLiteral("ORDINI"), anno);
+    files::writeRecords(ordini, std::vector<REC_DOCUMENTO>{documento(1, 4, oggi(), [](REC_DOCUMENTO& d) { d.TIPO = 17; })});
+    return ordini;
+}
+
+// Order 5 saved once, dated today, its 12 set aside from the lots of 10 and 5.
+void ordineQuintoAccantonato(const QString& ordini)
+{
+    const auto registrati = leggi<REC_DOCUMENTO>(ordini);
+    ASSERT_EQ(registrati.size(), 2u);
+    const REC_DOCUMENTO& o = registrati.back();
+    EXPECT_EQ(o.NUMERO, 5);
+    EXPECT_EQ(o.TIPO, 17);
+    EXPECT_EQ(o.DATA, oggi());
+    EXPECT_EQ(o.CODICE_DITTA, 1);
+    EXPECT_EQ(o.MAGAZZINO_CARICO, 30000);
+    EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:0|BIONDA-33/L2:3");
+    EXPECT_EQ(lottiDelDeposito(30000), "BIONDA-33/L1:10|BIONDA-33/L2:2");
+}
+
+// The order's save refused at any write step: the reason shown once, the form
+// open, every file as it was.
+TEST_F(CancellaTrasporto, AnOrderRefusedAtAnyWriteStepLeavesEveryFileAndTheFormOpen)
+{
+    const auto seme = [] {
+        semina();
+        ordiniConIlQuarto();
+    };
+    expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+        REGISTRA_FORMS_TRANSPORT();
+        int passi = 0;
+        DialogScript script;
+        script.then<TFPROD_DA_PRO_A_ORDINE>([&](TFPROD_DA_PRO_A_ORDINE& f) {
+            activate(f);
+            passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+            if (f.isVisible()) {
+                EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("5"));
+                f.reject();
+            }
+        });
+        daProForma({riga("BIONDA-33", 12)});
+        ui::destroyForms();
+        return passi;
+    });
+}
+
+// A refused save counts for nothing: the next CONFERMA of the same showing
+// saves the order once.
+TEST_F(CancellaTrasporto, AfterARefusedSaveTheNextConfirmationSavesTheOrderOnce)
+{
+    const QString ordini = ordiniConIlQuarto();
+    messaggi.answer(ui::Button::Ok);
+    forms.then<TFPROD_DA_PRO_A_ORDINE>([&](TFPROD_DA_PRO_A_ORDINE& f) {
+        activate(f);
+        ++mostrati;
+        const QByteArray prima = contenuto(ordini);
+        const std::string stockPrima = stock();
+        files::FaultInjection::failAtStep(1);
+        click(f.BCONF);
+        files::FaultInjection::reset();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+        EXPECT_EQ(contenuto(ordini), prima);
+        EXPECT_EQ(stock(), stockPrima);
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    daProForma({riga("BIONDA-33", 12)});
+    EXPECT_EQ(std::exchange(mostrati, 0), 1);
+    ordineQuintoAccantonato(ordini);
+    EXPECT_EQ(messaggi.texts().size(), 1);
+}
+
+// "Da Pro Forma a Ordine con accantonamento": the invoice chooser lists the
+// year's pro formas, and the one chosen becomes the next order of today's year.
+TEST_F(CancellaTrasporto, AProFormaChosenInTheInvoiceChooserBecomesAnOrder)
+{
+    const QString ordini = ordiniConIlQuarto();
+    const QString anno2024 = joinPath(CARTELLA_BASE, QStringLiteral("2024"));
+    files::ensureFolderTree(joinPath(anno2024, QStringLiteral("PRO_FORMA")));
+    REC_DOCUMENTO altra = proForma();
+    altra.ID = 1;
+    altra.NUMERO = 6;
+    files::writeRecords(registro(QStringLiteral("PRO_FORMA")), std::vector<REC_DOCUMENTO>{altra, proForma()});
+    files::writeRecords(FILE_DEL_DOCUMENTO(anno2024, "PRO_FORMA", 3, "DGD"),
+                        std::vector<REC_DATI_DOCUMENTO>{datiDocumento([](REC_DATI_DOCUMENTO& d) {
+                            d.INDIRIZZO.setText(QStringLiteral("VIA ROMA 1"));
+                            d.CAP.setText(QStringLiteral("14100"));
+                            d.LOCALITA.setText(QStringLiteral("ASTI"));
+                            d.PROVINCIA.setText(QStringLiteral("AT"));
+                        })});
+    files::writeRecords(FILE_DEL_DOCUMENTO(anno2024, "PRO_FORMA", 3, "DTT"),
+                        std::vector<REC_DETTAGLIO>{riga("BIONDA-33", 12), riga("+1", 1)});
+    files::writeRecords(FILE_DEL_DOCUMENTO(anno2024, "PRO_FORMA", 1, "DTT"),
+                        std::vector<REC_DETTAGLIO>{riga("BIONDA-33", 1)});
+    const auto proFormePrima = dataFiles(anno2024);
+
+    useFromMenu<TFFAT_SCEGLI>(
+        forms, AZIONE_DA_PRO_FORMA,
+        [&](TFFAT_SCEGLI& s) {
+            EXPECT_EQ(s.windowTitle(), QStringLiteral("Registra Pro Forma come Ordine con accantonamento"));
+            typeYear(s, QStringLiteral("2024"));
+            EXPECT_EQ(listedIds(s), (std::vector<std::int32_t>{3, 1}));
+            chooseId(s, 3);
+            click(s.BCONF);
+        },
+        {.meanwhile = [&](DialogScript& script) {
+            script.then<TFPROD_DA_PRO_A_ORDINE>([&](TFPROD_DA_PRO_A_ORDINE& f) {
+                activate(f);
+                ++mostrati;
+                EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("5"));
+                EXPECT_EQ(f.DATDOC->text(), files::formatDayCount(oggi()));
+                EXPECT_TRUE(f.TITOLARE->toPlainText().startsWith(QStringLiteral("BIRRERIA ROSSI\n")));
+                EXPECT_TRUE(f.TITOLARE->toPlainText().endsWith(QStringLiteral("14100 ASTI AT")))
+                    << f.TITOLARE->toPlainText().toStdString();
+                EXPECT_TRUE(f.PRODOTTI->toPlainText().startsWith(
+                    QStringLiteral("BIONDA-33 BIONDA 33 CL q.10 x €2\nBIONDA-33 BIONDA 33 CL q.2 x €2\n")))
+                    << f.PRODOTTI->toPlainText().toStdString();
+                click(f.BCONF);
+                EXPECT_FALSE(f.isVisible());
+            });
+        }});
+    EXPECT_EQ(std::exchange(mostrati, 0), 1);
+    ordineQuintoAccantonato(ordini);
+    EXPECT_EQ(dataFiles(anno2024), proFormePrima) << "the pro forma stays as it was";
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace test_cancella_trasporto
