@@ -95,28 +95,7 @@ void componiFattura(double data, int lotti)
     DEPOSITO_DOCUMENTO = CODICE_DEPOSITO::PRINCIPALE;
     bench::intestaFattura(kAccompagnatoria, data, kCliente, registroDi(kAccompagnatoria, data), QStringLiteral("TD01"),
                           QStringLiteral("Vendita"));
-    std::vector<REC_DETTAGLIO> righe;
-    for (int i = 0; i < kRigheFattura; ++i) {
-        const REC_ARTICOLO l = bench::lotto(i * 997 % lotti);
-        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-        r.ID = i + 1;
-        r.TIPO_ARTICOLO = l.TIPO_ARTICOLO;
-        r.CODICE.setBytes(l.CODICE.trimmedBytes());
-        r.LOTTO.setBytes(l.LOTTO.trimmedBytes());
-        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl"));
-        r.UNITA_MISURA.setBytes("PZ");
-        r.VOLUME = 0.33;
-        r.GRADO_PLATO = 12;
-        r.QUANTITA = kQuantitaFattura;
-        r.PREZZO = 2;
-        r.CODICE_IVA.setText(QStringLiteral("22"));
-        r.ALIQUOTA_IVA = 22;
-        r.DISPONIBILE = l.QUANTITA;
-        RIEMPI_SPAZI_DETTAGLIO(r);
-        righe.push_back(r);
-    }
-    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    files::writeRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")), {});
+    bench::righeDiLotti(lotti, kRigheFattura, kQuantitaFattura, 12);
 }
 
 // The editors' preparation of "DAMODIFICARE.DAT" from the lines of the

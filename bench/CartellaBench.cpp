@@ -1,6 +1,8 @@
 #include "CartellaBench.h"
 #include "StreamedRead.h"
 
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
@@ -375,17 +377,72 @@ void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const 
     RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
 }
 
-void scegliFattura(const REC_DOCUMENTO& salvata)
+QString registroDel(std::int32_t tipo, std::int32_t deposito, double data)
+{
+    IMPOSTA_ANNO(data);
+    return joinPath(joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, false, deposito)), NOME_REGISTRO);
+}
+
+void componiTrasporto(std::int32_t tipo, double data, int lotti, int righe)
+{
+    constexpr std::int32_t cliente = 17;
+    constexpr double quantita = 5;
+    intestaFattura(tipo, data, cliente, registroDel(tipo, DEPOSITO_DOCUMENTO, data), QString(),
+                   QStringLiteral("VENDITA"));
+    DOCUMENTO.CAUSALE = 0;
+    DOCUMENTO.DATA_SCADENZA = 0;
+    DATI_DOCUMENTO.DESTINAZIONE[0].setText(QStringLiteral("Cliente 17"));
+    DATI_DOCUMENTO.DESTINAZIONE[1].setText(QStringLiteral("Via dei Mulini 12"));
+    DATI_DOCUMENTO.DESTINAZIONE[2].setText(QStringLiteral("37100 Verona VR"));
+    if (tipo == 3) {
+        DOCUMENTO.RIFERIMENTO.setText(QString::number(DOCUMENTO.NUMERO));
+        DOCUMENTO.DATA_RIFERIMENTO = data;
+    } else {
+        DATI_DOCUMENTO.DATA_RITIRO = data;
+        DATI_DOCUMENTO.NUMERO_COLLI = righe;
+    }
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    righeDiLotti(lotti, righe, quantita);
+}
+
+void righeDiLotti(int lotti, int righe, double quantita, double gradoPlato)
+{
+    std::vector<REC_DETTAGLIO> linee;
+    for (int i = 0; i < righe; ++i) {
+        const REC_ARTICOLO l = lotto(i * 997 % lotti);
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.ID = i + 1;
+        r.TIPO_ARTICOLO = l.TIPO_ARTICOLO;
+        r.CODICE.setBytes(l.CODICE.trimmedBytes());
+        r.LOTTO.setBytes(l.LOTTO.trimmedBytes());
+        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl"));
+        r.UNITA_MISURA.setBytes("PZ");
+        r.VOLUME = 0.33;
+        r.GRADO_PLATO = gradoPlato;
+        r.QUANTITA = quantita;
+        r.PREZZO = 2;
+        r.CODICE_IVA.setText(QStringLiteral("22"));
+        r.ALIQUOTA_IVA = 22;
+        r.DISPONIBILE = l.QUANTITA;
+        RIEMPI_SPAZI_DETTAGLIO(r);
+        linee.push_back(r);
+    }
+    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), linee);
+    files::writeRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")), {});
+}
+
+void scegliFattura(const REC_DOCUMENTO& salvata, bool registroFatture)
 {
     DOCUMENTO_CORRENTE = salvata;
     DOCUMENTO = salvata;
-    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(salvata, true, "DGD"));
+    const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(salvata, registroFatture, "DGD"));
     if (dati.empty())
         AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
     else
         DATI_DOCUMENTO = dati.front();
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
-                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, true, "DTT")));
+                        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, registroFatture, "DTT")));
 }
 
 std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id)
@@ -530,6 +587,75 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 "generated in %.1f s\n",
                 soloFatture ? " of invoices only" : fattureImmediate ? " with immediate invoices" : "", anni,
                 qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
+}
+
+void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int righe)
+{
+    const auto g0 = Clock::now();
+    constexpr std::int32_t deposito = CODICE_DEPOSITO::TENTATA_VENDITA;
+    std::vector<REC_ARTICOLO> giacenze;
+    for (int i = 0; i < lotti; ++i)
+        giacenze.push_back(lotto(i));
+    scrivi(QFile::encodeName(FILE_GIACENZE(deposito)), giacenze);
+    generaGiornali(deposito, anni, movimenti, lotti);
+
+    std::vector<REC_DETTAGLIO> perLotto;
+    for (const REC_ARTICOLO& a : giacenze) {
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        r.CODICE.setBytes(a.CODICE.trimmedBytes());
+        r.LOTTO.setBytes(a.LOTTO.trimmedBytes());
+        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl"));
+        r.UNITA_MISURA.setBytes("PZ");
+        r.VOLUME = 0.33;
+        r.PREZZO = 2;
+        r.ALIQUOTA_IVA = 22;
+        dati::RIEMPI(r);
+        perLotto.push_back(r);
+    }
+    REC_DOCUMENTO vuoto;
+    AZZERA_DOCUMENTO(vuoto);
+    vuoto.TIPO = 3;
+    vuoto.MAGAZZINO_SCARICO = deposito;
+    vuoto.MAGAZZINO_CARICO = CODICE_DEPOSITO::NESSUNO;
+    dati::RIEMPI(vuoto);
+    std::vector<QString> cartelle;
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
+        cartelle.push_back(joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(3, false, deposito)));
+        files::ensureFolderTree(cartelle.back());
+    }
+    inParallelo(cartelle.size(), [&](std::size_t y) {
+        const double inizio = inizioAnno(2026 - anni + 1 + static_cast<int>(y));
+        std::vector<REC_DOCUMENTO> registro(static_cast<std::size_t>(documenti), vuoto);
+        std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+        char numero[24];
+        for (int i = 0; i < documenti; ++i) {
+            REC_DOCUMENTO& d = registro[static_cast<std::size_t>(i)];
+            d.ID = i + 1;
+            d.NUMERO = i + 1;
+            d.DATA = inizio + i * 360.0 / documenti;
+            d.DATA_RIFERIMENTO = d.DATA;
+            d.CODICE_DITTA = i % 500 + 1;
+            d.RAGIONE_SOCIALE.setText(QStringLiteral("Cliente %1").arg(d.CODICE_DITTA));
+            d.RAGIONE_SOCIALE.fillBlanks();
+            const int lunghezza = std::snprintf(numero, sizeof numero, "TV-%d", i + 1);
+            d.RIFERIMENTO.setBytes(std::string_view(numero, static_cast<std::size_t>(lunghezza)));
+            d.RIFERIMENTO.fillBlanks();
+            for (int j = 0; j < righe; ++j) {
+                REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
+                l = perLotto[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
+                l.ID = j + 1;
+                l.QUANTITA = 1 + (i + j) % 24;
+            }
+            scrivi(QFile::encodeName(joinPath(cartelle[y], QStringLiteral("%1.DTT").arg(d.ID))), linee);
+        }
+        scrivi(QFile::encodeName(joinPath(cartelle[y], NOME_REGISTRO)), registro);
+    });
+    std::printf("van-sales deposit %d: %d years of %s movements and %s delivery notes of %d lines, %s lots, "
+                "generated in %.1f s\n",
+                deposito, anni, qPrintable(migliaia(movimenti)), qPrintable(migliaia(documenti)), righe,
+                qPrintable(migliaia(lotti)), secondiDa(g0, Clock::now()));
 }
 
 // Every file of the data folder (the journal and the facts aside) by size, time

@@ -134,6 +134,15 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
                    bool fattureImmediate = false, int clienti = 500, bool soloFatture = false);
 
+// The van-sales deposit (CODICE_DEPOSITO::TENTATA_VENDITA) the delivery notes
+// unload, over the newest `anni` years that end with 2026: its stock file (the
+// lots of genera, `lotti` of them, lotto(i)), its journals (generaGiornali,
+// `movimenti` a year) and the registers "NOTE_CONS": each year `documenti`
+// delivery notes of `righe` lines, dated over the year, each of one of 500
+// customers by turns, cause 0, its hand-written number and its delivery date,
+// the lines <id>.DTT over the articles in turn. Says what it generated.
+void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int righe = 5);
+
 // A new invoice of kind `tipo` dated `data` to the customer `cliente` ("Cliente
 // <id>", an Italian VAT number, payable by bank transfer in 30 days) as an
 // editor's checks leave it before its confirmation: DOCUMENTO and DATI_DOCUMENTO
@@ -143,10 +152,32 @@ void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniRe
 void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const QString& registro,
                     const QString& tipoFe, const QString& causale);
 
+// The register of kind `tipo` (its folder by CARTELLA_DEL_TIPO with the
+// deposit `deposito`) in the year of `data`, that year's folder set.
+QString registroDel(std::int32_t tipo, std::int32_t deposito, double data);
+
+// A new transport document of kind `tipo` dated `data` as its editor hands it
+// to the confirmation (CONFERMA_DOCUMENTO(true)), unloading the deposit
+// DEPOSITO_DOCUMENTO: the header of intestaFattura to customer 17, cause 0
+// "VENDITA", its destination, the number the editor proposes in the register
+// of its kind; a DDT (2) with its pick-up and packages, a delivery note (3)
+// with its hand-written number (the proposed one) and its delivery date (the
+// registration date) and neither pick-up nor packages; `righe` lines of 5
+// pieces (righeDiLotti).
+void componiTrasporto(std::int32_t tipo, double data, int lotti, int righe);
+
+// The lines of a new document as the product grid leaves them, in
+// "DETTAGLI.DAT": `righe` lines of `quantita` pieces of beer of `gradoPlato`,
+// each of a lot of the generated stock files (lotto(i) of `lotti`, 997 apart),
+// its availability the lot's; "DAMODIFICARE.DAT" empty (nothing to modify).
+void righeDiLotti(int lotti, int righe, double quantita, double gradoPlato = 0);
+
 // A stored invoice handed to its editor for a modification, as the chooser hands
 // it: DOCUMENTO_CORRENTE and DOCUMENTO the stored header, DATI_DOCUMENTO its
-// <id>.DGD, "DETTAGLI.DAT" its <id>.DTT.
-void scegliFattura(const REC_DOCUMENTO& salvata);
+// <id>.DGD, "DETTAGLI.DAT" its <id>.DTT; with `registroFatture` false, a
+// transport document (kinds 1 to 3) from the transport register of its kind,
+// as the transport chooser hands it.
+void scegliFattura(const REC_DOCUMENTO& salvata, bool registroFatture = true);
 
 // The record of id `id` in the register `registro`, as a chooser reads it.
 std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id);

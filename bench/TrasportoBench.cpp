@@ -52,16 +52,14 @@ constexpr int kRigheDdt = 20;
 constexpr int kRigheVendita = 5;
 constexpr int kAnniVendite = 2; // the newest year and the one before, where the DDT moves
 constexpr std::int32_t kDdtSede = 2;
-constexpr std::int32_t kCliente = 17;
-constexpr double kQuantita = 5;
 constexpr double kLettiFissi = 1e6; // the bytes any save may read besides 4 times what it changes
 constexpr double kLettiSuCambiati = 4;
 
-// The register of a kind in the year of `data`, that year's folder set.
+// The register of a kind of the main warehouse in the year of `data`, that
+// year's folder set.
 QString registroDi(std::int32_t tipo, double data)
 {
-    IMPOSTA_ANNO(data);
-    return joinPath(joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, false, DEPOSITO_DOCUMENTO)), NOME_REGISTRO);
+    return bench::registroDel(tipo, CODICE_DEPOSITO::PRINCIPALE, data);
 }
 
 // A new cause-0 DDT of `data` as its editor hands it to the confirmation: 20
@@ -70,37 +68,7 @@ QString registroDi(std::int32_t tipo, double data)
 void componiDdt(double data, int lotti)
 {
     DEPOSITO_DOCUMENTO = CODICE_DEPOSITO::PRINCIPALE;
-    bench::intestaFattura(kDdtSede, data, kCliente, registroDi(kDdtSede, data), QString(), QStringLiteral("VENDITA"));
-    DOCUMENTO.CAUSALE = 0;
-    DOCUMENTO.DATA_SCADENZA = 0;
-    DATI_DOCUMENTO.DESTINAZIONE[0].setText(QStringLiteral("Cliente 17"));
-    DATI_DOCUMENTO.DESTINAZIONE[1].setText(QStringLiteral("Via dei Mulini 12"));
-    DATI_DOCUMENTO.DESTINAZIONE[2].setText(QStringLiteral("37100 Verona VR"));
-    DATI_DOCUMENTO.DATA_RITIRO = data;
-    DATI_DOCUMENTO.NUMERO_COLLI = kRigheDdt;
-    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
-    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    std::vector<REC_DETTAGLIO> righe;
-    for (int i = 0; i < kRigheDdt; ++i) {
-        const REC_ARTICOLO l = bench::lotto(i * 997 % lotti);
-        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-        r.ID = i + 1;
-        r.TIPO_ARTICOLO = l.TIPO_ARTICOLO;
-        r.CODICE.setBytes(l.CODICE.trimmedBytes());
-        r.LOTTO.setBytes(l.LOTTO.trimmedBytes());
-        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl"));
-        r.UNITA_MISURA.setBytes("PZ");
-        r.VOLUME = 0.33;
-        r.QUANTITA = kQuantita;
-        r.PREZZO = 2;
-        r.CODICE_IVA.setText(QStringLiteral("22"));
-        r.ALIQUOTA_IVA = 22;
-        r.DISPONIBILE = l.QUANTITA;
-        RIEMPI_SPAZI_DETTAGLIO(r);
-        righe.push_back(r);
-    }
-    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    files::writeRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")), {});
+    bench::componiTrasporto(kDdtSede, data, lotti, kRigheDdt);
 }
 
 // The editors' preparation of "DAMODIFICARE.DAT", reached as the editors reach it.
@@ -111,7 +79,7 @@ struct PreparaModificaDdt : TFEDITORE_DOCUMENTO {
 // The stored DDT handed to its editor for a modification into `data`.
 void scegliPerModifica(const REC_DOCUMENTO& salvato, double data)
 {
-    bench::scegliFattura(salvato);
+    bench::scegliFattura(salvato, false);
     PreparaModificaDdt::PREPARA_DAMODIFICARE();
     DOCUMENTO.DATA = data;
     PROSSIMO_NUMERO(registroDi(kDdtSede, data), false);
