@@ -3,7 +3,6 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
@@ -84,7 +83,7 @@ void TFDOC_FILE_SPEDIZIONE::FormShow()
     if (!OPERAZIONE_PROTETTA([&] {
             SEDE = dati::LEGGI_LUOGO_CARICO();
             percorso = dati::NOME_FILE_SPEDIZIONE(m_apertura);
-            m_documenti = files::readRecords<REC_DATI_DOCUMENTO>(dati::PERCORSO_SPEDIZIONE());
+            m_documenti = dati::DOCUMENTI_DA_SPEDIRE();
         })) {
         // with no documents or no loading place read there is nothing to confirm
         QMetaObject::invokeMethod(this, &QDialog::reject, Qt::QueuedConnection);

@@ -2,11 +2,13 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -104,6 +106,13 @@ QString CARTELLA_SPEDIZIONI()
 QString PERCORSO_SPEDIZIONE()
 {
     return FILE_TEMP(QStringLiteral("SPEDIZIONE.DAT"));
+}
+
+std::vector<REC_DATI_DOCUMENTO> DOCUMENTI_DA_SPEDIRE()
+{
+    if (!files::fileExists(PERCORSO_SPEDIZIONE()))
+        throw files::FileError(PERCORSO_SPEDIZIONE(), QStringLiteral("open"), ENOENT);
+    return files::readRecords<REC_DATI_DOCUMENTO>(PERCORSO_SPEDIZIONE());
 }
 
 REC_SEDE LEGGI_LUOGO_CARICO()

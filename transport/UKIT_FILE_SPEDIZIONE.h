@@ -31,6 +31,10 @@ QString PERCORSO_LUOGO_CARICO();
 QString CARTELLA_SPEDIZIONI();
 QString PERCORSO_SPEDIZIONE();
 
+// The documents to ship, in their order; a missing file is a failure
+// (files::FileError), not an empty list.
+std::vector<REC_DATI_DOCUMENTO> DOCUMENTI_DA_SPEDIRE();
+
 // The loading place: the first record of "LUOGOCARICO.DAT", trimmed; a blank
 // seat when the file is missing or empty.
 REC_SEDE LEGGI_LUOGO_CARICO();

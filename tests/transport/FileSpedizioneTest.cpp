@@ -27,6 +27,7 @@
 #include "tests/support/UserActions.h"
 
 #include <QDate>
+#include <QCoreApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -291,6 +292,26 @@ TEST_F(FileSpedizione, AbandonWritesNothing)
         retypeText(f.ORAGSOC, QStringLiteral("DEPOSITO DI NIZZA"));
         click(f.BABBANDONA);
     });
+    EXPECT_EQ(dataFiles(cartella.path()), prima);
+    EXPECT_EQ(fileScritti(), QStringList());
+}
+
+// Without the documents of the multiple printing there is nothing to ship: the
+// error box, the form closed, nothing written.
+TEST_F(FileSpedizione, WithoutTheDocumentsToShipTheFormShowsTheErrorAndCloses)
+{
+    files::removeFile(dati::PERCORSO_SPEDIZIONE());
+    const auto prima = dataFiles(cartella.path());
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    DialogScript script;
+    script.then<TFDOC_FILE_SPEDIZIONE>([](TFDOC_FILE_SPEDIZIONE& f) {
+        activate(f);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FORM(QStringLiteral("FDOC_FILE_SPEDIZIONE"));
+    EXPECT_EQ(messaggi.requests().size(), 1u);
     EXPECT_EQ(dataFiles(cartella.path()), prima);
     EXPECT_EQ(fileScritti(), QStringList());
 }
