@@ -374,13 +374,21 @@ TEST_F(FileSpedizione, TheLoadingPlaceIsReadShownAndRewrittenOnlyWithAName)
     const std::string letto = immagineLuogo("MAGAZZINO DI BRA", "CORSO LANGHE 5", "12042", "BRA", "CN");
     writeBytesFile(dati::PERCORSO_LUOGO_CARICO(), QByteArray::fromStdString(letto));
 
-    // shown as read; a blank name leaves the file, the lines take it as read
+    // shown as read, and confirmed as shown: the same bytes back
     apri([&](TFDOC_FILE_SPEDIZIONE& f) {
         EXPECT_EQ(f.ORAGSOC->text(), QStringLiteral("MAGAZZINO DI BRA"));
         EXPECT_EQ(f.OINDIRI->text(), QStringLiteral("CORSO LANGHE 5"));
         EXPECT_EQ(f.OCODPST->text(), QStringLiteral("12042"));
         EXPECT_EQ(f.OLOCALI->text(), QStringLiteral("BRA"));
         EXPECT_EQ(f.OPROVIN->text(), QStringLiteral("CN"));
+        click(f.BCONF);
+    });
+    EXPECT_EQ(readBytes(dati::PERCORSO_LUOGO_CARICO()).toStdString(), letto);
+    for (const QString& scritto : fileScritti())
+        files::removeFile(files::joinPath(dati::CARTELLA_SPEDIZIONI(), scritto));
+
+    // a blank name leaves the file, the lines take it as read
+    apri([&](TFDOC_FILE_SPEDIZIONE& f) {
         retypeText(f.ORAGSOC, QString());
         retypeText(f.OLOCALI, QStringLiteral("NIZZA"));
         click(f.BCONF);
