@@ -20,6 +20,7 @@
 #include <QPrintPreviewWidget>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextCursor>
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,16 @@ TEST_F(StampaIndirizzo, TheSheetShowsSenderAddresseeDestinationAndNoteTwice)
         EXPECT_EQ(f.Memo1->toPlainText().split('\n'),
                   (QStringList{"BAR ROSSI", " ", "VIA ROMA 1", " ", "", " ", "14100 ASTI AT", " ", "", " "}));
         EXPECT_EQ(f.Edit1->text(), "*******   FRAGILE   *******");
-        f.Memo1->setPlainText(f.Memo1->toPlainText().replace("BAR ROSSI", "BAR ROSSI - RETRO"));
+        EXPECT_EQ(focusedControl(f), "Memo1");
+        // the user adds to the first line and types a sixth line after the fifth
+        QTextCursor cursore = f.Memo1->textCursor();
+        cursore.movePosition(QTextCursor::EndOfLine);
+        f.Memo1->setTextCursor(cursore);
+        typeKeys(f, " - RETRO");
+        f.Memo1->moveCursor(QTextCursor::End);
+        pressEnter(f);
+        typeKeys(f, "ITALIA");
+        EXPECT_EQ(focusedControl(f), "Memo1");
         STAMPA_INDIRIZZO foglio = f.FOGLIO_INDIRIZZO();
         pdf = cartella.file(QStringLiteral("indirizzo.pdf"));
         report::writePdf(foglio, pdf);
@@ -104,7 +114,7 @@ TEST_F(StampaIndirizzo, TheSheetShowsSenderAddresseeDestinationAndNoteTwice)
     });
     const QString testo = pdfText(pdf);
     for (const char* atteso : {"Doc. n. 12 Mittente:", "BIRRIFICIO TORVENAL", "SOCIETA' AGRICOLA", "VIA LUPPOLO 2",
-                               "14100 ASTI AT", "Spett.le", "BAR ROSSI - RETRO", "VIA ROMA 1",
+                               "14100 ASTI AT", "Spett.le", "BAR ROSSI - RETRO", "VIA ROMA 1", "ITALIA",
                                "*******   FRAGILE   *******"}) {
         // pdfText makes one blank of every run of blanks
         const int volte = int(testo.count(QString::fromUtf8(atteso).simplified()));

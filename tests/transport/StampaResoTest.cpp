@@ -314,19 +314,25 @@ TEST_F(StampaReso, RowsThatDoNotFitMoveWholeToTheNextPageUnderTheFullHeader)
 
 TEST_F(StampaReso, FromTheMenuEachDocumentNumbersItsOwnPages)
 {
+    // a document composed in an editor of several pages, then the DDT no. 7
+    std::vector<REC_DETTAGLIO> righe;
+    for (int i = 1; i <= 40; ++i)
+        righe.push_back(resa(i, QStringLiteral("ART%1").arg(i), 1));
     for (const bool daMenu : {false, true}) {
         SCOPED_TRACE(daMenu);
         DA_MENU = daMenu;
-        consegna({ddt12(), ddt7()});
+        consegna({composto(righe, [](REC_DOCUMENTO& d) { d.RAGIONE_SOCIALE = "BAR ROSSI"; }), ddt7()});
         const auto stampa = registra();
-        ASSERT_EQ(stampa.pageCount(), 2);
-        for (int p = 0; p < 2; ++p) {
-            const QString numero = daMenu ? QStringLiteral("Pagina 1") : QStringLiteral("Pagina %1 di 2").arg(p + 1);
+        const int pagine = stampa.pageCount();
+        ASSERT_GE(pagine, 3);
+        for (int p = 0; p < pagine; ++p) {
+            const bool ultima = p + 1 == pagine;
+            const QString numero = daMenu ? QStringLiteral("Pagina %1").arg(ultima ? 1 : p + 1)
+                                          : QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(pagine);
             EXPECT_TRUE(haTesto(stampa.pages[p], numero)) << tuttiITesti(stampa.pages[p]).toStdString();
+            EXPECT_TRUE(haTesto(stampa.pages[p], ultima ? "PUB VERDI" : "BAR ROSSI")) << p;
         }
-        EXPECT_TRUE(haTesto(stampa.pages[0], "BAR ROSSI"));
-        EXPECT_TRUE(haTesto(stampa.pages[1], "PUB VERDI"));
-        EXPECT_TRUE(haTesto(stampa.pages[1], "RESTITUZIONE al magazzino principale"));
+        EXPECT_TRUE(haTesto(stampa.pages[pagine - 1], "RESTITUZIONE al magazzino principale"));
     }
 }
 
