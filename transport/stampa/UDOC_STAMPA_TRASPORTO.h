@@ -23,11 +23,9 @@
 #include "transport/stampa/UKIT_PAGINA_TRASPORTO.h"
 
 #include <QImage>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
