@@ -15,6 +15,7 @@
 #include "platform/report/TextFit.h"
 #include "platform/ui/BitmapImage.h"
 #include "transport/stampa/UKIT_IMPOSTAZIONI_TRASPORTO.h"
+#include "transport/stampa/UKIT_PAGINA_TRASPORTO.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,15 +30,11 @@ using files::joinPath;
 const QString ARIAL = QStringLiteral("ARIAL");
 const QString TIMES = QStringLiteral("TIMES NEW ROMAN");
 
-// The wrap boxes, in screen pixels: the descriptions without amounts, with
-// amounts, with amounts on a document's first page (the notes and the company
-// paragraph: stampa::BOX_NOTE, stampa::BOX_DITTA).
-constexpr double NOTFAT_SENZA_IMPORTI = 650;
-constexpr double NOTFAT_CON_IMPORTI = 400;
-constexpr double NOTFAT_PRIMA_PAGINA = 365;
-
-// The first print line of the rows, in lines of Times New Roman 10.
-constexpr double RIGA_INIZIO_RIGHE = 25.3;
+using pagina_trasporto::CORPO_MINIMO;
+using pagina_trasporto::NOTFAT_CON_IMPORTI;
+using pagina_trasporto::NOTFAT_PRIMA_PAGINA;
+using pagina_trasporto::NOTFAT_SENZA_IMPORTI;
+using pagina_trasporto::RIGA_INIZIO_RIGHE;
 
 // Columns of the rows without amounts (u from the left edge L).
 constexpr double COL_DESCRIZIONE = 6;
@@ -56,13 +53,7 @@ constexpr double COL_IVA = 73;
 constexpr double COL_SINISTRA = 5;
 constexpr double COL_DESTRA = 74;
 
-// The smallest size a text is shrunk to, as the sales document printer's; a text
-// that does not fit even there is printed whole at it.
-constexpr double CORPO_MINIMO = 4;
-
-using stampa::IDENTIFICATIVI_CLIENTE;
 using stampa::PIENO;
-using stampa::RIGHE_CLIENTE;
 using stampa::NUMERO;
 using stampa::ALMENO_DUE_DECIMALI;
 
@@ -82,51 +73,9 @@ QString titolo(std::int32_t tipo)
     }
 }
 
-bool stampabile(std::int32_t tipo)
-{
-    return tipo == 1 || tipo == 2 || tipo == 3 || tipo == 10;
-}
-
 QString fileDettagli()
 {
     return FILE_TEMP(QStringLiteral("DETTAGLI.DAT"));
-}
-
-// Province and number of the companies' register, the share capital and the
-// sole shareholder; empty without registration data.
-QString registrazione(const REC_SEDE& sede)
-{
-    const QString dati = sede.PERPDC.text();
-    if (!PIENO(dati) || dati == QLatin1String("NN"))
-        return {};
-    QString testo = dati.left(22).trimmed() + QLatin1Char(' ');
-    if (sede.SCONTB > 0)
-        testo += QStringLiteral("Cap.Soc. € ") + numeri::FORMATTA_NUMERO(0, 2, sede.SCONTB);
-    if (dati.mid(22, 1) == QLatin1String("S"))
-        testo += QStringLiteral(" Socio Unico");
-    return testo;
-}
-
-// The logo's pixel counts taken as lengths in inches, brought within the box:
-// wider than `larghezza` scaled down to it, then higher than `altezza` scaled
-// down to it, then lower than `minima` stretched up to it. A missing logo is a
-// picture of no size: its box keeps its place and everything else stands as
-// with a logo.
-QSizeF misuraLogo(const QImage& logo, double larghezza, double altezza, double minima)
-{
-    double w = logo.isNull() ? 0 : logo.width() * report::MillimetresPerInch;
-    double v = logo.isNull() ? 0 : logo.height() * report::MillimetresPerInch;
-    if (w > larghezza) {
-        v = larghezza * v / w;
-        w = larghezza;
-    }
-    if (v > altezza) {
-        w = altezza * w / v;
-        v = altezza;
-    }
-    if (v < minima)
-        v = minima;
-    return {w, v};
 }
 
 } // namespace
@@ -203,18 +152,11 @@ void STAMPA_TRASPORTO::stampaDocumento(const REC_DOCUMENTO& testata)
         }
     }
 
-    // The size of every description line of the document: the largest at which
-    // each wrapped line of each description fits the description column.
-    m_corpoDescrizione = m_importi ? 8 : 9;
-    const double larghezzaTesto = (m_importi ? 40 : 46) * u;
-    for (const REC_DETTAGLIO& riga : stampate) {
-        for (const QString& linea : aCapo(testoRiga(riga))) {
-            canvas.setFont(ARIAL, 9);
-            canvas.setBold(true);
-            const auto adattata = report::shrinkToWidth(canvas, linea, larghezzaTesto, {9, CORPO_MINIMO, 1});
-            m_corpoDescrizione = std::min(m_corpoDescrizione, adattata.pointSize);
-        }
-    }
+    // The size of every description line of the document.
+    QStringList testiRighe;
+    for (const REC_DETTAGLIO& riga : stampate)
+        testiRighe << testoRiga(riga);
+    m_corpoDescrizione = pagina_trasporto::CORPO_DESCRIZIONI(canvas, misure(), testiRighe, m_importi);
 
     TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
     m_generali = DATI_DOCUMENTO;
@@ -247,18 +189,7 @@ void STAMPA_TRASPORTO::stampaDocumento(const REC_DOCUMENTO& testata)
 
 void STAMPA_TRASPORTO::caricaDocumentoSalvato()
 {
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    std::vector<REC_DETTAGLIO> righe;
-    const std::int32_t tipo = m_documento.TIPO;
-    if (stampabile(tipo) && IMPOSTA_ANNO(m_documento.DATA)) {
-        const QString cartella = CARTELLA_DEL_TIPO(tipo, false, m_documento.MAGAZZINO_SCARICO);
-        const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(
-            FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, m_documento.ID, "DGD"));
-        if (!generali.empty())
-            DATI_DOCUMENTO = generali.front();
-        righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, m_documento.ID, "DTT"));
-    }
-    files::writeRecords(fileDettagli(), righe);
+    files::writeRecords(fileDettagli(), pagina_trasporto::LEGGI_DOCUMENTO_SALVATO(m_documento));
 }
 
 void STAMPA_TRASPORTO::nuovaPagina()
@@ -286,25 +217,13 @@ void STAMPA_TRASPORTO::anteprima()
 
 QString STAMPA_TRASPORTO::testoRiga(const REC_DETTAGLIO& riga) const
 {
-    const QString lotto = riga.LOTTO.text().trimmed();
-    QString testoLotto = QStringLiteral(" ");
-    if (!lotto.isEmpty() && lotto.at(0) > QLatin1Char('!'))
-        testoLotto = QStringLiteral(" L. ") + riga.LOTTO.text();
-    static const double finePeriodo = *files::parseDayCount(QStringLiteral("01/01/2050"));
-    if (riga.SCADENZA_LOTTO > m_documento.DATA && riga.SCADENZA_LOTTO < finePeriodo
-        && PARAMETRI_STAMPA_TRASPORTO(m_dati.IMPOSTAZIONI).mostraScadenza)
-        testoLotto += QStringLiteral(" scad. ") + data(riga.SCADENZA_LOTTO) + QLatin1Char(' ');
-    return riga.CODICE.text() + QStringLiteral(" - ") + riga.DESCRIZIONE.text() + testoLotto + QLatin1Char(' ')
-           + riga.NOTE.text();
+    return pagina_trasporto::TESTO_RIGA(riga, m_documento.DATA,
+                                        PARAMETRI_STAMPA_TRASPORTO(m_dati.IMPOSTAZIONI).mostraScadenza);
 }
 
 QStringList STAMPA_TRASPORTO::aCapo(const QString& testo) const
 {
-    report::ReportFont font;
-    font.family = ARIAL;
-    font.pointSize = m_corpoNotfat;
-    font.bold = true;
-    return report::wrapText(font, testo, report::screenPixelsToMillimetres(m_pixelNotfat));
+    return pagina_trasporto::A_CAPO(m_pixelNotfat, m_corpoNotfat, testo);
 }
 
 void STAMPA_TRASPORTO::rigaSenzaImporti(const REC_DETTAGLIO& riga, const QStringList& linee)
@@ -418,22 +337,12 @@ void STAMPA_TRASPORTO::ARIAL_GRASSETTO_TRASPORTO(double punti)
 
 void STAMPA_TRASPORTO::IMPOSTA_GEOMETRIA_TRASPORTO()
 {
-    report::ReportCanvas& canvas = *m_canvas;
-    H = canvas.pageHeight();
-    W = canvas.pageWidth();
-    canvas.setFont(TIMES, 10);
-    u = canvas.textWidth(QStringLiteral("O"));
-    h = canvas.lineHeight();
-    C = W / 2;
-    L = C - 40 * u;
-    R = C + 40 * u;
-    B = H - 20 * h;
+    m_misure = pagina_trasporto::MISURA_PAGINA(*m_canvas);
 }
 
 void STAMPA_TRASPORTO::ADATTA_TESTO_TRASPORTO(const QString& testo, QChar famiglia, double larghezza)
 {
-    const bool arial = famiglia == QLatin1Char('A');
-    stampa::ADATTA_CARATTERE(*m_canvas, testo, arial ? ARIAL : TIMES, arial, larghezza, 1);
+    pagina_trasporto::ADATTA_TESTO(*m_canvas, testo, famiglia, larghezza);
 }
 
 // --- the page frame ---
@@ -467,105 +376,41 @@ void STAMPA_TRASPORTO::intestazione0()
 {
     report::ReportCanvas& canvas = *m_canvas;
     const REC_SEDE& sede = m_dati.INTESTAZIONE;
-    const QSizeF logo = logoETitolo(15 * u, 5, 4 * h, 21, {6, 7.5, 9});
+    const pagina_trasporto::MISURE& m = misure();
+    const QSizeF logo = pagina_trasporto::DISEGNA_LOGO(canvas, m, m_logo, 15 * u, 5, 4 * h);
+    pagina_trasporto::DISEGNA_TITOLO(canvas, m, titolo(m_documento.TIPO), 21, {6, 7.5, 9});
 
-    double y = 6 * h + logo.height();
-    bool prima = true;
-    auto linea = [&](const QString& testo, double larghezza = 34, double colonna = 5, double scarto = 0.85) {
-        if (!prima)
-            y += scarto * h;
-        prima = false;
-        ADATTA_TESTO_TRASPORTO(testo, QLatin1Char('R'), larghezza * u);
-        canvas.drawText(col(colonna), y, testo);
-    };
-    for (const QString& testo : stampa::RIGHE_DITTA(sede))
-        linea(testo);
-    const QString registro = registrazione(sede);
-    if (!registro.isEmpty())
-        linea(QStringLiteral("REA ") + registro);
-    linea(stampa::RIGA_PARTITA_IVA(sede));
-    if (PIENO(sede.COIBAN.text()))
-        linea(QStringLiteral("IBAN: ") + sede.COIBAN.text(), 35, 5, 1);
+    pagina_trasporto::COLONNA_DITTA ditta(canvas, m, 6 * h + logo.height());
+    ditta.righeDitta(sede);
     if (PIENO(sede.LIBER1.text())) {
-        linea(QStringLiteral("Sede op. ") + sede.LIBER1.text(), 35);
+        ditta.riga(QStringLiteral("Sede op. ") + sede.LIBER1.text(), 35);
         if (PIENO(sede.LIBER2.text()))
-            linea(sede.LIBER2.text(), 35, 10.5);
+            ditta.riga(sede.LIBER2.text(), 35, 10.5);
     }
 
-    riquadriDestinazioneCliente(41, 5);
+    pagina_trasporto::DISEGNA_RIQUADRI(canvas, m, 41, 5, QStringLiteral("Cliente"));
 }
 
 void STAMPA_TRASPORTO::intestazione1()
 {
     report::ReportCanvas& canvas = *m_canvas;
-    const REC_SEDE& sede = m_dati.INTESTAZIONE;
-    const QSizeF logo = logoETitolo(55 * u, 4, 0, 56, {5, 6.2, 7.5});
-
-    QString testo = stampa::PARAGRAFO_DITTA(sede, sede.COIBAN.text());
-    const QString registro = registrazione(sede);
-    if (!registro.isEmpty())
-        testo += QStringLiteral(" - REA ") + registro;
-
-    report::ReportFont box;
-    box.family = ARIAL;
-    box.pointSize = 8;
-    box.bold = true;
-    canvas.setFont(ARIAL, 7.5);
-    double y = 4 * h + logo.height() + 0.8 * h;
-    for (const QString& linea : report::wrapText(box, testo, report::screenPixelsToMillimetres(stampa::BOX_DITTA))) {
-        canvas.drawText(C, y, linea, report::Align::Center);
-        y += 0.8 * h;
-    }
-
-    riquadriDestinazioneCliente(5, 12);
-}
-
-QSizeF STAMPA_TRASPORTO::logoETitolo(double larghezza, double riga, double minima, double colonna,
-                                     std::array<double, 3> righe)
-{
-    report::ReportCanvas& canvas = *m_canvas;
-    const QSizeF logo = misuraLogo(m_logo, larghezza, riga * h, minima);
-    if (!m_logo.isNull())
-        canvas.drawImage(col(5), riga * h, L + 5 * u + logo.width(), riga * h + logo.height(), m_logo);
-
-    canvas.setFont(TIMES, 10);
-    canvas.drawText(col(colonna), righe[0] * h, titolo(m_documento.TIPO));
-    canvas.drawText(col(colonna), righe[1] * h, QStringLiteral("N."));
-    canvas.drawText(col(colonna), righe[2] * h, QStringLiteral("del"));
-    return logo;
-}
-
-void STAMPA_TRASPORTO::riquadriDestinazioneCliente(double colonna, double riga)
-{
-    report::ReportCanvas& canvas = *m_canvas;
-    canvas.setFont(TIMES, 10);
-    const double raggio = 0.05 * report::MillimetresPerInch;
-    canvas.drawRoundedRect(col(colonna), riga * h, col(colonna + 33), (riga + 6.5) * h, raggio);
-    canvas.drawRoundedRect(col(41), 12 * h, col(74), 18.5 * h, raggio);
-    canvas.drawText(col(colonna + 1), (riga + 1) * h, QStringLiteral("Destinazione merce"));
-    canvas.drawText(col(42), 13 * h, QStringLiteral("Cliente"));
+    const pagina_trasporto::MISURE& m = misure();
+    const QSizeF logo = pagina_trasporto::DISEGNA_LOGO(canvas, m, m_logo, 55 * u, 4, 0);
+    pagina_trasporto::DISEGNA_TITOLO(canvas, m, titolo(m_documento.TIPO), 56, {5, 6.2, 7.5});
+    pagina_trasporto::DISEGNA_PARAGRAFO_DITTA(canvas, m, m_dati.INTESTAZIONE, 4 * h + logo.height() + 0.8 * h);
+    pagina_trasporto::DISEGNA_RIQUADRI(canvas, m, 5, 12, QStringLiteral("Cliente"));
 }
 
 void STAMPA_TRASPORTO::destinazioneCliente()
 {
     report::ReportCanvas& canvas = *m_canvas;
     const bool traverso = m_layout == 1;
-    auto stampa = [&](double colonna, double riga, const QString& testo) {
+    for (int k = 0; k < 5; ++k) {
+        const QString testo = m_generali.DESTINAZIONE[k].text();
         ADATTA_TESTO_TRASPORTO(testo, QLatin1Char('A'), 31 * u);
-        canvas.drawText(col(colonna), riga * h, testo);
-    };
-    for (int k = 0; k < 5; ++k)
-        stampa(traverso ? 6 : 42.2, (traverso ? 14 : 7) + k, m_generali.DESTINAZIONE[k].text());
-
-    const double colonna = traverso ? 42.1 : 42.2;
-    double riga = 14;
-    auto cliente = [&](const QString& testo) {
-        stampa(colonna, riga, testo);
-        riga += 1;
-    };
-    for (const QString& linea : RIGHE_CLIENTE(m_documento, m_generali))
-        cliente(linea);
-    cliente(IDENTIFICATIVI_CLIENTE(m_documento));
+        canvas.drawText(col(traverso ? 6 : 42.2), ((traverso ? 14 : 7) + k) * h, testo);
+    }
+    pagina_trasporto::DISEGNA_CLIENTE(canvas, misure(), m_documento, m_generali, traverso ? 42.1 : 42.2);
 }
 
 void STAMPA_TRASPORTO::numeroData()
@@ -583,12 +428,7 @@ void STAMPA_TRASPORTO::numeroData()
         else if (m_layout == 0 && m_documento.TIPO == 3)
             numero += QStringLiteral("/nc");
     }
-    canvas.setFont(ARIAL, 12);
-    canvas.setBold(true);
-    const bool traverso = m_layout == 1;
-    const double colonna = traverso ? 59 : 24;
-    canvas.drawText(col(colonna), (traverso ? 6.2 : 7.5) * h, numero);
-    canvas.drawText(col(colonna), (traverso ? 7.5 : 9) * h, data(m_documento.DATA));
+    pagina_trasporto::DISEGNA_NUMERO_DATA(canvas, misure(), numero, m_documento.DATA, m_layout == 1);
 }
 
 QString STAMPA_TRASPORTO::testoDeposito(std::int32_t deposito, const char* prima) const
@@ -668,66 +508,12 @@ void STAMPA_TRASPORTO::datiNotaConsegna()
 
 void STAMPA_TRASPORTO::numeroPagina()
 {
-    report::ReportCanvas& canvas = *m_canvas;
-    canvas.setFont(TIMES, 10);
-    QString pagina;
-    if (!DA_MENU) {
-        pagina = QStringLiteral("Pagina ") + QString::number(canvas.pageNumber()) + QStringLiteral(" di ")
-                 + report::ReportCanvas::pageCountText();
-    } else {
-        ++CONTATORE_PAGINE;
-        pagina = QStringLiteral("Pagina ") + QString::number(CONTATORE_PAGINE);
-    }
-    canvas.drawText(col(43), B + 12 * h, pagina, report::Align::Right);
+    pagina_trasporto::DISEGNA_NUMERO_PAGINA(*m_canvas, misure(), DA_MENU, CONTATORE_PAGINE);
 }
 
 void STAMPA_TRASPORTO::griglia()
 {
-    report::ReportCanvas& canvas = *m_canvas;
-    auto orizzontale = [&](double y) { canvas.drawLine(col(COL_SINISTRA), y, col(COL_DESTRA), y); };
-    auto verticale = [&](double colonna, double da, double a) { canvas.drawLine(col(colonna), da, col(colonna), a); };
-    auto intestazioni = [&](double corpo, std::initializer_list<std::pair<double, QString>> colonne) {
-        canvas.setFont(TIMES, corpo);
-        canvas.setBold(true);
-        for (const auto& [colonna, testo] : colonne)
-            canvas.drawText(col(colonna), 24 * h, testo, report::Align::Center);
-    };
-    if (m_importi) {
-        intestazioni(7, {{23.5, QStringLiteral("Descrizione")},
-                         {COL_UM_IMPORTI, QStringLiteral("U.M.")},
-                         {COL_QUANTITA_IMPORTI, QStringLiteral("Quantità")},
-                         {57, QStringLiteral("Prezzo Un.")},
-                         {63, QStringLiteral("Sconto %")},
-                         {69, QStringLiteral("Imponibile")},
-                         {COL_IVA, QStringLiteral("Al.")}});
-    } else {
-        intestazioni(10, {{29, QStringLiteral("Codice - Descrizione prodotto")},
-                          {COL_UM, QStringLiteral("U.M.")},
-                          {COL_QUANTITA, QStringLiteral("Quantità")}});
-        if (OMAGGI_PRESENTI)
-            canvas.drawText(col(COL_OMAGGI), 24 * h, QStringLiteral("Omaggio"), report::Align::Center);
-    }
-    orizzontale(23 * h);
-    orizzontale((m_importi ? 24.5 : 24.4) * h);
-    for (double sotto : {0.0, 2.0, 3.5, 5.0, 8.5, 11.0})
-        orizzontale(B + sotto * h);
-    verticale(COL_SINISTRA, 23 * h, B + 11 * h);
-    verticale(COL_DESTRA, 23 * h, B + 11 * h);
-    const auto colonne = m_importi ? std::vector<double>{42, 47, 54, 60, 66, 72} : std::vector<double>{53, 58, 64};
-    for (double colonna : colonne)
-        verticale(colonna, 23 * h, B);
-    // the three signature boxes
-    verticale(27, B + 8.5 * h, B + 11 * h);
-    verticale(48, B + 8.5 * h, B + 11 * h);
-
-    canvas.setFont(TIMES, 8);
-    const std::pair<double, double> posti[] = {{6, 0.6}, {42, 0.6}, {52, 0.6}, {62, 0.6}, {6, 3}, {50, 3},
-                                               {6, 4.5}, {6, 5.8}, {6, 9.5}, {28, 9.5}, {49, 9.5}};
-    const char* etichette[] = {"Aspetto esteriore dei beni", "Numero colli", "Peso lordo", "Peso netto",
-                               "Consegna a mezzo: ", "Data e ora: ", "Vettore: ", "Annotazioni: ",
-                               "Firma Vettore ", "Firma Conducente ", "Firma Destinatario "};
-    for (std::size_t k = 0; k < std::size(posti); ++k)
-        canvas.drawText(col(posti[k].first), B + posti[k].second * h, QString::fromUtf8(etichette[k]));
+    pagina_trasporto::DISEGNA_GRIGLIA(*m_canvas, misure(), m_importi, OMAGGI_PRESENTI);
 }
 
 void STAMPA_TRASPORTO::datiTrasporto()

@@ -20,13 +20,12 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "platform/report/ReportJob.h"
+#include "transport/stampa/UKIT_PAGINA_TRASPORTO.h"
 
 #include <QImage>
-#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -77,6 +76,7 @@ private:
     void PREPARA_NOTFAT();
     void ARIAL_GRASSETTO_TRASPORTO(double punti);
     void IMPOSTA_GEOMETRIA_TRASPORTO();
+    const pagina_trasporto::MISURE& misure() const { return m_misure; }
     // Bold Arial ('A') or regular Times New Roman ('R') from 10 pt down until
     // the text is at most that wide; the font is left set.
     void ADATTA_TESTO_TRASPORTO(const QString& testo, QChar famiglia, double larghezza);
@@ -85,12 +85,6 @@ private:
 
     void intestazione0();
     void intestazione1();
-    // The box of the goods' destination (its top left corner at column `colonna`,
-    // row `riga`) and the customer's box, with their captions.
-    void riquadriDestinazioneCliente(double colonna, double riga);
-    // The logo at column 5, row `riga`, within `larghezza` (misuraLogo), and the
-    // title, "N." and "del" at column `colonna`, rows `righe`; the logo's size.
-    QSizeF logoETitolo(double larghezza, double riga, double minima, double colonna, std::array<double, 3> righe);
     void destinazioneCliente();
     void numeroData();
     void causale();
@@ -119,7 +113,11 @@ private:
     double m_pixelNotfat = 650;
     double m_corpoNotfat = 9;
 
-    double u = 0, h = 0, H = 0, W = 0, C = 0, L = 0, R = 0, B = 0;
+    // The units of the page; h is also the line height of the font last set
+    // for the rows.
+    pagina_trasporto::MISURE m_misure;
+    double &u = m_misure.u, &h = m_misure.h, &H = m_misure.H, &W = m_misure.W, &C = m_misure.C, &L = m_misure.L,
+           &B = m_misure.B;
     double m_y = 0;
     double m_corpoDescrizione = 9; // d
     double m_corpoVettore = 10;    // the size the carrier line left
