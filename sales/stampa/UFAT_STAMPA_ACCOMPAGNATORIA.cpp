@@ -45,14 +45,14 @@ const QString TIMES = QStringLiteral("Times New Roman");
 // The wrap boxes of the printer: bold Arial 8 pt, their widths in screen pixels.
 constexpr double BOX_RIGHE = 300;
 
-// The line table, in columns x from the left edge L: where each column's text stands.
-constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned
-constexpr double COLONNA_UM = 63.5;         // centred
-constexpr double COLONNA_QUANTITA = 70.5;   // centred
-constexpr double COLONNA_PREZZO = 82.5;     // right-aligned
-constexpr double COLONNA_SCONTO = 86.5;     // centred
-constexpr double COLONNA_IMPORTO = 99.5;    // right-aligned
-constexpr double COLONNA_IVA = 101;         // centred
+// The line table, in columns x from the left edge L.
+using stampa::COLONNA_DESCRIZIONE;
+using stampa::COLONNA_IMPORTO;
+using stampa::COLONNA_IVA;
+using stampa::COLONNA_PREZZO;
+using stampa::COLONNA_QUANTITA;
+using stampa::COLONNA_SCONTO;
+using stampa::COLONNA_UM;
 
 // The line table, in rows r from the top: the print line before the first line
 // of a page, and the row no line may pass (accompanying invoices keep room for
@@ -739,15 +739,9 @@ void STAMPA_DOCUMENTI::griglia()
     }
     canvas.drawLine(L + 9 * x, 30 * r, L + 9 * x, B0 + 6.8 * r);
     canvas.drawLine(R - 4.5 * x, 30 * r, R - 4.5 * x, B0 + 6.8 * r);
-    for (double colonna : {61.0, 66.0, 74.0, 83.0, 90.0, 100.0})
+    for (double colonna : stampa::REGOLE_COLONNE)
         canvas.drawLine(L + colonna * x, 30 * r, L + colonna * x, B0);
-    canvas.setFont(TIMES, 7);
-    canvas.setBold(true);
-    const std::pair<double, const char*> intestazioni[] = {
-        {35, "Descrizione"}, {63.5, "U.M."}, {70, "Quantità"}, {78.5, "Prezzo Un."},
-        {86.5, "Sconto %"}, {95, "Imponibile"}, {101, "Al."}};
-    for (const auto& [colonna, testo] : intestazioni)
-        canvas.drawText(L + colonna * x, 31 * r, QString::fromUtf8(testo), report::Align::Center);
+    stampa::TITOLI_COLONNE(canvas, L, x, 31 * r);
 }
 
 void STAMPA_DOCUMENTI::riquadroTrasporto()
