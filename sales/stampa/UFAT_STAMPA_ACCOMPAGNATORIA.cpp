@@ -294,22 +294,12 @@ QString STAMPA_DOCUMENTI::testoRiga(const REC_DETTAGLIO& riga, bool registraEsen
 
     m_slotRiga.reset();
     if (riga.ALIQUOTA_IVA < 0.0001) {
-        const QString codice = riga.CODICE_IVA.text().leftJustified(20, QLatin1Char(' '), true);
-        for (int k = 0; k < int(TABELLA_ESENZIONI.size()); ++k) {
-            ESENZIONE& slot = TABELLA_ESENZIONI[std::size_t(k)];
-            if (slot.codice == codice) {
-                m_slotRiga = k;
-                break;
-            }
-            if (slot.importo == 0) {
-                m_slotRiga = k;
-                slot.codice = codice;
-                slot.descrizione.clear();
-                if (const auto aliquota = aliquotaIva(codice)) {
-                    slot.descrizione = aliquota->STR240.text().trimmed().left(100);
-                    testo += QStringLiteral("\n(E)-") + slot.descrizione;
-                }
-                break;
+        m_slotRiga = TABELLA_ESENZIONI.POSTO(riga.CODICE_IVA.text());
+        if (m_slotRiga->nuova) {
+            ESENZIONE& slot = TABELLA_ESENZIONI.RIGA[std::size_t(m_slotRiga->riga)];
+            if (const auto aliquota = aliquotaIva(slot.codice)) {
+                slot.descrizione = aliquota->STR240.text().trimmed().left(100);
+                testo += QStringLiteral("\n(E)-") + slot.descrizione;
             }
         }
     }
@@ -383,7 +373,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
 {
     report::ReportCanvas& canvas = *m_canvas;
     const QStringList linee = righeTesto(testoRiga(riga, true));
-    const std::optional<int> slot = m_slotRiga;
+    const std::optional<stampa::ESENZIONI_DOCUMENTO::Posto> slot = m_slotRiga;
     if (double(linee.size()) * r + Y > m_limite)
         nuovaPagina();
     const std::int32_t tipo = m_documento.TIPO;
@@ -435,7 +425,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         }
         const double importo = numeri::ARROTONDA(netto, 10) * numeri::ARROTONDA(quantita, 5);
         if (slot)
-            TABELLA_ESENZIONI[std::size_t(*slot)].importo += importo;
+            TABELLA_ESENZIONI.AGGIUNGI(*slot, importo);
         canvas.drawText(L + COLONNA_IMPORTO * x, Y, ALMENO_DUE_DECIMALI(importo), report::Align::Right);
         canvas.drawText(L + COLONNA_IVA * x, Y, stampa::TESTO_IVA(riga), report::Align::Center);
     }
@@ -838,18 +828,22 @@ void STAMPA_DOCUMENTI::zonaTotali()
         canvas.drawText(L + 87.5 * x, riga, dueDecimali(iva), report::Align::Right);
     }
     int righeEsenzioni = 0;
-    for (const ESENZIONE& esenzione : TABELLA_ESENZIONI) {
-        if (esenzione.importo == 0)
-            continue;
+    auto rigaEsenzione = [&](const QString& descrizione, double importo) {
         ++righeEsenzioni;
         canvas.setFont(ARIAL, 10);
         canvas.setBold(true);
-        const auto adattata = report::shrinkToWidth(canvas, esenzione.descrizione, 39 * x, {10, CORPO_MINIMO, 1});
+        const auto adattata = report::shrinkToWidth(canvas, descrizione, 39 * x, {10, CORPO_MINIMO, 1});
         canvas.setFontSize(adattata.pointSize);
-        canvas.drawText(L + 10 * x, (69.3 + righeEsenzioni) * r, esenzione.descrizione);
+        canvas.drawText(L + 10 * x, (69.3 + righeEsenzioni) * r, descrizione);
         canvas.setFontSize(10);
-        canvas.drawText(L + 59 * x, (69.5 + righeEsenzioni) * r, dueDecimali(esenzione.importo), report::Align::Right);
-    }
+        canvas.drawText(L + 59 * x, (69.5 + righeEsenzioni) * r, dueDecimali(importo), report::Align::Right);
+    };
+    for (const ESENZIONE& esenzione : TABELLA_ESENZIONI.RIGA)
+        if (esenzione.importo != 0)
+            rigaEsenzione(esenzione.descrizione, esenzione.importo);
+    // the codes beyond the fifth, together: the rows add up to the exempt total
+    if (TABELLA_ESENZIONI.ALTRE != 0)
+        rigaEsenzione(QStringLiteral("Altre esenzioni"), TABELLA_ESENZIONI.ALTRE);
 
     const int n = std::max(righeIva, righeEsenzioni);
     const double B = 69.3 * r + 1.2 * r * n + 0.3 * r;
