@@ -55,12 +55,13 @@ QString fileDettagli()
 
 // The folder holding the files of a registered header: the register of its
 // kind in the year of its date, the temporary folder for a received e-invoice;
-// empty for a kind or a year that has none.
+// empty for a kind or a year that has none. The printer only reads: a year
+// without its folders is not given them.
 QString cartellaDocumento(const REC_DOCUMENTO& testata)
 {
     if (testata.TIPO == 98 || testata.TIPO == 99)
         return CARTELLA_TEMP;
-    if (testata.TIPO < 11 || testata.TIPO > 16 || !IMPOSTA_ANNO(testata.DATA))
+    if (testata.TIPO < 11 || testata.TIPO > 16 || !SCEGLI_ANNO(testata.DATA))
         return {};
     return joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[testata.TIPO]);
 }

@@ -18,6 +18,7 @@
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
+#include <QDir>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QPrintPreviewWidget>
@@ -527,6 +528,34 @@ TEST_F(StampaAcquisti, ARegisteredDocumentLeavesItsLinesInTheWorkFile)
     const auto depositi = files::readRecords<REC_DITTA>(FILE_TEMP("MAGAZZINI.TAB"));
     ASSERT_EQ(depositi.size(), 3u);
     EXPECT_EQ(depositi[2].INTER1, 5);
+}
+
+TEST_F(StampaAcquisti, ADocumentWhoseFilesAreNotThereIsPrintedBlankAndNoFolderMade)
+{
+    struct Caso {
+        const char* nome;
+        REC_DOCUMENTO testata;
+    };
+    const Caso casi[] = {
+        {"a year without folders", testata(12, 2, 15, giorno(2019, 5, 31))},
+        {"a year the program does not keep", testata(12, 2, 15, giorno(1999, 5, 31))},
+        {"an id not in the register", testata(12, 99, 15, giorno(2024, 5, 31))},
+        {"a kind without a register", testata(19, 2, 15, giorno(2024, 5, 31))},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        consegna({caso.testata});
+        const auto prima = dataFiles(CARTELLA_BASE);
+        const auto stampa = registra({caso.testata});
+        ASSERT_EQ(stampa.pageCount(), 1);
+        const auto& pagina = stampa.pages.front();
+        EXPECT_EQ(comincia(pagina, "MALTO"), std::nullopt);
+        EXPECT_NE(pagina.findText("MALTERIA LOMBARDA SRL"), nullptr);
+        EXPECT_NE(pagina.findText("Totale da pagare"), nullptr);
+        EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
+        EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(FILE_TEMP("DETTAGLI.DAT")).empty());
+    }
+    EXPECT_FALSE(QDir(joinPath(CARTELLA_BASE, QStringLiteral("2019"))).exists());
 }
 
 TEST_F(StampaAcquisti, TheLeftBoxShowsTheReceivingDepositOrTheOwnCompany)
