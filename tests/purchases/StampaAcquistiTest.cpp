@@ -716,6 +716,21 @@ TEST_F(StampaAcquisti, ADamagedFileEndsTheJobNamedAndNothingIsWritten)
     }
 }
 
+TEST_F(StampaAcquisti, ADocumentOfSixRatesIsRefusedNamedAndNothingIsWritten)
+{
+    std::vector<REC_DETTAGLIO> righe;
+    for (int i = 1; i <= 6; ++i)
+        righe.push_back(riga(i, QStringLiteral("R%1").arg(i), 1, 10, [i](REC_DETTAGLIO& r) { r.ALIQUOTA_IVA = i; }));
+    consegna({carico(), composto(righe)});
+    const auto prima = folderSnapshot(CARTELLA_BASE);
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    EXPECT_FALSE(OPERAZIONE_PROTETTA([] { BSTAMPAClick(); }));
+    ASSERT_EQ(messaggi.texts().size(), 1);
+    EXPECT_TRUE(messaggi.texts()[0].contains("HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE")) << messaggi.texts()[0].toStdString();
+    EXPECT_EQ(folderSnapshot(CARTELLA_BASE), prima);
+}
+
 TEST_F(StampaAcquisti, DrawnAgainFromThePreviewTheJobGivesTheSamePages)
 {
     DA_MENU = true;
