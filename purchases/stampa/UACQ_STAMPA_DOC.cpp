@@ -126,36 +126,36 @@ QStringList righeDescrizione(const REC_DETTAGLIO& riga, double dataDocumento)
 
 DATI_STAMPA_ACQUISTI CARICA_DATI_STAMPA_ACQUISTI()
 {
-    DATI_STAMPA_ACQUISTI dati;
+    DATI_STAMPA_ACQUISTI letti;
     if (const auto impostazioni = dati::LEGGI_IMPOSTAZIONI(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPFATTURE.DAT"))))
-        dati.zoom = std::max(impostazioni->DOUBL[0], ZOOM_MINIMO);
+        letti.zoom = std::max(impostazioni->DOUBL[0], ZOOM_MINIMO);
     const auto intestazione = files::readRecords<REC_SEDE>(PERCORSO_INTESTAZIONE());
-    dati.INTESTAZIONE = intestazione.empty() ? dati::INTESTAZIONE_VUOTA() : intestazione.front();
-    TOGLI_SPAZI_SEDE(dati.INTESTAZIONE);
-    dati.ALIQUOTE = files::readRecords<REC_TABELLA>(listini::FILE_ALIQUOTE_IVA());
+    letti.INTESTAZIONE = intestazione.empty() ? dati::INTESTAZIONE_VUOTA() : intestazione.front();
+    TOGLI_SPAZI_SEDE(letti.INTESTAZIONE);
+    letti.ALIQUOTE = files::readRecords<REC_TABELLA>(listini::FILE_ALIQUOTE_IVA());
 
     const auto testate = stampa::LEGGI_FILE_LAVORO<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")));
     const std::vector<REC_DETTAGLIO>* ultimeRegistrate = nullptr;
     for (const REC_DOCUMENTO& testata : testate)
-        dati.DOCUMENTI.push_back(leggiDocumento(testata));
-    for (const DOCUMENTO_DA_STAMPARE& documento : dati.DOCUMENTI)
+        letti.DOCUMENTI.push_back(leggiDocumento(testata));
+    for (const DOCUMENTO_DA_STAMPARE& documento : letti.DOCUMENTI)
         if (documento.testata.ID > 0)
             ultimeRegistrate = &documento.righe;
 
     // Everything read: now the work files.
-    dati.MAGAZZINI = dati::CREA_ELENCO_MAGAZZINI();
+    letti.MAGAZZINI = dati::CREA_ELENCO_MAGAZZINI();
     if (ultimeRegistrate)
         files::writeRecords(fileDettagli(), *ultimeRegistrate);
-    if (!dati.DOCUMENTI.empty())
-        DATI_DOCUMENTO = dati.DOCUMENTI.back().generali;
-    return dati;
+    if (!letti.DOCUMENTI.empty())
+        DATI_DOCUMENTO = letti.DOCUMENTI.back().generali;
+    return letti;
 }
 
 void BSTAMPAClick()
 {
-    DATI_STAMPA_ACQUISTI dati = CARICA_DATI_STAMPA_ACQUISTI();
-    const double zoom = dati.zoom;
-    STAMPA_ACQUISTI stampa(std::move(dati));
+    DATI_STAMPA_ACQUISTI letti = CARICA_DATI_STAMPA_ACQUISTI();
+    const double zoom = letti.zoom;
+    STAMPA_ACQUISTI stampa(std::move(letti));
     report::preview(stampa, report::PreviewZoom::percent(zoom));
 }
 
