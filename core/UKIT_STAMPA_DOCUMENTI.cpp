@@ -7,6 +7,7 @@
 #include <QTime>
 
 #include <cmath>
+#include <utility>
 
 namespace stampa {
 
@@ -133,6 +134,51 @@ QString PARAGRAFO_DITTA(const REC_SEDE& sede, const QString& iban)
     if (PIENO(sede.CODFIS.text()))
         testo += QStringLiteral(" - Cod.Fisc. ") + sede.CODFIS.text();
     return testo;
+}
+
+ESENZIONI_DOCUMENTO::Posto ESENZIONI_DOCUMENTO::POSTO(const QString& codice)
+{
+    const QString chiave = codice.leftJustified(20, QLatin1Char(' '), true);
+    for (int k = 0; k < RIGHE; ++k)
+        if (RIGA[std::size_t(k)].occupata && RIGA[std::size_t(k)].codice == chiave)
+            return {k, false};
+    // a row whose amount is still 0 belongs to its code all the same
+    for (int k = 0; k < RIGHE; ++k) {
+        ESENZIONE& riga = RIGA[std::size_t(k)];
+        if (!riga.occupata) {
+            riga.occupata = true;
+            riga.codice = chiave;
+            return {k, true};
+        }
+    }
+    return {};
+}
+
+void ESENZIONI_DOCUMENTO::AGGIUNGI(const Posto& posto, double importo)
+{
+    if (posto.riga < 0)
+        ALTRE += importo;
+    else
+        RIGA[std::size_t(posto.riga)].importo += importo;
+}
+
+double ESENZIONI_DOCUMENTO::TOTALE() const
+{
+    double totale = ALTRE;
+    for (const ESENZIONE& riga : RIGA)
+        totale += riga.importo;
+    return totale;
+}
+
+void TITOLI_COLONNE(report::ReportCanvas& canvas, double L, double x, double y)
+{
+    canvas.setFont(QStringLiteral("Times New Roman"), 7);
+    canvas.setBold(true);
+    const std::pair<double, const char*> titoli[] = {
+        {35, "Descrizione"}, {COLONNA_UM, "U.M."}, {70, "Quantità"}, {78.5, "Prezzo Un."},
+        {COLONNA_SCONTO, "Sconto %"}, {95, "Imponibile"}, {COLONNA_IVA, "Al."}};
+    for (const auto& [colonna, testo] : titoli)
+        canvas.drawText(L + colonna * x, y, QString::fromUtf8(testo), report::Align::Center);
 }
 
 void ADATTA_CARATTERE(report::ReportCanvas& canvas, const QString& testo, const QString& famiglia, bool grassetto,

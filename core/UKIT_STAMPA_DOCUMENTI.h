@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <cerrno>
 #include <vector>
 
@@ -26,6 +27,21 @@ namespace stampa {
 // across the sheet, in screen pixels.
 inline constexpr double BOX_NOTE = 620;
 inline constexpr double BOX_DITTA = 780;
+
+// The line table of the invoice layouts (sales and purchase documents), in
+// X-widths of bold Arial 8 from the left edge: where each column's text stands,
+// where the rules between the columns stand, and the column titles.
+inline constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned
+inline constexpr double COLONNA_UM = 63.5;         // centred
+inline constexpr double COLONNA_QUANTITA = 70.5;   // centred
+inline constexpr double COLONNA_PREZZO = 82.5;     // right-aligned
+inline constexpr double COLONNA_SCONTO = 86.5;     // centred
+inline constexpr double COLONNA_IMPORTO = 99.5;    // right-aligned
+inline constexpr double COLONNA_IVA = 101;         // centred
+inline constexpr double REGOLE_COLONNE[] = {61, 66, 74, 83, 90, 100};
+// The column titles in bold Times New Roman 7, centred on the line y; `L` the
+// left edge and `x` the X-width.
+void TITOLI_COLONNE(report::ReportCanvas& canvas, double L, double x, double y);
 
 // A text is not blank when, trimmed, it sorts above "!".
 bool PIENO(const QString& testo);
@@ -67,6 +83,36 @@ QString IDENTIFICATIVI_CLIENTE(const REC_DOCUMENTO& documento);
 // down to 4, until `testo` fits `larghezza`.
 void ADATTA_CARATTERE(report::ReportCanvas& canvas, const QString& testo, const QString& famiglia, bool grassetto,
                       double larghezza, double passo);
+
+// The exemptions of a document being printed: five rows, one a VAT code, in the
+// order the codes are met, and what the codes beyond the fifth add up to.
+struct ESENZIONE {
+    QString codice;      // the VAT code, blank-padded to 20 characters
+    QString descrizione; // its description in "ALIQIVA.TAB", at most 100 characters
+    double importo = 0;  // the amount of the document's lines that carry it
+    bool occupata = false;
+};
+
+class ESENZIONI_DOCUMENTO {
+public:
+    static constexpr int RIGHE = 5;
+
+    // Where an exempt line of that code goes: the row holding the code, else the
+    // first free row, which takes it (`nuova`); -1 when five other codes hold
+    // every row, so that its amounts go to ALTRE.
+    struct Posto {
+        int riga = -1;
+        bool nuova = false;
+    };
+    Posto POSTO(const QString& codice);
+    void AGGIUNGI(const Posto& posto, double importo);
+
+    // Every row and ALTRE: the exempt total.
+    double TOTALE() const;
+
+    std::array<ESENZIONE, RIGHE> RIGA{};
+    double ALTRE = 0;
+};
 
 // A work file the job cannot do without: missing, it ends the job with a
 // FileError naming it, a failed read.

@@ -45,14 +45,14 @@ const QString TIMES = QStringLiteral("Times New Roman");
 // The wrap boxes of the printer: bold Arial 8 pt, their widths in screen pixels.
 constexpr double BOX_RIGHE = 300;
 
-// The line table, in columns x from the left edge L: where each column's text stands.
-constexpr double COLONNA_DESCRIZIONE = 9.5; // left-aligned
-constexpr double COLONNA_UM = 63.5;         // centred
-constexpr double COLONNA_QUANTITA = 70.5;   // centred
-constexpr double COLONNA_PREZZO = 82.5;     // right-aligned
-constexpr double COLONNA_SCONTO = 86.5;     // centred
-constexpr double COLONNA_IMPORTO = 99.5;    // right-aligned
-constexpr double COLONNA_IVA = 101;         // centred
+// The line table, in columns x from the left edge L.
+using stampa::COLONNA_DESCRIZIONE;
+using stampa::COLONNA_IMPORTO;
+using stampa::COLONNA_IVA;
+using stampa::COLONNA_PREZZO;
+using stampa::COLONNA_QUANTITA;
+using stampa::COLONNA_SCONTO;
+using stampa::COLONNA_UM;
 
 // The line table, in rows r from the top: the print line before the first line
 // of a page, and the row no line may pass (accompanying invoices keep room for
@@ -294,22 +294,12 @@ QString STAMPA_DOCUMENTI::testoRiga(const REC_DETTAGLIO& riga, bool registraEsen
 
     m_slotRiga.reset();
     if (riga.ALIQUOTA_IVA < 0.0001) {
-        const QString codice = riga.CODICE_IVA.text().leftJustified(20, QLatin1Char(' '), true);
-        for (int k = 0; k < int(TABELLA_ESENZIONI.size()); ++k) {
-            ESENZIONE& slot = TABELLA_ESENZIONI[std::size_t(k)];
-            if (slot.codice == codice) {
-                m_slotRiga = k;
-                break;
-            }
-            if (slot.importo == 0) {
-                m_slotRiga = k;
-                slot.codice = codice;
-                slot.descrizione.clear();
-                if (const auto aliquota = aliquotaIva(codice)) {
-                    slot.descrizione = aliquota->STR240.text().trimmed().left(100);
-                    testo += QStringLiteral("\n(E)-") + slot.descrizione;
-                }
-                break;
+        m_slotRiga = TABELLA_ESENZIONI.POSTO(riga.CODICE_IVA.text());
+        if (m_slotRiga->nuova) {
+            ESENZIONE& slot = TABELLA_ESENZIONI.RIGA[std::size_t(m_slotRiga->riga)];
+            if (const auto aliquota = aliquotaIva(slot.codice)) {
+                slot.descrizione = aliquota->STR240.text().trimmed().left(100);
+                testo += QStringLiteral("\n(E)-") + slot.descrizione;
             }
         }
     }
@@ -383,7 +373,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
 {
     report::ReportCanvas& canvas = *m_canvas;
     const QStringList linee = righeTesto(testoRiga(riga, true));
-    const std::optional<int> slot = m_slotRiga;
+    const std::optional<stampa::ESENZIONI_DOCUMENTO::Posto> slot = m_slotRiga;
     if (double(linee.size()) * r + Y > m_limite)
         nuovaPagina();
     const std::int32_t tipo = m_documento.TIPO;
@@ -435,7 +425,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
         }
         const double importo = numeri::ARROTONDA(netto, 10) * numeri::ARROTONDA(quantita, 5);
         if (slot)
-            TABELLA_ESENZIONI[std::size_t(*slot)].importo += importo;
+            TABELLA_ESENZIONI.AGGIUNGI(*slot, importo);
         canvas.drawText(L + COLONNA_IMPORTO * x, Y, ALMENO_DUE_DECIMALI(importo), report::Align::Right);
         canvas.drawText(L + COLONNA_IVA * x, Y, stampa::TESTO_IVA(riga), report::Align::Center);
     }
@@ -739,15 +729,9 @@ void STAMPA_DOCUMENTI::griglia()
     }
     canvas.drawLine(L + 9 * x, 30 * r, L + 9 * x, B0 + 6.8 * r);
     canvas.drawLine(R - 4.5 * x, 30 * r, R - 4.5 * x, B0 + 6.8 * r);
-    for (double colonna : {61.0, 66.0, 74.0, 83.0, 90.0, 100.0})
+    for (double colonna : stampa::REGOLE_COLONNE)
         canvas.drawLine(L + colonna * x, 30 * r, L + colonna * x, B0);
-    canvas.setFont(TIMES, 7);
-    canvas.setBold(true);
-    const std::pair<double, const char*> intestazioni[] = {
-        {35, "Descrizione"}, {63.5, "U.M."}, {70, "Quantità"}, {78.5, "Prezzo Un."},
-        {86.5, "Sconto %"}, {95, "Imponibile"}, {101, "Al."}};
-    for (const auto& [colonna, testo] : intestazioni)
-        canvas.drawText(L + colonna * x, 31 * r, QString::fromUtf8(testo), report::Align::Center);
+    stampa::TITOLI_COLONNE(canvas, L, x, 31 * r);
 }
 
 void STAMPA_DOCUMENTI::riquadroTrasporto()
@@ -844,18 +828,22 @@ void STAMPA_DOCUMENTI::zonaTotali()
         canvas.drawText(L + 87.5 * x, riga, dueDecimali(iva), report::Align::Right);
     }
     int righeEsenzioni = 0;
-    for (const ESENZIONE& esenzione : TABELLA_ESENZIONI) {
-        if (esenzione.importo == 0)
-            continue;
+    auto rigaEsenzione = [&](const QString& descrizione, double importo) {
         ++righeEsenzioni;
         canvas.setFont(ARIAL, 10);
         canvas.setBold(true);
-        const auto adattata = report::shrinkToWidth(canvas, esenzione.descrizione, 39 * x, {10, CORPO_MINIMO, 1});
+        const auto adattata = report::shrinkToWidth(canvas, descrizione, 39 * x, {10, CORPO_MINIMO, 1});
         canvas.setFontSize(adattata.pointSize);
-        canvas.drawText(L + 10 * x, (69.3 + righeEsenzioni) * r, esenzione.descrizione);
+        canvas.drawText(L + 10 * x, (69.3 + righeEsenzioni) * r, descrizione);
         canvas.setFontSize(10);
-        canvas.drawText(L + 59 * x, (69.5 + righeEsenzioni) * r, dueDecimali(esenzione.importo), report::Align::Right);
-    }
+        canvas.drawText(L + 59 * x, (69.5 + righeEsenzioni) * r, dueDecimali(importo), report::Align::Right);
+    };
+    for (const ESENZIONE& esenzione : TABELLA_ESENZIONI.RIGA)
+        if (esenzione.importo != 0)
+            rigaEsenzione(esenzione.descrizione, esenzione.importo);
+    // the codes beyond the fifth, together: the rows add up to the exempt total
+    if (TABELLA_ESENZIONI.ALTRE != 0)
+        rigaEsenzione(QStringLiteral("Altre esenzioni"), TABELLA_ESENZIONI.ALTRE);
 
     const int n = std::max(righeIva, righeEsenzioni);
     const double B = 69.3 * r + 1.2 * r * n + 0.3 * r;

@@ -17,6 +17,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UKIT_STAMPA_DOCUMENTI.h"
 #include "platform/report/ReportJob.h"
 
 #include <QImage>
@@ -36,11 +37,7 @@ class ReportCanvas;
 namespace FFAT_STAMPA_ACCOMPAGNATORIA {
 
 // One exemption met in the lines of the document being printed.
-struct ESENZIONE {
-    QString codice;      // the VAT code, blank-padded to 20 characters
-    QString descrizione; // its description in "ALIQIVA.TAB", at most 100 characters
-    double importo = 0;  // the amount of the document's lines that carry it
-};
+using ESENZIONE = stampa::ESENZIONE;
 
 // The print run over the headers of TEMP "DOCUMENTO_TRASPORTO.DAT". The
 // settings and the company header are those loaded by CARICA_DATI_STAMPA.
@@ -54,8 +51,8 @@ public:
 
     // The pages drawn for the current document (printed when DA_MENU is true).
     int PAGINA_DOCUMENTO = 0;
-    // The exemptions of the current document: five slots at most.
-    std::array<ESENZIONE, 5> TABELLA_ESENZIONI;
+    // The exemptions of the current document: five rows, the codes beyond them together.
+    stampa::ESENZIONI_DOCUMENTO TABELLA_ESENZIONI;
 
 private:
     // The frame of the page: P a page that goes on, T the last of the document.
@@ -89,7 +86,7 @@ private:
     report::ReportCanvas* m_canvas = nullptr;
     REC_DOCUMENTO m_documento{};
     REC_DATI_DOCUMENTO m_dati{};
-    std::optional<int> m_slotRiga; // the exemption slot of the line being composed
+    std::optional<stampa::ESENZIONI_DOCUMENTO::Posto> m_slotRiga; // the exemption row of the line being composed
     QImage m_logo;
     std::vector<REC_DITTA> m_depositi; // for the causal's deposit text, read once a run
 

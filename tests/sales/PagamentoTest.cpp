@@ -13,7 +13,6 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
-#include "core/USEGNAPOSTO.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -26,6 +25,7 @@
 
 #include "tests/support/Keyboard.h"
 #include "tests/support/Records.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -34,6 +34,8 @@
 #include <QDate>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -622,8 +624,8 @@ TEST_F(Pagamento, EachFamilyOfDocumentsHasItsLabelsNumberAndManualPage)
 }
 
 // "Mostra documento" hands the header, marked as a copy, to the printer of its
-// family: the sales printer's preview, or the purchase printer, which stands in
-// with the placeholder of its form. The form stays open.
+// family, whose preview opens: the sales printer's, or the purchase printer's
+// with the document read from its register. The form stays open.
 TEST_F(Pagamento, ShowingTheDocumentHandsItsHeaderToThePrinterOfItsFamily)
 {
     struct Caso {
@@ -631,32 +633,37 @@ TEST_F(Pagamento, ShowingTheDocumentHandsItsHeaderToThePrinterOfItsFamily)
         std::int32_t tipo;
         const char* consegna;
         const char* altra;
+        const char* titolo; // the start of the page's title
     };
     const Caso casi[] = {
-        {"invoice", 3, "DOCUMENTO_TRASPORTO.DAT", "DOCUMENTO_ACQUISTO.DAT"},
-        {"purchase", 12, "DOCUMENTO_ACQUISTO.DAT", "DOCUMENTO_TRASPORTO.DAT"},
+        {"invoice", 3, "DOCUMENTO_TRASPORTO.DAT", "DOCUMENTO_ACQUISTO.DAT", "Fattura n° "},
+        {"purchase", 12, "DOCUMENTO_ACQUISTO.DAT", "DOCUMENTO_TRASPORTO.DAT", "Fattura differita n° "},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         const REC_DOCUMENTO d = fattura([&](REC_DOCUMENTO& r) { r.TIPO = caso.tipo; });
         registra(d, {riga(100)});
         files::removeFile(FILE_TEMP(QString::fromLatin1(caso.altra)));
-        QString segnaposto;
         int anteprime = 0;
+        QStringList titoli;
         apri(d, std::nullopt, [&](TFFAT_INCASSI_DATI& f) {
-            if (caso.tipo == 3) {
-                closePreviews(forms, 1, &anteprime);
-            } else {
-                forms.then<TFSEGNAPOSTO>([&](TFSEGNAPOSTO& s) {
-                    segnaposto = s.NOME_FORM();
-                    s.reject();
-                });
-            }
+            forms.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& p) {
+                ++anteprime;
+                // the preview paints the pages into its printer: their texts read back from it
+                QPrinter pdf(QPrinter::HighResolution);
+                pdf.setOutputFormat(QPrinter::PdfFormat);
+                const QString file = cartella.file(QStringLiteral("anteprima.pdf"));
+                pdf.setOutputFileName(file);
+                emit p.paintRequested(&pdf);
+                titoli << pdfText(file);
+                p.reject();
+            });
             click(f.BANTE);
             EXPECT_TRUE(f.isVisible()) << "the form stays open";
         });
-        EXPECT_EQ(anteprime, caso.tipo == 3 ? 1 : 0);
-        EXPECT_EQ(segnaposto, caso.tipo == 3 ? QString() : QStringLiteral("FACQ_STAMPA_DOC"));
+        EXPECT_EQ(anteprime, 1);
+        ASSERT_EQ(titoli.size(), 1);
+        EXPECT_TRUE(titoli[0].contains(QString::fromUtf8(caso.titolo))) << titoli[0].toStdString();
         const auto consegnati = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QString::fromLatin1(caso.consegna)));
         ASSERT_EQ(consegnati.size(), 1u);
         EXPECT_EQ(consegnati[0].ID, 5);

@@ -439,7 +439,8 @@ TEST_F(StampaDocumento, WithoutALogoAndWithASixthExemptionTheFileIsWrittenWithIt
 
         const auto pagina = registra().pages.front();
         EXPECT_TRUE(pagina.images().isEmpty());
-        // 60,00 exempt over six codes (five summary rows), 100,00 taxable, 22,00 VAT.
+        // 60,00 exempt over six codes (five summary rows and the sixth code's
+        // "Altre esenzioni", adding up to the exempt total), 100,00 taxable, 22,00 VAT.
         const double riga = riga8();
         const report::TextItem* esente = pagina.findText("60,00");
         ASSERT_NE(esente, nullptr);
@@ -447,7 +448,10 @@ TEST_F(StampaDocumento, WithoutALogoAndWithASixthExemptionTheFileIsWrittenWithIt
         int righeEsenzioni = 0;
         for (const auto& t : pagina.texts())
             righeEsenzioni += t.text == QLatin1String("10,00") && t.pos.y() > 69 * riga;
-        EXPECT_EQ(righeEsenzioni, 5);
+        EXPECT_EQ(righeEsenzioni, 6);
+        const report::TextItem* altre = pagina.findText("Altre esenzioni");
+        ASSERT_NE(altre, nullptr);
+        EXPECT_NEAR(altre->pos.y(), (69.3 + 6) * riga, 0.01);
         // The company name stands one row below a logo of height 0.
         const report::TextItem* ditta = pagina.findText("BIRRIFICIO TORVENAL");
         ASSERT_NE(ditta, nullptr);
