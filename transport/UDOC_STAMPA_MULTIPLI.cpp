@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
 #include "core/URECORD.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -135,18 +136,32 @@ QString FILE_DOCUMENTI_MULTIPLI()
     return FILE_TEMP(QStringLiteral("DOCUMENTI.DAT"));
 }
 
-QString RIGA_STAMPA_MULTIPLI(const REC_DOCUMENTO& documento, bool fornitore)
+QString RIGA_STAMPA_MULTIPLI(const REC_DOCUMENTO& d, bool fornitore)
 {
-    const REC_DOCUMENTO d = trimmed(documento);
-    QString riga = QString::number(d.NUMERO).rightJustified(doc_stampa_multipli::CIFRE_NUMERO)
-                   + QStringLiteral(" del ") + files::formatDayCount(d.DATA);
-    if (fornitore)
-        riga += QStringLiteral(" (doc.") + d.RIFERIMENTO.text() + QStringLiteral(" del ")
-                + files::formatDayCount(d.DATA_RIFERIMENTO) + QStringLiteral(")  ");
-    else
+    // one text grown in place: a listing makes tens of thousands of items
+    QString riga;
+    riga.reserve(200);
+    const auto aggiungi = [&riga](const auto& campo) { riga += files::fromCp1252(campo.trimmedBytes()); };
+    riga += QString::number(d.NUMERO).rightJustified(doc_stampa_multipli::CIFRE_NUMERO);
+    riga += QStringLiteral(" del ");
+    riga += files::formatDayCount(d.DATA);
+    if (fornitore) {
+        riga += QStringLiteral(" (doc.");
+        aggiungi(d.RIFERIMENTO);
+        riga += QStringLiteral(" del ");
+        riga += files::formatDayCount(d.DATA_RIFERIMENTO);
+        riga += QStringLiteral(")  ");
+    } else {
         riga += QLatin1Char(' ');
-    return riga + d.RAGIONE_SOCIALE.text() + QLatin1Char(' ') + d.DENOMINAZIONE_2.text() + QLatin1Char(' ')
-           + d.PARTITA_IVA.text() + QLatin1Char(' ') + d.CODICE_FISCALE.text();
+    }
+    aggiungi(d.RAGIONE_SOCIALE);
+    riga += QLatin1Char(' ');
+    aggiungi(d.DENOMINAZIONE_2);
+    riga += QLatin1Char(' ');
+    aggiungi(d.PARTITA_IVA);
+    riga += QLatin1Char(' ');
+    aggiungi(d.CODICE_FISCALE);
+    return riga;
 }
 
 QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
