@@ -481,6 +481,19 @@ TEST_F(Spedizioni, StoppingAtTheSecondOfFiveAddressSheetsEndsTheBatch)
     EXPECT_EQ(mostrate[1].intestazione, QStringLiteral("BIRRIFICIO TORVENAL"));
 }
 
+// A damaged general-data file: the error box, no list, the listing file as it was.
+TEST_F(Spedizioni, ADamagedGeneralDataFileListsNothing)
+{
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    const QByteArray prima = QByteArrayLiteral("prima");
+    writeBytesFile(dati::FILE_DOCUMENTI_MULTIPLI(), prima);
+    file(anno, QStringLiteral("FATTURE_XD"), 1, "DGD", std::vector<REC_DOCUMENTO>{doc(1, 1, 1, 1, QString())});
+    usa(33, [&](TFDOC_STAMPA_MULTIPLI& f) { EXPECT_EQ(f.ELENCO->count(), 0); });
+    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_EQ(readBytes(dati::FILE_DOCUMENTI_MULTIPLI()), prima);
+}
+
 // Bad input: a date that does not read says so and writes nothing; a damaged
 // register shows the error box, lists nothing and leaves the listing file.
 TEST_F(StampaMultipli, BadInputWritesNothing)
