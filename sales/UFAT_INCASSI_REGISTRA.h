@@ -8,63 +8,17 @@
 // at the first "Esci" (INTERROMPI). TEMP "DOCUMENTI.DAT" holds the documents as
 // listed, row i record i, so a confirmation works on what the user saw.
 
-#include "core/URICERCA_PERIODO.h"
-#include "platform/ui/Form.h"
+#include "sales/UKIT_ELENCO_SPUNTE.h"
 
-#include <QString>
-
-#include <cstdint>
-#include <optional>
-
-class QLabel;
-class QPushButton;
-
-namespace ui {
-class CheckList;
-class DateEdit;
-class TextEdit;
-} // namespace ui
-
-class TFFAT_INCASSI_REGISTRA : public ui::Form {
+class TFFAT_INCASSI_REGISTRA : public TFELENCO_SPUNTE {
 public:
     TFFAT_INCASSI_REGISTRA();
 
-    QLabel* Label2;
-    ui::DateEdit* DALLADATA;
-    ui::DateEdit* ALLADATA;
-    QPushButton* BLISTA;
-    ui::TextEdit* FILTRO;
-    ui::CheckList* ELENCO;
-    QPushButton* BTUTTI;
-    QPushButton* BNESSUNO;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
-    QPushButton* BINFO;
-
-    void ALLADATAExit();
-    void BLISTAClick();
-    void BCONFClick();
-    void BABBANDONAClick();
+    void BCONFClick() override;
 
 protected:
     void FormShow() override;
-
-private:
-    // Rebuilds the list and its snapshot when the party or a date differs from
-    // the last rebuild; an invalid period only sends the focus to DALLADATA.
-    void CARICA_ELENCO_DOCUMENTI();
-    std::optional<Periodo> CONTROLLA_PERIODO() const;
-    bool ALMENO_UNO_SCELTO() const;
-    // All parties again, and the list rebuilt.
-    void AZZERA_FILTRO();
-
-    struct Elencati {
-        std::int32_t ditta = 0;
-        double dal = 0;
-        double al = 0;
-    };
-    std::int32_t m_ditta = 0;            // the party filter; 0 all
-    std::optional<Elencati> m_elencati;  // what the list shown was built for; none forces a rebuild
+    QStringList elenca(const Periodo& periodo, std::int32_t ditta) override;
 };
 
 void MOSTRA_FAT_INCASSI_REGISTRA();

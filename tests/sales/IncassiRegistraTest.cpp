@@ -71,33 +71,6 @@ void semina()
     writeRecordFiles(fixturePath(QStringLiteral("incassi_registra.txt")), CARTELLA_BASE);
 }
 
-// The period typed and ALLADATA left, as the user does.
-void periodo(TFFAT_INCASSI_REGISTRA& f, const QString& dal, const QString& al)
-{
-    f.DALLADATA->setFocus();
-    f.DALLADATA->setText(dal);
-    f.ALLADATA->setFocus();
-    f.ALLADATA->setText(al);
-    f.ELENCO->setFocus();
-}
-
-QStringList righe(const ui::CheckList& elenco)
-{
-    QStringList testi;
-    for (int i = 0; i < elenco.count(); ++i)
-        testi << elenco.itemText(i);
-    return testi;
-}
-
-// The rows up to their date: the number and " del " and the date.
-QStringList teste(const ui::CheckList& elenco)
-{
-    QStringList testi;
-    for (const QString& r : righe(elenco))
-        testi << r.left(r.indexOf(QStringLiteral(" del ")) + 15);
-    return testi;
-}
-
 int rigaCheIniziaCon(const ui::CheckList& elenco, const QString& inizio)
 {
     for (int i = 0; i < elenco.count(); ++i) {
@@ -153,7 +126,7 @@ protected:
     {
         bool aperto = false;
         usa(modo, [&](TFFAT_INCASSI_REGISTRA& f) {
-            periodo(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+            typePeriodIntoList(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    7 del ")));
             forms.then<TFFAT_INCASSI_SCEGLI>([&](TFFAT_INCASSI_SCEGLI& s) {
                 aperto = true;
@@ -164,7 +137,7 @@ protected:
             });
             click(f.BCONF);
             activate(f);
-            dopoLaConferma = teste(*f.ELENCO);
+            dopoLaConferma = checkListLinesToDate(*f.ELENCO);
         });
         EXPECT_TRUE(aperto);
     }
@@ -226,8 +199,8 @@ TEST_F(IncassiRegistra, EachOperationListsItsFamilyAndPaidStatesOverThePeriod)
             EXPECT_EQ(f.windowTitle(), QString::fromUtf8(caso.titolo));
             EXPECT_EQ(f.Label2->text(), QString::fromUtf8(caso.etichetta));
             EXPECT_EQ(buttonsOutOfReach(f), QStringList());
-            periodo(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
-            EXPECT_EQ(teste(*f.ELENCO), caso.teste);
+            typePeriodIntoList(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+            EXPECT_EQ(checkListLinesToDate(*f.ELENCO), caso.teste);
             EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(FILE_DOCUMENTI_INCASSI()).size(),
                       static_cast<std::size_t>(caso.teste.size()))
                 << "one snapshot record per row";
@@ -243,15 +216,15 @@ TEST_F(IncassiRegistra, EachOperationListsItsFamilyAndPaidStatesOverThePeriod)
 TEST_F(IncassiRegistra, ARowShowsTheNumberTheDateAndTheFourPartyFields)
 {
     usa(1, [&](TFFAT_INCASSI_REGISTRA& f) {
-        periodo(f, QStringLiteral("01/01/2024"), QStringLiteral("12/01/2024"));
-        EXPECT_EQ(righe(*f.ELENCO), (QStringList{QStringLiteral("    1/1 del 10/01/2024 BAR BIANCHI DI BIANCHI LUCA "
+        typePeriodIntoList(f, QStringLiteral("01/01/2024"), QStringLiteral("12/01/2024"));
+        EXPECT_EQ(checkListLines(*f.ELENCO), (QStringList{QStringLiteral("    1/1 del 10/01/2024 BAR BIANCHI DI BIANCHI LUCA "
                                                                 "09876543210 "),
                                                  QStringLiteral("    2/2 del 12/01/2024 BIRRERIA DEL PONTE SRL  "
                                                                 "01234567890 01234567890")}));
     });
     usa(4, [&](TFFAT_INCASSI_REGISTRA& f) {
-        periodo(f, QStringLiteral("20/01/2024"), QStringLiteral("20/01/2024"));
-        EXPECT_EQ(righe(*f.ELENCO),
+        typePeriodIntoList(f, QStringLiteral("20/01/2024"), QStringLiteral("20/01/2024"));
+        EXPECT_EQ(checkListLines(*f.ELENCO),
                   QStringList{QStringLiteral("FA/118 del 17/01/2024 MALTERIA ALPINA SPA  05555555555 ")})
             << "registered on 20/01, listed by the supplier's number and date";
     });
@@ -286,7 +259,7 @@ TEST_F(IncassiRegistra, TheProposedPeriodIsTheLastSixtyDays)
                               .arg(100 + static_cast<int>(i))
                               .arg(files::formatDayCount(files::dayCountFromDate(oggi.addDays(giorni[i].first))));
         }
-        EXPECT_EQ(teste(*f.ELENCO), attese);
+        EXPECT_EQ(checkListLinesToDate(*f.ELENCO), attese);
     });
 }
 
@@ -295,7 +268,7 @@ TEST_F(IncassiRegistra, TheProposedPeriodIsTheLastSixtyDays)
 TEST_F(IncassiRegistra, TheListIsRebuiltOnlyWhenADateOrThePartyChanges)
 {
     usa(1, [&](TFFAT_INCASSI_REGISTRA& f) {
-        periodo(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+        typePeriodIntoList(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
         tick(*f.ELENCO, 3);
         f.ALLADATA->setFocus();
         f.ELENCO->setFocus();
@@ -305,7 +278,7 @@ TEST_F(IncassiRegistra, TheListIsRebuiltOnlyWhenADateOrThePartyChanges)
         click(f.BLISTA);
         activate(f);
         EXPECT_EQ(f.FILTRO->text(), QStringLiteral("BAR BIANCHI DI BIANCHI LUCA ALBA CN 09876543210"));
-        EXPECT_EQ(teste(*f.ELENCO), (QStringList{QStringLiteral("    1/1 del 10/01/2024"),
+        EXPECT_EQ(checkListLinesToDate(*f.ELENCO), (QStringList{QStringLiteral("    1/1 del 10/01/2024"),
                                                  QStringLiteral("    9/4 del 20/01/2024"),
                                                  QStringLiteral("   12/B del 25/01/2024")}));
 
@@ -331,7 +304,7 @@ TEST_F(IncassiRegistra, TheTickedDocumentsOpenThePaymentFormUntilEsci)
         messaggi.allowUnscripted();
         QStringList aperti;
         usa(1, [&](TFFAT_INCASSI_REGISTRA& f) {
-            periodo(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
+            typePeriodIntoList(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    2/2 del ")));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    9/4 del ")));
             forms.then<TFFAT_INCASSI_DATI>([&](TFFAT_INCASSI_DATI& p) {
@@ -356,7 +329,7 @@ TEST_F(IncassiRegistra, TheTickedDocumentsOpenThePaymentFormUntilEsci)
             click(f.BCONF);
             activate(f);
             EXPECT_EQ(f.FILTRO->text(), QStringLiteral("TUTTI"));
-            const QStringList dopo = teste(*f.ELENCO);
+            const QStringList dopo = checkListLinesToDate(*f.ELENCO);
             EXPECT_EQ(dopo.contains(QStringLiteral("    9/4 del 20/01/2024")), esci) << "paid in full: gone";
             EXPECT_TRUE(dopo.contains(QStringLiteral("    2/2 del 12/01/2024")));
         });
@@ -398,7 +371,7 @@ TEST_F(IncassiRegistra, TheChooserShowsTheDocumentAndItsPaymentsWithTheirModes)
         EXPECT_EQ(s.TOTFAT->text(), QStringLiteral("122,00"));
         EXPECT_EQ(s.CLIENTE->toPlainText(),
                   QStringLiteral("BIRRERIA DEL PONTE SRL\nVIA ROMA 5\n14100 ASTI AT\nP.IVA:IT01234567890 - 01234567890"));
-        EXPECT_EQ(righe(*s.ELENCO), (QStringList{QStringLiteral("01/02/2024 02/02/2024 bonifico 20,00€ PRIMO"),
+        EXPECT_EQ(checkListLines(*s.ELENCO), (QStringList{QStringLiteral("01/02/2024 02/02/2024 bonifico 20,00€ PRIMO"),
                                                  QStringLiteral("05/02/2024 05/02/2024 cassa 30,00€ "),
                                                  QStringLiteral("01/03/2024 04/03/2024 altro 40,50€ TERZO")}));
         EXPECT_EQ(readBytes(FILE_PAGAMENTI_INCASSI()), readBytes(PAGAMENTI_7()));
@@ -459,7 +432,7 @@ TEST_F(IncassiRegistra, ModifyingOpensThePaymentFormOnEachTickedPaymentUntilEsci
         semina();
         QStringList importi;
         usa(2, [&](TFFAT_INCASSI_REGISTRA& f) {
-            periodo(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+            typePeriodIntoList(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    7 del ")));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    8 del ")));
             forms.then<TFFAT_INCASSI_SCEGLI>([&](TFFAT_INCASSI_SCEGLI& s) {
@@ -505,7 +478,7 @@ TEST_F(IncassiRegistra, ACancellationThatFailsAtAnyStepLeavesThePaymentsAndTheRe
         int passi = 0;
         DialogScript script;
         useFromMenu<TFFAT_INCASSI_REGISTRA>(script, AZIONI.at(3), [&](TFFAT_INCASSI_REGISTRA& f) {
-            periodo(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
+            typePeriodIntoList(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
             tick(*f.ELENCO, rigaCheIniziaCon(*f.ELENCO, QStringLiteral("    7 del ")));
             script.then<TFFAT_INCASSI_SCEGLI>([&](TFFAT_INCASSI_SCEGLI& s) {
                 activate(s);

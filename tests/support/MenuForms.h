@@ -43,6 +43,18 @@ void searchPeriod(F& form, const QString& from, const QString& to)
     click(form.BCONF);
 }
 
+// A period typed as the user types it into a list of documents: the two dates,
+// then the focus into the list, which leaving ALLADATA builds.
+template <class F>
+void typePeriodIntoList(F& form, const QString& from, const QString& to)
+{
+    form.DALLADATA->setFocus();
+    form.DALLADATA->setText(from);
+    form.ALLADATA->setFocus();
+    form.ALLADATA->setText(to);
+    form.ELENCO->setFocus();
+}
+
 // The modal forms a test meets around the form of a menu action, besides the form.
 struct MenuRoad {
     // The record the list picker picks, which the action opens before its form.

@@ -128,6 +128,22 @@ void tick(ui::CheckList& list, int row)
     pressKey(&list, Qt::Key_Space);
 }
 
+QStringList checkListLines(const ui::CheckList& list)
+{
+    QStringList lines;
+    for (int i = 0; i < list.count(); ++i)
+        lines << list.itemText(i);
+    return lines;
+}
+
+QStringList checkListLinesToDate(const ui::CheckList& list)
+{
+    QStringList heads;
+    for (const QString& line : checkListLines(list))
+        heads << line.left(line.indexOf(QStringLiteral(" del ")) + 15);
+    return heads;
+}
+
 void chooseOption(ui::RadioGroup& group, int option)
 {
     QRadioButton* button = group.button(option);

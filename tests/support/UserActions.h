@@ -76,6 +76,12 @@ void clickCell(ui::StringGrid& grid, int col, int row);
 // current in the focused list, then Space.
 void tick(ui::CheckList& list, int row);
 
+// The texts of a check list's lines, in their order; and each cut after its
+// date: what comes before " del ", " del " and the date (DD/MM/YYYY), as the
+// lists of documents begin.
+QStringList checkListLines(const ui::CheckList& list);
+QStringList checkListLinesToDate(const ui::CheckList& list);
+
 // Ticks, or unticks, a check box as the user does: a click on its mark.
 void tick(QCheckBox& box);
 
