@@ -13,6 +13,7 @@
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/BitmapImage.h"
 #include "tests/support/RecordText.h"
+#include "tests/transport/PaginaTrasporto.h"
 #include "tests/support/Records.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/TempFolder.h"
@@ -29,46 +30,9 @@ namespace test_stampa_trasporto {
 using files::joinPath;
 using namespace FDOC_STAMPA_TRASPORTO;
 
+using namespace test_pagina_trasporto;
+
 const double DIECI_MAGGIO = giorno(2024, 5, 10);
-
-// The units of the page: u the width of "O" and h the line height of Times New
-// Roman 10, L the left edge of the 80 columns, B the lower limit of the rows.
-struct Misure {
-    double u, h, L, B;
-    double colonna(double k) const { return L + k * u; }
-};
-
-Misure misure()
-{
-    const report::FontMetrics times({QStringLiteral("TIMES NEW ROMAN"), 10});
-    const report::ReportCanvas pagina(QPageLayout::Portrait, {});
-    const double u = times.width(QStringLiteral("O"));
-    const double h = times.lineHeight();
-    return {u, h, pagina.pageWidth() / 2 - 40 * u, pagina.pageHeight() - 20 * h};
-}
-
-QStringList testi(const report::ReportPage& pagina)
-{
-    QStringList out;
-    for (const auto& t : pagina.texts())
-        out << t.text;
-    return out;
-}
-
-// The first text of the page that starts so.
-std::optional<report::TextItem> comincia(const report::ReportPage& pagina, const QString& inizio)
-{
-    for (const auto& t : pagina.texts())
-        if (t.text.startsWith(inizio))
-            return t;
-    return std::nullopt;
-}
-
-// Every text of the page between "|", to look for a whole text.
-QString tuttiITesti(const report::ReportPage& pagina)
-{
-    return QLatin1Char('|') + testi(pagina).join(QLatin1Char('|')) + QLatin1Char('|');
-}
 
 class StampaTrasporto : public ::testing::Test {
 protected:
