@@ -9,7 +9,9 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -171,15 +173,22 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
 
 void TFEDITORE_ACQUISTO::costruisciDettagli()
 {
-    auto* campi = new QWidget(TabSheet2);
-    ui::FieldColumn c(new QFormLayout(campi));
-    DATSCA = c.date("DATSCA", QStringLiteral("Scadenza lotto"));
-    auto* layout = new QVBoxLayout(TabSheet2);
-    layout->addWidget(campi);
-    layout->addStretch();
-    layout->addLayout(ui::buttonRow(
+    RegoleRighe regole;
+    regole.righeArticoli = true;
+    regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO(); };
+    regole.elencoArticoli = [this] { return ELENCO_ARTICOLI(); };
+    regole.articoloCreato = [this] { m_articoliDaRifare = true; };
+    RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
+    DATSCA = RIGHE->DATSCA;
+    CBIRRE = ui::named(new QCheckBox(QStringLiteral("Elenca anche le birre"), TabSheet2), "CBIRRE");
+    connect(CBIRRE, &QCheckBox::clicked, this, [this] { CBIRREClick(); });
+    RIGHE->layout()->addWidget(CBIRRE);
+    RIGHE->layout()->addStretch();
+    RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG2A1, "BDAPAG2A1", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
                     {&BDAPAG2A3, "BDAPAG2A3", QStringLiteral("Pagina 3"), [this] { PAGINA_SEGUENTE(); }},
+                    {&IVAOMAGGI, "IVAOMAGGI", QStringLiteral("Omaggi con IVA esposta"), [this] { IVAOMAGGIClick(); },
+                     ui::Focus::None},
                     ui::stretch(),
                     {&BANTE2, "BANTE2", QStringLiteral("Mostra il documento"), [this] { BANTEClick(); },
                      ui::Focus::None}}));
@@ -316,6 +325,10 @@ void TFEDITORE_ACQUISTO::FormShow()
         data->setText(DATDOC->text());
     ABILITA_RATE();
     RIEPILOGO->clear();
+    m_articoliDaRifare = true;
+    RIGHE->CARICA_ALIQUOTE();
+    RIGHE->AZZERA_CAMPI_DETTAGLIO();
+    RIGHE->NDETT->clear();
 
     // The lines before the modification, whose stock the save takes back first.
     OPERAZIONE_PROTETTA([] {
@@ -611,6 +624,9 @@ void TFEDITORE_ACQUISTO::PAGINA_ENTRATA(int pagina)
         if (entrata == TabSheet4) {
             LEGGI_RATE();
             MOSTRA_TOTALI();
+        } else {
+            OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
+            RIGHE->primoCampo()->setFocus();
         }
     } else if (entrata == TabSheet3) {
         if (CONTROLLA_E_RIEPILOGA())
@@ -713,4 +729,41 @@ void TFEDITORE_ACQUISTO::BANTEClick()
 void TFEDITORE_ACQUISTO::BCONFClick()
 {
     CONFERMA(false, testi().conPagamento && CPAGAMENTO->isChecked());
+}
+
+QString TFEDITORE_ACQUISTO::ELENCO_ARTICOLI()
+{
+    const QString elenco = FILE_TEMP(QStringLiteral("CODIFICHE.TAB"));
+    if (m_articoliDaRifare || !files::fileExists(elenco)) {
+        const std::int32_t ultimaClasse = CBIRRE->isChecked() ? TIPO_ARTICOLO::CB : TIPO_ARTICOLO::SV;
+        std::vector<REC_ARTICOLO> articoli;
+        files::RecordFile<REC_ARTICOLO> codifiche(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
+                                                  files::RecordFileBase::IfMissing::Create);
+        codifiche.scan([&](const REC_ARTICOLO& a) {
+            if (a.TIPO_ARTICOLO >= TIPO_ARTICOLO::MP && a.TIPO_ARTICOLO <= ultimaClasse)
+                articoli.push_back(a);
+            return true;
+        });
+        files::writeRecords(elenco, articoli);
+        m_articoliDaRifare = false;
+    }
+    return elenco;
+}
+
+void TFEDITORE_ACQUISTO::CBIRREClick()
+{
+    m_articoliDaRifare = true;
+}
+
+// Every line's gifts bear VAT.
+void TFEDITORE_ACQUISTO::IVAOMAGGIClick()
+{
+    const bool fatto = OPERAZIONE_PROTETTA([] {
+        std::vector<REC_DETTAGLIO> righe = acquisto::righeDelDocumento();
+        for (REC_DETTAGLIO& r : righe)
+            r.IVA_OMAGGI = 1;
+        files::writeRecords(FILE_TEMP(acquisto::DETTAGLI), righe);
+    });
+    if (fatto)
+        ui::information(QStringLiteral("Tutti gli omaggi saranno con imponibile e IVA esposti"));
 }

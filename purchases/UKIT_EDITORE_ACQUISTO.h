@@ -28,6 +28,7 @@ class QCheckBox;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class RigheDigitate;
 namespace ui {
 class RadioGroup;
 } // namespace ui
@@ -76,8 +77,11 @@ public:
     ui::TextEdit* NOTDOC;
     QPushButton* BDAPAG1A2;
 
-    // "Dettagli "
+    // "Dettagli ": the line editor (RIGHE->CODICE, CLOTTO, DATSCA, ...)
+    RigheDigitate* RIGHE;
     ui::DateEdit* DATSCA;
+    QCheckBox* CBIRRE;
+    QPushButton* IVAOMAGGI;
     QPushButton* BDAPAG2A1;
     QPushButton* BDAPAG2A3;
     QPushButton* BANTE2;
@@ -145,6 +149,11 @@ public:
     void STADOCExit();
     void BANTEClick();
     void BCONFClick();
+    void CBIRREClick();
+    void IVAOMAGGIClick();
+    // TEMP "CODIFICHE.TAB", the articles a purchase line may take: classes 0 to
+    // 4, and 5 and 6 while CBIRRE is ticked; rebuilt when marked stale.
+    QString ELENCO_ARTICOLI();
 
 protected:
     void FormShow() override;
@@ -164,4 +173,5 @@ private:
 
     const DocumentoAcquisto* m_documento;
     QString m_registro;
+    bool m_articoliDaRifare = true;
 };

@@ -15,6 +15,7 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_STATO.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -38,6 +39,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,35 @@ void semina()
                         std::vector<REC_TABELLA>{tabella(1, "22", "Aliquota ordinaria", {}, {22}),
                                                  tabella(2, "10", "Ridotta", {}, {10})});
     MODO_STAMPA = QLatin1Char(' ');
+    struct Articolo {
+        std::int32_t id;
+        const char* codice;
+        std::int32_t classe;
+    };
+    const Articolo articoli[] = {{1, "MALTO", 0}, {2, "BOTTIGLIA", 1}, {3, "TRASPORTO", 4}};
+    std::vector<REC_ARTICOLO> codifiche;
+    for (const Articolo& a : articoli) {
+        codifiche.push_back(articolo(a.id, QString::fromLatin1(a.codice), [&](REC_ARTICOLO& r) {
+            r.TIPO_ARTICOLO = a.classe;
+            r.DESCRIZIONE = QStringLiteral("Articolo ") + QString::fromLatin1(a.codice);
+            r.UNITA_MISURA = "KG";
+        }));
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(a.id)),
+                            std::vector<REC_DETTAGLIO>{dettaglio(a.id, QString::fromLatin1(a.codice), 0, [&](REC_DETTAGLIO& d) {
+                                d.TIPO_ARTICOLO = a.classe;
+                                d.DESCRIZIONE = QStringLiteral("Articolo ") + QString::fromLatin1(a.codice);
+                                d.UNITA_MISURA = "KG";
+                                d.CODICE_IVA = "22";
+                                d.ALIQUOTA_IVA = 22;
+                                d.PREZZO = 1.5;
+                                d.PERC_DEDUCIBILE = 100;
+                                d.CONTO_ACQUISTI = 61.0001;
+                                d.PESO_LORDO = 25;
+                            })});
+    }
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), codifiche);
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CAT_COSTI.TAB")),
+                        std::vector<REC_TABELLA>{tabella(1, "MATERIE PRIME", {}, {}, {61.0001})});
     files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
                         std::vector<REC_DITTA>{ditta(1, "DEPOSITO NORD", [](REC_DITTA& d) {
                             d.INTER1 = 5;
@@ -157,6 +188,16 @@ QString registroCarichi(int anno = 2024)
     return joinPath(joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), CARTELLE_ACQUISTI[11]), NOME_REGISTRO);
 }
 
+// The registers the form reads when it opens and when the date is typed, there
+// already, so that a write step of the confirmation is all that changes them.
+void registriVuoti()
+{
+    for (const int anno : {2024, QDate::currentDate().year()}) {
+        files::ensureFolderTree(QFileInfo(registroCarichi(anno)).path());
+        files::writeRecords(registroCarichi(anno), std::vector<REC_DOCUMENTO>{});
+    }
+}
+
 // The installments typed on the payments page: the count, the first dates, the last.
 void rate(TFACQ_CARICO& f, const QString& conteggio, const QStringList& date, const QString& ultima)
 {
@@ -165,6 +206,64 @@ void rate(TFACQ_CARICO& f, const QString& conteggio, const QStringList& date, co
     for (int k = 0; k < date.size(); ++k)
         digita(campi[static_cast<std::size_t>(k)], date[k]);
     digita(f.DTSCPG, ultima);
+}
+
+// A line typed on the lines page at the next position: the code (left for the
+// next field, which looks it up), the lot, the expiry (none: as the page has
+// it), the quantity and the gifts; then "Conferma dettaglio".
+void rigaNuova(TFACQ_CARICO& f, const QString& codice, const QString& lotto, std::optional<QString> scadenza,
+               const QString& quantita, const QString& omaggi = QString())
+{
+    f.RIGHE->NDETT->setFocus();
+    digita(f.RIGHE->CODICE, codice);
+    if (!f.RIGHE->CLOTTO->isHidden())
+        digita(f.RIGHE->CLOTTO, lotto);
+    if (scadenza && !f.RIGHE->DATSCA->isHidden())
+        digita(f.RIGHE->DATSCA, *scadenza);
+    digita(f.RIGHE->QUANTI, quantita);
+    digita(f.RIGHE->OMAGGI, omaggi);
+    click(f.RIGHE->BCONFdett);
+}
+
+std::vector<std::int32_t> idRighe()
+{
+    std::vector<std::int32_t> id;
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))))
+        id.push_back(r.ID);
+    return id;
+}
+
+// A goods-in registered through the form: 15/01/2024 number 1, "B-12" of the
+// supplier, 10 of "MALTO" lot L1 into the main warehouse.
+void registraCarico()
+{
+    DialogScript script;
+    script.then<TFACQ_CARICO>([&](TFACQ_CARICO& f) {
+        activate(f);
+        scriviRighe({riga(1, "MALTO", 0, 10, 2, [](REC_DETTAGLIO& r) {
+            r.LOTTO = "L1";
+            r.SCADENZA_LOTTO = giorno(2024, 6, 30);
+        })});
+        testataValida(script, f);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        click(f.BCONF);
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_CARICO_DDT));
+}
+
+// The stored goods-in handed to the editor as the purchase chooser hands it:
+// its register record, its general data and its lines.
+void apriRegistrato(std::int32_t id, int anno = 2024)
+{
+    const auto testate = files::readRecords<REC_DOCUMENTO>(registroCarichi(anno));
+    for (const REC_DOCUMENTO& t : testate)
+        if (t.ID == id)
+            DOCUMENTO_CORRENTE = t;
+    const QString cartellaAnno = joinPath(CARTELLA_BASE, QString::number(anno));
+    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[11], id, "DGD")).at(0);
+    scriviRighe(files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[11], id, "DTT")));
+    MODO = 11;
+    MOSTRA_FORM(QStringLiteral("FACQ_CARICO"));
 }
 
 } // namespace test_carico
@@ -550,13 +649,9 @@ TEST_F(Carico, ARefusedDocumentShowsWhyKeepsTheFormAndWritesNothing)
 
 TEST_F(Carico, AFailedWriteAtAnyStepLeavesRegisterJournalsAndStockAsTheyWere)
 {
-    // the registers the form reads when it opens and when the date is typed, there already
     const auto seme = [] {
         semina();
-        for (const int anno : {2024, QDate::currentDate().year()}) {
-            files::ensureFolderTree(QFileInfo(registroCarichi(anno)).path());
-            files::writeRecords(registroCarichi(anno), std::vector<REC_DOCUMENTO>{});
-        }
+        registriVuoti();
     };
     expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
         REGISTRA_FORMS_PURCHASES();
@@ -579,4 +674,211 @@ TEST_F(Carico, AFailedWriteAtAnyStepLeavesRegisterJournalsAndStockAsTheyWere)
         ui::destroyForms();
         return passi;
     });
+}
+
+TEST_F(Carico, ALineNeedsItsLotItsExpiryAndAQuantityAsItsClassAsks)
+{
+    struct Caso {
+        const char* nome;
+        QString codice;
+        QString lotto;
+        std::optional<QString> scadenza;
+        QString quantita;
+        QString omaggi;
+        QStringList messaggi;
+        bool salvata;
+        bool lottoMostrato;
+    };
+    const std::vector<Caso> casi = {
+        {"materia prima con lotto", QStringLiteral("MALTO"), QStringLiteral("L1"), std::nullopt, QStringLiteral("10"),
+         QString(), {}, true, true},
+        {"imballo senza lotto", QStringLiteral("BOTTIGLIA"), QString(), std::nullopt, QStringLiteral("10"), QString(),
+         {}, true, true},
+        {"imballo senza scadenza", QStringLiteral("BOTTIGLIA"), QString(), QString(), QStringLiteral("10"), QString(),
+         {}, false, true},
+        {"servizio", QStringLiteral("TRASPORTO"), QString(), QString(), QStringLiteral("1"), QString(), {}, true, false},
+        {"solo omaggi", QStringLiteral("BOTTIGLIA"), QString(), std::nullopt, QStringLiteral("0"), QStringLiteral("2"),
+         {}, true, true},
+        {"niente", QStringLiteral("BOTTIGLIA"), QString(), std::nullopt, QStringLiteral("0"), QStringLiteral("0"),
+         {QStringLiteral("La quantità deve essere maggiore di zero")}, false, true},
+        // last: the focus stays in the lot field until the form is left
+        {"materia prima senza lotto", QStringLiteral("MALTO"), QString(), std::nullopt, QStringLiteral("10"), QString(),
+         {QStringLiteral("Lotto obbligatorio")}, false, true},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+            testataValida(forms, f);
+            ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+            rigaNuova(f, caso.codice, caso.lotto, caso.scadenza, caso.quantita, caso.omaggi);
+            EXPECT_EQ(!f.RIGHE->CLOTTO->isHidden(), caso.lottoMostrato);
+            // a lot left empty is told on leaving the field and again by the line's check
+            QStringList visti = messaggi.texts();
+            visti.removeDuplicates();
+            EXPECT_EQ(visti, caso.messaggi);
+            const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            ASSERT_EQ(righe.size(), caso.salvata ? 1u : 0u);
+            if (caso.salvata) {
+                // the article's default line, with what the page typed
+                EXPECT_EQ(righe[0].CODICE.text().trimmed(), caso.codice);
+                EXPECT_EQ(righe[0].LOTTO.text().trimmed(), caso.lotto);
+                EXPECT_EQ(righe[0].PESO_LORDO, 25);
+                EXPECT_EQ(righe[0].PREZZO, 1.5);
+                EXPECT_EQ(righe[0].CONTO_ACQUISTI, 61.0001);
+                EXPECT_EQ(righe[0].SCADENZA_LOTTO, caso.lottoMostrato ? giorno(2024, 4, 14) : 0);
+                EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2"));
+            }
+        });
+    }
+}
+
+TEST_F(Carico, ANewLineTakesTheHighestIdPlusOneAndADeletionRenumbersNothing)
+{
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        scriviRighe({riga(1, "MALTO", 0, 1, 2), riga(2, "MALTO", 0, 2, 2), riga(5, "MALTO", 0, 5, 2)});
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("4"));
+        rigaNuova(f, QStringLiteral("TRASPORTO"), QString(), std::nullopt, QStringLiteral("1"));
+        EXPECT_EQ(idRighe(), (std::vector<std::int32_t>{1, 2, 5, 6}));
+        digita(f.RIGHE->NDETT, QStringLiteral("2"));
+        f.RIGHE->QUANTI->setFocus();
+        EXPECT_EQ(f.RIGHE->QUANTI->text(), QStringLiteral("2"));
+        ASSERT_FALSE(f.RIGHE->BCADE->isHidden());
+        click(f.RIGHE->BCADE);
+        EXPECT_EQ(idRighe(), (std::vector<std::int32_t>{1, 5, 6}));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("4"));
+        // position 3 is now the line of id 6
+        digita(f.RIGHE->NDETT, QStringLiteral("3"));
+        f.RIGHE->QUANTI->setFocus();
+        EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("TRASPORTO"));
+    });
+}
+
+TEST_F(Carico, AnAccountNotInTheTableIsToldAndStoredAsNone)
+{
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        f.RIGHE->NDETT->setFocus();
+        digita(f.RIGHE->CODICE, QStringLiteral("TRASPORTO"));
+        digita(f.RIGHE->QUANTI, QStringLiteral("1"));
+        EXPECT_EQ(f.RIGHE->DPNCNAC->text(), QStringLiteral("MATERIE PRIME"));
+        digita(f.RIGHE->PNCNAC, QStringLiteral("99"));
+        f.RIGHE->ANNOTA->setFocus();
+        EXPECT_EQ(f.RIGHE->DPNCNAC->text(), QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
+        EXPECT_EQ(f.RIGHE->PNCNAC->text(), QString());
+        click(f.RIGHE->BCONFdett);
+    });
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].CONTO_ACQUISTI, 0);
+}
+
+TEST_F(Carico, AStoredLineChangedKeepsWhatThePageDoesNotShow)
+{
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        scriviRighe({riga(1, "BOTTIGLIA", 1, 4, 2, [](REC_DETTAGLIO& r) {
+            r.PESO_LORDO = 7.5;
+            r.ORIGINE = "DDT n. B-7 del 02/01/2024";
+            r.SCADENZA_LOTTO = giorno(2024, 9, 1);
+        })});
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        digita(f.RIGHE->NDETT, QStringLiteral("1"));
+        f.RIGHE->CODICE->setFocus();
+        EXPECT_EQ(f.RIGHE->DATSCA->text(), QStringLiteral("01/09/2024"));
+        digita(f.RIGHE->QUANTI, QStringLiteral("6"));
+        click(f.RIGHE->BCONFdett);
+    });
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].QUANTITA, 6);
+    EXPECT_EQ(righe[0].PESO_LORDO, 7.5);
+    EXPECT_EQ(righe[0].ORIGINE.text().trimmed(), QStringLiteral("DDT n. B-7 del 02/01/2024"));
+    EXPECT_EQ(righe[0].SCADENZA_LOTTO, giorno(2024, 9, 1));
+}
+
+TEST_F(Carico, AModificationShowsTheStoredDocumentAndMovingItsDateToAnotherYearGivesItANewId)
+{
+    registraCarico();
+    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroCarichi()).size(), 1u);
+    ASSERT_EQ(lottiDelDeposito(0), "MALTO/L1:10");
+    forms.then<TFACQ_CARICO>([&](TFACQ_CARICO& f) {
+        activate(f);
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Registra CARICO da DDT di Fornitore"));
+        EXPECT_EQ(f.DATDOC->text(), QStringLiteral("15/01/2024"));
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("B-12"));
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("0"));
+        EXPECT_TRUE(f.INTESTATARIO->toPlainText().startsWith(QStringLiteral("LUPPOLI DEL PIAVE")));
+        digita(f.DATDOC, QStringLiteral("15/01/2025"));
+        digita(f.NUMDOC, QStringLiteral("1"));
+        f.NUMSTR->setFocus();
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    apriRegistrato(1);
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroCarichi()).empty());
+    const auto nuovo = files::readRecords<REC_DOCUMENTO>(registroCarichi(2025));
+    ASSERT_EQ(nuovo.size(), 1u);
+    EXPECT_EQ(nuovo[0].ID, 1);
+    EXPECT_EQ(nuovo[0].DATA, giorno(2025, 1, 15));
+    // the old load taken back, the new one made: the lot holds what it held
+    EXPECT_EQ(lottiDelDeposito(0), "MALTO/L1:10");
+    EXPECT_TRUE(files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0)).empty());
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2025"), 0)).size(), 1u);
+}
+
+TEST_F(Carico, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
+{
+    const auto seme = [] {
+        semina();
+        registriVuoti();
+        REGISTRA_FORMS_PURCHASES();
+        registraCarico();
+        ui::destroyForms();
+    };
+    expectEveryFailingStepLeavesTheFiles(seme, [&](const std::function<void()>& primaDiScrivere) {
+        REGISTRA_FORMS_PURCHASES();
+        int passi = 0;
+        DialogScript script;
+        script.then<TFACQ_CARICO>([&](TFACQ_CARICO& f) {
+            activate(f);
+            digita(f.NUMSTR, QStringLiteral("B-13"));
+            f.NOTDOC->setFocus();
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
+            if (f.isVisible()) {
+                EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("B-13"));
+                f.reject();
+            }
+        });
+        apriRegistrato(1);
+        ui::destroyForms();
+        return passi;
+    });
+}
+
+TEST_F(Carico, ThePreviewPrintsTheDraftWithoutARegistrationNumber)
+{
+    const QString pdf = joinPath(cartella.path(), QStringLiteral("anteprima.pdf"));
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        scriviRighe({riga(1, "MALTO", 0, 10, 2, [](REC_DETTAGLIO& r) { r.LOTTO = "L1"; })});
+        testataValida(forms, f);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        previewToPdf(forms, pdf);
+        click(f.BANTE);
+        EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+    });
+    const QString testo = pdfText(pdf);
+    EXPECT_TRUE(testo.contains(QStringLiteral("LUPPOLI DEL PIAVE"))) << testo.toStdString();
+    EXPECT_FALSE(testo.contains(QStringLiteral("registrato al n"), Qt::CaseInsensitive)) << testo.toStdString();
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT"))).at(0).NUMERO, 0);
 }
