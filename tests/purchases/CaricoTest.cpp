@@ -102,7 +102,8 @@ void semina()
         const char* codice;
         std::int32_t classe;
     };
-    const Articolo articoli[] = {{1, "MALTO", 0}, {2, "BOTTIGLIA", 1}, {3, "TRASPORTO", 4}};
+    const Articolo articoli[] = {{1, "MALTO", 0}, {2, "BOTTIGLIA", 1}, {3, "TRASPORTO", 4}, {4, "BIONDA", 5},
+                                 {5, "CARTONE6", 6}};
     std::vector<REC_ARTICOLO> codifiche;
     for (const Articolo& a : articoli) {
         codifiche.push_back(articolo(a.id, QString::fromLatin1(a.codice), [&](REC_ARTICOLO& r) {
@@ -881,4 +882,50 @@ TEST_F(Carico, ThePreviewPrintsTheDraftWithoutARegistrationNumber)
     EXPECT_TRUE(testo.contains(QStringLiteral("LUPPOLI DEL PIAVE"))) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QStringLiteral("registrato al n"), Qt::CaseInsensitive)) << testo.toStdString();
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT"))).at(0).NUMERO, 0);
+}
+
+TEST_F(Carico, TheArticleListOffersOwnBeerAndPacksOnlyWhenAsked)
+{
+    const auto codiciElencati = [] {
+        QStringList codici;
+        for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("CODIFICHE.TAB"))))
+            codici << a.CODICE.text().trimmed();
+        return codici;
+    };
+    QStringList senzaBirre;
+    QStringList conBirre;
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
+            senzaBirre = codiciElencati();
+            l.reject();
+        });
+        click(f.RIGHE->BCODICE);
+        // leaving the code field with no article's code opens the list again
+        forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
+        tick(*f.CBIRRE);
+        forms.then<TFLISTVIEW>(pickRecord(1));
+        click(f.RIGHE->BCODICE);
+        conBirre = codiciElencati();
+        EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("MALTO"));
+        EXPECT_EQ(f.RIGHE->DESCOD->text(), QStringLiteral("Articolo MALTO   u.m. KG"));
+    });
+    EXPECT_EQ(senzaBirre, (QStringList{"MALTO", "BOTTIGLIA", "TRASPORTO"}));
+    EXPECT_EQ(conBirre, (QStringList{"MALTO", "BOTTIGLIA", "TRASPORTO", "BIONDA", "CARTONE6"}));
+}
+
+TEST_F(Carico, GiftsWithVatMarkEveryLineAndSaySo)
+{
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        scriviRighe({riga(1, "MALTO", 0, 1, 2), riga(2, "BOTTIGLIA", 1, 0, 2, [](REC_DETTAGLIO& r) { r.OMAGGI = 3; })});
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        click(f.IVAOMAGGI);
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Tutti gli omaggi saranno con imponibile e IVA esposti")});
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))))
+        EXPECT_EQ(r.IVA_OMAGGI, 1);
 }
