@@ -929,3 +929,50 @@ TEST_F(Carico, GiftsWithVatMarkEveryLineAndSaySo)
     for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))))
         EXPECT_EQ(r.IVA_OMAGGI, 1);
 }
+
+TEST_F(Carico, TheNumberIsProposedForTheDateAndCheckedAgainstItsOwnRegisterOnly)
+{
+    files::ensureFolderTree(QFileInfo(registroCarichi()).path());
+    files::writeRecords(registroCarichi(),
+                        std::vector<REC_DOCUMENTO>{documento(1, 1, giorno(2024, 1, 10), [](REC_DOCUMENTO& d) {
+                                                       d.TIPO = 11;
+                                                       d.RAGIONE_SOCIALE = "MALTERIA BIRRA ALPINA";
+                                                   }),
+                                                   documento(2, 3, giorno(2024, 1, 20), [](REC_DOCUMENTO& d) { d.TIPO = 11; })});
+    // the register of another kind numbers apart
+    const QString altro = joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), CARTELLE_ACQUISTI[14]),
+                                   NOME_REGISTRO);
+    files::ensureFolderTree(QFileInfo(altro).path());
+    files::writeRecords(altro, std::vector<REC_DOCUMENTO>{documento(1, 9, giorno(2024, 1, 5))});
+    struct Caso {
+        const char* nome;
+        QString data;
+        QString numero;     // typed after the proposal; empty: none typed
+        QString proposto;
+        QStringList messaggi;
+    };
+    const std::vector<Caso> casi = {
+        {"tra due documenti", QStringLiteral("15/01/2024"), QString(), QStringLiteral("2"), {}},
+        {"dopo l'ultimo", QStringLiteral("25/01/2024"), QString(), QStringLiteral("4"), {}},
+        {"numero già emesso", QStringLiteral("15/01/2024"), QStringLiteral("1"), QStringLiteral("2"),
+         {QStringLiteral("Numero del documento già emesso a: MALTERIA BIRRA ALPINA")}},
+        {"fuori ordine", QStringLiteral("15/01/2024"), QStringLiteral("5"), QStringLiteral("2"),
+         {QStringLiteral("Numero e/o data incompatibili con l'ordinamento esistente")}},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+            digita(f.DATDOC, caso.data);
+            f.NUMDOC->setFocus();
+            EXPECT_EQ(f.NUMDOC->text(), caso.proposto);
+            if (!caso.numero.isEmpty()) {
+                digita(f.NUMDOC, caso.numero);
+                f.NOTDOC->setFocus();
+                EXPECT_EQ(focusedControl(f), QStringLiteral("DATDOC"));
+            }
+        });
+        EXPECT_EQ(messaggi.texts(), caso.messaggi);
+    }
+}
