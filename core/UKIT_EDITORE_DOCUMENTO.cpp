@@ -243,6 +243,20 @@ bool TFEDITORE_DOCUMENTO::CARICA_CLIENTE()
         DOCUMENTO.CODICE_DESTINATARIO = s.CODELE.text();
         DOCUMENTO.AGENTE = s.CHIAGE;
         DOCUMENTO.ESIGIBILITA_IVA = s.ESIIVA.text();
+    } else {
+        // a party without a seat shows none, not the seat of the party chosen before
+        DATI_DOCUMENTO.TIPO_SOGGETTO = 0;
+        DATI_DOCUMENTO.INDIRIZZO.setText(QString());
+        DATI_DOCUMENTO.LOCALITA.setText(QString());
+        DATI_DOCUMENTO.NOME.setText(QString());
+        DATI_DOCUMENTO.COGNOME.setText(QString());
+        DATI_DOCUMENTO.PROVINCIA.setText(QString());
+        DATI_DOCUMENTO.NAZIONE.setText(QString());
+        DATI_DOCUMENTO.NUMERO_CIVICO.setText(QString());
+        DATI_DOCUMENTO.CAP.setText(QString());
+        DOCUMENTO.CODICE_DESTINATARIO.setText(QString());
+        DOCUMENTO.AGENTE = 0;
+        DOCUMENTO.ESIGIBILITA_IVA.setText(QString());
     }
 
     QStringList righe{DOCUMENTO.RAGIONE_SOCIALE.text()};
@@ -250,8 +264,11 @@ bool TFEDITORE_DOCUMENTO::CARICA_CLIENTE()
         righe << DOCUMENTO.DENOMINAZIONE_2.text();
     if (dato(DATI_DOCUMENTO.INDIRIZZO.text()))
         righe << DATI_DOCUMENTO.INDIRIZZO.text() + QLatin1Char(' ') + DATI_DOCUMENTO.NUMERO_CIVICO.text();
-    righe << DATI_DOCUMENTO.CAP.text() + QLatin1Char(' ') + DATI_DOCUMENTO.LOCALITA.text() + QLatin1Char(' ')
-                 + DATI_DOCUMENTO.PROVINCIA.text() + QLatin1Char(' ') + DATI_DOCUMENTO.NAZIONE.text();
+    QString localita = DATI_DOCUMENTO.CAP.text() + QLatin1Char(' ') + DATI_DOCUMENTO.LOCALITA.text() + QLatin1Char(' ')
+                       + DATI_DOCUMENTO.PROVINCIA.text();
+    if (NAZIONE_IN_INTESTATARIO)
+        localita += QLatin1Char(' ') + DATI_DOCUMENTO.NAZIONE.text();
+    righe << localita;
     QString fiscale;
     if (dato(DOCUMENTO.CODICE_FISCALE.text()))
         fiscale = QStringLiteral("Codice Fiscale ") + DOCUMENTO.CODICE_FISCALE.text() + QStringLiteral("   ");
@@ -447,7 +464,7 @@ void TFEDITORE_DOCUMENTO::ANTEPRIMA()
     bozza.ID = 0;
     bozza.NUMERO = 0;
     OPERAZIONE_PROTETTA([&] {
-        files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")), std::vector<REC_DOCUMENTO>{bozza});
+        files::writeRecords(FILE_TEMP(FILE_DA_STAMPARE()), std::vector<REC_DOCUMENTO>{bozza});
         MODO_STAMPA = QLatin1Char(' ');
         STAMPA();
     });
@@ -488,7 +505,7 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
         const auto stampaCome = [&](QChar modo) {
             OPERAZIONE_PROTETTA([&] {
                 DOCUMENTO = salvato;
-                files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")),
+                files::writeRecords(FILE_TEMP(FILE_DA_STAMPARE()),
                                     std::vector<REC_DOCUMENTO>{salvato});
                 MODO_STAMPA = modo;
                 STAMPA();

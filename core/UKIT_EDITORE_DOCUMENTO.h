@@ -111,6 +111,8 @@ public:
     ui::TextEdit* NUMDOC = nullptr;
     QPlainTextEdit* INTESTATARIO = nullptr;
     QPlainTextEdit* NOTE_INT = nullptr; // none in an editor that shows no party note
+    // The heading's town line ends with the party's country; a supplier's does not.
+    bool NAZIONE_IN_INTESTATARIO = true;
 
     // The e-invoice page.
     ui::TextEdit* CODELE = nullptr;
@@ -239,8 +241,10 @@ protected:
     // The e-invoice writer the editor links.
     virtual bool XML_DISPONIBILE() const { return false; }
     virtual void SCRIVI_XML() {}
-    // The printer of the kind, over TEMP "DOCUMENTO_TRASPORTO.DAT" as written.
+    // The printer of the kind, over the hand-over file of the temporary folder as written.
     virtual void STAMPA() = 0;
+    // The hand-over file the printer of the kind reads its headers from.
+    virtual QString FILE_DA_STAMPARE() const { return QStringLiteral("DOCUMENTO_TRASPORTO.DAT"); }
     // The form that opens after the save when asked.
     virtual QString FORM_PAGAMENTO() const { return QStringLiteral("FFAT_INCASSI_DATI"); }
     // The confirmation's print writes the PDF before the preview.

@@ -6,11 +6,13 @@
 #include "UGLOBALI_NUMERI.h"
 #include "UGLOBALI_STATO.h"
 #include "UGLOBALI_TABELLE.h"
+#include "UFORM_REGISTRO.h"
 #include "UKIT_FORM.h"
 #include "ULISTVIEW.h"
 
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/Form.h"
@@ -32,6 +34,7 @@ const QString DETTAGLI = QStringLiteral("DETTAGLI.DAT");
 const QString ELENCO_DETTAGLI = QStringLiteral("APPO_DETTAGLI.DAT");
 const QString ALIQUOTE_IVA = QStringLiteral("ALIQIVA.TAB");
 const QString CONTI_RICAVI = QStringLiteral("CAT_RICAVI.TAB");
+const QString CONTI_COSTI = QStringLiteral("CAT_COSTI.TAB");
 const QString SERVIZI = QStringLiteral("CODIFICHE.TAB");
 
 // Lines of a class above these are typed by hand: their quantities may change
@@ -96,6 +99,16 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     NDETT = campi.number("NDETT", QStringLiteral("Dettaglio n°"), 60, {false, ui::Sign::WhenEmpty});
     BELENCA = ui::makeButton(pagina, "BELENCA", QStringLiteral("&Elenca"), ui::Focus::None);
     campi.beside({BELENCA});
+    if (m_regole.righeArticoli) {
+        CODICE = campi.text("CODICE", QStringLiteral("Codice prodotto"), 200, 20, ui::TextCase::Upper);
+        BCODICE = ui::makeButton(pagina, "BCODICE", QStringLiteral("..."), ui::Focus::None);
+        BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
+        BNCODICE = ui::makeButton(pagina, "BNCODICE", QStringLiteral("+"), ui::Focus::None);
+        BNCODICE->setToolTip(QStringLiteral("Inserisce Nuovo Codice"));
+        campi.beside({BCODICE, BNCODICE});
+        connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
+        connect(BNCODICE, &QPushButton::clicked, this, [this] { BNCODICEClick(); });
+    }
     if (m_regole.righeDaDocumenti) {
         CODICE = campi.text("CODICE", QStringLiteral("Codice "), 200, 20);
         BARTICOLI = ui::makeButton(pagina, "BARTICOLI", QStringLiteral("tabella"), ui::Focus::None);
@@ -115,6 +128,14 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     }
     DESCOD = campi.text("DESCOD", QStringLiteral("Descrizione dettaglio"), righe::LARGHEZZA_TESTI, 250);
     UNIMIS = campi.text("UNIMIS", QStringLiteral("Unità di misura"), 100, 10);
+    if (m_regole.righeArticoli) {
+        // the description and the unit are the article's
+        DESCOD->setReadOnly(true);
+        DESCOD->setFocusPolicy(Qt::NoFocus);
+        ui::setRowVisible(campi.layout(), UNIMIS, false);
+        CLOTTO = campi.text("CLOTTO", QStringLiteral("Lotto"), 200, 20, ui::TextCase::Upper);
+        DATSCA = campi.date("DATSCA", QStringLiteral("Scadenza lotto"));
+    }
     ALIIVA = campi.combo("ALIIVA", QStringLiteral("Al. IVA"), 320, true);
     IMPORT = campi.number("IMPORT", QStringLiteral("Imponibile unitario"), righe::LARGHEZZA_IMPORTI);
     SCONT1 = campi.number("SCONT1", QStringLiteral("Sconto %"), 80);
@@ -134,16 +155,25 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         Label_QUANTITA->hide();
         campi.layout()->addRow(Label_QUANTITA);
     }
-    PNCNVN = campi.number("PNCNVN", QStringLiteral("Piano dei conti"), 100);
+    if (m_regole.righeArticoli)
+        DEDUCI = campi.number("DEDUCI", QStringLiteral("Deducibile %"), 80);
+    const bool acquisti = m_regole.righeArticoli;
+    PNCNVN = campi.number(acquisti ? "PNCNAC" : "PNCNVN", QStringLiteral("Piano dei conti"), 100);
     PNCNVN->setMaxLength(8);
-    BPNCNVN = ui::makeButton(pagina, "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
-    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
+    BPNCNVN = ui::makeButton(pagina, acquisti ? "BPNCNAC" : "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
+    DPNCNVN = ui::named(new ui::TextEdit, acquisti ? "DPNCNAC" : "DPNCNVN");
     DPNCNVN->setReadOnly(true);
     DPNCNVN->setFocusPolicy(Qt::NoFocus);
     DPNCNVN->setMinimumWidth(300);
     campi.beside({BPNCNVN, DPNCNVN});
     ANNOTA = campi.text("ANNOTA", QStringLiteral("Note aggiuntive"), righe::LARGHEZZA_TESTI, 250);
     m_layout->addLayout(campi.layout());
+    m_campi = campi.layout();
+    if (acquisti) {
+        PNCNAC = PNCNVN;
+        BPNCNAC = BPNCNVN;
+        DPNCNAC = DPNCNVN;
+    }
     IVAOMA = ui::named(new QCheckBox(m_regole.didascaliaOmaggio), "IVAOMA");
     m_layout->addWidget(IVAOMA);
     // The line is checked as soon as the button gets the focus; the deletion
@@ -156,7 +186,10 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
          ui::stretch()}));
     BCADE->hide();
 
-    if (QURESO)
+    if (acquisti)
+        ui::setFocusOrder({NDETT, CODICE, CLOTTO, DATSCA, QUANTI, OMAGGI, ALIIVA, IMPORT, SCONT1, SCONT2, DEDUCI, PNCNVN,
+                           ANNOTA, IVAOMA, BCONFdett});
+    else if (QURESO)
         ui::setFocusOrder({NDETT, DESCOD, UNIMIS, ALIIVA, IMPORT, SCONT1, SCONT2, QUANTI, OMAGGI, QURESO, PNCNVN, ANNOTA,
                            IVAOMA, BCONFdett});
     else
@@ -167,6 +200,11 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
     ui::onExit(ALIIVA, [this] { ALIIVAExit(); });
     ui::onExit(PNCNVN, [this] { PNCNVNExit(); });
+    if (acquisti) {
+        ui::onExit(CODICE, [this] { CODICEExit(); });
+        ui::onExit(CLOTTO, [this] { CLOTTOExit(); });
+        ui::onExit(DATSCA, [this] { DATSCAExit(); });
+    }
     connect(BELENCA, &QPushButton::clicked, this, [this] { BELENCAClick(); });
     connect(BPNCNVN, &QPushButton::clicked, this, [this] { BPNCNVNClick(); });
     // The page's last child, so it goes after its fields: a field that loses the
@@ -255,10 +293,12 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
 {
     BCADE->hide();
     rigaDigitata(true);
-    if (m_regole.righeDaDocumenti) {
+    if (m_regole.righeDaDocumenti || m_regole.righeArticoli) {
         CODICE->clear();
         CLOTTO->clear();
     }
+    if (DEDUCI)
+        DEDUCI->clear();
     if (IDDETTAGLIO)
         IDDETTAGLIO->clear();
     m_idInModifica = 0;
@@ -272,7 +312,9 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
         QURESO->clear();
     ALIIVA->setCurrentIndex(-1);
     ALIIVA->setEditText(QString());
-    IVAOMA->setChecked(OMAGGIO_CON_IVA);
+    // a purchase's box keeps its state until a line is shown
+    if (!m_regole.righeArticoli)
+        IVAOMA->setChecked(OMAGGIO_CON_IVA);
 }
 
 void RigheDigitate::LEGGI_NUMERO_DETTAGLIO()
@@ -299,9 +341,15 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     }
     TOGLI_SPAZI_DETTAGLIO(DETTAGLIO);
     const REC_DETTAGLIO d = DETTAGLIO;
-    if (m_regole.righeDaDocumenti) {
+    if (m_regole.righeDaDocumenti || m_regole.righeArticoli) {
         CODICE->setText(d.CODICE.text());
         CLOTTO->setText(d.LOTTO.text());
+    }
+    if (m_regole.righeArticoli) {
+        mostraLotto(d.TIPO_ARTICOLO);
+        if (d.SCADENZA_LOTTO > 0)
+            DATSCA->setDayCount(d.SCADENZA_LOTTO);
+        DEDUCI->setText(righe::numeroMostrato(d.PERC_DEDUCIBILE, true));
     }
     if (IDDETTAGLIO) {
         QString identificativi = QStringLiteral("codice: ") + d.CODICE.text() + QLatin1Char(' ');
@@ -319,7 +367,7 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     IMPORT->setText(righe::numeroMostrato(d.PREZZO, true));
     SCONT1->setText(righe::numeroMostrato(d.SCONTO1, true));
     SCONT2->setText(righe::numeroMostrato(d.SCONTO2, true));
-    PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, d.CONTO_VENDITE));
+    PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, m_regole.righeArticoli ? d.CONTO_ACQUISTI : d.CONTO_VENDITE));
     ANNOTA->setText(d.NOTE.text());
     OPERAZIONE_PROTETTA([this] {
         cercaAliquota();
@@ -366,28 +414,52 @@ bool RigheDigitate::CONTROLLA_ALIQUOTA()
     return trovata;
 }
 
+const QString& RigheDigitate::tabellaConti() const
+{
+    return m_regole.righeArticoli ? righe::CONTI_COSTI : righe::CONTI_RICAVI;
+}
+
+double& RigheDigitate::contoDellaRiga(REC_DETTAGLIO& riga) const
+{
+    return m_regole.righeArticoli ? riga.CONTO_ACQUISTI : riga.CONTO_VENDITE;
+}
+
 void RigheDigitate::LEGGI_CONTO_RICAVI()
 {
-    DETTAGLIO_IN_MODIFICA.CONTO_VENDITE = numeri::ARROTONDA(numeri::TESTO_A_REALE(PNCNVN->text(), 5), 4);
+    contoDellaRiga(DETTAGLIO_IN_MODIFICA) = numeri::ARROTONDA(numeri::TESTO_A_REALE(PNCNVN->text(), 5), 4);
 }
 
 void RigheDigitate::CONTROLLA_CONTO_RICAVI()
 {
     LEGGI_CONTO_RICAVI();
     REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.DOUBL[0] = DETTAGLIO_IN_MODIFICA.CONTO_VENDITE;
-    const auto trovato = dati::CERCA_TABELLA(2, chiave, righe::tabellaDatiGenerali(righe::CONTI_RICAVI)).trovato;
+    chiave.DOUBL[0] = contoDellaRiga(DETTAGLIO_IN_MODIFICA);
+    const auto trovato = dati::CERCA_TABELLA(2, chiave, righe::tabellaDatiGenerali(tabellaConti())).trovato;
     if (trovato) {
         DPNCNVN->setText(trovato->record.STR200.text());
         return;
     }
     DPNCNVN->setText(QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
     PNCNVN->clear();
-    DETTAGLIO_IN_MODIFICA.CONTO_VENDITE = 0;
+    contoDellaRiga(DETTAGLIO_IN_MODIFICA) = 0;
+}
+
+bool RigheDigitate::leggiPrezzo(REC_DETTAGLIO& d) const
+{
+    if (IMPORT->isEnabled())
+        d.PREZZO = numeri::TESTO_A_REALE(IMPORT->text(), 5);
+    if (SCONT1->isEnabled())
+        d.SCONTO1 = numeri::TESTO_A_REALE(SCONT1->text(), 5);
+    if (SCONT2->isEnabled())
+        d.SCONTO2 = numeri::TESTO_A_REALE(SCONT2->text(), 5);
+    // a discount beyond 100 would make the line, and the document, negative
+    return PERCENTUALE_VALIDA(d.SCONTO1) && PERCENTUALE_VALIDA(d.SCONTO2);
 }
 
 int RigheDigitate::esitoDettaglio()
 {
+    if (m_regole.righeArticoli)
+        return esitoArticolo();
     LEGGI_NUMERO_DETTAGLIO();
     if (m_numero <= 0)
         return MANCA_NUMERO;
@@ -411,14 +483,7 @@ int RigheDigitate::esitoDettaglio()
     // the code is looked up whatever the guard flag: the line saved needs it
     if (ALIIVA->isEnabled() && !cercaAliquota())
         return MANCA_ALIQUOTA;
-    if (IMPORT->isEnabled())
-        d.PREZZO = numeri::TESTO_A_REALE(IMPORT->text(), 5);
-    if (SCONT1->isEnabled())
-        d.SCONTO1 = numeri::TESTO_A_REALE(SCONT1->text(), 5);
-    if (SCONT2->isEnabled())
-        d.SCONTO2 = numeri::TESTO_A_REALE(SCONT2->text(), 5);
-    // a discount beyond 100 would make the line, and the document, negative
-    if (!PERCENTUALE_VALIDA(d.SCONTO1) || !PERCENTUALE_VALIDA(d.SCONTO2))
+    if (!leggiPrezzo(d))
         return SCONTO_NON_VALIDO;
     LEGGI_CONTO_RICAVI();
     d.NOTE.setText(ANNOTA->text());
@@ -456,6 +521,13 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
     case SCONTO_NON_VALIDO:
         ui::information(QStringLiteral("Sconto non valido: indica un valore da 0 a 100"));
         (PERCENTUALE_VALIDA(DETTAGLIO_IN_MODIFICA.SCONTO1) ? SCONT2 : SCONT1)->setFocus();
+        break;
+    case MANCA_ARTICOLO:
+    case MANCA_LOTTO:
+        CODICE->setFocus();
+        break;
+    case MANCA_SCADENZA:
+        DATSCA->setFocus();
         break;
     case OLTRE_I_LIMITI:
         ui::information(m_regole.rifiutoLimiti(DETTAGLIO_IN_MODIFICA));
@@ -527,7 +599,7 @@ void RigheDigitate::BPNCNVNClick()
 {
     m_regole.smettiDiIgnorare();
     OPERAZIONE_PROTETTA([this] {
-        const QString conti = righe::tabellaDatiGenerali(righe::CONTI_RICAVI);
+        const QString conti = righe::tabellaDatiGenerali(tabellaConti());
         if (!SCEGLI_DA_ELENCO(conti))
             return;
         std::int32_t posizione = 0;
@@ -565,7 +637,9 @@ void RigheDigitate::BCONFdettClick()
                     massimo = std::max(massimo, tutti[i].ID);
                 REC_DETTAGLIO nuova = riga;
                 nuova.ID = dati::prossimoId(massimo, dettagli.path());
-                if (m_regole.righeDaDocumenti) {
+                if (m_regole.righeArticoli) {
+                    // the article's line as built
+                } else if (m_regole.righeDaDocumenti) {
                     nuova.CODICE.setText(codice);
                     nuova.TIPO_ARTICOLO = TIPO_ARTICOLO::RIGA_MANUALE;
                 } else {
@@ -595,7 +669,16 @@ void RigheDigitate::BCONFdettClick()
                 d.PREZZO = riga.PREZZO;
                 d.SCONTO1 = riga.SCONTO1;
                 d.SCONTO2 = riga.SCONTO2;
-                d.CONTO_VENDITE = riga.CONTO_VENDITE;
+                if (m_regole.righeArticoli) {
+                    d.CODICE = riga.CODICE;
+                    d.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
+                    d.LOTTO = riga.LOTTO;
+                    d.SCADENZA_LOTTO = riga.SCADENZA_LOTTO;
+                    d.PERC_DEDUCIBILE = riga.PERC_DEDUCIBILE;
+                    d.CONTO_ACQUISTI = riga.CONTO_ACQUISTI;
+                } else {
+                    d.CONTO_VENDITE = riga.CONTO_VENDITE;
+                }
                 d.NOTE = riga.NOTE;
                 d.IVA_OMAGGI = riga.IVA_OMAGGI;
                 dettagli.write(static_cast<std::int64_t>(i), d);
@@ -657,4 +740,158 @@ void RigheDigitate::BARTICOLIClick()
         }
     });
     DESCOD->setFocus();
+}
+
+// --- lines of articles ---
+
+void RigheDigitate::mostraLotto(std::int32_t classe)
+{
+    const bool lotti = classe != TIPO_ARTICOLO::BS && classe != TIPO_ARTICOLO::SV;
+    ui::setRowVisible(m_campi, CLOTTO, lotti);
+    ui::setRowVisible(m_campi, DATSCA, lotti);
+}
+
+bool RigheDigitate::cercaArticolo()
+{
+    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
+    chiave.CODICE.setText(CODICE->text().trimmed());
+    const dati::Codifica codifica = dati::CERCA_CODIFICA(chiave);
+    if (!codifica.articolo)
+        return false;
+    REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
+    d = codifica.descrizione;
+    // an article without its default line still gives the line its code and class
+    if (d.CODICE.text().trimmed().isEmpty()) {
+        const REC_ARTICOLO& a = *codifica.articolo;
+        d.CODICE = a.CODICE;
+        d.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        d.DESCRIZIONE.setText(a.DESCRIZIONE.text().trimmed());
+        d.UNITA_MISURA.setText(a.UNITA_MISURA.text().trimmed());
+    }
+    DESCOD->setText(d.DESCRIZIONE.text().trimmed());
+    mostraLotto(d.TIPO_ARTICOLO);
+    return true;
+}
+
+bool RigheDigitate::regolaLotto()
+{
+    REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
+    d.LOTTO.setText(CLOTTO->text().trimmed());
+    if (d.TIPO_ARTICOLO == TIPO_ARTICOLO::MP && d.LOTTO.text().trimmed().isEmpty()) {
+        ui::information(QStringLiteral("Lotto obbligatorio"));
+        return false;
+    }
+    return true;
+}
+
+bool RigheDigitate::regolaScadenza()
+{
+    if (DATSCA->isHidden())
+        return true;
+    const auto data = DATSCA->dayCount();
+    if (!data)
+        return false;
+    DETTAGLIO_IN_MODIFICA.SCADENZA_LOTTO = *data;
+    return true;
+}
+
+int RigheDigitate::esitoArticolo()
+{
+    LEGGI_NUMERO_DETTAGLIO();
+    if (m_numero <= 0)
+        return MANCA_NUMERO;
+    REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
+    AZZERA_DETTAGLIO(d);
+    if (!cercaArticolo())
+        return MANCA_ARTICOLO;
+    if (!regolaLotto())
+        return MANCA_LOTTO;
+    if (!regolaScadenza())
+        return MANCA_SCADENZA;
+    d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
+    d.OMAGGI = numeri::TESTO_A_REALE(OMAGGI->text(), 5);
+    if (!righe::rigaPresente(d))
+        return MANCA_QUANTITA;
+    d.IVA_OMAGGI = IVAOMA->isChecked() && IVAOMA->isEnabled() ? 1 : 0;
+    if (ALIIVA->isEnabled() && !cercaAliquota())
+        return MANCA_ALIQUOTA;
+    d.PERC_DEDUCIBILE = numeri::TESTO_A_REALE(DEDUCI->text(), 5);
+    if (!leggiPrezzo(d))
+        return SCONTO_NON_VALIDO;
+    d.DESCRIZIONE.setText(DESCOD->text());
+    LEGGI_CONTO_RICAVI();
+    d.NOTE.setText(ANNOTA->text());
+    return DETTAGLIO_VALIDO;
+}
+
+void RigheDigitate::CODICEExit()
+{
+    if (ignorando())
+        return;
+    bool trovato = false;
+    if (!OPERAZIONE_PROTETTA([&] { trovato = cercaArticolo(); }))
+        return;
+    if (!trovato) {
+        BCODICEClick();
+        return;
+    }
+    const REC_DETTAGLIO predefinita = DETTAGLIO_IN_MODIFICA;
+    OPERAZIONE_PROTETTA([&] {
+        if (m_idMostrato == 0) {
+            if (predefinita.PREZZO > 0)
+                IMPORT->setText(numeri::FORMATTA_NUMERO(0, 0, predefinita.PREZZO));
+            DEDUCI->setText(righe::numeroMostrato(predefinita.PERC_DEDUCIBILE, true));
+            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, predefinita.CONTO_ACQUISTI));
+            CONTROLLA_CONTO_RICAVI();
+            ALIIVA->setEditText(predefinita.CODICE_IVA.text());
+        }
+        cercaAliquota();
+    });
+    if (!CLOTTO->isHidden())
+        CLOTTO->setFocus();
+    else
+        QUANTI->setFocus();
+}
+
+void RigheDigitate::CLOTTOExit()
+{
+    if (ignorando())
+        return;
+    bool superata = false;
+    OPERAZIONE_PROTETTA([&] { superata = cercaArticolo() && regolaLotto(); });
+    if (!superata && !CLOTTO->isHidden())
+        CLOTTO->setFocus();
+}
+
+void RigheDigitate::DATSCAExit()
+{
+    if (!ignorando() && !regolaScadenza())
+        DATSCA->setFocus();
+}
+
+void RigheDigitate::BCODICEClick()
+{
+    OPERAZIONE_PROTETTA([this] {
+        const QString elenco = m_regole.elencoArticoli ? m_regole.elencoArticoli() : FILE_TEMP(righe::SERVIZI);
+        if (!SCEGLI_DA_ELENCO(elenco))
+            return;
+        const auto trovato = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, elenco);
+        if (!trovato)
+            return;
+        const REC_ARTICOLO& articolo = trovato->record;
+        CODICE->setText(articolo.CODICE.text().trimmed());
+        DESCOD->setText(articolo.DESCRIZIONE.text().trimmed() + QStringLiteral("   u.m. ")
+                        + articolo.UNITA_MISURA.text().trimmed());
+    });
+    CODICE->setFocus();
+}
+
+void RigheDigitate::BNCODICEClick()
+{
+    ARTICOLO_NUOVO.ID = 0;
+    MOSTRA_FORM(QStringLiteral("FTAB_MENU_CODIFICHE"));
+    if (ARTICOLO_NUOVO.ID > 0)
+        CODICE->setText(ARTICOLO_NUOVO.CODICE.text().trimmed());
+    if (m_regole.articoloCreato)
+        m_regole.articoloCreato();
 }

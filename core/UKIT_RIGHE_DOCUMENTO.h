@@ -18,11 +18,13 @@ struct REC_DETTAGLIO;
 struct REC_TABELLA;
 class QCheckBox;
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
 
 namespace ui {
+class DateEdit;
 class Form;
 class NumberEdit;
 class TextEdit;
@@ -96,6 +98,18 @@ struct RegoleRighe {
     std::function<bool(const REC_DETTAGLIO& riga)> digitata;
     QString notaQuantita =
         QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nel documento di trasporto)");
+    // Lines of articles (the purchases): the code typed into CODICE and looked
+    // up in DATI_GEN "CODIFICHE.TAB", the line starting as the article's default
+    // line (its price, deductible share, account and VAT code proposed for a new
+    // line); the lot CLOTTO and its expiry DATSCA shown for the classes that keep
+    // lots, the lot required for class 0, the expiry while shown and never
+    // cleared between lines; the deductible share DEDUCI; the purchase account
+    // PNCNAC of "CAT_COSTI.TAB" in place of the revenue account.
+    bool righeArticoli = false;
+    // With righeArticoli: the file the article list BCODICE shows, made ready by
+    // the editor; and what follows an article saved through BNCODICE.
+    std::function<QString()> elencoArticoli;
+    std::function<void()> articoloCreato;
 };
 
 class RigheDigitate : public QObject {
@@ -108,6 +122,9 @@ public:
         MANCA_ALIQUOTA = 3, // no VAT code of "ALIQIVA.TAB"
         SCONTO_NON_VALIDO = 4, // a discount outside 0-100
         OLTRE_I_LIMITI = 5, // above the bounds of the line (RegoleRighe::rifiutoLimiti)
+        MANCA_ARTICOLO = 6, // righeArticoli: no article of that code
+        MANCA_LOTTO = 7, // righeArticoli: a raw material without its lot
+        MANCA_SCADENZA = 8, // righeArticoli: a lot shown without a date
     };
 
     // Builds the page's components into `pagina`, which has no layout yet: the
@@ -141,6 +158,15 @@ public:
     QLabel* Label_QUANTITA = nullptr;
     // Only with identificativi.
     ui::TextEdit* IDDETTAGLIO = nullptr;
+    // Only with righeArticoli (CODICE and CLOTTO typed); PNCNAC, BPNCNAC and
+    // DPNCNAC are then the account fields PNCNVN, BPNCNVN and DPNCNVN.
+    QPushButton* BCODICE = nullptr;
+    QPushButton* BNCODICE = nullptr;
+    ui::DateEdit* DATSCA = nullptr;
+    ui::NumberEdit* DEDUCI = nullptr;
+    ui::NumberEdit* PNCNAC = nullptr;
+    QPushButton* BPNCNAC = nullptr;
+    ui::TextEdit* DPNCNAC = nullptr;
 
     QVBoxLayout* layout() const { return m_layout; }
     // Where the focus goes on entering the page.
@@ -177,15 +203,39 @@ public:
     void BCONFdettClick();
     void BCADEClick();
     void BARTICOLIClick();
+    // With righeArticoli.
+    void CODICEExit();
+    void CLOTTOExit();
+    void DATSCAExit();
+    void BCODICEClick();
+    void BNCODICEClick();
 
     // The id of the line being edited (0: a new line).
     std::int32_t idInModifica() const { return m_idInModifica; }
 
 private:
     bool ignorando() const;
+    // The article of CODICE: its default line into DETTAGLIO_IN_MODIFICA, its
+    // description into DESCOD, the lot and expiry shown by its class; false
+    // when the code is no article's.
+    bool cercaArticolo();
+    // CLOTTO and DATSCA shown for the classes that keep lots.
+    void mostraLotto(std::int32_t classe);
+    // The lot into the line; false for a raw material without one.
+    bool regolaLotto();
+    // The expiry into the line while it is shown; false when it is no date.
+    bool regolaScadenza();
+    // The account field's table, and the member of the line it fills.
+    const QString& tabellaConti() const;
+    double& contoDellaRiga(REC_DETTAGLIO& riga) const;
+    // The line of an article as the fields build it (CONTROLLA_DETTAGLIO's steps).
+    int esitoArticolo();
     // The VAT code of ALIIVA looked up whatever the guard flag
     // (CONTROLLA_ALIQUOTA's steps).
     bool cercaAliquota();
+    // The price and the discounts of the fields still enabled into the line;
+    // false for a discount outside 0-100.
+    bool leggiPrezzo(REC_DETTAGLIO& riga) const;
     // CONTROLLA_DETTAGLIO without its message and focus.
     int esitoDettaglio();
     // A line typed here: quantities editable, the article picker on; else the
@@ -197,6 +247,7 @@ private:
 
     RegoleRighe m_regole;
     QVBoxLayout* m_layout = nullptr;
+    QFormLayout* m_campi = nullptr;
     std::int32_t m_conteggio = 1; // the count + 1 of the list
     std::int32_t m_numero = 0; // the position read from NDETT
     std::int32_t m_idInModifica = 0;

@@ -1,0 +1,177 @@
+#pragma once
+
+// The editor of a purchase document: the goods-in editor (FACQ_CARICO) and the
+// purchase editors that are set up from it. One form over the document-editor
+// base; what the documents do differently is a row of DocumentoAcquisto.
+//
+// Pages: "Dati Generali" (registration date and number, the supplier, the
+// supplier's document date and number, the warehouse, the down payment, the VAT
+// chargeability, the notes), "Dettagli " (the lines), "Pagamenti" (the
+// installments and the totals), "Riepilogo - Conferma" (the summary, the preview
+// through the purchase printer, the confirmation).
+//
+// How the base's page rule serves it: the header check is the base's
+// date-and-number check (it runs when the first page is left); the payments page
+// stands where the base keeps a party page of its own, so the installment check
+// runs when it is left and second in the full check, whose failure brings the
+// payments page forward. The full check then checks the number against the
+// register and the VAT rates of the lines.
+
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class RigheDigitate;
+namespace ui {
+class RadioGroup;
+} // namespace ui
+
+// The captions of a kind of document.
+struct TestiAcquisto {
+    std::int32_t tipo;
+    QString titolo;     // the caption; "Modifica " before it when modifying
+    QString numero;     // the label of NUMSTR
+    QString data;       // the label of DATREG
+    bool conPagamento;  // CPAGAMENTO offered, and the payment form after the save
+};
+
+// What a document of this editor is.
+struct DocumentoAcquisto {
+    const char* nomeForm;
+    std::vector<TestiAcquisto> tipi; // by MODO
+    bool conMovimenti;               // the lines load the warehouse (CONFERMA_DOCUMENTO(true))
+};
+
+// The goods-in from a supplier's DDT (11) and from another document (14).
+const DocumentoAcquisto& CARICO_MERCE();
+
+class TFEDITORE_ACQUISTO : public TFEDITORE_DOCUMENTO {
+public:
+    explicit TFEDITORE_ACQUISTO(const DocumentoAcquisto& documento);
+
+    QWidget* TabSheet1;
+    QWidget* TabSheet2;
+    QWidget* TabSheet4;
+    QWidget* TabSheet3;
+
+    // "Dati Generali"
+    QLabel* Label_NUMSTR;
+    QLabel* Label_DATREG;
+    QPushButton* BLISTA;
+    QPushButton* BNUOVAditta;
+    QPushButton* BMODIFICADITTA;
+    ui::DateEdit* DATREG;
+    ui::TextEdit* NUMSTR;
+    ui::TextEdit* CMAGAL;
+    QPushButton* BCMAGAL;
+    ui::TextEdit* DCMAGAL;
+    ui::NumberEdit* SCONTB;
+    ui::RadioGroup* ESIIVA;
+    ui::TextEdit* NOTDOC;
+    QPushButton* BDAPAG1A2;
+
+    // "Dettagli ": the line editor (RIGHE->CODICE, CLOTTO, DATSCA, ...)
+    RigheDigitate* RIGHE;
+    ui::DateEdit* DATSCA;
+    QCheckBox* CBIRRE;
+    QPushButton* IVAOMAGGI;
+    QPushButton* BDAPAG2A1;
+    QPushButton* BDAPAG2A3;
+    QPushButton* BANTE2;
+
+    // "Pagamenti"
+    ui::NumberEdit* STADOC;
+    ui::DateEdit* DOUBL1;
+    ui::DateEdit* DOUBL2;
+    ui::DateEdit* DOUBL3;
+    ui::DateEdit* DOUBL4;
+    ui::DateEdit* DTSCPG;
+    ui::TextEdit* IMP3;
+    ui::TextEdit* IVA3;
+    ui::TextEdit* TOT3;
+    ui::TextEdit* SCONTB3;
+    ui::TextEdit* DAPAG3;
+    QPushButton* BDAPAG3A2;
+    QPushButton* BDAPAG3A4;
+    QPushButton* BANTE3;
+
+    // "Riepilogo - Conferma"
+    QPlainTextEdit* RIEPILOGO;
+    ui::TextEdit* IMP4;
+    ui::TextEdit* IVA4;
+    ui::TextEdit* TOT4;
+    ui::TextEdit* SCONTB4;
+    ui::TextEdit* DAPAG4;
+    QCheckBox* CPAGAMENTO;
+    QPushButton* BDAPAG4A3;
+    QPushButton* BANTE;
+    QPushButton* BCONF;
+    QPushButton* BABBANDONA;
+
+    QString PERCORSO_REGISTRO() const override { return m_registro; }
+
+    bool LEGGI_DATA() override;
+    bool LEGGI_NUMERO() override;
+    // The header check: the registration date and number, the supplier, the
+    // document's date and number, the warehouse; the down payment, the
+    // chargeability and the notes read and the totals shown whatever failed.
+    bool CONTROLLA_DATA_NUMERO() override;
+    // The installment check: the count and the dates in order; then the totals.
+    bool CONTROLLA_DATI_GENERALI() override;
+    bool CONTROLLA_E_RIEPILOGA() override;
+
+    // The supplier of ID_CLIENTE into the header, the general data and INTESTATARIO.
+    bool CARICA_FORNITORE();
+    // The warehouse code of CMAGAL into MAGAZZINO_CARICO, its description beside;
+    // false for a text that is no number or a code the pick list lacks.
+    bool LEGGI_MAGAZZINO();
+    // The installments into the header; false for a count above 5 (cleared) or an unreadable date.
+    bool LEGGI_RATE();
+    // The installment dates enabled by the count.
+    void ABILITA_RATE();
+    void MOSTRA_TOTALI();
+
+    void BLISTAClick();
+    void BNUOVAdittaClick();
+    void BMODIFICADITTAClick();
+    void DATREGEnter();
+    void DATREGExit();
+    void NUMSTRExit();
+    void BCMAGALClick();
+    void CMAGALExit();
+    void STADOCExit();
+    void BANTEClick();
+    void BCONFClick();
+    void CBIRREClick();
+    void IVAOMAGGIClick();
+    // TEMP "CODIFICHE.TAB", the articles a purchase line may take: classes 0 to
+    // 4, and 5 and 6 while CBIRRE is ticked; rebuilt when marked stale.
+    QString ELENCO_ARTICOLI();
+
+protected:
+    void FormShow() override;
+    void PAGINA_ENTRATA(int pagina) override;
+    void STAMPA() override;
+    QString FILE_DA_STAMPARE() const override;
+    bool CON_MOVIMENTI() const override { return m_documento->conMovimenti; }
+
+    const TestiAcquisto& testi() const;
+
+private:
+    void costruisciDatiGenerali();
+    void costruisciDettagli();
+    void costruisciPagamenti();
+    void costruisciRiepilogo();
+    void mostraSalvato();
+
+    const DocumentoAcquisto* m_documento;
+    QString m_registro;
+    bool m_articoliDaRifare = true;
+};
