@@ -22,6 +22,7 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/Registers.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -368,6 +369,43 @@ TEST_F(SceltaAcquisti, AFailingDeletionOfATaxPaymentLeavesEveryFileAndTellsWhy)
             ui::destroyForms();
             return passi;
         });
+}
+
+TEST_F(SceltaAcquisti, APrintedDocumentGoesToThePreviewAloneWithItsRegistrationNumber)
+{
+    struct Caso {
+        int azione;
+        std::int32_t scelto;
+        QString nelPdf;
+    };
+    const std::vector<Caso> casi = {
+        {STAMPA_CARICO_DDT, 9, QStringLiteral("registrato al n° 7 in data 20/01/2024")},
+        {STAMPA_SPESA, 1, QStringLiteral("registrato al n° 1 in data 05/02/2024")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nelPdf.toStdString());
+        const QString pdf = cartellaDati.file(QStringLiteral("stampa.pdf"));
+        QFile::remove(pdf);
+        usa(
+            c.azione,
+            [&](TFACQ_SCEGLI& f) {
+                chooseId(f, c.scelto);
+                const QString txt = FILE_TEMP(QStringLiteral("ELENCO_ACQUISTI.TXT"));
+                ASSERT_TRUE(QFile::remove(txt));
+                click(f.BCONF);
+                EXPECT_TRUE(f.isVisible());
+                // a printout changes nothing: the list is not built again
+                EXPECT_FALSE(QFile::exists(txt));
+            },
+            {.meanwhile = [&](DialogScript& s) { previewToPdf(s, pdf); }});
+        const auto consegnati = leggi<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")));
+        ASSERT_EQ(consegnati.size(), 1u);
+        EXPECT_EQ(consegnati[0].ID, c.scelto);
+        EXPECT_FALSE(DA_MENU);
+        EXPECT_TRUE(consegne.empty());
+        const QString testo = pdfText(pdf);
+        EXPECT_TRUE(testo.contains(c.nelPdf)) << testo.toStdString();
+    }
 }
 
 } // namespace test_scelta_acquisti
