@@ -6,6 +6,7 @@
 // payments with it, once per opening.
 
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
