@@ -1,9 +1,13 @@
 #include "purchases/UFORMS_PURCHASES.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "purchases/UACQ_CANCELLA.h"
 #include "purchases/UACQ_CARICO.h"
+#include "purchases/UACQ_SCEGLI.h"
 
 void REGISTRA_FORMS_PURCHASES()
 {
     REGISTRA_FORM(QStringLiteral("FACQ_CARICO"), MOSTRA_ACQ_CARICO);
+    REGISTRA_FORM(QStringLiteral("FACQ_SCEGLI"), MOSTRA_ACQ_SCEGLI);
+    REGISTRA_FORM(QStringLiteral("FACQ_CANCELLA"), MOSTRA_ACQ_CANCELLA);
 }

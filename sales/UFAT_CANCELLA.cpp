@@ -72,7 +72,7 @@ QString paginaManuale(std::int32_t tipo)
 
 namespace dati {
 
-QString RIEPILOGO_CANCELLAZIONE(const std::vector<REC_DETTAGLIO>& righe)
+QString RIEPILOGO_CANCELLAZIONE(const std::vector<REC_DETTAGLIO>& righe, bool conResi)
 {
     using fat_cancella::numero;
     const QString blank(QLatin1Char(' '));
@@ -88,7 +88,7 @@ QString RIEPILOGO_CANCELLAZIONE(const std::vector<REC_DETTAGLIO>& righe)
         ++contatore;
         TOGLI_SPAZI_DETTAGLIO(r);
         QString quantita = numero(r.QUANTITA);
-        if (r.RESO > 0)
+        if (conResi && r.RESO > 0)
             quantita += QStringLiteral(" - reso ") + numero(r.RESO);
         if (r.OMAGGI > 0)
             quantita += QStringLiteral(" + om.") + numero(r.OMAGGI);
@@ -99,6 +99,28 @@ QString RIEPILOGO_CANCELLAZIONE(const std::vector<REC_DETTAGLIO>& righe)
           << QStringLiteral("             Numero totale articoli: ") + numero(articoli)
                  + QStringLiteral("       Imponibile totale € ") + numero(imponibile);
     return testo.join(QLatin1Char('\n'));
+}
+
+std::vector<REC_DETTAGLIO> PREPARA_RIGHE_DA_TOGLIERE()
+{
+    std::vector<REC_DETTAGLIO> righe;
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")))) {
+        if (r.QUANTITA + r.OMAGGI > 9e-5)
+            righe.push_back(r);
+    }
+    files::writeRecords(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")), righe);
+    return righe;
+}
+
+QString INTESTATARIO_CANCELLAZIONE(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
+{
+    const QString blank(QLatin1Char(' '));
+    QStringList intestatario{d.RAGIONE_SOCIALE.text()};
+    if (!d.DENOMINAZIONE_2.text().isEmpty())
+        intestatario << d.DENOMINAZIONE_2.text();
+    intestatario << g.INDIRIZZO.text() << g.CAP.text() + blank + g.LOCALITA.text() + blank + g.PROVINCIA.text()
+                 << d.PARTITA_IVA.text() + blank + d.CODICE_FISCALE.text();
+    return intestatario.join(QLatin1Char('\n'));
 }
 
 void CANCELLA_FATTURA_E_PAGAMENTI()
@@ -156,6 +178,28 @@ TFFAT_CANCELLA::TFFAT_CANCELLA()
     ui::onExit(ECONF, [this] { ECONFExit(); });
 }
 
+bool CONFERMA_CANCELLAZIONE(ui::TextEdit& conferma, QWidget& riepilogo, bool& fatto,
+                            const std::function<void()>& cancella)
+{
+    if (conferma.text() != QStringLiteral("SI")) {
+        riepilogo.setFocus();
+        return false;
+    }
+    if (fatto)
+        return false;
+    try {
+        cancella();
+    } catch (const files::FileError&) {
+        // nothing was removed: the user may try again or leave
+        MOSTRA_ERRORE_REGISTRAZIONE();
+        conferma.clear();
+        riepilogo.setFocus();
+        return false;
+    }
+    fatto = true;
+    return true;
+}
+
 void TFFAT_CANCELLA::FormShow()
 {
     DEPOSITO_DOCUMENTO = DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO;
@@ -167,15 +211,8 @@ void TFFAT_CANCELLA::FormShow()
 
     TOGLI_SPAZI_DOCUMENTO(DOCUMENTO_CORRENTE);
     const REC_DOCUMENTO& d = DOCUMENTO_CORRENTE;
-    const REC_DATI_DOCUMENTO& g = DATI_DOCUMENTO;
-    const QString blank(QLatin1Char(' '));
     DATDOC->setText(files::formatDayCount(d.DATA));
-    QStringList cliente{d.RAGIONE_SOCIALE.text()};
-    if (!d.DENOMINAZIONE_2.text().isEmpty())
-        cliente << d.DENOMINAZIONE_2.text();
-    cliente << g.INDIRIZZO.text() << g.CAP.text() + blank + g.LOCALITA.text() + blank + g.PROVINCIA.text()
-            << d.PARTITA_IVA.text() + blank + d.CODICE_FISCALE.text();
-    CLIENTE->setPlainText(cliente.join(QLatin1Char('\n')));
+    CLIENTE->setPlainText(dati::INTESTATARIO_CANCELLAZIONE(d, DATI_DOCUMENTO));
     NUMDOC->setText(QString::number(d.NUMERO));
 
     RIEPILOGO_CANCELLAZIONE();

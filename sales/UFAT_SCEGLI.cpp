@@ -155,15 +155,10 @@ QString RIGA_FATTURA(const REC_DOCUMENTO& d)
 QStringList ELENCA_FATTURE(std::int32_t modoScelta, const QString& registro)
 {
     const bool filtra = fat_scegli::senzaFatturaElettronica(modoScelta);
-    std::vector<REC_DOCUMENTO> elencati;
-    files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_DOCUMENTO& r) {
-            if (!filtra || CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()))
-                elencati.push_back(r);
-            return true;
-        });
     // the newest first: the register is in number order
-    return SCRIVI_ELENCO_DOCUMENTI(std::move(elencati), RIGA_FATTURA, QStringLiteral("ELENCO_FATTURE"));
+    return ELENCA_REGISTRO(
+        registro, [filtra](const REC_DOCUMENTO& r) { return !filtra || CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()); },
+        RIGA_FATTURA, QStringLiteral("ELENCO_FATTURE"));
 }
 
 } // namespace dati
@@ -199,11 +194,7 @@ QString TFFAT_SCEGLI::dettagli(const REC_DOCUMENTO& documento, const REC_DATI_DO
 
 void TFFAT_SCEGLI::consegna()
 {
-    DA_MENU = false;
-    DOCUMENTO = DOCUMENTO_CORRENTE;
-    const auto righe =
-        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), cartella(), DOCUMENTO.ID, "DTT"));
-    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
+    CONSEGNA_SCELTO();
     if (fat_scegli::stampa(operazione())) {
         if (operazione() == fat_scegli::PRO_FORMA_DI_ORDINE)
             DOCUMENTO.TIPO = fat_scegli::TIPO_PRO_FORMA_DI_ORDINE;

@@ -167,6 +167,19 @@ QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
     return righe;
 }
 
+QStringList ELENCA_REGISTRO(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                            const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome)
+{
+    std::vector<REC_DOCUMENTO> elencati;
+    files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_DOCUMENTO& r) {
+            if (tiene(r))
+                elencati.push_back(r);
+            return true;
+        });
+    return SCRIVI_ELENCO_DOCUMENTI(std::move(elencati), riga, nome);
+}
+
 bool CARICA_ELENCO_ANNO(ui::TextEdit& anno, ElencoScelta& elenco, QComboBox& lista, int primo, int ultimo,
                         int& elencato, const std::function<void()>& azzera,
                         const std::function<QStringList(int anno)>& elenca)
@@ -369,6 +382,15 @@ void TFSCELTA_DOCUMENTO::BLISTAClick()
 bool TFSCELTA_DOCUMENTO::BCONFEnter()
 {
     return m_elenco->controllaScelta();
+}
+
+void TFSCELTA_DOCUMENTO::CONSEGNA_SCELTO() const
+{
+    DA_MENU = false;
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    const auto righe =
+        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), cartella(), DOCUMENTO.ID, "DTT"));
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
 }
 
 void TFSCELTA_DOCUMENTO::DOPO_CONFERMA(bool rileggi)

@@ -84,6 +84,11 @@ std::optional<int> ANNO_SCELTA(const QString& testo, int primo, int ultimo);
 QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
                                     const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome);
 
+// The documents of a register that `tiene` keeps, listed as
+// SCRIVI_ELENCO_DOCUMENTI lists them; a missing register lists nothing.
+QStringList ELENCA_REGISTRO(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                            const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome);
+
 // A chooser's list of the year typed into `anno`: when the year is not that of
 // the list shown (`elencato`, 0 for none) the list is emptied, `azzera` forgets
 // the record chosen and `elenca` gives the lines of the year's records, the
@@ -176,6 +181,10 @@ protected:
     bool scelto() const { return m_scelto.has_value(); }
     QString cartellaAnno() const;
     QString registro() const;
+    // The hand-over of the document chosen, as "&CONFERMA" starts: DA_MENU
+    // false, DOCUMENTO := DOCUMENTO_CORRENTE, TEMP "DETTAGLI.DAT" := its lines
+    // (none when its lines file is missing).
+    void CONSEGNA_SCELTO() const;
     // After "&CONFERMA": the year's list read again next time when `rileggi`
     // (the document was changed), then the next choice, or the form closed
     // when it is not kept open.

@@ -222,16 +222,7 @@ void TFDOC_CANCELLA_TRASPORTO::FormShow()
     NUMDOC->setText(numero);
 
     RIEPILOGO->clear();
-    OPERAZIONE_PROTETTA([this] {
-        std::vector<REC_DETTAGLIO> righe;
-        for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")))) {
-            if (r.QUANTITA + r.OMAGGI > 9e-5)
-                righe.push_back(r);
-        }
-        // what the removal gives back to the stock
-        files::writeRecords(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")), righe);
-        RIEPILOGO->setPlainText(dati::RIEPILOGO_CANCELLAZIONE(righe));
-    });
+    OPERAZIONE_PROTETTA([this] { RIEPILOGO->setPlainText(dati::RIEPILOGO_CANCELLAZIONE(dati::PREPARA_RIGHE_DA_TOGLIERE())); });
 
     if (!modoRiferimenti) {
         setWindowTitle(QStringLiteral("Cancella DOCUMENTO"));
@@ -252,23 +243,8 @@ void TFDOC_CANCELLA_TRASPORTO::FormShow()
 
 void TFDOC_CANCELLA_TRASPORTO::ECONFExit()
 {
-    if (ECONF->text() != QStringLiteral("SI")) {
-        RIEPILOGO->setFocus();
-        return;
-    }
-    if (m_fatto)
-        return;
-    try {
-        dati::CANCELLA_DOCUMENTO_TRASPORTO();
-    } catch (const files::FileError&) {
-        // nothing was removed: the user may try again or leave
-        MOSTRA_ERRORE_REGISTRAZIONE();
-        ECONF->clear();
-        RIEPILOGO->setFocus();
-        return;
-    }
-    m_fatto = true;
-    accept();
+    if (CONFERMA_CANCELLAZIONE(*ECONF, *RIEPILOGO, m_fatto, dati::CANCELLA_DOCUMENTO_TRASPORTO))
+        accept();
 }
 
 bool TFDOC_CANCELLA_TRASPORTO::BCONFEnter()

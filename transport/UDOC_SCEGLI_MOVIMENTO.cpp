@@ -194,16 +194,9 @@ QStringList ELENCA_TRASPORTI(const FiltroTrasporti& filtro, const QString& regis
                || (filtro.soloDaFatturare && (r.NUMERO_COLLEGATO != 0 || r.CAUSALE != k::VENDITA))
                || (k::riferimenti(modo) && r.CAUSALE != k::VENDITA) || (modo == 8 && r.NUMERO_COLLEGATO > 0);
     };
-    std::vector<REC_DOCUMENTO> elencati;
-    files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_DOCUMENTO& r) {
-            if (!lascia(r))
-                elencati.push_back(r);
-            return true;
-        });
-    return SCRIVI_ELENCO_DOCUMENTI(
-        std::move(elencati), [modo](const REC_DOCUMENTO& d) { return RIGA_TRASPORTO(d, modo); },
-        QStringLiteral("DOCTRASPORTO"));
+    return ELENCA_REGISTRO(
+        registro, [&](const REC_DOCUMENTO& r) { return !lascia(r); },
+        [modo](const REC_DOCUMENTO& d) { return RIGA_TRASPORTO(d, modo); }, QStringLiteral("DOCTRASPORTO"));
 }
 
 } // namespace dati
@@ -316,11 +309,7 @@ QString TFDOC_SCEGLI_MOVIMENTO::dettagli(const REC_DOCUMENTO& d, const REC_DATI_
 void TFDOC_SCEGLI_MOVIMENTO::consegna()
 {
     const std::int32_t modo = operazione();
-    DA_MENU = false;
-    DOCUMENTO = DOCUMENTO_CORRENTE;
-    const auto righe =
-        files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno(), cartella(), DOCUMENTO.ID, "DTT"));
-    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
+    CONSEGNA_SCELTO();
     if (modo >= 25 && modo <= 32) {
         files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")), std::vector<REC_DOCUMENTO>{DOCUMENTO});
         if (modo <= 28)

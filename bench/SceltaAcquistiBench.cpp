@@ -1,0 +1,152 @@
+// Measures the purchase chooser's list and the deletion of a goods-in DDT
+// (purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA) on the data folder of
+// bench_registrazione at its two sizes, with the goods-in registers of its two
+// newest years (generaAcquisti: 2,000 or 20,000 documents of 10 lines a year in
+// "ACQ_CARDDT"). Each round:
+// - the chooser lists the goods-in DDTs of the newest year (MODO_SCELTA 11,
+//   "Modifica carico da DDT", no name filter), as its button that reads the
+//   list again does (SpeedButton1Click): the register read, the documents
+//   newest first into its list and its work files "ELENCO_ACQUISTI.DAT" and
+//   "ELENCO_ACQUISTI.TXT"; then the same work files built by the chooser's
+//   routine alone (ELENCA_ACQUISTI). Target: within twice the stream of the
+//   files it read (the register);
+// - deletes a goods-in DDT of 20 lines into the main warehouse, saved untimed
+//   before it as the editor's confirmation saves it (CONFERMA_DOCUMENTO(true)),
+//   as the deletion form confirms it: the chooser's hand-over and the form shown
+//   (it writes "DAMODIFICARE.DAT"), untimed; then "SI" typed and the field left
+//   (ECONFExit): the record out of the register, <id>.DGD emptied, the 20 loads
+//   out of MOV2026.DAT and taken back from the lots, one unit of work.
+// The deletion takes back what the round's save wrote, so every round lists and
+// deletes as the first did. For each operation at each size it prints the table
+// of bench_produzione (CartellaBench.h), then the targets: no byte read twice
+// and bytes written within twice the bytes that had to change for the
+// deletion, the time of the lists within twice their stream. BENCH_ROUNDS=1
+// prints every round.
+//
+// Usage: bench_scelta_acquisti [runs=5] [years=10]
+
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "core/UGLOBALI.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/TextEdit.h"
+#include "purchases/UACQ_CANCELLA.h"
+#include "purchases/UACQ_SCEGLI.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kRighe = 20;
+constexpr int kRigheAcquisto = 10; // a line of the generated registers
+constexpr int kAnniAcquisti = 2;
+constexpr std::int32_t kCaricoDaDdt = 11;
+constexpr std::int32_t kFornitore = 23;
+// The chooser's and the deletion's operations: "Modifica carico da DDT", "Cancella carico da DDT".
+constexpr std::int32_t kModificaCarico = 11;
+constexpr std::int32_t kCancellaCarico = 21;
+
+// A goods-in DDT of `righe` lines of 5 pieces into the main warehouse, as the
+// editor hands it to its confirmation.
+void componiCarico(double data, int lotti, int righe)
+{
+    DEPOSITO_DOCUMENTO = -1;
+    bench::intestaFattura(kCaricoDaDdt, data, kFornitore,
+                          bench::registroDel(kCaricoDaDdt, CODICE_DEPOSITO::PRINCIPALE, data), QString(), QString());
+    DOCUMENTO.MAGAZZINO_SCARICO = -1;
+    DOCUMENTO.MAGAZZINO_CARICO = CODICE_DEPOSITO::PRINCIPALE;
+    DOCUMENTO.RIFERIMENTO.setText(QStringLiteral("DDT-%1").arg(DOCUMENTO.NUMERO));
+    DOCUMENTO.DATA_RIFERIMENTO = data;
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+    bench::righeDiLotti(lotti, righe, 5);
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_scelta_acquisti"), anni, d);
+    bench::generaAcquisti({kCaricoDaDdt}, kAnniAcquisti, d.lotti, d.documenti, kRigheAcquisto);
+    ::sync();
+    NUMERAZIONE_UNICA = false;
+    // Only the newest year changes.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
+
+    const bench::UltimiGiorni giorni = bench::ultimiGiorni();
+    const QString registro = bench::registroDel(kCaricoDaDdt, CODICE_DEPOSITO::PRINCIPALE, giorni.ultimo);
+    const qint64 elencati = files::fileSize(registro) / qint64(sizeof(REC_DOCUMENTO));
+
+    // The chooser as the menu shows it for "Modifica carico da DDT"; it opens on
+    // the current year. The deletion form as the chooser opens it.
+    MODO_SCELTA = kModificaCarico;
+    TFACQ_SCEGLI scelta;
+    scelta.show();
+    TFACQ_CANCELLA cancella;
+
+    std::vector<bench::Misura> misure = {
+        {.nome = "list goods-in DDTs", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "delete a goods-in, 20 l.", .meseCorrente = true},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        banco.misura(misure[0], [&] {
+            scelta.LANNO->setText(QStringLiteral("2026"));
+            scelta.SpeedButton1Click();
+            return scelta.CELENCO->count() == elencati;
+        }, pesa);
+
+        banco.misura(misure[1], [&] {
+            return dati::ELENCA_ACQUISTI(kModificaCarico, QString(), registro).size() == elencati;
+        }, pesa);
+
+        // The goods-in to delete, saved and handed over untimed.
+        componiCarico(giorni.ultimo, d.lotti, kRighe);
+        const bool salvato = CONFERMA_DOCUMENTO(true) && DOCUMENTO.ID > 0;
+        const std::optional<REC_DOCUMENTO> daCancellare =
+            salvato ? bench::registrato(registro, DOCUMENTO.ID) : std::nullopt;
+        if (!daCancellare) {
+            std::printf("  the goods-in to delete was not written: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+            return;
+        }
+        bench::scegliFattura(*daCancellare, false);
+        MODO_SCELTA = kCancellaCarico;
+        cancella.setResult(0);
+        cancella.show();
+        banco.misura(misure[2], [&] {
+            cancella.ECONF->setText(QStringLiteral("SI"));
+            cancella.ECONFExit();
+            return cancella.result() == QDialog::Accepted;
+        }, pesa);
+        cancella.hide();
+        MODO_SCELTA = kModificaCarico;
+    });
+    scelta.hide();
+    return misure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The forms are drawn off screen; a message they would show is printed.
+    bench::offscreenUnlessSet();
+    QApplication app(argc, argv);
+    ui::setMessageHook([](const ui::MessageRequest& r) {
+        std::printf("  message: %s\n", qPrintable(r.text));
+        return r.defaultButton;
+    });
+    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, kAnniAcquisti, esegui));
+    bench::stampaLegenda();
+    return 0;
+}
