@@ -13,7 +13,10 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/ui/Dialogs.h"
+#include "support/Misure.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -452,6 +455,18 @@ std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id
             return d;
     }
     return std::nullopt;
+}
+
+bool salvaEConsegna(const QString& registro)
+{
+    const bool salvato = CONFERMA_DOCUMENTO(true) && DOCUMENTO.ID > 0;
+    const std::optional<REC_DOCUMENTO> salvata = salvato ? registrato(registro, DOCUMENTO.ID) : std::nullopt;
+    if (!salvata) {
+        std::printf("  the document to hand over was not written: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        return false;
+    }
+    scegliFattura(*salvata, false);
+    return true;
 }
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
@@ -983,6 +998,21 @@ std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int
 int misuraControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui)
 {
     QCoreApplication app(argc, argv);
+    stampaObiettivi(misuraOgniDimensione(argc, argv, anniMinimi, esegui));
+    stampaLegenda();
+    return 0;
+}
+
+int misuraFormControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui, bool stampaMessaggi)
+{
+    offscreenUnlessSet();
+    QApplication app(argc, argv);
+    if (stampaMessaggi) {
+        ui::setMessageHook([](const ui::MessageRequest& r) {
+            std::printf("  message: %s\n", qPrintable(r.text));
+            return r.defaultButton;
+        });
+    }
     stampaObiettivi(misuraOgniDimensione(argc, argv, anniMinimi, esegui));
     stampaLegenda();
     return 0;

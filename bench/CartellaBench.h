@@ -10,6 +10,7 @@
 #include "core/UGLOBALI.h"
 
 #include <QByteArray>
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -182,6 +183,11 @@ void scegliFattura(const REC_DOCUMENTO& salvata, bool registroFatture = true);
 // The record of id `id` in the register `registro`, as a chooser reads it.
 std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id);
 
+// The document composed for the confirmation saved untimed (CONFERMA_DOCUMENTO(true)),
+// read back from `registro` and handed over as the transport chooser hands it
+// (scegliFattura(.., false)); false, with the reason printed, when it was not written.
+bool salvaEConsegna(const QString& registro);
+
 struct Stampo {
     qint64 dimensione;
     qint64 modificato; // ns
@@ -301,6 +307,22 @@ public:
     // measured as `m`: the header it saved, none when it failed.
     std::optional<REC_DOCUMENTO> conferma(Misura& m, bool conMovimenti, bool pesa);
 
+    // A deletion form shown over the document handed over, "SI" typed in its
+    // ECONF and the field left (ECONFExit) measured as `m`: done when the form
+    // closed accepted.
+    template <class Cancellazione>
+    void cancella(Misura& m, Cancellazione& form, bool pesa)
+    {
+        form.setResult(0);
+        form.show();
+        misura(m, [&] {
+            form.ECONF->setText(QStringLiteral("SI"));
+            form.ECONFExit();
+            return form.result() == QDialog::Accepted;
+        }, pesa);
+        form.hide();
+    }
+
 private:
     // A file's name inside the data folder.
     QString relativo(const QString& p) const
@@ -344,5 +366,11 @@ std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int
 // QCoreApplication: each size measured (misuraOgniDimensione), then the targets
 // and the legend. What main returns.
 int misuraControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);
+
+// The same for a benchmark of forms: under a QApplication drawn off screen
+// unless a platform is set; with `stampaMessaggi`, a message a form would show
+// printed and answered with its default button.
+int misuraFormControObiettivi(int argc, char** argv, int anniMinimi, const Esecuzione& esegui,
+                              bool stampaMessaggi = false);
 
 } // namespace bench

@@ -47,7 +47,6 @@
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_ACQUISTI.h"
 
-#include <QApplication>
 #include <QDate>
 #include <QFile>
 
@@ -230,9 +229,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The forms' units are linked in: a QApplication, off screen.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, kAnniAcquisti, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, kAnniAcquisti, esegui);
 }

@@ -22,7 +22,6 @@
 #include "platform/ui/DateEdit.h"
 #include "sales/UDOC_RIC_DA_FATTURARE.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -86,9 +85,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The search is a form: drawn off screen.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, 1, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, 1, esegui);
 }

@@ -54,7 +54,6 @@
 #include "sales/UFAT_SCEGLI.h"
 #include "sales/UKIT_PAGAMENTI.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QTemporaryDir>
@@ -229,9 +228,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 int main(int argc, char** argv)
 {
     // The chooser is a form: drawn off screen.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, 1, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, 1, esegui);
 }

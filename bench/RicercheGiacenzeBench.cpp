@@ -46,7 +46,6 @@
 #include "stock/UPROD_TUTTE_GIACENZE_PERIODO.h"
 #include "stock/UPROD_VUOTI_SIT.h"
 
-#include <QApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -158,9 +157,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The enquiries are forms: drawn off screen.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, 1, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, 1, esegui);
 }

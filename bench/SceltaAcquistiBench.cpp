@@ -33,14 +33,11 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/Paths.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/TextEdit.h"
 #include "purchases/UACQ_CANCELLA.h"
 #include "purchases/UACQ_SCEGLI.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 
 #include <cstdio>
 #include <optional>
@@ -112,23 +109,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
         // The goods-in to delete, saved and handed over untimed.
         componiCarico(giorni.ultimo, d.lotti, kRighe);
-        const bool salvato = CONFERMA_DOCUMENTO(true) && DOCUMENTO.ID > 0;
-        const std::optional<REC_DOCUMENTO> daCancellare =
-            salvato ? bench::registrato(registro, DOCUMENTO.ID) : std::nullopt;
-        if (!daCancellare) {
-            std::printf("  the goods-in to delete was not written: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        if (!bench::salvaEConsegna(registro))
             return;
-        }
-        bench::scegliFattura(*daCancellare, false);
         MODO_SCELTA = kCancellaCarico;
-        cancella.setResult(0);
-        cancella.show();
-        banco.misura(misure[2], [&] {
-            cancella.ECONF->setText(QStringLiteral("SI"));
-            cancella.ECONFExit();
-            return cancella.result() == QDialog::Accepted;
-        }, pesa);
-        cancella.hide();
+        banco.cancella(misure[2], cancella, pesa);
         MODO_SCELTA = kModificaCarico;
     });
     scelta.hide();
@@ -140,13 +124,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The forms are drawn off screen; a message they would show is printed.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    ui::setMessageHook([](const ui::MessageRequest& r) {
-        std::printf("  message: %s\n", qPrintable(r.text));
-        return r.defaultButton;
-    });
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, kAnniAcquisti, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, kAnniAcquisti, esegui, true);
 }

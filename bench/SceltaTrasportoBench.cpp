@@ -44,14 +44,11 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/Paths.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/TextEdit.h"
 #include "transport/UDOC_CANCELLA_TRASPORTO.h"
 #include "transport/UDOC_SCEGLI_MOVIMENTO.h"
 
-#include <QApplication>
 #include <QComboBox>
-#include <QDialog>
 
 #include <cstdio>
 #include <optional>
@@ -116,23 +113,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         // The DDT to delete, saved and handed over untimed.
         DEPOSITO_DOCUMENTO = CODICE_DEPOSITO::PRINCIPALE;
         bench::componiTrasporto(kDdtSede, giorni.ultimo, d.lotti, kRighe);
-        const bool salvato = CONFERMA_DOCUMENTO(true) && DOCUMENTO.ID > 0;
-        const std::optional<REC_DOCUMENTO> daCancellare =
-            salvato ? bench::registrato(registroDdt, DOCUMENTO.ID) : std::nullopt;
-        if (!daCancellare) {
-            std::printf("  the DDT to delete was not written: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        if (!bench::salvaEConsegna(registroDdt))
             return;
-        }
-        bench::scegliFattura(*daCancellare, false);
         MODO_SCELTA = kCancellaDdt;
-        cancella.setResult(0);
-        cancella.show();
-        banco.misura(misure[3], [&] {
-            cancella.ECONF->setText(QStringLiteral("SI"));
-            cancella.ECONFExit();
-            return cancella.result() == QDialog::Accepted;
-        }, pesa);
-        cancella.hide();
+        banco.cancella(misure[3], cancella, pesa);
         MODO_SCELTA = kModificaDdt;
     });
     scelta.hide();
@@ -144,13 +128,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The forms are drawn off screen; a message they would show is printed.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    ui::setMessageHook([](const ui::MessageRequest& r) {
-        std::printf("  message: %s\n", qPrintable(r.text));
-        return r.defaultButton;
-    });
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, kAnniNote, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, kAnniNote, esegui, true);
 }

@@ -50,7 +50,6 @@
 #include "stock/UPROD_CANCELLA.h"
 #include "stock/UPROD_SCEGLI_MOVIMENTO.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <algorithm>
@@ -172,9 +171,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 int main(int argc, char** argv)
 {
     // The chooser is a form: drawn off screen.
-    bench::offscreenUnlessSet();
-    QApplication app(argc, argv);
-    bench::stampaObiettivi(bench::misuraOgniDimensione(argc, argv, kAnniAcquisti, esegui));
-    bench::stampaLegenda();
-    return 0;
+    return bench::misuraFormControObiettivi(argc, argv, kAnniAcquisti, esegui);
 }

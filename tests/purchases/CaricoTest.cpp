@@ -4,6 +4,7 @@
 // date proposes.
 
 #include "purchases/UACQ_CARICO.h"
+#include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UFORMS_PURCHASES.h"
 
 #include "core/UAZIONI.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/Choosers.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/MenuForms.h"
@@ -53,6 +55,7 @@ using files::joinPath;
 namespace test_carico {
 
 constexpr int AZIONE_CARICO_DDT = 213;   // "Nuovo carico da DDT"
+constexpr int AZIONE_MODIFICA_CARICO_DDT = 214; // "Modifica carico da DDT"
 constexpr int AZIONE_CARICO_ALTRO = 242; // "Carico da altro documento (no fattura)"
 constexpr std::int32_t MALTERIA = 1;     // a supplier whose seat says "R"
 constexpr std::int32_t LUPPOLI = 2;      // a supplier whose seat says "I"
@@ -252,19 +255,19 @@ void registraCarico()
     ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_CARICO_DDT));
 }
 
-// The stored goods-in handed to the editor as the purchase chooser hands it:
-// its register record, its general data and its lines.
-void apriRegistrato(std::int32_t id, int anno = 2024)
+// The stored goods-in of `anno` chosen in the purchase chooser of "Modifica
+// carico da DDT": the chooser hands it to the editor, which `editore` drives.
+void modificaRegistrato(DialogScript& script, std::int32_t id, const std::function<void(TFACQ_CARICO&)>& editore,
+                        int anno = 2024)
 {
-    const auto testate = files::readRecords<REC_DOCUMENTO>(registroCarichi(anno));
-    for (const REC_DOCUMENTO& t : testate)
-        if (t.ID == id)
-            DOCUMENTO_CORRENTE = t;
-    const QString cartellaAnno = joinPath(CARTELLA_BASE, QString::number(anno));
-    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[11], id, "DGD")).at(0);
-    scriviRighe(files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[11], id, "DTT")));
-    MODO = 11;
-    MOSTRA_FORM(QStringLiteral("FACQ_CARICO"));
+    useFromMenu<TFACQ_SCEGLI>(
+        script, AZIONE_MODIFICA_CARICO_DDT,
+        [&](TFACQ_SCEGLI& f) {
+            typeYear(f, QString::number(anno));
+            chooseId(f, id);
+            click(f.BCONF);
+        },
+        {.meanwhile = [&](DialogScript& s) { s.then<TFACQ_CARICO>(editore); }});
 }
 
 } // namespace test_carico
@@ -804,12 +807,12 @@ TEST_F(Carico, AStoredLineChangedKeepsWhatThePageDoesNotShow)
     EXPECT_EQ(righe[0].SCADENZA_LOTTO, giorno(2024, 9, 1));
 }
 
-TEST_F(Carico, AModificationShowsTheStoredDocumentAndMovingItsDateToAnotherYearGivesItANewId)
+TEST_F(Carico, AGoodsInChosenForModificationShowsItsDataAndMovingItsDateToAnotherYearGivesItANewId)
 {
     registraCarico();
     ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroCarichi()).size(), 1u);
     ASSERT_EQ(lottiDelDeposito(0), "MALTO/L1:10");
-    forms.then<TFACQ_CARICO>([&](TFACQ_CARICO& f) {
+    modificaRegistrato(forms, 1, [&](TFACQ_CARICO& f) {
         activate(f);
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Registra CARICO da DDT di Fornitore"));
         EXPECT_EQ(f.DATDOC->text(), QStringLiteral("15/01/2024"));
@@ -825,7 +828,6 @@ TEST_F(Carico, AModificationShowsTheStoredDocumentAndMovingItsDateToAnotherYearG
         click(f.BCONF);
         EXPECT_FALSE(f.isVisible());
     });
-    apriRegistrato(1);
     EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroCarichi()).empty());
     const auto nuovo = files::readRecords<REC_DOCUMENTO>(registroCarichi(2025));
     ASSERT_EQ(nuovo.size(), 1u);
@@ -850,7 +852,7 @@ TEST_F(Carico, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         REGISTRA_FORMS_PURCHASES();
         int passi = 0;
         DialogScript script;
-        script.then<TFACQ_CARICO>([&](TFACQ_CARICO& f) {
+        modificaRegistrato(script, 1, [&](TFACQ_CARICO& f) {
             activate(f);
             digita(f.NUMSTR, QStringLiteral("B-13"));
             f.NOTDOC->setFocus();
@@ -861,7 +863,6 @@ TEST_F(Carico, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
                 f.reject();
             }
         });
-        apriRegistrato(1);
         ui::destroyForms();
         return passi;
     });
