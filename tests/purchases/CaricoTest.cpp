@@ -977,3 +977,60 @@ TEST_F(Carico, TheNumberIsProposedForTheDateAndCheckedAgainstItsOwnRegisterOnly)
         EXPECT_EQ(messaggi.texts(), caso.messaggi);
     }
 }
+
+TEST_F(Carico, TheWarehouseListTheSupplierEditorAndThePaymentBoxAsEachKindHasThem)
+{
+    const auto magazzini = [] { return files::readRecords<REC_DITTA>(FILE_TEMP(QStringLiteral("TUTTI_MAGAZZINI.TAB"))); };
+    // the party editor standing in renames the supplier it is handed
+    QString consegnata;
+    REGISTRA_FORM(QStringLiteral("FTAB_DITTE"), [&] {
+        consegnata = DITTA_IN_MODIFICA.RAGSOC.text().trimmed();
+        auto ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+        for (REC_DITTA& d : ditte)
+            if (d.ID == LUPPOLI)
+                d.RAGSOC = "LUPPOLI DEL PIAVE SRL";
+        files::writeRecords(PERCORSO_DITTE(), ditte);
+    });
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_ALTRO, [&](TFACQ_CARICO& f) {
+        testataValida(forms, f);
+        // "&Elenca" picks the deposit from the list of every warehouse
+        forms.then<TFLISTVIEW>(pickRecord(magazzini().at(2).ID));
+        click(f.BCMAGAL);
+        EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("5"));
+        EXPECT_EQ(f.DCMAGAL->text(), QStringLiteral("DEPOSITO NORD VIA PO 3 TO TO"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CMAGAL"));
+        // "Modifica ditta" hands the supplier over and shows it again as saved
+        click(f.BMODIFICADITTA);
+        EXPECT_EQ(consegnata, QStringLiteral("LUPPOLI DEL PIAVE"));
+        EXPECT_TRUE(f.INTESTATARIO->toPlainText().startsWith(QStringLiteral("LUPPOLI DEL PIAVE SRL\n")));
+        f.CPAGAMENTO->setChecked(true);
+    });
+    REGISTRA_FORM(QStringLiteral("FTAB_DITTE"), {});
+    // the payment box keeps its state for another document of its kind; a
+    // goods-in DDT never offers it, and clears it
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_ALTRO,
+                              [&](TFACQ_CARICO& f) { EXPECT_TRUE(f.CPAGAMENTO->isChecked()); });
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        EXPECT_TRUE(f.CPAGAMENTO->isHidden());
+        EXPECT_FALSE(f.CPAGAMENTO->isChecked());
+    });
+}
+
+TEST_F(Carico, ACodeOfNoArticleOpensTheArticleListAndThePickFillsTheLine)
+{
+    int elenchi = 0;
+    useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        f.RIGHE->NDETT->setFocus();
+        forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
+            ++elenchi;
+            pickRecord(2)(l);
+        });
+        digita(f.RIGHE->CODICE, QStringLiteral("NESSUNO"));
+        f.RIGHE->CLOTTO->setFocus();
+        EXPECT_EQ(elenchi, 1);
+        EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("BOTTIGLIA"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+    });
+}
