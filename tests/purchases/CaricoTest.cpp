@@ -868,7 +868,7 @@ TEST_F(Carico, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
     });
 }
 
-TEST_F(Carico, ThePreviewPrintsTheDraftWithoutARegistrationNumber)
+TEST_F(Carico, ThePreviewPrintsTheDraftWithoutARegistrationNumberAndTheConfirmationFollows)
 {
     const QString pdf = joinPath(cartella.path(), QStringLiteral("anteprima.pdf"));
     useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
@@ -878,7 +878,11 @@ TEST_F(Carico, ThePreviewPrintsTheDraftWithoutARegistrationNumber)
         previewToPdf(forms, pdf);
         click(f.BANTE);
         EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("1"));
+        // the confirmation after the preview registers it
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
     });
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroCarichi()).size(), 1u);
     const QString testo = pdfText(pdf);
     EXPECT_TRUE(testo.contains(QStringLiteral("LUPPOLI DEL PIAVE"))) << testo.toStdString();
     EXPECT_FALSE(testo.contains(QStringLiteral("registrato al n"), Qt::CaseInsensitive)) << testo.toStdString();
