@@ -293,3 +293,146 @@ TEST(FatturaXmlGolden, EveryCaseGivesTheFileKeptBesideItAndTheFileIsValid)
 {
     runGoldenCases({{QStringLiteral("SCRIVI_FATTURA_XML"), scriviFattura}}, QStringLiteral("tests_einvoice"));
 }
+
+// The elements that depend on one field, each variant of the private customer's
+// invoice composed and validated against the schema.
+TEST(FatturaXmlElementi, EachFieldGivesItsElements)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(dati::FonteFatturaXml&)> cambia;
+        QStringList presenti;
+        QStringList assenti;
+    };
+    const auto riga = [](dati::FonteFatturaXml& f) -> REC_DETTAGLIO& { return f.righe.at(0); };
+    // an accompanying invoice without transport data
+    const auto accompagnatoria = [](dati::FonteFatturaXml& f) {
+        f.documento.TIPO = 5;
+        f.datiDocumento.CAUSALE = "";
+    };
+    const Caso casi[] = {
+        {"reverse charge: no EsigibilitaIVA", [](auto& f) { f.documento.ESIGIBILITA_IVA = "R"; }, {}, {"<EsigibilitaIVA>"}},
+        {"deferred VAT", [](auto& f) { f.documento.ESIGIBILITA_IVA = "D"; }, {"<EsigibilitaIVA>D</EsigibilitaIVA>"}, {}},
+        {"an account whose check digits are wrong: no IBAN",
+         [](auto& f) { f.datiDocumento.CONTO_CORRENTE = "IT61 X054 2811 1010 0000 0123 456"; }, {}, {"<IBAN>"}},
+        {"a company telephone of 10 characters", [](auto& f) { f.intestazione.TELEFO = "0423 12345"; },
+         {"<Contatti><Telefono>042312345   </Telefono>"}, {}},
+        {"a company telephone of 6 characters gives way to the mobile",
+         [](auto& f) {
+             f.intestazione.TELEFO = "123456";
+             f.intestazione.CELLUL = "333 1234567";
+         },
+         {"<Contatti><Telefono>3331234567  </Telefono>"}, {}},
+        {"fewer than 6 digits: no telephone, no fax",
+         [](auto& f) {
+             f.intestazione.TELEFO = "";
+             f.intestazione.CELLUL = "12345";
+             f.intestazione.FAXNUM = "0173";
+         },
+         {"<Contatti><Email>info@torvenal.it</Email></Contatti>"}, {"<Fax>"}},
+        {"a transmitter telephone beyond 12 characters is left out",
+         [](auto& f) { f.trasmittente.TELEFO = "+39 0173 123 4567"; }, {"<ContattiTrasmittente><Email>"}, {}},
+        {"REA without its sole-shareholder answer", [](auto& f) { f.intestazione.PERPDC = "CN123456"; },
+         {"<NumeroREA>123456</NumeroREA><CapitaleSociale>10000.00</CapitaleSociale><StatoLiquidazione>LN"}, {"<SocioUnico>"}},
+        {"REA of a company of several members in liquidation",
+         [](auto& f) { f.intestazione.PERPDC = "CN123456              NS"; },
+         {"<SocioUnico>SM</SocioUnico><StatoLiquidazione>LS</StatoLiquidazione>"}, {}},
+        {"no REA number", [](auto& f) { f.intestazione.PERPDC = "CN"; }, {}, {"<IscrizioneREA>"}},
+        {"a company fiscal code other than its VAT number",
+         [](auto& f) { f.intestazione.CODFIS = "RSSGNN70A41A124K"; },
+         {"</IdFiscaleIVA><CodiceFiscale>RSSGNN70A41A124K</CodiceFiscale><Anagrafica><Denominazione>BIRRIFICIO"}, {}},
+        {"a recipient code of seven characters: no PECDestinatario",
+         [](auto& f) { f.documento.CODICE_DESTINATARIO = "ABC1234"; }, {"<CodiceDestinatario>ABC1234<"},
+         {"<PECDestinatario>"}},
+        {"a credit note coded TD01 that refers to an invoice",
+         [](auto& f) {
+             f.documento.TIPO = 7;
+             f.datiDocumento.NUMERO_RIFERITO = 57;
+             f.datiDocumento.DATA_RIFERITA = giorno(2024, 1, 10);
+         },
+         {"<Numero>12</Numero>"}, {"<DatiFattureCollegate>"}},
+        {"a purchase order with its number and CUP",
+         [](auto& f) {
+             f.datiDocumento.TIPO_ATTO = 1;
+             f.datiDocumento.NUMERO_ATTO = "ORD/5";
+             f.datiDocumento.DATA_ATTO = giorno(2024, 2, 1);
+             f.datiDocumento.CODICE_CUP = "B12C34000010005";
+         },
+         {"<DatiOrdineAcquisto><IdDocumento>ORD&#47;5</IdDocumento><Data>2024-02-01</Data>"
+          "<CodiceCUP>B12C34000010005</CodiceCUP></DatiOrdineAcquisto>"},
+         {}},
+        {"act kind 0: none", [](auto& f) { f.datiDocumento.NUMERO_ATTO = "ORD/5"; }, {},
+         {"<DatiOrdineAcquisto>", "<DatiContratto>", "<DatiConvenzione>"}},
+        {"an accompanying invoice picked up on a date without time",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.DATA_RITIRO = giorno(2024, 3, 15);
+         },
+         {"<DatiTrasporto><DataInizioTrasporto>2024-03-15</DataInizioTrasporto></DatiTrasporto>"}, {}},
+        {"an accompanying invoice with a carrier but no transport-by text",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.VETTORE = "ROSSI TRASPORTI";
+         },
+         {"<DatiTrasporto></DatiTrasporto>"}, {}},
+        {"a delivery address without town is no delivery address",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = "VIA ROMA";
+             f.datiDocumento.RESA_CAP = "14100";
+             f.datiDocumento.RESA_NAZIONE = "IT";
+         },
+         {"<DatiTrasporto></DatiTrasporto>"}, {}},
+        {"gifts of a delivery note",
+         [&](auto& f) {
+             riga(f).QUANTITA = 0;
+             riga(f).OMAGGI = 2;
+             riga(f).TIPO_DOC_ORIGINE = 3;
+             riga(f).NUMERO_DOC_ORIGINE = 3;
+             riga(f).DATA_DOC_ORIGINE = giorno(2024, 3, 1);
+         },
+         {"<DatiDDT><NumeroDDT>N.Cons. 3</NumeroDDT><DataDDT>2024-03-01</DataDDT>"
+          "<RiferimentoNumeroLinea>1</RiferimentoNumeroLinea></DatiDDT>"},
+         {}},
+        {"exempt gifts carry no discount",
+         [&](auto& f) {
+             riga(f).OMAGGI = 1;
+             riga(f).SCONTO1 = 10;
+         },
+         {"<NumeroLinea>2</NumeroLinea><TipoCessionePrestazione>PR</TipoCessionePrestazione>",
+          "<PrezzoUnitario>0.00000</PrezzoUnitario><PrezzoTotale>0.00000</PrezzoTotale>"},
+         {"<Percentuale>10.00</Percentuale></ScontoMaggiorazione><PrezzoTotale>0.00000"}},
+        {"lot expiry not shown", [](auto& f) { f.impostazioni.INTERI[2] = 0; },
+         {"<Descrizione>BIONDA 33 CL Lotto L24</Descrizione>"}, {"<RiferimentoData>", "scad."}},
+        {"a legal reference of 150 characters is cut at 100",
+         [&](auto& f) {
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "N4";
+             for (REC_TABELLA& t : f.codiciIva)
+                 if (t.STR200.trimmedBytes() == "N4")
+                     t.STR240 = QString(150, QLatin1Char('R'));
+         },
+         {"<Natura>N4</Natura><ImponibileImporto>28.80</ImponibileImporto><Imposta>0.00</Imposta>"
+          "<EsigibilitaIVA>I</EsigibilitaIVA><RiferimentoNormativo>" + QString(100, QLatin1Char('R'))
+              + "</RiferimentoNormativo>"},
+         {}},
+    };
+    TempFolder cartella;
+    fatturaPrivato();
+    leggiDocumento(registroPrivato());
+    const dati::FonteFatturaXml base = dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO),
+                                                                     *dati::LEGGI_TRASMITTENTE());
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        dati::FonteFatturaXml f = base;
+        caso.cambia(f);
+        f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
+        ASSERT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
+        const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+        for (const QString& atteso : caso.presenti)
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\nin\n" << testo.toStdString();
+        for (const QString& escluso : caso.assenti)
+            EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
+        EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
+    }
+}
