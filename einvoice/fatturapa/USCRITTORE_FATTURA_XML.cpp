@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@ const QString FX_SCHEMA_PUBBLICATO = QStringLiteral(
 constexpr double FX_SOGLIA_QUANTITA = 0.000009; // a quantity below this is none
 constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a zero rate
 constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
+const QRegularExpression FX_FORMA_CODICE_DESTINATARIO(QStringLiteral("^[A-Z0-9]{6,7}$"));
 
 template <std::size_t N>
 QString fxTesto(const ShortString<N>& s)
@@ -667,8 +669,11 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
     if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
         m << QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA");
-    if (fxPubblicaAmministrazione(g) && !fxRiempito(d.CODICE_DESTINATARIO))
+    const QString codice = fxCodiceDestinatario(f);
+    if (fxPubblicaAmministrazione(g) && codice.isEmpty())
         m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
+    else if (!FX_FORMA_CODICE_DESTINATARIO.match(codice).hasMatch())
+        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (6 O 7 LETTERE MAIUSCOLE E CIFRE)").arg(codice);
 
     const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
     bool unaPosizione = false;
@@ -694,6 +699,8 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << f.totali.messaggio;
 
     const REC_SEDE& a = f.intestazione;
+    if (!fxRiempito(a.RAGSOC) && !(a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF)))
+        m << QStringLiteral("RAGIONE SOCIALE DELL'AZIENDA");
     if (!fxRiempito(a.PARIVA))
         m << QStringLiteral("PARTITA IVA DELL'AZIENDA");
     if (!fxRiempito(a.TPAGAM))
