@@ -758,14 +758,12 @@ void sfRinomina(const QString& temporaneo, const QString& percorso)
 
 // The text written under its temporary name in a unit of work of its own,
 // then renamed.
-void sfScriviCopia(const std::string& byte, const QString& percorso)
+void sfScriviCopia(const files::TextWriter& testo, const QString& percorso)
 {
     const QString temporaneo = sfNomeTemporaneo(percorso);
-    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"),
-                    [&] { files::writeBytes(temporaneo, byte); });
+    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"), [&] { testo.save(temporaneo); });
     sfRinomina(temporaneo, percorso);
 }
-
 
 } // namespace
 
@@ -796,14 +794,13 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         // cannot be written spends none.
         QString progressivo;
         QString percorso;
-        std::string byte;
+        files::TextWriter testo;
         ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
             NUOVO_PROGRESSIVO_INVIO(progressivo);
             percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
-            files::TextWriter testo;
+            testo = {};
             testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
-            byte = testo.bytes();
-            files::writeBytes(sfNomeTemporaneo(percorso), byte);
+            testo.save(sfNomeTemporaneo(percorso));
         });
         sfRinomina(sfNomeTemporaneo(percorso), percorso);
         DOCUMENTO_LETTO.PROGRESSIVO_INVIO = progressivo.left(5).leftJustified(10, QLatin1Char(' '));
@@ -823,7 +820,7 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
             return false;
         }
         try {
-            sfScriviCopia(byte, files::joinPath(scambio, QFileInfo(percorso).fileName()));
+            sfScriviCopia(testo, files::joinPath(scambio, QFileInfo(percorso).fileName()));
         } catch (const files::FileError& e) {
             errore = QStringLiteral("IL FILE %1 NON E` STATO COPIATO NELLA CARTELLA DI SCAMBIO %2: %3")
                          .arg(QFileInfo(percorso).fileName(), scambio, e.reason());
