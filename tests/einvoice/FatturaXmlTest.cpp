@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include <functional>
 
 namespace test_fattura_xml {
@@ -209,6 +211,30 @@ TEST(FatturaXmlRifiuti, EveryMissingItemIsInTheOneMessage)
                                        "TIPO DOCUMENTO DELLA FATTURA ELETTRONICA\n"
                                        "CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA\n"
                                        "COMUNE DELL'AZIENDA"));
+}
+
+// A damaged data file ends the write with the reason naming it: no file, the
+// counter untouched, the damaged file as it was.
+TEST(FatturaXmlRifiuti, ADamagedFileIsNamedAndNothingIsWritten)
+{
+    for (const char* danneggiato : {"DATI_GEN/NPU_SDI.TAB", "DATI_GEN/TRASMITTENTE.DAT", "2024/FATTURE_IMM/1.DTT",
+                                    "2024/FATTURE_IMM/1.DGD", "DATI_GEN/ALIQIVA.TAB"}) {
+        SCOPED_TRACE(danneggiato);
+        TempFolder cartella;
+        fatturaPrivato();
+        const QString percorso = percorsoDati(QString::fromUtf8(danneggiato));
+        writeBytesFile(percorso, QByteArray("7 bytes"));
+        const QByteArray contatorePrima = readBytes(contatore());
+        MessageScript nessunMessaggio;
+        const Esito e = scriviPrivato();
+        EXPECT_FALSE(e.scritto);
+        EXPECT_TRUE(e.errore.contains(QStringLiteral("FILE DI DATI DANNEGGIATO"))) << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains(QFileInfo(percorso).fileName())) << e.errore.toStdString();
+        EXPECT_TRUE(files::listFolder(percorsoDati(kElettroniche)).isEmpty());
+        EXPECT_EQ(readBytes(contatore()), contatorePrima);
+        EXPECT_EQ(readBytes(percorso), QByteArray("7 bytes"));
+        EXPECT_TRUE(nessunMessaggio.requests().empty());
+    }
 }
 
 // A write that fails at any of its steps leaves every data file as it was: the
