@@ -663,6 +663,10 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     const REC_DOCUMENTO& d = f.documento;
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
     QStringList m = DATI_FATTURA_PA_MANCANTI(d, g, QLatin1Char('D'));
+    // a VAT number goes with its country whatever the kind of party
+    const QString paese = QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA");
+    if (fxRiempito(d.PARTITA_IVA) && !fxRiempito(d.PAESE_IVA) && !m.contains(paese))
+        m.prepend(paese);
     if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
         m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
     if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))

@@ -154,6 +154,14 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
          QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE")},
         {"a recipient code the exchange system refuses", [&] { cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "abc12"; }); },
          QStringLiteral("CODICE DESTINATARIO \"abc12\"")},
+        {"a VAT number without its country",
+         [&] {
+             cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) {
+                 d.PARTITA_IVA = "05678901234";
+                 d.PAESE_IVA = "";
+             });
+         },
+         QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA")},
         {"the company without name", azienda([](auto& a) { a.RAGSOC = ""; }), QStringLiteral("RAGIONE SOCIALE DELL'AZIENDA")},
         {"the party's surname missing", dati([](auto& g) { g.COGNOME = ""; }), QStringLiteral("COGNOME PERSONA FISICA")},
         {"no general data at all", [&] { files::writeRecords(percorsoDati(dgd), std::vector<REC_DATI_DOCUMENTO>{}); },
