@@ -26,13 +26,13 @@
 
 namespace dati {
 
-// Everything the text is made of, each record trimmed.
+// Everything the text is made of, each record trimmed but the settings.
 struct FonteFatturaXml {
     REC_DOCUMENTO documento;          // the register record
     REC_DATI_DOCUMENTO datiDocumento; // its general data <id>.DGD (blank when there are none)
     REC_SEDE intestazione;            // the company header "TIMBRO.DAT"
     REC_SEDE trasmittente;            // "TRASMITTENTE.DAT"
-    REC_TABELLA impostazioni;         // the invoice settings "IMPFATTURE.DAT"
+    REC_TABELLA impostazioni;         // "IMPFATTURE.DAT" as stored: its gift notes lie at fixed places
     SuffissiRegistri suffissi;        // the register suffixes of those settings
     std::vector<REC_DETTAGLIO> righe; // the lines <id>.DTT, in file order
     std::vector<REC_TABELLA> codiciIva; // the VAT codes "ALIQIVA.TAB"
@@ -50,11 +50,12 @@ FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const R
 QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 
 // What makes the document one the exchange system would reject, one item a line
-// (empty: the text can be composed): the party data the e-invoice needs, the
-// document-type, payment-mode and payment-terms codes, the recipient code of a
-// public administration, the nature of each zero-rate line, lines the totals
-// refuse, a document without lines, the company header's VAT number, tax regime,
-// address, postcode of five digits and town, the transmitter's identifier.
+// (empty: the text can be composed): the party data the e-invoice needs and the
+// country of a VAT number, the document-type, payment-mode and payment-terms
+// codes, the recipient code (a public administration's given, any of 6 or 7
+// capitals and digits), the nature of each zero-rate line, lines the totals
+// refuse, a document without lines, the company header's name, VAT number, tax
+// regime, address, postcode of five digits and town, the transmitter's identifier.
 QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& fonte);
 
 // The whole text of the file with the progressive given (its five characters).
