@@ -619,6 +619,16 @@ QString fxDatiPagamento(const dati::FonteFatturaXml& f)
 
 // ---- the refusal ----
 
+// The codes and numbers the schema takes in plain ASCII: an accented letter or a
+// sign such as "°" would stand there as itself (the characters beyond Latin-1
+// become ASCII on their own).
+void fxSoloAscii(QStringList& m, const QString& campo, const QString& testo)
+{
+    const bool latino = std::any_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() >= 0xA0 && c.unicode() <= 0xFF; });
+    if (latino)
+        m << QStringLiteral("LETTERE ACCENTATE O SIMBOLI NON AMMESSI IN %1: %2").arg(campo, testo.trimmed());
+}
+
 bool fxCapDiCinqueCifre(const QString& cap)
 {
     const QString cinque = cap.left(5);
@@ -697,6 +707,17 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         }
     }
     m << senzaNatura;
+    for (std::size_t i = 0; i < f.righe.size(); ++i)
+        if (posizioni[i].caricata || posizioni[i].omaggi)
+            fxSoloAscii(m, QStringLiteral("UNITA' DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
+    fxSoloAscii(m, QStringLiteral("NUMERO CIVICO SEDE LEGALE"), fxTesto(g.NUMERO_CIVICO));
+    if (g.TIPO_ATTO >= 1 && g.TIPO_ATTO <= 3) {
+        fxSoloAscii(m, QStringLiteral("NUMERO DELL'ORDINE, CONTRATTO O CONVENZIONE"), fxTesto(g.NUMERO_ATTO));
+        fxSoloAscii(m, QStringLiteral("CODICE CUP"), fxTesto(g.CODICE_CUP));
+        fxSoloAscii(m, QStringLiteral("CODICE CIG"), fxTesto(g.CODICE_CIG));
+    }
+    if (d.TIPO >= 4 && d.TIPO <= 6)
+        fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DI CONSEGNA"), fxTesto(g.RESA_NUMERO_CIVICO));
     if (!unaPosizione)
         m << QStringLiteral("RIGHE DEL DOCUMENTO");
     if (f.totali.esito == EsitoTotali::TROPPE_ALIQUOTE)
@@ -715,6 +736,8 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << QStringLiteral("CAP DELL'AZIENDA DI 5 CIFRE");
     if (!fxRiempito(a.LOCALI))
         m << QStringLiteral("COMUNE DELL'AZIENDA");
+    fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DELL'AZIENDA"), fxTesto(a.NUMCIV));
+    fxSoloAscii(m, QStringLiteral("NUMERO REA DELL'AZIENDA"), fxTesto(a.PERPDC).mid(2, 20));
     if (!fxRiempito(f.trasmittente.IDPIVA) || !fxRiempito(f.trasmittente.PARIVA))
         m << QStringLiteral("IDENTIFICATIVO DEL TRASMITTENTE");
     return m;

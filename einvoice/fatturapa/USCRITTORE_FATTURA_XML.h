@@ -55,7 +55,9 @@ QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 // codes, the recipient code (a public administration's given, any of 6 or 7
 // capitals and digits), the nature of each zero-rate line, lines the totals
 // refuse, a document without lines, the company header's name, VAT number, tax
-// regime, address, postcode of five digits and town, the transmitter's identifier.
+// regime, address, postcode of five digits and town, the transmitter's identifier,
+// an accented letter or sign in a number or code the schema takes in ASCII only
+// (street numbers, REA number, act number, CUP, CIG, units of measure).
 QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& fonte);
 
 // The whole text of the file with the progressive given (its five characters).

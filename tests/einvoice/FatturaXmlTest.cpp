@@ -162,6 +162,15 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
              });
          },
          QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA")},
+        {"a unit of measure the schema takes in ASCII only",
+         righe({con(rigaA(1, 22, "22"), [](REC_DETTAGLIO& r) { r.UNITA_MISURA = QStringLiteral("N°"); })}),
+         QStringLiteral("LETTERE ACCENTATE O SIMBOLI NON AMMESSI IN UNITA' DI MISURA DELLA RIGA 1: N°")},
+        {"an order number with an accented letter",
+         dati([](auto& g) {
+             g.TIPO_ATTO = 1;
+             g.NUMERO_ATTO = QStringLiteral("ORDINE N° 5");
+         }),
+         QStringLiteral("NUMERO DELL'ORDINE, CONTRATTO O CONVENZIONE: ORDINE N° 5")},
         {"the company without name", azienda([](auto& a) { a.RAGSOC = ""; }), QStringLiteral("RAGIONE SOCIALE DELL'AZIENDA")},
         {"the party's surname missing", dati([](auto& g) { g.COGNOME = ""; }), QStringLiteral("COGNOME PERSONA FISICA")},
         {"no general data at all", [&] { files::writeRecords(percorsoDati(dgd), std::vector<REC_DATI_DOCUMENTO>{}); },
