@@ -2,9 +2,15 @@
 
 #include "UGLOBALI_CARTELLE.h"
 #include "ULISTVIEW.h"
+#include "URECORD.h"
 
+#include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -112,9 +118,92 @@ QString nomePerFile(std::string_view ragioneSociale)
     return QString::fromLatin1(nome);
 }
 
+const QString FPA_CONTATORE = QStringLiteral("NPU_SDI.TAB");
+constexpr int FPA_PRIMO_ANNO = 2018;  // year letter "A"
+constexpr int FPA_ULTIMO_ANNO = 2043; // year letter "Z"
+constexpr std::int32_t FPA_SERIE_A = 'A';
+constexpr std::int32_t FPA_SERIE_ULTIMA = 'z';
+
+// The series letter that follows `serie`: "A" to "Z", then "a" to "z".
+std::int32_t serieSeguente(std::int32_t serie)
+{
+    return serie == 'Z' ? std::int32_t('a') : serie + 1;
+}
+
 } // namespace
 
 namespace dati {
+
+ProgressivoNonDisponibile::ProgressivoNonDisponibile(const QString& messaggio)
+    : std::runtime_error(messaggio.toStdString())
+    , m_messaggio(messaggio)
+{
+}
+
+std::optional<REC_SEDE> LEGGI_TRASMITTENTE()
+{
+    return dati::LEGGI_SEDE(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
+}
+
+QString IDENTIFICATIVO_AZIENDA(const REC_SEDE& intestazione)
+{
+    const QString partitaIva = intestazione.PARIVA.text().trimmed();
+    QString codiceFiscale = intestazione.CODFIS.text().trimmed();
+    if (codiceFiscale == partitaIva)
+        codiceFiscale.clear();
+    if (intestazione.TIPOSO == 1 || codiceFiscale > QStringLiteral("!"))
+        return codiceFiscale;
+    return partitaIva;
+}
+
+QString NOME_FILE_FATTURA_PA(const REC_SEDE& intestazione, const QString& progressivo)
+{
+    return QStringLiteral("IT") + IDENTIFICATIVO_AZIENDA(intestazione) + QLatin1Char('_') + progressivo.left(5)
+        + QStringLiteral(".XML");
+}
+
+QString TESTO_PROGRESSIVO(std::int32_t contatore, std::int32_t serie, int anno, bool legna)
+{
+    const QString numero = legna ? QStringLiteral("L%1").arg(contatore % 100, 2, 10, QLatin1Char('0'))
+                                 : QStringLiteral("%1").arg(contatore, 3, 10, QLatin1Char('0'));
+    return QChar(serie) + numero + QChar(anno - FPA_PRIMO_ANNO + 'A');
+}
+
+QString NUOVO_PROGRESSIVO_INVIO(double data)
+{
+    const int anno = files::dateFromDayCount(data).year();
+    if (anno < FPA_PRIMO_ANNO || anno > FPA_ULTIMO_ANNO)
+        throw ProgressivoNonDisponibile(
+            QStringLiteral("UN DOCUMENTO DEL %1 NON PUO` AVERE UNA FATTURA ELETTRONICA: GLI ANNI PREVISTI VANNO DAL %2 AL %3")
+                .arg(anno)
+                .arg(FPA_PRIMO_ANNO)
+                .arg(FPA_ULTIMO_ANNO));
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, FPA_CONTATORE);
+    const bool legna = files::fileExists(joinPath(CARTELLA_DATI_GEN, QStringLiteral("LEGNA.TXT")));
+    const std::int32_t massimo = legna ? 99 : 999;
+    QString progressivo;
+    ESEGUI_IN_UNITA(QStringLiteral("PROGRESSIVO DI INVIO DELLA FATTURA ELETTRONICA"), [&] {
+        const BloccoFile blocco(percorso);
+        files::RecordFile<REC_TABELLA> contatore(percorso);
+        REC_TABELLA r = nuovo<REC_TABELLA>();
+        r.CHIRIF = FPA_SERIE_A;
+        if (contatore.count() > 0)
+            r = contatore.read(0);
+        r.ID = std::max(r.ID, 0) + 1;
+        if (r.ID > massimo) {
+            r.ID = 1;
+            r.CHIRIF = serieSeguente(r.CHIRIF);
+        }
+        if (r.CHIRIF < FPA_SERIE_A || r.CHIRIF > FPA_SERIE_ULTIMA || (r.CHIRIF > 'Z' && r.CHIRIF < 'a'))
+            throw ProgressivoNonDisponibile(QStringLiteral(
+                "TUTTI I PROGRESSIVI DI INVIO DELLE FATTURE ELETTRONICHE SONO STATI USATI: NESSUNA ALTRA FATTURA "
+                "ELETTRONICA PUO` ESSERE EMESSA"));
+        contatore.write(0, r);
+        progressivo = TESTO_PROGRESSIVO(r.ID, r.CHIRIF, anno, legna);
+    });
+    return progressivo.leftJustified(10, QLatin1Char(' '));
+}
+
 
 QStringList DATI_FATTURA_PA_MANCANTI(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
                                      QChar parte)
@@ -167,6 +256,11 @@ bool CONTROLLA_DATI_FATTURA_PA(const REC_DOCUMENTO& documento, const REC_DATI_DO
     for (const QString& voce : mancanti)
         PERCORSO_ELENCO += voce + QLatin1Char('\n');
     return mancanti.isEmpty();
+}
+
+void NUOVO_PROGRESSIVO_INVIO(QString& progressivo)
+{
+    progressivo = dati::NUOVO_PROGRESSIVO_INVIO(DOCUMENTO_LETTO.DATA);
 }
 
 void NOME_PDF(QString& risultato)

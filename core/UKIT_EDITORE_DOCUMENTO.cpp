@@ -3,6 +3,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
@@ -50,7 +51,7 @@ bool dato(const QString& testo)
 
 std::int32_t LEGGI_MODO_TRASMISSIONE()
 {
-    const auto trasmittente = dati::LEGGI_SEDE(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
+    const auto trasmittente = dati::LEGGI_TRASMITTENTE();
     return trasmittente ? trasmittente->CHIRIF : MODO_TRASMISSIONE::PEC_AZIENDA;
 }
 
