@@ -100,18 +100,8 @@ RigaNetta nettaDi(const REC_DETTAGLIO& r)
     double prezzo = r.PREZZO;
     if (r.SCONTO1 + r.SCONTO2 > 1e-4)
         prezzo = (100 - r.SCONTO1) * prezzo * (100 - r.SCONTO2) / 10000;
-    RigaNetta n{ARROTONDA(prezzo, 10), ARROTONDA(r.QUANTITA, 5), ARROTONDA(r.OMAGGI, 5), ARROTONDA(r.RESO, 5)};
-    if (n.reso > 9e-6) {
-        n.quantita -= n.reso;
-        // returns beyond the quantity sold come off the gifts
-        if (n.quantita < 0) {
-            n.omaggi = std::max(0.0, n.omaggi + n.quantita);
-            n.quantita = 0;
-        }
-        n.quantita = ARROTONDA(n.quantita, 5);
-        n.omaggi = ARROTONDA(n.omaggi, 5);
-    }
-    return n;
+    const dati::QuantitaResa q = dati::QUANTITA_DOPO_RESO(r);
+    return {ARROTONDA(prezzo, 10), q.quantita, q.omaggi, q.reso};
 }
 
 // RIGA_TOTALI: 107 characters, the line's identity in the first 80, its amounts
@@ -312,6 +302,22 @@ TotaliRifiutati::TotaliRifiutati(const QString& messaggio)
 }
 
 namespace dati {
+
+QuantitaResa QUANTITA_DOPO_RESO(const REC_DETTAGLIO& r)
+{
+    QuantitaResa q{numeri::ARROTONDA(r.QUANTITA, 5), numeri::ARROTONDA(r.OMAGGI, 5), numeri::ARROTONDA(r.RESO, 5)};
+    if (q.reso > 9e-6) {
+        q.quantita -= q.reso;
+        // returns beyond the quantity sold come off the gifts
+        if (q.quantita < 0) {
+            q.omaggi = std::max(0.0, q.omaggi + q.quantita);
+            q.quantita = 0;
+        }
+        q.quantita = numeri::ARROTONDA(q.quantita, 5);
+        q.omaggi = numeri::ARROTONDA(q.omaggi, 5);
+    }
+    return q;
+}
 
 Totali CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva)
 {

@@ -62,6 +62,16 @@ bool CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaI
 
 namespace dati {
 
+// A line's quantity and gifts after its returned quantity, each held to 5
+// decimals: the return comes off the quantity, and what goes beyond it off the
+// gifts (never below 0).
+struct QuantitaResa {
+    double quantita;
+    double omaggi;
+    double reso;
+};
+QuantitaResa QUANTITA_DOPO_RESO(const REC_DETTAGLIO& riga);
+
 enum class EsitoTotali {
     CALCOLATI,
     FILE_ILLEGGIBILE, // the lines file is missing or cannot be read

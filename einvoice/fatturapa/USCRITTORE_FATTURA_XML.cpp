@@ -1,0 +1,833 @@
+#include "USCRITTORE_FATTURA_XML.h"
+
+#include "UFATTURA_XML.h"
+#include "UTESTO_XML.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
+
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string_view>
+
+namespace {
+
+const QString FX_CRLF = QStringLiteral("\r\n");
+const QString FX_NAMESPACE = QStringLiteral("http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2");
+const QString FX_SCHEMA_PUBBLICATO = QStringLiteral(
+    "http://www.fatturapa.gov.it/export/fatturazione/sdi/fatturapa/v1.2/Schema_del_file_xml_FatturaPA_versione_1.2.xsd");
+
+constexpr double FX_SOGLIA_QUANTITA = 0.000009; // a quantity below this is none
+constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a zero rate
+constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
+
+template <std::size_t N>
+QString fxTesto(const ShortString<N>& s)
+{
+    return s.text();
+}
+
+// A text counts as given when, trimmed, it sorts after "!".
+bool fxRiempito(const QString& testo)
+{
+    return QString::compare(testo.trimmed(), QStringLiteral("!")) > 0;
+}
+
+template <std::size_t N>
+bool fxRiempito(const ShortString<N>& s)
+{
+    return s.trimmedBytes() > std::string_view("!");
+}
+
+QString fxElemento(const QString& tag, const QString& contenuto)
+{
+    return QLatin1Char('<') + tag + QLatin1Char('>') + contenuto + QStringLiteral("</") + tag + QLatin1Char('>');
+}
+
+// A field written as the user stored it (codes and identifiers), made safe for XML.
+template <std::size_t N>
+QString fxSalvato(const ShortString<N>& s)
+{
+    return TESTO_COME_SALVATO(s.text());
+}
+
+// Digits only, the first 12, followed by blanks up to 12; nothing when the sixth
+// character is not a digit (fewer than six digits).
+QString fxTelefono(const QString& numero)
+{
+    QString cifre;
+    for (const QChar c : numero)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            cifre += c;
+    cifre = cifre.left(12).leftJustified(12, QLatin1Char(' '));
+    return cifre.at(5).isDigit() ? cifre : QString();
+}
+
+bool fxEsigibilitaScritta(const REC_DOCUMENTO& d)
+{
+    const std::string_view e = d.ESIGIBILITA_IVA.trimmedBytes();
+    return e == "I" || e == "D" || e == "S";
+}
+
+// The nature code of a zero-rate VAT code: "N2.1" of "N2.1 - ...", "N4" of "N4 - ...".
+QString fxNatura(const REC_TABELLA& codiceIva)
+{
+    const QString voce = codiceIva.STR250.text().trimmed();
+    return voce.size() >= 3 && voce.at(2) == QLatin1Char('.') ? voce.left(4) : voce.left(2).trimmed();
+}
+
+const REC_TABELLA* fxCodiceIva(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& riga)
+{
+    for (const REC_TABELLA& t : f.codiciIva)
+        if (t.STR200.trimmedBytes() == riga.CODICE_IVA.trimmedBytes())
+            return &t;
+    return nullptr;
+}
+
+// The line positions of a line: the charged quantity first, then the gifts, each
+// numbered on from the positions before (0 = no such position).
+struct FxPosizioni {
+    int caricata = 0;
+    int omaggi = 0;
+};
+
+std::vector<FxPosizioni> fxPosizioni(const std::vector<REC_DETTAGLIO>& righe)
+{
+    std::vector<FxPosizioni> posizioni;
+    int contatore = 0;
+    for (const REC_DETTAGLIO& r : righe) {
+        FxPosizioni p;
+        if (r.QUANTITA > FX_SOGLIA_QUANTITA)
+            p.caricata = ++contatore;
+        if (r.OMAGGI > FX_SOGLIA_QUANTITA)
+            p.omaggi = ++contatore;
+        posizioni.push_back(p);
+    }
+    return posizioni;
+}
+
+bool fxPubblicaAmministrazione(const REC_DATI_DOCUMENTO& g)
+{
+    return g.TIPO_SOGGETTO == 3;
+}
+
+// The recipient code as written: a private party's code below "0000000" (an
+// empty one included) is "0000000".
+QString fxCodiceDestinatario(const dati::FonteFatturaXml& f)
+{
+    const QString codice = f.documento.CODICE_DESTINATARIO.text().trimmed();
+    if (!fxPubblicaAmministrazione(f.datiDocumento) && QString::compare(codice, QStringLiteral("0000000")) < 0)
+        return QStringLiteral("0000000");
+    return codice;
+}
+
+// ---- the header ----
+
+QString fxInizio(bool pa)
+{
+    const QString formato = pa ? QStringLiteral("FPA12") : QStringLiteral("FPR12");
+    const QString foglio = pa ? QStringLiteral("Foglio_di_stile_fatturapa_v1.2.1.xsl")
+                              : QStringLiteral("Foglio_di_stile_fatturaordinaria_v1.2.1.xsl");
+    const QString schema = pa ? QStringLiteral("fatturaordinaria_v1.2.xsd") : FX_SCHEMA_PUBBLICATO;
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")
+        + QStringLiteral("<?xml-stylesheet type=\"text/xsl\" href=\"") + foglio + QStringLiteral("\"?>")
+        + QStringLiteral("<p:FatturaElettronica versione=\"") + formato + QStringLiteral("\"")
+        + QStringLiteral(" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\"")
+        + QStringLiteral(" xmlns:p=\"") + FX_NAMESPACE + QStringLiteral("\"")
+        + QStringLiteral(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"")
+        + QStringLiteral(" xsi:schemaLocation=\"") + FX_NAMESPACE + QLatin1Char(' ') + schema + QStringLiteral("\">");
+}
+
+QString fxDatiTrasmissione(const dati::FonteFatturaXml& f, const QString& progressivo)
+{
+    const REC_SEDE& t = f.trasmittente;
+    QString x = QStringLiteral("<DatiTrasmissione><IdTrasmittente>") + fxElemento(QStringLiteral("IdPaese"), fxSalvato(t.IDPIVA))
+        + fxElemento(QStringLiteral("IdCodice"), fxSalvato(t.PARIVA)) + QStringLiteral("</IdTrasmittente>")
+        + fxElemento(QStringLiteral("ProgressivoInvio"), TESTO_COME_SALVATO(progressivo.left(5)))
+        + fxElemento(QStringLiteral("FormatoTrasmissione"), dati::FORMATO_TRASMISSIONE(f.datiDocumento));
+    const QString codice = fxCodiceDestinatario(f);
+    x += fxElemento(QStringLiteral("CodiceDestinatario"), TESTO_COME_SALVATO(codice));
+
+    // The schema takes 5 to 12 characters: a longer number is left out rather than cut.
+    const QString telefono = fxTesto(t.TELEFO).trimmed();
+    QString contatti;
+    if (telefono.size() >= 6 && telefono.size() <= 12 && telefono.at(5) >= QLatin1Char('0'))
+        contatti += fxElemento(QStringLiteral("Telefono"), TESTO_XML(telefono));
+    if (fxTesto(t.E_MAIL).contains(QLatin1Char('@')))
+        contatti += fxElemento(QStringLiteral("Email"), TESTO_XML(fxTesto(t.E_MAIL)));
+    if (!contatti.isEmpty())
+        x += fxElemento(QStringLiteral("ContattiTrasmittente"), contatti);
+    if (codice == QLatin1String("0000000") && fxTesto(f.datiDocumento.PEC).contains(QLatin1Char('@')))
+        x += fxElemento(QStringLiteral("PECDestinatario"), TESTO_XML(fxTesto(f.datiDocumento.PEC)));
+    return x + QStringLiteral("</DatiTrasmissione>");
+}
+
+QString fxDenominazione(const QString& nome, const QString& secondaRiga)
+{
+    return fxElemento(QStringLiteral("Denominazione"), TESTO_XML(nome + QLatin1Char(' ') + secondaRiga, 80));
+}
+
+QString fxCedente(const dati::FonteFatturaXml& f)
+{
+    const REC_SEDE& a = f.intestazione;
+    QString x = QStringLiteral("<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA>")
+        + fxElemento(QStringLiteral("IdPaese"), QStringLiteral("IT")) + fxElemento(QStringLiteral("IdCodice"), fxSalvato(a.PARIVA))
+        + QStringLiteral("</IdFiscaleIVA>");
+    if (fxRiempito(a.CODFIS) && a.CODFIS.trimmedBytes() != a.PARIVA.trimmedBytes())
+        x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(a.CODFIS));
+    x += QStringLiteral("<Anagrafica>");
+    if (a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF))
+        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(a.NOMEPF)))
+            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(a.COGNPF)));
+    else
+        x += fxDenominazione(fxTesto(a.RAGSOC), fxTesto(a.DENOM2));
+    x += QStringLiteral("</Anagrafica>") + fxElemento(QStringLiteral("RegimeFiscale"), fxSalvato(a.TPAGAM))
+        + QStringLiteral("</DatiAnagrafici><Sede>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(a.INDIRI)));
+    if (fxRiempito(a.NUMCIV))
+        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(a.NUMCIV)));
+    x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(5)))
+        + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(a.LOCALI)));
+    if (fxRiempito(a.PROVIN))
+        x += fxElemento(QStringLiteral("Provincia"), fxSalvato(a.PROVIN));
+    x += fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT")) + QStringLiteral("</Sede>");
+
+    // REA: office in characters 1-2, number 3-22, sole shareholder 23, liquidation 24.
+    const QString rea = fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
+    if (QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0) {
+        x += QStringLiteral("<IscrizioneREA>") + fxElemento(QStringLiteral("Ufficio"), TESTO_COME_SALVATO(rea.left(2)))
+            + fxElemento(QStringLiteral("NumeroREA"), TESTO_XML(rea.mid(2, 20)));
+        if (a.SCONTB > 0)
+            x += fxElemento(QStringLiteral("CapitaleSociale"), NUMERO_XML(a.SCONTB, 2));
+        if (rea.at(22) == QLatin1Char('S'))
+            x += fxElemento(QStringLiteral("SocioUnico"), QStringLiteral("SU"));
+        else if (rea.at(22) == QLatin1Char('N'))
+            x += fxElemento(QStringLiteral("SocioUnico"), QStringLiteral("SM"));
+        x += fxElemento(QStringLiteral("StatoLiquidazione"),
+                        rea.at(23) == QLatin1Char('S') ? QStringLiteral("LS") : QStringLiteral("LN"))
+            + QStringLiteral("</IscrizioneREA>");
+    }
+
+    const QString telefono = fxTelefono(fxTesto(a.TELEFO).trimmed().size() > 6 ? fxTesto(a.TELEFO) : fxTesto(a.CELLUL));
+    const QString fax = fxTelefono(fxTesto(a.FAXNUM));
+    QString contatti;
+    if (!telefono.isEmpty())
+        contatti += fxElemento(QStringLiteral("Telefono"), telefono);
+    if (!fax.isEmpty())
+        contatti += fxElemento(QStringLiteral("Fax"), fax);
+    if (fxTesto(a.E_MAIL).contains(QLatin1Char('@')))
+        contatti += fxElemento(QStringLiteral("Email"), TESTO_XML(fxTesto(a.E_MAIL)));
+    if (!contatti.isEmpty())
+        x += fxElemento(QStringLiteral("Contatti"), contatti);
+    return x + QStringLiteral("</CedentePrestatore>");
+}
+
+QString fxCessionario(const dati::FonteFatturaXml& f)
+{
+    const REC_DOCUMENTO& d = f.documento;
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    QString x = QStringLiteral("<CessionarioCommittente><DatiAnagrafici>");
+    if (fxRiempito(d.PARTITA_IVA))
+        x += QStringLiteral("<IdFiscaleIVA>") + fxElemento(QStringLiteral("IdPaese"), fxSalvato(d.PAESE_IVA))
+            + fxElemento(QStringLiteral("IdCodice"), fxSalvato(d.PARTITA_IVA)) + QStringLiteral("</IdFiscaleIVA>");
+    if (fxRiempito(d.CODICE_FISCALE) && d.CODICE_FISCALE.trimmedBytes() != d.PARTITA_IVA.trimmedBytes())
+        x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(d.CODICE_FISCALE));
+    x += QStringLiteral("<Anagrafica>");
+    if (g.TIPO_SOGGETTO == 0 && fxRiempito(g.NOME) && fxRiempito(g.COGNOME))
+        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(g.NOME)))
+            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(g.COGNOME)));
+    else
+        x += fxDenominazione(fxTesto(d.RAGIONE_SOCIALE), fxTesto(d.DENOMINAZIONE_2));
+    x += QStringLiteral("</Anagrafica></DatiAnagrafici><Sede>")
+        + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.INDIRIZZO)));
+    if (fxRiempito(g.NUMERO_CIVICO))
+        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(g.NUMERO_CIVICO)));
+    x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP)) + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.LOCALITA)));
+    if (fxRiempito(g.PROVINCIA))
+        x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.PROVINCIA));
+    x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.NAZIONE));
+    return x + QStringLiteral("</Sede></CessionarioCommittente>");
+}
+
+// ---- the general document data ----
+
+// The number with "_" and the register suffix (and, for kind 6, "_" and the
+// deposit) unless all invoices share one numbering: the printed number with
+// its "/" written as "_".
+QString fxNumero(const dati::FonteFatturaXml& f)
+{
+    const REC_DOCUMENTO& d = f.documento;
+    QString testo = dati::TESTO_NUMERO_FATTURA(d.NUMERO, d.TIPO, d.MAGAZZINO_SCARICO, f.impostazioni.CHIRIF != 0,
+                                               f.suffissi, DepositoNelNumero::DopoIlSuffisso);
+    const qsizetype cifre = QString::number(d.NUMERO).size();
+    if (testo.size() > cifre && testo.at(cifre) == QLatin1Char('/'))
+        testo[cifre] = QLatin1Char('_');
+    return testo;
+}
+
+QString fxCausali(const dati::FonteFatturaXml& f)
+{
+    const REC_DOCUMENTO& d = f.documento;
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    QString causale = fxTesto(g.CAUSALE);
+    if (d.PARTITA_IVA.trimmedBytes() == f.intestazione.PARIVA.trimmedBytes())
+        causale = QStringLiteral("A U T O-F A T T U R A - ") + causale;
+    if (fxRiempito(g.RIFERIMENTI))
+        causale += QStringLiteral(" - riferimenti: ") + fxTesto(g.RIFERIMENTI);
+    QString x;
+    for (const QString& testo : {TESTO_XML(causale, 200), TESTO_XML(fxTesto(g.NOTE), 190),
+                                 TESTO_XML(fxTesto(g.NOTE).mid(190), 50)})
+        if (fxRiempito(testo))
+            x += fxElemento(QStringLiteral("Causale"), testo);
+    return x;
+}
+
+QString fxDatiGeneraliDocumento(const dati::FonteFatturaXml& f)
+{
+    const REC_DOCUMENTO& d = f.documento;
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    QString x = QStringLiteral("<DatiGeneraliDocumento>") + fxElemento(QStringLiteral("TipoDocumento"), fxSalvato(g.TIPO_DOCUMENTO_FE))
+        + fxElemento(QStringLiteral("Divisa"), QStringLiteral("EUR")) + fxElemento(QStringLiteral("Data"), DATA_ISO(d.DATA))
+        + fxElemento(QStringLiteral("Numero"), TESTO_XML(fxNumero(f)));
+    if (g.BOLLO_VIRTUALE.trimmedBytes() == std::string_view("S"))
+        x += QStringLiteral("<DatiBollo>") + fxElemento(QStringLiteral("BolloVirtuale"), QStringLiteral("SI"))
+            + fxElemento(QStringLiteral("ImportoBollo"), NUMERO_XML(g.IMPORTO_BOLLO, 2)) + QStringLiteral("</DatiBollo>");
+    if (f.totali.IMPONIBILE_OMAGGI > 0)
+        x += QStringLiteral("<ScontoMaggiorazione>") + fxElemento(QStringLiteral("Tipo"), QStringLiteral("SC"))
+            + fxElemento(QStringLiteral("Importo"), NUMERO_XML(-f.totali.IMPONIBILE_OMAGGI, 2))
+            + QStringLiteral("</ScontoMaggiorazione>");
+    // Under split payment the total to pay leaves the VAT out; the document's total holds it.
+    double totale = f.totali.totale;
+    if (d.ESIGIBILITA_IVA.trimmedBytes() == std::string_view("S"))
+        totale += f.totali.iva;
+    x += fxElemento(QStringLiteral("ImportoTotaleDocumento"), NUMERO_XML(totale, 2)) + fxCausali(f);
+    return x + QStringLiteral("</DatiGeneraliDocumento>");
+}
+
+QString fxAtto(const REC_DATI_DOCUMENTO& g)
+{
+    static const QString contenitori[] = {QString(), QStringLiteral("DatiOrdineAcquisto"),
+                                          QStringLiteral("DatiContratto"), QStringLiteral("DatiConvenzione")};
+    if (g.TIPO_ATTO < 1 || g.TIPO_ATTO > 3)
+        return {};
+    const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO));
+    QString x = fxElemento(QStringLiteral("IdDocumento"), numero.isEmpty() ? QStringLiteral("X") : numero)
+        + fxElemento(QStringLiteral("Data"), DATA_ISO(g.DATA_ATTO));
+    const QString cup = TESTO_XML(fxTesto(g.CODICE_CUP));
+    const QString cig = TESTO_XML(fxTesto(g.CODICE_CIG));
+    if (fxRiempito(cup))
+        x += fxElemento(QStringLiteral("CodiceCUP"), cup);
+    if (fxRiempito(cig))
+        x += fxElemento(QStringLiteral("CodiceCIG"), cig);
+    return fxElemento(contenitori[g.TIPO_ATTO], x);
+}
+
+QString fxFattureCollegate(const REC_DATI_DOCUMENTO& g)
+{
+    if (g.TIPO_DOCUMENTO_FE.trimmedBytes() != std::string_view("TD04") || g.NUMERO_RIFERITO <= 0)
+        return {};
+    return QStringLiteral("<DatiFattureCollegate>") + fxElemento(QStringLiteral("IdDocumento"), QString::number(g.NUMERO_RIFERITO))
+        + fxElemento(QStringLiteral("Data"), DATA_ISO(g.DATA_RIFERITA)) + QStringLiteral("</DatiFattureCollegate>");
+}
+
+// The number of a transport document as a block opened by a charged quantity
+// ("DDT n. 10") or by gifts ("DDT 10", a deposit's "DDT 7_25").
+QString fxNumeroDdt(const REC_DETTAGLIO& r, bool daOmaggi)
+{
+    QString prefisso;
+    switch (r.TIPO_DOC_ORIGINE) {
+    case 1: prefisso = daOmaggi ? QStringLiteral("XAB ") : QStringLiteral("XAB n. "); break;
+    case 2:
+    case 10: prefisso = daOmaggi ? QStringLiteral("DDT ") : QStringLiteral("DDT n. "); break;
+    case 3: prefisso = daOmaggi ? QStringLiteral("N.Cons. ") : QStringLiteral("Nota cons. n. "); break;
+    default: break;
+    }
+    QString numero = prefisso + QString::number(r.NUMERO_DOC_ORIGINE);
+    if (daOmaggi && r.TIPO_DOC_ORIGINE == 10)
+        numero += QLatin1Char('_') + QString::number(r.DEPOSITO_ORIGINE);
+    return numero.left(20);
+}
+
+// One block per run of positions from the same transport document (number and
+// kind); a document met again after another opens a new block.
+QString fxDatiDdt(const dati::FonteFatturaXml& f, const std::vector<FxPosizioni>& posizioni)
+{
+    QString x;
+    std::optional<std::pair<std::int32_t, std::int32_t>> gruppo;
+    auto riferisci = [&](const REC_DETTAGLIO& r, int posizione, bool daOmaggi) {
+        const std::pair<std::int32_t, std::int32_t> questo{r.NUMERO_DOC_ORIGINE, r.TIPO_DOC_ORIGINE};
+        if (gruppo != questo) {
+            if (gruppo)
+                x += QStringLiteral("</DatiDDT>");
+            gruppo = questo;
+            x += QStringLiteral("<DatiDDT>") + fxElemento(QStringLiteral("NumeroDDT"), TESTO_COME_SALVATO(fxNumeroDdt(r, daOmaggi)))
+                + fxElemento(QStringLiteral("DataDDT"), DATA_ISO(r.DATA_DOC_ORIGINE));
+        }
+        x += fxElemento(QStringLiteral("RiferimentoNumeroLinea"), QString::number(posizione));
+    };
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        const REC_DETTAGLIO& r = f.righe[i];
+        if (r.NUMERO_DOC_ORIGINE <= 0)
+            continue;
+        if (posizioni[i].caricata)
+            riferisci(r, posizioni[i].caricata, false);
+        if (posizioni[i].omaggi)
+            riferisci(r, posizioni[i].omaggi, true);
+    }
+    if (gruppo)
+        x += QStringLiteral("</DatiDDT>");
+    return x;
+}
+
+// "hh:mm:ss" of a time of day kept as a fraction of a day.
+QString fxOra(double frazione)
+{
+    const int secondi = static_cast<int>(std::lround(frazione * 86400)) % 86400;
+    return QStringLiteral("%1:%2:%3")
+        .arg(secondi / 3600, 2, 10, QLatin1Char('0'))
+        .arg(secondi / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(secondi % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Accompanying invoices only (kinds 4 to 6), even with every child left out.
+QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
+{
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    if (f.documento.TIPO < 4 || f.documento.TIPO > 6)
+        return {};
+    QString x;
+    // An empty transport-by text leaves the element out even when a carrier is named.
+    const QString mezzo = (fxTesto(g.TRASPORTO_A_MEZZO) + QLatin1Char(' ') + fxTesto(g.VETTORE)).left(80);
+    if (QString::compare(mezzo, QStringLiteral("!")) > 0)
+        x += fxElemento(QStringLiteral("MezzoTrasporto"), TESTO_XML(mezzo));
+    if (fxRiempito(g.CAUSALE)) {
+        QString causale = TESTO_XML(fxTesto(g.CAUSALE));
+        if (fxRiempito(g.PORTO))
+            causale += QStringLiteral(" - porto ") + fxSalvato(g.PORTO);
+        x += fxElemento(QStringLiteral("CausaleTrasporto"), causale);
+    }
+    if (g.NUMERO_COLLI > 0)
+        x += fxElemento(QStringLiteral("NumeroColli"), QString::number(g.NUMERO_COLLI));
+    if (fxRiempito(g.ASPETTO_BENI))
+        x += fxElemento(QStringLiteral("Descrizione"), TESTO_XML(fxTesto(g.ASPETTO_BENI)));
+    if (g.PESO_LORDO > 0)
+        x += fxElemento(QStringLiteral("PesoLordo"), NUMERO_XML(g.PESO_LORDO, 2));
+    if (g.PESO_NETTO > 0)
+        x += fxElemento(QStringLiteral("PesoNetto"), NUMERO_XML(g.PESO_NETTO, 2));
+    if (g.DATA_RITIRO > FX_DATA_RITIRO_MINIMA) {
+        if (g.ORA_RITIRO > 0)
+            x += fxElemento(QStringLiteral("DataOraRitiro"), DATA_ISO(g.DATA_RITIRO) + QLatin1Char('T') + fxOra(g.ORA_RITIRO));
+        else
+            x += fxElemento(QStringLiteral("DataInizioTrasporto"), DATA_ISO(g.DATA_RITIRO));
+    }
+    if (fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE)) {
+        x += QStringLiteral("<IndirizzoResa>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.RESA_INDIRIZZO)));
+        const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO));
+        if (fxRiempito(civico))
+            x += fxElemento(QStringLiteral("NumeroCivico"), civico);
+        x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP)).left(5))
+            + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.RESA_LOCALITA)));
+        if (fxRiempito(g.RESA_PROVINCIA))
+            x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.RESA_PROVINCIA));
+        x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.RESA_NAZIONE)) + QStringLiteral("</IndirizzoResa>");
+    }
+    return fxElemento(QStringLiteral("DatiTrasporto"), x);
+}
+
+// ---- the lines ----
+
+// The taxable of the positions of each zero-rate VAT code, in the order the
+// codes are first met.
+struct FxEsente {
+    REC_TABELLA codice;
+    double imponibile = 0;
+};
+
+void fxAccumulaEsente(std::vector<FxEsente>& esenti, const REC_TABELLA& codice, double totale)
+{
+    for (FxEsente& e : esenti) {
+        if (e.codice.STR200.trimmedBytes() == codice.STR200.trimmedBytes()) {
+            e.imponibile += totale;
+            return;
+        }
+    }
+    esenti.push_back({codice, totale});
+}
+
+struct FxPosizione {
+    int numero = 0;
+    bool omaggi = false;
+    QString descrizione;
+    double quantita = 0;
+    double prezzo = 0;
+    double sconto1 = 0;
+    double sconto2 = 0;
+};
+
+QString fxDettaglioLinea(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r, const FxPosizione& p,
+                         std::vector<FxEsente>& esenti)
+{
+    QString x = QStringLiteral("<DettaglioLinee>") + fxElemento(QStringLiteral("NumeroLinea"), QString::number(p.numero));
+    // A negative price of an article outside stock (a rounding allowance) is an allowance.
+    static constexpr std::int32_t classiDiMagazzino[] = {1, 2, 3, 5, 6};
+    const bool diMagazzino = std::find(std::begin(classiDiMagazzino), std::end(classiDiMagazzino), r.TIPO_ARTICOLO)
+        != std::end(classiDiMagazzino);
+    if (p.omaggi)
+        x += fxElemento(QStringLiteral("TipoCessionePrestazione"), QStringLiteral("PR"));
+    else if (!diMagazzino && p.prezzo < 0)
+        x += fxElemento(QStringLiteral("TipoCessionePrestazione"), QStringLiteral("AB"));
+    const QString codice = TESTO_NOME_FILE(fxTesto(r.CODICE));
+    if (QString::compare(codice, QStringLiteral("0")) > 0)
+        x += QStringLiteral("<CodiceArticolo>") + fxElemento(QStringLiteral("CodiceTipo"), QStringLiteral("Codice interno aziendale"))
+            + fxElemento(QStringLiteral("CodiceValore"), TESTO_COME_SALVATO(codice)) + QStringLiteral("</CodiceArticolo>");
+    x += fxElemento(QStringLiteral("Descrizione"), p.descrizione) + fxElemento(QStringLiteral("Quantita"), NUMERO_XML(p.quantita, 5));
+    const QString unita = TESTO_XML(fxTesto(r.UNITA_MISURA));
+    if (fxRiempito(unita))
+        x += fxElemento(QStringLiteral("UnitaMisura"), unita);
+    x += fxElemento(QStringLiteral("PrezzoUnitario"), NUMERO_XML(p.prezzo, 5));
+    for (const double sconto : {p.sconto1, p.sconto2})
+        if (sconto > FX_SOGLIA_QUANTITA)
+            x += QStringLiteral("<ScontoMaggiorazione>") + fxElemento(QStringLiteral("Tipo"), QStringLiteral("SC"))
+                + fxElemento(QStringLiteral("Percentuale"), NUMERO_XML(sconto, 2)) + QStringLiteral("</ScontoMaggiorazione>");
+
+    double netto = p.prezzo;
+    if (p.sconto1 + p.sconto2 > FX_SOGLIA_QUANTITA)
+        netto = p.prezzo * (100 - p.sconto1) * (100 - p.sconto2) / 10000;
+    ARROTONDA(netto, p.omaggi ? 5 : 10);
+    const double totale = netto * p.quantita;
+    x += fxElemento(QStringLiteral("PrezzoTotale"), NUMERO_XML(totale, 5))
+        + fxElemento(QStringLiteral("AliquotaIVA"), NUMERO_XML(r.ALIQUOTA_IVA, 2));
+    if (r.ALIQUOTA_IVA < FX_ALIQUOTA_ZERO) {
+        if (const REC_TABELLA* codiceIva = fxCodiceIva(f, r)) {
+            x += fxElemento(QStringLiteral("Natura"), TESTO_COME_SALVATO(fxNatura(*codiceIva)));
+            fxAccumulaEsente(esenti, *codiceIva, totale);
+        }
+    }
+    if (fxRiempito(r.LOTTO)) {
+        x += QStringLiteral("<AltriDatiGestionali>") + fxElemento(QStringLiteral("TipoDato"), QStringLiteral("LOTTO"))
+            + fxElemento(QStringLiteral("RiferimentoTesto"), TESTO_XML(fxTesto(r.LOTTO)));
+        if (f.impostazioni.INTERI[2] == 1)
+            x += fxElemento(QStringLiteral("RiferimentoData"), DATA_ISO(r.SCADENZA_LOTTO));
+        x += QStringLiteral("</AltriDatiGestionali>");
+    }
+    return x + QStringLiteral("</DettaglioLinee>") + FX_CRLF;
+}
+
+// The gift notes of the invoice settings: characters 1-120 of the second text
+// for gifts exempt from VAT, 121-240 for gifts that bear it.
+QString fxNotaOmaggi(const REC_TABELLA& impostazioni, bool conIva)
+{
+    const QString note = impostazioni.STR240.text().leftJustified(240, QLatin1Char(' '));
+    return (conIva ? note.mid(120, 120) : note.left(120)).trimmed();
+}
+
+QString fxLinee(const dati::FonteFatturaXml& f, const std::vector<FxPosizioni>& posizioni, std::vector<FxEsente>& esenti)
+{
+    const bool mostraScadenza = f.impostazioni.INTERI[2] == 1;
+    const double data2050 = files::dayCountFromDate(QDate(2050, 1, 1));
+    QString x;
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        const REC_DETTAGLIO& r = f.righe[i];
+        QString lotto = QStringLiteral(" ");
+        if (fxRiempito(r.LOTTO)) {
+            lotto = QStringLiteral(" Lotto ") + fxTesto(r.LOTTO);
+            if (mostraScadenza && r.SCADENZA_LOTTO > f.documento.DATA && r.SCADENZA_LOTTO < data2050)
+                lotto += QStringLiteral(" scad. ") + files::formatDayCount(r.SCADENZA_LOTTO) + QLatin1Char(' ');
+        }
+        const double prezzo = numeri::ARROTONDA(r.PREZZO, 5);
+        const double sconto1 = numeri::ARROTONDA(r.SCONTO1, 2);
+        const double sconto2 = numeri::ARROTONDA(r.SCONTO2, 2);
+        const auto [quantita, omaggi, reso] = dati::QUANTITA_DOPO_RESO(r);
+        QString notaReso;
+        if (reso > FX_SOGLIA_QUANTITA)
+            notaReso = QStringLiteral(" (reso ") + numeri::FORMATTA_NUMERO(0, 0, reso) + QLatin1Char(')');
+        QString descrizione = TESTO_XML(fxTesto(r.DESCRIZIONE) + lotto + QLatin1Char(' ') + fxTesto(r.NOTE) + notaReso);
+        if (descrizione.isEmpty())
+            descrizione = QStringLiteral("(a)");
+
+        if (posizioni[i].caricata)
+            x += fxDettaglioLinea(f, r, {posizioni[i].caricata, false, descrizione, quantita, prezzo, sconto1, sconto2},
+                                  esenti);
+        if (posizioni[i].omaggi) {
+            const bool conIva = r.IVA_OMAGGI != 0;
+            const QString nota = TESTO_XML(fxNotaOmaggi(f.impostazioni, conIva));
+            FxPosizione p{posizioni[i].omaggi, true, QStringLiteral("OMAGGIO- ") + descrizione + QLatin1Char(' ') + nota,
+                          omaggi, prezzo, sconto1, sconto2};
+            if (!conIva)
+                p.prezzo = p.sconto1 = p.sconto2 = 0;
+            x += fxDettaglioLinea(f, r, p, esenti);
+        }
+    }
+    return x;
+}
+
+// ---- the VAT summary and the payment ----
+
+QString fxRiepilogo(const dati::FonteFatturaXml& f, const std::vector<FxEsente>& esenti)
+{
+    const QString esigibilita = fxEsigibilitaScritta(f.documento)
+        ? fxElemento(QStringLiteral("EsigibilitaIVA"), fxSalvato(f.documento.ESIGIBILITA_IVA))
+        : QString();
+    QString x;
+    for (int slot = 1; slot <= SLOT_ALIQUOTE; ++slot) {
+        if (!(f.totali.ALIQUOTA[slot] > 0.00001))
+            continue;
+        x += QStringLiteral("<DatiRiepilogo>") + fxElemento(QStringLiteral("AliquotaIVA"), NUMERO_XML(f.totali.ALIQUOTA[slot], 2))
+            + fxElemento(QStringLiteral("ImponibileImporto"), NUMERO_XML(f.totali.IMPONIBILE_ALIQUOTA[slot], 2))
+            + fxElemento(QStringLiteral("Imposta"), NUMERO_XML(f.totali.IVA_ALIQUOTA[slot], 2)) + esigibilita
+            + QStringLiteral("</DatiRiepilogo>");
+    }
+    for (const FxEsente& e : esenti) {
+        x += QStringLiteral("<DatiRiepilogo>") + fxElemento(QStringLiteral("AliquotaIVA"), QStringLiteral("0.00"))
+            + fxElemento(QStringLiteral("Natura"), TESTO_COME_SALVATO(fxNatura(e.codice)))
+            + fxElemento(QStringLiteral("ImponibileImporto"), NUMERO_XML(e.imponibile, 2))
+            + fxElemento(QStringLiteral("Imposta"), QStringLiteral("0.00")) + esigibilita;
+        const QString riferimento = TESTO_XML(fxTesto(e.codice.STR240), 100);
+        if (fxRiempito(riferimento))
+            x += fxElemento(QStringLiteral("RiferimentoNormativo"), riferimento);
+        x += QStringLiteral("</DatiRiepilogo>");
+    }
+    return x;
+}
+
+QString fxDatiPagamento(const dati::FonteFatturaXml& f)
+{
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    QString x = QStringLiteral("<DatiPagamento>") + fxElemento(QStringLiteral("CondizioniPagamento"), fxSalvato(g.CONDIZIONI_PAGAMENTO))
+        + QStringLiteral("<DettaglioPagamento>") + fxElemento(QStringLiteral("ModalitaPagamento"), fxSalvato(g.MODALITA_PAGAMENTO_FE))
+        + fxElemento(QStringLiteral("DataScadenzaPagamento"), DATA_ISO(f.documento.DATA_SCADENZA))
+        + fxElemento(QStringLiteral("ImportoPagamento"), NUMERO_XML(f.totali.totale, 2));
+    // The account may be "CASSA" or a row of the company's accounts: only an IBAN goes.
+    const QString conto = fxTesto(g.CONTO_CORRENTE);
+    if (CONTROLLA_IBAN(conto))
+        x += fxElemento(QStringLiteral("IBAN"), TESTO_COME_SALVATO(QString(conto).remove(QLatin1Char(' '))));
+    return x + QStringLiteral("</DettaglioPagamento></DatiPagamento>");
+}
+
+// ---- the refusal ----
+
+bool fxCapDiCinqueCifre(const QString& cap)
+{
+    const QString cinque = cap.left(5);
+    if (cinque.size() < 5)
+        return false;
+    return std::all_of(cinque.begin(), cinque.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+} // namespace
+
+namespace dati {
+
+FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const REC_DOCUMENTO& documento,
+                                        const REC_SEDE& trasmittente)
+{
+    FonteFatturaXml f;
+    f.documento = documento;
+    f.trasmittente = trimmed(trasmittente);
+    f.impostazioni = LEGGI_IMPOSTAZIONI_FATTURE();
+    f.suffissi = SUFFISSI_DA_IMPOSTAZIONI(f.impostazioni);
+    f.intestazione = trimmed(dati::LEGGI_SEDE(PERCORSO_INTESTAZIONE()).value_or(INTESTAZIONE_VUOTA()));
+
+    const QString id = QString::number(documento.ID);
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(files::joinPath(cartellaRegistro, id + QStringLiteral(".DGD")));
+    f.datiDocumento = trimmed(generali.empty() ? nuovo<REC_DATI_DOCUMENTO>() : generali.front());
+    const QString percorsoRighe = files::joinPath(cartellaRegistro, id + QStringLiteral(".DTT"));
+    for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(percorsoRighe))
+        f.righe.push_back(trimmed(r));
+    for (const REC_TABELLA& t : files::readRecords<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB"))))
+        f.codiciIva.push_back(trimmed(t));
+    f.totali = dati::CALCOLA_TOTALI(percorsoRighe, documento.ESIGIBILITA_IVA.text());
+    return f;
+}
+
+QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento)
+{
+    return fxPubblicaAmministrazione(datiDocumento) ? QStringLiteral("FPA12") : QStringLiteral("FPR12");
+}
+
+QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
+{
+    const REC_DOCUMENTO& d = f.documento;
+    const REC_DATI_DOCUMENTO& g = f.datiDocumento;
+    QStringList m = DATI_FATTURA_PA_MANCANTI(d, g, QLatin1Char('D'));
+    if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
+        m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
+    if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))
+        m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
+    if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
+        m << QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA");
+    if (fxPubblicaAmministrazione(g) && !fxRiempito(d.CODICE_DESTINATARIO))
+        m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
+
+    const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
+    bool unaPosizione = false;
+    QStringList senzaNatura;
+    for (std::size_t i = 0; i < f.righe.size(); ++i) {
+        const REC_DETTAGLIO& r = f.righe[i];
+        if (!posizioni[i].caricata && !posizioni[i].omaggi)
+            continue;
+        unaPosizione = true;
+        if (r.ALIQUOTA_IVA >= FX_ALIQUOTA_ZERO)
+            continue;
+        const REC_TABELLA* codiceIva = fxCodiceIva(f, r);
+        if (!codiceIva || fxNatura(*codiceIva).isEmpty()) {
+            const QString voce = QStringLiteral("NATURA DEL CODICE IVA \"%1\"").arg(fxTesto(r.CODICE_IVA));
+            if (!senzaNatura.contains(voce))
+                senzaNatura << voce;
+        }
+    }
+    m << senzaNatura;
+    if (!unaPosizione)
+        m << QStringLiteral("RIGHE DEL DOCUMENTO");
+    if (f.totali.esito == EsitoTotali::TROPPE_ALIQUOTE)
+        m << f.totali.messaggio;
+
+    const REC_SEDE& a = f.intestazione;
+    if (!fxRiempito(a.PARIVA))
+        m << QStringLiteral("PARTITA IVA DELL'AZIENDA");
+    if (!fxRiempito(a.TPAGAM))
+        m << QStringLiteral("REGIME FISCALE DELL'AZIENDA");
+    if (!fxRiempito(a.INDIRI))
+        m << QStringLiteral("INDIRIZZO DELL'AZIENDA");
+    if (!fxCapDiCinqueCifre(fxTesto(a.CODPST)))
+        m << QStringLiteral("CAP DELL'AZIENDA DI 5 CIFRE");
+    if (!fxRiempito(a.LOCALI))
+        m << QStringLiteral("COMUNE DELL'AZIENDA");
+    if (!fxRiempito(f.trasmittente.IDPIVA) || !fxRiempito(f.trasmittente.PARIVA))
+        m << QStringLiteral("IDENTIFICATIVO DEL TRASMITTENTE");
+    return m;
+}
+
+QString COMPONI_FATTURA_XML(const FonteFatturaXml& f, const QString& progressivo)
+{
+    const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
+    QString x = fxInizio(fxPubblicaAmministrazione(f.datiDocumento)) + QStringLiteral("<FatturaElettronicaHeader>")
+        + fxDatiTrasmissione(f, progressivo) + fxCedente(f) + fxCessionario(f)
+        + QStringLiteral("</FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>") + fxDatiGeneraliDocumento(f)
+        + fxAtto(f.datiDocumento) + fxFattureCollegate(f.datiDocumento) + fxDatiDdt(f, posizioni) + fxDatiTrasporto(f)
+        + QStringLiteral("</DatiGenerali><DatiBeniServizi>") + FX_CRLF;
+    std::vector<FxEsente> esenti;
+    x += fxLinee(f, posizioni, esenti);
+    x += fxRiepilogo(f, esenti) + QStringLiteral("</DatiBeniServizi>") + fxDatiPagamento(f)
+        + QStringLiteral("</FatturaElettronicaBody></p:FatturaElettronica>") + FX_CRLF;
+    return x;
+}
+
+} // namespace dati
+
+// ---- the writer ----
+
+namespace {
+
+// The name a file is written under before it is renamed: its dots turned into
+// "_", then ".tmp" (IT01234567890_A001B_XML.tmp).
+QString sfNomeTemporaneo(const QString& percorso)
+{
+    const QFileInfo info(percorso);
+    return files::joinPath(info.path(), info.fileName().replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral(".tmp"));
+}
+
+// Renames the complete file to its name; a failure leaves neither of them.
+void sfRinomina(const QString& temporaneo, const QString& percorso)
+{
+    try {
+        files::moveFile(temporaneo, percorso);
+    } catch (const files::FileError&) {
+        files::removeFile(temporaneo);
+        throw;
+    }
+}
+
+// The text written under its temporary name in a unit of work of its own,
+// then renamed.
+void sfScriviCopia(const std::string& byte, const QString& percorso)
+{
+    const QString temporaneo = sfNomeTemporaneo(percorso);
+    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"),
+                    [&] { files::writeBytes(temporaneo, byte); });
+    sfRinomina(temporaneo, percorso);
+}
+
+
+} // namespace
+
+bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QString& errore)
+{
+    nomeFile.clear();
+    errore.clear();
+    TOGLI_SPAZI_DOCUMENTO(DOCUMENTO_LETTO);
+    const REC_DOCUMENTO documento = DOCUMENTO_LETTO;
+    try {
+        const std::optional<REC_SEDE> trasmittente = dati::LEGGI_TRASMITTENTE();
+        if (!trasmittente) {
+            errore = QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE");
+            return false;
+        }
+        const dati::FonteFatturaXml fonte = dati::LEGGI_FONTE_FATTURA_XML(cartellaRegistro, documento, *trasmittente);
+        DATI_DOCUMENTO = fonte.datiDocumento;
+        SEDE = fonte.trasmittente;
+        const QStringList mancanze = dati::MANCANZE_FATTURA_XML(fonte);
+        if (!mancanze.isEmpty()) {
+            errore = QStringLiteral("FATTURA ELETTRONICA NON GENERATA, DATI MANCANTI O NON VALIDI:\n") + mancanze.join(QLatin1Char('\n'));
+            return false;
+        }
+
+        const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+        files::ensureFolder(cartella);
+        // The progressive is drawn in the unit that writes the file: a file that
+        // cannot be written spends none.
+        QString progressivo;
+        QString percorso;
+        std::string byte;
+        ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
+            NUOVO_PROGRESSIVO_INVIO(progressivo);
+            percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
+            files::TextWriter testo;
+            testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
+            byte = testo.bytes();
+            files::writeBytes(sfNomeTemporaneo(percorso), byte);
+        });
+        sfRinomina(sfNomeTemporaneo(percorso), percorso);
+        DOCUMENTO_LETTO.PROGRESSIVO_INVIO = progressivo.left(5).leftJustified(10, QLatin1Char(' '));
+        nomeFile = percorso;
+
+        if (fonte.trasmittente.CHIRIF != MODO_TRASMISSIONE::DA_TERZI)
+            return true;
+        const QString scambio = fonte.trasmittente.P_E_C_.text().trimmed();
+        if (scambio.isEmpty()) {
+            errore = QStringLiteral("CARTELLA DI SCAMBIO DELL'INTERMEDIARIO NON INDICATA: IL FILE %1 NON E` STATO COPIATO")
+                         .arg(QFileInfo(percorso).fileName());
+            return false;
+        }
+        if (!files::folderExists(scambio)) {
+            errore = QStringLiteral("LA CARTELLA DI SCAMBIO %1 NON ESISTE: IL FILE %2 NON E` STATO COPIATO")
+                         .arg(scambio, QFileInfo(percorso).fileName());
+            return false;
+        }
+        try {
+            sfScriviCopia(byte, files::joinPath(scambio, QFileInfo(percorso).fileName()));
+        } catch (const files::FileError& e) {
+            errore = QStringLiteral("IL FILE %1 NON E` STATO COPIATO NELLA CARTELLA DI SCAMBIO %2: %3")
+                         .arg(QFileInfo(percorso).fileName(), scambio, e.reason());
+            return false;
+        }
+        return true;
+    } catch (const files::FileError& e) {
+        errore = MESSAGGIO_ERRORE_DATI(e);
+        return false;
+    } catch (const dati::ProgressivoNonDisponibile& e) {
+        errore = e.messaggio();
+        return false;
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// The FatturaPA text of one sales invoice or credit note, composed in memory from
+// what the writer read: the header with the two parties, the general document
+// data, one text line per line position, the VAT summary and the payment. Nothing
+// in namespace dati reads or writes a file; SCRIVI_FATTURA_XML (declared in
+// UFATTURA_XML.h, written here) reads the inputs, refuses a document the exchange
+// system would reject and writes the text.
+//
+// The text has two or more lines, each ended by CR LF: the declaration and
+// everything up to "<DatiBeniServizi>"; one line per DettaglioLinee; the summary,
+// the payment data and the closing tags. It is pure ASCII: every other character
+// is written as a character reference.
+
+#include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace dati {
+
+// Everything the text is made of, each record trimmed.
+struct FonteFatturaXml {
+    REC_DOCUMENTO documento;          // the register record
+    REC_DATI_DOCUMENTO datiDocumento; // its general data <id>.DGD (blank when there are none)
+    REC_SEDE intestazione;            // the company header "TIMBRO.DAT"
+    REC_SEDE trasmittente;            // "TRASMITTENTE.DAT"
+    REC_TABELLA impostazioni;         // the invoice settings "IMPFATTURE.DAT"
+    SuffissiRegistri suffissi;        // the register suffixes of those settings
+    std::vector<REC_DETTAGLIO> righe; // the lines <id>.DTT, in file order
+    std::vector<REC_TABELLA> codiciIva; // the VAT codes "ALIQIVA.TAB"
+    Totali totali;                    // the totals of those lines
+};
+
+// The inputs of a document (its register record given, trimmed) from its register
+// folder, DATI_GEN and the transmitter record: no general data gives a blank
+// record, no lines file no lines; the totals by CALCOLA_TOTALI, which rewrites
+// its trace. A data file that cannot be read throws files::FileError.
+FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const REC_DOCUMENTO& documento,
+                                        const REC_SEDE& trasmittente);
+
+// "FPA12" for a public administration (TIPO_SOGGETTO 3), "FPR12" for any other party.
+QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
+
+// What makes the document one the exchange system would reject, one item a line
+// (empty: the text can be composed): the party data the e-invoice needs, the
+// document-type, payment-mode and payment-terms codes, the recipient code of a
+// public administration, the nature of each zero-rate line, lines the totals
+// refuse, a document without lines, the company header's VAT number, tax regime,
+// address, postcode of five digits and town, the transmitter's identifier.
+QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& fonte);
+
+// The whole text of the file with the progressive given (its five characters).
+// The document must have passed MANCANZE_FATTURA_XML.
+QString COMPONI_FATTURA_XML(const FonteFatturaXml& fonte, const QString& progressivo);
+
+} // namespace dati

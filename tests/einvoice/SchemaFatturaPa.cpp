@@ -1,0 +1,71 @@
+#include "SchemaFatturaPa.h"
+
+#include <QFile>
+
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlschemas.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace test_fatturapa {
+namespace {
+
+const QString kCartella = QStringLiteral(TORVENAL_SCHEMI_FATTURAPA);
+const char* const kFirmaRemota = "http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd";
+
+void raccogli(void* testo, const xmlError* errore)
+{
+    auto* errori = static_cast<QString*>(testo);
+    *errori += QStringLiteral("line %1: %2").arg(errore->line).arg(QString::fromUtf8(errore->message).trimmed())
+        + QLatin1Char('\n');
+}
+
+// The schema, parsed once per test program.
+xmlSchemaPtr schema()
+{
+    static xmlSchemaPtr letto = [] {
+        // a reference that would reach the network fails instead
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        QFile f(kCartella + QStringLiteral("/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"));
+        if (!f.open(QIODevice::ReadOnly))
+            throw std::runtime_error("the FatturaPA schema is not in " + kCartella.toStdString());
+        QByteArray testo = f.readAll();
+        const QByteArray locale = (kCartella + QStringLiteral("/xmldsig-core-schema.xsd")).toUtf8();
+        if (!testo.contains(kFirmaRemota))
+            throw std::runtime_error("the FatturaPA schema no longer imports xmldsig from its published address");
+        testo.replace(kFirmaRemota, locale);
+        std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> ctx(
+            xmlSchemaNewMemParserCtxt(testo.constData(), static_cast<int>(testo.size())), xmlSchemaFreeParserCtxt);
+        xmlSchemaPtr s = xmlSchemaParse(ctx.get());
+        if (!s)
+            throw std::runtime_error("the FatturaPA schema cannot be parsed");
+        return s;
+    }();
+    return letto;
+}
+
+} // namespace
+
+QString erroriSchema(const QByteArray& xml)
+{
+    QString errori;
+    xmlSetStructuredErrorFunc(&errori, reinterpret_cast<xmlStructuredErrorFunc>(&raccogli));
+    std::unique_ptr<xmlDoc, void (*)(xmlDocPtr)> doc(
+        xmlReadMemory(xml.constData(), static_cast<int>(xml.size()), "fattura.xml", nullptr, XML_PARSE_NONET),
+        xmlFreeDoc);
+    if (doc) {
+        std::unique_ptr<xmlSchemaValidCtxt, void (*)(xmlSchemaValidCtxtPtr)> ctx(xmlSchemaNewValidCtxt(schema()),
+                                                                                 xmlSchemaFreeValidCtxt);
+        xmlSchemaSetValidStructuredErrors(ctx.get(), reinterpret_cast<xmlStructuredErrorFunc>(&raccogli), &errori);
+        if (xmlSchemaValidateDoc(ctx.get(), doc.get()) != 0 && errori.isEmpty())
+            errori = QStringLiteral("not valid");
+    } else if (errori.isEmpty()) {
+        errori = QStringLiteral("not well formed");
+    }
+    xmlSetStructuredErrorFunc(nullptr, nullptr);
+    return errori;
+}
+
+} // namespace test_fatturapa
