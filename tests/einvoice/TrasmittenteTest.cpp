@@ -24,6 +24,10 @@
 #include "tests/support/UserActions.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +283,43 @@ TEST_F(Trasmittente, TheCustomerFolderIsStoredInMode1OnlyAndShownAgainWithIt)
         atteso(mostrato(f), {"IT", "12345678903", "", "", 1, true});
         EXPECT_EQ(f.P_E_C_->text(), QStringLiteral("/scambio/clienti/"));
     });
+}
+
+TEST_F(Trasmittente, AFolderChosenInTheDialogReplacesTheTextWithItsFolderEndingWithTheSeparator)
+{
+    struct Caso {
+        const char* nome;
+        int modo;
+        const char* proposto;
+        std::function<QPushButton*(TFTRASMITTENTE&)> bottone;
+        std::function<ui::TextEdit*(TFTRASMITTENTE&)> campo;
+    };
+    const Caso casi[] = {
+        {"customers", 1, "SCAMBIO_DATI_CLIENTI", [](TFTRASMITTENTE& f) { return f.BP_E_C_; },
+         [](TFTRASMITTENTE& f) { return f.P_E_C_; }},
+        {"suppliers", 0, "SCAMBIO_DATI_FORNITORI", [](TFTRASMITTENTE& f) { return f.BWEBIND; },
+         [](TFTRASMITTENTE& f) { return f.WEBIND; }},
+    };
+    const QString scelta = files::joinPath(cartella.path(), QStringLiteral("INTERMEDIARIO"));
+    QDir().mkpath(scelta);
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        useFromMenu<TFTRASMITTENTE>(forms, DATI_DEL_TRASMITTENTE, [&](TFTRASMITTENTE& f) {
+            chooseOption(*f.CHIRIF, caso.modo);
+            QString proposto;
+            forms.then<QFileDialog>([&](QFileDialog& d) {
+                proposto = QFileInfo(d.selectedFiles().value(0)).fileName();
+                d.selectFile(files::joinPath(scelta, QStringLiteral("QUALSIASI.XML")));
+                QMetaObject::invokeMethod(&d, "accept", Qt::DirectConnection);
+            });
+            click(caso.bottone(f));
+            EXPECT_EQ(proposto, QString::fromLatin1(caso.proposto));
+            EXPECT_EQ(caso.campo(f)->text(), scelta + QLatin1Char('/'));
+            forms.then<QFileDialog>([](QFileDialog& d) { d.reject(); });
+            click(caso.bottone(f));
+            EXPECT_EQ(caso.campo(f)->text(), scelta + QLatin1Char('/')) << "a dialog left changes nothing";
+        });
+    }
 }
 
 TEST_F(Trasmittente, AWriteThatFailsAtAnyStepLeavesTheOldFileAndTheFormOpen)
