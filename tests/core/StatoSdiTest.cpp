@@ -251,6 +251,16 @@ TEST(StatoSdiScrittura, EveryFailingStepLeavesTheRegisterTheHistoryAndTheGeneral
     }, 3);
 }
 
+TEST(StatoSdiScrittura, AProcessKilledAtAnyCallLeavesTheThreeFilesBeforeOrAfter)
+{
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(semina, [] {
+        dati::StatoFatturaElettronica stato = invio();
+        stato.identificativoSdi = QStringLiteral("987654321");
+        return dati::REGISTRA_STATO_SDI(cartella(), fattura(2, 2), stato) == dati::EsitoStatoSdi::REGISTRATO;
+    });
+    EXPECT_GT(punti, 3);
+}
+
 TEST(DateSdi, AMissingFileIsCreatedWith2019AndADateBefore2009IsProposedAs2019)
 {
     TempFolder cartella;
