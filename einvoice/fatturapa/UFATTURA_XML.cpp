@@ -7,10 +7,12 @@
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO_SDI.h"
+#include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
@@ -65,11 +67,16 @@ void GENERA_FATTURA_XML()
     const QString cartellaRegistro =
         files::joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(documento.TIPO, true, documento.MAGAZZINO_SCARICO));
 
-    // The register is read before anything is written, so that a damaged one or
-    // a document gone from it leaves no file to send; a document that already
-    // has an e-invoice, whoever made it, is left alone.
+    // The register and the progressive counter are read before anything is
+    // written, so that a damaged one or a document gone from its register leaves
+    // no file to send; a document that already has an e-invoice, whoever made
+    // it, is left alone.
     std::optional<REC_DOCUMENTO> registrato;
-    if (!OPERAZIONE_PROTETTA([&] { registrato = dati::DOCUMENTO_NEL_REGISTRO(cartellaRegistro, documento); }))
+    if (!OPERAZIONE_PROTETTA([&] {
+            registrato = dati::DOCUMENTO_NEL_REGISTRO(cartellaRegistro, documento);
+            files::RecordFile<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("NPU_SDI.TAB")),
+                                           files::RecordFileBase::IfMissing::ReadEmpty);
+        }))
         return;
     if (!registrato) {
         ui::information(QStringLiteral("Il ") + generaXmlNomeDocumento(documento)

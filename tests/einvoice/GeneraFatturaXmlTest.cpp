@@ -273,6 +273,8 @@ TEST_F(GeneraFatturaXml, WhatStopsBeforeAnyFileLeavesEveryFileAndTellsWhy)
         {"a damaged register",
          [] { writeBytesFile(registroImmediate(), readBytes(registroImmediate()) + QByteArray("x")); },
          QStringLiteral("REGISTRO.DAT"), 1},
+        {"a damaged progressive counter", [] { writeBytesFile(fileContatore(), QByteArray(10, 'x')); },
+         QStringLiteral("NPU_SDI.TAB"), 1},
         {"a document gone from its register",
          [] { files::writeRecords(registroImmediate(), std::vector<REC_DOCUMENTO>{}); },
          QStringLiteral("Il ") + nome + QStringLiteral(" non è più nel suo registro: fattura elettronica non generata"), 0},
