@@ -1,8 +1,15 @@
-// Measures the purchase chooser's list and the deletion of a goods-in DDT
-// (purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA) on the data folder of
+// Measures the goods-in DDT from its save to its deletion (purchases/UACQ_CARICO,
+// purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA) on the data folder of
 // bench_registrazione at its two sizes, with the goods-in registers of its two
 // newest years (generaAcquisti: 2,000 or 20,000 documents of 10 lines a year in
 // "ACQ_CARDDT"). Each round:
+// - saves a goods-in DDT of 20 lines into the main warehouse as the editor's
+//   confirmation saves it (CONFERMA_DOCUMENTO(true)): the register, <id>.DGD,
+//   <id>.DTT, 20 loads into MOV2026.DAT and the lots;
+// - modifies it into the last day of the year before, as the editor confirms a
+//   modification the chooser handed it: the stored header, general data and
+//   lines, "DAMODIFICARE.DAT" the lines whose stock the save takes back, the
+//   number proposed for the new date;
 // - the chooser lists the goods-in DDTs of the newest year (MODO_SCELTA 11,
 //   "Modifica carico da DDT", no name filter), as its button that reads the
 //   list again does (SpeedButton1Click): the register read, the documents
@@ -10,18 +17,17 @@
 //   "ELENCO_ACQUISTI.TXT"; then the same work files built by the chooser's
 //   routine alone (ELENCA_ACQUISTI). Target: within twice the stream of the
 //   files it read (the register);
-// - deletes a goods-in DDT of 20 lines into the main warehouse, saved untimed
-//   before it as the editor's confirmation saves it (CONFERMA_DOCUMENTO(true)),
-//   as the deletion form confirms it: the chooser's hand-over and the form shown
-//   (it writes "DAMODIFICARE.DAT"), untimed; then "SI" typed and the field left
-//   (ECONFExit): the record out of the register, <id>.DGD emptied, the 20 loads
-//   out of MOV2026.DAT and taken back from the lots, one unit of work.
-// The deletion takes back what the round's save wrote, so every round lists and
-// deletes as the first did. For each operation at each size it prints the table
-// of bench_produzione (CartellaBench.h), then the targets: no byte read twice
-// and bytes written within twice the bytes that had to change for the
-// deletion, the time of the lists within twice their stream. BENCH_ROUNDS=1
-// prints every round.
+// - deletes the moved goods-in as the deletion form confirms it: the chooser's
+//   hand-over and the form shown (it writes "DAMODIFICARE.DAT"), untimed; then
+//   "SI" typed and the field left (ECONFExit): the record out of the register,
+//   <id>.DGD emptied, the 20 loads out of MOV2025.DAT and taken back from the
+//   lots, one unit of work.
+// The deletion takes back what the round's save wrote, so every round works as
+// the first did. For each operation at each size it prints the table of
+// bench_produzione (CartellaBench.h), then the targets: no byte read twice and
+// bytes written within twice the bytes that had to change for the writers, the
+// time of the lists within twice their stream. BENCH_ROUNDS=1 prints every
+// round.
 //
 // Usage: bench_scelta_acquisti [runs=5] [years=10]
 
@@ -30,12 +36,14 @@
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/TextEdit.h"
 #include "purchases/UACQ_CANCELLA.h"
 #include "purchases/UACQ_SCEGLI.h"
+#include "sales/UFAT_CANCELLA.h"
 
 #include <QComboBox>
 
@@ -57,7 +65,7 @@ constexpr std::int32_t kModificaCarico = 11;
 constexpr std::int32_t kCancellaCarico = 21;
 
 // A goods-in DDT of `righe` lines of 5 pieces into the main warehouse, as the
-// editor hands it to its confirmation.
+// editor hands it to its confirmation: nothing to modify.
 void componiCarico(double data, int lotti, int righe)
 {
     DEPOSITO_DOCUMENTO = -1;
@@ -71,17 +79,38 @@ void componiCarico(double data, int lotti, int righe)
     bench::righeDiLotti(lotti, righe, 5);
 }
 
+// The stored goods-in of `registro` handed to the editor for a modification into
+// `data`: header, general data and lines as the chooser hands them,
+// "DAMODIFICARE.DAT" the lines whose stock the save takes back, the number
+// proposed for the new date in `registroNuovo`; false when it is not there.
+bool scegliPerModifica(const QString& registro, std::int32_t id, double data, const QString& registroNuovo)
+{
+    const std::optional<REC_DOCUMENTO> salvato = bench::registrato(registro, id);
+    if (!salvato)
+        return false;
+    bench::scegliFattura(*salvato, false);
+    dati::PREPARA_RIGHE_DA_TOGLIERE();
+    DOCUMENTO.DATA = data;
+    PROSSIMO_NUMERO(registroNuovo, NUMERAZIONE_UNICA);
+    DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    return true;
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_scelta_acquisti"), anni, d);
     bench::generaAcquisti({kCaricoDaDdt}, kAnniAcquisti, d.lotti, d.documenti, kRigheAcquisto);
     ::sync();
     NUMERAZIONE_UNICA = false;
-    // Only the newest year changes.
-    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
+    // Only the two newest years change.
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, kAnniAcquisti));
 
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     const QString registro = bench::registroDel(kCaricoDaDdt, CODICE_DEPOSITO::PRINCIPALE, giorni.ultimo);
+    const QString registroAnnoPrima =
+        bench::registroDel(kCaricoDaDdt, CODICE_DEPOSITO::PRINCIPALE, giorni.annoPrima);
     const qint64 elencati = files::fileSize(registro) / qint64(sizeof(REC_DOCUMENTO));
 
     // The chooser as the menu shows it for "Modifica carico da DDT"; it opens on
@@ -92,27 +121,38 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     TFACQ_CANCELLA cancella;
 
     std::vector<bench::Misura> misure = {
+        {.nome = "save a goods-in, 20 l.", .meseCorrente = true},
+        {.nome = "into the year before", .meseCorrente = false},
         {.nome = "list goods-in DDTs", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "delete a goods-in, 20 l.", .meseCorrente = true},
+        {.nome = "delete a goods-in, 20 l.", .meseCorrente = false},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
-        banco.misura(misure[0], [&] {
+        componiCarico(giorni.ultimo, d.lotti, kRighe);
+        const std::optional<REC_DOCUMENTO> salvato = banco.conferma(misure[0], true, pesa);
+        if (!salvato || !scegliPerModifica(registro, salvato->ID, giorni.annoPrima, registroAnnoPrima))
+            return;
+        const std::optional<REC_DOCUMENTO> spostato = banco.conferma(misure[1], true, pesa);
+        if (!spostato)
+            return;
+
+        banco.misura(misure[2], [&] {
             scelta.LANNO->setText(QStringLiteral("2026"));
             scelta.SpeedButton1Click();
             return scelta.CELENCO->count() == elencati;
         }, pesa);
 
-        banco.misura(misure[1], [&] {
+        banco.misura(misure[3], [&] {
             return dati::ELENCA_ACQUISTI(kModificaCarico, QString(), registro).size() == elencati;
         }, pesa);
 
-        // The goods-in to delete, saved and handed over untimed.
-        componiCarico(giorni.ultimo, d.lotti, kRighe);
-        if (!bench::salvaEConsegna(registro))
+        // The moved goods-in handed over untimed.
+        const std::optional<REC_DOCUMENTO> daCancellare = bench::registrato(registroAnnoPrima, spostato->ID);
+        if (!daCancellare)
             return;
+        bench::scegliFattura(*daCancellare, false);
         MODO_SCELTA = kCancellaCarico;
-        banco.cancella(misure[2], cancella, pesa);
+        banco.cancella(misure[4], cancella, pesa);
         MODO_SCELTA = kModificaCarico;
     });
     scelta.hide();
