@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -32,6 +33,7 @@ const QString FX_SCHEMA_PUBBLICATO = QStringLiteral(
 constexpr double FX_SOGLIA_QUANTITA = 0.000009; // a quantity below this is none
 constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a zero rate
 constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
+const QRegularExpression FX_FORMA_CODICE_DESTINATARIO(QStringLiteral("^[A-Z0-9]{6,7}$"));
 
 template <std::size_t N>
 QString fxTesto(const ShortString<N>& s)
@@ -661,14 +663,21 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     const REC_DOCUMENTO& d = f.documento;
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
     QStringList m = DATI_FATTURA_PA_MANCANTI(d, g, QLatin1Char('D'));
+    // a VAT number goes with its country whatever the kind of party
+    const QString paese = QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA");
+    if (fxRiempito(d.PARTITA_IVA) && !fxRiempito(d.PAESE_IVA) && !m.contains(paese))
+        m.prepend(paese);
     if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
         m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
     if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))
         m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
     if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
         m << QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA");
-    if (fxPubblicaAmministrazione(g) && !fxRiempito(d.CODICE_DESTINATARIO))
+    const QString codice = fxCodiceDestinatario(f);
+    if (fxPubblicaAmministrazione(g) && codice.isEmpty())
         m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
+    else if (!FX_FORMA_CODICE_DESTINATARIO.match(codice).hasMatch())
+        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (6 O 7 LETTERE MAIUSCOLE E CIFRE)").arg(codice);
 
     const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
     bool unaPosizione = false;
@@ -694,6 +703,8 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << f.totali.messaggio;
 
     const REC_SEDE& a = f.intestazione;
+    if (!fxRiempito(a.RAGSOC) && !(a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF)))
+        m << QStringLiteral("RAGIONE SOCIALE DELL'AZIENDA");
     if (!fxRiempito(a.PARIVA))
         m << QStringLiteral("PARTITA IVA DELL'AZIENDA");
     if (!fxRiempito(a.TPAGAM))
@@ -751,14 +762,12 @@ void sfRinomina(const QString& temporaneo, const QString& percorso)
 
 // The text written under its temporary name in a unit of work of its own,
 // then renamed.
-void sfScriviCopia(const std::string& byte, const QString& percorso)
+void sfScriviCopia(const files::TextWriter& testo, const QString& percorso)
 {
     const QString temporaneo = sfNomeTemporaneo(percorso);
-    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"),
-                    [&] { files::writeBytes(temporaneo, byte); });
+    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"), [&] { testo.save(temporaneo); });
     sfRinomina(temporaneo, percorso);
 }
-
 
 } // namespace
 
@@ -789,14 +798,13 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         // cannot be written spends none.
         QString progressivo;
         QString percorso;
-        std::string byte;
+        files::TextWriter testo;
         ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
             NUOVO_PROGRESSIVO_INVIO(progressivo);
             percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
-            files::TextWriter testo;
+            testo = {};
             testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
-            byte = testo.bytes();
-            files::writeBytes(sfNomeTemporaneo(percorso), byte);
+            testo.save(sfNomeTemporaneo(percorso));
         });
         sfRinomina(sfNomeTemporaneo(percorso), percorso);
         DOCUMENTO_LETTO.PROGRESSIVO_INVIO = progressivo.left(5).leftJustified(10, QLatin1Char(' '));
@@ -816,7 +824,7 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
             return false;
         }
         try {
-            sfScriviCopia(byte, files::joinPath(scambio, QFileInfo(percorso).fileName()));
+            sfScriviCopia(testo, files::joinPath(scambio, QFileInfo(percorso).fileName()));
         } catch (const files::FileError& e) {
             errore = QStringLiteral("IL FILE %1 NON E` STATO COPIATO NELLA CARTELLA DI SCAMBIO %2: %3")
                          .arg(QFileInfo(percorso).fileName(), scambio, e.reason());

@@ -392,18 +392,7 @@ void STAMPA_DOCUMENTI::stampaRiga(REC_DETTAGLIO riga)
     const double quantitaLetta = riga.QUANTITA;
     const double omaggiLetti = riga.OMAGGI;
     double prezzo = numeri::ARROTONDA(riga.PREZZO, 5);
-    double quantita = numeri::ARROTONDA(riga.QUANTITA, 5);
-    double omaggi = numeri::ARROTONDA(riga.OMAGGI, 5);
-    const double reso = numeri::ARROTONDA(riga.RESO, 5);
-    if (reso > 0.000009) {
-        quantita -= reso;
-        if (quantita < 0) {
-            omaggi = std::max(0.0, omaggi + quantita);
-            quantita = 0;
-        }
-        quantita = numeri::ARROTONDA(quantita, 5);
-        omaggi = numeri::ARROTONDA(omaggi, 5);
-    }
+    const auto [quantita, omaggi, reso] = dati::QUANTITA_DOPO_RESO(riga);
     const QString sconto = stampa::TESTO_SCONTO(riga);
     auto stampaSconto = [&](bool corsivo) {
         canvas.setFont(ARIAL, 8);

@@ -5,9 +5,12 @@
 #include "SchemaFatturaPa.h"
 
 #include "einvoice/fatturapa/UFATTURA_XML.h"
+#include "einvoice/fatturapa/USCRITTORE_FATTURA_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
 
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -15,9 +18,15 @@
 
 #include "tests/support/Golden.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QFileInfo>
+
+#include <functional>
 
 namespace test_fattura_xml {
 
@@ -59,11 +68,408 @@ GoldenOutputs scriviFattura(const QStringList& parole, const TempFolder& dati)
     return uscite;
 }
 
+// The private customer's invoice of the golden cases, in the current data folder.
+void fatturaPrivato()
+{
+    writeRecordFiles(fixturePath(QStringLiteral("fattura_xml.txt")), CARTELLA_BASE);
+    writeRecordFiles(qEnvironmentVariable("TORVENAL_GOLDEN") + QStringLiteral("/SCRIVI_FATTURA_XML-privato/dati.txt"),
+                     CARTELLA_BASE);
+}
+
+QString registroPrivato()
+{
+    return files::joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM"));
+}
+
+QString percorsoDati(const QString& relativo)
+{
+    return files::joinPath(CARTELLA_BASE, relativo);
+}
+
+QString contatore()
+{
+    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("NPU_SDI.TAB"));
+}
+
+// The first record of a data file changed in place.
+template <class R>
+void cambia(const QString& relativo, const std::function<void(R&)>& modifica)
+{
+    const QString percorso = percorsoDati(relativo);
+    auto records = files::readRecords<R>(percorso);
+    records.at(0) = con(records.at(0), modifica);
+    files::writeRecords(percorso, records);
+}
+
+struct Esito {
+    bool scritto = false;
+    QString nomeFile;
+    QString errore;
+};
+
+Esito scriviPrivato()
+{
+    leggiDocumento(registroPrivato());
+    Esito e;
+    e.scritto = SCRIVI_FATTURA_XML(registroPrivato(), e.nomeFile, e.errore);
+    return e;
+}
+
 } // namespace test_fattura_xml
 
 using namespace test_fattura_xml;
 
+// Each document the exchange system would reject is refused before a
+// progressive is drawn: no file, the counter byte for byte as it was, nothing
+// shown, the reason in one message.
+TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> guasta;
+        QString voce;
+    };
+    const QString dgd = QStringLiteral("2024/FATTURE_IMM/1.DGD");
+    const QString dtt = QStringLiteral("2024/FATTURE_IMM/1.DTT");
+    const QString registro = QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT");
+    const QString timbro = QStringLiteral("DATI_GEN/TIMBRO.DAT");
+    const auto dati = [&](std::function<void(REC_DATI_DOCUMENTO&)> f) { return [=] { cambia<REC_DATI_DOCUMENTO>(dgd, f); }; };
+    const auto azienda = [&](std::function<void(REC_SEDE&)> f) { return [=] { cambia<REC_SEDE>(timbro, f); }; };
+    const auto righe = [&](std::vector<REC_DETTAGLIO> r) { return [=] { files::writeRecords(percorsoDati(dtt), r); }; };
+    const auto rigaA = [](std::int32_t id, double aliquota, const char* codice) {
+        return dettaglio(id, QStringLiteral("ART"), 1, [=](REC_DETTAGLIO& r) {
+            r.PREZZO = 10;
+            r.ALIQUOTA_IVA = aliquota;
+            r.CODICE_IVA = codice;
+        });
+    };
+    const Caso casi[] = {
+        {"no document-type code", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = ""; }),
+         QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA")},
+        {"no payment mode", dati([](auto& g) { g.MODALITA_PAGAMENTO_FE = ""; }),
+         QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA")},
+        {"no payment terms", dati([](auto& g) { g.CONDIZIONI_PAGAMENTO = ""; }),
+         QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA")},
+        {"a public administration without office code", dati([](auto& g) { g.TIPO_SOGGETTO = 3; }),
+         QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE")},
+        {"a recipient code the exchange system refuses", [&] { cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "abc12"; }); },
+         QStringLiteral("CODICE DESTINATARIO \"abc12\"")},
+        {"a VAT number without its country",
+         [&] {
+             cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) {
+                 d.PARTITA_IVA = "05678901234";
+                 d.PAESE_IVA = "";
+             });
+         },
+         QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA")},
+        {"the company without name", azienda([](auto& a) { a.RAGSOC = ""; }), QStringLiteral("RAGIONE SOCIALE DELL'AZIENDA")},
+        {"the party's surname missing", dati([](auto& g) { g.COGNOME = ""; }), QStringLiteral("COGNOME PERSONA FISICA")},
+        {"no general data at all", [&] { files::writeRecords(percorsoDati(dgd), std::vector<REC_DATI_DOCUMENTO>{}); },
+         QStringLiteral("INDIRIZZO SEDE LEGALE")},
+        {"a zero rate whose code has no nature", righe({rigaA(1, 0, "ES")}), QStringLiteral("NATURA DEL CODICE IVA \"ES\"")},
+        {"a zero rate whose code is not in the table", righe({rigaA(1, 0, "XX")}),
+         QStringLiteral("NATURA DEL CODICE IVA \"XX\"")},
+        {"a sixth rate",
+         righe({rigaA(1, 4, "4"), rigaA(2, 5, "5"), rigaA(3, 10, "10"), rigaA(4, 22, "22"), rigaA(5, 11, "11"),
+                rigaA(6, 12, "12")}),
+         QStringLiteral("IL DOCUMENTO HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' 12")},
+        {"no lines", righe({}), QStringLiteral("RIGHE DEL DOCUMENTO")},
+        {"the company without VAT number", azienda([](auto& a) { a.PARIVA = ""; }), QStringLiteral("PARTITA IVA DELL'AZIENDA")},
+        {"the company without tax regime", azienda([](auto& a) { a.TPAGAM = ""; }), QStringLiteral("REGIME FISCALE DELL'AZIENDA")},
+        {"the company without address", azienda([](auto& a) { a.INDIRI = ""; }), QStringLiteral("INDIRIZZO DELL'AZIENDA")},
+        {"the company's postcode of four digits", azienda([](auto& a) { a.CODPST = "1205"; }),
+         QStringLiteral("CAP DELL'AZIENDA DI 5 CIFRE")},
+        {"the company without town", azienda([](auto& a) { a.LOCALI = ""; }), QStringLiteral("COMUNE DELL'AZIENDA")},
+        {"no transmitter", [] { files::removeFile(percorsoDati(QStringLiteral("DATI_GEN/TRASMITTENTE.DAT"))); },
+         QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE")},
+        {"a year without year letter", [&] { cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) { d.DATA = giorno(2017, 3, 15); }); },
+         QStringLiteral("GLI ANNI PREVISTI VANNO DAL 2018 AL 2043")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder cartella;
+        fatturaPrivato();
+        files::writeRecords(contatore(), std::vector<REC_TABELLA>{tabella(6, QStringLiteral(""), {}, {}, {},
+                                                                        [](REC_TABELLA& t) { t.CHIRIF = 'A'; })});
+        caso.guasta();
+        const QByteArray prima = readBytes(contatore());
+        MessageScript nessunMessaggio;
+        const Esito e = scriviPrivato();
+        EXPECT_FALSE(e.scritto);
+        EXPECT_TRUE(e.errore.contains(caso.voce)) << e.errore.toStdString();
+        EXPECT_TRUE(e.nomeFile.isEmpty());
+        EXPECT_TRUE(files::listFolder(percorsoDati(kElettroniche)).isEmpty());
+        EXPECT_EQ(readBytes(contatore()), prima);
+        EXPECT_TRUE(nessunMessaggio.requests().empty());
+        EXPECT_TRUE(DOCUMENTO_LETTO.PROGRESSIVO_INVIO.trimmedBytes().empty());
+    }
+}
+
+TEST(FatturaXmlRifiuti, EveryMissingItemIsInTheOneMessage)
+{
+    TempFolder cartella;
+    fatturaPrivato();
+    cambia<REC_DATI_DOCUMENTO>(QStringLiteral("2024/FATTURE_IMM/1.DGD"), [](auto& g) {
+        g.TIPO_DOCUMENTO_FE = "";
+        g.CONDIZIONI_PAGAMENTO = "";
+    });
+    cambia<REC_SEDE>(QStringLiteral("DATI_GEN/TIMBRO.DAT"), [](auto& a) { a.LOCALI = ""; });
+    const Esito e = scriviPrivato();
+    EXPECT_EQ(e.errore, QStringLiteral("FATTURA ELETTRONICA NON GENERATA, DATI MANCANTI O NON VALIDI:\n"
+                                       "TIPO DOCUMENTO DELLA FATTURA ELETTRONICA\n"
+                                       "CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA\n"
+                                       "COMUNE DELL'AZIENDA"));
+}
+
+// A damaged data file ends the write with the reason naming it: no file, the
+// counter untouched, the damaged file as it was.
+TEST(FatturaXmlRifiuti, ADamagedFileIsNamedAndNothingIsWritten)
+{
+    for (const char* danneggiato : {"DATI_GEN/NPU_SDI.TAB", "DATI_GEN/TRASMITTENTE.DAT", "2024/FATTURE_IMM/1.DTT",
+                                    "2024/FATTURE_IMM/1.DGD", "DATI_GEN/ALIQIVA.TAB"}) {
+        SCOPED_TRACE(danneggiato);
+        TempFolder cartella;
+        fatturaPrivato();
+        const QString percorso = percorsoDati(QString::fromUtf8(danneggiato));
+        writeBytesFile(percorso, QByteArray("7 bytes"));
+        const QByteArray contatorePrima = readBytes(contatore());
+        MessageScript nessunMessaggio;
+        const Esito e = scriviPrivato();
+        EXPECT_FALSE(e.scritto);
+        EXPECT_TRUE(e.errore.contains(QStringLiteral("FILE DI DATI DANNEGGIATO"))) << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains(QFileInfo(percorso).fileName())) << e.errore.toStdString();
+        EXPECT_TRUE(files::listFolder(percorsoDati(kElettroniche)).isEmpty());
+        EXPECT_EQ(readBytes(contatore()), contatorePrima);
+        EXPECT_EQ(readBytes(percorso), QByteArray("7 bytes"));
+        EXPECT_TRUE(nessunMessaggio.requests().empty());
+    }
+}
+
+// A write that fails at any of its steps leaves every data file as it was: the
+// counter not advanced, no file, no temporary file.
+TEST(FatturaXmlScrittura, EveryFailingStepLeavesTheFiles)
+{
+    expectEveryFailingStepLeavesTheFiles(fatturaPrivato, [](const std::function<void()>& primaDiScrivere) {
+        return writeStepsOf(primaDiScrivere, [] {
+            const Esito e = scriviPrivato();
+            if (!e.scritto)
+                ui::runtimeError(e.errore);
+        });
+    });
+}
+
+// Two documents written one after the other: consecutive progressives, two files,
+// and DOCUMENTO_LETTO left with its progressive padded to 10.
+TEST(FatturaXmlScrittura, EachWriteDrawsTheNextProgressive)
+{
+    TempFolder cartella;
+    fatturaPrivato();
+    const Esito primo = scriviPrivato();
+    ASSERT_TRUE(primo.scritto) << primo.errore.toStdString();
+    EXPECT_EQ(DOCUMENTO_LETTO.PROGRESSIVO_INVIO.bytes(), "A001G     ");
+    const Esito secondo = scriviPrivato();
+    ASSERT_TRUE(secondo.scritto) << secondo.errore.toStdString();
+    EXPECT_EQ(DOCUMENTO_LETTO.PROGRESSIVO_INVIO.bytes(), "A002G     ");
+    EXPECT_EQ(secondo.nomeFile, percorsoDati(kElettroniche + QStringLiteral("/IT01234567890_A002G.XML")));
+    EXPECT_EQ(files::listFolder(percorsoDati(kElettroniche)),
+              QStringList({QStringLiteral("IT01234567890_A001G.XML"), QStringLiteral("IT01234567890_A002G.XML")}));
+    EXPECT_EQ(DATI_DOCUMENTO.TIPO_DOCUMENTO_FE.bytes(), "TD01");
+    EXPECT_EQ(SEDE.PARIVA.bytes(), "01234567890");
+}
+
+// Through an intermediary (mode 1) the same file goes into its exchange folder,
+// written whole under a temporary name and renamed; a missing folder is told,
+// the file staying in "_ELETTRONICHE" with its progressive spent.
+TEST(FatturaXmlScrittura, TheIntermediaryGetsTheSameFileOrTheCallerIsTold)
+{
+    struct Caso {
+        const char* nome;
+        bool creaCartella;
+        const char* cartellaScambio; // relative to the data folder; empty: none given
+        bool copiata;
+        QString voce;
+    };
+    const Caso casi[] = {
+        {"exchange folder present", true, "SCAMBIO/FATTURE", true, {}},
+        {"exchange folder missing", false, "SCAMBIO/FATTURE", false, QStringLiteral("NON ESISTE")},
+        {"no exchange folder given", false, "", false, QStringLiteral("CARTELLA DI SCAMBIO DELL'INTERMEDIARIO NON INDICATA")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder cartella;
+        fatturaPrivato();
+        const QString scambio = QString::fromUtf8(caso.cartellaScambio).isEmpty()
+            ? QString()
+            : percorsoDati(QString::fromUtf8(caso.cartellaScambio));
+        cambia<REC_SEDE>(QStringLiteral("DATI_GEN/TRASMITTENTE.DAT"), [&](REC_SEDE& t) {
+            t.CHIRIF = 1;
+            t.P_E_C_ = scambio;
+        });
+        if (caso.creaCartella)
+            files::ensureFolderTree(scambio);
+        MessageScript nessunMessaggio;
+        const Esito e = scriviPrivato();
+        EXPECT_EQ(e.scritto, caso.copiata) << e.errore.toStdString();
+        EXPECT_TRUE(e.errore.contains(caso.voce)) << e.errore.toStdString();
+        const QString file = percorsoDati(kElettroniche + QStringLiteral("/IT01234567890_A001G.XML"));
+        EXPECT_EQ(e.nomeFile, file);
+        EXPECT_EQ(files::listFolder(percorsoDati(kElettroniche)), QStringList{QStringLiteral("IT01234567890_A001G.XML")});
+        EXPECT_EQ(DOCUMENTO_LETTO.PROGRESSIVO_INVIO.bytes(), "A001G     ");
+        if (caso.copiata) {
+            EXPECT_TRUE(e.errore.isEmpty());
+            EXPECT_EQ(files::listFolder(scambio), QStringList{QStringLiteral("IT01234567890_A001G.XML")});
+            EXPECT_EQ(readBytes(files::joinPath(scambio, QStringLiteral("IT01234567890_A001G.XML"))), readBytes(file));
+        } else {
+            EXPECT_TRUE(e.errore.contains(QStringLiteral("IT01234567890_A001G.XML"))) << e.errore.toStdString();
+        }
+        EXPECT_TRUE(nessunMessaggio.requests().empty());
+    }
+}
+
 TEST(FatturaXmlGolden, EveryCaseGivesTheFileKeptBesideItAndTheFileIsValid)
 {
     runGoldenCases({{QStringLiteral("SCRIVI_FATTURA_XML"), scriviFattura}}, QStringLiteral("tests_einvoice"));
+}
+
+// The elements that depend on one field, each variant of the private customer's
+// invoice composed and validated against the schema.
+TEST(FatturaXmlElementi, EachFieldGivesItsElements)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(dati::FonteFatturaXml&)> cambia;
+        QStringList presenti;
+        QStringList assenti;
+    };
+    const auto riga = [](dati::FonteFatturaXml& f) -> REC_DETTAGLIO& { return f.righe.at(0); };
+    // an accompanying invoice without transport data
+    const auto accompagnatoria = [](dati::FonteFatturaXml& f) {
+        f.documento.TIPO = 5;
+        f.datiDocumento.CAUSALE = "";
+    };
+    const Caso casi[] = {
+        {"reverse charge: no EsigibilitaIVA", [](auto& f) { f.documento.ESIGIBILITA_IVA = "R"; }, {}, {"<EsigibilitaIVA>"}},
+        {"deferred VAT", [](auto& f) { f.documento.ESIGIBILITA_IVA = "D"; }, {"<EsigibilitaIVA>D</EsigibilitaIVA>"}, {}},
+        {"an account whose check digits are wrong: no IBAN",
+         [](auto& f) { f.datiDocumento.CONTO_CORRENTE = "IT61 X054 2811 1010 0000 0123 456"; }, {}, {"<IBAN>"}},
+        {"a company telephone of 10 characters", [](auto& f) { f.intestazione.TELEFO = "0423 12345"; },
+         {"<Contatti><Telefono>042312345   </Telefono>"}, {}},
+        {"a company telephone of 6 characters gives way to the mobile",
+         [](auto& f) {
+             f.intestazione.TELEFO = "123456";
+             f.intestazione.CELLUL = "333 1234567";
+         },
+         {"<Contatti><Telefono>3331234567  </Telefono>"}, {}},
+        {"fewer than 6 digits: no telephone, no fax",
+         [](auto& f) {
+             f.intestazione.TELEFO = "";
+             f.intestazione.CELLUL = "12345";
+             f.intestazione.FAXNUM = "0173";
+         },
+         {"<Contatti><Email>info@torvenal.it</Email></Contatti>"}, {"<Fax>"}},
+        {"a transmitter telephone beyond 12 characters is left out",
+         [](auto& f) { f.trasmittente.TELEFO = "+39 0173 123 4567"; }, {"<ContattiTrasmittente><Email>"}, {}},
+        {"REA without its sole-shareholder answer", [](auto& f) { f.intestazione.PERPDC = "CN123456"; },
+         {"<NumeroREA>123456</NumeroREA><CapitaleSociale>10000.00</CapitaleSociale><StatoLiquidazione>LN"}, {"<SocioUnico>"}},
+        {"REA of a company of several members in liquidation",
+         [](auto& f) { f.intestazione.PERPDC = "CN123456              NS"; },
+         {"<SocioUnico>SM</SocioUnico><StatoLiquidazione>LS</StatoLiquidazione>"}, {}},
+        {"no REA number", [](auto& f) { f.intestazione.PERPDC = "CN"; }, {}, {"<IscrizioneREA>"}},
+        {"a company fiscal code other than its VAT number",
+         [](auto& f) { f.intestazione.CODFIS = "RSSGNN70A41A124K"; },
+         {"</IdFiscaleIVA><CodiceFiscale>RSSGNN70A41A124K</CodiceFiscale><Anagrafica><Denominazione>BIRRIFICIO"}, {}},
+        {"a recipient code of seven characters: no PECDestinatario",
+         [](auto& f) { f.documento.CODICE_DESTINATARIO = "ABC1234"; }, {"<CodiceDestinatario>ABC1234<"},
+         {"<PECDestinatario>"}},
+        {"a credit note coded TD01 that refers to an invoice",
+         [](auto& f) {
+             f.documento.TIPO = 7;
+             f.datiDocumento.NUMERO_RIFERITO = 57;
+             f.datiDocumento.DATA_RIFERITA = giorno(2024, 1, 10);
+         },
+         {"<Numero>12</Numero>"}, {"<DatiFattureCollegate>"}},
+        {"a purchase order with its number and CUP",
+         [](auto& f) {
+             f.datiDocumento.TIPO_ATTO = 1;
+             f.datiDocumento.NUMERO_ATTO = "ORD/5";
+             f.datiDocumento.DATA_ATTO = giorno(2024, 2, 1);
+             f.datiDocumento.CODICE_CUP = "B12C34000010005";
+         },
+         {"<DatiOrdineAcquisto><IdDocumento>ORD&#47;5</IdDocumento><Data>2024-02-01</Data>"
+          "<CodiceCUP>B12C34000010005</CodiceCUP></DatiOrdineAcquisto>"},
+         {}},
+        {"act kind 0: none", [](auto& f) { f.datiDocumento.NUMERO_ATTO = "ORD/5"; }, {},
+         {"<DatiOrdineAcquisto>", "<DatiContratto>", "<DatiConvenzione>"}},
+        {"an accompanying invoice picked up on a date without time",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.DATA_RITIRO = giorno(2024, 3, 15);
+         },
+         {"<DatiTrasporto><DataInizioTrasporto>2024-03-15</DataInizioTrasporto></DatiTrasporto>"}, {}},
+        {"an accompanying invoice with a carrier but no transport-by text",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.VETTORE = "ROSSI TRASPORTI";
+         },
+         {"<DatiTrasporto></DatiTrasporto>"}, {}},
+        {"a delivery address without town is no delivery address",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = "VIA ROMA";
+             f.datiDocumento.RESA_CAP = "14100";
+             f.datiDocumento.RESA_NAZIONE = "IT";
+         },
+         {"<DatiTrasporto></DatiTrasporto>"}, {}},
+        {"gifts of a delivery note",
+         [&](auto& f) {
+             riga(f).QUANTITA = 0;
+             riga(f).OMAGGI = 2;
+             riga(f).TIPO_DOC_ORIGINE = 3;
+             riga(f).NUMERO_DOC_ORIGINE = 3;
+             riga(f).DATA_DOC_ORIGINE = giorno(2024, 3, 1);
+         },
+         {"<DatiDDT><NumeroDDT>N.Cons. 3</NumeroDDT><DataDDT>2024-03-01</DataDDT>"
+          "<RiferimentoNumeroLinea>1</RiferimentoNumeroLinea></DatiDDT>"},
+         {}},
+        {"exempt gifts carry no discount",
+         [&](auto& f) {
+             riga(f).OMAGGI = 1;
+             riga(f).SCONTO1 = 10;
+         },
+         {"<NumeroLinea>2</NumeroLinea><TipoCessionePrestazione>PR</TipoCessionePrestazione>",
+          "<PrezzoUnitario>0.00000</PrezzoUnitario><PrezzoTotale>0.00000</PrezzoTotale>"},
+         {"<Percentuale>10.00</Percentuale></ScontoMaggiorazione><PrezzoTotale>0.00000"}},
+        {"lot expiry not shown", [](auto& f) { f.impostazioni.INTERI[2] = 0; },
+         {"<Descrizione>BIONDA 33 CL Lotto L24</Descrizione>"}, {"<RiferimentoData>", "scad."}},
+        {"a legal reference of 150 characters is cut at 100",
+         [&](auto& f) {
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "N4";
+             for (REC_TABELLA& t : f.codiciIva)
+                 if (t.STR200.trimmedBytes() == "N4")
+                     t.STR240 = QString(150, QLatin1Char('R'));
+         },
+         {"<Natura>N4</Natura><ImponibileImporto>28.80</ImponibileImporto><Imposta>0.00</Imposta>"
+          "<EsigibilitaIVA>I</EsigibilitaIVA><RiferimentoNormativo>" + QString(100, QLatin1Char('R'))
+              + "</RiferimentoNormativo>"},
+         {}},
+    };
+    TempFolder cartella;
+    fatturaPrivato();
+    leggiDocumento(registroPrivato());
+    const dati::FonteFatturaXml base = dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO),
+                                                                     *dati::LEGGI_TRASMITTENTE());
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        dati::FonteFatturaXml f = base;
+        caso.cambia(f);
+        f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
+        ASSERT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
+        const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+        for (const QString& atteso : caso.presenti)
+            EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\nin\n" << testo.toStdString();
+        for (const QString& escluso : caso.assenti)
+            EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
+        EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
+    }
 }
