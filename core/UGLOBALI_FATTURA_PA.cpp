@@ -145,6 +145,35 @@ std::optional<REC_SEDE> LEGGI_TRASMITTENTE()
     return dati::LEGGI_SEDE(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
 }
 
+REC_SEDE APRI_TRASMITTENTE()
+{
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT"));
+    REC_SEDE trasmittente{};
+    ESEGUI_IN_UNITA(QStringLiteral("TRASMITTENTE.DAT"), [&] {
+        const BloccoFile blocco(percorso);
+        files::RecordFile<REC_SEDE> f(percorso);
+        if (f.count() > 0) {
+            trasmittente = f.read(0);
+            return;
+        }
+        trasmittente = nuovo<REC_SEDE>();
+        trasmittente.IDPIVA = QStringLiteral("IT");
+        RIEMPI(trasmittente);
+        f.append(trasmittente);
+    });
+    return trasmittente;
+}
+
+void SALVA_TRASMITTENTE(REC_SEDE trasmittente)
+{
+    RIEMPI(trasmittente);
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT"));
+    ESEGUI_IN_UNITA(QStringLiteral("TRASMITTENTE.DAT"), [&] {
+        const BloccoFile blocco(percorso);
+        files::writeRecords(percorso, std::vector<REC_SEDE>{trasmittente});
+    });
+}
+
 QString IDENTIFICATIVO_AZIENDA(const REC_SEDE& intestazione)
 {
     const QString partitaIva = intestazione.PARIVA.text().trimmed();

@@ -51,6 +51,13 @@ std::optional<QString> NOME_PDF(const REC_DOCUMENTO& documento);
 // trimmed); nothing when the file is missing or empty.
 std::optional<REC_SEDE> LEGGI_TRASMITTENTE();
 
+// The transmitter record as its settings form opens it: the first record, as
+// stored; a missing or empty file first receives, in one unit of work, a blank
+// record with country "IT" (mode 0), which is returned.
+REC_SEDE APRI_TRASMITTENTE();
+// Rewrites "TRASMITTENTE.DAT" with this single record, blank-filled, in one unit of work.
+void SALVA_TRASMITTENTE(REC_SEDE trasmittente);
+
 // The identifier of the company in the names of its e-invoice files and as the
 // transmitter proposed: the fiscal code for a person (TIPOSO 1) or when it is
 // filled in and differs from the VAT number, else the VAT number; trimmed.

@@ -265,6 +265,25 @@ std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_
     return {0, n};
 }
 
+std::optional<std::int64_t> POSTO_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro,
+                                               const files::FileFacts& fatti, const REC_DOCUMENTO& documento)
+{
+    const auto cerca = [&](std::int64_t da, std::int64_t a) -> std::optional<std::int64_t> {
+        const auto documenti = registro.readRange(da, a);
+        for (std::size_t i = 0; i < documenti.size(); ++i) {
+            if (documenti[i].ID == documento.ID)
+                return da + static_cast<std::int64_t>(i);
+        }
+        return std::nullopt;
+    };
+    const auto [da, a] = POSTI_DEL_DOCUMENTO(registro, fatti, documento);
+    if (auto posto = cerca(da, a))
+        return posto;
+    if (da == 0 && a == registro.count())
+        return std::nullopt;
+    return cerca(0, registro.count());
+}
+
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente)
 {

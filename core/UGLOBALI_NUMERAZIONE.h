@@ -145,6 +145,13 @@ files::FileFacts FATTI_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro);
 std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_DOCUMENTO>& registro,
                                                          const files::FileFacts& fatti, const REC_DOCUMENTO& documento);
 
+// The place of the document (its id) in its register: among the records of its
+// number (or date) where the register keeps that order, else anywhere, since
+// another workstation may have changed them since the header was read; none
+// when the id is not there.
+std::optional<std::int64_t> POSTO_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro,
+                                               const files::FileFacts& fatti, const REC_DOCUMENTO& documento);
+
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente);
 

@@ -17,28 +17,6 @@ namespace dati {
 
 namespace {
 
-// The place of the document in its register: among the records of its number (or
-// date) where the register keeps that order, else anywhere (another workstation
-// may have changed them since the header was read).
-std::optional<std::int64_t> postoNelRegistro(files::RecordFile<REC_DOCUMENTO>& registro, const files::FileFacts& fatti,
-                                             const REC_DOCUMENTO& documento)
-{
-    const auto cerca = [&](std::int64_t da, std::int64_t a) -> std::optional<std::int64_t> {
-        const auto documenti = registro.readRange(da, a);
-        for (std::size_t i = 0; i < documenti.size(); ++i) {
-            if (documenti[i].ID == documento.ID)
-                return da + static_cast<std::int64_t>(i);
-        }
-        return std::nullopt;
-    };
-    const auto [da, a] = POSTI_DEL_DOCUMENTO(registro, fatti, documento);
-    if (auto posto = cerca(da, a))
-        return posto;
-    if (da == 0 && a == registro.count())
-        return std::nullopt;
-    return cerca(0, registro.count());
-}
-
 // The document's register record, found under the unit's locks.
 struct DocumentoNelRegistro {
     files::RecordFile<REC_DOCUMENTO>& registro;
@@ -73,7 +51,7 @@ bool NEL_REGISTRO_DEL_DOCUMENTO(const QString& titolo, const REC_DOCUMENTO& docu
         const BloccoFile bloccoRegistro(registro);
         files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
         const files::FileFacts fatti = FATTI_REGISTRO(r);
-        const std::optional<std::int64_t> posizione = postoNelRegistro(r, fatti, documento);
+        const std::optional<std::int64_t> posizione = POSTO_NEL_REGISTRO(r, fatti, documento);
         trovato = posizione.has_value();
         if (trovato)
             lavoro(DocumentoNelRegistro{r, fatti, *posizione});

@@ -1,10 +1,131 @@
 #include "einvoice/fatturapa/UFATTURA_XML.h"
 
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO_SDI.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace {
+
+const QString GENERA_XML_SENZA_TRASMITTENTE = QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE");
+
+// How the messages name the document: "documento n° 12/A del 15/03/2024".
+QString generaXmlNomeDocumento(const REC_DOCUMENTO& documento)
+{
+    return QStringLiteral("documento n° ") + TESTO_NUMERO_FATTURA(documento) + QStringLiteral(" del ")
+        + files::formatDayCount(documento.DATA);
+}
+
+// A file handed to the intermediary whose progressive the register does not
+// hold: the SDI will answer for it, so the user records it by hand.
+QString generaXmlInviataNonRegistrata(const REC_DOCUMENTO& documento, const QString& nomeFile,
+                                      const QString& progressivo, const QString& motivo)
+{
+    return QStringLiteral("Fattura elettronica ") + QFileInfo(nomeFile).fileName() + QStringLiteral(" del ")
+        + generaXmlNomeDocumento(documento) + QStringLiteral(" inviata ma non registrata: ") + motivo
+        + QStringLiteral("\nRegistrare il progressivo ") + progressivo
+        + QStringLiteral(" con \"Modifica manualmente i riferimenti Sdi\".");
+}
+
+} // namespace
+
 void GENERA_FATTURA_XML()
 {
+    DOCUMENTO_LETTO = DOCUMENTO;
+    const REC_DOCUMENTO documento = DOCUMENTO;
+
+    std::optional<REC_SEDE> trasmittente;
+    if (!OPERAZIONE_PROTETTA([&] { trasmittente = dati::LEGGI_TRASMITTENTE(); }))
+        return;
+    if (!trasmittente || trasmittente->PARIVA.text().trimmed().isEmpty()) {
+        ui::information(GENERA_XML_SENZA_TRASMITTENTE);
+        return;
+    }
+    SEDE = *trasmittente;
+
+    if (!documento.PROGRESSIVO_INVIO.text().trimmed().isEmpty())
+        return;
+    if (!IMPOSTA_ANNO(documento.DATA)) {
+        ui::information(MESSAGGIO_ANNO_NON_GESTITO(documento.DATA));
+        return;
+    }
+    const QString cartellaRegistro =
+        files::joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(documento.TIPO, true, documento.MAGAZZINO_SCARICO));
+
+    // The register and the progressive counter are read before anything is
+    // written, so that a damaged one or a document gone from its register leaves
+    // no file to send; a document that already has an e-invoice, whoever made
+    // it, is left alone.
+    std::optional<REC_DOCUMENTO> registrato;
+    if (!OPERAZIONE_PROTETTA([&] {
+            registrato = dati::DOCUMENTO_NEL_REGISTRO(cartellaRegistro, documento);
+            files::RecordFile<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("NPU_SDI.TAB")),
+                                           files::RecordFileBase::IfMissing::ReadEmpty);
+        }))
+        return;
+    if (!registrato) {
+        ui::information(QStringLiteral("Il ") + generaXmlNomeDocumento(documento)
+                        + QStringLiteral(" non è più nel suo registro: fattura elettronica non generata"));
+        return;
+    }
+    if (!registrato->PROGRESSIVO_INVIO.text().trimmed().isEmpty())
+        return;
+
+    QString nomeFile;
+    QString errore;
+    bool scritto = false;
+    if (!OPERAZIONE_PROTETTA([&] { scritto = SCRIVI_FATTURA_XML(cartellaRegistro, nomeFile, errore); }))
+        return;
+    const QString progressivo = DOCUMENTO_LETTO.PROGRESSIVO_INVIO.text().trimmed();
+    if (!scritto) {
+        // nothing recorded: the document can be generated again
+        QString messaggio = QStringLiteral("Fattura elettronica del ") + generaXmlNomeDocumento(documento);
+        if (!progressivo.isEmpty())
+            messaggio += QStringLiteral(" (progressivo ") + progressivo + QLatin1Char(')');
+        ui::information(messaggio + QStringLiteral(" non generata:\n") + errore);
+        return;
+    }
+
+    dati::StatoFatturaElettronica stato;
+    stato.progressivo = progressivo;
+    stato.ultimoCodice = QString();
+    stato.voce = dati::VOCE_INVIO_SDI(nomeFile, files::dayCountFromDate(QDate::currentDate()));
+    dati::EsitoStatoSdi esito = dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO;
+    try {
+        esito = dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato);
+    } catch (const files::FileError& e) {
+        ui::runtimeError(generaXmlInviataNonRegistrata(documento, nomeFile, progressivo, MESSAGGIO_ERRORE_DATI(e)));
+        return;
+    }
+    if (esito == dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO) {
+        ui::information(generaXmlInviataNonRegistrata(documento, nomeFile, progressivo,
+                                                      QStringLiteral("il documento non è più nel suo registro.")));
+        return;
+    }
+    DOCUMENTO = *registrato;
+    DOCUMENTO.PROGRESSIVO_INVIO = progressivo;
+    DOCUMENTO.ULTIMO_CODICE_SDI = QString();
+    dati::RIEMPI(DOCUMENTO);
+    ui::information(QStringLiteral("XML (") + progressivo + QStringLiteral(")generato nella cartella ")
+                    + SEDE.P_E_C_.text().trimmed());
 }
 
 bool SCRITTORE_FATTURA_XML_PRESENTE()
 {
-    return false;
+    return true;
 }

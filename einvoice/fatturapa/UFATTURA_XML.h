@@ -6,11 +6,17 @@
 //
 // The editors call GENERA_FATTURA_XML right after the save when their XML box is
 // ticked; they offer the box only when SCRITTORE_FATTURA_XML_PRESENTE() and the
-// e-invoices go through an intermediary. This build carries no writer: the box
-// stays hidden and the call does nothing.
+// e-invoices go through an intermediary.
 
-// Writes the file of the document in DOCUMENTO (with its id), records its
-// progressive in the register and appends its status to <id>.SDI.
+// Writes the file of the document in DOCUMENTO (with its id, padded) through
+// the intermediary's exchange folder, records its progressive and two blanks in
+// the register record and appends the sending entry to <id>.SDI, then tells the
+// user. Without the transmitter's data it warns and stops; a document that
+// already has a progressive is left alone without a message. A file that could
+// not be written or copied records nothing and says so, naming the document; a
+// file copied whose state could not be recorded is named as "inviata ma non
+// registrata", for the user to record its references by hand. Leaves DOCUMENTO
+// as its register record now stands and DOCUMENTO_LETTO holding the document.
 void GENERA_FATTURA_XML();
 
 // Whether this build can write FatturaPA files.

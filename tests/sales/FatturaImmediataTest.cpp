@@ -691,7 +691,7 @@ TEST_F(FatturaImmediata, TheEInvoicePageFollowsTheTransmissionMode)
         mostrati.removeDuplicates();
         EXPECT_EQ(mostrati, caso.messaggi);
         EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM")).size(), caso.salvata ? 1u : 0u);
-        EXPECT_TRUE(xmlNascosto); // no writer in this build, whatever the mode
+        EXPECT_EQ(xmlNascosto, caso.modo != 1) << "the XML box only for an intermediary";
         EXPECT_EQ(paginaElettronica, !caso.salvata);
         if (!caso.descrizioneTipo.isEmpty())
             EXPECT_EQ(descrizione, caso.descrizioneTipo);

@@ -268,9 +268,10 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
 
 // Confirmed with "Dopo la conferma stampa la Nota di Credito" ticked: the PDF
 // file named after the note, then the preview of it. A note is not collected:
-// no payment box and no payment form. This build has no FatturaPA writer, so the
-// XML box stays hidden even when the e-invoices go through an intermediary and
-// the settings want the XML at the confirmation, and no XML file is written.
+// no payment box and no payment form. The e-invoices go through an intermediary
+// and the settings want the XML at the confirmation, so the XML box is ticked;
+// the intermediary's identifier is missing, so the confirmation warns and no XML
+// file is written.
 TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPayment)
 {
     messaggi.allowUnscripted();
@@ -291,7 +292,8 @@ TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPa
             << f.RIEPILOGO->toPlainText().toStdString();
         EXPECT_TRUE(f.cstampa->isChecked());
         EXPECT_TRUE(f.CPAGAMENTO->isHidden());
-        EXPECT_TRUE(f.CXML->isHidden());
+        EXPECT_FALSE(f.CXML->isHidden());
+        EXPECT_TRUE(f.CXML->isChecked());
         forms.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
             ++anteprime;
             pdfPrimaDellAnteprima = files::fileExists(pdf);
@@ -310,6 +312,8 @@ TEST_F(NotaConRiferimenti, TheConfirmationWritesThePdfThenPreviewsAndAsksForNoPa
         EXPECT_TRUE(stampata.contains(testo)) << testo.toStdString() << " in " << stampata.toStdString();
     for (const auto& [percorso, byte] : dataFiles(CARTELLA_BASE))
         EXPECT_FALSE(percorso.endsWith(QStringLiteral(".XML"), Qt::CaseInsensitive)) << percorso.toStdString();
+    EXPECT_TRUE(messaggi.texts().contains(QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE")))
+        << messaggi.texts().join(QLatin1Char('|')).toStdString();
 
     // the header and the general data, field by field
     const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
