@@ -1,5 +1,6 @@
 #include "WrappingLabel.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -26,9 +27,12 @@ void WrappingLabel::setWrapWidth(int width)
 
 int WrappingLabel::naturalWidth() const
 {
+    // The layout measures in fractions of a pixel: a width rounded down would
+    // break the last word of the line onto a line of its own.
+    const QFontMetricsF metrics(font());
     int widest = 0;
     for (const QString& paragraph : text().split(QLatin1Char('\n')))
-        widest = std::max(widest, fontMetrics().horizontalAdvance(paragraph));
+        widest = std::max(widest, static_cast<int>(std::ceil(metrics.horizontalAdvance(paragraph))) + 1);
     const QMargins m = contentsMargins();
     return widest + m.left() + m.right() + 2 * margin();
 }

@@ -271,8 +271,22 @@ TEST(FieldColumn, CaptionsWrapAtTheCaptionWidth)
     auto* corta = qobject_cast<QLabel*>(layout->itemAt(0, QFormLayout::LabelRole)->widget());
     auto* lunga = qobject_cast<QLabel*>(layout->itemAt(1, QFormLayout::LabelRole)->widget());
     ASSERT_TRUE(corta && lunga);
-    EXPECT_EQ(corta->sizeHint().width(), corta->fontMetrics().horizontalAdvance(QStringLiteral("Nome")));
+    EXPECT_LE(corta->sizeHint().width(), corta->fontMetrics().horizontalAdvance(QStringLiteral("Nome")) + 2);
     EXPECT_EQ(lunga->sizeHint().width(), 100);
     EXPECT_GE(lunga->sizeHint().height(), 2 * lunga->fontMetrics().height());
     EXPECT_EQ(lunga->buddy()->objectName(), QStringLiteral("LUNGO"));
+}
+
+// A caption shorter than the caption width stays on one line at the width it
+// asks for: measured to the pixel below, its last letters went onto a second
+// line that the row had no room for ("CU" over a cut "P").
+TEST(FieldColumn, AShortCaptionStaysOnOneLine)
+{
+    for (const QString& testo : {QStringLiteral("CUP"), QStringLiteral("CIG"), QStringLiteral("Data Atto"),
+                                 QStringLiteral("Condizioni di pagamento"), QStringLiteral("Tipo di documento")}) {
+        SCOPED_TRACE(testo.toStdString());
+        ui::WrappingLabel etichetta(testo);
+        etichetta.setWrapWidth(300);
+        EXPECT_EQ(etichetta.heightForWidth(etichetta.sizeHint().width()), etichetta.heightForWidth(1000));
+    }
 }
