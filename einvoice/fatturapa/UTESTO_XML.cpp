@@ -88,9 +88,9 @@ QString TESTO_COME_SALVATO(const QString& testo, int lunghezza)
 {
     QString r;
     for (const QChar c : tagliato(latino1(testo), lunghezza)) {
-        const bool speciale = c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>')
+        const bool daRiferire = c == QLatin1Char('&') || c == QLatin1Char('<') || c == QLatin1Char('>')
             || c.unicode() > 0x7E || c.unicode() < 0x20;
-        r += speciale ? riferimento(c) : QString(c);
+        r += daRiferire ? riferimento(c) : QString(c);
     }
     return r;
 }

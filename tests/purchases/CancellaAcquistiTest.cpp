@@ -106,32 +106,18 @@ REC_DOCUMENTO registra(std::int32_t tipo, std::int32_t numero, const std::vector
 }
 
 // The chooser's hand-over of a registered document to the deletion form.
-void consegna(REC_DOCUMENTO scelto)
+void consegna(const REC_DOCUMENTO& scelto)
 {
-    TOGLI_SPAZI_DOCUMENTO(scelto);
-    DOCUMENTO_CORRENTE = scelto;
-    DOCUMENTO = scelto;
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(scelto, false, "DGD"));
-    if (!generali.empty())
-        DATI_DOCUMENTO = generali.front();
-    TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
-                        leggi<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(scelto, false, "DTT")));
+    registri::consegnaScelto(scelto);
     MODO_SCELTA = 20 + scelto.TIPO - 10;
     MODO = MODO_SCELTA;
-    DA_MENU = false;
     MOSTRA_FORM(QStringLiteral("FACQ_CANCELLA"));
 }
 
 // The lots of the main warehouse that hold goods.
 std::string stock()
 {
-    QStringList lotti;
-    for (const REC_ARTICOLO& l : leggi<REC_ARTICOLO>(FILE_GIACENZE(0)))
-        if (l.QUANTITA != 0)
-            lotti << QStringLiteral("%1/%2:%3").arg(l.CODICE.text().trimmed(), l.LOTTO.text().trimmed()).arg(l.QUANTITA);
-    return lotti.join(QLatin1Char('|')).toStdString();
+    return lottiConMerce(0);
 }
 
 std::size_t movimenti()

@@ -115,10 +115,28 @@ std::string righeGriglia()
     return out.join(QLatin1Char('|')).toStdString();
 }
 
-std::string lottiDelDeposito(std::int32_t deposito)
+namespace {
+
+std::string lottiDi(std::int32_t deposito, bool soloConMerce)
 {
     QStringList out;
-    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito)))
-        out << QStringLiteral("%1/%2:%3").arg(a.CODICE.text().trimmed(), a.LOTTO.text().trimmed()).arg(a.QUANTITA);
+    const QString giacenze = FILE_GIACENZE(deposito);
+    if (soloConMerce && !files::fileExists(giacenze))
+        return {};
+    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(giacenze))
+        if (!soloConMerce || a.QUANTITA != 0)
+            out << QStringLiteral("%1/%2:%3").arg(a.CODICE.text().trimmed(), a.LOTTO.text().trimmed()).arg(a.QUANTITA);
     return out.join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
+
+std::string lottiDelDeposito(std::int32_t deposito)
+{
+    return lottiDi(deposito, false);
+}
+
+std::string lottiConMerce(std::int32_t deposito)
+{
+    return lottiDi(deposito, true);
 }

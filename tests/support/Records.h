@@ -89,3 +89,5 @@ REC_DATI_DOCUMENTO datiDocumento(const Campi<REC_DATI_DOCUMENTO>& campi = {});
 // file, joined by "|".
 std::string righeGriglia();
 std::string lottiDelDeposito(std::int32_t deposito);
+// The same for the lots that hold goods only.
+std::string lottiConMerce(std::int32_t deposito);

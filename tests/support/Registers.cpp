@@ -2,7 +2,9 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_STATO.h"
 #include "platform/files/DayCount.h"
 
 #include <QStringList>
@@ -52,6 +54,21 @@ std::string movimenti(std::int32_t deposito, int anno)
 std::string movimentiDeiDocumenti(std::int32_t deposito, int anno)
 {
     return giornale(deposito, anno, true);
+}
+
+void consegnaScelto(REC_DOCUMENTO scelto)
+{
+    TOGLI_SPAZI_DOCUMENTO(scelto);
+    DOCUMENTO_CORRENTE = scelto;
+    DOCUMENTO = scelto;
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(scelto, false, "DGD"));
+    if (!generali.empty())
+        DATI_DOCUMENTO = generali.front();
+    TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
+                        leggi<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(scelto, false, "DTT")));
+    DA_MENU = false;
 }
 
 } // namespace registri

@@ -7,6 +7,7 @@
 //   using registri::oggi;
 //   EXPECT_EQ(registri::movimenti(20000), "3S ROSSA-33/V1:5");
 
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -41,5 +42,11 @@ std::string movimenti(std::int32_t deposito, int anno = QDate::currentDate().yea
 
 // The same, each followed by "#<id of the document that made it>".
 std::string movimentiDeiDocumenti(std::int32_t deposito, int anno = QDate::currentDate().year());
+
+// A registered document of the current year's folders handed over as a
+// chooser hands it: DOCUMENTO_CORRENTE and DOCUMENTO the record trimmed,
+// DATI_DOCUMENTO its <id>.DGD (blank without one), TEMP "DETTAGLI.DAT" its
+// <id>.DTT; DA_MENU false. The caller sets the operation and shows the form.
+void consegnaScelto(REC_DOCUMENTO scelto);
 
 } // namespace registri

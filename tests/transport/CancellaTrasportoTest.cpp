@@ -120,21 +120,11 @@ REC_DOCUMENTO registra(std::int32_t tipo, std::int32_t numero, std::int32_t depo
 }
 
 // The chooser's hand-over of a registered document to the deletion form.
-void consegna(REC_DOCUMENTO scelto, std::int32_t modoScelta)
+void consegna(const REC_DOCUMENTO& scelto, std::int32_t modoScelta)
 {
-    TOGLI_SPAZI_DOCUMENTO(scelto);
-    DOCUMENTO_CORRENTE = scelto;
-    DOCUMENTO = scelto;
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(scelto, false, "DGD"));
-    if (!generali.empty())
-        DATI_DOCUMENTO = generali.front();
-    TOGLI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
-                        leggi<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(scelto, false, "DTT")));
+    registri::consegnaScelto(scelto);
     MODO_SCELTA = modoScelta;
     MODO = 0;
-    DA_MENU = false;
     MOSTRA_FORM(QStringLiteral("FDOC_CANCELLA_TRASPORTO"));
 }
 
@@ -142,13 +132,8 @@ void consegna(REC_DOCUMENTO scelto, std::int32_t modoScelta)
 std::string stock()
 {
     QStringList out;
-    for (const std::int32_t deposito : {0, 10000, 30000}) {
-        QStringList lotti;
-        for (const REC_ARTICOLO& l : leggi<REC_ARTICOLO>(FILE_GIACENZE(deposito)))
-            if (l.QUANTITA != 0)
-                lotti << QStringLiteral("%1/%2:%3").arg(l.CODICE.text().trimmed(), l.LOTTO.text().trimmed()).arg(l.QUANTITA);
-        out << lotti.join(QLatin1Char('|'));
-    }
+    for (const std::int32_t deposito : {0, 10000, 30000})
+        out << QString::fromStdString(lottiConMerce(deposito));
     return out.join(QStringLiteral(" # ")).toStdString();
 }
 
