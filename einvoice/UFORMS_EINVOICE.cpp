@@ -1,9 +1,11 @@
 #include "einvoice/UFORMS_EINVOICE.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/UTRASMITTENTE.h"
 
 void REGISTRA_FORMS_EINVOICE()
 {
     REGISTRA_FORM(QStringLiteral("FTRASMITTENTE"), MOSTRA_TRASMITTENTE);
+    REGISTRA_FORM(QStringLiteral("FSDI_RIC_FORNITORI"), MOSTRA_SDI_RIC_FORNITORI);
 }
