@@ -143,6 +143,24 @@ TEST_F(MostraDaMenu, ATickAfterMostraDisablesSuccessivaAndNothingTickedIsRefused
     EXPECT_EQ(aperti, QStringList{"TEMP1.XML:12"});
 }
 
+TEST_F(MostraDaMenu, LeavingTheEndDateUnchangedListsAgainOnlyAfterMostra)
+{
+    DialogScript forms;
+    useFromMenu<TFSDI_DIR_FORNITORI>(forms, MOSTRA_FATTURE_FORNITORI, [&](TFSDI_DIR_FORNITORI& f) {
+        elenca(f);
+        tick(*f.ELENCO, 1);
+        f.ALLADATA->setFocus();
+        f.ELENCO->setFocus();
+        EXPECT_TRUE(f.ELENCO->isChecked(1)); // the same list, its tick kept
+        click(f.BCONF);
+        f.ALLADATA->setFocus();
+        f.ELENCO->setFocus();
+        ASSERT_EQ(f.ELENCO->count(), 3);
+        EXPECT_FALSE(f.ELENCO->isChecked(1)); // listed again
+    });
+    EXPECT_EQ(aperti, QStringList{"TEMP1.XML:12"});
+}
+
 TEST_F(MostraDaMenu, TorvenalShowsThePurchasePrintersPreview)
 {
     DialogScript forms;
