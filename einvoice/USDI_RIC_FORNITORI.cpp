@@ -43,9 +43,12 @@ QString titolare(const REC_DITTA& f)
         .left(LUNGHEZZA_TITOLARE);
 }
 
+// The delivery date and the SDI identifier; an invoice the SDI has not
+// delivered (no reception file) shows no date rather than the day count 0's.
 QString consegna(const REC_DITTA& f)
 {
-    return files::formatDayCount(f.DOUBL3) + QLatin1Char('-') + f.LOCALI.text().trimmed();
+    const QString data = f.DOUBL3 > 0 ? files::formatDayCount(f.DOUBL3) : QString();
+    return data + QLatin1Char('-') + f.LOCALI.text().trimmed();
 }
 
 } // namespace sdi_ric_fornitori

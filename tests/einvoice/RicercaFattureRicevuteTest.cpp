@@ -142,6 +142,9 @@ TEST(RicercaFattureRicevute, ThePrintoutShowsTheGroupedAmountsAndTheirTotalUnder
     EXPECT_GT(totale->pos.y(), importo->pos.y());
     EXPECT_TRUE(p.findText(QStringLiteral("02/03/2024-1001")));
     EXPECT_TRUE(p.findText(QStringLiteral("IT0123_2.xml")));
+    // never delivered: no date of the year 1899
+    EXPECT_TRUE(p.findText(QStringLiteral("-")));
+    EXPECT_FALSE(p.findText(QStringLiteral("30/12/1899-")));
 
     // nothing found: the headings and a total of 0
     StampaElencoStock nessuna(ELENCO_RIC_FORNITORI(titolo, {}));
