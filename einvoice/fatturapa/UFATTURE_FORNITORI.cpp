@@ -1,5 +1,7 @@
 #include "UFATTURE_FORNITORI.h"
 
+#include "ULETTORE_FATTURA_XML.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -17,7 +19,6 @@
 #include <libxml/tree.h>
 
 #include <QDate>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <memory>
@@ -27,54 +28,6 @@
 #include <vector>
 
 namespace {
-
-// An invoice file that cannot be read as one: the Italian reason names the file.
-class FfNonLeggibile : public std::runtime_error {
-public:
-    explicit FfNonLeggibile(const QString& messaggio)
-        : std::runtime_error(messaggio.toStdString())
-        , m_messaggio(messaggio)
-    {
-    }
-    const QString& messaggio() const { return m_messaggio; }
-
-private:
-    QString m_messaggio;
-};
-
-constexpr qint64 FF_LIMITE_SDI = 5 * 1024 * 1024;
-const QString FF_CHIUSURA_RADICE = QStringLiteral("</p:FatturaElettronica>");
-
-// The invoice's text from "<DatiTrasmissione>" on, ending with the closing root
-// tag, decoded from its declared encoding (a plain XML file).
-QString ff_leggiFattura(const QString& percorso)
-{
-    const QString nome = percorso.section(QLatin1Char('/'), -1);
-    QFile f(percorso);
-    if (f.size() > FF_LIMITE_SDI)
-        throw FfNonLeggibile(QStringLiteral("Il file %1 supera i 5 MB ammessi dallo Sdi").arg(nome));
-    if (!f.open(QIODevice::ReadOnly))
-        throw FfNonLeggibile(QStringLiteral("Impossibile leggere il file %1").arg(nome));
-    const QByteArray byte = f.readAll();
-    const QByteArray inizio = byte.left(200);
-    static const QRegularExpression codifica(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
-    const auto m = codifica.match(QString::fromLatin1(inizio));
-    const QString nomeCodifica = m.hasMatch() ? m.captured(1).toUpper() : QString();
-    QString testo = nomeCodifica.startsWith(QLatin1String("ISO-8859")) || nomeCodifica == QLatin1String("LATIN1")
-                        ? QString::fromLatin1(byte)
-                        : QString::fromUtf8(byte);
-    if (testo.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) ||
-        testo.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
-        throw FfNonLeggibile(QStringLiteral("Il file %1 contiene una dichiarazione DOCTYPE o ENTITY: non viene letto")
-                                 .arg(nome));
-    const qsizetype da = testo.indexOf(QLatin1String("<DatiTrasmissione>"));
-    if (da > 0)
-        testo.remove(0, da);
-    const qsizetype fine = testo.lastIndexOf(QLatin1String("</FatturaElettronicaBody>"));
-    if (fine >= 0)
-        testo.truncate(fine + qsizetype(sizeof "</FatturaElettronicaBody>") - 1);
-    return testo + FF_CHIUSURA_RADICE;
-}
 
 // Windows-1252 bytes of a received text, "?" for what the code page cannot hold.
 std::string ff_cp1252(const QString& testo)
@@ -253,8 +206,8 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         const QString percorso = files::joinPath(cartellaSuDisco, nome);
         QString testo;
         try {
-            testo = ff_leggiFattura(percorso);
-        } catch (const FfNonLeggibile& e) {
+            testo = LEGGI_FATTURA_XML(percorso);
+        } catch (const dati::FatturaNonLeggibile& e) {
             saltati << QStringLiteral("%1: %2").arg(nome, e.messaggio());
             continue;
         }
@@ -301,9 +254,9 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
 namespace {
 
 // A conversion that cannot go on: the Italian reason, without the file's name.
-class FfConversioneFallita : public FfNonLeggibile {
+class FfConversioneFallita : public dati::FatturaNonLeggibile {
 public:
-    using FfNonLeggibile::FfNonLeggibile;
+    using dati::FatturaNonLeggibile::FatturaNonLeggibile;
 };
 
 // What one conversion builds before anything is written.
@@ -540,7 +493,8 @@ FfConsegna ff_converti(const QString& percorso)
     AZZERA_DATI_DOCUMENTO(c.dati);
     AZZERA_TABELLA(c.tabella);
     c.riga = DETTAGLIO;
-    const QString testo = ff_leggiFattura(percorso);
+    const QString testo = LEGGI_FATTURA_XML(percorso);
+    SCRIVI_XML_VISUALIZZAZIONE(testo);
     const QByteArray xml = ff_documentoCompleto(testo);
     // No network, no external entity or DTD: a received file is a stranger's.
     xmlResetLastError();
@@ -567,8 +521,10 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
 {
     const int statoPrima = STATO_LETTURA;
     try {
-        const FfConsegna c = ff_converti(percorso);
+        FfConsegna c;
+        // The viewer files, the reader's work file and the hand-over: all or none.
         ESEGUI_IN_UNITA(QStringLiteral("Conversione della fattura %1").arg(ff_nomeFile(percorso)), [&] {
+            c = ff_converti(percorso);
             files::writeRecords(FILE_TEMP(QStringLiteral("1.DTT")), c.righe);
             files::writeRecords(FILE_TEMP(QStringLiteral("DDT.TAB")), c.ddt);
             files::writeRecords(FILE_TEMP(QStringLiteral("APPELE.DAT")), std::vector<REC_DOCUMENTO>{c.documento});
@@ -581,7 +537,7 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
         return true;
     } catch (const FfConversioneFallita& e) {
         errore = QStringLiteral("Fattura %1: %2").arg(ff_nomeFile(percorso), e.messaggio());
-    } catch (const FfNonLeggibile& e) {
+    } catch (const dati::FatturaNonLeggibile& e) {
         errore = e.messaggio();
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);

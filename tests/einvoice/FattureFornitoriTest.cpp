@@ -258,6 +258,7 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
 TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
 {
     TempFolder dati;
+    files::ensureFolder(sdiDownload()); // the reader's work file stands there
     const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
     const auto tipo = [](const char* t) { return QStringLiteral("<TipoDocumento>%1</TipoDocumento>").arg(QLatin1String(t)); };
     struct File {
