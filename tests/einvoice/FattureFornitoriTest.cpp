@@ -14,6 +14,8 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "FirmaDiProva.h"
+
 #include "tests/support/Golden.h"
 #include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
@@ -563,4 +565,37 @@ TEST(FattureFornitoriConversione, EveryFailingWriteStepLeavesTheHandOver)
 TEST(FattureFornitoriGolden, TheHandOverOfAnExampleEqualsTheFilesKeptBesideIt)
 {
     runGoldenCases({{QStringLiteral("XML_A_DOCUMENTO"), consegnaDiEsempio}}, QStringLiteral("tests_einvoice_fornitori"));
+}
+
+// A signed invoice (".xml.p7m", ".XML.P7M", in any letter case) is listed and
+// converted as its plain content is: the same record but for the path, the same
+// hand-over byte for byte.
+TEST(FattureFornitoriFirmate, ASignedInvoiceGivesWhatItsContentGives)
+{
+    TempFolder dati;
+    const QByteArray contenuto = readBytes(files::joinPath(kEsempi, QStringLiteral("IT01234567890_FPR03.xml")));
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_FPR03.xml")), contenuto);
+    writeBytesFile(inDownload(QStringLiteral("it01234567890_fpr04.xml.p7m")), test_firma::firmatoDer(contenuto));
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_FPR05.XML.P7M")), test_firma::firmatoDer(contenuto));
+    EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
+    const auto r = elenco();
+    ASSERT_EQ(r.size(), 3u);
+    std::map<QString, QByteArray> consegne;
+    for (const REC_DITTA& uno : r) {
+        const QString nome = trimmed(uno.ANNOTA).section(QLatin1Char('/'), -1);
+        SCOPED_TRACE(nome.toStdString());
+        REC_DITTA senzaPercorso = uno;
+        REC_DITTA primo = r[0];
+        senzaPercorso.ID = primo.ID = 0;
+        senzaPercorso.ANNOTA.blank();
+        primo.ANNOTA.blank();
+        EXPECT_EQ(std::memcmp(&senzaPercorso, &primo, sizeof primo), 0);
+        ASSERT_TRUE(converti(trimmed(uno.ANNOTA)));
+        const auto questa = consegna();
+        consegne[nome] = questa.at(QStringLiteral("1.DTT")) + questa.at(QStringLiteral("APPELE.DAT")) +
+                         questa.at(QStringLiteral("1.DGD"));
+    }
+    ASSERT_EQ(consegne.size(), 3u);
+    for (const auto& [nome, byte] : consegne)
+        EXPECT_EQ(byte, consegne.begin()->second) << nome.toStdString();
 }
