@@ -19,7 +19,6 @@
 #include <libxml/tree.h>
 
 #include <QDate>
-#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -145,13 +144,14 @@ bool ff_eFatturaXml(const QString& nome)
 }
 
 // The reception files of SDI_DOWNLOAD by the capital name that precedes their
-// "_DR_", from one listing of the folder.
+// "_DR_", from one listing of the folder (the list's own when it lists that folder).
 class FfRicezioni {
 public:
-    FfRicezioni()
+    FfRicezioni(const QString& cartellaElencata, const QStringList& nomiElencati)
         : m_cartella(files::resolveCase(files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"))))
     {
-        for (const QString& nome : files::listFolder(m_cartella)) {
+        const QStringList nomi = cartellaElencata == m_cartella ? nomiElencati : files::listFolder(m_cartella);
+        for (const QString& nome : nomi) {
             const QString maiuscolo = nome.toUpper();
             for (qsizetype i = maiuscolo.indexOf(QLatin1String("_DR_")); i >= 0;
                  i = maiuscolo.indexOf(QLatin1String("_DR_"), i + 1))
@@ -197,7 +197,8 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
     std::vector<REC_DITTA> elenco;
     std::vector<QString> nomi;
     const QString cartellaSuDisco = files::resolveCase(cartella);
-    for (const QString& nome : files::listFolder(cartellaSuDisco)) {
+    const QStringList nomiCartella = files::listFolder(cartellaSuDisco);
+    for (const QString& nome : nomiCartella) {
         if (!ff_eFatturaXml(nome))
             continue;
         const QString maiuscolo = nome.toUpper();
@@ -239,7 +240,7 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         elenco.push_back(r);
         nomi.push_back(nome);
     }
-    const FfRicezioni ricezioni;
+    const FfRicezioni ricezioni(cartellaSuDisco, nomiCartella);
     for (std::size_t i = 0; i < elenco.size(); ++i) {
         REC_DITTA& r = elenco[i];
         ricezioni.completa(nomi[i], r);

@@ -351,6 +351,14 @@ TEST(FattureFornitoriElenco, TheReceptionFileGivesTheSdiIdentifierAndDate)
         EXPECT_EQ(r[i].LOCALI.text(), attesi[i].id.leftJustified(60, QLatin1Char(' ')));
         EXPECT_EQ(r[i].DOUBL3, attesi[i].ricezione);
     }
+
+    // the download folder itself: its reception files are no invoices
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_00001.xml.p7m")),
+                   test_firma::firmatoDer(Fattura().testo()));
+    EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
+    ASSERT_EQ(elenco().size(), 1u);
+    EXPECT_EQ(elenco()[0].LOCALI.text(), QStringLiteral("111").leftJustified(60, QLatin1Char(' ')));
+    EXPECT_EQ(elenco()[0].DOUBL3, giorno(2024, 4, 2));
 }
 
 // A file whose document date cannot be read, or that is not an invoice one may
