@@ -497,7 +497,7 @@ TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
 // A hostile file (an external entity naming a local file and a web address), a
 // file over the SDI's 5 MB and a line number that is not a number: false with
 // the reason naming the file, the hand-over left as the earlier conversion made
-// it, byte for byte.
+// it, byte for byte, and no viewer file or work file of the reader written.
 TEST(FattureFornitoriConversione, AFileThatCannotBeConvertedLeavesTheHandOver)
 {
     TempFolder dati;
@@ -529,10 +529,13 @@ TEST(FattureFornitoriConversione, AFileThatCannotBeConvertedLeavesTheHandOver)
         Fattura f;
         c.guasta(f);
         QString errore;
-        EXPECT_FALSE(XML_A_DOCUMENTO(scrivi(sdiDownload(), QString::fromLatin1(c.nome), f), errore));
+        const QString percorso = scrivi(sdiDownload(), QString::fromLatin1(c.nome), f);
+        const auto cartellaPrima = folderSnapshot(dati.path());
+        EXPECT_FALSE(XML_A_DOCUMENTO(percorso, errore));
         EXPECT_TRUE(errore.contains(QString::fromLatin1(c.nome))) << errore.toStdString();
         EXPECT_TRUE(errore.contains(QString::fromLatin1(c.motivo))) << errore.toStdString();
         EXPECT_EQ(consegna(), prima);
+        EXPECT_TRUE(folderSnapshot(dati.path()) == cartellaPrima) << "no viewer or work file written";
         EXPECT_EQ(std::memcmp(&testataPrima, &DOCUMENTO_LETTO, sizeof testataPrima), 0);
     }
 }
