@@ -382,6 +382,8 @@ void ff_memorizza(FfConsegna& c, const QString& e, const QString& testo)
             STATO_LETTURA = 4;
         }
         break;
+    case 4:
+        break;
     case 5:
         if (e == QLatin1String("ImportoRitenuta"))
             g.SCONTO_A = ff_numero(testo);

@@ -492,6 +492,12 @@ TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
     EXPECT_EQ(std::memcmp(&b, &DETTAGLIO, sizeof b), 0) << "the last line stays in its buffer";
     EXPECT_EQ(TABELLA_LETTA.ID, 3);
     EXPECT_EQ(STATO_LETTURA, 8);
+
+    // the document's discount right after its number, with no withholding tax
+    f.dopoNumero = QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>4.75</Importo></ScontoMaggiorazione>");
+    ASSERT_TRUE(converti(scrivi(sdiDownload(), QStringLiteral("NC2.xml"), f)));
+    EXPECT_DOUBLE_EQ(testata().VALORE_ELENCO, 4.75);
+    EXPECT_EQ(datiGenerali().SCONTO_A, 0);
 }
 
 // A hostile file (an external entity naming a local file and a web address), a
