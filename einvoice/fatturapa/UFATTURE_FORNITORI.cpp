@@ -447,8 +447,11 @@ void LEGGI_NODO_FATTURA(FfConsegna& c, const xmlNode* nodo)
     const QString e = ff_nomeQualificato(nodo);
     if (e == QLatin1String("CedentePrestatore"))
         STATO_LETTURA = 1;
-    else if (e == QLatin1String("FatturaElettronicaBody"))
+    else if (e == QLatin1String("FatturaElettronicaBody")) {
+        if (STATO_LETTURA == 7)
+            SCRIVI_RIGA_FATTURA(c); // a body that ended without its summary keeps its last line
         STATO_LETTURA = 3;
+    }
     else if (e == QLatin1String("DatiRitenuta"))
         STATO_LETTURA = 5;
     else if (e == QLatin1String("DatiDDT"))
@@ -512,6 +515,8 @@ FfConsegna ff_converti(const QString& percorso)
                                                 : QStringLiteral("errore sconosciuto")));
     }
     LEGGI_NODO_FATTURA(c, xmlDocGetRootElement(doc.get()));
+    if (STATO_LETTURA == 7)
+        SCRIVI_RIGA_FATTURA(c); // the last body ended without its summary: its last line is kept
     if (!c.denominazione && (!c.nomePersona.isEmpty() || !c.cognomePersona.isEmpty()))
         ff_metti(c.documento.RAGIONE_SOCIALE, (c.cognomePersona + QLatin1Char(' ') + c.nomePersona).trimmed());
     c.documento.ID = 1;

@@ -498,6 +498,15 @@ TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
     ASSERT_TRUE(converti(scrivi(sdiDownload(), QStringLiteral("NC2.xml"), f)));
     EXPECT_DOUBLE_EQ(testata().VALORE_ELENCO, 4.75);
     EXPECT_EQ(datiGenerali().SCONTO_A, 0);
+
+    // a body without its summary keeps its last line
+    QByteArray senzaRiepilogo = Fattura().testo();
+    const qsizetype da = senzaRiepilogo.indexOf("<DatiRiepilogo>");
+    senzaRiepilogo.remove(da, senzaRiepilogo.indexOf("</DatiRiepilogo>") + 16 - da);
+    writeBytesFile(inDownload(QStringLiteral("SENZA.xml")), senzaRiepilogo);
+    ASSERT_TRUE(converti(inDownload(QStringLiteral("SENZA.xml"))));
+    ASSERT_EQ(righeConsegnate().size(), 1u);
+    EXPECT_EQ(trimmed(righeConsegnate()[0].DESCRIZIONE), QStringLiteral("MALTO"));
 }
 
 // A hostile file (an external entity naming a local file and a web address), a
