@@ -1,5 +1,7 @@
 #include "UFATTURE_FORNITORI.h"
 
+#include "ULETTORE_FATTURA_XML.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -17,8 +19,6 @@
 #include <libxml/tree.h>
 
 #include <QDate>
-#include <QFile>
-#include <QRegularExpression>
 
 #include <memory>
 #include <optional>
@@ -27,54 +27,6 @@
 #include <vector>
 
 namespace {
-
-// An invoice file that cannot be read as one: the Italian reason names the file.
-class FfNonLeggibile : public std::runtime_error {
-public:
-    explicit FfNonLeggibile(const QString& messaggio)
-        : std::runtime_error(messaggio.toStdString())
-        , m_messaggio(messaggio)
-    {
-    }
-    const QString& messaggio() const { return m_messaggio; }
-
-private:
-    QString m_messaggio;
-};
-
-constexpr qint64 FF_LIMITE_SDI = 5 * 1024 * 1024;
-const QString FF_CHIUSURA_RADICE = QStringLiteral("</p:FatturaElettronica>");
-
-// The invoice's text from "<DatiTrasmissione>" on, ending with the closing root
-// tag, decoded from its declared encoding (a plain XML file).
-QString ff_leggiFattura(const QString& percorso)
-{
-    const QString nome = percorso.section(QLatin1Char('/'), -1);
-    QFile f(percorso);
-    if (f.size() > FF_LIMITE_SDI)
-        throw FfNonLeggibile(QStringLiteral("Il file %1 supera i 5 MB ammessi dallo Sdi").arg(nome));
-    if (!f.open(QIODevice::ReadOnly))
-        throw FfNonLeggibile(QStringLiteral("Impossibile leggere il file %1").arg(nome));
-    const QByteArray byte = f.readAll();
-    const QByteArray inizio = byte.left(200);
-    static const QRegularExpression codifica(QStringLiteral("encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
-    const auto m = codifica.match(QString::fromLatin1(inizio));
-    const QString nomeCodifica = m.hasMatch() ? m.captured(1).toUpper() : QString();
-    QString testo = nomeCodifica.startsWith(QLatin1String("ISO-8859")) || nomeCodifica == QLatin1String("LATIN1")
-                        ? QString::fromLatin1(byte)
-                        : QString::fromUtf8(byte);
-    if (testo.contains(QLatin1String("<!DOCTYPE"), Qt::CaseInsensitive) ||
-        testo.contains(QLatin1String("<!ENTITY"), Qt::CaseInsensitive))
-        throw FfNonLeggibile(QStringLiteral("Il file %1 contiene una dichiarazione DOCTYPE o ENTITY: non viene letto")
-                                 .arg(nome));
-    const qsizetype da = testo.indexOf(QLatin1String("<DatiTrasmissione>"));
-    if (da > 0)
-        testo.remove(0, da);
-    const qsizetype fine = testo.lastIndexOf(QLatin1String("</FatturaElettronicaBody>"));
-    if (fine >= 0)
-        testo.truncate(fine + qsizetype(sizeof "</FatturaElettronicaBody>") - 1);
-    return testo + FF_CHIUSURA_RADICE;
-}
 
 // Windows-1252 bytes of a received text, "?" for what the code page cannot hold.
 std::string ff_cp1252(const QString& testo)
@@ -192,13 +144,14 @@ bool ff_eFatturaXml(const QString& nome)
 }
 
 // The reception files of SDI_DOWNLOAD by the capital name that precedes their
-// "_DR_", from one listing of the folder.
+// "_DR_", from one listing of the folder (the list's own when it lists that folder).
 class FfRicezioni {
 public:
-    FfRicezioni()
+    FfRicezioni(const QString& cartellaElencata, const QStringList& nomiElencati)
         : m_cartella(files::resolveCase(files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"))))
     {
-        for (const QString& nome : files::listFolder(m_cartella)) {
+        const QStringList nomi = cartellaElencata == m_cartella ? nomiElencati : files::listFolder(m_cartella);
+        for (const QString& nome : nomi) {
             const QString maiuscolo = nome.toUpper();
             for (qsizetype i = maiuscolo.indexOf(QLatin1String("_DR_")); i >= 0;
                  i = maiuscolo.indexOf(QLatin1String("_DR_"), i + 1))
@@ -244,7 +197,8 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
     std::vector<REC_DITTA> elenco;
     std::vector<QString> nomi;
     const QString cartellaSuDisco = files::resolveCase(cartella);
-    for (const QString& nome : files::listFolder(cartellaSuDisco)) {
+    const QStringList nomiCartella = files::listFolder(cartellaSuDisco);
+    for (const QString& nome : nomiCartella) {
         if (!ff_eFatturaXml(nome))
             continue;
         const QString maiuscolo = nome.toUpper();
@@ -253,8 +207,8 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         const QString percorso = files::joinPath(cartellaSuDisco, nome);
         QString testo;
         try {
-            testo = ff_leggiFattura(percorso);
-        } catch (const FfNonLeggibile& e) {
+            testo = LEGGI_FATTURA_XML(percorso);
+        } catch (const dati::FatturaNonLeggibile& e) {
             saltati << QStringLiteral("%1: %2").arg(nome, e.messaggio());
             continue;
         }
@@ -286,7 +240,7 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         elenco.push_back(r);
         nomi.push_back(nome);
     }
-    const FfRicezioni ricezioni;
+    const FfRicezioni ricezioni(cartellaSuDisco, nomiCartella);
     for (std::size_t i = 0; i < elenco.size(); ++i) {
         REC_DITTA& r = elenco[i];
         ricezioni.completa(nomi[i], r);
@@ -301,9 +255,9 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
 namespace {
 
 // A conversion that cannot go on: the Italian reason, without the file's name.
-class FfConversioneFallita : public FfNonLeggibile {
+class FfConversioneFallita : public dati::FatturaNonLeggibile {
 public:
-    using FfNonLeggibile::FfNonLeggibile;
+    using dati::FatturaNonLeggibile::FatturaNonLeggibile;
 };
 
 // What one conversion builds before anything is written.
@@ -428,6 +382,8 @@ void ff_memorizza(FfConsegna& c, const QString& e, const QString& testo)
             STATO_LETTURA = 4;
         }
         break;
+    case 4:
+        break;
     case 5:
         if (e == QLatin1String("ImportoRitenuta"))
             g.SCONTO_A = ff_numero(testo);
@@ -491,8 +447,11 @@ void LEGGI_NODO_FATTURA(FfConsegna& c, const xmlNode* nodo)
     const QString e = ff_nomeQualificato(nodo);
     if (e == QLatin1String("CedentePrestatore"))
         STATO_LETTURA = 1;
-    else if (e == QLatin1String("FatturaElettronicaBody"))
+    else if (e == QLatin1String("FatturaElettronicaBody")) {
+        if (STATO_LETTURA == 7)
+            SCRIVI_RIGA_FATTURA(c); // a body that ended without its summary keeps its last line
         STATO_LETTURA = 3;
+    }
     else if (e == QLatin1String("DatiRitenuta"))
         STATO_LETTURA = 5;
     else if (e == QLatin1String("DatiDDT"))
@@ -540,7 +499,8 @@ FfConsegna ff_converti(const QString& percorso)
     AZZERA_DATI_DOCUMENTO(c.dati);
     AZZERA_TABELLA(c.tabella);
     c.riga = DETTAGLIO;
-    const QString testo = ff_leggiFattura(percorso);
+    const QString testo = LEGGI_FATTURA_XML(percorso);
+    SCRIVI_XML_VISUALIZZAZIONE(testo);
     const QByteArray xml = ff_documentoCompleto(testo);
     // No network, no external entity or DTD: a received file is a stranger's.
     xmlResetLastError();
@@ -555,6 +515,8 @@ FfConsegna ff_converti(const QString& percorso)
                                                 : QStringLiteral("errore sconosciuto")));
     }
     LEGGI_NODO_FATTURA(c, xmlDocGetRootElement(doc.get()));
+    if (STATO_LETTURA == 7)
+        SCRIVI_RIGA_FATTURA(c); // the last body ended without its summary: its last line is kept
     if (!c.denominazione && (!c.nomePersona.isEmpty() || !c.cognomePersona.isEmpty()))
         ff_metti(c.documento.RAGIONE_SOCIALE, (c.cognomePersona + QLatin1Char(' ') + c.nomePersona).trimmed());
     c.documento.ID = 1;
@@ -567,8 +529,10 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
 {
     const int statoPrima = STATO_LETTURA;
     try {
-        const FfConsegna c = ff_converti(percorso);
+        FfConsegna c;
+        // The viewer files, the reader's work file and the hand-over: all or none.
         ESEGUI_IN_UNITA(QStringLiteral("Conversione della fattura %1").arg(ff_nomeFile(percorso)), [&] {
+            c = ff_converti(percorso);
             files::writeRecords(FILE_TEMP(QStringLiteral("1.DTT")), c.righe);
             files::writeRecords(FILE_TEMP(QStringLiteral("DDT.TAB")), c.ddt);
             files::writeRecords(FILE_TEMP(QStringLiteral("APPELE.DAT")), std::vector<REC_DOCUMENTO>{c.documento});
@@ -581,7 +545,7 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
         return true;
     } catch (const FfConversioneFallita& e) {
         errore = QStringLiteral("Fattura %1: %2").arg(ff_nomeFile(percorso), e.messaggio());
-    } catch (const FfNonLeggibile& e) {
+    } catch (const dati::FatturaNonLeggibile& e) {
         errore = e.messaggio();
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);

@@ -14,6 +14,8 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include "FirmaDiProva.h"
+
 #include "tests/support/Golden.h"
 #include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
@@ -258,6 +260,7 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
 TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
 {
     TempFolder dati;
+    files::ensureFolder(sdiDownload()); // the reader's work file stands there
     const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
     const auto tipo = [](const char* t) { return QStringLiteral("<TipoDocumento>%1</TipoDocumento>").arg(QLatin1String(t)); };
     struct File {
@@ -348,6 +351,14 @@ TEST(FattureFornitoriElenco, TheReceptionFileGivesTheSdiIdentifierAndDate)
         EXPECT_EQ(r[i].LOCALI.text(), attesi[i].id.leftJustified(60, QLatin1Char(' ')));
         EXPECT_EQ(r[i].DOUBL3, attesi[i].ricezione);
     }
+
+    // the download folder itself: its reception files are no invoices
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_00001.xml.p7m")),
+                   test_firma::firmatoDer(Fattura().testo()));
+    EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
+    ASSERT_EQ(elenco().size(), 1u);
+    EXPECT_EQ(elenco()[0].LOCALI.text(), QStringLiteral("111").leftJustified(60, QLatin1Char(' ')));
+    EXPECT_EQ(elenco()[0].DOUBL3, giorno(2024, 4, 2));
 }
 
 // A file whose document date cannot be read, or that is not an invoice one may
@@ -481,12 +492,27 @@ TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
     EXPECT_EQ(std::memcmp(&b, &DETTAGLIO, sizeof b), 0) << "the last line stays in its buffer";
     EXPECT_EQ(TABELLA_LETTA.ID, 3);
     EXPECT_EQ(STATO_LETTURA, 8);
+
+    // the document's discount right after its number, with no withholding tax
+    f.dopoNumero = QStringLiteral("<ScontoMaggiorazione><Tipo>SC</Tipo><Importo>4.75</Importo></ScontoMaggiorazione>");
+    ASSERT_TRUE(converti(scrivi(sdiDownload(), QStringLiteral("NC2.xml"), f)));
+    EXPECT_DOUBLE_EQ(testata().VALORE_ELENCO, 4.75);
+    EXPECT_EQ(datiGenerali().SCONTO_A, 0);
+
+    // a body without its summary keeps its last line
+    QByteArray senzaRiepilogo = Fattura().testo();
+    const qsizetype da = senzaRiepilogo.indexOf("<DatiRiepilogo>");
+    senzaRiepilogo.remove(da, senzaRiepilogo.indexOf("</DatiRiepilogo>") + 16 - da);
+    writeBytesFile(inDownload(QStringLiteral("SENZA.xml")), senzaRiepilogo);
+    ASSERT_TRUE(converti(inDownload(QStringLiteral("SENZA.xml"))));
+    ASSERT_EQ(righeConsegnate().size(), 1u);
+    EXPECT_EQ(trimmed(righeConsegnate()[0].DESCRIZIONE), QStringLiteral("MALTO"));
 }
 
 // A hostile file (an external entity naming a local file and a web address), a
 // file over the SDI's 5 MB and a line number that is not a number: false with
 // the reason naming the file, the hand-over left as the earlier conversion made
-// it, byte for byte.
+// it, byte for byte, and no viewer file or work file of the reader written.
 TEST(FattureFornitoriConversione, AFileThatCannotBeConvertedLeavesTheHandOver)
 {
     TempFolder dati;
@@ -518,10 +544,13 @@ TEST(FattureFornitoriConversione, AFileThatCannotBeConvertedLeavesTheHandOver)
         Fattura f;
         c.guasta(f);
         QString errore;
-        EXPECT_FALSE(XML_A_DOCUMENTO(scrivi(sdiDownload(), QString::fromLatin1(c.nome), f), errore));
+        const QString percorso = scrivi(sdiDownload(), QString::fromLatin1(c.nome), f);
+        const auto cartellaPrima = folderSnapshot(dati.path());
+        EXPECT_FALSE(XML_A_DOCUMENTO(percorso, errore));
         EXPECT_TRUE(errore.contains(QString::fromLatin1(c.nome))) << errore.toStdString();
         EXPECT_TRUE(errore.contains(QString::fromLatin1(c.motivo))) << errore.toStdString();
         EXPECT_EQ(consegna(), prima);
+        EXPECT_TRUE(folderSnapshot(dati.path()) == cartellaPrima) << "no viewer or work file written";
         EXPECT_EQ(std::memcmp(&testataPrima, &DOCUMENTO_LETTO, sizeof testataPrima), 0);
     }
 }
@@ -562,4 +591,37 @@ TEST(FattureFornitoriConversione, EveryFailingWriteStepLeavesTheHandOver)
 TEST(FattureFornitoriGolden, TheHandOverOfAnExampleEqualsTheFilesKeptBesideIt)
 {
     runGoldenCases({{QStringLiteral("XML_A_DOCUMENTO"), consegnaDiEsempio}}, QStringLiteral("tests_einvoice_fornitori"));
+}
+
+// A signed invoice (".xml.p7m", ".XML.P7M", in any letter case) is listed and
+// converted as its plain content is: the same record but for the path, the same
+// hand-over byte for byte.
+TEST(FattureFornitoriFirmate, ASignedInvoiceGivesWhatItsContentGives)
+{
+    TempFolder dati;
+    const QByteArray contenuto = readBytes(files::joinPath(kEsempi, QStringLiteral("IT01234567890_FPR03.xml")));
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_FPR03.xml")), contenuto);
+    writeBytesFile(inDownload(QStringLiteral("it01234567890_fpr04.xml.p7m")), test_firma::firmatoDer(contenuto));
+    writeBytesFile(inDownload(QStringLiteral("IT01234567890_FPR05.XML.P7M")), test_firma::firmatoDer(contenuto));
+    EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
+    const auto r = elenco();
+    ASSERT_EQ(r.size(), 3u);
+    std::map<QString, QByteArray> consegne;
+    for (const REC_DITTA& uno : r) {
+        const QString nome = trimmed(uno.ANNOTA).section(QLatin1Char('/'), -1);
+        SCOPED_TRACE(nome.toStdString());
+        REC_DITTA senzaPercorso = uno;
+        REC_DITTA primo = r[0];
+        senzaPercorso.ID = primo.ID = 0;
+        senzaPercorso.ANNOTA.blank();
+        primo.ANNOTA.blank();
+        EXPECT_EQ(std::memcmp(&senzaPercorso, &primo, sizeof primo), 0);
+        ASSERT_TRUE(converti(trimmed(uno.ANNOTA)));
+        const auto questa = consegna();
+        consegne[nome] = questa.at(QStringLiteral("1.DTT")) + questa.at(QStringLiteral("APPELE.DAT")) +
+                         questa.at(QStringLiteral("1.DGD"));
+    }
+    ASSERT_EQ(consegne.size(), 3u);
+    for (const auto& [nome, byte] : consegne)
+        EXPECT_EQ(byte, consegne.begin()->second) << nome.toStdString();
 }

@@ -63,7 +63,8 @@ public:
         tutti.replaceInStrings(QStringLiteral("%IN"), ingresso);
         tutti.replaceInStrings(QStringLiteral("%CERT"), file(QStringLiteral("cert.pem")));
         tutti.replaceInStrings(QStringLiteral("%KEY"), file(QStringLiteral("key.pem")));
-        tutti << QStringLiteral("-out") << uscita;
+        tutti.insert(1, QStringLiteral("-out"));
+        tutti.insert(2, uscita);
         lancia(tutti);
         return readBytes(uscita);
     }
@@ -174,6 +175,176 @@ TEST(LettoreFatturaXml, EverySignedFormGivesThePlainText)
         EXPECT_EQ(leggi(QStringLiteral("IT01234567890_FPA03.xml.p7m"), firmato), atteso);
         EXPECT_EQ(readBytes(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP.TXT"))).replace("\r\n", "\n"),
                   QByteArray(originale).replace("\r\n", "\n"));
+    }
+}
+
+
+TEST(LettoreFatturaXml, ExtractingASignedFileWritesItsContentOnly)
+{
+    TempFolder dati;
+    const QString cartella = preparaDownload();
+    const QByteArray originale = esempio(QStringLiteral("FPR01"));
+    const QString firmato = files::joinPath(cartella, QStringLiteral("firmato.p7m"));
+    const QString uscita = files::joinPath(cartella, QStringLiteral("uscita.xml"));
+    writeBytesFile(firmato, formeFirmate(originale).front().second);
+    EXPECT_FALSE(ESTRAI_P7M(firmato, uscita));
+    EXPECT_EQ(readBytes(uscita), originale);
+
+    QFile::remove(uscita);
+    writeBytesFile(firmato, "non e' un file firmato");
+    EXPECT_TRUE(ESTRAI_P7M(firmato, uscita));
+    EXPECT_FALSE(QFile::exists(uscita));
+}
+
+// The accented letters of a received invoice stay, from the encoding it declares
+// (the euro sign too, which the schema refuses but a supplier may still send).
+TEST(LettoreFatturaXml, TheDeclaredEncodingIsKept)
+{
+    const QByteArray fpr01 = esempio(QStringLiteral("FPR01"));
+    struct Caso {
+        const char* codifica;
+        QByteArray nome; // as the file holds it
+        QString atteso;  // in the text
+    };
+    const Caso casi[] = {
+        {"UTF-8", QStringLiteral("Società € Srl").toUtf8(), QStringLiteral("Società € Srl")},
+        {"ISO-8859-1", QByteArray("Societ\xe0 &#8364; Srl"), QStringLiteral("Società &#8364; Srl")},
+        {"windows-1252", QByteArray("Societ\xe0 \x80 Srl"), QStringLiteral("Società € Srl")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.codifica);
+        TempFolder dati;
+        QByteArray file = fpr01;
+        file.replace("encoding=\"UTF-8\"", QByteArray("encoding=\"") + caso.codifica + '"');
+        file.replace("<Denominazione>SOCIETA' ALPHA SRL", "<Denominazione>" + caso.nome);
+        const QString testo = leggi(QStringLiteral("IT01234567890_FPR01.xml"), file);
+        EXPECT_TRUE(testo.contains(QStringLiteral("<Denominazione>") + caso.atteso + QStringLiteral("</Denominazione>")))
+            << testo.left(800).toStdString();
+        SCRIVI_XML_VISUALIZZAZIONE(testo);
+        const QByteArray visualizzazione = readBytes(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP1.XML")));
+        EXPECT_TRUE(visualizzazione.contains(QStringLiteral("<Denominazione>Società").toUtf8()));
+    }
+}
+
+// An attachment in the first body of an invoice of two: both bodies stay, each
+// Allegati goes whole, the viewer files stay valid.
+TEST(LettoreFatturaXml, EveryBodyStaysAndEveryAttachmentGoesWhole)
+{
+    TempFolder dati;
+    const QByteArray fpa03 = esempio(QStringLiteral("FPA03"));
+    const QString senzaAllegati = leggi(QStringLiteral("IT01234567890_FPA03.xml"), fpa03);
+    QByteArray conAllegati = fpa03;
+    conAllegati.replace("</FatturaElettronicaBody>",
+                        "<Allegati>\n<NomeAttachment>ordine.pdf</NomeAttachment>\n"
+                        "<Attachment>JVBERi0xLjQKJcfs\nj6IKNSAwIG9iago=</Attachment>\n</Allegati>\n</FatturaElettronicaBody>");
+    ASSERT_EQ(conAllegati.count("<Allegati>"), 2);
+    const QString testo = leggi(QStringLiteral("IT01234567890_FPA03.xml"), conAllegati);
+    EXPECT_EQ(testo, senzaAllegati);
+    EXPECT_EQ(testo.count(QStringLiteral("<FatturaElettronicaBody>")), 2);
+    SCRIVI_XML_VISUALIZZAZIONE(testo);
+    EXPECT_EQ(test_fatturapa::erroriSchema(readBytes(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP1.XML")))), QString());
+}
+
+// A signed structure with content and no signer, as a forger would build it.
+QByteArray senzaFirmatario(const QByteArray& contenuto)
+{
+    PKCS7* p7 = PKCS7_new();
+    PKCS7_set_type(p7, NID_pkcs7_signed);
+    PKCS7_content_new(p7, NID_pkcs7_data);
+    ASN1_OCTET_STRING_set(p7->d.sign->contents->d.data, reinterpret_cast<const unsigned char*>(contenuto.constData()),
+                          static_cast<int>(contenuto.size()));
+    unsigned char* der = nullptr;
+    const int lunghezza = i2d_PKCS7(p7, &der);
+    QByteArray risultato(reinterpret_cast<const char*>(der), lunghezza);
+    OPENSSL_free(der);
+    PKCS7_free(p7);
+    return risultato;
+}
+
+// Each hostile or broken file: its message names the file, and nothing of the
+// download folder changes (TEMP.TXT and the viewer files included).
+TEST(LettoreFatturaXml, AHostileOrBrokenFileGivesItsMessageAndWritesNothing)
+{
+    const QByteArray fpr01 = esempio(QStringLiteral("FPR01"));
+    const Firmatario& f = Firmatario::unico();
+    const QByteArray der = formeFirmate(fpr01).front().second;
+    QByteArray entitaEsterne = fpr01;
+    entitaEsterne.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE p:FatturaElettronica [\n"
+                          "<!ENTITY locale SYSTEM \"file:///etc/passwd\">\n"
+                          "<!ENTITY remota SYSTEM \"http://127.0.0.1:9/fattura\">]>");
+    entitaEsterne.replace("DITTA BETA", "&locale;&remota;");
+    QByteArray soloEntita = fpr01;
+    soloEntita.replace("<FatturaElettronicaHeader>", "<!entity x \"y\"><FatturaElettronicaHeader>");
+    QByteArray troppoGrande = fpr01;
+    troppoGrande.append(QByteArray(dati::DIMENSIONE_MASSIMA_FATTURA - fpr01.size() + 1, ' '));
+
+    struct Caso {
+        const char* nome;
+        QString file;
+        QByteArray bytes;
+        QString motivo;
+    };
+    const QString xml = QStringLiteral("IT01234567890_FPR01.xml");
+    const QString p7m = QStringLiteral("IT01234567890_FPR01.xml.p7m");
+    const Caso casi[] = {
+        {"DOCTYPE con entità esterne", xml, entitaEsterne, QStringLiteral("DOCTYPE o di entità")},
+        {"dichiarazione di entità", xml, soloEntita, QStringLiteral("DOCTYPE o di entità")},
+        {"DOCTYPE in un file firmato", p7m,
+         f.esegui(entitaEsterne, {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
+                                  QStringLiteral("-nodetach"), QStringLiteral("-in"), QStringLiteral("%IN"),
+                                  QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"),
+                                  QStringLiteral("%KEY"), QStringLiteral("-outform"), QStringLiteral("DER")}),
+         QStringLiteral("DOCTYPE o di entità")},
+        {"oltre 5 MB", xml, troppoGrande, QStringLiteral("5 MB")},
+        {"XML vuoto", xml, QByteArray(), QStringLiteral("vuoto")},
+        {"p7m vuoto", p7m, QByteArray(), QStringLiteral("vuoto")},
+        {"p7m troncato", p7m, der.left(der.size() / 2), QStringLiteral("non è un file firmato")},
+        {"p7m di testo", p7m, "questo non e' base64", QStringLiteral("non è un file firmato")},
+        {"base64 di altro", p7m, QByteArray("ciao mondo").toBase64(), QStringLiteral("non è un file firmato")},
+        {"XML in un p7m", p7m, fpr01, QStringLiteral("non è un file firmato")},
+        {"cifrato, non firmato", p7m,
+         f.esegui(fpr01, {QStringLiteral("cms"), QStringLiteral("-encrypt"), QStringLiteral("-binary"),
+                          QStringLiteral("-in"), QStringLiteral("%IN"), QStringLiteral("-outform"),
+                          QStringLiteral("DER"), QStringLiteral("%CERT")}),
+         OPENSSL_FORMATO_ERRATO},
+        {"senza firmatario", p7m, senzaFirmatario(fpr01), OPENSSL_SENZA_FIRMA},
+        {"firma staccata", p7m,
+         f.esegui(fpr01, {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
+                          QStringLiteral("-in"), QStringLiteral("%IN"), QStringLiteral("-signer"),
+                          QStringLiteral("%CERT"), QStringLiteral("-inkey"), QStringLiteral("%KEY"),
+                          QStringLiteral("-outform"), QStringLiteral("DER")}),
+         OPENSSL_SENZA_CONTENUTO},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder dati;
+        const QString cartella = preparaDownload();
+        for (const char* nome : {"TEMP.TXT", "TEMP1.XML", "TEMP2.XML"})
+            writeBytesFile(files::joinPath(cartella, QString::fromLatin1(nome)), "prima");
+        const QString percorso = files::joinPath(cartella, caso.file);
+        writeBytesFile(percorso, caso.bytes);
+        const auto prima = folderSnapshot(cartella);
+        try {
+            LEGGI_FATTURA_XML(percorso);
+            ADD_FAILURE() << "read as an invoice";
+        } catch (const dati::FatturaNonLeggibile& errore) {
+            EXPECT_TRUE(errore.messaggio().contains(percorso)) << errore.messaggio().toStdString();
+            EXPECT_TRUE(errore.messaggio().contains(caso.motivo)) << errore.messaggio().toStdString();
+        }
+        EXPECT_EQ(folderSnapshot(cartella), prima);
+    }
+}
+
+TEST(LettoreFatturaXml, AMissingFileIsNamed)
+{
+    TempFolder dati;
+    const QString percorso = files::joinPath(preparaDownload(), QStringLiteral("MANCA.XML"));
+    try {
+        LEGGI_FATTURA_XML(percorso);
+        ADD_FAILURE() << "read a missing file";
+    } catch (const dati::FatturaNonLeggibile& errore) {
+        EXPECT_TRUE(errore.messaggio().contains(percorso));
     }
 }
 
