@@ -33,11 +33,11 @@ bool osslInizia(const QByteArray& dati, const char* prefisso)
     return dati.startsWith(prefisso);
 }
 
-// A MIME message: its first header line names the MIME version or the content type.
+// A MIME message: its first header line names the MIME version or a content field.
 bool osslSembraSMime(const QByteArray& dati)
 {
-    const QByteArray inizio = dati.left(200).toLower();
-    return inizio.startsWith("mime-version:") || inizio.startsWith("content-type:");
+    const QByteArray inizio = dati.left(32).toLower();
+    return inizio.startsWith("mime-version:") || inizio.startsWith("content-");
 }
 
 QByteArray osslSenzaSpazi(const QByteArray& dati)
