@@ -134,6 +134,9 @@ std::vector<std::pair<QString, QByteArray>> formeFirmate(const QByteArray& conte
         {QStringLiteral("base64 su una riga"), der.toBase64()},
         {QStringLiteral("base64 a righe CR LF"), base64ARighe(der, "\r\n")},
         {QStringLiteral("base64 a righe LF"), base64ARighe(der, "\n")},
+        {QStringLiteral("firmatario per identificativo di chiave"), f.esegui(contenuto, firmaCms(true) << QStringLiteral("-keyid"))},
+        {QStringLiteral("S/MIME per identificativo di chiave"),
+         f.esegui(contenuto, firmaCms() << QStringLiteral("-keyid") << QStringLiteral("-outform") << QStringLiteral("SMIME"))},
         {QStringLiteral("BER a lunghezza indefinita"),
          f.esegui(contenuto, cms + QStringList{QStringLiteral("-stream"), QStringLiteral("-outform"), QStringLiteral("DER")})},
     };
