@@ -11,6 +11,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Paths.h"
 
+#include "tests/support/Golden.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +363,27 @@ TEST(LettoreFatturaXml, AMissingFileIsNamed)
     } catch (const dati::FatturaNonLeggibile& errore) {
         EXPECT_TRUE(errore.messaggio().contains(percorso));
     }
+}
+
+// The runner of the golden cases: `SCRIVI_XML_VISUALIZZAZIONE <example>` reads
+// the official example from the download folder and writes the viewer files; its
+// outputs are the two files, each valid against the schema.
+GoldenOutputs scriviVisualizzazione(const QStringList& parole, const TempFolder&)
+{
+    const QString nome = parole.value(0);
+    SCRIVI_XML_VISUALIZZAZIONE(leggi(QStringLiteral("IT01234567890_%1.xml").arg(nome), esempio(nome)));
+    GoldenOutputs uscite;
+    for (const QString& file : {QStringLiteral("TEMP1.XML"), QStringLiteral("TEMP2.XML")}) {
+        uscite[file] = readBytes(FILE_SDI_DOWNLOAD(file));
+        EXPECT_EQ(test_fatturapa::erroriSchema(uscite[file]), QString()) << file.toStdString();
+    }
+    return uscite;
+}
+
+TEST(LettoreFatturaXmlGolden, TheViewerFilesOfAnExampleAreTheFilesKeptBesideIt)
+{
+    runGoldenCases({{QStringLiteral("SCRIVI_XML_VISUALIZZAZIONE"), scriviVisualizzazione}},
+                   QStringLiteral("tests_einvoice_lettore"));
 }
 
 } // namespace test_lettore
