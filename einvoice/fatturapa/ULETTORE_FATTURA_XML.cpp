@@ -111,16 +111,16 @@ QString TESTO_FATTURA_XML(const QByteArray& contenuto, const QString& percorso)
 {
     const qsizetype primo = contenuto.indexOf('<');
     const QByteArray xml = primo < 0 ? QByteArray() : contenuto.mid(primo);
-    for (const char* vietato : {"<!DOCTYPE", "<!ENTITY"})
-        if (xml.contains(vietato) || xml.toUpper().contains(vietato))
-            lfxNonLeggibile(percorso, QStringLiteral("contiene una dichiarazione DOCTYPE o di entità, che non viene letta."));
-
     const QString decodificato = lfxDecodifica(xml, percorso);
     QString testo;
     testo.reserve(decodificato.size());
     for (const QChar c : decodificato)
         if (c.unicode() >= 32 && c.unicode() != 127)
             testo.append(c);
+    // Looked for in the decoded text, so that no encoding hides them.
+    for (const QString& vietato : {QStringLiteral("<!DOCTYPE"), QStringLiteral("<!ENTITY")})
+        if (testo.contains(vietato, Qt::CaseInsensitive))
+            lfxNonLeggibile(percorso, QStringLiteral("contiene una dichiarazione DOCTYPE o di entità, che non viene letta."));
 
     lfxTogliAllegati(testo);
     const qsizetype ultimaFine = testo.lastIndexOf(LFX_FINE_CORPO);

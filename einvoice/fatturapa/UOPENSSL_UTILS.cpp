@@ -6,6 +6,7 @@
 #include "platform/files/TextFile.h"
 
 #include <openssl/bio.h>
+#include <openssl/cms.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs7.h>
@@ -33,11 +34,11 @@ bool osslInizia(const QByteArray& dati, const char* prefisso)
     return dati.startsWith(prefisso);
 }
 
-// A MIME message: its first header line names the MIME version or the content type.
+// A MIME message: its first header line names the MIME version or a content field.
 bool osslSembraSMime(const QByteArray& dati)
 {
-    const QByteArray inizio = dati.left(200).toLower();
-    return inizio.startsWith("mime-version:") || inizio.startsWith("content-type:");
+    const QByteArray inizio = dati.left(32).toLower();
+    return inizio.startsWith("mime-version:") || inizio.startsWith("content-");
 }
 
 QByteArray osslSenzaSpazi(const QByteArray& dati)
@@ -67,8 +68,17 @@ TPKCS7::TPKCS7() = default;
 
 TPKCS7::~TPKCS7()
 {
+    libera();
+}
+
+void TPKCS7::libera()
+{
     PKCS7_free(m_pkcs7);
+    m_pkcs7 = nullptr;
+    CMS_ContentInfo_free(m_cms);
+    m_cms = nullptr;
     BIO_free_all(m_datiStaccati);
+    m_datiStaccati = nullptr;
 }
 
 void TPKCS7::Apri(const QString& nomeFile)
@@ -80,10 +90,7 @@ void TPKCS7::Apri(const QString& nomeFile)
 
 void TPKCS7::Carica(const QByteArray& dati)
 {
-    PKCS7_free(m_pkcs7);
-    m_pkcs7 = nullptr;
-    BIO_free_all(m_datiStaccati);
-    m_datiStaccati = nullptr;
+    libera();
     if (dati.isEmpty())
         return;
 
@@ -102,9 +109,17 @@ void TPKCS7::Carica(const QByteArray& dati)
         OPENSSL_free(intestazione);
         OPENSSL_free(der);
     } else if (osslSembraSMime(dati)) {
-        OsslBio bio(dati);
         BIO* staccati = nullptr;
-        m_pkcs7 = SMIME_read_PKCS7(bio.bio, &staccati);
+        {
+            OsslBio bio(dati);
+            m_pkcs7 = SMIME_read_PKCS7(bio.bio, &staccati);
+        }
+        if (!m_pkcs7) {
+            BIO_free_all(staccati);
+            staccati = nullptr;
+            OsslBio bio(dati);
+            m_cms = SMIME_read_CMS(bio.bio, &staccati);
+        }
         m_datiStaccati = staccati;
     } else if (static_cast<unsigned char>(dati.front()) == 0x30) {
         leggiDer(dati);
@@ -119,12 +134,52 @@ void TPKCS7::Carica(const QByteArray& dati)
 
 void TPKCS7::leggiDer(const QByteArray& der)
 {
-    OsslBio bio(der);
-    m_pkcs7 = d2i_PKCS7_bio(bio.bio, nullptr);
+    {
+        OsslBio bio(der);
+        m_pkcs7 = d2i_PKCS7_bio(bio.bio, nullptr);
+    }
+    if (!m_pkcs7) {
+        OsslBio bio(der);
+        m_cms = d2i_CMS_bio(bio.bio, nullptr);
+    }
+}
+
+// The detached content an S/MIME file carried, whole.
+QByteArray TPKCS7::contenutoStaccato() const
+{
+    char* dati = nullptr;
+    const long lunghezza = BIO_get_mem_data(m_datiStaccati, &dati);
+    if (lunghezza > 0 && dati)
+        return QByteArray(dati, static_cast<qsizetype>(lunghezza));
+    QByteArray letto;
+    char blocco[4097];
+    int n = 0;
+    while ((n = BIO_read(m_datiStaccati, blocco, sizeof blocco)) > 0)
+        letto.append(blocco, n);
+    return letto;
+}
+
+QByteArray TPKCS7::contenutoCms() const
+{
+    if (OBJ_obj2nid(CMS_get0_type(m_cms)) != NID_pkcs7_signed)
+        throw EOpenSSL(OPENSSL_FORMATO_ERRATO);
+    ASN1_OCTET_STRING** interno = CMS_get0_content(m_cms);
+    const bool staccata = !interno || !*interno;
+    if (staccata && !m_datiStaccati)
+        throw EOpenSSL(OPENSSL_SENZA_CONTENUTO);
+    STACK_OF(CMS_SignerInfo)* firme = CMS_get0_SignerInfos(m_cms);
+    if (!firme || sk_CMS_SignerInfo_num(firme) <= 0)
+        throw EOpenSSL(OPENSSL_SENZA_FIRMA);
+    if (staccata)
+        return contenutoStaccato();
+    return QByteArray(reinterpret_cast<const char*>(ASN1_STRING_get0_data(*interno)),
+                      static_cast<qsizetype>(ASN1_STRING_length(*interno)));
 }
 
 QByteArray TPKCS7::Contenuto() const
 {
+    if (m_cms)
+        return contenutoCms();
     if (!m_pkcs7)
         return {};
     if (!PKCS7_type_is_signed(m_pkcs7))
@@ -136,19 +191,8 @@ QByteArray TPKCS7::Contenuto() const
     const STACK_OF(PKCS7_SIGNER_INFO)* firme = PKCS7_get_signer_info(m_pkcs7);
     if (!firme || sk_PKCS7_SIGNER_INFO_num(firme) <= 0)
         throw EOpenSSL(OPENSSL_SENZA_FIRMA);
-    if (staccata) {
-        char* dati = nullptr;
-        const long lunghezza = BIO_get_mem_data(m_datiStaccati, &dati);
-        if (lunghezza > 0 && dati)
-            return QByteArray(dati, static_cast<qsizetype>(lunghezza));
-        // The detached content of an S/MIME file is a stream: read it whole.
-        QByteArray letto;
-        char blocco[4097];
-        int n = 0;
-        while ((n = BIO_read(m_datiStaccati, blocco, sizeof blocco)) > 0)
-            letto.append(blocco, n);
-        return letto;
-    }
+    if (staccata)
+        return contenutoStaccato();
     if (!PKCS7_type_is_data(interno))
         throw EOpenSSL(OPENSSL_FORMATO_ERRATO);
     const ASN1_OCTET_STRING* dati = interno->d.data;
@@ -158,7 +202,7 @@ QByteArray TPKCS7::Contenuto() const
 
 void TPKCS7::SalvaContenuto(const QString& nomeFile) const
 {
-    if (!m_pkcs7)
+    if (!Caricato())
         return;
     const QByteArray contenuto = Contenuto();
     try {

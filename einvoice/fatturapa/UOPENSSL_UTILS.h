@@ -1,6 +1,6 @@
 #pragma once
 
-// The signed files of the exchange system: a PKCS#7 structure in DER (BER with
+// The signed files of the exchange system: a PKCS#7 or CMS structure in DER (BER with
 // indefinite lengths included), PEM ("BEGIN PKCS7", "BEGIN CMS"), S/MIME or
 // base64 text of the DER, read with OpenSSL 3. The signature is never checked:
 // the content is taken as the file holds it; only a signer must be present.
@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 struct pkcs7_st;
+struct CMS_ContentInfo_st;
 struct bio_st;
 
 // A failure of the crypto library: the message, the library's error code pending
@@ -52,7 +53,7 @@ public:
     // ignored); then the DER or BER structure.
     void Carica(const QByteArray& dati);
 
-    bool Caricato() const { return m_pkcs7 != nullptr; }
+    bool Caricato() const { return m_pkcs7 != nullptr || m_cms != nullptr; }
 
     // The signed content of the loaded structure: EOpenSSL OPENSSL_FORMATO_ERRATO
     // when it is not signed data, OPENSSL_SENZA_CONTENUTO when the signature is
@@ -66,8 +67,14 @@ public:
 
 private:
     void leggiDer(const QByteArray& der);
+    void libera();
+    QByteArray contenutoStaccato() const;
+    QByteArray contenutoCms() const;
 
     unsigned char m_formato = 0; // 0: automatic
     pkcs7_st* m_pkcs7 = nullptr;
+    // A CMS structure that the PKCS#7 reader refuses (a signer named by its key
+    // identifier): read by the CMS reader instead.
+    CMS_ContentInfo_st* m_cms = nullptr;
     bio_st* m_datiStaccati = nullptr; // the detached content an S/MIME file carried
 };

@@ -11,6 +11,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "platform/files/Paths.h"
 
+#include "tests/support/Golden.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -97,28 +98,46 @@ QByteArray base64ARighe(const QByteArray& der, const QByteArray& fineRiga)
     return righe;
 }
 
+// The arguments of `openssl cms -sign` with the content inside the signature
+// (`DER` adds the output form DER).
+QStringList firmaCms(bool der = false)
+{
+    QStringList argomenti = {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
+                             QStringLiteral("-nodetach"), QStringLiteral("-in"), QStringLiteral("%IN"),
+                             QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"),
+                             QStringLiteral("%KEY")};
+    if (der)
+        argomenti << QStringLiteral("-outform") << QStringLiteral("DER");
+    return argomenti;
+}
+
+// The same signature with the content left outside it.
+QStringList staccata(QStringList argomenti)
+{
+    argomenti.removeAll(QStringLiteral("-nodetach"));
+    return argomenti;
+}
+
 // The signed forms of one content, by name.
 std::vector<std::pair<QString, QByteArray>> formeFirmate(const QByteArray& contenuto)
 {
     const Firmatario& f = Firmatario::unico();
-    const QStringList cms = {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
-                             QStringLiteral("-nodetach"), QStringLiteral("-in"), QStringLiteral("%IN"),
-                             QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"),
-                             QStringLiteral("%KEY")};
+    const QStringList cms = firmaCms();
     QStringList smime = cms;
     smime[0] = QStringLiteral("smime");
-    QStringList smimeStaccata = smime;
-    smimeStaccata.removeAll(QStringLiteral("-nodetach"));
-    const QByteArray der = f.esegui(contenuto, cms + QStringList{QStringLiteral("-outform"), QStringLiteral("DER")});
+    const QByteArray der = f.esegui(contenuto, firmaCms(true));
     return {
         {QStringLiteral("DER"), der},
         {QStringLiteral("PEM CMS"), f.esegui(contenuto, cms + QStringList{QStringLiteral("-outform"), QStringLiteral("PEM")})},
         {QStringLiteral("PEM PKCS7"), f.esegui(contenuto, smime + QStringList{QStringLiteral("-outform"), QStringLiteral("PEM")})},
         {QStringLiteral("S/MIME"), f.esegui(contenuto, smime)},
-        {QStringLiteral("S/MIME staccata"), f.esegui(contenuto, smimeStaccata)},
+        {QStringLiteral("S/MIME staccata"), f.esegui(contenuto, staccata(smime))},
         {QStringLiteral("base64 su una riga"), der.toBase64()},
         {QStringLiteral("base64 a righe CR LF"), base64ARighe(der, "\r\n")},
         {QStringLiteral("base64 a righe LF"), base64ARighe(der, "\n")},
+        {QStringLiteral("firmatario per identificativo di chiave"), f.esegui(contenuto, firmaCms(true) << QStringLiteral("-keyid"))},
+        {QStringLiteral("S/MIME per identificativo di chiave"),
+         f.esegui(contenuto, firmaCms() << QStringLiteral("-keyid") << QStringLiteral("-outform") << QStringLiteral("SMIME"))},
         {QStringLiteral("BER a lunghezza indefinita"),
          f.esegui(contenuto, cms + QStringList{QStringLiteral("-stream"), QStringLiteral("-outform"), QStringLiteral("DER")})},
     };
@@ -276,6 +295,9 @@ TEST(LettoreFatturaXml, AHostileOrBrokenFileGivesItsMessageAndWritesNothing)
     entitaEsterne.replace("DITTA BETA", "&locale;&remota;");
     QByteArray soloEntita = fpr01;
     soloEntita.replace("<FatturaElettronicaHeader>", "<!entity x \"y\"><FatturaElettronicaHeader>");
+    QByteArray utf16 = "\xff\xfe";
+    for (const char c : entitaEsterne)
+        utf16 += QByteArray(1, c) + QByteArray(1, '\0');
     QByteArray troppoGrande = fpr01;
     troppoGrande.append(QByteArray(dati::DIMENSIONE_MASSIMA_FATTURA - fpr01.size() + 1, ' '));
 
@@ -290,11 +312,9 @@ TEST(LettoreFatturaXml, AHostileOrBrokenFileGivesItsMessageAndWritesNothing)
     const Caso casi[] = {
         {"DOCTYPE con entità esterne", xml, entitaEsterne, QStringLiteral("DOCTYPE o di entità")},
         {"dichiarazione di entità", xml, soloEntita, QStringLiteral("DOCTYPE o di entità")},
+        {"DOCTYPE in UTF-16", xml, utf16, QStringLiteral("DOCTYPE o di entità")},
         {"DOCTYPE in un file firmato", p7m,
-         f.esegui(entitaEsterne, {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
-                                  QStringLiteral("-nodetach"), QStringLiteral("-in"), QStringLiteral("%IN"),
-                                  QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"),
-                                  QStringLiteral("%KEY"), QStringLiteral("-outform"), QStringLiteral("DER")}),
+         f.esegui(entitaEsterne, firmaCms(true)),
          QStringLiteral("DOCTYPE o di entità")},
         {"oltre 5 MB", xml, troppoGrande, QStringLiteral("5 MB")},
         {"XML vuoto", xml, QByteArray(), QStringLiteral("vuoto")},
@@ -310,10 +330,7 @@ TEST(LettoreFatturaXml, AHostileOrBrokenFileGivesItsMessageAndWritesNothing)
          OPENSSL_FORMATO_ERRATO},
         {"senza firmatario", p7m, senzaFirmatario(fpr01), OPENSSL_SENZA_FIRMA},
         {"firma staccata", p7m,
-         f.esegui(fpr01, {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"),
-                          QStringLiteral("-in"), QStringLiteral("%IN"), QStringLiteral("-signer"),
-                          QStringLiteral("%CERT"), QStringLiteral("-inkey"), QStringLiteral("%KEY"),
-                          QStringLiteral("-outform"), QStringLiteral("DER")}),
+         f.esegui(fpr01, staccata(firmaCms(true))),
          OPENSSL_SENZA_CONTENUTO},
     };
     for (const Caso& caso : casi) {
@@ -346,6 +363,27 @@ TEST(LettoreFatturaXml, AMissingFileIsNamed)
     } catch (const dati::FatturaNonLeggibile& errore) {
         EXPECT_TRUE(errore.messaggio().contains(percorso));
     }
+}
+
+// The runner of the golden cases: `SCRIVI_XML_VISUALIZZAZIONE <example>` reads
+// the official example from the download folder and writes the viewer files; its
+// outputs are the two files, each valid against the schema.
+GoldenOutputs scriviVisualizzazione(const QStringList& parole, const TempFolder&)
+{
+    const QString nome = parole.value(0);
+    SCRIVI_XML_VISUALIZZAZIONE(leggi(QStringLiteral("IT01234567890_%1.xml").arg(nome), esempio(nome)));
+    GoldenOutputs uscite;
+    for (const QString& file : {QStringLiteral("TEMP1.XML"), QStringLiteral("TEMP2.XML")}) {
+        uscite[file] = readBytes(FILE_SDI_DOWNLOAD(file));
+        EXPECT_EQ(test_fatturapa::erroriSchema(uscite[file]), QString()) << file.toStdString();
+    }
+    return uscite;
+}
+
+TEST(LettoreFatturaXmlGolden, TheViewerFilesOfAnExampleAreTheFilesKeptBesideIt)
+{
+    runGoldenCases({{QStringLiteral("SCRIVI_XML_VISUALIZZAZIONE"), scriviVisualizzazione}},
+                   QStringLiteral("tests_einvoice_lettore"));
 }
 
 } // namespace test_lettore
