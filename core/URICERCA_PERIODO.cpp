@@ -73,6 +73,8 @@ TFRICERCA_PERIODO::TFRICERCA_PERIODO(Impostazioni impostazioni)
                                            std::pair{ALLADATA, m_impostazioni.etichettaAl}}) {
         auto* testo = new QLabel(etichetta, this);
         testo->setBuddy(campo);
+        if (campo == DALLADATA)
+            m_etichettaDal = testo;
         date->addWidget(testo);
         date->addWidget(campo);
     }

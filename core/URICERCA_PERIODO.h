@@ -109,6 +109,9 @@ protected:
 
     // Where the search's own fields go, above the period.
     ui::FieldColumn& filtri() { return m_filtri; }
+    // The label before the start date, for a search whose period changes
+    // meaning with the way it was opened.
+    QLabel* etichettaDal() const { return m_etichettaDal; }
     // The focus order where the search's differs from: its fields in their
     // order, then the period, then the buttons.
     void ordineFuoco(std::initializer_list<QWidget*> ordine);
@@ -134,6 +137,7 @@ protected:
 private:
     Impostazioni m_impostazioni;
     ui::FieldColumn m_filtri;
+    QLabel* m_etichettaDal = nullptr;
     Periodo m_periodo;
     bool m_occupato = false;
     bool m_ordineDichiarato = false;

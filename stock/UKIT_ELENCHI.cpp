@@ -7,8 +7,8 @@ namespace {
 const QString CARATTERE = QStringLiteral("TIMES NEW ROMAN");
 constexpr double CORPO_MINIMO = 4;
 
-// In line heights of the report's font.
-constexpr double PASSO_RIGA = 1.3;
+// In line heights of the report's font: the rule under a row, under its baseline.
+constexpr double RIGA_SOTTO_RIGA = 0.3;
 // The rules around a title between rules, in line heights from its baseline.
 constexpr double RIGA_SOPRA_TITOLO = 1;
 constexpr double RIGA_SOTTO_TITOLO = 0.4;
@@ -74,9 +74,9 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.boldTitles = true;
     d.columnRules = report::ColumnRules::DownToLastRow;
     d.firstRowTop = p.primaRiga * riga;
-    d.rowHeight = PASSO_RIGA * riga;
+    d.rowHeight = p.passoRiga * riga;
     // the rule under a row stands 0.3 line heights under its baseline
-    d.rowBaseline = riga;
+    d.rowBaseline = (p.passoRiga - RIGA_SOTTO_RIGA) * riga;
     d.rowRules = report::RowRules::UnderEachRow;
     d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 

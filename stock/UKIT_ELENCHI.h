@@ -61,6 +61,7 @@ struct DisposizioneElenco {
     std::optional<double> baseTitoli; // the column titles' baseline
     bool titoloTraRighe = false; // the title between two rules as wide as the table
     double righeSotto = 10; // a row whose top would pass the page height less these starts a new page
+    double passoRiga = 1.3; // line heights from a row's top to the next
     double rientro = 0.5;   // widths of "Z" between a text aligned left or right and its column's edge
     // The table's left edge in widths of "Z" left of the page's centre; unset: the table centred.
     std::optional<double> sinistraDalCentro;

@@ -226,10 +226,51 @@ bool createExclusive(const QString& path)
     throwErrno(path, QStringLiteral("create"));
 }
 
+namespace {
+
+// "*" and "?" over the whole name, letter case aside (case-folded on both sides).
+bool wildcardMatchesWhole(QStringView name, QStringView pattern)
+{
+    qsizetype n = 0;
+    qsizetype p = 0;
+    qsizetype star = -1; // the pattern position after the last "*"
+    qsizetype starName = 0; // the name position that "*" matched up to
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            star = ++p;
+            starName = n;
+        } else if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (star >= 0) {
+            p = star;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool wildcardMatches(const QString& name, const QString& pattern)
+{
+    const QString foldedName = name.toCaseFolded();
+    const QString foldedPattern = pattern.toCaseFolded();
+    if (wildcardMatchesWhole(foldedName, foldedPattern))
+        return true;
+    return foldedPattern.endsWith(QStringLiteral(".*"))
+        && wildcardMatchesWhole(foldedName, QStringView(foldedPattern).chopped(2));
+}
+
 QStringList listFolder(const QString& folder, const QString& pattern)
 {
     QDir dir(resolveCase(folder));
-    QStringList names = dir.entryList({pattern}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeIf([&](const QString& name) { return !wildcardMatches(name, pattern); });
     return names;
 }
 

@@ -35,10 +35,18 @@ void removeFile(const QString& path);                    // a missing file is no
 // True when this call created it; false when it already existed.
 bool createExclusive(const QString& path);
 
-// Names in the folder matching a wildcard pattern ("*.DAT"), ignoring case, sorted.
 // Removes what an interrupted save of `file` through QSaveFile left beside it
 // (`<file>.XXXXXX`): only for a file that no other running process saves.
 void removeUnfinishedSaves(const QString& file);
+
+// Whether a name matches a wildcard pattern as the data files' system matched
+// them: "*" any run of characters, "?" one character, everything else itself,
+// letter case aside; a pattern ending in ".*" also matches the name without that
+// part ("*.XML.*" matches "x.xml" and "x.xml.p7m", "*.*" every name).
+bool wildcardMatches(const QString& name, const QString& pattern);
+
+// Names in the folder (files and folders, not hidden) matching a wildcard
+// pattern as wildcardMatches does, sorted.
 QStringList listFolder(const QString& folder, const QString& pattern = QStringLiteral("*"));
 
 // The names of a folder as the disk holds them, listed once: a routine that reads

@@ -54,7 +54,8 @@ struct ShortString {
     void setBytes(std::string_view b)
     {
         const std::size_t n = std::min(b.size(), N);
-        std::memcpy(C, b.data(), n);
+        if (n > 0) // an empty view may carry no pointer at all
+            std::memcpy(C, b.data(), n);
         std::memset(C + n, 0, N - n);
         L = static_cast<std::uint8_t>(n);
     }
