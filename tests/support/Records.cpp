@@ -2,6 +2,7 @@
 
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
 #include <QDate>
