@@ -2,51 +2,58 @@
 
 #include "tests/support/TempFolder.h"
 
+#include <QFile>
 #include <QProcess>
-#include <QStringList>
-#include <QTemporaryDir>
 
 #include <stdexcept>
 
 namespace test_firma {
 
-namespace {
-
-void openssl(const QStringList& argomenti)
+const Firmatario& Firmatario::unico()
 {
-    QProcess p;
-    p.start(QStringLiteral("openssl"), argomenti);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        throw std::runtime_error("openssl: " + p.readAllStandardError().toStdString());
+    static const Firmatario firmatario;
+    return firmatario;
 }
 
-const QTemporaryDir& cartellaDelFirmatario()
+Firmatario::Firmatario()
 {
-    static const QTemporaryDir c;
-    static const bool fatto = [] {
-        openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                 QStringLiteral("-nodes"), QStringLiteral("-keyout"), c.filePath(QStringLiteral("key.pem")),
-                 QStringLiteral("-out"), c.filePath(QStringLiteral("cert.pem")), QStringLiteral("-subj"),
-                 QStringLiteral("/CN=Fornitore"), QStringLiteral("-days"), QStringLiteral("2")});
-        return true;
-    }();
-    (void)fatto;
-    return c;
+    lancia({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+            QStringLiteral("-nodes"), QStringLiteral("-keyout"), file(QStringLiteral("key.pem")), QStringLiteral("-out"),
+            file(QStringLiteral("cert.pem")), QStringLiteral("-subj"), QStringLiteral("/CN=Fornitore di prova"),
+            QStringLiteral("-days"), QStringLiteral("2")});
 }
 
-} // namespace
+void Firmatario::lancia(const QStringList& argomenti)
+{
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"), argomenti);
+    if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
+        throw std::runtime_error("openssl " + argomenti.join(u' ').toStdString() + ": "
+                                 + openssl.readAllStandardError().toStdString());
+}
+
+QByteArray Firmatario::esegui(const QByteArray& contenuto, const QStringList& argomenti) const
+{
+    const QString ingresso = file(QStringLiteral("contenuto.xml"));
+    const QString uscita = file(QStringLiteral("uscita"));
+    writeBytesFile(ingresso, contenuto);
+    QFile::remove(uscita);
+    QStringList tutti = argomenti;
+    tutti.replaceInStrings(QStringLiteral("%IN"), ingresso);
+    tutti.replaceInStrings(QStringLiteral("%CERT"), file(QStringLiteral("cert.pem")));
+    tutti.replaceInStrings(QStringLiteral("%KEY"), file(QStringLiteral("key.pem")));
+    tutti.insert(1, QStringLiteral("-out"));
+    tutti.insert(2, uscita);
+    lancia(tutti);
+    return readBytes(uscita);
+}
 
 QByteArray firmatoDer(const QByteArray& contenuto)
 {
-    const QTemporaryDir& c = cartellaDelFirmatario();
-    const QString ingresso = c.filePath(QStringLiteral("contenuto.xml"));
-    const QString uscita = c.filePath(QStringLiteral("firmato.p7m"));
-    writeBytesFile(ingresso, contenuto);
-    openssl({QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"), QStringLiteral("-nodetach"),
-             QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-in"), ingresso, QStringLiteral("-signer"),
-             c.filePath(QStringLiteral("cert.pem")), QStringLiteral("-inkey"), c.filePath(QStringLiteral("key.pem")),
-             QStringLiteral("-out"), uscita});
-    return readBytes(uscita);
+    return Firmatario::unico().esegui(
+        contenuto, {QStringLiteral("cms"), QStringLiteral("-sign"), QStringLiteral("-binary"), QStringLiteral("-nodetach"),
+                    QStringLiteral("-outform"), QStringLiteral("DER"), QStringLiteral("-in"), QStringLiteral("%IN"),
+                    QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"), QStringLiteral("%KEY")});
 }
 
 } // namespace test_firma

@@ -3,6 +3,7 @@
 // encodings and attachments of real invoices, and the hostile files that must
 // give their message and write nothing.
 
+#include "FirmaDiProva.h"
 #include "SchemaFatturaPa.h"
 
 #include "einvoice/fatturapa/ULETTORE_FATTURA_XML.h"
@@ -20,8 +21,6 @@
 #include <openssl/x509.h>
 
 #include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
 
 namespace test_lettore {
 
@@ -43,51 +42,7 @@ QString preparaDownload()
     return cartella;
 }
 
-// A self-signed signer made once with the openssl command line.
-class Firmatario {
-public:
-    static const Firmatario& unico()
-    {
-        static const Firmatario firmatario;
-        return firmatario;
-    }
-    QString file(const QString& nome) const { return m_cartella.filePath(nome); }
-
-    // The bytes the openssl command writes from `contenuto` with these arguments.
-    QByteArray esegui(const QByteArray& contenuto, const QStringList& argomenti) const
-    {
-        const QString ingresso = file(QStringLiteral("contenuto.xml"));
-        const QString uscita = file(QStringLiteral("uscita"));
-        writeBytesFile(ingresso, contenuto);
-        QFile::remove(uscita);
-        QStringList tutti = argomenti;
-        tutti.replaceInStrings(QStringLiteral("%IN"), ingresso);
-        tutti.replaceInStrings(QStringLiteral("%CERT"), file(QStringLiteral("cert.pem")));
-        tutti.replaceInStrings(QStringLiteral("%KEY"), file(QStringLiteral("key.pem")));
-        tutti.insert(1, QStringLiteral("-out"));
-        tutti.insert(2, uscita);
-        lancia(tutti);
-        return readBytes(uscita);
-    }
-
-private:
-    Firmatario()
-    {
-        lancia({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"), QStringLiteral("-keyout"), file(QStringLiteral("key.pem")),
-                QStringLiteral("-out"), file(QStringLiteral("cert.pem")), QStringLiteral("-subj"),
-                QStringLiteral("/CN=Fornitore di prova"), QStringLiteral("-days"), QStringLiteral("2")});
-    }
-    static void lancia(const QStringList& argomenti)
-    {
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"), argomenti);
-        if (!openssl.waitForFinished(60000) || openssl.exitCode() != 0)
-            throw std::runtime_error("openssl " + argomenti.join(u' ').toStdString() + ": "
-                                     + openssl.readAllStandardError().toStdString());
-    }
-    QTemporaryDir m_cartella;
-};
+using test_firma::Firmatario;
 
 QByteArray base64ARighe(const QByteArray& der, const QByteArray& fineRiga)
 {
