@@ -17,6 +17,10 @@ public:
     // The typed date as a day count, or nothing when the text is no valid date.
     std::optional<double> dayCount() const;
     void setDayCount(double days);
+
+    // Wide enough for "00/00/0000" and the cursor, and no wider in a row of controls.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 };
 
 } // namespace ui

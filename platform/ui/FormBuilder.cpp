@@ -184,9 +184,7 @@ MemoEdit* FieldColumn::memo(const char* name, const QString& caption, int width,
 DateEdit* FieldColumn::date(const char* name, const QString& caption)
 {
     auto* field = new DateEdit;
-    // Wide enough for "00/00/0000" and the cursor.
-    const int width = field->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 12;
-    return add(field, name, caption, width);
+    return add(field, name, caption, field->sizeHint().width());
 }
 
 QComboBox* FieldColumn::combo(const char* name, const QString& caption, int width, bool editable)
