@@ -5,7 +5,8 @@
 # under AddressSanitizer and UndefinedBehaviorSanitizer.
 # Both builds compile in batches (unity builds) and without optimisation; each
 # step prints its time. The program the README starts is built by run.sh, in
-# build/, apart from these.
+# build/, and the benchmarks in a release build of their own (README), apart
+# from these.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -17,7 +18,7 @@ common=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g1" -DTORVENAL_UN
 
 status=0
 step "Debug build"
-"$root/scripts/setup.sh" "$root/build-test" "${common[@]}"
+"$root/scripts/setup.sh" "$root/build-test" "${common[@]}" -DTORVENAL_BENCH=OFF
 step "Includes between the subsystems"
 "$root/scripts/check-layers.py" "$root" || status=1
 step "Sanitizer build of the memory tests"
