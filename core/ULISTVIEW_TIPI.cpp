@@ -357,7 +357,7 @@ const std::vector<DefinizioneElenco<REC_DITTA>> ELENCHI_DITTA = {
         {"Num.", 5, true, [](const P& r) { return t(r.CODFIS); }},
         {"Data Doc.", 11, false, [](const P& r) { return data(r.DOUBL1); }},
         {"Tipo", 5, false, [](const P& r) { return QStringLiteral("TD") + t(r.PROVIN); }},
-        {"Data Ric.", 11, false, [](const P& r) { return data(r.DOUBL3); }},
+        {"Data Ric.", 11, false, [](const P& r) { return r.DOUBL3 == 0 ? QStringLiteral(" ") : data(r.DOUBL3); }},
         {"Importo", 8, true, [](const P& r) { return r.DOUBL2 == 0 ? QStringLiteral(" ") : conDecimali(r.DOUBL2, 2); }},
         {"Id.Sdi", 7, true, [](const P& r) { return t(r.LOCALI); }},
         {"File XML", 9, true, fileXml},

@@ -182,6 +182,8 @@ void RichiamoFattura::BRFEClick()
     abilitaVista(true);
     m_editore.DATREG->setDayCount(convertita.DATA_RIFERIMENTO);
     m_editore.NUMSTR->setText(convertita.RIFERIMENTO.text().trimmed());
+    // an invoice without its reception file shows its own date as delivered
+    ADEGUA_DATA_CONSEGNA();
     cercaFornitore(convertita.PARTITA_IVA.text().trimmed(), convertita.ESIGIBILITA_IVA.text().trimmed());
 }
 

@@ -356,7 +356,8 @@ const std::vector<Caso>& casi()
           {"    5", "16/03/2023", "A-7", "14/03/2023", "VETRERIA SRL   "}},
          {1, 2}, "VETRERIA", {2}, 2, {2, 1}},
 
-        // The file name is shown from just after its SDI folder, whichever separator the path uses.
+        // The file name is shown from just after its SDI folder, whichever separator the path uses;
+        // an invoice without its reception file has no reception date.
         {"FattureSdi", "ELENCO.XML", "Fatture da Sdi",
          {"Cedente / Prestatore", "Num.", "Data Doc.", "Tipo", "Data Ric.", "Importo", "Id.Sdi", "File XML"},
          di(std::vector<P>{
@@ -366,7 +367,7 @@ const std::vector<Caso>& casi()
              }),
              record<P>(2, [](P& r) {
                  r.DENOM2 = "ROSSI"; r.PARIVA = "MARIO"; r.CODFIS = "7/A"; r.DOUBL1 = 44990; r.PROVIN = "04";
-                 r.DOUBL3 = 44991; r.LOCALI = "111"; r.ANNOTA = "C:\\TORVENAL\\SDI_REGISTRATE\\IT09876543210_0000A.xml.p7m";
+                 r.DOUBL3 = 0; r.LOCALI = "111"; r.ANNOTA = "C:\\TORVENAL\\SDI_REGISTRATE\\IT09876543210_0000A.xml.p7m";
              }),
              ditta(3, "VETRERIA SRL", [](P& r) {
                  r.CODFIS = "55"; r.DOUBL1 = 45001; r.PROVIN = "01"; r.DOUBL3 = 45001;
@@ -374,7 +375,7 @@ const std::vector<Caso>& casi()
              }),
          }),
          {{"MALTERIA SPA  ", "123", "15/03/2023", "TD01", "17/03/2023", "1.220,50", "987654321", "IT01234567890_00001.xml"},
-          {" ROSSI MARIO", "7/A", "05/03/2023", "TD04", "06/03/2023", " ", "111", "IT09876543210_0000A.xml.p7m"},
+          {" ROSSI MARIO", "7/A", "05/03/2023", "TD04", " ", " ", "111", "IT09876543210_0000A.xml.p7m"},
           {"VETRERIA SRL  ", "55", "16/03/2023", "TD01", "16/03/2023", "10,00", "222", " "}},
          {1, 2, 3}, "XYZ", {1, 2, 3}, 1, {1, 3, 2}},
 

@@ -283,6 +283,8 @@ TEST_F(Accompagnatoria, EveryOfficialExampleIsRecalledViewedRegisteredIntoStockA
             richiama(forms, f);
             EXPECT_EQ(f.NUMSTR->text(), QString::fromLatin1(caso.numero));
             EXPECT_EQ(f.DATREG->dayCount(), caso.data);
+            // no reception file: the invoice's date shows as the delivery date at once
+            EXPECT_EQ(f.RICHIAMO->DATPEC->dayCount(), caso.data);
             EXPECT_EQ(f.ID_CLIENTE, FORNITORE);
             EXPECT_TRUE(f.INTESTATARIO->toPlainText().contains(QLatin1String("MALTERIA DEL NORD")));
             // the invoice's lines replace the typed ones
