@@ -390,7 +390,10 @@ QString rimuoviDocumento(bool fattura)
     DOCUMENTO.STATO_PAGAMENTO = DOCUMENTO_CORRENTE.STATO_PAGAMENTO;
     DOCUMENTO.PROVVIGIONATA = DOCUMENTO_CORRENTE.PROVVIGIONATA;
     DOCUMENTO.PROGRESSIVO_INVIO = DOCUMENTO_CORRENTE.PROGRESSIVO_INVIO;
-    DOCUMENTO.DATA_SDI = DOCUMENTO_CORRENTE.DATA_SDI;
+    // The purchase editors that recall a received e-invoice show its delivery
+    // date and save what the user confirmed; the others carry it over.
+    if (!(tipo == 12 || tipo == 13 || tipo == 15 || tipo == 16))
+        DOCUMENTO.DATA_SDI = DOCUMENTO_CORRENTE.DATA_SDI;
     // the editor trimmed DOCUMENTO_CORRENTE: what came from it is stored padded
     RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
     // The editors of deferred supplier invoices and of other purchases (whose state

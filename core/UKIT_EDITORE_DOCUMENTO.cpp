@@ -500,6 +500,7 @@ void TFEDITORE_DOCUMENTO::CONFERMA(bool stampa, bool pagamento)
 
     // Saved: what follows never undoes it, a failure is told and the next step runs.
     const REC_DOCUMENTO salvato = DOCUMENTO;
+    DOPO_IL_SALVATAGGIO();
     if (CXML->isChecked() && !CXML->isHidden())
         OPERAZIONE_PROTETTA([this] { SCRIVI_XML(); });
     if (stampa) {

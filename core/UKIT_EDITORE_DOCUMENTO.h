@@ -259,6 +259,9 @@ protected:
     // back as they were when nothing was saved.
     virtual void PRIMA_DEL_SALVATAGGIO() {}
     virtual void SALVATAGGIO_FALLITO() {}
+    // What follows a save that succeeded, before the XML, the print and the
+    // closing; it never undoes the save and tells its own failures.
+    virtual void DOPO_IL_SALVATAGGIO() {}
 
 private:
     bool cambioPagina(int attuale, int voluta);

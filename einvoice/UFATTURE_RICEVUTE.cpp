@@ -18,11 +18,6 @@ QString CARTELLA_SDI_DOWNLOAD()
     return files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"));
 }
 
-QString PERCORSO_ELENCO_FATTURE()
-{
-    return FILE_TEMP(QStringLiteral("ELENCO.XML"));
-}
-
 FattureElencate ELENCA_FATTURE_RICEVUTE(QChar filtro, double dal, double al)
 {
     files::writeRecords(PERCORSO_ELENCO_FATTURE(), std::vector<REC_DITTA>{});
@@ -30,23 +25,6 @@ FattureElencate ELENCA_FATTURE_RICEVUTE(QChar filtro, double dal, double al)
     out.saltate = ELENCO_FATTURE_FORNITORI(CARTELLA_SDI_DOWNLOAD(), filtro, dal, al);
     out.fatture = files::readRecords<REC_DITTA>(PERCORSO_ELENCO_FATTURE());
     return out;
-}
-
-void AVVISA_FATTURE_SALTATE(const QStringList& saltate)
-{
-    if (!saltate.isEmpty())
-        ui::information(QStringLiteral("Questi file non sono stati elencati:\n") + saltate.join(QLatin1Char('\n')));
-}
-
-QString NOME_FILE_FATTURA(const REC_DITTA& fattura)
-{
-    const QString percorso = fattura.ANNOTA.text().trimmed();
-    return percorso.mid(std::max(percorso.lastIndexOf(QLatin1Char('/')), percorso.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
-
-QStringList VOCI_FORMATO_FATTURA()
-{
-    return {QStringLiteral("Agenzia Entrate"), QStringLiteral("Torvenal"), QStringLiteral("Classica")};
 }
 
 bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato)
@@ -60,11 +38,7 @@ bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato)
                     ui::information(errore);
                     return;
                 }
-                const std::vector<REC_DOCUMENTO> testata =
-                    files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("APPELE.DAT")));
-                files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")),
-                                    std::vector<REC_DOCUMENTO>(testata.begin(), testata.begin() + std::min<std::size_t>(testata.size(), 1)));
-                FACQ_STAMPA_DOC::BSTAMPAClick();
+                FACQ_STAMPA_DOC::ANTEPRIMA_FATTURA_CONVERTITA();
             } else {
                 SCRIVI_XML_VISUALIZZAZIONE(LEGGI_FATTURA_XML(percorso));
                 shell::openDocument(FILE_SDI_DOWNLOAD(formato == FormatoFattura::AgenziaEntrate

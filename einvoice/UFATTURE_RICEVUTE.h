@@ -5,6 +5,7 @@
 // folder that the listing writes, and the parts of a listed invoice they show.
 
 #include "core/UGLOBALI_DITTE.h"
+#include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
 
 #include <QChar>
 #include <QString>
@@ -14,8 +15,6 @@
 
 // The start folder's "SDI_DOWNLOAD", where the received invoices are kept.
 QString CARTELLA_SDI_DOWNLOAD();
-// "ELENCO.XML" of the temporary folder.
-QString PERCORSO_ELENCO_FATTURE();
 
 // Rewrites "ELENCO.XML" empty, then lists the invoices of "SDI_DOWNLOAD" into it
 // (ELENCO_FATTURE_FORNITORI with the filter and the two dates) and returns its
@@ -25,17 +24,6 @@ struct FattureElencate {
     QStringList saltate;
 };
 FattureElencate ELENCA_FATTURE_RICEVUTE(QChar filtro, double dal, double al);
-
-// The files a listing skipped, told to the user in one message; none: nothing.
-void AVVISA_FATTURE_SALTATE(const QStringList& saltate);
-
-// The name of an invoice's file without its folder (the list keeps its path).
-QString NOME_FILE_FATTURA(const REC_DITTA& fattura);
-
-// The layouts in which a received invoice is shown, as the radio group
-// "Mostra la fattura elettronica nel formato:" offers them.
-enum class FormatoFattura { AgenziaEntrate = 0, Torvenal = 1, Classica = 2 };
-QStringList VOCI_FORMATO_FATTURA();
 
 // Shows the invoice file in the layout: "Agenzia Entrate" and "Classica" write
 // the viewer files of "SDI_DOWNLOAD" from the file and open "TEMP1.XML" or

@@ -1,5 +1,7 @@
 #include "purchases/UACQ_FAT_DIFFERITA.h"
 
+#include "purchases/URICHIAMO_FATTURA.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
@@ -96,12 +98,14 @@ double oggi()
 const DocumentoAcquisto& FATTURA_DIFFERITA_ACQUISTI()
 {
     static const DocumentoAcquisto d{
-        "FACQ_FAT_DIFFERITA",
-        {{differita_acquisti::FATTURA_DIFFERITA, QStringLiteral("Fattura differita di DDT di carico "),
-          QStringLiteral("Numero della fattura differita"), QStringLiteral("Data della fattura differita"), true}},
-        false,
-        true,
-        QStringLiteral("Il numero del documento va valorizzato"),
+        .nomeForm = "FACQ_FAT_DIFFERITA",
+        .tipi = {{differita_acquisti::FATTURA_DIFFERITA, QStringLiteral("Fattura differita di DDT di carico "),
+                  QStringLiteral("Numero della fattura differita"), QStringLiteral("Data della fattura differita"),
+                  true}},
+        .conMovimenti = false,
+        .conBirre = false,
+        .righeDaDocumenti = true,
+        .numeroMancante = QStringLiteral("Il numero del documento va valorizzato"),
     };
     return d;
 }
@@ -195,6 +199,10 @@ TFACQ_FAT_DIFFERITA::TFACQ_FAT_DIFFERITA()
     connect(CANNOPREC, &QCheckBox::clicked, this, [this] { CANNOPRECClick(); });
 
     costruisciDdt();
+    // the e-invoice recalled gives the header, never the lines: those are the DDTs'
+    auto* richiamo = new RichiamoFattura(*this, RICHIAMO_DEL_TIPO(differita_acquisti::FATTURA_DIFFERITA), POSTO_CBIRRE,
+                                         TBS2);
+    richiamo->FORNITORE_CARICATO = [this] { ELENCA_DDT(); };
 
     TOTALEIVATO3 = ui::named(new ui::TextEdit(TBS3), "TOTALEIVATO3");
     TOTALEIVATO3->setReadOnly(true);

@@ -23,6 +23,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
+#include "purchases/URICHIAMO_FATTURA.h"
 #include "purchases/stampa/UACQ_STAMPA_DOC.h"
 
 #include <QCheckBox>
@@ -125,7 +126,8 @@ TFEDITORE_ACQUISTO::TFEDITORE_ACQUISTO(const DocumentoAcquisto& documento)
 void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
 {
     auto* campi = new QWidget(TabSheet1);
-    ui::FieldColumn c(new QFormLayout(campi));
+    CAMPI_TESTATA = new QFormLayout(campi);
+    ui::FieldColumn c(CAMPI_TESTATA);
     DATDOC = c.date("DATDOC", QStringLiteral("Data di registrazione"));
     NUMDOC = c.digits("NUMDOC", QStringLiteral("Numero progressivo di registrazione"), 90, 9);
     BLISTA = ui::makeButton(campi, "BLISTA", QStringLiteral("Seleziona il fornitore"));
@@ -191,10 +193,15 @@ void TFEDITORE_ACQUISTO::costruisciDettagli()
     }
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     DATSCA = RIGHE->DATSCA;
-    CBIRRE = ui::named(new QCheckBox(QStringLiteral("Elenca anche le birre"), TabSheet2), "CBIRRE");
-    connect(CBIRRE, &QCheckBox::clicked, this, [this] { CBIRREClick(); });
-    RIGHE->layout()->addWidget(CBIRRE);
-    CBIRRE->setVisible(!m_documento->righeDaDocumenti);
+    POSTO_CBIRRE = new QWidget(TabSheet2);
+    auto* posto = new QVBoxLayout(POSTO_CBIRRE);
+    posto->setContentsMargins(0, 0, 0, 0);
+    if (m_documento->conBirre) {
+        CBIRRE = ui::named(new QCheckBox(QStringLiteral("Elenca anche le birre"), POSTO_CBIRRE), "CBIRRE");
+        connect(CBIRRE, &QCheckBox::clicked, this, [this] { CBIRREClick(); });
+        posto->addWidget(CBIRRE);
+    }
+    RIGHE->layout()->addWidget(POSTO_CBIRRE);
     RIGHE->layout()->addStretch();
     RIGHE->layout()->addLayout(ui::buttonRow(
         TabSheet2, {{&BDAPAG2A1, "BDAPAG2A1", QStringLiteral("Pagina 1"), [this] { PAGINA_PRECEDENTE(); }},
@@ -337,6 +344,8 @@ void TFEDITORE_ACQUISTO::FormShow()
         data->setText(DATDOC->text());
     ABILITA_RATE();
     RIEPILOGO->clear();
+    if (RICHIAMO)
+        RICHIAMO->MOSTRA(modifica);
     m_articoliDaRifare = true;
     RIGHE->CARICA_ALIQUOTE();
     RIGHE->AZZERA_CAMPI_DETTAGLIO();
@@ -451,6 +460,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
         verifica.passo(false, BLISTA);
         BLISTAClick();
     } else {
+        if (RICHIAMO)
+            RICHIAMO->ADEGUA_DATA_CONSEGNA();
         const auto dataDocumento = DATA_OPERAZIONE(*DATREG);
         if (!dataDocumento || *dataDocumento > DOCUMENTO.DATA + acquisto::TOLLERANZA_DATE) {
             verifica.fallisce(DATREG, QStringLiteral(
@@ -460,6 +471,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
             DOCUMENTO.RIFERIMENTO = NUMSTR->text().trimmed();
             if (NUMSTR->text().trimmed().isEmpty())
                 verifica.fallisce(NUMSTR, m_documento->numeroMancante);
+            else if (RICHIAMO && !RICHIAMO->REGOLA_DATA_CONSEGNA())
+                verifica.fallisce(RICHIAMO->DATPEC, MESSAGGIO_DATA_CONSEGNA());
             else if (!m_documento->righeDaDocumenti && !LEGGI_MAGAZZINO())
                 verifica.fallisce(CMAGAL, QStringLiteral("Scegli il magazzino di carico merce"));
         }
@@ -469,6 +482,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
     DATI_DOCUMENTO.SCONTO_B = numeri::TESTO_A_REALE(SCONTB->plainText(), 2);
     DOCUMENTO.ESIGIBILITA_IVA = ESIIVA->itemIndex() == 1 ? QStringLiteral("R") : QStringLiteral("I");
     DATI_DOCUMENTO.NOTE = NOTDOC->text();
+    if (RICHIAMO)
+        RICHIAMO->LEGGI_IDENTIFICATIVO();
     MOSTRA_TOTALI();
 
     if (verifica.fallita()) {
@@ -523,6 +538,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATI_GENERALI()
         return false;
     if (!LEGGI_RATE()) {
         CONTROLLO_FALLITO = true;
+        if (m_documento->rateInPagina)
+            MOSTRA_PAGINA(TabSheet4);
         STADOC->setFocus();
         return false;
     }
@@ -536,6 +553,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATI_GENERALI()
             if (catena[k] + acquisto::TOLLERANZA_DATE < catena[k - 1]) {
                 CONTROLLO_FALLITO = true;
                 ui::information(QStringLiteral("Controlla le date delle rate"));
+                if (m_documento->rateInPagina)
+                    MOSTRA_PAGINA(TabSheet4);
                 DOUBL1->setFocus();
                 return false;
             }
@@ -686,6 +705,8 @@ void TFEDITORE_ACQUISTO::DATREGExit()
 {
     if (IGNORA())
         return;
+    if (RICHIAMO)
+        RICHIAMO->ADEGUA_DATA_CONSEGNA();
     const auto registrazione = DATA_OPERAZIONE(*DATDOC);
     const auto data = DATA_OPERAZIONE(*DATREG);
     if (!data || !registrazione || *data > *registrazione + acquisto::TOLLERANZA_DATE) {
@@ -771,6 +792,12 @@ void TFEDITORE_ACQUISTO::BANTEClick()
     ANTEPRIMA();
 }
 
+void TFEDITORE_ACQUISTO::DOPO_IL_SALVATAGGIO()
+{
+    if (RICHIAMO)
+        RICHIAMO->SPOSTA_FILE_REGISTRATO();
+}
+
 void TFEDITORE_ACQUISTO::BCONFClick()
 {
     CONFERMA(false, testi().conPagamento && CPAGAMENTO->isChecked());
@@ -780,7 +807,7 @@ QString TFEDITORE_ACQUISTO::ELENCO_ARTICOLI()
 {
     const QString elenco = FILE_TEMP(QStringLiteral("CODIFICHE.TAB"));
     if (m_articoliDaRifare || !files::fileExists(elenco)) {
-        const std::int32_t ultimaClasse = CBIRRE->isChecked() ? TIPO_ARTICOLO::CB : TIPO_ARTICOLO::SV;
+        const std::int32_t ultimaClasse = CBIRRE && CBIRRE->isChecked() ? TIPO_ARTICOLO::CB : TIPO_ARTICOLO::SV;
         std::vector<REC_ARTICOLO> articoli;
         files::RecordFile<REC_ARTICOLO> codifiche(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
                                                   files::RecordFileBase::IfMissing::Create);

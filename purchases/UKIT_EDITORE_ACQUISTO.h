@@ -26,9 +26,11 @@
 
 class QCheckBox;
 class QHBoxLayout;
+class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class RichiamoFattura;
 class RigheDigitate;
 namespace ui {
 class RadioGroup;
@@ -48,6 +50,8 @@ struct DocumentoAcquisto {
     const char* nomeForm;
     std::vector<TestiAcquisto> tipi; // by MODO; the first when MODO is none of them
     bool conMovimenti;               // the lines load the warehouse (CONFERMA_DOCUMENTO(true))
+    bool conBirre = true;            // CBIRRE offers own beer and packs (classes 5, 6) to the lines
+    bool rateInPagina = false;       // a failing installment check brings the payments page forward
     // The lines come from the goods-in DDTs the document covers (the deferred
     // invoice): no warehouse field, no code, lot or expiry entry; the quantities
     // of a DDT's line stay its own, lines typed by hand (class 100) take a
@@ -86,11 +90,15 @@ public:
     ui::RadioGroup* ESIIVA;
     ui::TextEdit* NOTDOC;
     QPushButton* BDAPAG1A2;
+    // The fields' column of the first page, where the recall adds its own.
+    QFormLayout* CAMPI_TESTATA;
 
     // "Dettagli ": the line editor (RIGHE->CODICE, CLOTTO, DATSCA, ...)
     RigheDigitate* RIGHE;
     ui::DateEdit* DATSCA;
-    QCheckBox* CBIRRE;
+    QCheckBox* CBIRRE = nullptr; // none without conBirre
+    // Where CBIRRE stands on the lines page (a box layout): the recall's RMFE2 goes there.
+    QWidget* POSTO_CBIRRE;
     QPushButton* IVAOMAGGI;
     QPushButton* BDAPAG2A1;
     QPushButton* BDAPAG2A3;
@@ -125,13 +133,17 @@ public:
     QPushButton* BCONF;
     QPushButton* BABBANDONA;
 
+    // The recall of a received e-invoice, when the editor has one (it sets itself here).
+    RichiamoFattura* RICHIAMO = nullptr;
+
     QString PERCORSO_REGISTRO() const override { return m_registro; }
 
     bool LEGGI_DATA() override;
     bool LEGGI_NUMERO() override;
     // The header check: the registration date and number, the supplier, the
-    // document's date and number, the warehouse; the down payment, the
-    // chargeability and the notes read and the totals shown whatever failed.
+    // document's date and number, (with the recall) the delivery date, the
+    // warehouse; the down payment, the chargeability, the notes and the SDI
+    // identifier read and the totals shown whatever failed.
     bool CONTROLLA_DATA_NUMERO() override;
     // The installment check: the count and the dates in order; then the totals.
     bool CONTROLLA_DATI_GENERALI() override;
@@ -163,7 +175,7 @@ public:
     void CBIRREClick();
     void IVAOMAGGIClick();
     // TEMP "CODIFICHE.TAB", the articles a purchase line may take: classes 0 to
-    // 4, and 5 and 6 while CBIRRE is ticked; rebuilt when marked stale.
+    // 4, and 5 and 6 while CBIRRE (when there is one) is ticked; rebuilt when marked stale.
     QString ELENCO_ARTICOLI();
 
     // A page of the editor's own inserted at `posizione` of PCBOLLA; the page
@@ -181,6 +193,8 @@ protected:
     void STAMPA() override;
     QString FILE_DA_STAMPARE() const override;
     bool CON_MOVIMENTI() const override { return m_documento->conMovimenti; }
+    // The recalled file leaves "SDI_DA_REGISTRARE".
+    void DOPO_IL_SALVATAGGIO() override;
 
     const TestiAcquisto& testi() const;
 

@@ -14,11 +14,14 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
+#include "platform/ui/Dialogs.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
 #include <QDate>
+
+#include <algorithm>
 
 #include <memory>
 #include <optional>
@@ -248,7 +251,7 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         r.ID = static_cast<std::int32_t>(i + 1);
     }
     ESEGUI_IN_UNITA(QStringLiteral("Elenco delle fatture dei fornitori"),
-                    [&] { files::writeRecords(FILE_TEMP(QStringLiteral("ELENCO.XML")), elenco); });
+                    [&] { files::writeRecords(PERCORSO_ELENCO_FATTURE(), elenco); });
     return saltati;
 }
 
@@ -552,4 +555,26 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
     }
     STATO_LETTURA = statoPrima;
     return false;
+}
+
+QString PERCORSO_ELENCO_FATTURE()
+{
+    return FILE_TEMP(QStringLiteral("ELENCO.XML"));
+}
+
+void AVVISA_FATTURE_SALTATE(const QStringList& saltate)
+{
+    if (!saltate.isEmpty())
+        ui::information(QStringLiteral("Questi file non sono stati elencati:\n") + saltate.join(QLatin1Char('\n')));
+}
+
+QString NOME_FILE_FATTURA(const REC_DITTA& fattura)
+{
+    const QString percorso = fattura.ANNOTA.text().trimmed();
+    return percorso.mid(std::max(percorso.lastIndexOf(QLatin1Char('/')), percorso.lastIndexOf(QLatin1Char('\\'))) + 1);
+}
+
+QStringList VOCI_FORMATO_FATTURA()
+{
+    return {QStringLiteral("Agenzia Entrate"), QStringLiteral("Torvenal"), QStringLiteral("Classica")};
 }

@@ -5,6 +5,8 @@
 // purchase document (APPELE.DAT, 1.DGD, 1.DTT of the temporary folder and the
 // buffers DOCUMENTO_LETTO, DATI_DOCUMENTO, DETTAGLIO, TABELLA_LETTA).
 
+#include "core/UGLOBALI_DITTE.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -28,3 +30,17 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
 // or nothing: false with the reason in `errore` and every hand-over file and
 // buffer as it was.
 bool XML_A_DOCUMENTO(const QString& percorso, QString& errore);
+
+// "ELENCO.XML" of the temporary folder, the list ELENCO_FATTURE_FORNITORI writes.
+QString PERCORSO_ELENCO_FATTURE();
+
+// The files a listing skipped, told to the user in one message; none: nothing.
+void AVVISA_FATTURE_SALTATE(const QStringList& saltate);
+
+// The name of an invoice's file without its folder (the list keeps its path).
+QString NOME_FILE_FATTURA(const REC_DITTA& fattura);
+
+// The layouts in which a received invoice is shown, as the radio group
+// "Mostra la fattura elettronica nel formato:" offers them.
+enum class FormatoFattura { AgenziaEntrate = 0, Torvenal = 1, Classica = 2 };
+QStringList VOCI_FORMATO_FATTURA();

@@ -159,6 +159,14 @@ void BSTAMPAClick()
     report::preview(stampa, report::PreviewZoom::percent(zoom));
 }
 
+void ANTEPRIMA_FATTURA_CONVERTITA()
+{
+    std::vector<REC_DOCUMENTO> testata = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("APPELE.DAT")));
+    testata.resize(std::min<std::size_t>(testata.size(), 1));
+    files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")), testata);
+    BSTAMPAClick();
+}
+
 // What the job keeps while it prints one document.
 struct STAMPA_ACQUISTI::Stato {
     report::ReportCanvas& canvas;

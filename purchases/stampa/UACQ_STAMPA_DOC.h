@@ -92,4 +92,9 @@ private:
 // The print job to the preview at the invoice settings' zoom.
 void BSTAMPAClick();
 
+// The received e-invoice last converted, in this printer's layout: the first
+// header of TEMP "APPELE.DAT" written as the only one of the hand-over file,
+// then BSTAMPAClick (which reads the converted "1.DGD" and "1.DTT").
+void ANTEPRIMA_FATTURA_CONVERTITA();
+
 } // namespace FACQ_STAMPA_DOC

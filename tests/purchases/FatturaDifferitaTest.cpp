@@ -6,6 +6,7 @@
 #include "purchases/UACQ_FAT_DIFFERITA.h"
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UFORMS_PURCHASES.h"
+#include "purchases/URICHIAMO_FATTURA.h"
 #include "purchases/stampa/UACQ_STAMPA_DOC.h"
 
 #include "core/UAZIONI.h"
@@ -241,6 +242,7 @@ void testata(DialogScript& forms, TFACQ_FAT_DIFFERITA& f, const QString& numero,
     click(f.BLISTA);
     digita(f.DATREG, QStringLiteral("31/01/2024"));
     digita(f.NUMSTR, QStringLiteral("FD-1"));
+    digita(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
     digita(f.NOTDOC, QString());
 }
 

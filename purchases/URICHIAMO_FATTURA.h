@@ -1,0 +1,119 @@
+#pragma once
+
+// The recall of a received supplier e-invoice into a purchase editor: one
+// component of the purchase-editor kit, the same in the accompanying invoice
+// (13), the deferred invoice (12), the cost document (15) and the supplier credit
+// note (16). What differs between them is a row of RichiamoDelTipo.
+//
+// It owns, on the editor's first page, "Richiama la fattura elettronica" (BRFE),
+// the SDI delivery date (DATPEC), the SDI identifier (ID_SDI) and the view group
+// RMFE1; on the lines page RMFE2 and, for the kind that has one, RMFE3 on a page
+// of its own. The recall lists the waiting files of "SDI_DA_REGISTRARE"
+// (ELENCO_FATTURE_FORNITORI, from 01/01/2000 to today; the files it skips are
+// told), the user picks one (SCEGLI_DA_ELENCO on TEMP "ELENCO.XML"), the file is
+// converted (XML_A_DOCUMENTO; a failure shows its reason and leaves the form as
+// it was), and its SDI identifier, delivery date, number and date, its lines
+// where the kind takes them, and the supplier found by a non-blank VAT number
+// come into the form. The view groups are enabled by a successful recall of
+// this showing only; the file moves to "SDI_REGISTRATE" only after the document
+// has been saved.
+//
+// How an editor uses it: it builds the component after its pages, passing the
+// widgets (with a box layout) where RMFE2 and RMFE3 stand; the kit's header
+// check, FormShow, DATREG exit and save call the component's parts (an editor of
+// its own calls them where its header check reads the same things).
+
+#include <QObject>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class QPushButton;
+class QWidget;
+class TFEDITORE_ACQUISTO;
+namespace ui {
+class DateEdit;
+class RadioGroup;
+class TextEdit;
+} // namespace ui
+
+// What the recall does in a kind of document.
+struct RichiamoDelTipo {
+    std::int32_t tipo;
+    char lettera;           // the kind letter of the list: 'F' invoices, 'N' credit notes
+    bool righe;             // the invoice's lines replace TEMP "DETTAGLI.DAT"
+    bool inModifica;        // BRFE enabled when a registered document is modified
+    bool notaDiCredito;     // the captions speak of a credit note
+    int gruppiVista;        // RMFE1, RMFE2 and, with 3, RMFE3
+};
+
+// The row of a kind: 12, 13, 15 or 16 (any other kind gets the row of 13).
+const RichiamoDelTipo& RICHIAMO_DEL_TIPO(std::int32_t tipo);
+
+// The refusal of the delivery-date rule in the header check.
+QString MESSAGGIO_DATA_CONSEGNA();
+
+class RichiamoFattura : public QObject {
+public:
+    // Builds the components into the editor's pages and registers itself with
+    // the editor (TFEDITORE_ACQUISTO::RICHIAMO). `paginaRighe` and `terzaPagina`
+    // are widgets with a box layout: RMFE2 goes into the first, RMFE3 (only for
+    // a row of three view groups) into the second.
+    RichiamoFattura(TFEDITORE_ACQUISTO& editore, const RichiamoDelTipo& tipo, QWidget* paginaRighe,
+                    QWidget* terzaPagina = nullptr);
+
+    QPushButton* BRFE = nullptr;
+    ui::DateEdit* DATPEC = nullptr;
+    ui::TextEdit* ID_SDI = nullptr;
+    ui::RadioGroup* RMFE1 = nullptr;
+    ui::RadioGroup* RMFE2 = nullptr;
+    ui::RadioGroup* RMFE3 = nullptr; // none but with three view groups
+
+    // Runs after a recall has loaded the supplier found by VAT number (the
+    // deferred invoice refreshes its list of the supplier's DDTs there).
+    std::function<void()> FORNITORE_CARICATO;
+
+    // The recall: list, pick, conversion, the form filled.
+    void BRFEClick();
+    // The view of the recalled invoice in the layout of the item clicked (0
+    // "Agenzia Entrate", 1 "Torvenal", 2 "Classica").
+    void RMFE1Click(int voce);
+    // Leaving DATPEC: the delivery-date rule; a failure keeps the focus there
+    // (not while the editor fills itself).
+    void DATPECExit();
+
+    // DATA_SDI of the header := DATPEC; true when that date is readable and lies
+    // from the document date (DATREG) to the registration date (DATDOC), a tenth
+    // of a day either side.
+    bool REGOLA_DATA_CONSEGNA();
+    // Before the document date is read: a delivery date earlier than the
+    // document date becomes the document date (in the header and in DATPEC).
+    void ADEGUA_DATA_CONSEGNA();
+    // The header check's addition, whatever its outcome: IDENTIFICATIVO_SDI of
+    // the general data := the first 30 characters of ID_SDI.
+    void LEGGI_IDENTIFICATIVO();
+
+    // FormShow's additions: BRFE enabled (on a modification as the row says), the
+    // view groups disabled, DATPEC today (or the stored delivery date), ID_SDI
+    // blank (or the stored identifier of the general data the chooser loaded).
+    void MOSTRA(bool modifica);
+    // After the document was saved: the file recalled in this showing moves to
+    // "SDI_REGISTRATE" (created when missing), or is erased when a file of its
+    // name is there already; a failure is told, naming the file, and the saved
+    // document stays.
+    void SPOSTA_FILE_REGISTRATO();
+
+    // Whether a recall succeeded since the form was last shown.
+    bool RICHIAMATA() const;
+    // The full path of the file last recalled (empty before any recall).
+    const QString& PERCORSO() const { return m_percorso; }
+
+private:
+    void abilitaVista(bool abilitata);
+    void cercaFornitore(const QString& partitaIva, const QString& esigibilita);
+
+    TFEDITORE_ACQUISTO& m_editore;
+    RichiamoDelTipo m_tipo;
+    QString m_percorso;
+};
