@@ -22,6 +22,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
@@ -138,7 +139,11 @@ void scriviCarichi(int anno, const std::vector<Carico>& carichi)
 
 void semina()
 {
-    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(MALTERIA, "MALTERIA BIRRA ALPINA"),
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(MALTERIA, "MALTERIA BIRRA ALPINA",
+                                                                       [](REC_DITTA& d) {
+                                                                           d.IDPIVA = "IT";
+                                                                           d.PARIVA = "01234567890";
+                                                                       }),
                                                                  ditta(LUPPOLI, "LUPPOLI DEL PIAVE"),
                                                                  ditta(VETRERIA, "VETRERIA VENETA")});
     const auto seggio = [](const char* esigibilita) {
@@ -272,6 +277,38 @@ QStringList collegamenti(int anno = 2024)
     for (const REC_DOCUMENTO& d : carichi(anno))
         out << QStringLiteral("%1->%2").arg(d.NUMERO).arg(d.NUMERO_COLLEGATO);
     return out;
+}
+
+// A small received invoice of MALTERIA ("FT-7" of 30/01/2024, VAT immediately
+// chargeable) waiting in SDI_DA_REGISTRARE.
+QString fatturaInAttesa()
+{
+    const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
+    files::ensureFolderTree(cartella);
+    files::ensureFolderTree(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")));
+    const QString percorso = joinPath(cartella, QStringLiteral("IT01234567890_00007.xml"));
+    writeBytesFile(percorso, QByteArrayLiteral(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:FatturaElettronica versione=\"FPR12\" "
+        "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"><FatturaElettronicaHeader>"
+        "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
+        "</IdTrasmittente><ProgressivoInvio>00007</ProgressivoInvio><FormatoTrasmissione>FPR12"
+        "</FormatoTrasmissione><CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione>"
+        "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
+        "</IdFiscaleIVA><Anagrafica><Denominazione>MALTERIA BIRRA ALPINA</Denominazione></Anagrafica>"
+        "<RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>VIA ROMA</Indirizzo>"
+        "<CAP>20100</CAP><Comune>MILANO</Comune><Nazione>IT</Nazione></Sede></CedentePrestatore>"
+        "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"
+        "<Anagrafica><Denominazione>BIRRIFICIO</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
+        "<Indirizzo>VIA B</Indirizzo><CAP>10100</CAP><Comune>TORINO</Comune><Nazione>IT</Nazione></Sede>"
+        "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
+        "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2024-01-30</Data>"
+        "<Numero>FT-7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
+        "<NumeroLinea>1</NumeroLinea><Descrizione>MALTO PILS</Descrizione><Quantita>2.00</Quantita>"
+        "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale><AliquotaIVA>22.00"
+        "</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>"
+        "20.00</ImponibileImporto><Imposta>4.40</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
+        "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>"));
+    return percorso;
 }
 
 // The stored invoice chosen in "Modifica fattura differita di DDT".
@@ -536,3 +573,76 @@ TEST_F(FatturaDifferitaAcquisti, AFailingWriteAtAnyStepLeavesEveryFileAsItWas)
         });
     }
 }
+
+TEST_F(FatturaDifferitaAcquisti, TheHeaderCheckTellsTheFirstFaultInOrder)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void(TFACQ_FAT_DIFFERITA&)> cambia;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"registrazione illeggibile", [](TFACQ_FAT_DIFFERITA& f) { digita(f.DATDOC, QStringLiteral("32/13/2024")); },
+         QStringLiteral("Data e/o numero di registrazione non corretti")},
+        {"fattura dopo la registrazione", [](TFACQ_FAT_DIFFERITA& f) { digita(f.DATREG, QStringLiteral("01/02/2024")); },
+         QStringLiteral("Controlla la data del documento, non può essere successiva a quella di registrazione")},
+        {"consegna dopo la registrazione",
+         [](TFACQ_FAT_DIFFERITA& f) { digita(f.RICHIAMO->DATPEC, QStringLiteral("01/02/2024")); },
+         MESSAGGIO_DATA_CONSEGNA()},
+        {"numero vuoto, consegna sbagliata",
+         [](TFACQ_FAT_DIFFERITA& f) {
+             digita(f.NUMSTR, QStringLiteral(" "));
+             f.RICHIAMO->DATPEC->setText(QStringLiteral("01/02/2024"));
+         },
+         QStringLiteral("Il numero del documento va valorizzato")},
+        {"tutto giusto", [](TFACQ_FAT_DIFFERITA&) {}, QString()},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript testi;
+        testi.allowUnscripted();
+        useFromMenu<TFACQ_FAT_DIFFERITA>(forms, AZIONE_DIFFERITA, [&](TFACQ_FAT_DIFFERITA& f) {
+            testata(forms, f, QStringLiteral("1"));
+            caso.cambia(f);
+            EXPECT_EQ(f.PCBOLLA->selectPage(1), caso.messaggio.isEmpty());
+            EXPECT_EQ(testi.texts(), caso.messaggio.isEmpty() ? QStringList() : QStringList{caso.messaggio});
+        });
+    }
+}
+
+TEST_F(FatturaDifferitaAcquisti, ARecalledInvoiceGivesTheSupplierAndItsDdtsNeverItsLines)
+{
+    const QString attesa = fatturaInAttesa();
+    useFromMenu<TFACQ_FAT_DIFFERITA>(forms, AZIONE_DIFFERITA, [&](TFACQ_FAT_DIFFERITA& f) {
+        EXPECT_TRUE(f.RICHIAMO->BRFE->isEnabled());
+        ASSERT_NE(f.RICHIAMO->RMFE3, nullptr);
+        EXPECT_FALSE(f.RICHIAMO->RMFE3->isEnabled());
+        digita(f.DATDOC, QStringLiteral("31/01/2024"));
+        digita(f.NUMDOC, QStringLiteral("1"));
+        forms.then<TFLISTVIEW>(pickRecord(1));
+        click(f.RICHIAMO->BRFE);
+        EXPECT_EQ(f.ID_CLIENTE, MALTERIA);
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("FT-7"));
+        // the seat says "R", the invoice does not
+        EXPECT_EQ(f.ESIIVA->itemIndex(), 0);
+        EXPECT_EQ(voci(f).size(), 3);
+        EXPECT_TRUE(righe().isEmpty());
+        for (QWidget* vista : {static_cast<QWidget*>(f.RICHIAMO->RMFE1), static_cast<QWidget*>(f.RICHIAMO->RMFE2),
+                               static_cast<QWidget*>(f.RICHIAMO->RMFE3)})
+            EXPECT_TRUE(vista->isEnabled());
+        digita(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
+        spunta(f, QStringLiteral("DDT n.B-1 "));
+        conferma(f);
+        EXPECT_FALSE(f.isVisible()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
+    });
+    EXPECT_FALSE(files::fileExists(attesa));
+    EXPECT_TRUE(files::fileExists(
+        joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE")), QStringLiteral("IT01234567890_00007.xml"))));
+    EXPECT_EQ(collegamenti(), (QStringList{"1->1", "2->9", "3->0", "4->0", "5->0"}));
+    modifica(forms, 1, [&](TFACQ_FAT_DIFFERITA& f) {
+        EXPECT_FALSE(f.RICHIAMO->BRFE->isEnabled());
+        EXPECT_EQ(f.RICHIAMO->DATPEC->text(), QStringLiteral("31/01/2024"));
+        f.reject();
+    });
+}
+
