@@ -152,13 +152,15 @@ QString NOME_CARICO(const REC_DOCUMENTO& d)
 
 Appoggio COMPONI_RIGHE_CARICHI(const std::vector<bool>& spunte, const QString& esigibilitaIva)
 {
-    const std::vector<REC_DOCUMENTO> elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_SEL());
+    // only the ticked entries are read of the list
+    const files::RecordFile<REC_DOCUMENTO> elenco(FILE_ELENCO_SEL(), files::RecordFileBase::IfMissing::ReadEmpty);
+    const std::size_t voci = static_cast<std::size_t>(elenco.count());
     std::vector<REC_DOCUMENTO> daFatturare;
     std::vector<REC_DETTAGLIO> righe;
-    for (std::size_t i = 0; i < elenco.size() && i < spunte.size(); ++i) {
+    for (std::size_t i = 0; i < voci && i < spunte.size(); ++i) {
         if (!spunte[i])
             continue;
-        const REC_DOCUMENTO& d = daFatturare.emplace_back(elenco[i]);
+        const REC_DOCUMENTO& d = daFatturare.emplace_back(elenco.read(static_cast<std::int64_t>(i)));
         const QString origine = (QStringLiteral("DDT n. ") + files::fromCp1252(d.RIFERIMENTO.trimmedBytes())
                                  + QStringLiteral(" del ") + files::formatDayCount(d.DATA_RIFERIMENTO))
                                     .left(LUNGHEZZA_ORIGINE);
@@ -179,7 +181,7 @@ Appoggio COMPONI_RIGHE_CARICHI(const std::vector<bool>& spunte, const QString& e
         [](const REC_DETTAGLIO& l) { return l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE; }, true);
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return AGGIORNA_APPOGGIO(esigibilitaIva);
+    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
 }
 
 } // namespace dati

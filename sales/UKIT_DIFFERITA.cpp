@@ -115,14 +115,6 @@ void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l, bool contoAcquist
     d.NOTE = l.NOTE;
 }
 
-// The snapshot of the lines just written into "DETTAGLI.DAT".
-dati::Appoggio appoggio(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
-{
-    dati::Appoggio out = dati::TOTALE_DETTAGLI(esigibilitaIva);
-    out.NDETT = dati::SCRIVI_ELENCO_DETTAGLI(righe) + 1;
-    return out;
-}
-
 } // namespace kit_differita
 
 namespace dati {
@@ -297,12 +289,19 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
     UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return appoggio(righe, esigibilitaIva);
+    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
 }
 
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
 {
-    return appoggio(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), esigibilitaIva);
+    return APPOGGIO_DELLE_RIGHE(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), esigibilitaIva);
+}
+
+Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
+{
+    Appoggio out = TOTALE_DETTAGLI(esigibilitaIva);
+    out.NDETT = SCRIVI_ELENCO_DETTAGLI(righe) + 1;
+    return out;
 }
 
 bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataFattura)

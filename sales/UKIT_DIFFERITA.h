@@ -125,6 +125,9 @@ Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva);
 
 // Rewrites "APPO_DETTAGLI.DAT" from "DETTAGLI.DAT" and totals it.
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva);
+// The same for the lines just written into "DETTAGLI.DAT", held by the caller:
+// the file is read once, by the total.
+Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva);
 
 // Whether a line taken from a transport document dates from a year before the
 // invoice's: the stored invoice needs "anche anno scorso" to find its own.
