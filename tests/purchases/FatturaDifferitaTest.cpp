@@ -504,8 +504,11 @@ TEST_F(FatturaDifferitaAcquisti, LastYearsDdtsStayWithTheInvoiceAndAreListedOnce
 TEST_F(FatturaDifferitaAcquisti, ADdtTakenByAnotherWorkstationRefusesTheSaveWritingNothing)
 {
     messaggi.allowUnscripted();
+    const QString attesa = fatturaInAttesa();
     useFromMenu<TFACQ_FAT_DIFFERITA>(forms, AZIONE_DIFFERITA, [&](TFACQ_FAT_DIFFERITA& f) {
         testata(forms, f, QStringLiteral("1"));
+        forms.then<TFLISTVIEW>(pickRecord(1));
+        click(f.RICHIAMO->BRFE);
         spunta(f, QStringLiteral("DDT n.B-1 "));
         spunta(f, QStringLiteral("DDT n.B-2 "));
         // another workstation's invoice 7 takes B-2
@@ -520,11 +523,13 @@ TEST_F(FatturaDifferitaAcquisti, ADdtTakenByAnotherWorkstationRefusesTheSaveWrit
         EXPECT_TRUE(messaggi.texts().front().startsWith(QStringLiteral("Documento già fatturato o cancellato: DDT di carico B-2")))
             << messaggi.texts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(dataFiles(cartellaDati.path()) == prima);
-        // the form keeps what was typed
-        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("FD-1"));
+        // the form keeps what was typed, the recalled file waits still
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("FT-7"));
         EXPECT_EQ(voci(f).filter(QStringLiteral("[x]")).size(), 2);
+        EXPECT_TRUE(files::fileExists(attesa));
         f.reject();
     });
+    EXPECT_TRUE(files::fileExists(attesa));
 }
 
 TEST_F(FatturaDifferitaAcquisti, AFailingWriteAtAnyStepLeavesEveryFileAsItWas)
