@@ -7,6 +7,7 @@
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
+#include "einvoice/fatturapa/ULETTORE_FATTURA_XML.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -217,7 +218,7 @@ void RichiamoFattura::RMFE1Click(int voce)
 {
     switch (voce) {
     case 0:
-        shell::openDocument(files::joinPath(richiamo::cartellaBase("SDI_DOWNLOAD"), QStringLiteral("TEMP1.XML")));
+        shell::openDocument(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP1.XML")));
         break;
     case 1:
         // the printer leaves the invoice's lines in TEMP "DETTAGLI.DAT": the lines
@@ -238,7 +239,7 @@ void RichiamoFattura::RMFE1Click(int voce)
         });
         break;
     case 2:
-        shell::openDocument(files::joinPath(richiamo::cartellaBase("SDI_DOWNLOAD"), QStringLiteral("TEMP2.XML")));
+        shell::openDocument(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP2.XML")));
         break;
     default:
         break;

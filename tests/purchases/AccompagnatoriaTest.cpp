@@ -1,0 +1,613 @@
+// The goods-in from an accompanying invoice ("Carico da fattura accompagnatoria")
+// with the recall of a received e-invoice: the official examples recalled,
+// viewed, registered and moved out of SDI_DA_REGISTRARE; a file that cannot be
+// converted; the delivery-date rule; the supplier by VAT number; a save refused.
+
+#include "purchases/UACQ_FAT_ACCOMPAGNATORIA.h"
+#include "purchases/UACQ_SCEGLI.h"
+#include "purchases/UFORMS_PURCHASES.h"
+#include "purchases/URICHIAMO_FATTURA.h"
+
+#include "core/UAZIONI.h"
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGESTORI_AZIONI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+
+#include "tests/einvoice/FirmaDiProva.h"
+#include "tests/support/Choosers.h"
+#include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using files::joinPath;
+
+namespace test_accompagnatoria {
+
+constexpr int AZIONE_ACCOMPAGNATORIA = 234;          // "Carico da fattura accompagnatoria"
+constexpr int AZIONE_MODIFICA_ACCOMPAGNATORIA = 235; // its modification through the chooser
+constexpr std::int32_t FORNITORE = 1;  // the VAT number of the official examples
+constexpr std::int32_t ALTRO = 2;      // another supplier
+constexpr std::int32_t SENZA_PIVA = 3; // a party without a VAT number
+
+const QString kEsempi = QStringLiteral(TORVENAL_ESEMPI_FATTURAPA);
+
+using Editore = TFACQ_FAT_ACCOMPAGNATORIA;
+
+void digita(QWidget* campo, const QString& testo)
+{
+    campo->setFocus();
+    pressKey(campo, Qt::Key_End);
+    qobject_cast<QLineEdit*>(campo)->setText(testo);
+}
+
+QString daRegistrare(const QString& nome = {})
+{
+    const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
+    return nome.isEmpty() ? cartella : joinPath(cartella, nome);
+}
+
+QString registrate(const QString& nome = {})
+{
+    const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE"));
+    return nome.isEmpty() ? cartella : joinPath(cartella, nome);
+}
+
+QString inAttesa(const QString& nome, const QByteArray& testo)
+{
+    files::ensureFolderTree(daRegistrare());
+    writeBytesFile(daRegistrare(nome), testo);
+    return daRegistrare(nome);
+}
+
+QString registro()
+{
+    return joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), CARTELLE_ACQUISTI[13]), NOME_REGISTRO);
+}
+
+std::vector<REC_DOCUMENTO> registrati()
+{
+    return files::readRecords<REC_DOCUMENTO>(registro());
+}
+
+QByteArray dettagli()
+{
+    return readBytes(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+}
+
+// A small invoice of one line: what a case changes are arguments.
+QByteArray fattura(const QString& partitaIva, const QString& descrizione = QStringLiteral("MALTO PILS"),
+                   const QString& data = QStringLiteral("2024-03-10"), const QString& prologo = {})
+{
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>%1<p:FatturaElettronica versione=\"FPR12\" "
+               "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"><FatturaElettronicaHeader>"
+               "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
+               "</IdTrasmittente><ProgressivoInvio>00001</ProgressivoInvio><FormatoTrasmissione>FPR12"
+               "</FormatoTrasmissione><CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione>"
+               "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>%2</IdCodice>"
+               "</IdFiscaleIVA><Anagrafica><Denominazione>MALTERIA DEL NORD SRL</Denominazione></Anagrafica>"
+               "<RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>VIA ROMA</Indirizzo>"
+               "<CAP>20100</CAP><Comune>MILANO</Comune><Nazione>IT</Nazione></Sede></CedentePrestatore>"
+               "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"
+               "<Anagrafica><Denominazione>BIRRIFICIO</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
+               "<Indirizzo>VIA B</Indirizzo><CAP>10100</CAP><Comune>TORINO</Comune><Nazione>IT</Nazione></Sede>"
+               "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
+               "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>%3</Data>"
+               "<Numero>FT-7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
+               "<NumeroLinea>1</NumeroLinea><CodiceArticolo><CodiceTipo>INT</CodiceTipo><CodiceValore>MALTO"
+               "</CodiceValore></CodiceArticolo><Descrizione>%4</Descrizione><Quantita>2.00</Quantita>"
+               "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale><AliquotaIVA>22.00"
+               "</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>"
+               "20.00</ImponibileImporto><Imposta>4.40</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
+               "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>")
+        .arg(prologo, partitaIva, data, descrizione)
+        .toUtf8();
+}
+
+// The reception file of SDI_DOWNLOAD that gives an invoice file its SDI
+// identifier and its delivery date.
+void ricevuta(const QString& radice, const QString& identificativo, const QString& data)
+{
+    const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"));
+    files::ensureFolderTree(cartella);
+    writeBytesFile(joinPath(cartella, radice + QStringLiteral("_DR_001.xml")),
+                   QStringLiteral("<?xml version=\"1.0\"?><p:FileMetadati><IdentificativoSdI>%1</IdentificativoSdI>"
+                                  "<NomeFile>x</NomeFile><DATA_RICEZIONE>%2</DATA_RICEZIONE></p:FileMetadati>\r\n")
+                       .arg(identificativo, data)
+                       .toUtf8());
+}
+
+void semina()
+{
+    files::writeRecords(PERCORSO_DITTE(),
+                        std::vector<REC_DITTA>{ditta(FORNITORE, "MALTERIA DEL NORD",
+                                                     [](REC_DITTA& d) {
+                                                         d.IDPIVA = "IT";
+                                                         d.PARIVA = "01234567890";
+                                                         d.FORNIT = 1;
+                                                     }),
+                                               ditta(ALTRO, "LUPPOLI DEL PIAVE",
+                                                     [](REC_DITTA& d) {
+                                                         d.PARIVA = "09876543210";
+                                                         d.FORNIT = 1;
+                                                     }),
+                                               ditta(SENZA_PIVA, "PRIVATO SENZA PARTITA IVA")});
+    for (const std::int32_t id : {FORNITORE, ALTRO, SENZA_PIVA})
+        files::writeRecords(PERCORSO_SEDE_LEGALE(id), std::vector<REC_SEDE>{sede(0, QString(), [](REC_SEDE& s) {
+                                                          s.TIPOSO = 2;
+                                                          s.LOCALI = "MILANO";
+                                                          s.ESIIVA = "I";
+                                                      })});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB")),
+                        std::vector<REC_TABELLA>{tabella(1, "22", "Aliquota ordinaria", {}, {22}),
+                                                 tabella(2, "10", "Ridotta", {}, {10})});
+    files::ensureFolderTree(QFileInfo(registro()).path());
+    files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{});
+    // as the program's start makes it
+    files::ensureFolderTree(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")));
+    MODO_STAMPA = QLatin1Char(' ');
+}
+
+class Accompagnatoria : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REGISTRA_FORMS_PURCHASES();
+        semina();
+        m_apertura = shell::setOpenHook([this](const QString& documento) {
+            aperti << documento;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        shell::setOpenHook(m_apertura);
+        files::FaultInjection::reset();
+        ui::destroyForms();
+    }
+
+    TempFolder cartella;
+    DialogScript forms;
+    QStringList aperti;
+
+private:
+    std::function<bool(const QString&)> m_apertura;
+};
+
+// The recall of the waiting file listed as `numero` (by file name).
+void richiama(DialogScript& forms, Editore& f, std::int32_t numero = 1)
+{
+    forms.then<TFLISTVIEW>(pickRecord(numero));
+    click(f.RICHIAMO->BRFE);
+}
+
+// Registered on `data` as number `numero`, into the main warehouse.
+void registrazione(Editore& f, const QString& data, const QString& numero = QStringLiteral("1"))
+{
+    digita(f.DATDOC, data);
+    digita(f.NUMDOC, numero);
+    digita(f.CMAGAL, QStringLiteral("0"));
+    digita(f.NOTDOC, QString());
+}
+
+void conferma(Editore& f)
+{
+    f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+    click(f.BCONF);
+}
+
+// A typed line, which a recall replaces.
+void rigaDigitata()
+{
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
+                        std::vector<REC_DETTAGLIO>{dettaglio(1, QStringLiteral("TAPPI"), 5, [](REC_DETTAGLIO& r) {
+                            r.ALIQUOTA_IVA = 22;
+                            r.PREZZO = 1;
+                        })});
+}
+
+} // namespace test_accompagnatoria
+
+using namespace test_accompagnatoria;
+
+TEST_F(Accompagnatoria, EveryOfficialExampleIsRecalledViewedRegisteredIntoStockAndMoved)
+{
+    struct Caso {
+        const char* file;
+        const char* numero;
+        double data;
+    };
+    const std::vector<Caso> casi = {
+        {"IT01234567890_FPA01.xml", "123", giorno(2017, 1, 18)},
+        {"IT01234567890_FPA02.xml", "123", giorno(2017, 1, 18)},
+        // a file of two invoices: the conversion keeps the last one's number and date
+        {"IT01234567890_FPA03.xml", "456", giorno(2017, 1, 20)},
+        {"IT01234567890_FPR01.xml", "123", giorno(2014, 12, 18)},
+        {"IT01234567890_FPR02.xml", "123", giorno(2014, 12, 18)},
+        {"IT01234567890_FPR02_2018.xml", "123", giorno(2014, 12, 18)},
+        {"IT01234567890_FPR03.xml", "456", giorno(2014, 12, 20)},
+    };
+    const QString download = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"));
+    std::size_t movimenti = 0;
+    int numero = 0;
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.file);
+        const QString nome = QString::fromLatin1(caso.file);
+        const QByteArray testo = readBytes(joinPath(kEsempi, nome));
+        inAttesa(nome, testo);
+        aperti.clear();
+        int anteprime = 0;
+        std::size_t righe = 0;
+        bool chiusa = false;
+        ++numero;
+        forms.then<Editore>([&](Editore& f) {
+            activate(f);
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Registra CARICO da fattura accompagnatoria"));
+            EXPECT_EQ(f.Label_NUMSTR->text(), QStringLiteral("Numero della fattura"));
+            EXPECT_EQ(f.Label_DATREG->text(), QStringLiteral("Data della fattura"));
+            EXPECT_FALSE(f.CPAGAMENTO->isHidden());
+            EXPECT_EQ(f.CBIRRE, nullptr);
+            EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
+            rigaDigitata();
+            registrazione(f, QStringLiteral("12/03/2024"), QString::number(numero));
+            richiama(forms, f);
+            EXPECT_EQ(f.NUMSTR->text(), QString::fromLatin1(caso.numero));
+            EXPECT_EQ(f.DATREG->dayCount(), caso.data);
+            EXPECT_EQ(f.ID_CLIENTE, FORNITORE);
+            EXPECT_TRUE(f.INTESTATARIO->toPlainText().contains(QLatin1String("MALTERIA DEL NORD")));
+            // the invoice's lines replace the typed ones
+            EXPECT_EQ(dettagli(), readBytes(FILE_TEMP(QStringLiteral("1.DTT"))));
+            righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))).size();
+            EXPECT_GT(righe, 0u);
+            EXPECT_TRUE(f.RICHIAMO->RMFE1->isEnabled());
+            EXPECT_TRUE(f.RICHIAMO->RMFE2->isEnabled());
+            // the lot completed on the first line, then the three views
+            auto completate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            completate.front().LOTTO = "L-RICEVUTO";
+            files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), completate);
+            const QByteArray righeCompletate = dettagli();
+            chooseOption(*f.RICHIAMO->RMFE1, 0);
+            chooseOption(*f.RICHIAMO->RMFE2, 2);
+            closePreviews(forms, 1, &anteprime);
+            chooseOption(*f.RICHIAMO->RMFE1, 1);
+            // the preview leaves the lines being registered as they were
+            EXPECT_EQ(dettagli(), righeCompletate);
+            conferma(f);
+            chiusa = !f.isVisible();
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
+        EXPECT_TRUE(chiusa);
+        EXPECT_EQ(aperti, (QStringList{joinPath(download, QStringLiteral("TEMP1.XML")),
+                                       joinPath(download, QStringLiteral("TEMP2.XML"))}));
+        EXPECT_EQ(anteprime, 1) << aperti.join(QLatin1Char('|')).toStdString();
+        const auto testate = registrati();
+        ASSERT_EQ(testate.size(), static_cast<std::size_t>(numero));
+        const REC_DOCUMENTO& d = testate.back();
+        EXPECT_EQ(d.TIPO, 13);
+        EXPECT_EQ(d.CODICE_DITTA, FORNITORE);
+        EXPECT_EQ(d.RIFERIMENTO.text().trimmed(), QString::fromLatin1(caso.numero));
+        // no reception file: the delivery date became the invoice's date
+        EXPECT_EQ(d.DATA_SDI, caso.data);
+        // every line loaded into the main warehouse
+        movimenti += righe;
+        const auto caricati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0));
+        ASSERT_EQ(caricati.size(), movimenti);
+        EXPECT_EQ(caricati[movimenti - righe].LOTTO.text().trimmed(), QStringLiteral("L-RICEVUTO"));
+        EXPECT_FALSE(files::fileExists(daRegistrare(nome)));
+        EXPECT_EQ(readBytes(registrate(nome)), testo);
+    }
+}
+
+TEST_F(Accompagnatoria, TheRecalledFileLeavesTheWaitingFolderOnlyAsTheSaveAllows)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        bool attesaRimasta;   // the file still waits in SDI_DA_REGISTRARE
+        QString avviso;       // the start of the warning, empty: none
+    };
+    const QString nome = QStringLiteral("IT01234567890_AB001.xml");
+    const std::vector<Caso> casi = {
+        {"cartella creata", [] {}, false, {}},
+        {"nome già registrato",
+         [&] {
+             files::ensureFolderTree(registrate());
+             writeBytesFile(registrate(nome), "copia registrata");
+         },
+         false, {}},
+        {"al posto della cartella un file",
+         [] { writeBytesFile(registrate(), "non una cartella"); }, true,
+         QStringLiteral("Il documento è registrato, ma il file IT01234567890_AB001.xml non è stato spostato")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder pulita;
+        semina();
+        caso.prepara();
+        const QByteArray prima = files::fileExists(registrate(nome)) ? readBytes(registrate(nome)) : QByteArray();
+        inAttesa(nome, fattura(QStringLiteral("01234567890")));
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        bool chiusa = false;
+        forms.then<Editore>([&](Editore& f) {
+            activate(f);
+            registrazione(f, QStringLiteral("12/03/2024"));
+            richiama(forms, f);
+            conferma(f);
+            chiusa = !f.isVisible();
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
+        EXPECT_TRUE(chiusa);
+        EXPECT_EQ(registrati().size(), 1u);
+        EXPECT_EQ(files::fileExists(daRegistrare(nome)), caso.attesaRimasta);
+        if (!prima.isEmpty())
+            EXPECT_EQ(readBytes(registrate(nome)), prima);
+        else if (!caso.attesaRimasta)
+            EXPECT_EQ(readBytes(registrate(nome)), fattura(QStringLiteral("01234567890")));
+        if (caso.avviso.isEmpty())
+            EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join('|').toStdString();
+        else
+            EXPECT_TRUE(messaggi.texts().size() == 1 && messaggi.texts().front().startsWith(caso.avviso))
+                << messaggi.texts().join('|').toStdString();
+        ui::destroyForms();
+        REGISTRA_FORMS_PURCHASES();
+    }
+}
+
+TEST_F(Accompagnatoria, AFileThatCannotBeConvertedShowsItsReasonAndLeavesTheFormAsItWas)
+{
+    struct Caso {
+        const char* nome;
+        QString file;
+        QByteArray listato;   // what the list reads
+        QByteArray convertito; // what the file holds when it is converted
+        QString motivo;       // a part of the reason shown
+    };
+    const QByteArray buona = fattura(QStringLiteral("01234567890"));
+    const QByteArray firmata = test_firma::firmatoDer(buona);
+    const std::vector<Caso> casi = {
+        {"DOCTYPE", QStringLiteral("A_FORNITORE.xml"), buona,
+         fattura(QStringLiteral("01234567890"), QStringLiteral("X"), QStringLiteral("2024-03-10"),
+                 QStringLiteral("<!DOCTYPE p [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>")),
+         QStringLiteral("DOCTYPE")},
+        {"p7m troncato", QStringLiteral("A_FORNITORE.xml.p7m"), firmata, firmata.left(firmata.size() / 2),
+         QStringLiteral("A_FORNITORE.xml.p7m")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder pulita;
+        semina();
+        inAttesa(caso.file, caso.listato);
+        // a signed file cut short from the start: left out of the list, and told
+        inAttesa(QStringLiteral("Z_ROTTA.xml.p7m"), firmata.left(40));
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+            rigaDigitata();
+            registrazione(f, QStringLiteral("12/03/2024"));
+            forms.then<TFLISTVIEW>(pickRecord(ALTRO));
+            click(f.BLISTA);
+            digita(f.DATREG, QStringLiteral("11/03/2024"));
+            digita(f.NUMSTR, QStringLiteral("B-1"));
+            digita(f.RICHIAMO->ID_SDI, QStringLiteral("77"));
+            const QByteArray righe = dettagli();
+            const QString consegna = f.RICHIAMO->DATPEC->text();
+            forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
+                writeBytesFile(daRegistrare(caso.file), caso.convertito);
+                pickRecord(1)(l);
+            });
+            click(f.RICHIAMO->BRFE);
+            EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("B-1"));
+            EXPECT_EQ(f.DATREG->text(), QStringLiteral("11/03/2024"));
+            EXPECT_EQ(f.ID_CLIENTE, ALTRO);
+            EXPECT_EQ(f.RICHIAMO->ID_SDI->text(), QStringLiteral("77"));
+            EXPECT_EQ(f.RICHIAMO->DATPEC->text(), consegna);
+            EXPECT_EQ(dettagli(), righe);
+            EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
+        });
+        const QStringList testi = messaggi.texts();
+        ASSERT_EQ(testi.size(), 2) << testi.join('|').toStdString();
+        EXPECT_TRUE(testi[0].startsWith(QLatin1String("Questi file non sono stati elencati:")));
+        EXPECT_TRUE(testi[0].contains(QLatin1String("Z_ROTTA.xml.p7m")));
+        EXPECT_FALSE(testi[0].contains(caso.file + QLatin1Char(':')));
+        EXPECT_TRUE(testi[1].contains(caso.motivo)) << testi[1].toStdString();
+        EXPECT_TRUE(files::fileExists(daRegistrare(caso.file)));
+        ui::destroyForms();
+        REGISTRA_FORMS_PURCHASES();
+    }
+}
+
+TEST_F(Accompagnatoria, TheDeliveryDateLiesFromTheInvoiceDateToTheRegistrationAndAChangeIsSaved)
+{
+    struct Caso {
+        const char* nome;
+        QString registrazione;
+        bool passa;
+    };
+    const std::vector<Caso> casi = {
+        {"registrata prima della consegna", QStringLiteral("11/03/2024"), false},
+        {"registrata il giorno della consegna", QStringLiteral("12/03/2024"), true},
+    };
+    const QString nome = QStringLiteral("IT01234567890_CD002.xml");
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder pulita;
+        semina();
+        // accented letters in Windows-1252, what it cannot hold as "?"
+        inAttesa(nome, fattura(QStringLiteral("01234567890"), QStringLiteral("Malto d'orzo àèé € 漢")));
+        ricevuta(QStringLiteral("IT01234567890_CD002"), QStringLiteral("4242"), QStringLiteral("12/03/2024"));
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        bool chiusa = false;
+        forms.then<Editore>([&](Editore& f) {
+            activate(f);
+            registrazione(f, caso.registrazione);
+            richiama(forms, f);
+            EXPECT_EQ(f.RICHIAMO->DATPEC->text(), QStringLiteral("12/03/2024"));
+            EXPECT_EQ(f.RICHIAMO->ID_SDI->text(), QStringLiteral("4242"));
+            const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            ASSERT_EQ(righe.size(), 1u);
+            EXPECT_EQ(righe[0].DESCRIZIONE.trimmedBytes(), std::string("Malto d'orzo \xe0\xe8\xe9 \x80 ?"));
+            conferma(f);
+            chiusa = !f.isVisible();
+            if (!chiusa) {
+                EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
+                click(f.BABBANDONA);
+            }
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
+        EXPECT_EQ(chiusa, caso.passa);
+        EXPECT_EQ(messaggi.texts().contains(MESSAGGIO_DATA_CONSEGNA()), !caso.passa)
+            << messaggi.texts().join('|').toStdString();
+        if (!caso.passa) {
+            EXPECT_TRUE(registrati().empty());
+            EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
+            ui::destroyForms();
+            REGISTRA_FORMS_PURCHASES();
+            continue;
+        }
+        ASSERT_EQ(registrati().size(), 1u);
+        EXPECT_EQ(registrati()[0].DATA_SDI, giorno(2024, 3, 12));
+        const QString cartellaAnno = joinPath(CARTELLA_BASE, QStringLiteral("2024"));
+        EXPECT_EQ(files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[13], 1, "DGD"))
+                      .at(0)
+                      .IDENTIFICATIVO_SDI.text()
+                      .trimmed(),
+                  QStringLiteral("4242"));
+
+        // modified through the chooser: the stored dates shown, a new delivery date saved
+        bool modificata = false;
+        useFromMenu<TFACQ_SCEGLI>(
+            forms, AZIONE_MODIFICA_ACCOMPAGNATORIA,
+            [&](TFACQ_SCEGLI& s) {
+                typeYear(s, QStringLiteral("2024"));
+                chooseId(s, 1);
+                click(s.BCONF);
+            },
+            {.meanwhile = [&](DialogScript& script) {
+                script.then<Editore>([&](Editore& f) {
+                    activate(f);
+                    EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Registra CARICO da fattura accompagnatoria"));
+                    EXPECT_EQ(f.RICHIAMO->DATPEC->text(), QStringLiteral("12/03/2024"));
+                    EXPECT_EQ(f.RICHIAMO->ID_SDI->text(), QStringLiteral("4242"));
+                    EXPECT_TRUE(f.RICHIAMO->BRFE->isEnabled());
+                    EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
+                    digita(f.RICHIAMO->DATPEC, QStringLiteral("11/03/2024"));
+                    digita(f.NOTDOC, QString());
+                    conferma(f);
+                    modificata = !f.isVisible();
+                });
+            }});
+        EXPECT_TRUE(modificata);
+        ASSERT_EQ(registrati().size(), 1u);
+        EXPECT_EQ(registrati()[0].DATA_SDI, giorno(2024, 3, 11));
+    }
+}
+
+TEST_F(Accompagnatoria, TheSupplierIsFoundOnlyByAVatNumberThereAndNoneFoundClearsTheOneChosen)
+{
+    struct Caso {
+        const char* nome;
+        QString partitaIva;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"partita IVA di nessuna ditta", QStringLiteral("99999999999"),
+         QStringLiteral("Nessuna ditta ha la partita IVA 99999999999: scegli il fornitore dall'elenco")},
+        {"partita IVA vuota", QString(),
+         QStringLiteral("La fattura non riporta la partita IVA del fornitore: sceglilo dall'elenco")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder pulita;
+        semina();
+        inAttesa(QStringLiteral("IT99999999999_EF003.xml"), fattura(caso.partitaIva));
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        bool elencoAperto = false;
+        useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+            registrazione(f, QStringLiteral("12/03/2024"));
+            forms.then<TFLISTVIEW>(pickRecord(ALTRO));
+            click(f.BLISTA);
+            ASSERT_EQ(f.ID_CLIENTE, ALTRO);
+            richiama(forms, f);
+            EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("FT-7"));
+            EXPECT_EQ(f.ID_CLIENTE, 0);
+            EXPECT_TRUE(f.INTESTATARIO->toPlainText().isEmpty());
+            // the header check asks for the supplier
+            forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
+                elencoAperto = true;
+                pickRecord(-1)(l);
+            });
+            f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+            EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
+        });
+        EXPECT_TRUE(elencoAperto);
+        EXPECT_EQ(messaggi.texts().value(0), caso.messaggio) << messaggi.texts().join('|').toStdString();
+        ui::destroyForms();
+        REGISTRA_FORMS_PURCHASES();
+    }
+}
+
+TEST_F(Accompagnatoria, ARefusedSaveKeepsTheFormAndMovesNoFile)
+{
+    const QString nome = QStringLiteral("IT01234567890_GH004.xml");
+    for (const int passo : {1, 2}) {
+        SCOPED_TRACE(passo);
+        TempFolder pulita;
+        semina();
+        inAttesa(nome, fattura(QStringLiteral("01234567890")));
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+            registrazione(f, QStringLiteral("12/03/2024"));
+            richiama(forms, f);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            const QByteArray righe = dettagli();
+            files::FaultInjection::failAtStep(passo);
+            click(f.BCONF);
+            files::FaultInjection::reset();
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("FT-7"));
+            EXPECT_EQ(f.ID_CLIENTE, FORNITORE);
+            EXPECT_TRUE(f.RICHIAMO->RMFE1->isEnabled());
+            EXPECT_EQ(dettagli(), righe);
+        });
+        EXPECT_FALSE(messaggi.texts().isEmpty());
+        EXPECT_TRUE(registrati().empty());
+        EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
+        EXPECT_FALSE(files::fileExists(registrate(nome)));
+        ui::destroyForms();
+        REGISTRA_FORMS_PURCHASES();
+    }
+}
