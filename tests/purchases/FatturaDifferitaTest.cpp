@@ -424,6 +424,11 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
 
         conferma(f);
         EXPECT_FALSE(f.isVisible()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
+        // the summary tells the chargeability and no code or lot
+        const QString riepilogo = f.RIEPILOGO->toPlainText();
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral("\n   Esigibilità IVA R\n"))) << riepilogo.toStdString();
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral(" - 1 - KG 10 - Articolo MALTO"))) << riepilogo.toStdString();
+        EXPECT_FALSE(riepilogo.contains(QStringLiteral("cod."))) << riepilogo.toStdString();
     });
     const auto fatture = files::readRecords<REC_DOCUMENTO>(registro("ACQ_DIFFERITE"));
     ASSERT_EQ(fatture.size(), 1u);
