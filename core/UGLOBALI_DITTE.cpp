@@ -4,6 +4,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -110,6 +111,14 @@ REC_DITTA INSERISCI_DITTA(const QString& percorso, const REC_DITTA& nuova)
     return inserisciOrdinato(percorso, nuova, [](const REC_DITTA& esistente, const REC_DITTA& n) {
         return chiaveNome(esistente) > chiaveNome(n);
     });
+}
+
+void ORDINA_COME_INSERITE(std::vector<REC_DITTA>& ditte)
+{
+    for (REC_DITTA& d : ditte)
+        RIEMPI(d);
+    std::stable_sort(ditte.begin(), ditte.end(),
+                     [](const REC_DITTA& a, const REC_DITTA& b) { return chiaveNome(a) < chiaveNome(b); });
 }
 
 std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso)

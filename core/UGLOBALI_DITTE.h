@@ -233,6 +233,10 @@ QString DESCRIZIONE_DEPOSITO(const REC_DITTA& deposito);
 bool CHIAVE_DITTA_UGUALE(int tipo, const REC_DITTA& r, const REC_DITTA& chiave);
 std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QString& percorso);
 REC_DITTA INSERISCI_DITTA(const QString& percorso, const REC_DITTA& nuova);
+// The parties in the order INSERISCI_DITTA would leave them inserted one by one
+// into an empty file (by name, upper-cased; equal names in their order), each
+// filled with blanks: a list built in memory and written once.
+void ORDINA_COME_INSERITE(std::vector<REC_DITTA>& ditte);
 std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso);
 // The header of a company that gave none yet: blank, its REA answers (sole
 // shareholder, in liquidation) "N" and "N".

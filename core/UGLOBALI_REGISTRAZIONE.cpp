@@ -243,8 +243,9 @@ struct Copertura {
 
 Copertura coperturaDi(const REC_DOCUMENTO& fattura, const REC_DOCUMENTO& c)
 {
+    // a goods-in DDT is refused as a transport document is, when another invoice took it
     if (fattura.TIPO == 12)
-        return {registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), false, false, false};
+        return {registroIn(CARTELLA_ANNO, QStringLiteral("ACQ_CARDDT")), false, false, true};
     const QString cartella = dati::CARTELLA_DOCUMENTO_TRASPORTO(c);
     return {cartella.isEmpty() ? QString() : registroIn(CARTELLA_ANNO, cartella), true, true, true};
 }
@@ -689,6 +690,10 @@ QString NOME_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d)
     case 2: tipo = QStringLiteral("DDT"); break;
     case 3: tipo = QStringLiteral("Nota di Consegna (%1)").arg(files::fromCp1252(d.RIFERIMENTO.trimmedBytes())); break;
     case 10: tipo = QStringLiteral("DDT fuori sede %1").arg(d.MAGAZZINO_SCARICO); break;
+    case 11:
+        tipo = QStringLiteral("DDT di carico %1 del %2 registrato")
+                   .arg(files::fromCp1252(d.RIFERIMENTO.trimmedBytes()), files::formatDayCount(d.DATA_RIFERIMENTO));
+        break;
     default: tipo = QStringLiteral("Documento di carico"); break;
     }
     return tipo + QStringLiteral(" n° ") + QString::number(d.NUMERO) + QStringLiteral(" del ")

@@ -59,7 +59,8 @@ namespace dati {
 // "DDT", "NOTE_CONS", DDT_<deposit>); empty for another kind.
 QString CARTELLA_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d);
 // How the check list of a deferred invoice names it: "DDT n° 4 del 12/03/2024",
-// "DDT fuori sede 10000 n° 4 del …", "Nota di Consegna (15) n° 7 del …".
+// "DDT fuori sede 10000 n° 4 del …", "Nota di Consegna (15) n° 7 del …", a
+// goods-in "DDT di carico B-12 del 10/01/2024 registrato n° 3 del 15/01/2024".
 QString NOME_DOCUMENTO_TRASPORTO(const REC_DOCUMENTO& d);
 
 // The same routines for a caller that composes them into a larger unit of work:

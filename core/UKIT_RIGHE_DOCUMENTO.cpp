@@ -155,9 +155,9 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         Label_QUANTITA->hide();
         campi.layout()->addRow(Label_QUANTITA);
     }
-    if (m_regole.righeArticoli)
+    const bool acquisti = this->acquisti();
+    if (acquisti)
         DEDUCI = campi.number("DEDUCI", QStringLiteral("Deducibile %"), 80);
-    const bool acquisti = m_regole.righeArticoli;
     PNCNVN = campi.number(acquisti ? "PNCNAC" : "PNCNVN", QStringLiteral("Piano dei conti"), 100);
     PNCNVN->setMaxLength(8);
     BPNCNVN = ui::makeButton(pagina, acquisti ? "BPNCNAC" : "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
@@ -186,7 +186,7 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
          ui::stretch()}));
     BCADE->hide();
 
-    if (acquisti)
+    if (m_regole.righeArticoli)
         ui::setFocusOrder({NDETT, CODICE, CLOTTO, DATSCA, QUANTI, OMAGGI, ALIIVA, IMPORT, SCONT1, SCONT2, DEDUCI, PNCNVN,
                            ANNOTA, IVAOMA, BCONFdett});
     else if (QURESO)
@@ -200,7 +200,7 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
     ui::onEnter(ALIIVA, [this] { ALIIVAEnter(); });
     ui::onExit(ALIIVA, [this] { ALIIVAExit(); });
     ui::onExit(PNCNVN, [this] { PNCNVNExit(); });
-    if (acquisti) {
+    if (m_regole.righeArticoli) {
         ui::onExit(CODICE, [this] { CODICEExit(); });
         ui::onExit(CLOTTO, [this] { CLOTTOExit(); });
         ui::onExit(DATSCA, [this] { DATSCAExit(); });
@@ -349,8 +349,9 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
         mostraLotto(d.TIPO_ARTICOLO);
         if (d.SCADENZA_LOTTO > 0)
             DATSCA->setDayCount(d.SCADENZA_LOTTO);
-        DEDUCI->setText(righe::numeroMostrato(d.PERC_DEDUCIBILE, true));
     }
+    if (DEDUCI)
+        DEDUCI->setText(righe::numeroMostrato(d.PERC_DEDUCIBILE, true));
     if (IDDETTAGLIO) {
         QString identificativi = QStringLiteral("codice: ") + d.CODICE.text() + QLatin1Char(' ');
         if (!d.LOTTO.text().isEmpty())
@@ -367,7 +368,7 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     IMPORT->setText(righe::numeroMostrato(d.PREZZO, true));
     SCONT1->setText(righe::numeroMostrato(d.SCONTO1, true));
     SCONT2->setText(righe::numeroMostrato(d.SCONTO2, true));
-    PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, m_regole.righeArticoli ? d.CONTO_ACQUISTI : d.CONTO_VENDITE));
+    PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, acquisti() ? d.CONTO_ACQUISTI : d.CONTO_VENDITE));
     ANNOTA->setText(d.NOTE.text());
     OPERAZIONE_PROTETTA([this] {
         cercaAliquota();
@@ -416,12 +417,12 @@ bool RigheDigitate::CONTROLLA_ALIQUOTA()
 
 const QString& RigheDigitate::tabellaConti() const
 {
-    return m_regole.righeArticoli ? righe::CONTI_COSTI : righe::CONTI_RICAVI;
+    return acquisti() ? righe::CONTI_COSTI : righe::CONTI_RICAVI;
 }
 
 double& RigheDigitate::contoDellaRiga(REC_DETTAGLIO& riga) const
 {
-    return m_regole.righeArticoli ? riga.CONTO_ACQUISTI : riga.CONTO_VENDITE;
+    return acquisti() ? riga.CONTO_ACQUISTI : riga.CONTO_VENDITE;
 }
 
 void RigheDigitate::LEGGI_CONTO_RICAVI()
@@ -483,6 +484,8 @@ int RigheDigitate::esitoDettaglio()
     // the code is looked up whatever the guard flag: the line saved needs it
     if (ALIIVA->isEnabled() && !cercaAliquota())
         return MANCA_ALIQUOTA;
+    if (DEDUCI)
+        d.PERC_DEDUCIBILE = numeri::TESTO_A_REALE(DEDUCI->text(), 5);
     if (!leggiPrezzo(d))
         return SCONTO_NON_VALIDO;
     LEGGI_CONTO_RICAVI();
@@ -674,6 +677,8 @@ void RigheDigitate::BCONFdettClick()
                     d.TIPO_ARTICOLO = riga.TIPO_ARTICOLO;
                     d.LOTTO = riga.LOTTO;
                     d.SCADENZA_LOTTO = riga.SCADENZA_LOTTO;
+                }
+                if (acquisti()) {
                     d.PERC_DEDUCIBILE = riga.PERC_DEDUCIBILE;
                     d.CONTO_ACQUISTI = riga.CONTO_ACQUISTI;
                 } else {
@@ -731,8 +736,12 @@ void RigheDigitate::BARTICOLIClick()
         UNIMIS->setText(articolo.UNITA_MISURA.text().trimmed());
         ALIIVA->setEditText(predefinita.CODICE_IVA.text());
         cercaAliquota();
-        if (predefinita.CONTO_VENDITE > 0) {
-            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, predefinita.CONTO_VENDITE));
+        if (DEDUCI)
+            DEDUCI->setText(predefinita.PERC_DEDUCIBILE > 0 ? righe::numeroMostrato(predefinita.PERC_DEDUCIBILE, true)
+                                                            : QString());
+        const double conto = acquisti() ? predefinita.CONTO_ACQUISTI : predefinita.CONTO_VENDITE;
+        if (conto > 0) {
+            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, conto));
             CONTROLLA_CONTO_RICAVI();
         } else {
             PNCNVN->clear();

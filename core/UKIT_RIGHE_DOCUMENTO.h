@@ -110,6 +110,12 @@ struct RegoleRighe {
     // the editor; and what follows an article saved through BNCODICE.
     std::function<QString()> elencoArticoli;
     std::function<void()> articoloCreato;
+    // The accounts of a purchase without the article entry (the deferred
+    // supplier invoice, whose lines come from the goods-in DDTs): the deductible
+    // share DEDUCI and the purchase account PNCNAC of "CAT_COSTI.TAB", the
+    // "tabella" pick proposing both from the service's default line. Implied by
+    // righeArticoli.
+    bool contiAcquisti = false;
 };
 
 class RigheDigitate : public QObject {
@@ -238,6 +244,8 @@ private:
     bool leggiPrezzo(REC_DETTAGLIO& riga) const;
     // CONTROLLA_DETTAGLIO without its message and focus.
     int esitoDettaglio();
+    // The purchase accounts and the deductible share (righeArticoli or contiAcquisti).
+    bool acquisti() const { return m_regole.righeArticoli || m_regole.contiAcquisti; }
     // A line typed here: quantities editable, the article picker on; else the
     // line of a transport document.
     void rigaDigitata(bool digitata);

@@ -133,11 +133,11 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     BLISTA = ui::makeButton(campi, "BLISTA", QStringLiteral("Seleziona il fornitore"));
     BNUOVAditta = ui::makeButton(campi, "BNUOVAditta", QStringLiteral("Nuova ditta"));
     BMODIFICADITTA = ui::makeButton(campi, "BMODIFICADITTA", QStringLiteral("Modifica ditta"));
-    auto* riga = new QHBoxLayout;
-    riga->addWidget(BLISTA);
-    riga->addWidget(BNUOVAditta);
-    riga->addWidget(BMODIFICADITTA);
-    c.layout()->addRow(riga);
+    RIGA_FORNITORE = new QHBoxLayout;
+    RIGA_FORNITORE->addWidget(BLISTA);
+    RIGA_FORNITORE->addWidget(BNUOVAditta);
+    RIGA_FORNITORE->addWidget(BMODIFICADITTA);
+    c.layout()->addRow(RIGA_FORNITORE);
     INTESTATARIO = CASELLA_DI_LETTURA(c, "INTESTATARIO", acquisto::LARGHEZZA_INTESTAZIONE, 90);
     DATREG = c.date("DATREG", QStringLiteral("Data del documento"));
     NUMSTR = c.text("NUMSTR", QStringLiteral("Numero del documento"), 200, 20, ui::TextCase::Upper);
@@ -150,6 +150,9 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     DCMAGAL->setFocusPolicy(Qt::NoFocus);
     DCMAGAL->setMinimumWidth(300);
     c.beside({BCMAGAL, DCMAGAL});
+    // the goods of the DDTs a document covers were loaded by the DDTs
+    if (m_documento->righeDaDocumenti)
+        ui::setRowVisible(c.layout(), CMAGAL, false);
     SCONTB = c.number("SCONTB", QStringLiteral("Acconto già versato"), 120);
     ESIIVA = c.add(new ui::RadioGroup(QString(), {QStringLiteral("Immediata"), QStringLiteral("Reverse Charge")}, 2),
                    "ESIIVA", QStringLiteral("Esigibilità IVA"));
@@ -165,7 +168,7 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     connect(BNUOVAditta, &QPushButton::clicked, this, [this] { BNUOVAdittaClick(); });
     connect(BMODIFICADITTA, &QPushButton::clicked, this, [this] { BMODIFICADITTAClick(); });
     connect(BCMAGAL, &QPushButton::clicked, this, [this] { BCMAGALClick(); });
-    ui::onExit(DATDOC, [this] { DATA_LASCIATA(); });
+    ui::onExit(DATDOC, [this] { DATDOCExit(); });
     ui::onExit(NUMDOC, [this] { NUMERO_LASCIATO(); });
     ui::onEnter(DATREG, [this] { DATREGEnter(); });
     ui::onExit(DATREG, [this] { DATREGExit(); });
@@ -176,10 +179,18 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
 void TFEDITORE_ACQUISTO::costruisciDettagli()
 {
     RegoleRighe regole;
-    regole.righeArticoli = true;
     regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO(); };
-    regole.elencoArticoli = [this] { return ELENCO_ARTICOLI(); };
-    regole.articoloCreato = [this] { m_articoliDaRifare = true; };
+    regole.righeCambiate = [this] { RIGHE_CAMBIATE(); };
+    if (m_documento->righeDaDocumenti) {
+        regole.righeDaDocumenti = true;
+        regole.contiAcquisti = true;
+        regole.notaQuantita =
+            QStringLiteral("(le quantità e gli omaggi possono essere modificate solo nella registrazione del DDT)");
+    } else {
+        regole.righeArticoli = true;
+        regole.elencoArticoli = [this] { return ELENCO_ARTICOLI(); };
+        regole.articoloCreato = [this] { m_articoliDaRifare = true; };
+    }
     RIGHE = new RigheDigitate(*this, TabSheet2, std::move(regole));
     DATSCA = RIGHE->DATSCA;
     POSTO_CBIRRE = new QWidget(TabSheet2);
@@ -393,7 +404,7 @@ bool TFEDITORE_ACQUISTO::LEGGI_DATA()
     if (data)
         DOCUMENTO.DATA = *data;
     IMPOSTA_ANNO(DOCUMENTO.DATA);
-    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[MODO]), NOME_REGISTRO);
+    m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[testi().tipo]), NOME_REGISTRO);
     return data.has_value();
 }
 
@@ -434,8 +445,10 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
         return false;
     AZZERA_DOCUMENTO(DOCUMENTO);
     AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    DOCUMENTO.TIPO = MODO;
+    DOCUMENTO.TIPO = testi().tipo;
     DOCUMENTO.MAGAZZINO_SCARICO = -1;
+    if (m_documento->righeDaDocumenti)
+        DOCUMENTO.MAGAZZINO_CARICO = -1;
 
     VerificaAPassi verifica;
     const bool data = LEGGI_DATA();
@@ -457,10 +470,10 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
             DOCUMENTO.DATA_RIFERIMENTO = *dataDocumento;
             DOCUMENTO.RIFERIMENTO = NUMSTR->text().trimmed();
             if (NUMSTR->text().trimmed().isEmpty())
-                verifica.fallisce(NUMSTR, QStringLiteral("Il numero o tipo del documento va valorizzato"));
+                verifica.fallisce(NUMSTR, m_documento->numeroMancante);
             else if (RICHIAMO && !RICHIAMO->REGOLA_DATA_CONSEGNA())
                 verifica.fallisce(RICHIAMO->DATPEC, MESSAGGIO_DATA_CONSEGNA());
-            else if (!LEGGI_MAGAZZINO())
+            else if (!m_documento->righeDaDocumenti && !LEGGI_MAGAZZINO())
                 verifica.fallisce(CMAGAL, QStringLiteral("Scegli il magazzino di carico merce"));
         }
     }
@@ -589,6 +602,8 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
                  + files::formatDayCount(t.DATA);
     righe << QStringLiteral("   Fornitore: ") + t.RAGIONE_SOCIALE.text().trimmed() + QLatin1Char(' ')
                  + t.DENOMINAZIONE_2.text().trimmed();
+    if (m_documento->righeDaDocumenti)
+        righe << QStringLiteral("   Esigibilità IVA ") + t.ESIGIBILITA_IVA.text();
     QString scadenze;
     if (t.STATO_DOCUMENTO < 2) {
         scadenze = QStringLiteral("Scadenza ");
@@ -619,9 +634,11 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
                            + r.UNITA_MISURA.text() + QLatin1Char(' ') + acquisto::numero(r.QUANTITA);
             if (r.OMAGGI > 0)
                 riga += QStringLiteral(" + omaggi: ") + acquisto::numero(r.OMAGGI);
-            riga += QStringLiteral(" cod.") + r.CODICE.text() + QStringLiteral(" - ");
-            if (!r.LOTTO.text().isEmpty())
-                riga += QStringLiteral(" - lotto: ") + r.LOTTO.text();
+            if (!m_documento->righeDaDocumenti) {
+                riga += QStringLiteral(" cod.") + r.CODICE.text() + QStringLiteral(" - ");
+                if (!r.LOTTO.text().isEmpty())
+                    riga += QStringLiteral(" - lotto: ") + r.LOTTO.text();
+            }
             righe << riga + QStringLiteral(" - ") + r.DESCRIZIONE.text();
         }
     });
@@ -696,13 +713,40 @@ void TFEDITORE_ACQUISTO::DATREGExit()
         DATREG->setFocus();
         return;
     }
-    DATSCA->setDayCount(*data + acquisto::GIORNI_SCADENZA_LOTTO);
+    if (DATSCA)
+        DATSCA->setDayCount(*data + acquisto::GIORNI_SCADENZA_LOTTO);
 }
 
 void TFEDITORE_ACQUISTO::NUMSTRExit()
 {
     if (!IGNORA() && NUMSTR->text().trimmed().isEmpty())
         NUMSTR->setFocus();
+}
+
+void TFEDITORE_ACQUISTO::DATDOCExit()
+{
+    DATA_LASCIATA();
+}
+
+void TFEDITORE_ACQUISTO::INSERISCI_PAGINA(int posizione, QWidget* pagina, const QString& titolo)
+{
+    PCBOLLA->insertTab(posizione, pagina, titolo);
+    numeraPulsanti();
+}
+
+void TFEDITORE_ACQUISTO::numeraPulsante(QPushButton* pulsante, QWidget* pagina, int verso)
+{
+    pulsante->setText(QStringLiteral("Pagina ") + QString::number(PCBOLLA->indexOf(pagina) + verso + 1));
+}
+
+void TFEDITORE_ACQUISTO::numeraPulsanti()
+{
+    numeraPulsante(BDAPAG1A2, TabSheet1, 1);
+    numeraPulsante(BDAPAG2A1, TabSheet2, -1);
+    numeraPulsante(BDAPAG2A3, TabSheet2, 1);
+    numeraPulsante(BDAPAG3A2, TabSheet4, -1);
+    numeraPulsante(BDAPAG3A4, TabSheet4, 1);
+    numeraPulsante(BDAPAG4A3, TabSheet3, -1);
 }
 
 void TFEDITORE_ACQUISTO::BCMAGALClick()

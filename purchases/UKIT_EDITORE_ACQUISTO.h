@@ -25,6 +25,7 @@
 #include <vector>
 
 class QCheckBox;
+class QHBoxLayout;
 class QFormLayout;
 class QLabel;
 class QPlainTextEdit;
@@ -47,10 +48,18 @@ struct TestiAcquisto {
 // What a document of this editor is.
 struct DocumentoAcquisto {
     const char* nomeForm;
-    std::vector<TestiAcquisto> tipi; // by MODO
+    std::vector<TestiAcquisto> tipi; // by MODO; the first when MODO is none of them
     bool conMovimenti;               // the lines load the warehouse (CONFERMA_DOCUMENTO(true))
     bool conBirre = true;            // CBIRRE offers own beer and packs (classes 5, 6) to the lines
     bool rateInPagina = false;       // a failing installment check brings the payments page forward
+    // The lines come from the goods-in DDTs the document covers (the deferred
+    // invoice): no warehouse field, no code, lot or expiry entry; the quantities
+    // of a DDT's line stay its own, lines typed by hand (class 100) take a
+    // service of TEMP "CODIFICHE.TAB" through "tabella". The summary shows the
+    // VAT chargeability and no code or lot.
+    bool righeDaDocumenti = false;
+    // The header check's message for a blank NUMSTR.
+    QString numeroMancante = QStringLiteral("Il numero o tipo del documento va valorizzato");
 };
 
 // The goods-in from a supplier's DDT (11) and from another document (14).
@@ -71,6 +80,7 @@ public:
     QPushButton* BLISTA;
     QPushButton* BNUOVAditta;
     QPushButton* BMODIFICADITTA;
+    QHBoxLayout* RIGA_FORNITORE; // the supplier's buttons, where an editor adds its own
     ui::DateEdit* DATREG;
     ui::TextEdit* NUMSTR;
     ui::TextEdit* CMAGAL;
@@ -150,7 +160,8 @@ public:
     void ABILITA_RATE();
     void MOSTRA_TOTALI();
 
-    void BLISTAClick();
+    // The supplier picked from the parties and loaded; an editor may offer a list of its own.
+    virtual void BLISTAClick();
     void BNUOVAdittaClick();
     void BMODIFICADITTAClick();
     void DATREGEnter();
@@ -167,7 +178,16 @@ public:
     // 4, and 5 and 6 while CBIRRE (when there is one) is ticked; rebuilt when marked stale.
     QString ELENCO_ARTICOLI();
 
+    // A page of the editor's own inserted at `posizione` of PCBOLLA; the page
+    // buttons' captions ("Pagina " and the number) follow the pages.
+    void INSERISCI_PAGINA(int posizione, QWidget* pagina, const QString& titolo);
+    // The registration date left: the number proposed for it (DATA_LASCIATA).
+    virtual void DATDOCExit();
+
 protected:
+    const DocumentoAcquisto& documento() const { return *m_documento; }
+    // After a line was confirmed or deleted on the lines page and the list rebuilt.
+    virtual void RIGHE_CAMBIATE() {}
     void FormShow() override;
     void PAGINA_ENTRATA(int pagina) override;
     void STAMPA() override;
@@ -184,6 +204,10 @@ private:
     void costruisciPagamenti();
     void costruisciRiepilogo();
     void mostraSalvato();
+
+    // A page button's caption: the number of the page it leads to.
+    void numeraPulsante(QPushButton* pulsante, QWidget* pagina, int verso);
+    void numeraPulsanti();
 
     const DocumentoAcquisto* m_documento;
     QString m_registro;

@@ -95,10 +95,13 @@ bool stessaRiga(const REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
 }
 
 // What an edit of a transport document's line changes.
-void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
+void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l, bool contoAcquisti)
 {
     d.ALIQUOTA_IVA = l.ALIQUOTA_IVA;
-    d.CONTO_VENDITE = l.CONTO_VENDITE;
+    if (contoAcquisti)
+        d.CONTO_ACQUISTI = l.CONTO_ACQUISTI;
+    else
+        d.CONTO_VENDITE = l.CONTO_VENDITE;
     d.IVA_OMAGGI = l.IVA_OMAGGI;
     d.PREZZO = l.PREZZO;
     d.SCONTO1 = l.SCONTO1;
@@ -110,14 +113,6 @@ void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l)
     d.RISERVATO_673 = l.RISERVATO_673;
     d.RISERVATO_694 = l.RISERVATO_694;
     d.NOTE = l.NOTE;
-}
-
-// The snapshot of the lines just written into "DETTAGLI.DAT".
-dati::Appoggio appoggio(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
-{
-    dati::Appoggio out = dati::TOTALE_DETTAGLI(esigibilitaIva);
-    out.NDETT = dati::SCRIVI_ELENCO_DETTAGLI(righe) + 1;
-    return out;
 }
 
 } // namespace kit_differita
@@ -203,22 +198,25 @@ std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
 
 void SCRIVI_DITTE_DEI_DOCUMENTI(const std::vector<REC_DOCUMENTO>& documenti)
 {
-    files::writeRecords(FILE_DITTE_RACCOLTA(), std::vector<REC_DITTA>{});
-    if (documenti.empty())
-        return;
-    std::unordered_map<std::int32_t, REC_DITTA> ditte;
-    for (const REC_DITTA& d : files::readRecords<REC_DITTA>(PERCORSO_DITTE()))
-        ditte.try_emplace(d.ID, d);
-    std::unordered_set<std::int32_t> inseriti;
-    for (const REC_DOCUMENTO& d : documenti) {
-        const auto ditta = ditte.find(d.CODICE_DITTA);
-        // a customer missing from the parties file cannot be picked
-        if (ditta != ditte.end() && inseriti.insert(d.CODICE_DITTA).second)
-            INSERISCI_DITTA(FILE_DITTE_RACCOLTA(), ditta->second);
+    std::vector<REC_DITTA> scelte;
+    if (!documenti.empty()) {
+        std::unordered_map<std::int32_t, REC_DITTA> ditte;
+        for (const REC_DITTA& d : files::readRecords<REC_DITTA>(PERCORSO_DITTE()))
+            ditte.try_emplace(d.ID, d);
+        std::unordered_set<std::int32_t> inseriti;
+        for (const REC_DOCUMENTO& d : documenti) {
+            const auto ditta = ditte.find(d.CODICE_DITTA);
+            // a party missing from the parties file cannot be picked
+            if (ditta != ditte.end() && inseriti.insert(d.CODICE_DITTA).second)
+                scelte.push_back(ditta->second);
+        }
+        ORDINA_COME_INSERITE(scelte);
     }
+    files::writeRecords(FILE_DITTE_RACCOLTA(), scelte);
 }
 
-std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
+std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl,
+                                         const std::function<QString(const REC_DOCUMENTO&)>& nome)
 {
     std::vector<REC_DOCUMENTO> scelti;
     std::vector<VoceElenco> voci;
@@ -226,7 +224,7 @@ std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl)
         if (d.CODICE_DITTA != cliente || d.DATA > finoAl)
             continue;
         scelti.push_back(d);
-        voci.push_back({d, NOME_DOCUMENTO_TRASPORTO(d), d.PRESELEZIONATO == 1});
+        voci.push_back({d, nome ? nome(d) : NOME_DOCUMENTO_TRASPORTO(d), d.PRESELEZIONATO == 1});
     }
     files::writeRecords(FILE_ELENCO_SEL(), scelti);
     return voci;
@@ -240,7 +238,8 @@ void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vecto
 
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti,
                              const std::function<bool(const REC_DETTAGLIO& riga, const REC_DETTAGLIO& precedente)>& stessa,
-                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata)
+                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata,
+                             bool contoAcquisti)
 {
     std::vector<bool> unita(righe.size(), false);
     std::int32_t contatore = static_cast<std::int32_t>(righe.size());
@@ -251,7 +250,7 @@ void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vecto
         for (std::size_t i = 0; i < righe.size() && !trovata; ++i) {
             if (unita[i] || !stessa(righe[i], l))
                 continue;
-            prendiModifiche(righe[i], l);
+            prendiModifiche(righe[i], l, contoAcquisti);
             unita[i] = true;
             trovata = true;
         }
@@ -290,12 +289,19 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
     UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return appoggio(righe, esigibilitaIva);
+    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
 }
 
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
 {
-    return appoggio(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), esigibilitaIva);
+    return APPOGGIO_DELLE_RIGHE(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()), esigibilitaIva);
+}
+
+Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
+{
+    Appoggio out = TOTALE_DETTAGLI(esigibilitaIva);
+    out.NDETT = SCRIVI_ELENCO_DETTAGLI(righe) + 1;
+    return out;
 }
 
 bool RIGHE_DI_ANNO_PRECEDENTE(std::span<const REC_DETTAGLIO> righe, double dataFattura)

@@ -88,9 +88,10 @@ void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolt
                       std::vector<REC_DOCUMENTO>& candidati);
 
 // Rewrites "ELENCO.SEL" with the candidates of "ELENCO.APP" of the customer
-// dated up to `finoAl` (compared exactly); returns the entries, named by
-// NOME_DOCUMENTO_TRASPORTO and ticked as pre-selected.
-std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl);
+// dated up to `finoAl` (compared exactly); returns the entries, named by `nome`
+// (NOME_DOCUMENTO_TRASPORTO when not set) and ticked as pre-selected.
+std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl,
+                                         const std::function<QString(const REC_DOCUMENTO&)>& nome = {});
 
 // Builds "DAFATTURARE.APP" and "DETTAGLI.DAT" from the ticked entries (spunte[i]
 // for record i of "ELENCO.SEL"), merges the lines of "APPO_DETTAGLI.DAT" into
@@ -106,13 +107,16 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti);
 // The same merge for lines of other documents: `stessa` tells a line just built
 // that an earlier one was edited from, `digitata` an earlier line typed by hand,
-// appended with the next id when nothing matches it.
+// appended with the next id when nothing matches it. An edit carries the sales
+// account, or with `contoAcquisti` the purchase account.
 void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vector<REC_DETTAGLIO>& precedenti,
                              const std::function<bool(const REC_DETTAGLIO& riga, const REC_DETTAGLIO& precedente)>& stessa,
-                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata);
+                             const std::function<bool(const REC_DETTAGLIO& precedente)>& digitata,
+                             bool contoAcquisti = false);
 
-// TEMP "DITTE.DAT" rewritten with the customers of the documents, each once,
-// sorted by name; a customer missing from the parties file is left out.
+// TEMP "DITTE.DAT" rewritten once with the parties of the documents, each once,
+// sorted by name as INSERISCI_DITTA sorts; a party missing from the parties
+// file is left out.
 void SCRIVI_DITTE_DEI_DOCUMENTI(const std::vector<REC_DOCUMENTO>& documenti);
 
 // The total of "DETTAGLI.DAT" as both total fields show it (NDETT left as 1):
@@ -121,6 +125,9 @@ Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva);
 
 // Rewrites "APPO_DETTAGLI.DAT" from "DETTAGLI.DAT" and totals it.
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva);
+// The same for the lines just written into "DETTAGLI.DAT", held by the caller:
+// the file is read once, by the total.
+Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva);
 
 // Whether a line taken from a transport document dates from a year before the
 // invoice's: the stored invoice needs "anche anno scorso" to find its own.
