@@ -230,7 +230,10 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         r.PROVIN.setBytes({});
         if (const auto tipo = ff_valore(testo, QStringLiteral("TipoDocumento")))
             ff_metti(r.PROVIN, tipo->mid(2));
-        const bool notaDiCredito = r.PROVIN.length() >= 2 && (r.PROVIN.C[1] == '4' || r.PROVIN.C[1] == '8');
+        // the credit notes, plain and simplified; TD24 (a deferred invoice) and
+        // TD28 share their second digit and are invoices
+        const QString tipoDocumento = r.PROVIN.text();
+        const bool notaDiCredito = tipoDocumento == QLatin1String("04") || tipoDocumento == QLatin1String("08");
         const bool tenuto = filtro == QLatin1Char('N') ? notaDiCredito : filtro == QLatin1Char('F') ? !notaDiCredito : true;
         const bool nelPeriodo = *data >= dal && *data <= al + 1;
         if (filtro != QLatin1Char('T') && !(tenuto && nelPeriodo))

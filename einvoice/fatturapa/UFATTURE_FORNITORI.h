@@ -18,7 +18,7 @@ inline int STATO_LETTURA = 0;
 
 // Rewrites "ELENCO.XML" of the temporary folder with one REC_DITTA per invoice
 // file of the folder ("*.XML.*", any letter case). `filtro`: 'F' invoices only,
-// 'N' credit notes only (a kind whose second digit is 4 or 8), 'T' every file
+// 'N' credit notes only (TD04 and TD08), 'T' every file
 // whatever its kind and date, any other character every kind; but for 'T' a file
 // is listed only when its date lies from `dal` to `al` + 1. The SDI identifier and
 // the reception date come from the reception file "<name>_DR_*" of SDI_DOWNLOAD.

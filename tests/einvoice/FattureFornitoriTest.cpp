@@ -254,8 +254,8 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
     }
 }
 
-// The filters: 'F' leaves out the kinds whose second digit is 4 or 8 (TD04,
-// TD08, TD24), 'N' keeps only those, a file without a kind is an invoice; 'T' every file whatever its date; the others a file dated up to the
+// The filters: 'F' leaves out the credit notes (TD04, TD08; a deferred invoice
+// TD24 and TD28 are invoices), 'N' keeps only those, a file without a kind is an invoice; 'T' every file whatever its date; the others a file dated up to the
 // day after the end date, not two days after.
 TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
 {
@@ -272,6 +272,7 @@ TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
         {"A_TD01.xml", tipo("TD01"), "2024-03-10"},   {"B_TD04.xml", tipo("TD04"), "2024-03-10"},
         {"C_TD08.xml", tipo("TD08"), "2024-03-10"},   {"D_TD24.xml", tipo("TD24"), "2024-03-10"},
         {"E_SENZA.xml", QString(), "2024-03-10"},     {"F_PRIMA.xml", tipo("TD01"), "2019-01-01"},
+        {"I_TD28.xml", tipo("TD28"), "2024-03-10"},
         {"G_DOPO1.xml", tipo("TD01"), "2024-04-01"},  {"H_DOPO2.xml", tipo("TD04"), "2024-04-02"},
     };
     for (const File& f : files_) {
@@ -285,11 +286,11 @@ TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
         QStringList attesi;
     };
     const Caso casi[] = {
-        {'F', {"A_TD01.xml", "E_SENZA.xml", "G_DOPO1.xml"}},
-        {'N', {"B_TD04.xml", "C_TD08.xml", "D_TD24.xml"}},
-        {' ', {"A_TD01.xml", "B_TD04.xml", "C_TD08.xml", "D_TD24.xml", "E_SENZA.xml", "G_DOPO1.xml"}},
+        {'F', {"A_TD01.xml", "D_TD24.xml", "E_SENZA.xml", "G_DOPO1.xml", "I_TD28.xml"}},
+        {'N', {"B_TD04.xml", "C_TD08.xml"}},
+        {' ', {"A_TD01.xml", "B_TD04.xml", "C_TD08.xml", "D_TD24.xml", "E_SENZA.xml", "G_DOPO1.xml", "I_TD28.xml"}},
         {'T', {"A_TD01.xml", "B_TD04.xml", "C_TD08.xml", "D_TD24.xml", "E_SENZA.xml", "F_PRIMA.xml", "G_DOPO1.xml",
-               "H_DOPO2.xml"}},
+               "H_DOPO2.xml", "I_TD28.xml"}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.filtro);
@@ -298,7 +299,7 @@ TEST(FattureFornitoriElenco, EachFilterListsItsKindsWithinTheDates)
     }
     ELENCO_FATTURE_FORNITORI(cartella, QLatin1Char('T'), 0, 0);
     const auto r = elenco();
-    ASSERT_EQ(r.size(), 8u);
+    ASSERT_EQ(r.size(), 9u);
     EXPECT_EQ(r[1].PROVIN.text(), QStringLiteral("04"));
     EXPECT_EQ(r[4].PROVIN.text(), QStringLiteral("  ")) << "no TipoDocumento: blank";
 }

@@ -279,7 +279,7 @@ QStringList collegamenti(int anno = 2024)
     return out;
 }
 
-// A small received invoice of MALTERIA ("FT-7" of 30/01/2024, VAT immediately
+// A small received deferred invoice (TD24) of MALTERIA ("FT-7" of 30/01/2024, VAT immediately
 // chargeable) waiting in SDI_DA_REGISTRARE.
 QString fatturaInAttesa()
 {
@@ -301,7 +301,7 @@ QString fatturaInAttesa()
         "<Anagrafica><Denominazione>BIRRIFICIO</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
         "<Indirizzo>VIA B</Indirizzo><CAP>10100</CAP><Comune>TORINO</Comune><Nazione>IT</Nazione></Sede>"
         "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
-        "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>2024-01-30</Data>"
+        "<DatiGeneraliDocumento><TipoDocumento>TD24</TipoDocumento><Divisa>EUR</Divisa><Data>2024-01-30</Data>"
         "<Numero>FT-7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
         "<NumeroLinea>1</NumeroLinea><Descrizione>MALTO PILS</Descrizione><Quantita>2.00</Quantita>"
         "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale><AliquotaIVA>22.00"
