@@ -29,6 +29,7 @@
 
 #include "tests/einvoice/FirmaDiProva.h"
 #include "tests/support/Choosers.h"
+#include "tests/support/FatturaRicevuta.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -108,30 +109,12 @@ QByteArray dettagli()
 QByteArray fattura(const QString& partitaIva, const QString& descrizione = QStringLiteral("MALTO PILS"),
                    const QString& data = QStringLiteral("2024-03-10"), const QString& prologo = {})
 {
-    return QStringLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>%1<p:FatturaElettronica versione=\"FPR12\" "
-               "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"><FatturaElettronicaHeader>"
-               "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
-               "</IdTrasmittente><ProgressivoInvio>00001</ProgressivoInvio><FormatoTrasmissione>FPR12"
-               "</FormatoTrasmissione><CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione>"
-               "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>%2</IdCodice>"
-               "</IdFiscaleIVA><Anagrafica><Denominazione>MALTERIA DEL NORD SRL</Denominazione></Anagrafica>"
-               "<RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>VIA ROMA</Indirizzo>"
-               "<CAP>20100</CAP><Comune>MILANO</Comune><Nazione>IT</Nazione></Sede></CedentePrestatore>"
-               "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"
-               "<Anagrafica><Denominazione>BIRRIFICIO</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
-               "<Indirizzo>VIA B</Indirizzo><CAP>10100</CAP><Comune>TORINO</Comune><Nazione>IT</Nazione></Sede>"
-               "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
-               "<DatiGeneraliDocumento><TipoDocumento>TD01</TipoDocumento><Divisa>EUR</Divisa><Data>%3</Data>"
-               "<Numero>FT-7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
-               "<NumeroLinea>1</NumeroLinea><CodiceArticolo><CodiceTipo>INT</CodiceTipo><CodiceValore>MALTO"
-               "</CodiceValore></CodiceArticolo><Descrizione>%4</Descrizione><Quantita>2.00</Quantita>"
-               "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale><AliquotaIVA>22.00"
-               "</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>"
-               "20.00</ImponibileImporto><Imposta>4.40</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
-               "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>")
-        .arg(prologo, partitaIva, data, descrizione)
-        .toUtf8();
+    FatturaRicevuta f;
+    f.partitaIva = partitaIva;
+    f.descrizione = descrizione;
+    f.data = data;
+    f.prologo = prologo;
+    return testoFatturaRicevuta(f);
 }
 
 // The reception file of SDI_DOWNLOAD that gives an invoice file its SDI

@@ -32,6 +32,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Choosers.h"
+#include "tests/support/FatturaRicevuta.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -287,27 +288,12 @@ QString fatturaInAttesa()
     files::ensureFolderTree(cartella);
     files::ensureFolderTree(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")));
     const QString percorso = joinPath(cartella, QStringLiteral("IT01234567890_00007.xml"));
-    writeBytesFile(percorso, QByteArrayLiteral(
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:FatturaElettronica versione=\"FPR12\" "
-        "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.2\"><FatturaElettronicaHeader>"
-        "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
-        "</IdTrasmittente><ProgressivoInvio>00007</ProgressivoInvio><FormatoTrasmissione>FPR12"
-        "</FormatoTrasmissione><CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione>"
-        "<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice>"
-        "</IdFiscaleIVA><Anagrafica><Denominazione>MALTERIA BIRRA ALPINA</Denominazione></Anagrafica>"
-        "<RegimeFiscale>RF01</RegimeFiscale></DatiAnagrafici><Sede><Indirizzo>VIA ROMA</Indirizzo>"
-        "<CAP>20100</CAP><Comune>MILANO</Comune><Nazione>IT</Nazione></Sede></CedentePrestatore>"
-        "<CessionarioCommittente><DatiAnagrafici><CodiceFiscale>RSSMRA80A01F205X</CodiceFiscale>"
-        "<Anagrafica><Denominazione>BIRRIFICIO</Denominazione></Anagrafica></DatiAnagrafici><Sede>"
-        "<Indirizzo>VIA B</Indirizzo><CAP>10100</CAP><Comune>TORINO</Comune><Nazione>IT</Nazione></Sede>"
-        "</CessionarioCommittente></FatturaElettronicaHeader><FatturaElettronicaBody><DatiGenerali>"
-        "<DatiGeneraliDocumento><TipoDocumento>TD24</TipoDocumento><Divisa>EUR</Divisa><Data>2024-01-30</Data>"
-        "<Numero>FT-7</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi><DettaglioLinee>"
-        "<NumeroLinea>1</NumeroLinea><Descrizione>MALTO PILS</Descrizione><Quantita>2.00</Quantita>"
-        "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale><AliquotaIVA>22.00"
-        "</AliquotaIVA></DettaglioLinee><DatiRiepilogo><AliquotaIVA>22.00</AliquotaIVA><ImponibileImporto>"
-        "20.00</ImponibileImporto><Imposta>4.40</Imposta><EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>"
-        "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronica>"));
+    FatturaRicevuta f;
+    f.denominazione = QStringLiteral("MALTERIA BIRRA ALPINA");
+    f.tipo = QStringLiteral("TD24");
+    f.data = QStringLiteral("2024-01-30");
+    f.codice.clear();
+    writeBytesFile(percorso, testoFatturaRicevuta(f));
     return percorso;
 }
 
