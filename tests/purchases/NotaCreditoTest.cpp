@@ -21,6 +21,7 @@
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Choosers.h"
+#include "tests/support/FatturaRicevuta.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -84,7 +86,11 @@ QString fileDellaNota(std::int32_t id, const char* estensione)
 
 void semina()
 {
-    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(STUDIO, "STUDIO TECNICO ROSSI")});
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(STUDIO, "STUDIO TECNICO ROSSI", [](REC_DITTA& d) {
+                            d.IDPIVA = "IT";
+                            d.PARIVA = "01234567890";
+                            d.FORNIT = 1;
+                        })});
     files::writeRecords(PERCORSO_SEDE_LEGALE(STUDIO), std::vector<REC_SEDE>{sede(0, QString(), [](REC_SEDE& s) {
                                                           s.TIPOSO = 2;
                                                           s.LOCALI = "TREVISO";
@@ -126,6 +132,8 @@ void semina()
     }
     files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), codifiche);
     MODO_STAMPA = QLatin1Char(' ');
+    // as the program's start makes it
+    files::ensureFolderTree(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")));
 }
 
 // The registers the form reads, there already, so that a write step of the
@@ -204,20 +212,26 @@ REC_DETTAGLIO riga(std::int32_t id, double deducibile = 0, double detraibile = 0
     });
 }
 
-// A "Parcella" credit note registered through the form: one line of 1000 + VAT,
-// withholding 200, charge 40.
+// A "Parcella" credit note typed up to the summary page: one line of 1000 +
+// VAT, withholding 200, charge 40.
+void notaParcella(DialogScript& script, TFACQ_NOTE_CRED& f)
+{
+    activate(f);
+    scriviRighe({riga(1)});
+    testataValida(script, f, PARCELLA);
+    ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+    digita(f.SCONTA3, QStringLiteral("200"));
+    digita(f.SCONTE, QStringLiteral("40"));
+    f.STADOC->setFocus();
+    f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+}
+
+// The same registered through the form.
 void registraNota()
 {
     DialogScript script;
     script.then<TFACQ_NOTE_CRED>([&](TFACQ_NOTE_CRED& f) {
-        activate(f);
-        scriviRighe({riga(1)});
-        testataValida(script, f, PARCELLA);
-        ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        digita(f.SCONTA3, QStringLiteral("200"));
-        digita(f.SCONTE, QStringLiteral("40"));
-        f.STADOC->setFocus();
-        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        notaParcella(script, f);
         click(f.BCONF);
     });
     ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_NOTA));
@@ -255,13 +269,8 @@ TEST_F(NotaCredito, OnlyWorksAndFeesTakeWithholdingAndChargeAndTheNetAddsTheOneA
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         useFromMenu<TFACQ_NOTE_CRED>(forms, AZIONE_NOTA, [&](TFACQ_NOTE_CRED& f) {
-            scriviRighe({riga(1)});
             // the amounts typed while a type that takes them was chosen
-            testataValida(forms, f, PARCELLA);
-            ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-            digita(f.SCONTA3, QStringLiteral("200"));
-            digita(f.SCONTE, QStringLiteral("40"));
-            f.STADOC->setFocus();
+            notaParcella(forms, f);
             ASSERT_TRUE(f.PCBOLLA->selectPage(0));
             chooseOption(*f.INTERI1, caso.tipo);
             ASSERT_TRUE(f.PCBOLLA->selectPage(2));
@@ -467,14 +476,7 @@ TEST_F(NotaCredito, TheSaveWritesTheCreditNoteRegisterWithoutMovementsAndAModifi
     QString riepilogo;
     std::map<QString, QByteArray> prima;
     forms.then<TFACQ_NOTE_CRED>([&](TFACQ_NOTE_CRED& f) {
-        activate(f);
-        scriviRighe({riga(1)});
-        testataValida(forms, f, PARCELLA);
-        ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        digita(f.SCONTA3, QStringLiteral("200"));
-        digita(f.SCONTE, QStringLiteral("40"));
-        f.STADOC->setFocus();
-        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        notaParcella(forms, f);
         riepilogo = f.RIEPILOGO->toPlainText();
         EXPECT_EQ(f.DAPAG4->text(), QStringLiteral("1.060,00"));
         prima = dataFiles(cartella.path());
@@ -540,13 +542,7 @@ TEST_F(NotaCredito, AFailedWriteAtAnyStepLeavesEveryFileAndTheFormAsTheyWere)
         int passi = 0;
         DialogScript script;
         script.then<TFACQ_NOTE_CRED>([&](TFACQ_NOTE_CRED& f) {
-            activate(f);
-            scriviRighe({riga(1)});
-            testataValida(script, f, PARCELLA);
-            ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-            digita(f.SCONTA3, QStringLiteral("200"));
-            f.STADOC->setFocus();
-            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            notaParcella(script, f);
             passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
             // a failed save leaves the form open and filled
             if (f.isVisible()) {
@@ -589,4 +585,50 @@ TEST_F(NotaCredito, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         ui::destroyForms();
         return passi;
     });
+}
+
+TEST_F(NotaCredito, ARecalledCreditNoteMovesOnlyWhenItsSaveSucceedsAndItsLinesAreTyped)
+{
+    const QString nome = QStringLiteral("IT01234567890_NC001.xml");
+    const QString attesa = joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE")), nome);
+    const QString registrata = joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE")), nome);
+    FatturaRicevuta nota;
+    nota.tipo = QStringLiteral("TD04");
+    nota.data = QStringLiteral("2024-01-10");
+    nota.numero = QStringLiteral("NC-9");
+    files::ensureFolderTree(QFileInfo(attesa).path());
+    writeBytesFile(attesa, testoFatturaRicevuta(nota));
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    bool chiusa = false;
+    forms.then<TFACQ_NOTE_CRED>([&](TFACQ_NOTE_CRED& f) {
+        activate(f);
+        scriviRighe({riga(1)});
+        digita(f.DATDOC, QStringLiteral("15/01/2024"));
+        digita(f.NUMDOC, QStringLiteral("1"));
+        forms.then<TFLISTVIEW>(pickRecord(1));
+        click(f.RICHIAMO->BRFE);
+        EXPECT_EQ(f.ID_CLIENTE, STUDIO);
+        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("NC-9"));
+        EXPECT_TRUE(f.RICHIAMO->RMFE1->isEnabled());
+        // the received lines are not taken: the typed ones stay
+        ASSERT_EQ(righe().size(), 1u);
+        EXPECT_EQ(righe()[0].CODICE.text().trimmed(), QStringLiteral("CONSULENZA"));
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        files::FaultInjection::failAtStep(1);
+        click(f.BCONF);
+        files::FaultInjection::reset();
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(files::fileExists(attesa));
+        EXPECT_FALSE(files::fileExists(registrata));
+        EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro()).empty());
+        click(f.BCONF);
+        chiusa = !f.isVisible();
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_NOTA));
+    EXPECT_TRUE(chiusa);
+    EXPECT_FALSE(messaggi.texts().isEmpty());
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro()).size(), 1u);
+    EXPECT_FALSE(files::fileExists(attesa));
+    EXPECT_EQ(readBytes(registrata), testoFatturaRicevuta(nota));
 }
