@@ -386,22 +386,6 @@ TEST_F(NotaCredito, ALineNeedsACodeAndAQuantityAboveZeroAndEveryNewLineProposesO
     }
 }
 
-TEST_F(NotaCredito, TheCodeListOffersTheCostCodesOnly)
-{
-    useFromMenu<TFACQ_NOTE_CRED>(forms, AZIONE_NOTA, [&](TFACQ_NOTE_CRED& f) {
-        testataValida(forms, f);
-        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-        QStringList offerti;
-        forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
-            for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("CODIFICHE.TAB"))))
-                offerti << a.CODICE.text().trimmed();
-            l.reject();
-        });
-        click(f.RIGHE->BCODICE);
-        EXPECT_EQ(offerti, (QStringList{QStringLiteral("CONSULENZA"), QStringLiteral("TELEFONO")}));
-    });
-}
-
 TEST_F(NotaCredito, OneOfTheTwoPercentagesIsKeptAtMostAHundredAndTheTotalsIgnoreBoth)
 {
     struct Caso {
@@ -631,4 +615,43 @@ TEST_F(NotaCredito, ARecalledCreditNoteMovesOnlyWhenItsSaveSucceedsAndItsLinesAr
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro()).size(), 1u);
     EXPECT_FALSE(files::fileExists(attesa));
     EXPECT_EQ(readBytes(registrata), testoFatturaRicevuta(nota));
+}
+
+TEST_F(NotaCredito, ANewCodeIsAClassFourArticleAndTheCodeListIsRebuiltForIt)
+{
+    std::int32_t classe = -1;
+    REGISTRA_FORM(QStringLiteral("FTAB_CODIFICHE"), [&] {
+        classe = MODO_SCELTA;
+        const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+        auto codifiche = files::readRecords<REC_ARTICOLO>(percorso);
+        codifiche.push_back(articolo(4, QStringLiteral("AFFITTO"), [](REC_ARTICOLO& r) {
+            r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+            r.DESCRIZIONE = "Voce AFFITTO";
+        }));
+        files::writeRecords(percorso, codifiche);
+        ARTICOLO_NUOVO = codifiche.back();
+    });
+    // the codes the list shows when it opens next
+    const auto offerti = [&](QStringList& codici) {
+        forms.then<TFLISTVIEW>([&codici](TFLISTVIEW& l) {
+            for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("CODIFICHE.TAB"))))
+                codici << a.CODICE.text().trimmed();
+            l.reject();
+        });
+    };
+    useFromMenu<TFACQ_NOTE_CRED>(forms, AZIONE_NOTA, [&](TFACQ_NOTE_CRED& f) {
+        testataValida(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        QStringList prima;
+        offerti(prima);
+        click(f.RIGHE->BCODICE);
+        EXPECT_EQ(prima, (QStringList{QStringLiteral("CONSULENZA"), QStringLiteral("TELEFONO")}));
+        click(f.RIGHE->BNCODICE);
+        EXPECT_EQ(classe, TIPO_ARTICOLO::SV);
+        EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("AFFITTO"));
+        QStringList dopo;
+        offerti(dopo);
+        click(f.RIGHE->BCODICE);
+        EXPECT_EQ(dopo, (QStringList{QStringLiteral("CONSULENZA"), QStringLiteral("TELEFONO"), QStringLiteral("AFFITTO")}));
+    });
 }
