@@ -120,13 +120,21 @@ void scriviVoce(TFACQ_TRIBUTI_ALTRO& f, const Voce& v)
     retypeText(f.DENOM2, v.note);
 }
 
+// The image of a record whose numbers are 0 and whose texts are blank.
+template <class R>
+RecordImage immagineVuota(const Layout<R>& tracciato)
+{
+    RecordImage r(sizeof(R));
+    for (const auto& campo : tracciato)
+        if (campo.kind == FieldKind::Text)
+            r.text(campo.offset, campo.capacity, "");
+    return r;
+}
+
 // The register record of the entry of 20/03/2024 as it must be on the disk.
 std::string voceAttesa(std::int32_t id)
 {
-    RecordImage r(sizeof(REC_DOCUMENTO));
-    for (const auto& campo : layoutDocumento())
-        if (campo.kind == FieldKind::Text)
-            r.text(campo.offset, campo.capacity, "");
+    RecordImage r = immagineVuota(layoutDocumento());
     r.int32(0, id);
     r.int32(16, 19);
     r.real64(32, files::dayCountFromDate(QDate(2024, 3, 20)));
@@ -145,10 +153,7 @@ std::string voceAttesa(std::int32_t id)
 // General data all blank but the owner's id.
 std::string generaliAttesi(std::int32_t id)
 {
-    RecordImage r(sizeof(REC_DATI_DOCUMENTO));
-    for (const auto& campo : layoutDatiDocumento())
-        if (campo.kind == FieldKind::Text)
-            r.text(campo.offset, campo.capacity, "");
+    RecordImage r = immagineVuota(layoutDatiDocumento());
     r.int32(4, id);
     return r.bytes();
 }
