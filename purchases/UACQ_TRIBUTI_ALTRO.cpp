@@ -201,8 +201,9 @@ TFACQ_TRIBUTI_ALTRO::Esito TFACQ_TRIBUTI_ALTRO::CONTROLLA()
     DOCUMENTO = dati::nuovo<REC_DOCUMENTO>();
     DATI_DOCUMENTO = dati::nuovo<REC_DATI_DOCUMENTO>();
     DOCUMENTO.TIPO = tributi::TIPO_TRIBUTO;
-    // a file that fails leaves no account: an entry without one is no refusal
-    OPERAZIONE_PROTETTA([this] { CERCA_CONTO(); });
+    // an account not found is saved as 0; a table that cannot be read saves nothing
+    if (!OPERAZIONE_PROTETTA([this] { CERCA_CONTO(); }))
+        return CONTI_ILLEGGIBILI;
     const double conto = DOCUMENTO.SCADENZA_RATA_1;
     m_legame.compila(DOCUMENTO);
     DOCUMENTO.SCADENZA_RATA_1 = conto;
@@ -235,6 +236,9 @@ void TFACQ_TRIBUTI_ALTRO::BCONFClick()
     case VALUTA_ERRATA:
         ui::information(tributi::DATA_ERRATA);
         DATPAR->setFocus();
+        return;
+    case CONTI_ILLEGGIBILI: // its error box was shown
+        DOUBL1->setFocus();
         return;
     case CORRETTO: break;
     }

@@ -59,8 +59,9 @@ public:
     void BCONFClick();
     void BABBANDONAClick();
 
-    // What the check found: the first failure, in this order.
-    enum Esito { CORRETTO = 0, SENZA_MODALITA = 1, DATA_ERRATA = 2, VALUTA_ERRATA = 3 };
+    // What the check found: the first failure, in this order; CONTI_ILLEGGIBILI:
+    // the table of the accounts could not be read, its error box shown.
+    enum Esito { CORRETTO = 0, SENZA_MODALITA = 1, DATA_ERRATA = 2, VALUTA_ERRATA = 3, CONTI_ILLEGGIBILI = 4 };
 
 protected:
     void FormShow() override;

@@ -281,6 +281,29 @@ TEST_F(Tributi, ARefusalNamesTheFieldAndKeepsTheFormAndItsData)
     EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
 }
 
+// The account typed cannot be looked up: saved as 0 it would be lost, so the
+// error box shows and nothing is written.
+TEST_F(Tributi, AnAccountsTableThatCannotBeReadSavesNothing)
+{
+    QFile tabella(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CAT_COSTI.TAB")));
+    ASSERT_TRUE(tabella.open(QIODevice::Append));
+    tabella.write("x", 1); // no longer a whole number of records
+    tabella.close();
+    const auto prima = dataFiles(CARTELLA_BASE);
+    MessageScript errori;
+    errori.allowUnscripted();
+    useFromMenu<TFACQ_TRIBUTI_ALTRO>(forms, AZIONE_TRIBUTI, [&](TFACQ_TRIBUTI_ALTRO& f) {
+        scriviVoce(f, Voce{});
+        const int mostrati = errori.count(ui::MessageKind::RuntimeError);
+        click(f.BCONF);
+        EXPECT_EQ(errori.count(ui::MessageKind::RuntimeError), mostrati + 1);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(f.RAGSOC->text(), QStringLiteral("F24 RITENUTE"));
+        EXPECT_EQ(focusedControl(f), QStringLiteral("DOUBL1"));
+    });
+    EXPECT_EQ(dataFiles(CARTELLA_BASE), prima);
+}
+
 TEST_F(Tributi, TheSaveWritesTheRecordCutTwentyAndSixteenAndClearsTheFormForTheNext)
 {
     useFromMenu<TFACQ_TRIBUTI_ALTRO>(forms, AZIONE_TRIBUTI, [&](TFACQ_TRIBUTI_ALTRO& f) {
