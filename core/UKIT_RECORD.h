@@ -188,6 +188,30 @@ public:
                     [=](R& r) { std::invoke(membro, r).setText(campo->currentText()); });
     }
 
+    // The text of an editable list kept in two text members: followed by blanks,
+    // cut into the first member's capacity and the next characters up to the
+    // second's; shown joined again (the first member blank-filled, the end trimmed).
+    template <class M1, class M2>
+    LegameRecord& testoVoceInDue(QComboBox* campo, M1 primo, M2 secondo)
+    {
+        constexpr auto lunghezza1 = static_cast<qsizetype>(capacita<M1>());
+        constexpr auto lunghezza2 = static_cast<qsizetype>(capacita<M2>());
+        campo->lineEdit()->setMaxLength(std::min(campo->lineEdit()->maxLength(), static_cast<int>(lunghezza1 + lunghezza2)));
+        return lega(
+            [=](const R& r) {
+                QString testo = std::invoke(primo, modificabile(r)).text().leftJustified(lunghezza1, QLatin1Char(' '), true)
+                                + std::invoke(secondo, modificabile(r)).text();
+                while (!testo.isEmpty() && testo.back().isSpace())
+                    testo.chop(1);
+                campo->setCurrentText(testo);
+            },
+            [=](R& r) {
+                const QString testo = campo->currentText().leftJustified(lunghezza1 + lunghezza2, QLatin1Char(' '), true);
+                std::invoke(primo, r).setText(testo.left(lunghezza1));
+                std::invoke(secondo, r).setText(testo.mid(lunghezza1, lunghezza2));
+            });
+    }
+
     void mostra(const R& record) const
     {
         for (const Legame& l : m_legami)

@@ -210,3 +210,42 @@ TEST(LegameRecord, AnOptionPerLetterAndDaysInABoxOfDigits)
     EXPECT_EQ(r.ESIGIBILITA.text(), QStringLiteral("S"));
     EXPECT_EQ(r.GIORNI, 90);
 }
+
+// The text of an editable list kept in two members: cut at the first member's
+// capacity, shown joined again, a short text wholly in the first member.
+TEST(LegameRecord, AListTextKeptInTwoMembersIsCutAndJoinedAgain)
+{
+    struct REC_DUE {
+        files::ShortString<4> PRIMA;
+        files::ShortString<3> SECONDA;
+    };
+    QWidget form;
+    auto* conto = new QComboBox(&form);
+    conto->setEditable(true);
+    conto->lineEdit()->setMaxLength(30);
+    LegameRecord<REC_DUE> legame;
+    legame.testoVoceInDue(conto, &REC_DUE::PRIMA, &REC_DUE::SECONDA);
+    EXPECT_EQ(conto->lineEdit()->maxLength(), 7);
+
+    struct Caso {
+        QString digitato;
+        QString prima;
+        QString seconda;
+    };
+    for (const Caso& c : {Caso{QStringLiteral("AB CDEF"), QStringLiteral("AB C"), QStringLiteral("DEF")},
+                          Caso{QStringLiteral("ABCDE"), QStringLiteral("ABCD"), QStringLiteral("E  ")},
+                          Caso{QStringLiteral("AB"), QStringLiteral("AB  "), QStringLiteral("   ")},
+                          Caso{QString(), QStringLiteral("    "), QStringLiteral("   ")}}) {
+        SCOPED_TRACE(c.digitato.toStdString());
+        REC_DUE r{};
+        conto->setCurrentText(c.digitato);
+        legame.compila(r);
+        EXPECT_EQ(r.PRIMA.text(), c.prima);
+        EXPECT_EQ(r.SECONDA.text(), c.seconda);
+        conto->setCurrentText(QStringLiteral("altro"));
+        // stored trimmed, as a chooser hands a record over
+        r.PRIMA.setText(r.PRIMA.text().trimmed());
+        legame.mostra(r);
+        EXPECT_EQ(conto->currentText(), c.digitato);
+    }
+}
