@@ -60,6 +60,10 @@ struct DocumentoAcquisto {
     bool righeDaDocumenti = false;
     // The header check's message for a blank NUMSTR.
     QString numeroMancante = QStringLiteral("Il numero o tipo del documento va valorizzato");
+    // A receiving warehouse is chosen (CMAGAL); without one MAGAZZINO_CARICO stays 0.
+    bool conMagazzino = true;
+    // The supplier's country comes into the general data (NAZIONE).
+    bool nazioneFornitore = true;
 };
 
 // The goods-in from a supplier's DDT (11) and from another document (14).
