@@ -27,7 +27,6 @@ const DocumentoAcquisto& SPESA_DI_GESTIONE()
             false,
             true,
         };
-        s.conMagazzino = false;
         s.nazioneFornitore = false;
         return s;
     }();

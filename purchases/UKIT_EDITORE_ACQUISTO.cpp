@@ -151,7 +151,7 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     DCMAGAL->setMinimumWidth(300);
     c.beside({BCMAGAL, DCMAGAL});
     // the goods of the DDTs a document covers were loaded by the DDTs
-    if (m_documento->righeDaDocumenti || !m_documento->conMagazzino)
+    if (m_documento->righeDaDocumenti)
         ui::setRowVisible(c.layout(), CMAGAL, false);
     SCONTB = c.number("SCONTB", QStringLiteral("Acconto già versato"), 120);
     ESIIVA = c.add(new ui::RadioGroup(QString(), {QStringLiteral("Immediata"), QStringLiteral("Reverse Charge")}, 2),
@@ -475,7 +475,7 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
                 verifica.fallisce(NUMSTR, m_documento->numeroMancante);
             else if (RICHIAMO && !RICHIAMO->REGOLA_DATA_CONSEGNA())
                 verifica.fallisce(RICHIAMO->DATPEC, MESSAGGIO_DATA_CONSEGNA());
-            else if (!m_documento->righeDaDocumenti && m_documento->conMagazzino && !LEGGI_MAGAZZINO())
+            else if (!m_documento->righeDaDocumenti && !LEGGI_MAGAZZINO())
                 verifica.fallisce(CMAGAL, QStringLiteral("Scegli il magazzino di carico merce"));
         }
     }
