@@ -26,6 +26,7 @@
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_ARCHIVIO.h"

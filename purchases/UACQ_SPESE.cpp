@@ -2,12 +2,14 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_ARCHIVIO.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/NumberEdit.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -15,6 +17,8 @@
 
 #include <QFormLayout>
 #include <QPushButton>
+
+#include <algorithm>
 
 const DocumentoAcquisto& SPESA_DI_GESTIONE()
 {
@@ -27,6 +31,7 @@ const DocumentoAcquisto& SPESA_DI_GESTIONE()
             false,
             true,
         };
+        s.righeSpese = true;
         s.nazioneFornitore = false;
         return s;
     }();
@@ -71,7 +76,6 @@ std::optional<SpesaRicorsiva> LEGGI_SPESA_RICORSIVA(std::int32_t id, bool& righe
 TFACQ_SPESE::TFACQ_SPESE()
     : TFEDITORE_ACQUISTO(SPESA_DI_GESTIONE())
 {
-    BLISTA->setText(QStringLiteral("Seleziona il titolare"));
     BRICORSIVE = ui::makeButton(TabSheet1, "BRICORSIVE", QStringLiteral("Richiama una spesa ricorsiva già codificata"));
     CAMPI_TESTATA->addRow(BRICORSIVE);
     connect(BRICORSIVE, &QPushButton::clicked, this, [this] { BRICORSIVEClick(); });
@@ -106,6 +110,8 @@ void TFACQ_SPESE::BRICORSIVEClick()
         return;
 
     NOTDOC->setText(spesa->tabella.STR250.text().trimmed());
+    INTERI1->setItemIndex(std::clamp(spesa->tabella.INTERI[0], TIPO_SPESA::UTENZA, TIPO_SPESA::ALTRO));
+    LEGGI_TIPO_SPESA();
     // a supplier no longer among the parties leaves the one chosen; the header check then asks for one
     const std::int32_t fornitore = ID_CLIENTE;
     ID_CLIENTE = spesa->tabella.CHIRIF;
@@ -114,6 +120,24 @@ void TFACQ_SPESE::BRICORSIVEClick()
         CARICA_FORNITORE();
     }
     OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
+}
+
+bool TFACQ_SPESE::CONTROLLA_DATI_GENERALI()
+{
+    // a fee's charge and withholding are taken as shown, to the cent
+    if (!IGNORA() && DOCUMENTO.TIPO_ORIGINE == TIPO_SPESA::PARCELLA) {
+        DATI_DOCUMENTO.SCONTO_E = numeri::TESTO_A_REALE(SCONTE->plainText(), 2);
+        DATI_DOCUMENTO.SCONTO_A = numeri::TESTO_A_REALE(SCONTA3->plainText(), 2);
+    }
+    const double onere = DATI_DOCUMENTO.SCONTO_E;
+    const double ritenuta = DATI_DOCUMENTO.SCONTO_A;
+    const bool rateInOrdine = TFEDITORE_ACQUISTO::CONTROLLA_DATI_GENERALI();
+    // without installments the totals are not read again: the amounts stay as read before
+    if (rateInOrdine && DOCUMENTO.STATO_DOCUMENTO < 2) {
+        DATI_DOCUMENTO.SCONTO_E = onere;
+        DATI_DOCUMENTO.SCONTO_A = ritenuta;
+    }
+    return rateInOrdine;
 }
 
 void MOSTRA_ACQ_SPESE()

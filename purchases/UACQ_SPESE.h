@@ -53,6 +53,10 @@ public:
     // Pick a template and take it into the document; a template whose lines
     // file is missing is told and changes nothing.
     void BRICORSIVEClick();
+    // The installment check; a fee ("Parcella") first reads its charge and
+    // withholding to the cent, and without installments the amounts keep what
+    // the header check read.
+    bool CONTROLLA_DATI_GENERALI() override;
 
 protected:
     void FormShow() override;

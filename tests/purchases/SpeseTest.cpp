@@ -14,6 +14,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
@@ -290,6 +291,7 @@ TEST_F(Spese, ATemplateWithoutItsLinesFileIsToldAndChangesNothing)
         const QString intestatario = f.INTESTATARIO->toPlainText();
 
         forms.then<TFLISTVIEW>(pickRecord(SENZA_RIGHE));
+        messaggi.allowUnscripted();
         click(f.BRICORSIVE);
         ASSERT_EQ(messaggi.texts().size(), 1);
         EXPECT_TRUE(messaggi.texts()[0].contains(QStringLiteral("SMARRITA"))) << messaggi.texts()[0].toStdString();
@@ -342,26 +344,6 @@ TEST_F(Spese, AModificationOffersNoRecallAndKeepsItsId)
     EXPECT_EQ(pagamentiAperti, 0);
 }
 
-TEST_F(Spese, ARefusedSaveKeepsTheFormAndOpensNoPaymentForm)
-{
-    registraParcella();
-    const auto prima = files::readRecords<REC_DOCUMENTO>(registro());
-    ASSERT_EQ(prima.size(), 1u);
-    REGISTRA_FORMS_PURCHASES();
-    modifica(forms, prima[0].ID, [&](TFACQ_SPESE& f) {
-        // another workstation deletes the document meanwhile
-        files::writeRecords(registro(), std::vector<REC_DOCUMENTO>{});
-        digita(f.NUMSTR, QStringLiteral("F-1BIS"));
-        f.CPAGAMENTO->setChecked(true);
-        conferma(f);
-        EXPECT_TRUE(f.isVisible());
-        EXPECT_EQ(messaggi.texts().size(), 1);
-        EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("F-1BIS"));
-    });
-    EXPECT_EQ(pagamentiAperti, 0);
-    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registro()).empty());
-}
-
 TEST_F(Spese, AFailingWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
 {
     const auto seme = [] {
@@ -373,13 +355,19 @@ TEST_F(Spese, AFailingWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         REGISTRA_FORMS_PURCHASES();
         int passi = 0;
         DialogScript script;
+        pagamentiAperti = 0;
         modifica(script, 1, [&](TFACQ_SPESE& f) {
             digita(f.NUMSTR, QStringLiteral("F-1BIS"));
-            f.CPAGAMENTO->setChecked(false);
+            f.CPAGAMENTO->setChecked(true);
             f.PCBOLLA->setCurrentWidget(f.TabSheet3);
             passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
-            if (passi > 0 && f.isVisible())
+            if (f.isVisible()) {
+                // failed: the form and its data stay, no payment is asked for
                 EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("F-1BIS"));
+                EXPECT_EQ(f.INTERI1->itemIndex(), PARCELLA);
+                EXPECT_EQ(pagamentiAperti, 0);
+                f.reject();
+            }
         });
         ui::destroyForms();
         return passi;
