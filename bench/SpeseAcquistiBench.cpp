@@ -180,7 +180,7 @@ std::optional<REC_TABELLA> salvaModello(const REC_TABELLA& caricato, const std::
             files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(idPrecedente), std::vector<REC_DETTAGLIO>{});
         files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(scritto.ID), righe);
     };
-    const EsitoArchivio<REC_TABELLA> esito = SALVA_IN_ARCHIVIO(archivioModelli(), caricato, caricato, collegati);
+    const EsitoArchivio<REC_TABELLA> esito = SALVA_IN_ARCHIVIO(archivioModelli(), caricato, std::optional<REC_TABELLA>(caricato), collegati);
     return esito.scritto;
 }
 
