@@ -55,6 +55,7 @@ constexpr std::int32_t MALTERIA = 1;       // seat "R", country "IT"
 constexpr std::int32_t LUPPOLI = 2;        // seat "I"
 constexpr std::int32_t BOLLETTA = 7;       // a template of three lines
 constexpr std::int32_t SENZA_RIGHE = 8;    // a template whose lines file is gone
+constexpr std::int32_t ORFANA = 9;         // a template whose supplier is gone
 constexpr std::int32_t PARCELLA = 2;       // "Parcella" of INTERI1
 
 void digita(QWidget* campo, const QString& testo)
@@ -127,16 +128,18 @@ void semina()
     files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")), codifiche);
 
     // the templates as their table keeps them, by code
-    const auto modello = [](std::int32_t id, const char* codice, const char* nota) {
+    const auto modello = [](std::int32_t id, const char* codice, const char* nota, std::int32_t fornitore = MALTERIA) {
         return tabella(id, QString::fromLatin1(codice), QStringLiteral("MALTERIA BIRRA ALPINA"), QString::fromLatin1(nota),
-                       {}, [](REC_TABELLA& t) {
-                           t.CHIRIF = MALTERIA;
+                       {}, [&](REC_TABELLA& t) {
+                           t.CHIRIF = fornitore;
                            t.INTERI[0] = PARCELLA;
                        });
     };
     files::writeRecords(dati::PERCORSO_SPESE_RICORSIVE(),
                         std::vector<REC_TABELLA>{modello(BOLLETTA, "BOLLETTA", "Bolletta del mese"),
+                                                 modello(ORFANA, "ORFANA", "Fornitore cancellato", 99),
                                                  modello(SENZA_RIGHE, "SMARRITA", "Senza dettagli")});
+    files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(ORFANA), std::vector<REC_DETTAGLIO>{voce(1, "GAS", 0, 80)});
     files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(BOLLETTA),
                         std::vector<REC_DETTAGLIO>{voce(1, "LUCE", 0, 120), voce(2, "ACQUA", 3, 40.5),
                                                    voce(3, "GAS", 0, 80, "ES")});
@@ -282,7 +285,7 @@ TEST_F(Spese, ATemplateReplacesTheTypedLinesAndFillsSupplierNoteAndType)
     EXPECT_EQ(dati[0].NOTE.text().trimmed(), QStringLiteral("Bolletta del mese"));
 }
 
-TEST_F(Spese, ATemplateWithoutItsLinesFileIsToldAndChangesNothing)
+TEST_F(Spese, ATemplateWithoutItsLinesFileChangesNothingOneWithoutItsSupplierKeepsTheChosenOne)
 {
     useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
         testata(forms, f);
@@ -300,10 +303,18 @@ TEST_F(Spese, ATemplateWithoutItsLinesFileIsToldAndChangesNothing)
         EXPECT_EQ(f.INTERI1->itemIndex(), 0);
         EXPECT_EQ(f.INTESTATARIO->toPlainText(), intestatario);
 
+        // a template whose supplier is gone leaves the supplier chosen
+        forms.then<TFLISTVIEW>(pickRecord(ORFANA));
+        click(f.BRICORSIVE);
+        EXPECT_EQ(righe(), (QStringList{"GAS:1:80"}));
+        EXPECT_EQ(f.NOTDOC->text(), QStringLiteral("Fornitore cancellato"));
+        EXPECT_EQ(f.INTESTATARIO->toPlainText(), intestatario);
+        EXPECT_EQ(f.ID_CLIENTE, LUPPOLI);
+
         // nothing picked: nothing happens
         forms.then<TFLISTVIEW>(pickRecord(-1));
         click(f.BRICORSIVE);
-        EXPECT_EQ(righe(), (QStringList{"ACQUA:2:10"}));
+        EXPECT_EQ(righe(), (QStringList{"GAS:1:80"}));
         EXPECT_EQ(messaggi.texts().size(), 1);
     });
 }
