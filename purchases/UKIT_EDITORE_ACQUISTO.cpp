@@ -491,6 +491,8 @@ bool TFEDITORE_ACQUISTO::CARICA_FORNITORE()
         return false;
     // a supplier has no agent of ours
     DOCUMENTO.AGENTE = 0;
+    if (!m_documento->nazioneFornitore)
+        DATI_DOCUMENTO.NAZIONE.setText(QString());
     return true;
 }
 

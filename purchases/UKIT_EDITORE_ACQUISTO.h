@@ -52,6 +52,7 @@ struct DocumentoAcquisto {
     bool conMovimenti;               // the lines load the warehouse (CONFERMA_DOCUMENTO(true))
     bool conBirre = true;            // CBIRRE offers own beer and packs (classes 5, 6) to the lines
     bool rateInPagina = false;       // a failing installment check brings the payments page forward
+    bool nazioneFornitore = true;    // the supplier's country comes into the general data (NAZIONE)
     // The lines come from the goods-in DDTs the document covers (the deferred
     // invoice): no warehouse field, no code, lot or expiry entry; the quantities
     // of a DDT's line stay its own, lines typed by hand (class 100) take a
