@@ -44,6 +44,11 @@ constexpr std::int32_t ULTIMA_CLASSE_NON_CANCELLABILE = 10;
 
 constexpr int LUNGHEZZA_CODICE_IVA = 20;
 constexpr int LARGHEZZA_TESTI = 480;
+// The percentages of a cost line: their decimals and their ceiling; the least
+// that counts as set.
+constexpr int DECIMALI_PERCENTUALI = 2;
+constexpr double PERCENTUALE_MASSIMA = 100;
+constexpr double PERCENTUALE_MINIMA = 0.001;
 constexpr int LARGHEZZA_IMPORTI = 120;
 
 QString tabellaDatiGenerali(const QString& nome)
@@ -88,6 +93,8 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         m_regole.smettiDiIgnorare = [&form] { form.setUntouched(false); };
     if (!m_regole.codiceRiga)
         m_regole.codiceRiga = [](std::int32_t) { return QStringLiteral("+"); };
+    if (m_regole.righeSpese && !m_regole.elencata)
+        m_regole.elencata = [](const REC_DETTAGLIO& d) { return d.QUANTITA > 0; };
 
     m_layout = new QVBoxLayout(pagina);
     Label_NDETT = ui::named(
@@ -156,8 +163,14 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
         campi.layout()->addRow(Label_QUANTITA);
     }
     const bool acquisti = this->acquisti();
+    if (acquisti && m_regole.righeSpese)
+        campi.layout()->addRow(ui::named(
+            new QLabel(QStringLiteral("Percentuale di deducibilità o detraibilità (l'una esclude l'altra):")),
+            "Label_PERCENTUALI"));
     if (acquisti)
         DEDUCI = campi.number("DEDUCI", QStringLiteral("Deducibile %"), 80);
+    if (acquisti && m_regole.righeSpese)
+        DETRAI = campi.number("DETRAI", QStringLiteral("Detraibile %"), 80);
     PNCNVN = campi.number(acquisti ? "PNCNAC" : "PNCNVN", QStringLiteral("Piano dei conti"), 100);
     PNCNVN->setMaxLength(8);
     BPNCNVN = ui::makeButton(pagina, acquisti ? "BPNCNAC" : "BPNCNVN", QStringLiteral("&Elenca"), ui::Focus::None);
@@ -186,7 +199,14 @@ RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole
          ui::stretch()}));
     BCADE->hide();
 
-    if (m_regole.righeArticoli)
+    if (m_regole.righeArticoli && m_regole.righeSpese) {
+        // a cost keeps no lot and has no gifts
+        for (QWidget* campo : std::initializer_list<QWidget*>{CLOTTO, DATSCA, OMAGGI})
+            ui::setRowVisible(m_campi, campo, false);
+        IVAOMA->hide();
+        ui::setFocusOrder({NDETT, CODICE, QUANTI, ALIIVA, IMPORT, SCONT1, SCONT2, DEDUCI, DETRAI, PNCNVN, ANNOTA,
+                           BCONFdett});
+    } else if (m_regole.righeArticoli)
         ui::setFocusOrder({NDETT, CODICE, CLOTTO, DATSCA, QUANTI, OMAGGI, ALIIVA, IMPORT, SCONT1, SCONT2, DEDUCI, PNCNVN,
                            ANNOTA, IVAOMA, BCONFdett});
     else if (QURESO)
@@ -299,6 +319,8 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
     }
     if (DEDUCI)
         DEDUCI->clear();
+    if (DETRAI)
+        DETRAI->clear();
     if (IDDETTAGLIO)
         IDDETTAGLIO->clear();
     m_idInModifica = 0;
@@ -310,6 +332,8 @@ void RigheDigitate::AZZERA_CAMPI_DETTAGLIO()
         campo->clear();
     if (QURESO)
         QURESO->clear();
+    if (m_regole.righeSpese)
+        QUANTI->setText(QStringLiteral("1"));
     ALIIVA->setCurrentIndex(-1);
     ALIIVA->setEditText(QString());
     // a purchase's box keeps its state until a line is shown
@@ -352,6 +376,8 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
     }
     if (DEDUCI)
         DEDUCI->setText(righe::numeroMostrato(d.PERC_DEDUCIBILE, true));
+    if (DETRAI)
+        DETRAI->setText(righe::numeroMostrato(d.PERC_DETRAIBILE, true));
     if (IDDETTAGLIO) {
         QString identificativi = QStringLiteral("codice: ") + d.CODICE.text() + QLatin1Char(' ');
         if (!d.LOTTO.text().isEmpty())
@@ -526,6 +552,10 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
         (PERCENTUALE_VALIDA(DETTAGLIO_IN_MODIFICA.SCONTO1) ? SCONT2 : SCONT1)->setFocus();
         break;
     case MANCA_ARTICOLO:
+        if (m_regole.righeSpese)
+            ui::information(QStringLiteral("Codice di spesa obbligatorio"));
+        CODICE->setFocus();
+        break;
     case MANCA_LOTTO:
         CODICE->setFocus();
         break;
@@ -678,6 +708,8 @@ void RigheDigitate::BCONFdettClick()
                     d.LOTTO = riga.LOTTO;
                     d.SCADENZA_LOTTO = riga.SCADENZA_LOTTO;
                 }
+                if (m_regole.righeSpese)
+                    d.PERC_DETRAIBILE = riga.PERC_DETRAIBILE;
                 if (acquisti()) {
                     d.PERC_DEDUCIBILE = riga.PERC_DEDUCIBILE;
                     d.CONTO_ACQUISTI = riga.CONTO_ACQUISTI;
@@ -755,7 +787,7 @@ void RigheDigitate::BARTICOLIClick()
 
 void RigheDigitate::mostraLotto(std::int32_t classe)
 {
-    const bool lotti = classe != TIPO_ARTICOLO::BS && classe != TIPO_ARTICOLO::SV;
+    const bool lotti = !m_regole.righeSpese && classe != TIPO_ARTICOLO::BS && classe != TIPO_ARTICOLO::SV;
     ui::setRowVisible(m_campi, CLOTTO, lotti);
     ui::setRowVisible(m_campi, DATSCA, lotti);
 }
@@ -813,24 +845,56 @@ int RigheDigitate::esitoArticolo()
     AZZERA_DETTAGLIO(d);
     if (!cercaArticolo())
         return MANCA_ARTICOLO;
-    if (!regolaLotto())
-        return MANCA_LOTTO;
-    if (!regolaScadenza())
-        return MANCA_SCADENZA;
-    d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
-    d.OMAGGI = numeri::TESTO_A_REALE(OMAGGI->text(), 5);
-    if (!righe::rigaPresente(d))
-        return MANCA_QUANTITA;
-    d.IVA_OMAGGI = IVAOMA->isChecked() && IVAOMA->isEnabled() ? 1 : 0;
+    if (m_regole.righeSpese) {
+        // a cost has no lot expiry, gifts or gifts with VAT; the lot is the default line's
+        d.SCADENZA_LOTTO = 0;
+        d.OMAGGI = 0;
+        d.IVA_OMAGGI = 0;
+        d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
+        if (d.QUANTITA <= 0)
+            return MANCA_QUANTITA;
+    } else {
+        if (!regolaLotto())
+            return MANCA_LOTTO;
+        if (!regolaScadenza())
+            return MANCA_SCADENZA;
+        d.QUANTITA = numeri::TESTO_A_REALE(QUANTI->text(), 5);
+        d.OMAGGI = numeri::TESTO_A_REALE(OMAGGI->text(), 5);
+        if (!righe::rigaPresente(d))
+            return MANCA_QUANTITA;
+        d.IVA_OMAGGI = IVAOMA->isChecked() && IVAOMA->isEnabled() ? 1 : 0;
+    }
     if (ALIIVA->isEnabled() && !cercaAliquota())
         return MANCA_ALIQUOTA;
-    d.PERC_DEDUCIBILE = numeri::TESTO_A_REALE(DEDUCI->text(), 5);
+    if (m_regole.righeSpese)
+        leggiPercentuali(d);
+    else
+        d.PERC_DEDUCIBILE = numeri::TESTO_A_REALE(DEDUCI->text(), 5);
     if (!leggiPrezzo(d))
         return SCONTO_NON_VALIDO;
     d.DESCRIZIONE.setText(DESCOD->text());
     LEGGI_CONTO_RICAVI();
     d.NOTE.setText(ANNOTA->text());
     return DETTAGLIO_VALIDO;
+}
+
+void RigheDigitate::leggiPercentuali(REC_DETTAGLIO& d)
+{
+    const auto leggi = [](ui::NumberEdit* campo) {
+        double valore = numeri::TESTO_A_REALE(campo->text(), righe::DECIMALI_PERCENTUALI);
+        if (valore > righe::PERCENTUALE_MASSIMA) {
+            valore = righe::PERCENTUALE_MASSIMA;
+            campo->setText(QStringLiteral("100"));
+        }
+        return valore;
+    };
+    d.PERC_DEDUCIBILE = leggi(DEDUCI);
+    d.PERC_DETRAIBILE = leggi(DETRAI);
+    // the one excludes the other: the deductible share stays
+    if (d.PERC_DEDUCIBILE > righe::PERCENTUALE_MINIMA && d.PERC_DETRAIBILE > righe::PERCENTUALE_MINIMA) {
+        d.PERC_DETRAIBILE = 0;
+        DETRAI->clear();
+    }
 }
 
 void RigheDigitate::CODICEExit()
@@ -850,12 +914,16 @@ void RigheDigitate::CODICEExit()
             if (predefinita.PREZZO > 0)
                 IMPORT->setText(numeri::FORMATTA_NUMERO(0, 0, predefinita.PREZZO));
             DEDUCI->setText(righe::numeroMostrato(predefinita.PERC_DEDUCIBILE, true));
+            if (DETRAI)
+                DETRAI->setText(righe::numeroMostrato(predefinita.PERC_DETRAIBILE, true));
             PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, predefinita.CONTO_ACQUISTI));
             CONTROLLA_CONTO_RICAVI();
             ALIIVA->setEditText(predefinita.CODICE_IVA.text());
         }
         cercaAliquota();
     });
+    if (m_regole.righeSpese)
+        return;
     if (!CLOTTO->isHidden())
         CLOTTO->setFocus();
     else
@@ -898,7 +966,12 @@ void RigheDigitate::BCODICEClick()
 void RigheDigitate::BNCODICEClick()
 {
     ARTICOLO_NUOVO.ID = 0;
-    MOSTRA_FORM(QStringLiteral("FTAB_MENU_CODIFICHE"));
+    if (m_regole.righeSpese) {
+        MODO_SCELTA = TIPO_ARTICOLO::SV;
+        MOSTRA_FORM(QStringLiteral("FTAB_CODIFICHE"));
+    } else {
+        MOSTRA_FORM(QStringLiteral("FTAB_MENU_CODIFICHE"));
+    }
     if (ARTICOLO_NUOVO.ID > 0)
         CODICE->setText(ARTICOLO_NUOVO.CODICE.text().trimmed());
     if (m_regole.articoloCreato)

@@ -116,6 +116,16 @@ struct RegoleRighe {
     // "tabella" pick proposing both from the service's default line. Implied by
     // righeArticoli.
     bool contiAcquisti = false;
+    // Cost lines (with righeArticoli: the cost document and the supplier credit
+    // note): no lot, expiry, gifts or gift-VAT box; beside DEDUCI the second
+    // percentage DETRAI, both read with 2 decimals, above 100 stored as 100 and
+    // shown "100", DETRAI emptied and stored 0 when both are above 0.001; the
+    // quantity alone must be above 0 and "1" is proposed on every cleared line;
+    // the lines listed are those of quantity above 0; a code that is no article
+    // is refused with "Codice di spesa obbligatorio"; a new article is made by
+    // the article editor FTAB_CODIFICHE for class 4; leaving the code moves the
+    // focus on in tab order.
+    bool righeSpese = false;
 };
 
 class RigheDigitate : public QObject {
@@ -170,6 +180,7 @@ public:
     QPushButton* BNCODICE = nullptr;
     ui::DateEdit* DATSCA = nullptr;
     ui::NumberEdit* DEDUCI = nullptr;
+    ui::NumberEdit* DETRAI = nullptr; // only with righeSpese
     ui::NumberEdit* PNCNAC = nullptr;
     QPushButton* BPNCNAC = nullptr;
     ui::TextEdit* DPNCNAC = nullptr;
@@ -231,6 +242,8 @@ private:
     bool regolaLotto();
     // The expiry into the line while it is shown; false when it is no date.
     bool regolaScadenza();
+    // righeSpese: the two percentages into the line, by the rules of cost lines.
+    void leggiPercentuali(REC_DETTAGLIO& riga);
     // The account field's table, and the member of the line it fills.
     const QString& tabellaConti() const;
     double& contoDellaRiga(REC_DETTAGLIO& riga) const;

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 // Named apart: the unity build joins this unit with the purchase forms.
@@ -80,7 +81,33 @@ std::vector<REC_DETTAGLIO> righeDelDocumento()
     return files::readRecords<REC_DETTAGLIO>(FILE_TEMP(DETTAGLI));
 }
 
+// TEMP "CODIFICHE.TAB": the articles of DATI_GEN "CODIFICHE.TAB" of the classes from `prima` to `ultima`.
+QString elencoArticoli(std::int32_t prima, std::int32_t ultima)
+{
+    const QString elenco = FILE_TEMP(QStringLiteral("CODIFICHE.TAB"));
+    std::vector<REC_ARTICOLO> articoli;
+    files::RecordFile<REC_ARTICOLO> codifiche(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
+                                              files::RecordFileBase::IfMissing::Create);
+    codifiche.scan([&](const REC_ARTICOLO& a) {
+        if (a.TIPO_ARTICOLO >= prima && a.TIPO_ARTICOLO <= ultima)
+            articoli.push_back(a);
+        return true;
+    });
+    files::writeRecords(elenco, articoli);
+    return elenco;
+}
+
 } // namespace acquisto
+
+bool CON_RITENUTA(std::int32_t tipoSpesa)
+{
+    return tipoSpesa == TIPO_SPESA::LAVORI || tipoSpesa == TIPO_SPESA::PARCELLA;
+}
+
+QString ELENCO_CODICI_SPESA()
+{
+    return acquisto::elencoArticoli(TIPO_ARTICOLO::SV, TIPO_ARTICOLO::SV);
+}
 
 const DocumentoAcquisto& CARICO_MERCE()
 {
@@ -138,6 +165,8 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     RIGA_FORNITORE->addWidget(BNUOVAditta);
     RIGA_FORNITORE->addWidget(BMODIFICADITTA);
     c.layout()->addRow(RIGA_FORNITORE);
+    if (m_documento->righeSpese)
+        BLISTA->setText(QStringLiteral("Seleziona il titolare"));
     INTESTATARIO = CASELLA_DI_LETTURA(c, "INTESTATARIO", acquisto::LARGHEZZA_INTESTAZIONE, 90);
     DATREG = c.date("DATREG", QStringLiteral("Data del documento"));
     NUMSTR = c.text("NUMSTR", QStringLiteral("Numero del documento"), 200, 20, ui::TextCase::Upper);
@@ -151,11 +180,22 @@ void TFEDITORE_ACQUISTO::costruisciDatiGenerali()
     DCMAGAL->setMinimumWidth(300);
     c.beside({BCMAGAL, DCMAGAL});
     // the goods of the DDTs a document covers were loaded by the DDTs
-    if (m_documento->righeDaDocumenti)
+    // (and costs move no stock)
+    if (m_documento->righeDaDocumenti || m_documento->righeSpese)
         ui::setRowVisible(c.layout(), CMAGAL, false);
     SCONTB = c.number("SCONTB", QStringLiteral("Acconto già versato"), 120);
+    if (!m_documento->conAcconto)
+        ui::setRowVisible(c.layout(), SCONTB, false);
     ESIIVA = c.add(new ui::RadioGroup(QString(), {QStringLiteral("Immediata"), QStringLiteral("Reverse Charge")}, 2),
                    "ESIIVA", QStringLiteral("Esigibilità IVA"));
+    if (m_documento->righeSpese) {
+        INTERI1 = c.add(new ui::RadioGroup(QString(),
+                                           {QStringLiteral("Utenza"), QStringLiteral("Lavori"), QStringLiteral("Parcella"),
+                                            QStringLiteral("Acconto"), QStringLiteral("Altro")},
+                                           5),
+                        "INTERI1", m_documento->etichettaTipoSpesa);
+        INTERI1->setItemIndex(TIPO_SPESA::ALTRO);
+    }
     NOTDOC = c.text("NOTDOC", QStringLiteral("Note"), acquisto::LARGHEZZA_INTESTAZIONE, 240);
 
     auto* layout = new QVBoxLayout(TabSheet1);
@@ -181,7 +221,12 @@ void TFEDITORE_ACQUISTO::costruisciDettagli()
     RegoleRighe regole;
     regole.controllaTestata = [this] { return CONTROLLA_DATA_NUMERO(); };
     regole.righeCambiate = [this] { RIGHE_CAMBIATE(); };
-    if (m_documento->righeDaDocumenti) {
+    if (m_documento->righeSpese) {
+        regole.righeArticoli = true;
+        regole.righeSpese = true;
+        regole.elencoArticoli = [this] { return ELENCO_ARTICOLI(); };
+        regole.articoloCreato = [this] { m_articoliDaRifare = true; };
+    } else if (m_documento->righeDaDocumenti) {
         regole.righeDaDocumenti = true;
         regole.contiAcquisti = true;
         regole.notaQuantita =
@@ -211,6 +256,9 @@ void TFEDITORE_ACQUISTO::costruisciDettagli()
                     ui::stretch(),
                     {&BANTE2, "BANTE2", QStringLiteral("Mostra il documento"), [this] { BANTEClick(); },
                      ui::Focus::None}}));
+    // costs have no gifts
+    if (m_documento->righeSpese)
+        IVAOMAGGI->hide();
 }
 
 void TFEDITORE_ACQUISTO::costruisciPagamenti()
@@ -228,7 +276,15 @@ void TFEDITORE_ACQUISTO::costruisciPagamenti()
     IVA3 = acquisto::totale(c, "IVA3", QStringLiteral("I.V.A."));
     TOT3 = acquisto::totale(c, "TOT3", QStringLiteral("TOTALE DOCUMENTO"));
     SCONTB3 = acquisto::totale(c, "SCONTB3", QStringLiteral("Acconto già versato"));
-    DAPAG3 = acquisto::totale(c, "DAPAG3", QStringLiteral("Totale da pagare al fornitore"));
+    if (m_documento->righeSpese) {
+        SCONTA3 = c.number("SCONTA3", QStringLiteral("Ritenuta d'acconto"), 120);
+        SCONTE = c.number("SCONTE", QStringLiteral("Oneri previdenziali"), 120);
+        LSCONTA = ui::named(ui::captionOf(SCONTA3), "LSCONTA");
+        LSCONTE = ui::named(ui::captionOf(SCONTE), "LSCONTE");
+        ui::onExit(SCONTA3, [this] { SCONTEExit(); });
+        ui::onExit(SCONTE, [this] { SCONTEExit(); });
+    }
+    DAPAG3 = acquisto::totale(c, "DAPAG3", m_documento->daPagare);
     auto* layout = new QVBoxLayout(TabSheet4);
     layout->addWidget(campi);
     layout->addStretch();
@@ -252,7 +308,7 @@ void TFEDITORE_ACQUISTO::costruisciRiepilogo()
     IVA4 = acquisto::totale(c, "IVA4", QStringLiteral("I.V.A."));
     TOT4 = acquisto::totale(c, "TOT4", QStringLiteral("TOTALE DOCUMENTO"));
     SCONTB4 = acquisto::totale(c, "SCONTB4", QStringLiteral("Acconto già versato"));
-    DAPAG4 = acquisto::totale(c, "DAPAG4", QStringLiteral("Totale da pagare al fornitore"));
+    DAPAG4 = acquisto::totale(c, "DAPAG4", m_documento->daPagareRiepilogo);
     CPAGAMENTO = ui::named(new QCheckBox(QStringLiteral("Registra l'avvenuto pagamento"), TabSheet3), "CPAGAMENTO");
     // a purchase writes no e-invoice
     CXML->setParent(TabSheet3);
@@ -295,7 +351,10 @@ void TFEDITORE_ACQUISTO::FormShow()
     setUntouched(true);
     const bool modifica = DOCUMENTO_CORRENTE.ID > 0;
     const TestiAcquisto& t = testi();
-    OPERAZIONE_PROTETTA([] {
+    // costs move no stock: no warehouse list
+    OPERAZIONE_PROTETTA([this] {
+        if (m_documento->righeSpese)
+            return;
         std::vector<REC_DITTA> magazzini{dati::DEPOSITO_FISSO(0, "MAGAZZINO PRINCIPALE"),
                                          dati::DEPOSITO_FISSO(10000, "SPACCIO AZIENDALE")};
         files::RecordFile<REC_DITTA> depositi(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
@@ -343,6 +402,12 @@ void TFEDITORE_ACQUISTO::FormShow()
     for (ui::DateEdit* data : {DOUBL1, DOUBL2, DOUBL3, DOUBL4, DTSCPG})
         data->setText(DATDOC->text());
     ABILITA_RATE();
+    // a new document keeps the expense type last chosen
+    if (m_documento->righeSpese) {
+        SCONTA3->clear();
+        SCONTE->clear();
+        LEGGI_TIPO_SPESA();
+    }
     RIEPILOGO->clear();
     if (RICHIAMO)
         RICHIAMO->MOSTRA(modifica);
@@ -396,6 +461,12 @@ void TFEDITORE_ACQUISTO::mostraSalvato()
         if (c.STATO_DOCUMENTO > static_cast<std::int32_t>(k) + 1)
             rate[k]->setDayCount(scadenze[k]);
     DTSCPG->setDayCount(c.DATA_SCADENZA);
+    if (m_documento->righeSpese) {
+        INTERI1->setItemIndex(std::clamp(c.TIPO_ORIGINE, TIPO_SPESA::UTENZA, TIPO_SPESA::ALTRO));
+        SCONTE->setText(dati.SCONTO_E > 0 ? acquisto::numero(dati.SCONTO_E) : QString());
+        SCONTA3->setText(dati.SCONTO_A > 0 ? acquisto::importo(dati.SCONTO_A) : QString());
+        LEGGI_TIPO_SPESA();
+    }
 }
 
 bool TFEDITORE_ACQUISTO::LEGGI_DATA()
@@ -464,8 +535,7 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
             RICHIAMO->ADEGUA_DATA_CONSEGNA();
         const auto dataDocumento = DATA_OPERAZIONE(*DATREG);
         if (!dataDocumento || *dataDocumento > DOCUMENTO.DATA + acquisto::TOLLERANZA_DATE) {
-            verifica.fallisce(DATREG, QStringLiteral(
-                                          "Controlla la data del documento, non può essere successiva a quella di registrazione"));
+            verifica.fallisce(DATREG, m_documento->dataSuccessiva);
         } else {
             DOCUMENTO.DATA_RIFERIMENTO = *dataDocumento;
             DOCUMENTO.RIFERIMENTO = NUMSTR->text().trimmed();
@@ -473,14 +543,17 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_DATA_NUMERO()
                 verifica.fallisce(NUMSTR, m_documento->numeroMancante);
             else if (RICHIAMO && !RICHIAMO->REGOLA_DATA_CONSEGNA())
                 verifica.fallisce(RICHIAMO->DATPEC, MESSAGGIO_DATA_CONSEGNA());
-            else if (!m_documento->righeDaDocumenti && !LEGGI_MAGAZZINO())
+            else if (!m_documento->righeDaDocumenti && !m_documento->righeSpese && !LEGGI_MAGAZZINO())
                 verifica.fallisce(CMAGAL, QStringLiteral("Scegli il magazzino di carico merce"));
         }
     }
 
     // read whatever failed, so the totals always show what the page holds
-    DATI_DOCUMENTO.SCONTO_B = numeri::TESTO_A_REALE(SCONTB->plainText(), 2);
+    if (m_documento->conAcconto)
+        DATI_DOCUMENTO.SCONTO_B = numeri::TESTO_A_REALE(SCONTB->plainText(), 2);
     DOCUMENTO.ESIGIBILITA_IVA = ESIIVA->itemIndex() == 1 ? QStringLiteral("R") : QStringLiteral("I");
+    if (m_documento->righeSpese)
+        LEGGI_TIPO_SPESA();
     DATI_DOCUMENTO.NOTE = NOTDOC->text();
     if (RICHIAMO)
         RICHIAMO->LEGGI_IDENTIFICATIVO();
@@ -575,6 +648,14 @@ void TFEDITORE_ACQUISTO::MOSTRA_TOTALI()
         totali = dati::TOTALI_RIGHE(righe, DOCUMENTO.ESIGIBILITA_IVA.text(), false);
     });
     const double acconto = DATI_DOCUMENTO.SCONTO_B;
+    double netto = totali.totale - acconto;
+    if (m_documento->righeSpese) {
+        DATI_DOCUMENTO.SCONTO_E = numeri::TESTO_A_REALE(SCONTE->plainText(), 5);
+        DATI_DOCUMENTO.SCONTO_A = numeri::TESTO_A_REALE(SCONTA3->plainText(), 5);
+        SCONTE->setText(DATI_DOCUMENTO.SCONTO_E > 0 ? acquisto::importo(DATI_DOCUMENTO.SCONTO_E) : QString());
+        SCONTA3->setText(DATI_DOCUMENTO.SCONTO_A > 0 ? acquisto::importo(DATI_DOCUMENTO.SCONTO_A) : QString());
+        netto += DATI_DOCUMENTO.SCONTO_E - DATI_DOCUMENTO.SCONTO_A;
+    }
     for (auto [imponibile, iva, documento, versato, daPagare] :
          {std::array<ui::TextEdit*, 5>{IMP3, IVA3, TOT3, SCONTB3, DAPAG3},
           std::array<ui::TextEdit*, 5>{IMP4, IVA4, TOT4, SCONTB4, DAPAG4}}) {
@@ -582,8 +663,28 @@ void TFEDITORE_ACQUISTO::MOSTRA_TOTALI()
         iva->setText(acquisto::importo(totali.iva));
         documento->setText(acquisto::importo(totali.totale));
         versato->setText(acquisto::importo(acconto));
-        daPagare->setText(acquisto::importo(totali.totale - acconto));
+        daPagare->setText(acquisto::importo(netto));
     }
+}
+
+void TFEDITORE_ACQUISTO::LEGGI_TIPO_SPESA()
+{
+    if (!INTERI1)
+        return;
+    DOCUMENTO.TIPO_ORIGINE = std::max(INTERI1->itemIndex(), TIPO_SPESA::UTENZA);
+    const bool ritenuta = CON_RITENUTA(DOCUMENTO.TIPO_ORIGINE);
+    for (QWidget* w : std::initializer_list<QWidget*>{LSCONTA, SCONTA3, LSCONTE, SCONTE})
+        w->setEnabled(ritenuta);
+    if (!ritenuta) {
+        SCONTA3->clear();
+        SCONTE->clear();
+    }
+}
+
+void TFEDITORE_ACQUISTO::SCONTEExit()
+{
+    if (!IGNORA())
+        MOSTRA_TOTALI();
 }
 
 bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
@@ -596,7 +697,7 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
 
     const REC_DOCUMENTO& t = DOCUMENTO;
     QStringList righe;
-    righe << QStringLiteral("   N° Documento: ") + t.RIFERIMENTO.text().trimmed() + QStringLiteral(" - del ")
+    righe << m_documento->primaRigaRiepilogo + t.RIFERIMENTO.text().trimmed() + QStringLiteral(" - del ")
                  + files::formatDayCount(t.DATA_RIFERIMENTO);
     righe << QStringLiteral("   Registrato al n° ") + QString::number(t.NUMERO) + QStringLiteral(" - in data ")
                  + files::formatDayCount(t.DATA);
@@ -662,6 +763,8 @@ void TFEDITORE_ACQUISTO::PAGINA_ENTRATA(int pagina)
             LEGGI_RATE();
             MOSTRA_TOTALI();
         } else {
+            if (m_documento->righeSpese)
+                RIGHE->AZZERA_CAMPI_DETTAGLIO();
             OPERAZIONE_PROTETTA([this] { RIGHE->ELENCA_DETTAGLI(); });
             RIGHE->primoCampo()->setFocus();
         }
@@ -713,7 +816,7 @@ void TFEDITORE_ACQUISTO::DATREGExit()
         DATREG->setFocus();
         return;
     }
-    if (DATSCA)
+    if (DATSCA && !m_documento->righeSpese)
         DATSCA->setDayCount(*data + acquisto::GIORNI_SCADENZA_LOTTO);
 }
 
@@ -807,16 +910,12 @@ QString TFEDITORE_ACQUISTO::ELENCO_ARTICOLI()
 {
     const QString elenco = FILE_TEMP(QStringLiteral("CODIFICHE.TAB"));
     if (m_articoliDaRifare || !files::fileExists(elenco)) {
-        const std::int32_t ultimaClasse = CBIRRE && CBIRRE->isChecked() ? TIPO_ARTICOLO::CB : TIPO_ARTICOLO::SV;
-        std::vector<REC_ARTICOLO> articoli;
-        files::RecordFile<REC_ARTICOLO> codifiche(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
-                                                  files::RecordFileBase::IfMissing::Create);
-        codifiche.scan([&](const REC_ARTICOLO& a) {
-            if (a.TIPO_ARTICOLO >= TIPO_ARTICOLO::MP && a.TIPO_ARTICOLO <= ultimaClasse)
-                articoli.push_back(a);
-            return true;
-        });
-        files::writeRecords(elenco, articoli);
+        if (m_documento->righeSpese) {
+            ELENCO_CODICI_SPESA();
+        } else {
+            const std::int32_t ultimaClasse = CBIRRE && CBIRRE->isChecked() ? TIPO_ARTICOLO::CB : TIPO_ARTICOLO::SV;
+            acquisto::elencoArticoli(TIPO_ARTICOLO::MP, ultimaClasse);
+        }
         m_articoliDaRifare = false;
     }
     return elenco;

@@ -60,7 +60,46 @@ struct DocumentoAcquisto {
     bool righeDaDocumenti = false;
     // The header check's message for a blank NUMSTR.
     QString numeroMancante = QStringLiteral("Il numero o tipo del documento va valorizzato");
+    // Costs that move no stock (the cost document and the supplier credit note):
+    // the lines are cost lines (RegoleRighe::righeSpese) whose code list holds
+    // the articles of class 4 (ELENCO_CODICI_SPESA); no warehouse, no lot
+    // expiry, no gift button; the expense type INTERI1 (TIPO_ORIGINE, "Utenza",
+    // "Lavori", "Parcella", "Acconto", "Altro", "Altro" at first, kept between
+    // new documents) enables the withholding SCONTA3 (SCONTO_A) and the charge
+    // SCONTE (SCONTO_E) of the payments page only for "Lavori" and "Parcella",
+    // emptying them otherwise; the amount to pay is the total less the down
+    // payment, plus the charge, less the withholding.
+    bool righeSpese = false;
+    // SCONTB, the down payment, offered (else SCONTO_B stays 0).
+    bool conAcconto = true;
+    // The caption of INTERI1.
+    QString etichettaTipoSpesa = QStringLiteral("Tipo di spesa");
+    // The header check's message for a document date after the registration date.
+    QString dataSuccessiva =
+        QStringLiteral("Controlla la data del documento, non può essere successiva a quella di registrazione");
+    // The summary's first line, before the document's number.
+    QString primaRigaRiepilogo = QStringLiteral("   N° Documento: ");
+    // The captions of the amount to pay: DAPAG3 (payments page), DAPAG4 (summary).
+    QString daPagare = QStringLiteral("Totale da pagare al fornitore");
+    QString daPagareRiepilogo = QStringLiteral("Totale da pagare al fornitore");
 };
+
+// The expense types of INTERI1 (TIPO_ORIGINE of a cost): 0 to 4.
+namespace TIPO_SPESA {
+constexpr std::int32_t UTENZA = 0;
+constexpr std::int32_t LAVORI = 1;
+constexpr std::int32_t PARCELLA = 2;
+constexpr std::int32_t ACCONTO = 3;
+constexpr std::int32_t ALTRO = 4;
+} // namespace TIPO_SPESA
+
+// Whether an expense type bears the withholding and the charge ("Lavori", "Parcella").
+bool CON_RITENUTA(std::int32_t tipoSpesa);
+
+// TEMP "CODIFICHE.TAB" rebuilt with the articles of class 4 of DATI_GEN
+// "CODIFICHE.TAB", the code list of cost lines; returns its path. Throws a
+// failed read or write (files::FileError).
+QString ELENCO_CODICI_SPESA();
 
 // The goods-in from a supplier's DDT (11) and from another document (14).
 const DocumentoAcquisto& CARICO_MERCE();
@@ -89,6 +128,7 @@ public:
     ui::NumberEdit* SCONTB;
     ui::RadioGroup* ESIIVA;
     ui::TextEdit* NOTDOC;
+    ui::RadioGroup* INTERI1 = nullptr; // only with righeSpese
     QPushButton* BDAPAG1A2;
     // The fields' column of the first page, where the recall adds its own.
     QFormLayout* CAMPI_TESTATA;
@@ -115,6 +155,11 @@ public:
     ui::TextEdit* IVA3;
     ui::TextEdit* TOT3;
     ui::TextEdit* SCONTB3;
+    // Only with righeSpese: the withholding and the charge, and their captions.
+    ui::NumberEdit* SCONTA3 = nullptr;
+    ui::NumberEdit* SCONTE = nullptr;
+    QLabel* LSCONTA = nullptr;
+    QLabel* LSCONTE = nullptr;
     ui::TextEdit* DAPAG3;
     QPushButton* BDAPAG3A2;
     QPushButton* BDAPAG3A4;
@@ -158,7 +203,14 @@ public:
     bool LEGGI_RATE();
     // The installment dates enabled by the count.
     void ABILITA_RATE();
+    // The totals of the payments and summary pages; with righeSpese the
+    // withholding and the charge read first (5 decimals) and shown again with 2.
     void MOSTRA_TOTALI();
+    // With righeSpese: the expense type of INTERI1 into TIPO_ORIGINE; the
+    // withholding and the charge enabled by it, emptied when disabled.
+    void LEGGI_TIPO_SPESA();
+    // Leaving SCONTA3 or SCONTE: the totals again.
+    void SCONTEExit();
 
     // The supplier picked from the parties and loaded; an editor may offer a list of its own.
     virtual void BLISTAClick();
