@@ -10,6 +10,7 @@
 #include "core/UKIT_FORM.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
+#include "purchases/UKIT_EDITORE_ACQUISTO.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
@@ -33,10 +34,10 @@ namespace {
 const QString RIGHE = QStringLiteral("DETTAGLI.DAT");
 const QString ELENCO_RIGHE = QStringLiteral("APPO_DETTAGLI.DAT");
 const QString ARTICOLI = QStringLiteral("CODIFICHE.TAB");
+const QString CONTI = QStringLiteral("CAT_COSTI.TAB");
 
 constexpr int LUNGHEZZA_CODICE = 20;
 constexpr int LUNGHEZZA_NOTA = 40;
-constexpr int LUNGHEZZA_CODICE_IVA = 20;
 constexpr int TIPO_ALTRO = 4;
 constexpr int DECIMALI_PERCENTUALI = 5;
 
@@ -376,18 +377,12 @@ void TFTAB_SPESE_RICORSIVE::BNDETTClick()
     CODICE->setFocus();
 }
 
+// The class-4 list of the purchase editors, rebuilt at the form's opening and after a new article.
 QString TFTAB_SPESE_RICORSIVE::elencoArticoli()
 {
     const QString elenco = FILE_TEMP(ARTICOLI);
     if (m_articoliDaRifare || !files::fileExists(elenco)) {
-        std::vector<REC_ARTICOLO> servizi;
-        files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::Create)
-            .scan([&](const REC_ARTICOLO& a) {
-                if (a.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
-                    servizi.push_back(a);
-                return true;
-            });
-        files::writeRecords(elenco, servizi);
+        ELENCO_CODICI_SPESA();
         m_articoliDaRifare = false;
     }
     return elenco;
@@ -396,16 +391,10 @@ QString TFTAB_SPESE_RICORSIVE::elencoArticoli()
 void TFTAB_SPESE_RICORSIVE::BCODICEClick()
 {
     protetto([this] {
-        const QString elenco = elencoArticoli();
-        if (!SCEGLI_DA_ELENCO(elenco))
-            return;
-        const auto trovato = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, elenco);
-        if (!trovato)
-            return;
-        const REC_ARTICOLO& articolo = trovato->record;
-        CODICE->setText(articolo.CODICE.text().trimmed());
-        DESCOD->setText(articolo.DESCRIZIONE.text().trimmed() + QStringLiteral("   u.m. ")
-                        + articolo.UNITA_MISURA.text().trimmed());
+        if (const auto articolo = SCEGLI_ARTICOLO(elencoArticoli())) {
+            CODICE->setText(articolo->CODICE.text().trimmed());
+            DESCOD->setText(ARTICOLO_SCELTO(*articolo));
+        }
     });
     CODICE->setFocus();
 }
@@ -426,20 +415,10 @@ void TFTAB_SPESE_RICORSIVE::BNCODICEClick()
 
 bool TFTAB_SPESE_RICORSIVE::cercaArticolo()
 {
-    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
-    chiave.CODICE.setText(CODICE->text().trimmed());
-    const dati::Codifica codifica = dati::CERCA_CODIFICA(chiave);
-    if (!codifica.articolo)
+    const auto riga = dati::RIGA_DI_ARTICOLO(CODICE->text());
+    if (!riga)
         return false;
-    m_riga = codifica.descrizione;
-    // an article without its default line still gives the line its code and class
-    if (m_riga.CODICE.text().trimmed().isEmpty()) {
-        const REC_ARTICOLO& a = *codifica.articolo;
-        m_riga.CODICE = a.CODICE;
-        m_riga.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
-        m_riga.DESCRIZIONE.setText(a.DESCRIZIONE.text().trimmed());
-        m_riga.UNITA_MISURA.setText(a.UNITA_MISURA.text().trimmed());
-    }
+    m_riga = *riga;
     DESCOD->setText(m_riga.DESCRIZIONE.text().trimmed());
     return true;
 }
@@ -471,18 +450,7 @@ void TFTAB_SPESE_RICORSIVE::CODICEExit()
 
 bool TFTAB_SPESE_RICORSIVE::cercaAliquota()
 {
-    const QString codice = ALIIVA->currentText().left(LUNGHEZZA_CODICE_IVA);
-    m_riga.CODICE_IVA.setText(codice);
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.STR200.setText(codice);
-    ALIIVA->setCurrentIndex(-1);
-    ALIIVA->setEditText(QString());
-    RIEMPI_SPAZI_TABELLA(chiave);
-    const auto trovata = dati::CERCA_TABELLA(1, chiave, datiGenerali(QStringLiteral("ALIQIVA.TAB"))).trovato;
-    if (!trovata)
-        return false;
-    IMPOSTA_ALIQUOTA(ALIIVA, trovata->record, m_riga);
-    return true;
+    return CERCA_ALIQUOTA(ALIIVA, m_riga);
 }
 
 void TFTAB_SPESE_RICORSIVE::ALIIVAExit()
@@ -497,17 +465,7 @@ void TFTAB_SPESE_RICORSIVE::ALIIVAExit()
 
 void TFTAB_SPESE_RICORSIVE::controllaConto()
 {
-    m_riga.CONTO_ACQUISTI = numeri::ARROTONDA(numeri::TESTO_A_REALE(PNCNAC->text(), 5), 4);
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.DOUBL[0] = m_riga.CONTO_ACQUISTI;
-    const auto trovato = dati::CERCA_TABELLA(2, chiave, datiGenerali(QStringLiteral("CAT_COSTI.TAB"))).trovato;
-    if (trovato) {
-        DPNCNAC->setText(trovato->record.STR200.text());
-        return;
-    }
-    DPNCNAC->setText(QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
-    PNCNAC->clear();
-    m_riga.CONTO_ACQUISTI = 0;
+    CONTROLLA_CONTO(PNCNAC, DPNCNAC, CONTI, m_riga.CONTO_ACQUISTI);
 }
 
 void TFTAB_SPESE_RICORSIVE::PNCNACExit()
@@ -519,18 +477,7 @@ void TFTAB_SPESE_RICORSIVE::PNCNACExit()
 void TFTAB_SPESE_RICORSIVE::BPNCNACClick()
 {
     setUntouched(false);
-    protetto([this] {
-        const QString conti = datiGenerali(QStringLiteral("CAT_COSTI.TAB"));
-        if (!SCEGLI_DA_ELENCO(conti))
-            return;
-        if (const auto conto = dati::cercaId<REC_TABELLA>(conti, ID_SCELTO)) {
-            PNCNAC->setText(numeri::FORMATTA_NUMERO(0, 4, conto->DOUBL[0]));
-            DPNCNAC->setText(conto->STR200.text());
-        } else {
-            PNCNAC->clear();
-            DPNCNAC->clear();
-        }
-    });
+    protetto([this] { SCEGLI_CONTO(PNCNAC, DPNCNAC, CONTI); });
     PNCNAC->setFocus();
 }
 

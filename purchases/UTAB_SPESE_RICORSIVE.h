@@ -124,7 +124,7 @@ private:
     bool cercaArticolo();
     bool cercaAliquota();
     void controllaConto();
-    // TEMP "CODIFICHE.TAB": the articles of class 4, rebuilt when flagged.
+    // TEMP "CODIFICHE.TAB": the articles of class 4 (ELENCO_CODICI_SPESA), rebuilt when flagged.
     QString elencoArticoli();
 
     std::int32_t m_fornitore = 0;   // the supplier chosen last, kept by the reset
