@@ -231,12 +231,32 @@ void TFTAB_SPESE_RICORSIVE::BLISTAClick()
     STR250->setFocus();
 }
 
+bool TFTAB_SPESE_RICORSIVE::ancoraInArchivio()
+{
+    if (!rigaInVista())
+        return true;
+    bool presente = true;
+    if (!protetto([&] { presente = dati::cercaId<REC_TABELLA>(PERCORSO_SPESE_RICORSIVE(), rigaInVista()->ID).has_value(); }))
+        return false;
+    if (!presente) {
+        ui::information(QStringLiteral("La spesa ricorsiva ") + rigaInVista()->STR200.text().trimmed()
+                        + QStringLiteral(" non è più in archivio: è stata cancellata da un'altra postazione"));
+        STR200->setFocus();
+    }
+    return presente;
+}
+
+// A supplier chosen once and gone since is told before the list opens.
 bool TFTAB_SPESE_RICORSIVE::componi(REC_TABELLA& riga)
 {
+    if (!ancoraInArchivio())
+        return false;
     bool trovato = false;
     if (!protetto([&] { trovato = mostraFornitore(m_fornitore, riga); }))
         return false;
     if (!trovato) {
+        if (m_fornitore > 0)
+            ui::information(QStringLiteral("Il titolare scelto non è più in archivio: selezionarne un altro"));
         BLISTAClick();
         return false;
     }
@@ -275,6 +295,11 @@ void TFTAB_SPESE_RICORSIVE::svuotaCampi()
         files::writeRecords(FILE_TEMP(RIGHE), std::vector<REC_DETTAGLIO>{});
         azzeraCampiDettaglio();
     });
+}
+
+bool TFTAB_SPESE_RICORSIVE::cancellazioneConfermata(const REC_TABELLA&)
+{
+    return ancoraInArchivio();
 }
 
 QString TFTAB_SPESE_RICORSIVE::messaggioChiaveOccupata(const REC_TABELLA& altra) const

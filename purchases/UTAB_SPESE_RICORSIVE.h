@@ -109,11 +109,15 @@ protected:
     void mostra(const REC_TABELLA& riga) override;
     void svuotaCampi() override;
     QString messaggioChiaveOccupata(const REC_TABELLA& altra) const override;
+    bool cancellazioneConfermata(const REC_TABELLA& riga) override;
     void prepara() override;
     FileCollegati<REC_TABELLA> fileCollegati() override;
     std::function<void(std::int32_t)> fileCollegatiCancellati() override;
 
 private:
+    // The template on display is still in the table (a new one always is);
+    // one another workstation deleted is told, and nothing is saved or deleted.
+    bool ancoraInArchivio();
     // The supplier box filled from the supplier of that id, which the row being
     // built takes; false when the supplier is not in "DITTE.DAT".
     bool mostraFornitore(std::int32_t id, REC_TABELLA& riga);

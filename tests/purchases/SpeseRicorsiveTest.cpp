@@ -367,7 +367,7 @@ TEST_F(SpeseRicorsive, RefusedInputWritesNothing)
 {
     semina_modelli();
     const auto prima = dataFiles(cartella.path());
-    messaggi.answer(ui::Button::Ok);
+    messaggi.answerTimes(2, ui::Button::Ok);
     dalMenu([&](TFTAB_SPESE_RICORSIVE& f) {
         for (const char* sbagliato : {"", " LUCE", "-GAS"}) {
             codice(f, QString::fromLatin1(sbagliato));
@@ -388,7 +388,7 @@ TEST_F(SpeseRicorsive, RefusedInputWritesNothing)
         EXPECT_TRUE(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))).empty());
         f.ALIIVA->setEditText(QStringLiteral("22"));
 
-        // the supplier removed meanwhile: the list opens at the save and nothing is written
+        // the supplier removed meanwhile: told, the list opens at the save and nothing is written
         files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(ACQUEDOTTO, "ACQUEDOTTO DEL PIAVE")});
         forms.then<TFLISTVIEW>([](TFLISTVIEW& l) { l.reject(); });
         click(f.BCONF);
@@ -402,10 +402,32 @@ TEST_F(SpeseRicorsive, RefusedInputWritesNothing)
         click(f.BCONF);
         EXPECT_EQ(f.STR200->text(), QStringLiteral("LUCE"));
     });
-    EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Già presente in tabella: LUCE")});
+    EXPECT_EQ(messaggi.texts(),
+              (QStringList{QStringLiteral("Il titolare scelto non è più in archivio: selezionarne un altro"),
+                           QStringLiteral("Già presente in tabella: LUCE")}));
     files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{});
     semina();
     EXPECT_EQ(dataFiles(cartella.path()), prima);
+}
+
+// A template another workstation deleted while it was on display is told at
+// the save and at the deletion, and nothing is written.
+TEST_F(SpeseRicorsive, ATemplateDeletedElsewhereIsToldAndNothingIsWritten)
+{
+    semina_modelli();
+    messaggi.answerTimes(2, ui::Button::Ok);
+    dalMenu([&](TFTAB_SPESE_RICORSIVE& f) {
+        codice(f, QStringLiteral("LUCE"));
+        files::writeRecords(tabellaSpese(), std::vector<REC_TABELLA>{modelli()[0]});
+        const auto prima = dataFiles(cartella.path());
+        click(f.BCONF);
+        click(f.BCANCELLA);
+        EXPECT_EQ(dataFiles(cartella.path()), prima);
+        EXPECT_EQ(f.STR200->text(), QStringLiteral("LUCE")) << "the form keeps the template";
+    });
+    const QString detto =
+        QStringLiteral("La spesa ricorsiva LUCE non è più in archivio: è stata cancellata da un'altra postazione");
+    EXPECT_EQ(messaggi.texts(), (QStringList{detto, detto}));
 }
 
 // A failing step of a save or a deletion leaves the table and both lines files
