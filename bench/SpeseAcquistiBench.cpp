@@ -33,6 +33,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "purchases/UACQ_SPESE.h"
+#include "purchases/UTAB_SPESE_RICORSIVE.h"
 
 #include <cstdio>
 #include <optional>
@@ -158,17 +159,9 @@ void generaModelli()
     std::vector<REC_TABELLA> modelli;
     for (int i = 1; i <= kModelli; ++i) {
         modelli.push_back(modello(i, QStringLiteral("SPESA%1").arg(i, 3, 10, QLatin1Char('0'))));
-        files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(i), righeDiSpesa());
+        files::writeRecords(PERCORSO_RIGHE_SPESA_RICORSIVA(i), righeDiSpesa());
     }
-    files::writeRecords(dati::PERCORSO_SPESE_RICORSIVE(), modelli);
-}
-
-// The templates' file as the template form saves it.
-ArchivioChiavi<REC_TABELLA> archivioModelli()
-{
-    return {dati::PERCORSO_SPESE_RICORSIVE(),
-            [](const REC_TABELLA& r, const REC_TABELLA& chiave) { return dati::CHIAVE_TABELLA_UGUALE(1, r, chiave); },
-            [](const QString& percorso, const REC_TABELLA& nuova) { return dati::INSERISCI_TABELLA(1, percorso, nuova); }};
+    files::writeRecords(PERCORSO_SPESE_RICORSIVE(), modelli);
 }
 
 // The template loaded (its record as read) saved again with its lines: the old
@@ -177,10 +170,10 @@ std::optional<REC_TABELLA> salvaModello(const REC_TABELLA& caricato, const std::
 {
     const FileCollegati<REC_TABELLA> collegati = [&](const REC_TABELLA& scritto, std::int32_t idPrecedente) {
         if (idPrecedente >= 0)
-            files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(idPrecedente), std::vector<REC_DETTAGLIO>{});
-        files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(scritto.ID), righe);
+            files::writeRecords(PERCORSO_RIGHE_SPESA_RICORSIVA(idPrecedente), std::vector<REC_DETTAGLIO>{});
+        files::writeRecords(PERCORSO_RIGHE_SPESA_RICORSIVA(scritto.ID), righe);
     };
-    const EsitoArchivio<REC_TABELLA> esito = SALVA_IN_ARCHIVIO(archivioModelli(), caricato, std::optional<REC_TABELLA>(caricato), collegati);
+    const EsitoArchivio<REC_TABELLA> esito = SALVA_IN_ARCHIVIO(ARCHIVIO_SPESE_RICORSIVE(), caricato, std::optional<REC_TABELLA>(caricato), collegati);
     return esito.scritto;
 }
 
@@ -199,7 +192,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const std::vector<REC_DETTAGLIO> righeModello = righeDiSpesa();
     // the template the form has loaded: the middle one
     std::optional<REC_TABELLA> caricato =
-        dati::cercaId<REC_TABELLA>(dati::PERCORSO_SPESE_RICORSIVE(), kModelli / 2);
+        dati::cercaId<REC_TABELLA>(PERCORSO_SPESE_RICORSIVE(), kModelli / 2);
 
     std::vector<bench::Misura> misure = {
         {.nome = "save a cost doc., 20 l.", .meseCorrente = true},

@@ -84,6 +84,86 @@ void IMPOSTA_ALIQUOTA(QComboBox* combo, const REC_TABELLA& aliquota, REC_DETTAGL
     combo->setEditText(voce);
 }
 
+bool CERCA_ALIQUOTA(QComboBox* combo, REC_DETTAGLIO& riga)
+{
+    const QString codice = combo->currentText().left(righe::LUNGHEZZA_CODICE_IVA);
+    riga.CODICE_IVA.setText(codice);
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.STR200.setText(codice);
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QStringLiteral(" "));
+    RIEMPI_SPAZI_TABELLA(chiave);
+    const auto trovata = dati::CERCA_TABELLA(1, chiave, righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)).trovato;
+    if (!trovata)
+        return false;
+    IMPOSTA_ALIQUOTA(combo, trovata->record, riga);
+    return true;
+}
+
+void CONTROLLA_CONTO(ui::NumberEdit* campo, ui::TextEdit* descrizione, const QString& tabella, double& conto)
+{
+    conto = numeri::ARROTONDA(numeri::TESTO_A_REALE(campo->text(), 5), 4);
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.DOUBL[0] = conto;
+    const auto trovato = dati::CERCA_TABELLA(2, chiave, righe::tabellaDatiGenerali(tabella)).trovato;
+    if (trovato) {
+        descrizione->setText(trovato->record.STR200.text());
+        return;
+    }
+    descrizione->setText(QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
+    campo->clear();
+    conto = 0;
+}
+
+void SCEGLI_CONTO(ui::NumberEdit* campo, ui::TextEdit* descrizione, const QString& tabella)
+{
+    const QString conti = righe::tabellaDatiGenerali(tabella);
+    if (!SCEGLI_DA_ELENCO(conti))
+        return;
+    std::int32_t posizione = 0;
+    if (CERCA_TABELLA_PER_ID(ID_SCELTO, conti, posizione)) {
+        campo->setText(numeri::FORMATTA_NUMERO(0, 4, TABELLA_TROVATA.DOUBL[0]));
+        descrizione->setText(TABELLA_TROVATA.STR200.text());
+    } else {
+        campo->clear();
+        descrizione->clear();
+    }
+}
+
+std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO(const QString& elenco)
+{
+    if (!SCEGLI_DA_ELENCO(elenco))
+        return std::nullopt;
+    const auto trovato = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, elenco);
+    if (!trovato)
+        return std::nullopt;
+    return trovato->record;
+}
+
+QString ARTICOLO_SCELTO(const REC_ARTICOLO& articolo)
+{
+    return articolo.DESCRIZIONE.text().trimmed() + QStringLiteral("   u.m. ") + articolo.UNITA_MISURA.text().trimmed();
+}
+
+std::optional<REC_DETTAGLIO> dati::RIGA_DI_ARTICOLO(const QString& codice)
+{
+    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
+    chiave.CODICE.setText(codice.trimmed());
+    const dati::Codifica codifica = dati::CERCA_CODIFICA(chiave);
+    if (!codifica.articolo)
+        return std::nullopt;
+    REC_DETTAGLIO d = codifica.descrizione;
+    // an article without its default line still gives the line its code and class
+    if (d.CODICE.text().trimmed().isEmpty()) {
+        const REC_ARTICOLO& a = *codifica.articolo;
+        d.CODICE = a.CODICE;
+        d.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        d.DESCRIZIONE.setText(a.DESCRIZIONE.text().trimmed());
+        d.UNITA_MISURA.setText(a.UNITA_MISURA.text().trimmed());
+    }
+    return d;
+}
+
 RigheDigitate::RigheDigitate(ui::Form& form, QWidget* pagina, RegoleRighe regole)
     : m_regole(std::move(regole))
 {
@@ -418,18 +498,7 @@ void RigheDigitate::MOSTRA_DETTAGLIO()
 
 bool RigheDigitate::cercaAliquota()
 {
-    const QString codice = ALIIVA->currentText().left(righe::LUNGHEZZA_CODICE_IVA);
-    DETTAGLIO_IN_MODIFICA.CODICE_IVA.setText(codice);
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.STR200.setText(codice);
-    ALIIVA->setCurrentIndex(-1);
-    ALIIVA->setEditText(QStringLiteral(" "));
-    RIEMPI_SPAZI_TABELLA(chiave);
-    const auto trovata = dati::CERCA_TABELLA(1, chiave, righe::tabellaDatiGenerali(righe::ALIQUOTE_IVA)).trovato;
-    if (!trovata)
-        return false;
-    IMPOSTA_ALIQUOTA(ALIIVA, trovata->record, DETTAGLIO_IN_MODIFICA);
-    return true;
+    return CERCA_ALIQUOTA(ALIIVA, DETTAGLIO_IN_MODIFICA);
 }
 
 bool RigheDigitate::CONTROLLA_ALIQUOTA()
@@ -458,17 +527,7 @@ void RigheDigitate::LEGGI_CONTO_RICAVI()
 
 void RigheDigitate::CONTROLLA_CONTO_RICAVI()
 {
-    LEGGI_CONTO_RICAVI();
-    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
-    chiave.DOUBL[0] = contoDellaRiga(DETTAGLIO_IN_MODIFICA);
-    const auto trovato = dati::CERCA_TABELLA(2, chiave, righe::tabellaDatiGenerali(tabellaConti())).trovato;
-    if (trovato) {
-        DPNCNVN->setText(trovato->record.STR200.text());
-        return;
-    }
-    DPNCNVN->setText(QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
-    PNCNVN->clear();
-    contoDellaRiga(DETTAGLIO_IN_MODIFICA) = 0;
+    CONTROLLA_CONTO(PNCNVN, DPNCNVN, tabellaConti(), contoDellaRiga(DETTAGLIO_IN_MODIFICA));
 }
 
 bool RigheDigitate::leggiPrezzo(REC_DETTAGLIO& d) const
@@ -631,19 +690,7 @@ void RigheDigitate::PNCNVNExit()
 void RigheDigitate::BPNCNVNClick()
 {
     m_regole.smettiDiIgnorare();
-    OPERAZIONE_PROTETTA([this] {
-        const QString conti = righe::tabellaDatiGenerali(tabellaConti());
-        if (!SCEGLI_DA_ELENCO(conti))
-            return;
-        std::int32_t posizione = 0;
-        if (CERCA_TABELLA_PER_ID(ID_SCELTO, conti, posizione)) {
-            PNCNVN->setText(numeri::FORMATTA_NUMERO(0, 4, TABELLA_TROVATA.DOUBL[0]));
-            DPNCNVN->setText(TABELLA_TROVATA.STR200.text());
-        } else {
-            PNCNVN->clear();
-            DPNCNVN->clear();
-        }
-    });
+    OPERAZIONE_PROTETTA([this] { SCEGLI_CONTO(PNCNVN, DPNCNVN, tabellaConti()); });
     PNCNVN->setFocus();
 }
 
@@ -794,21 +841,11 @@ void RigheDigitate::mostraLotto(std::int32_t classe)
 
 bool RigheDigitate::cercaArticolo()
 {
-    REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
-    chiave.CODICE.setText(CODICE->text().trimmed());
-    const dati::Codifica codifica = dati::CERCA_CODIFICA(chiave);
-    if (!codifica.articolo)
+    const auto riga = dati::RIGA_DI_ARTICOLO(CODICE->text());
+    if (!riga)
         return false;
     REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
-    d = codifica.descrizione;
-    // an article without its default line still gives the line its code and class
-    if (d.CODICE.text().trimmed().isEmpty()) {
-        const REC_ARTICOLO& a = *codifica.articolo;
-        d.CODICE = a.CODICE;
-        d.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
-        d.DESCRIZIONE.setText(a.DESCRIZIONE.text().trimmed());
-        d.UNITA_MISURA.setText(a.UNITA_MISURA.text().trimmed());
-    }
+    d = *riga;
     DESCOD->setText(d.DESCRIZIONE.text().trimmed());
     mostraLotto(d.TIPO_ARTICOLO);
     return true;
@@ -950,15 +987,10 @@ void RigheDigitate::BCODICEClick()
 {
     OPERAZIONE_PROTETTA([this] {
         const QString elenco = m_regole.elencoArticoli ? m_regole.elencoArticoli() : FILE_TEMP(righe::SERVIZI);
-        if (!SCEGLI_DA_ELENCO(elenco))
-            return;
-        const auto trovato = dati::CERCA_ARTICOLO_PER_ID(ID_SCELTO, elenco);
-        if (!trovato)
-            return;
-        const REC_ARTICOLO& articolo = trovato->record;
-        CODICE->setText(articolo.CODICE.text().trimmed());
-        DESCOD->setText(articolo.DESCRIZIONE.text().trimmed() + QStringLiteral("   u.m. ")
-                        + articolo.UNITA_MISURA.text().trimmed());
+        if (const auto articolo = SCEGLI_ARTICOLO(elenco)) {
+            CODICE->setText(articolo->CODICE.text().trimmed());
+            DESCOD->setText(ARTICOLO_SCELTO(*articolo));
+        }
     });
     CODICE->setFocus();
 }

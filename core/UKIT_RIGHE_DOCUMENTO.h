@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+struct REC_ARTICOLO;
 struct REC_DETTAGLIO;
 struct REC_TABELLA;
 class QCheckBox;
@@ -36,7 +38,28 @@ QString VOCE_ALIQUOTA(const REC_TABELLA& aliquota);
 // The VAT row shown in the combo and taken by the line: its rate and its code.
 void IMPOSTA_ALIQUOTA(QComboBox* combo, const REC_TABELLA& aliquota, REC_DETTAGLIO& riga);
 
+// The VAT code typed or chosen in the combo (its first 20 characters) looked up
+// in "ALIQIVA.TAB": found, the combo shows its row and the line takes its code
+// and rate; not found, the combo is left blank and the line keeps the code.
+bool CERCA_ALIQUOTA(QComboBox* combo, REC_DETTAGLIO& riga);
+// The account typed (5 decimals, rounded to 4) looked up in the account table of
+// DATI_GEN ("CAT_COSTI.TAB", "CAT_RICAVI.TAB") into `conto`: found, its text
+// beside it; not found, "NESSUN PIANO DEI CONTI SELEZIONATO", the field emptied
+// and the account 0.
+void CONTROLLA_CONTO(ui::NumberEdit* campo, ui::TextEdit* descrizione, const QString& tabella, double& conto);
+// An account picked from that table with the list picker into the field and its
+// text; a pick no longer in the table empties both.
+void SCEGLI_CONTO(ui::NumberEdit* campo, ui::TextEdit* descrizione, const QString& tabella);
+// An article picked with the list picker from a list of articles, and what the
+// description shows of it: description, "   u.m. " and unit.
+std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO(const QString& elenco);
+QString ARTICOLO_SCELTO(const REC_ARTICOLO& articolo);
+
 namespace dati {
+// The default line of the article of that code of DATI_GEN "CODIFICHE.TAB"
+// (CERCA_CODIFICA): without one, its code, class, description and unit; none
+// when the code is no article's.
+std::optional<REC_DETTAGLIO> RIGA_DI_ARTICOLO(const QString& codice);
 // "APPO_DETTAGLI.DAT", the lines an editor lists by position, rewritten with the
 // lines of `righe` that `elencata` takes (when not set: quantity plus gifts
 // above 0), in order; returns how many.

@@ -67,7 +67,12 @@ void TFEDITORE_TABELLA<R>::collegaChiave(QWidget* campo)
 template <class R>
 void TFEDITORE_TABELLA<R>::collegaControlloChiave(QWidget* campo)
 {
-    ui::onExit(campo, [this] { CHIAVEExit(); });
+    // A form closed runs no check: its fields lose the focus as it is destroyed,
+    // after the table's editor has gone.
+    ui::onExit(campo, [this] {
+        if (isVisible())
+            CHIAVEExit();
+    });
 }
 
 template <class R>

@@ -1,4 +1,5 @@
 #include "purchases/UACQ_SPESE.h"
+#include "purchases/UTAB_SPESE_RICORSIVE.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -40,16 +41,6 @@ const DocumentoAcquisto& SPESA_DI_GESTIONE()
 
 namespace dati {
 
-QString PERCORSO_SPESE_RICORSIVE()
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("RICORSIVE.TAB"));
-}
-
-QString PERCORSO_RIGHE_RICORSIVE(std::int32_t id)
-{
-    return files::joinPath(CARTELLA_DATI_GEN, QString::number(id) + QStringLiteral(".SPR"));
-}
-
 std::optional<SpesaRicorsiva> LEGGI_SPESA_RICORSIVA(std::int32_t id, bool& righeMancanti)
 {
     righeMancanti = false;
@@ -60,12 +51,12 @@ std::optional<SpesaRicorsiva> LEGGI_SPESA_RICORSIVA(std::int32_t id, bool& righe
     if (!trovata)
         return std::nullopt;
     SpesaRicorsiva spesa{*trovata, {}};
-    const QString righe = PERCORSO_RIGHE_RICORSIVE(id);
-    if (!files::fileExists(righe)) {
+    std::optional<std::vector<REC_DETTAGLIO>> righe = RIGHE_SPESA_RICORSIVA(id);
+    if (!righe) {
         righeMancanti = true;
         return spesa;
     }
-    spesa.righe = files::readRecords<REC_DETTAGLIO>(righe);
+    spesa.righe = std::move(*righe);
     for (REC_DETTAGLIO& r : spesa.righe)
         r.QUANTITA = 1;
     return spesa;
@@ -95,7 +86,7 @@ void TFACQ_SPESE::BRICORSIVEClick()
     std::optional<dati::SpesaRicorsiva> spesa;
     bool righeMancanti = false;
     const bool letta = OPERAZIONE_PROTETTA([&] {
-        if (SCEGLI_DA_ELENCO(dati::PERCORSO_SPESE_RICORSIVE()) && ID_SCELTO >= 0)
+        if (SCEGLI_DA_ELENCO(PERCORSO_SPESE_RICORSIVE()) && ID_SCELTO >= 0)
             spesa = dati::LEGGI_SPESA_RICORSIVA(ID_SCELTO, righeMancanti);
     });
     if (!letta || !spesa)

@@ -32,11 +32,6 @@ struct SpesaRicorsiva {
     std::vector<REC_DETTAGLIO> righe;
 };
 
-// "RICORSIVE.TAB" of "DATI_GEN".
-QString PERCORSO_SPESE_RICORSIVE();
-// The lines file of the template of that id, beside "RICORSIVE.TAB".
-QString PERCORSO_RIGHE_RICORSIVE(std::int32_t id);
-
 // The template of that id with its lines at quantity 1, in file order; none
 // when the id is no longer in the file. Reads only: a missing lines file
 // leaves `righeMancanti` set and the template without lines.

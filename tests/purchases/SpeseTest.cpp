@@ -5,6 +5,7 @@
 
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UACQ_SPESE.h"
+#include "purchases/UTAB_SPESE_RICORSIVE.h"
 #include "purchases/UFORMS_PURCHASES.h"
 #include "purchases/URICHIAMO_FATTURA.h"
 
@@ -135,12 +136,12 @@ void semina()
                            t.INTERI[0] = PARCELLA;
                        });
     };
-    files::writeRecords(dati::PERCORSO_SPESE_RICORSIVE(),
+    files::writeRecords(PERCORSO_SPESE_RICORSIVE(),
                         std::vector<REC_TABELLA>{modello(BOLLETTA, "BOLLETTA", "Bolletta del mese"),
                                                  modello(ORFANA, "ORFANA", "Fornitore cancellato", 99),
                                                  modello(SENZA_RIGHE, "SMARRITA", "Senza dettagli")});
-    files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(ORFANA), std::vector<REC_DETTAGLIO>{voce(1, "GAS", 0, 80)});
-    files::writeRecords(dati::PERCORSO_RIGHE_RICORSIVE(BOLLETTA),
+    files::writeRecords(PERCORSO_RIGHE_SPESA_RICORSIVA(ORFANA), std::vector<REC_DETTAGLIO>{voce(1, "GAS", 0, 80)});
+    files::writeRecords(PERCORSO_RIGHE_SPESA_RICORSIVA(BOLLETTA),
                         std::vector<REC_DETTAGLIO>{voce(1, "LUCE", 0, 120), voce(2, "ACQUA", 3, 40.5),
                                                    voce(3, "GAS", 0, 80, "ES")});
 
