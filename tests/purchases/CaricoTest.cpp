@@ -260,14 +260,7 @@ void registraCarico()
 void modificaRegistrato(DialogScript& script, std::int32_t id, const std::function<void(TFACQ_CARICO&)>& editore,
                         int anno = 2024)
 {
-    useFromMenu<TFACQ_SCEGLI>(
-        script, AZIONE_MODIFICA_CARICO_DDT,
-        [&](TFACQ_SCEGLI& f) {
-            typeYear(f, QString::number(anno));
-            chooseId(f, id);
-            click(f.BCONF);
-        },
-        {.meanwhile = [&](DialogScript& s) { s.then<TFACQ_CARICO>(editore); }});
+    modificaScelto<TFACQ_SCEGLI>(script, AZIONE_MODIFICA_CARICO_DDT, id, editore, QString::number(anno));
 }
 
 } // namespace test_carico

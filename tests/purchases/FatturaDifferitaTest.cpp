@@ -300,14 +300,7 @@ QString fatturaInAttesa()
 // The stored invoice chosen in "Modifica fattura differita di DDT".
 void modifica(DialogScript& script, std::int32_t id, const std::function<void(TFACQ_FAT_DIFFERITA&)>& editore)
 {
-    useFromMenu<TFACQ_SCEGLI>(
-        script, AZIONE_MODIFICA_DIFFERITA,
-        [&](TFACQ_SCEGLI& f) {
-            typeYear(f, QStringLiteral("2024"));
-            chooseId(f, id);
-            click(f.BCONF);
-        },
-        {.meanwhile = [&](DialogScript& s) { s.then<TFACQ_FAT_DIFFERITA>(editore); }});
+    modificaScelto<TFACQ_SCEGLI>(script, AZIONE_MODIFICA_DIFFERITA, id, editore);
 }
 
 class FatturaDifferitaAcquisti : public testing::Test {

@@ -239,14 +239,7 @@ void registraNota()
 
 void modificaRegistrata(DialogScript& script, std::int32_t id, const std::function<void(TFACQ_NOTE_CRED&)>& editore)
 {
-    useFromMenu<TFACQ_SCEGLI>(
-        script, AZIONE_MODIFICA_NOTA,
-        [&](TFACQ_SCEGLI& f) {
-            typeYear(f, QStringLiteral("2024"));
-            chooseId(f, id);
-            click(f.BCONF);
-        },
-        {.meanwhile = [&](DialogScript& s) { s.then<TFACQ_NOTE_CRED>(editore); }});
+    modificaScelto<TFACQ_SCEGLI>(script, AZIONE_MODIFICA_NOTA, id, editore);
 }
 
 } // namespace test_nota_credito

@@ -208,14 +208,7 @@ void registraParcella()
 // The stored cost document chosen in "Modifica spesa di gestione".
 void modifica(DialogScript& script, std::int32_t id, const std::function<void(TFACQ_SPESE&)>& editore)
 {
-    useFromMenu<TFACQ_SCEGLI>(
-        script, AZIONE_MODIFICA_SPESA,
-        [&](TFACQ_SCEGLI& f) {
-            typeYear(f, QStringLiteral("2024"));
-            chooseId(f, id);
-            click(f.BCONF);
-        },
-        {.meanwhile = [&](DialogScript& s) { s.then<TFACQ_SPESE>(editore); }});
+    modificaScelto<TFACQ_SCEGLI>(script, AZIONE_MODIFICA_SPESA, id, editore);
 }
 
 int pagamentiAperti = 0;

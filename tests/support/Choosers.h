@@ -8,6 +8,7 @@
 
 #include "platform/ui/TextEdit.h"
 #include "tests/support/Keyboard.h"
+#include "tests/support/MenuForms.h"
 #include "tests/support/UserActions.h"
 
 #include <QComboBox>
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 // The ids of the list's lines, in their order.
@@ -44,4 +46,21 @@ inline void chooseId(TFSCELTA_DOCUMENTO& f, std::int32_t id)
     const auto riga = std::find(ids.begin(), ids.end(), id);
     ASSERT_NE(riga, ids.end()) << "no line for " << id;
     chooseItem(*f.CELENCO, static_cast<int>(riga - ids.begin()));
+}
+
+// The stored document `id` of the year chosen in the chooser `Scelta` of the menu
+// action `azione`: the chooser hands it to its editor `Editore`, which `editore`
+// drives.
+template <class Scelta, class Editore>
+void modificaScelto(DialogScript& script, int azione, std::int32_t id, const std::function<void(Editore&)>& editore,
+                    const QString& anno = QStringLiteral("2024"))
+{
+    useFromMenu<Scelta>(
+        script, azione,
+        [&](Scelta& f) {
+            typeYear(f, anno);
+            chooseId(f, id);
+            click(f.BCONF);
+        },
+        {.meanwhile = [&](DialogScript& s) { s.then<Editore>(editore); }});
 }
