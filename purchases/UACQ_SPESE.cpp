@@ -34,6 +34,8 @@ const DocumentoAcquisto& SPESA_DI_GESTIONE()
         };
         s.righeSpese = true;
         s.nazioneFornitore = false;
+        s.daPagare = QStringLiteral("Totale da pagare ");
+        s.daPagareRiepilogo = QStringLiteral("Totale da pagare al netto delle ritenute e degli acconti");
         return s;
     }();
     return d;

@@ -22,6 +22,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
@@ -37,6 +38,7 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -322,6 +324,9 @@ TEST_F(Spese, AFeeIsPaidNetOfWithholdingAndDownPaymentPlusTheCharge)
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         EXPECT_EQ(f.DAPAG4->text(), QStringLiteral("740,00"));
         EXPECT_EQ(f.DAPAG4->text(), f.DAPAG3->text());
+        EXPECT_EQ(ui::captionOf(f.DAPAG3)->text(), QStringLiteral("Totale da pagare "));
+        EXPECT_EQ(ui::captionOf(f.DAPAG4)->text(),
+                  QStringLiteral("Totale da pagare al netto delle ritenute e degli acconti"));
     });
 }
 
