@@ -4,6 +4,7 @@
 // deletion without a question; a template whose lines file is gone; what the
 // reset keeps; and a save or a deletion that fails half way.
 
+#include "purchases/UACQ_SPESE.h"
 #include "purchases/UTAB_SPESE_RICORSIVE.h"
 #include "purchases/UFORMS_PURCHASES.h"
 
@@ -319,6 +320,15 @@ TEST_F(SpeseRicorsive, ALoadedTemplateSavedAgainTakesANewIdAndLeavesItsOldLinesF
     EXPECT_EQ((*righe)[0].NOTE.text().trimmed(), QStringLiteral("FASCIA F2"));
     EXPECT_EQ((*righe)[1].CODICE.text().trimmed(), QStringLiteral("IDRICO"));
     EXPECT_EQ(SPESA_RICORSIVA(modelli()[1]).nota, QStringLiteral("BOLLETTA LUCE BIMESTRALE"));
+    // the cost document recalls it under its new id, its lines at quantity 1
+    bool righeMancanti = true;
+    const auto richiamata = dati::LEGGI_SPESA_RICORSIVA(3, righeMancanti);
+    ASSERT_TRUE(richiamata);
+    EXPECT_FALSE(righeMancanti);
+    EXPECT_EQ(richiamata->tabella.STR250.text().trimmed(), QStringLiteral("BOLLETTA LUCE BIMESTRALE"));
+    ASSERT_EQ(richiamata->righe.size(), 2u);
+    EXPECT_EQ(richiamata->righe[0].QUANTITA, 1);
+    EXPECT_FALSE(dati::LEGGI_SPESA_RICORSIVA(1, righeMancanti)) << "the old id is gone";
 }
 
 TEST_F(SpeseRicorsive, CancellaRemovesTheTemplateWithoutAQuestionAndEmptiesItsLines)
