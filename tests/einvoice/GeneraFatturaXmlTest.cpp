@@ -155,14 +155,6 @@ protected:
     TempFolder cartella;
 };
 
-// The field's text replaced as the user types it.
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 TEST_F(GeneraFatturaXml, ANewImmediateInvoiceConfirmedWithTheBoxTickedIsSentThroughTheExchangeFolder)
 {
     REGISTRA_FORMS_SALES();
@@ -197,8 +189,8 @@ TEST_F(GeneraFatturaXml, ANewImmediateInvoiceConfirmedWithTheBoxTickedIsSentThro
     bool xmlSpuntato = false;
     forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
         activate(f);
-        digita(f.DATDOC, QStringLiteral("15/03/2024"));
-        digita(f.NUMDOC, QStringLiteral("12"));
+        replaceText(f.DATDOC, QStringLiteral("15/03/2024"));
+        replaceText(f.NUMDOC, QStringLiteral("12"));
         forms.then<TFLISTVIEW>(pickRecord(CLIENTE));
         click(f.BLISTA);
         files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),

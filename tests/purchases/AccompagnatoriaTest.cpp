@@ -64,13 +64,6 @@ const QString kEsempi = QStringLiteral(TORVENAL_ESEMPI_FATTURAPA);
 
 using Editore = TFACQ_FAT_ACCOMPAGNATORIA;
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 QString daRegistrare(const QString& nome = {})
 {
     const QString cartella = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
@@ -197,10 +190,10 @@ void richiama(DialogScript& forms, Editore& f, std::int32_t numero = 1)
 // Registered on `data` as number `numero`, into the main warehouse.
 void registrazione(Editore& f, const QString& data, const QString& numero = QStringLiteral("1"))
 {
-    digita(f.DATDOC, data);
-    digita(f.NUMDOC, numero);
-    digita(f.CMAGAL, QStringLiteral("0"));
-    digita(f.NOTDOC, QString());
+    replaceText(f.DATDOC, data);
+    replaceText(f.NUMDOC, numero);
+    replaceText(f.CMAGAL, QStringLiteral("0"));
+    replaceText(f.NOTDOC, QString());
 }
 
 void conferma(Editore& f)
@@ -402,9 +395,9 @@ TEST_F(Accompagnatoria, AFileThatCannotBeConvertedShowsItsReasonAndLeavesTheForm
             registrazione(f, QStringLiteral("12/03/2024"));
             forms.then<TFLISTVIEW>(pickRecord(ALTRO));
             click(f.BLISTA);
-            digita(f.DATREG, QStringLiteral("11/03/2024"));
-            digita(f.NUMSTR, QStringLiteral("B-1"));
-            digita(f.RICHIAMO->ID_SDI, QStringLiteral("77"));
+            replaceText(f.DATREG, QStringLiteral("11/03/2024"));
+            replaceText(f.NUMSTR, QStringLiteral("B-1"));
+            replaceText(f.RICHIAMO->ID_SDI, QStringLiteral("77"));
             const QByteArray righe = dettagli();
             const QString consegna = f.RICHIAMO->DATPEC->text();
             forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
@@ -507,8 +500,8 @@ TEST_F(Accompagnatoria, TheDeliveryDateLiesFromTheInvoiceDateToTheRegistrationAn
                     EXPECT_EQ(f.RICHIAMO->ID_SDI->text(), QStringLiteral("4242"));
                     EXPECT_TRUE(f.RICHIAMO->BRFE->isEnabled());
                     EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
-                    digita(f.RICHIAMO->DATPEC, QStringLiteral("11/03/2024"));
-                    digita(f.NOTDOC, QString());
+                    replaceText(f.RICHIAMO->DATPEC, QStringLiteral("11/03/2024"));
+                    replaceText(f.NOTDOC, QString());
                     conferma(f);
                     modificata = !f.isVisible();
                 });

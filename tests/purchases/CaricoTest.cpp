@@ -61,14 +61,6 @@ constexpr std::int32_t MALTERIA = 1;     // a supplier whose seat says "R"
 constexpr std::int32_t LUPPOLI = 2;      // a supplier whose seat says "I"
 constexpr std::int32_t SENZA_SEDE = 3;   // a supplier without a seat file
 
-// The field's text replaced as the user types it.
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 void semina()
 {
     files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{
@@ -156,14 +148,14 @@ protected:
 void testataValida(DialogScript& forms, TFACQ_CARICO& f, const QString& numero = QStringLiteral("1"),
                    std::int32_t fornitore = LUPPOLI)
 {
-    digita(f.DATDOC, QStringLiteral("15/01/2024"));
-    digita(f.NUMDOC, numero);
+    replaceText(f.DATDOC, QStringLiteral("15/01/2024"));
+    replaceText(f.NUMDOC, numero);
     forms.then<TFLISTVIEW>(pickRecord(fornitore));
     click(f.BLISTA);
-    digita(f.DATREG, QStringLiteral("15/01/2024"));
-    digita(f.NUMSTR, QStringLiteral("B-12"));
-    digita(f.CMAGAL, QStringLiteral("0"));
-    digita(f.NOTDOC, QString());
+    replaceText(f.DATREG, QStringLiteral("15/01/2024"));
+    replaceText(f.NUMSTR, QStringLiteral("B-12"));
+    replaceText(f.CMAGAL, QStringLiteral("0"));
+    replaceText(f.NOTDOC, QString());
 }
 
 // A line of the document as the lines page stores it.
@@ -205,11 +197,11 @@ void registriVuoti()
 // The installments typed on the payments page: the count, the first dates, the last.
 void rate(TFACQ_CARICO& f, const QString& conteggio, const QStringList& date, const QString& ultima)
 {
-    digita(f.STADOC, conteggio);
+    replaceText(f.STADOC, conteggio);
     const std::vector<ui::DateEdit*> campi{f.DOUBL1, f.DOUBL2, f.DOUBL3, f.DOUBL4};
     for (int k = 0; k < date.size(); ++k)
-        digita(campi[static_cast<std::size_t>(k)], date[k]);
-    digita(f.DTSCPG, ultima);
+        replaceText(campi[static_cast<std::size_t>(k)], date[k]);
+    replaceText(f.DTSCPG, ultima);
 }
 
 // A line typed on the lines page at the next position: the code (left for the
@@ -219,13 +211,13 @@ void rigaNuova(TFACQ_CARICO& f, const QString& codice, const QString& lotto, std
                const QString& quantita, const QString& omaggi = QString())
 {
     f.RIGHE->NDETT->setFocus();
-    digita(f.RIGHE->CODICE, codice);
+    replaceText(f.RIGHE->CODICE, codice);
     if (!f.RIGHE->CLOTTO->isHidden())
-        digita(f.RIGHE->CLOTTO, lotto);
+        replaceText(f.RIGHE->CLOTTO, lotto);
     if (scadenza && !f.RIGHE->DATSCA->isHidden())
-        digita(f.RIGHE->DATSCA, *scadenza);
-    digita(f.RIGHE->QUANTI, quantita);
-    digita(f.RIGHE->OMAGGI, omaggi);
+        replaceText(f.RIGHE->DATSCA, *scadenza);
+    replaceText(f.RIGHE->QUANTI, quantita);
+    replaceText(f.RIGHE->OMAGGI, omaggi);
     click(f.RIGHE->BCONFdett);
 }
 
@@ -321,25 +313,25 @@ TEST_F(Carico, TheHeaderCheckShowsTheFirstFaultWithItsFocusAndRefusesThePage)
         QString magazzino; // what DCMAGAL shows afterwards, when the warehouse was read
     };
     const std::vector<Caso> casi = {
-        {"data illeggibile", [](TFACQ_CARICO& f) { digita(f.DATDOC, QStringLiteral("32/13/2024")); },
+        {"data illeggibile", [](TFACQ_CARICO& f) { replaceText(f.DATDOC, QStringLiteral("32/13/2024")); },
          QStringLiteral("Data e/o numero di registrazione non corretti"), QStringLiteral("DATDOC")},
-        {"numero zero", [](TFACQ_CARICO& f) { digita(f.NUMDOC, QStringLiteral("0")); },
+        {"numero zero", [](TFACQ_CARICO& f) { replaceText(f.NUMDOC, QStringLiteral("0")); },
          QStringLiteral("Data e/o numero di registrazione non corretti"), QStringLiteral("NUMDOC")},
-        {"documento del giorno dopo", [](TFACQ_CARICO& f) { digita(f.DATREG, QStringLiteral("16/01/2024")); },
+        {"documento del giorno dopo", [](TFACQ_CARICO& f) { replaceText(f.DATREG, QStringLiteral("16/01/2024")); },
          QStringLiteral("Controlla la data del documento, non può essere successiva a quella di registrazione"),
          QStringLiteral("DATREG")},
-        {"magazzino sconosciuto", [](TFACQ_CARICO& f) { digita(f.CMAGAL, QStringLiteral("777")); },
+        {"magazzino sconosciuto", [](TFACQ_CARICO& f) { replaceText(f.CMAGAL, QStringLiteral("777")); },
          QStringLiteral("Scegli il magazzino di carico merce"), QStringLiteral("CMAGAL")},
         {"numero del documento vuoto, magazzino sbagliato",
          [](TFACQ_CARICO& f) {
-             digita(f.NUMSTR, QStringLiteral("  "));
+             replaceText(f.NUMSTR, QStringLiteral("  "));
              // a warehouse no longer in the list, as a stored document may carry it
              f.CMAGAL->setText(QStringLiteral("777"));
          },
          QStringLiteral("Il numero o tipo del documento va valorizzato"), QStringLiteral("NUMSTR")},
-        {"spaccio aziendale", [](TFACQ_CARICO& f) { digita(f.CMAGAL, QStringLiteral("10000")); }, QString(),
+        {"spaccio aziendale", [](TFACQ_CARICO& f) { replaceText(f.CMAGAL, QStringLiteral("10000")); }, QString(),
          QString(), QStringLiteral("SPACCIO AZIENDALE")},
-        {"deposito, la provincia due volte", [](TFACQ_CARICO& f) { digita(f.CMAGAL, QStringLiteral("5")); }, QString(),
+        {"deposito, la provincia due volte", [](TFACQ_CARICO& f) { replaceText(f.CMAGAL, QStringLiteral("5")); }, QString(),
          QString(), QStringLiteral("DEPOSITO NORD VIA PO 3 TO TO")},
     };
     for (const Caso& caso : casi) {
@@ -397,14 +389,14 @@ TEST_F(Carico, WithoutASupplierTheDocumentDateAndTheHeaderCheckOpenTheList)
     messaggi.allowUnscripted();
     int elenchi = 0;
     useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
-        digita(f.DATDOC, QStringLiteral("15/01/2024"));
+        replaceText(f.DATDOC, QStringLiteral("15/01/2024"));
         forms.then<TFLISTVIEW>([&](TFLISTVIEW& l) {
             ++elenchi;
             l.reject();
         });
-        digita(f.DATREG, QStringLiteral("15/01/2024"));
+        replaceText(f.DATREG, QStringLiteral("15/01/2024"));
         EXPECT_EQ(elenchi, 1);
-        digita(f.NUMSTR, QStringLiteral("B-12"));
+        replaceText(f.NUMSTR, QStringLiteral("B-12"));
         forms.then<TFLISTVIEW>(pickRecord(LUPPOLI));
         // the list opened by the check picks the supplier, the page stays refused
         EXPECT_FALSE(f.PCBOLLA->selectPage(1));
@@ -418,11 +410,11 @@ TEST_F(Carico, LeavingTheDocumentDateProposesTheLotExpiryNinetyDaysLater)
 {
     useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
         testataValida(forms, f);
-        digita(f.DATREG, QStringLiteral("10/01/2024"));
+        replaceText(f.DATREG, QStringLiteral("10/01/2024"));
         f.NUMSTR->setFocus();
         EXPECT_EQ(f.DATSCA->text(), QStringLiteral("09/04/2024"));
         // a date after the registration keeps the focus and proposes nothing
-        digita(f.DATREG, QStringLiteral("20/01/2024"));
+        replaceText(f.DATREG, QStringLiteral("20/01/2024"));
         f.NUMSTR->setFocus();
         EXPECT_EQ(focusedControl(f), QStringLiteral("DATREG"));
         EXPECT_EQ(f.DATSCA->text(), QStringLiteral("09/04/2024"));
@@ -473,7 +465,7 @@ TEST_F(Carico, SixInstallmentsMakeThePreviewSummaryAnError)
     useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
         testataValida(forms, f);
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        digita(f.STADOC, QStringLiteral("6"));
+        replaceText(f.STADOC, QStringLiteral("6"));
         closePreviews(forms, 1);
         click(f.BANTE3);
         EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("ERRORE")});
@@ -507,7 +499,7 @@ TEST_F(Carico, TheSummaryListsTheDocumentItsDueDatesAndItsLines)
         useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
             scriviRighe(righe);
             testataValida(forms, f);
-            digita(f.NOTDOC, QStringLiteral("consegna al mattino"));
+            replaceText(f.NOTDOC, QStringLiteral("consegna al mattino"));
             ASSERT_TRUE(f.PCBOLLA->selectPage(2));
             rate(f, caso.conteggio, {QStringLiteral("10/02/2024"), QStringLiteral("10/03/2024")},
                  QStringLiteral("10/04/2024"));
@@ -551,7 +543,7 @@ TEST_F(Carico, TheConfirmationRegistersTheDocumentInNumberOrderAndLoadsTheWareho
                           }),
                      riga(2, "TRASPORTO", 4, 1, 5)});
         testataValida(forms, f, QStringLiteral("2"));
-        digita(f.CMAGAL, QStringLiteral("5"));
+        replaceText(f.CMAGAL, QStringLiteral("5"));
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
         click(f.BCONF);
@@ -740,7 +732,7 @@ TEST_F(Carico, ANewLineTakesTheHighestIdPlusOneAndADeletionRenumbersNothing)
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("4"));
         rigaNuova(f, QStringLiteral("TRASPORTO"), QString(), std::nullopt, QStringLiteral("1"));
         EXPECT_EQ(idRighe(), (std::vector<std::int32_t>{1, 2, 5, 6}));
-        digita(f.RIGHE->NDETT, QStringLiteral("2"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("2"));
         f.RIGHE->QUANTI->setFocus();
         EXPECT_EQ(f.RIGHE->QUANTI->text(), QStringLiteral("2"));
         ASSERT_FALSE(f.RIGHE->BCADE->isHidden());
@@ -748,7 +740,7 @@ TEST_F(Carico, ANewLineTakesTheHighestIdPlusOneAndADeletionRenumbersNothing)
         EXPECT_EQ(idRighe(), (std::vector<std::int32_t>{1, 5, 6}));
         EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("4"));
         // position 3 is now the line of id 6
-        digita(f.RIGHE->NDETT, QStringLiteral("3"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("3"));
         f.RIGHE->QUANTI->setFocus();
         EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("TRASPORTO"));
     });
@@ -762,10 +754,10 @@ TEST_F(Carico, AnAccountNotInTheTableIsToldAndStoredAsNone)
         testataValida(forms, f);
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
         f.RIGHE->NDETT->setFocus();
-        digita(f.RIGHE->CODICE, QStringLiteral("TRASPORTO"));
-        digita(f.RIGHE->QUANTI, QStringLiteral("1"));
+        replaceText(f.RIGHE->CODICE, QStringLiteral("TRASPORTO"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("1"));
         EXPECT_EQ(f.RIGHE->DPNCNAC->text(), QStringLiteral("MATERIE PRIME"));
-        digita(f.RIGHE->PNCNAC, QStringLiteral("99"));
+        replaceText(f.RIGHE->PNCNAC, QStringLiteral("99"));
         f.RIGHE->ANNOTA->setFocus();
         EXPECT_EQ(f.RIGHE->DPNCNAC->text(), QStringLiteral("NESSUN PIANO DEI CONTI SELEZIONATO"));
         EXPECT_EQ(f.RIGHE->PNCNAC->text(), QString());
@@ -786,10 +778,10 @@ TEST_F(Carico, AStoredLineChangedKeepsWhatThePageDoesNotShow)
         })});
         testataValida(forms, f);
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-        digita(f.RIGHE->NDETT, QStringLiteral("1"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("1"));
         f.RIGHE->CODICE->setFocus();
         EXPECT_EQ(f.RIGHE->DATSCA->text(), QStringLiteral("01/09/2024"));
-        digita(f.RIGHE->QUANTI, QStringLiteral("6"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("6"));
         click(f.RIGHE->BCONFdett);
     });
     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
@@ -813,8 +805,8 @@ TEST_F(Carico, AGoodsInChosenForModificationShowsItsDataAndMovingItsDateToAnothe
         EXPECT_EQ(f.NUMSTR->text(), QStringLiteral("B-12"));
         EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("0"));
         EXPECT_TRUE(f.INTESTATARIO->toPlainText().startsWith(QStringLiteral("LUPPOLI DEL PIAVE")));
-        digita(f.DATDOC, QStringLiteral("15/01/2025"));
-        digita(f.NUMDOC, QStringLiteral("1"));
+        replaceText(f.DATDOC, QStringLiteral("15/01/2025"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
         f.NUMSTR->setFocus();
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
@@ -847,7 +839,7 @@ TEST_F(Carico, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         DialogScript script;
         modificaRegistrato(script, 1, [&](TFACQ_CARICO& f) {
             activate(f);
-            digita(f.NUMSTR, QStringLiteral("B-13"));
+            replaceText(f.NUMSTR, QStringLiteral("B-13"));
             f.NOTDOC->setFocus();
             f.PCBOLLA->setCurrentWidget(f.TabSheet3);
             passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
@@ -962,11 +954,11 @@ TEST_F(Carico, TheNumberIsProposedForTheDateAndCheckedAgainstItsOwnRegisterOnly)
         MessageScript messaggi;
         messaggi.allowUnscripted();
         useFromMenu<TFACQ_CARICO>(forms, AZIONE_CARICO_DDT, [&](TFACQ_CARICO& f) {
-            digita(f.DATDOC, caso.data);
+            replaceText(f.DATDOC, caso.data);
             f.NUMDOC->setFocus();
             EXPECT_EQ(f.NUMDOC->text(), caso.proposto);
             if (!caso.numero.isEmpty()) {
-                digita(f.NUMDOC, caso.numero);
+                replaceText(f.NUMDOC, caso.numero);
                 f.NOTDOC->setFocus();
                 EXPECT_EQ(focusedControl(f), QStringLiteral("DATDOC"));
             }
@@ -1024,7 +1016,7 @@ TEST_F(Carico, ACodeOfNoArticleOpensTheArticleListAndThePickFillsTheLine)
             ++elenchi;
             pickRecord(2)(l);
         });
-        digita(f.RIGHE->CODICE, QStringLiteral("NESSUNO"));
+        replaceText(f.RIGHE->CODICE, QStringLiteral("NESSUNO"));
         f.RIGHE->CLOTTO->setFocus();
         EXPECT_EQ(elenchi, 1);
         EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("BOTTIGLIA"));

@@ -68,13 +68,6 @@ constexpr std::int32_t TRASPORTO = 3; // the service "tabella" offers
 
 const double GENNAIO_31 = giorno(2024, 1, 31);
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 QString cartella(const char* registro, int anno)
 {
     return joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), QString::fromLatin1(registro));
@@ -242,19 +235,19 @@ QStringList righe()
 // Registered on 31/01/2024 with that number, the supplier picked, its invoice "FD-1" of the same day.
 void testata(DialogScript& forms, TFACQ_FAT_DIFFERITA& f, const QString& numero, std::int32_t fornitore = MALTERIA)
 {
-    digita(f.DATDOC, QStringLiteral("31/01/2024"));
-    digita(f.NUMDOC, numero);
+    replaceText(f.DATDOC, QStringLiteral("31/01/2024"));
+    replaceText(f.NUMDOC, numero);
     forms.then<TFLISTVIEW>(pickRecord(fornitore));
     click(f.BLISTA);
-    digita(f.DATREG, QStringLiteral("31/01/2024"));
-    digita(f.NUMSTR, QStringLiteral("FD-1"));
-    digita(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
-    digita(f.NOTDOC, QString());
+    replaceText(f.DATREG, QStringLiteral("31/01/2024"));
+    replaceText(f.NUMSTR, QStringLiteral("FD-1"));
+    replaceText(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
+    replaceText(f.NOTDOC, QString());
 }
 
 void mostraRiga(TFACQ_FAT_DIFFERITA& f, int n)
 {
-    digita(f.RIGHE->NDETT, QString::number(n));
+    replaceText(f.RIGHE->NDETT, QString::number(n));
     f.RIGHE->DESCOD->setFocus();
 }
 
@@ -332,7 +325,7 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
         EXPECT_EQ(f.BDAPAG4A3->text(), QStringLiteral("Pagina 4"));
         EXPECT_TRUE(f.CMAGAL->isHidden());
         // only the suppliers with DDTs of the year not invoiced, by name
-        digita(f.DATDOC, QStringLiteral("31/01/2024"));
+        replaceText(f.DATDOC, QStringLiteral("31/01/2024"));
         f.NUMDOC->setFocus();
         std::vector<std::int32_t> ditte;
         for (const REC_DITTA& d : files::readRecords<REC_DITTA>(FILE_TEMP(QStringLiteral("DITTE.DAT"))))
@@ -345,7 +338,7 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
                                         "[ ] DDT n.B-2 del 19/01/2024 registrato il 20/01/2024 al n. 3",
                                         "[ ] DDT n.B-3 del 04/02/2024 registrato il 05/02/2024 al n. 5"}));
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-        digita(f.FINOAL, QStringLiteral("31/01/2024"));
+        replaceText(f.FINOAL, QStringLiteral("31/01/2024"));
         f.CBOLLE->setFocus();
         EXPECT_EQ(voci(f).size(), 2);
         click(f.BTUTTI);
@@ -368,20 +361,20 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
         EXPECT_TRUE(f.RIGHE->QUANTI->isReadOnly());
         EXPECT_FALSE(f.RIGHE->BARTICOLI->isEnabled());
         EXPECT_TRUE(f.RIGHE->BCADE->isHidden());
-        digita(f.RIGHE->IMPORT, QStringLiteral("2,5"));
-        digita(f.RIGHE->QUANTI, QStringLiteral("99"));
+        replaceText(f.RIGHE->IMPORT, QStringLiteral("2,5"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("99"));
         chooseItem(*f.RIGHE->ALIIVA, 1);
         click(f.RIGHE->BCONFdett);
         // a line typed by hand from "tabella"
-        digita(f.RIGHE->NDETT, QStringLiteral("4"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("4"));
         f.RIGHE->DESCOD->setFocus();
         EXPECT_TRUE(f.RIGHE->BARTICOLI->isEnabled());
         forms.then<TFLISTVIEW>(pickRecord(TRASPORTO));
         click(f.RIGHE->BARTICOLI);
         EXPECT_EQ(f.RIGHE->CODICE->text(), QStringLiteral("TRASPORTO"));
         EXPECT_EQ(f.RIGHE->DEDUCI->text(), QStringLiteral("50"));
-        digita(f.RIGHE->QUANTI, QStringLiteral("1"));
-        digita(f.RIGHE->IMPORT, QStringLiteral("40"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("1"));
+        replaceText(f.RIGHE->IMPORT, QStringLiteral("40"));
         click(f.RIGHE->BCONFdett);
         EXPECT_EQ(messaggi.texts(), QStringList());
 
@@ -394,7 +387,7 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
         mostraRiga(f, 4);
         EXPECT_FALSE(f.RIGHE->QUANTI->isReadOnly());
         EXPECT_FALSE(f.RIGHE->BCADE->isHidden());
-        digita(f.RIGHE->QUANTI, QStringLiteral("2"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("2"));
         click(f.RIGHE->BCONFdett);
         EXPECT_EQ(righe().last(), QStringLiteral("0:TRASPORTO/:2:40:10:100"));
         mostraRiga(f, 4);
@@ -435,7 +428,7 @@ TEST_F(FatturaDifferitaAcquisti, TicksDdtsOfTheYearKeepsCorrectionsAndTiesTheDdt
 TEST_F(FatturaDifferitaAcquisti, LastYearsDdtsStayWithTheInvoiceAndAreListedOnce)
 {
     useFromMenu<TFACQ_FAT_DIFFERITA>(forms, AZIONE_DIFFERITA, [&](TFACQ_FAT_DIFFERITA& f) {
-        digita(f.DATDOC, QStringLiteral("31/01/2024"));
+        replaceText(f.DATDOC, QStringLiteral("31/01/2024"));
         f.NUMDOC->setFocus();
         tick(*f.CANNOPREC);
         std::vector<std::int32_t> ditte;
@@ -456,7 +449,7 @@ TEST_F(FatturaDifferitaAcquisti, LastYearsDdtsStayWithTheInvoiceAndAreListedOnce
         EXPECT_EQ(voci(f).filter(QStringLiteral("[x]")),
                   (QStringList{"[x] DDT n.B-1 del 09/01/2024 registrato il 10/01/2024 al n. 1",
                                "[x] DDT n.B-40 del 14/12/2023 registrato il 15/12/2023 al n. 40"}));
-        digita(f.NOTDOC, QStringLiteral("NOTA CAMBIATA"));
+        replaceText(f.NOTDOC, QStringLiteral("NOTA CAMBIATA"));
         conferma(f);
         EXPECT_FALSE(f.isVisible()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
     });
@@ -571,16 +564,16 @@ TEST_F(FatturaDifferitaAcquisti, TheHeaderCheckTellsTheFirstFaultInOrder)
         QString messaggio;
     };
     const std::vector<Caso> casi = {
-        {"registrazione illeggibile", [](TFACQ_FAT_DIFFERITA& f) { digita(f.DATDOC, QStringLiteral("32/13/2024")); },
+        {"registrazione illeggibile", [](TFACQ_FAT_DIFFERITA& f) { replaceText(f.DATDOC, QStringLiteral("32/13/2024")); },
          QStringLiteral("Data e/o numero di registrazione non corretti")},
-        {"fattura dopo la registrazione", [](TFACQ_FAT_DIFFERITA& f) { digita(f.DATREG, QStringLiteral("01/02/2024")); },
+        {"fattura dopo la registrazione", [](TFACQ_FAT_DIFFERITA& f) { replaceText(f.DATREG, QStringLiteral("01/02/2024")); },
          QStringLiteral("Controlla la data del documento, non può essere successiva a quella di registrazione")},
         {"consegna dopo la registrazione",
-         [](TFACQ_FAT_DIFFERITA& f) { digita(f.RICHIAMO->DATPEC, QStringLiteral("01/02/2024")); },
+         [](TFACQ_FAT_DIFFERITA& f) { replaceText(f.RICHIAMO->DATPEC, QStringLiteral("01/02/2024")); },
          MESSAGGIO_DATA_CONSEGNA()},
         {"numero vuoto, consegna sbagliata",
          [](TFACQ_FAT_DIFFERITA& f) {
-             digita(f.NUMSTR, QStringLiteral(" "));
+             replaceText(f.NUMSTR, QStringLiteral(" "));
              f.RICHIAMO->DATPEC->setText(QStringLiteral("01/02/2024"));
          },
          QStringLiteral("Il numero del documento va valorizzato")},
@@ -606,8 +599,8 @@ TEST_F(FatturaDifferitaAcquisti, ARecalledInvoiceGivesTheSupplierAndItsDdtsNever
         EXPECT_TRUE(f.RICHIAMO->BRFE->isEnabled());
         ASSERT_NE(f.RICHIAMO->RMFE3, nullptr);
         EXPECT_FALSE(f.RICHIAMO->RMFE3->isEnabled());
-        digita(f.DATDOC, QStringLiteral("31/01/2024"));
-        digita(f.NUMDOC, QStringLiteral("1"));
+        replaceText(f.DATDOC, QStringLiteral("31/01/2024"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
         forms.then<TFLISTVIEW>(pickRecord(1));
         click(f.RICHIAMO->BRFE);
         EXPECT_EQ(f.ID_CLIENTE, MALTERIA);
@@ -619,7 +612,7 @@ TEST_F(FatturaDifferitaAcquisti, ARecalledInvoiceGivesTheSupplierAndItsDdtsNever
         for (QWidget* vista : {static_cast<QWidget*>(f.RICHIAMO->RMFE1), static_cast<QWidget*>(f.RICHIAMO->RMFE2),
                                static_cast<QWidget*>(f.RICHIAMO->RMFE3)})
             EXPECT_TRUE(vista->isEnabled());
-        digita(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
+        replaceText(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
         spunta(f, QStringLiteral("DDT n.B-1 "));
         conferma(f);
         EXPECT_FALSE(f.isVisible()) << messaggi.texts().join(QLatin1Char('|')).toStdString();

@@ -67,13 +67,6 @@ constexpr int PARCELLA = 2;
 constexpr int ACCONTO = 3;
 constexpr int ALTRO = 4;
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 QString registro(int anno = 2024)
 {
     return joinPath(joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), CARTELLE_ACQUISTI[16]), NOME_REGISTRO);
@@ -164,15 +157,15 @@ protected:
 // from the list, his credit note "NC-7" of 10/01/2024, the expense type given.
 void testataValida(DialogScript& forms, TFACQ_NOTE_CRED& f, int tipo = PARCELLA)
 {
-    digita(f.DATDOC, QStringLiteral("15/01/2024"));
-    digita(f.NUMDOC, QStringLiteral("1"));
+    replaceText(f.DATDOC, QStringLiteral("15/01/2024"));
+    replaceText(f.NUMDOC, QStringLiteral("1"));
     forms.then<TFLISTVIEW>(pickRecord(STUDIO));
     click(f.BLISTA);
-    digita(f.DATREG, QStringLiteral("10/01/2024"));
-    digita(f.NUMSTR, QStringLiteral("NC-7"));
+    replaceText(f.DATREG, QStringLiteral("10/01/2024"));
+    replaceText(f.NUMSTR, QStringLiteral("NC-7"));
     f.RICHIAMO->DATPEC->setText(QStringLiteral("12/01/2024"));
     chooseOption(*f.INTERI1, tipo);
-    digita(f.NOTDOC, QString());
+    replaceText(f.NOTDOC, QString());
 }
 
 // A line typed on the lines page at the next position, then "Conferma dettaglio".
@@ -181,10 +174,10 @@ void rigaNuova(TFACQ_NOTE_CRED& f, const QString& codice, const QString& quantit
 {
     f.RIGHE->NDETT->setFocus();
     if (!codice.isEmpty())
-        digita(f.RIGHE->CODICE, codice);
-    digita(f.RIGHE->QUANTI, quantita);
-    digita(f.RIGHE->DEDUCI, deducibile);
-    digita(f.RIGHE->DETRAI, detraibile);
+        replaceText(f.RIGHE->CODICE, codice);
+    replaceText(f.RIGHE->QUANTI, quantita);
+    replaceText(f.RIGHE->DEDUCI, deducibile);
+    replaceText(f.RIGHE->DETRAI, detraibile);
     click(f.RIGHE->BCONFdett);
 }
 
@@ -220,8 +213,8 @@ void notaParcella(DialogScript& script, TFACQ_NOTE_CRED& f)
     scriviRighe({riga(1)});
     testataValida(script, f, PARCELLA);
     ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-    digita(f.SCONTA3, QStringLiteral("200"));
-    digita(f.SCONTE, QStringLiteral("40"));
+    replaceText(f.SCONTA3, QStringLiteral("200"));
+    replaceText(f.SCONTE, QStringLiteral("40"));
     f.STADOC->setFocus();
     f.PCBOLLA->setCurrentWidget(f.TabSheet3);
 }
@@ -322,8 +315,8 @@ TEST_F(NotaCredito, TheHeaderTellsTheCreditNotesDateAndNumber)
         messaggi.allowUnscripted();
         useFromMenu<TFACQ_NOTE_CRED>(forms, AZIONE_NOTA, [&](TFACQ_NOTE_CRED& f) {
             testataValida(forms, f);
-            digita(f.DATREG, caso.data);
-            digita(f.NUMSTR, caso.numero);
+            replaceText(f.DATREG, caso.data);
+            replaceText(f.NUMSTR, caso.numero);
             EXPECT_FALSE(f.PCBOLLA->selectPage(1));
             EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
         });
@@ -405,10 +398,10 @@ TEST_F(NotaCredito, OneOfTheTwoPercentagesIsKeptAtMostAHundredAndTheTotalsIgnore
             testataValida(forms, f);
             ASSERT_TRUE(f.PCBOLLA->selectPage(1));
             f.RIGHE->NDETT->setFocus();
-            digita(f.RIGHE->CODICE, QStringLiteral("CONSULENZA"));
-            digita(f.RIGHE->QUANTI, QStringLiteral("1"));
-            digita(f.RIGHE->DEDUCI, caso.deducibile);
-            digita(f.RIGHE->DETRAI, caso.detraibile);
+            replaceText(f.RIGHE->CODICE, QStringLiteral("CONSULENZA"));
+            replaceText(f.RIGHE->QUANTI, QStringLiteral("1"));
+            replaceText(f.RIGHE->DEDUCI, caso.deducibile);
+            replaceText(f.RIGHE->DETRAI, caso.detraibile);
             f.RIGHE->BCONFdett->setFocus();
             // what the check left in the fields
             EXPECT_EQ(f.RIGHE->DEDUCI->text(), caso.mostrataDeducibile);
@@ -433,16 +426,16 @@ TEST_F(NotaCredito, AStoredLineShowsAndKeepsBothPercentagesAndItsCodeProposesThe
         scriviRighe({riga(1, 0, 25)});
         testataValida(forms, f);
         ASSERT_TRUE(f.PCBOLLA->selectPage(1));
-        digita(f.RIGHE->NDETT, QStringLiteral("1"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("1"));
         f.RIGHE->CODICE->setFocus();
         EXPECT_EQ(f.RIGHE->DETRAI->text(), QStringLiteral("25"));
-        digita(f.RIGHE->DETRAI, QStringLiteral("20"));
+        replaceText(f.RIGHE->DETRAI, QStringLiteral("20"));
         click(f.RIGHE->BCONFdett);
         ASSERT_EQ(righe().size(), 1u);
         EXPECT_EQ(righe()[0].PERC_DETRAIBILE, 20);
         // a new line takes the default line's recoverable share
         f.RIGHE->NDETT->setFocus();
-        digita(f.RIGHE->CODICE, QStringLiteral("TELEFONO"));
+        replaceText(f.RIGHE->CODICE, QStringLiteral("TELEFONO"));
         f.RIGHE->QUANTI->setFocus();
         EXPECT_EQ(f.RIGHE->DETRAI->text(), QStringLiteral("40"));
     });
@@ -494,9 +487,9 @@ TEST_F(NotaCredito, TheSaveWritesTheCreditNoteRegisterWithoutMovementsAndAModifi
         EXPECT_FALSE(f.RICHIAMO->BRFE->isEnabled());
         // another count of installments is saved
         ASSERT_TRUE(f.PCBOLLA->selectPage(2));
-        digita(f.STADOC, QStringLiteral("2"));
-        digita(f.DOUBL1, QStringLiteral("15/02/2024"));
-        digita(f.DTSCPG, QStringLiteral("15/03/2024"));
+        replaceText(f.STADOC, QStringLiteral("2"));
+        replaceText(f.DOUBL1, QStringLiteral("15/02/2024"));
+        replaceText(f.DTSCPG, QStringLiteral("15/03/2024"));
         f.PCBOLLA->setCurrentWidget(f.TabSheet3);
         click(f.BCONF);
         EXPECT_FALSE(f.isVisible());
@@ -550,7 +543,7 @@ TEST_F(NotaCredito, AFailedWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         DialogScript script;
         modificaRegistrata(script, 1, [&](TFACQ_NOTE_CRED& f) {
             activate(f);
-            digita(f.NUMSTR, QStringLiteral("NC-8"));
+            replaceText(f.NUMSTR, QStringLiteral("NC-8"));
             f.NOTDOC->setFocus();
             f.PCBOLLA->setCurrentWidget(f.TabSheet3);
             passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
@@ -581,8 +574,8 @@ TEST_F(NotaCredito, ARecalledCreditNoteMovesOnlyWhenItsSaveSucceedsAndItsLinesAr
     forms.then<TFACQ_NOTE_CRED>([&](TFACQ_NOTE_CRED& f) {
         activate(f);
         scriviRighe({riga(1)});
-        digita(f.DATDOC, QStringLiteral("15/01/2024"));
-        digita(f.NUMDOC, QStringLiteral("1"));
+        replaceText(f.DATDOC, QStringLiteral("15/01/2024"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
         forms.then<TFLISTVIEW>(pickRecord(1));
         click(f.RICHIAMO->BRFE);
         EXPECT_EQ(f.ID_CLIENTE, STUDIO);

@@ -61,13 +61,6 @@ constexpr std::int32_t SENZA_RIGHE = 8;    // a template whose lines file is gon
 constexpr std::int32_t ORFANA = 9;         // a template whose supplier is gone
 constexpr std::int32_t PARCELLA = 2;       // "Parcella" of INTERI1
 
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 QString registro(int anno = 2024)
 {
     return joinPath(joinPath(joinPath(CARTELLA_BASE, QString::number(anno)), CARTELLE_ACQUISTI[15]), NOME_REGISTRO);
@@ -158,14 +151,14 @@ void semina()
 void testata(DialogScript& forms, TFACQ_SPESE& f, const QString& numero = QStringLiteral("1"),
              std::int32_t fornitore = LUPPOLI)
 {
-    digita(f.DATDOC, QStringLiteral("31/01/2024"));
-    digita(f.NUMDOC, numero);
+    replaceText(f.DATDOC, QStringLiteral("31/01/2024"));
+    replaceText(f.NUMDOC, numero);
     forms.then<TFLISTVIEW>(pickRecord(fornitore));
     click(f.BLISTA);
-    digita(f.DATREG, QStringLiteral("31/01/2024"));
-    digita(f.NUMSTR, QStringLiteral("F-1"));
-    digita(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
-    digita(f.NOTDOC, QStringLiteral("Scritta a mano"));
+    replaceText(f.DATREG, QStringLiteral("31/01/2024"));
+    replaceText(f.NUMSTR, QStringLiteral("F-1"));
+    replaceText(f.RICHIAMO->DATPEC, QStringLiteral("31/01/2024"));
+    replaceText(f.NOTDOC, QStringLiteral("Scritta a mano"));
 }
 
 void scriviRighe(const std::vector<REC_DETTAGLIO>& r)
@@ -186,11 +179,11 @@ void parcella(DialogScript& script, TFACQ_SPESE& f)
 {
     testata(script, f);
     f.INTERI1->setItemIndex(PARCELLA);
-    digita(f.SCONTB, QStringLiteral("100"));
+    replaceText(f.SCONTB, QStringLiteral("100"));
     scriviRighe({voce(1, "LUCE", 1, 1000, "ES")});
     f.PCBOLLA->setCurrentWidget(f.TabSheet4);
-    digita(f.SCONTA3, QStringLiteral("200"));
-    digita(f.SCONTE, QStringLiteral("40"));
+    replaceText(f.SCONTA3, QStringLiteral("200"));
+    replaceText(f.SCONTE, QStringLiteral("40"));
     f.STADOC->setFocus();
 }
 
@@ -342,7 +335,7 @@ TEST_F(Spese, AModificationOffersNoRecallAndKeepsItsId)
         EXPECT_FALSE(f.RICHIAMO->BRFE->isEnabled());
         EXPECT_EQ(f.INTERI1->itemIndex(), PARCELLA);
         EXPECT_EQ(f.SCONTA3->text(), QStringLiteral("200,00"));
-        digita(f.NUMSTR, QStringLiteral("F-1BIS"));
+        replaceText(f.NUMSTR, QStringLiteral("F-1BIS"));
         f.CPAGAMENTO->setChecked(false);
         conferma(f);
         EXPECT_FALSE(f.isVisible()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
@@ -367,7 +360,7 @@ TEST_F(Spese, AFailingWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         DialogScript script;
         pagamentiAperti = 0;
         modifica(script, 1, [&](TFACQ_SPESE& f) {
-            digita(f.NUMSTR, QStringLiteral("F-1BIS"));
+            replaceText(f.NUMSTR, QStringLiteral("F-1BIS"));
             f.CPAGAMENTO->setChecked(true);
             f.PCBOLLA->setCurrentWidget(f.TabSheet3);
             passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });

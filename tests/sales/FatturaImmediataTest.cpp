@@ -87,14 +87,6 @@ QStringList cambiati(const std::map<QString, QByteArray>& prima, const std::map<
     return diversi;
 }
 
-// The field's text replaced as the user types it.
-void digita(QWidget* campo, const QString& testo)
-{
-    campo->setFocus();
-    pressKey(campo, Qt::Key_End);
-    qobject_cast<QLineEdit*>(campo)->setText(testo);
-}
-
 // A line of the invoice, as the line editor stores it.
 REC_DETTAGLIO riga(std::int32_t id, double quantita, double prezzo, const QString& iva, double aliquota,
                    const Campi<REC_DETTAGLIO>& campi = {})
@@ -203,8 +195,8 @@ template <class F>
 void intestazione(DialogScript& forms, F& f, const QString& data, const QString& numero,
                   std::optional<std::int32_t> cliente = BAR_ROSSI)
 {
-    digita(f.DATDOC, data);
-    digita(f.NUMDOC, numero);
+    replaceText(f.DATDOC, data);
+    replaceText(f.NUMDOC, numero);
     if (cliente) {
         forms.then<TFLISTVIEW>(pickRecord(*cliente));
         click(f.BLISTA);
@@ -249,7 +241,7 @@ TEST_F(FatturaImmediata, ProposesTheNextNumberOfItsRegisterOrOfTheSharedNumberin
         QString proposto;
         DialogScript script;
         useFromMenu<TFDOCUMENTO_DIGITATO>(script, caso.azione, [&](TFDOCUMENTO_DIGITATO& f) {
-            digita(f.DATDOC, QStringLiteral("15/01/2024"));
+            replaceText(f.DATDOC, QStringLiteral("15/01/2024"));
             f.CODELE->setFocus(); // leaving the date proposes for it
             proposto = f.NUMDOC->text();
         });
@@ -393,8 +385,8 @@ TEST_F(FatturaImmediata, EachRefusalShowsItsMessageAndWritesNothing)
         {"dati anagrafici mancanti", "15/01/2024", "4", SENZA_CAP, {}, "dati anagrafici obbligatori ma mancanti:\nCAP SEDE LEGALE\n"},
         {"codice vuoto e PEC senza @", "15/01/2024", "4", BAR_ROSSI,
          [](TFFAT_IMMEDIATA& f) {
-             digita(f.CODELE, QString());
-             digita(f.P_E_C_, QStringLiteral("bar.rossi.it"));
+             replaceText(f.CODELE, QString());
+             replaceText(f.P_E_C_, QStringLiteral("bar.rossi.it"));
          },
          "Identificativo o PEC obbligatori per la fattura elettronica"},
         {"sesta aliquota", "15/01/2024", "4", BAR_ROSSI, [&](TFFAT_IMMEDIATA&) { settimaAliquota(); },
@@ -554,8 +546,8 @@ TEST_F(FatturaImmediata, AModificationKeepsIdPaymentsAndStateAndAnotherYearGives
             activate(f);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Fattura Immediata per Acconto di fornitura o Saldo di servizi"));
             EXPECT_EQ(f.NUMDOC->text(), QStringLiteral("4"));
-            digita(f.DATDOC, caso.data);
-            digita(f.NUMDOC, QStringLiteral("4"));
+            replaceText(f.DATDOC, caso.data);
+            replaceText(f.NUMDOC, QStringLiteral("4"));
             f.cstampa->setChecked(false);
             conferma(f);
         });
@@ -615,7 +607,7 @@ TEST_F(FatturaImmediata, TheCreditNoteSavesKind7WithoutDueDateAccountOrCausaleWi
     forms.then<TFNC_SENZA_RIFERIMENTI>([&](TFNC_SENZA_RIFERIMENTI& f) {
         activate(f);
         EXPECT_EQ(f.NOTRIF->toPlainText(), QStringLiteral("Reso fattura 12"));
-        digita(f.NUMDOC, QStringLiteral("1"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
         f.cstampa->setChecked(false);
         conferma(f);
     });
@@ -637,7 +629,7 @@ TEST_F(FatturaImmediata, TheEInvoicePageFollowsTheTransmissionMode)
         QString descrizioneTipo;
     };
     const auto tipo = [](const char* codice) {
-        return [codice](TFFAT_IMMEDIATA& f) { digita(f.TIPDOC, QString::fromLatin1(codice)); };
+        return [codice](TFFAT_IMMEDIATA& f) { replaceText(f.TIPDOC, QString::fromLatin1(codice)); };
     };
     const auto atto = [](int tipoAtto) {
         return [tipoAtto](TFFAT_IMMEDIATA& f) { chooseItem(*f.TIPORD, tipoAtto); };
@@ -649,13 +641,13 @@ TEST_F(FatturaImmediata, TheEInvoicePageFollowsTheTransmissionMode)
         {"contratto senza numero, non obbligato", 2, atto(2), true, {}, QStringLiteral("fattura")},
         {"altro senza numero", 0, atto(0), true, {}, QStringLiteral("fattura")},
         {"0000000 senza PEC avvisa soltanto", 1,
-         [](TFFAT_IMMEDIATA& f) { digita(f.CODELE, QStringLiteral("0000000")); }, true,
+         [](TFFAT_IMMEDIATA& f) { replaceText(f.CODELE, QStringLiteral("0000000")); }, true,
          {QStringLiteral("Senza PEC e con identificativo 0000000 la fattura non verrà recapitata al destinatario")},
          QStringLiteral("fattura")},
         {"0000000 con PEC", 1,
          [](TFFAT_IMMEDIATA& f) {
-             digita(f.CODELE, QStringLiteral("0000000"));
-             digita(f.P_E_C_, QStringLiteral("bar@pec.it"));
+             replaceText(f.CODELE, QStringLiteral("0000000"));
+             replaceText(f.P_E_C_, QStringLiteral("bar@pec.it"));
          },
          true, {}, QStringLiteral("fattura")},
     };

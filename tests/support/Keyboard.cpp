@@ -33,6 +33,13 @@ void retypeText(QWidget* field, const QString& text)
         typeText(field, text);
 }
 
+void replaceText(QWidget* field, const QString& text)
+{
+    field->setFocus();
+    pressKey(field, Qt::Key_End);
+    qobject_cast<QLineEdit*>(field)->setText(text);
+}
+
 BeepCounter::BeepCounter()
 {
     ui::setBeepHook([this] { ++m_count; });

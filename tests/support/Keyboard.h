@@ -17,6 +17,11 @@ void pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
 // the field left empty).
 void retypeText(QWidget* field, const QString& text);
 
+// A one-line field's text replaced at once, as a user who typed it would leave
+// it: the focus taken and a key pressed (the form is no longer untouched), then
+// the whole text set.
+void replaceText(QWidget* field, const QString& text);
+
 // The widget's child of that objectName; a missing one throws, which fails the test.
 template <class W = QWidget>
 W& child(const QWidget& parent, const char* name)
