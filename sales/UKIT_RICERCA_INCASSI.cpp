@@ -6,7 +6,6 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
-#include "core/UKIT_STAMPA_RICERCA.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
@@ -144,6 +143,11 @@ report::ColumnTable::PageHeading titolo(const QString& testo, double riga)
     return [testo, riga](report::ReportCanvas& c) {
         c.drawText(c.pageWidth() / 2, RIGA_TITOLO * riga, testo, report::Align::Center);
     };
+}
+
+QString titoloStampa(const QString& caption, const QDateTime& momento)
+{
+    return caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
 }
 
 } // namespace ricerca_incassi
@@ -292,7 +296,7 @@ void SCRIVI_CSV_FATTURE(dati::FattureCercate cercate, const std::vector<REC_DOCU
 }
 
 StampaIncassi::StampaIncassi(dati::IncassiTrovati trovati, dati::NumeriFatture numeri, const QDateTime& momento)
-    : m_titolo(TITOLO_STAMPA_RICERCA(QStringLiteral("Ricerca incassi"), momento))
+    : m_titolo(ricerca_incassi::titoloStampa(QStringLiteral("Ricerca incassi"), momento))
     , m_trovati(std::move(trovati))
     , m_numeri(std::move(numeri))
 {
@@ -351,7 +355,7 @@ void StampaIncassi::draw(report::ReportCanvas& canvas)
 StampaFatture::StampaFatture(dati::FattureCercate cercate, std::vector<REC_DOCUMENTO> fatture,
                              dati::NumeriFatture numeri, const QString& caption, const QDateTime& momento)
     : m_cercate(cercate)
-    , m_titolo(TITOLO_STAMPA_RICERCA(caption, momento))
+    , m_titolo(ricerca_incassi::titoloStampa(caption, momento))
     , m_fatture(std::move(fatture))
     , m_numeri(std::move(numeri))
 {
