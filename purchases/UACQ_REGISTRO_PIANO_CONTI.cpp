@@ -27,7 +27,6 @@ TFACQ_REGISTRO_PIANO_CONTI::TFACQ_REGISTRO_PIANO_CONTI()
     QFont grassetto = CATEGO->font();
     grassetto.setBold(true);
     CATEGO->setFont(grassetto);
-    LCODICE = ui::named(ui::captionOf(CATEGO), "LCODICE");
     BCATEGO = ui::makeButton(this, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
     DCATEGO = ui::named(new ui::TextEdit, "DCATEGO");
     DCATEGO->setReadOnly(true);
@@ -35,6 +34,7 @@ TFACQ_REGISTRO_PIANO_CONTI::TFACQ_REGISTRO_PIANO_CONTI()
     DCATEGO->setMinimumWidth(300);
     conto.beside({BCATEGO, DCATEGO});
     colonna()->insertLayout(0, conto.layout());
+    LCODICE = ui::named(ui::captionOf(CATEGO), "LCODICE");
     ui::setFocusOrder({CATEGO, DADAT, ADAT, IDAPAG, CLASCIAAPERTO, BCONF, BABBANDONA});
 
     connect(CATEGO, &QLineEdit::textEdited, this, [this] { m_daScegliere = false; });
@@ -97,7 +97,7 @@ bool TFACQ_REGISTRO_PIANO_CONTI::controllaConto()
 
 QString TFACQ_REGISTRO_PIANO_CONTI::dopoTitolo() const
 {
-    return CATEGO->text() + QLatin1Char(' ') + DCATEGO->text();
+    return CATEGO->text() + QLatin1Char(' ') + DCATEGO->text().trimmed();
 }
 
 void TFACQ_REGISTRO_PIANO_CONTI::pronto()
