@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -36,44 +38,47 @@ bool successivo(const REC_DOCUMENTO& l, const REC_DOCUMENTO& r)
     return l.DATA > r.DATA || (std::abs(l.DATA - r.DATA) < 0.1 && l.NUMERO > r.NUMERO);
 }
 
+// Whether two neighbours stand in an order where the first record later than
+// any record is found by halving: by date, then number, dates that differ
+// differing by 0.1 day at least (so that "within 0.1 day" means "equal").
+bool inOrdine(const REC_DOCUMENTO& a, const REC_DOCUMENTO& b)
+{
+    return (a.DATA < b.DATA && b.DATA - a.DATA >= 0.1) || (a.DATA == b.DATA && a.NUMERO <= b.NUMERO);
+}
+
 // The work list kept in order as records arrive: kind 12 appended as read, the
 // others before the first record later than them (after those of the same date
-// and number). While the list stands in (whole day, number) order, that record
-// is found by a binary search; otherwise it is looked for from the first.
+// and number). While every record stands inOrdine after the one before, "later
+// than the record" is false up to a point of the list and true from there on,
+// and that point is found by halving; otherwise it is looked for from the first.
+// The list holds the places of records that stay where they are.
 class ElencoOrdinato {
 public:
-    void aggiungi(Voce voce) { segna(voce.documento); m_voci.push_back(std::move(voce)); }
-
-    void inserisci(Voce voce)
+    void aggiungi(const Voce* voce)
     {
-        const REC_DOCUMENTO& r = voce.documento;
-        auto posto = m_voci.end();
-        if (m_ordinato && interi(r)) {
-            posto = std::upper_bound(m_voci.begin(), m_voci.end(), r, [](const REC_DOCUMENTO& a, const Voce& b) {
-                return successivo(b.documento, a);
-            });
-        } else {
-            posto = std::find_if(m_voci.begin(), m_voci.end(),
-                                 [&r](const Voce& l) { return successivo(l.documento, r); });
-        }
-        if (posto == m_voci.end())
-            segna(r);
-        m_voci.insert(posto, std::move(voce));
+        if (!m_voci.empty() && !inOrdine(m_voci.back()->documento, voce->documento))
+            m_ordinato = false;
+        m_voci.push_back(voce);
     }
 
-    std::vector<Voce>& voci() { return m_voci; }
-
-private:
-    static bool interi(const REC_DOCUMENTO& d) { return d.DATA == std::floor(d.DATA); }
-
-    // Appending keeps the order when the record is no earlier than the last.
-    void segna(const REC_DOCUMENTO& r)
+    void inserisci(const Voce* voce)
     {
-        if (!interi(r) || (!m_voci.empty() && successivo(m_voci.back().documento, r)))
+        const REC_DOCUMENTO& r = voce->documento;
+        const auto successivoDiR = [&r](const Voce* l) { return successivo(l->documento, r); };
+        const auto posto = m_ordinato
+            ? std::partition_point(m_voci.begin(), m_voci.end(), [&](const Voce* l) { return !successivoDiR(l); })
+            : std::find_if(m_voci.begin(), m_voci.end(), successivoDiR);
+        const auto nuovo = m_voci.insert(posto, voce);
+        if (m_ordinato
+            && ((nuovo != m_voci.begin() && !inOrdine((*std::prev(nuovo))->documento, r))
+                || (std::next(nuovo) != m_voci.end() && !inOrdine(r, (*std::next(nuovo))->documento))))
             m_ordinato = false;
     }
 
-    std::vector<Voce> m_voci;
+    const std::vector<const Voce*>& voci() const { return m_voci; }
+
+private:
+    std::vector<const Voce*> m_voci;
     bool m_ordinato = true;
 };
 
@@ -186,13 +191,14 @@ dati::Totali totaliDi(const Voce& v, const std::optional<double>& conto)
     return dati::TOTALI_DEL_DOCUMENTO(v.documento, v.letto->righe, true);
 }
 
-void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<Voce>& periodo,
-                    const std::vector<Voce>& precedenti, const std::optional<double>& conto)
+void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce*>& periodo,
+                    const std::vector<const Voce*>& precedenti, const std::optional<double>& conto)
 {
     Colonne colonne(sezione);
     int progressivo = int(std::count_if(precedenti.begin(), precedenti.end(),
-                                        [&](const Voce& v) { return v.sezione == sezione.sezione; }));
-    for (const Voce& v : periodo) {
+                                        [&](const Voce* v) { return v->sezione == sezione.sezione; }));
+    for (const Voce* p : periodo) {
+        const Voce& v = *p;
         if (v.sezione != sezione.sezione)
             continue;
         const dati::Totali t = totaliDi(v, conto);
@@ -206,9 +212,9 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<Voce>& per
         riga.colonne = sezione.COLONNE_ALIQUOTA;
         sezione.righe.push_back(std::move(riga));
     }
-    for (const Voce& v : precedenti) {
-        if (v.sezione == sezione.sezione)
-            colonne.importi(totaliDi(v, conto), v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
+    for (const Voce* v : precedenti) {
+        if (v->sezione == sezione.sezione)
+            colonne.importi(totaliDi(*v, conto), v->documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
     }
 }
 
@@ -260,29 +266,30 @@ RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<
                             [al](const REC_DOCUMENTO& d) { return d.DATA <= al; });
 
     AreeFornitori aree;
+    std::deque<Voce> voci; // where they stay while the lists point at them
     ElencoOrdinato periodo;
-    std::vector<Voce> precedenti;
+    std::vector<const Voce*> precedenti;
     for (const RegistroLetto& registro : anno.registri()) {
         for (const DocumentoRegistro& letto : registro.documenti) {
-            Voce v{&letto, letto.documento, 0};
+            Voce& v = voci.emplace_back(Voce{&letto, letto.documento, 0});
             v.documento.TIPO_ORIGINE = registro.registro.tipo;
             v.sezione = sezioneDi(v.documento, aree);
             if (v.documento.DATA < dal)
-                precedenti.push_back(std::move(v));
+                precedenti.push_back(&v);
             else if (registro.registro.tipo == PRIMO_TIPO)
-                periodo.aggiungi(std::move(v));
+                periodo.aggiungi(&v);
             else
-                periodo.inserisci(std::move(v));
+                periodo.inserisci(&v);
         }
     }
 
     RegistroAcquisti r;
     r.dal = dal;
     r.al = al;
-    for (const Voce& v : periodo.voci())
-        r.ACQ_UISTI.push_back(v.documento);
-    for (const Voce& v : precedenti)
-        r.ACQ_PREC.push_back(v.documento);
+    for (const Voce* v : periodo.voci())
+        r.ACQ_UISTI.push_back(v->documento);
+    for (const Voce* v : precedenti)
+        r.ACQ_PREC.push_back(v->documento);
     for (int s = 0; s < NUMERO_SEZIONI_ACQUISTI; ++s) {
         r.sezioni[std::size_t(s)].sezione = s;
         calcolaSezione(r.sezioni[std::size_t(s)], periodo.voci(), precedenti, conto);

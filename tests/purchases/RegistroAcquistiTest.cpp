@@ -176,6 +176,7 @@ TEST_F(RegistroAcquisti, TheWorkListsHoldThePeriodByDateAndNumberAndTheEarlierDo
 {
     registra(12, 5, "10/03/2024", ROSSI, std::vector{riga(1, 22, 100)});
     registra(12, 2, "15/01/2024", ROSSI, std::vector{riga(1, 22, 100)});
+    registra(12, 6, "09/03/2024", ROSSI, std::vector{riga(1, 22, 100)}); // appended as read, out of date order
     registra(13, 1, "09/03/2024", ROSSI, std::vector{riga(1, 22, 100)});
     registra(15, 3, "10/03/2024", ROSSI, std::vector{riga(1, 22, 100)});
     registra(15, 5, "10/03/2024", ROSSI, std::vector{riga(1, 22, 100)}); // the same day and number as 12/5
@@ -185,9 +186,9 @@ TEST_F(RegistroAcquisti, TheWorkListsHoldThePeriodByDateAndNumberAndTheEarlierDo
     registra(11, 9, "10/03/2024", ROSSI, std::vector{riga(1, 22, 100)}); // goods-in DDTs never count
 
     const dati::RegistroAcquisti r = dati::CALCOLA_REGISTRO_ACQUISTI(g("01/02/2024"), g("31/03/2024"));
-    EXPECT_EQ(voci(r.ACQ_UISTI), (QStringList{"13/1", "15/3", "12/5", "15/5", "16/7"}));
+    EXPECT_EQ(voci(r.ACQ_UISTI), (QStringList{"13/1", "15/3", "12/5", "12/6", "15/5", "16/7"}));
     EXPECT_EQ(voci(r.ACQ_PREC), (QStringList{"12/2", "15/1"}));
-    EXPECT_EQ(righeDi(r.sezioni[0]), (QStringList{"13/1#3", "15/3#4", "12/5#5", "15/5#6", "16/7#7"}))
+    EXPECT_EQ(righeDi(r.sezioni[0]), (QStringList{"13/1#3", "15/3#4", "12/5#5", "12/6#6", "15/5#7", "16/7#8"}))
         << "the progressive numbers go on from the earlier documents";
 
     dati::SCRIVI_FILE_REGISTRO_ACQUISTI(r);
