@@ -7,8 +7,10 @@
 // 31 December as its form does before drawing a page: the registers, their
 // lines files and the seat files of the foreign suppliers read, the work lists
 // ordered, every row, column and total of the four sections (the documents of
-// January and February as the carried totals). Target: within twice the stream
-// of the files it read, each whole once. BENCH_ROUNDS=1 prints every round.
+// January and February as the carried totals). Then, for comparison, the same
+// registers walked with their lines (dati::PER_OGNI_DOCUMENTO) and nothing
+// computed. Target: within twice the stream of the files read, each whole once.
+// BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_registro_acquisti [runs=5] [years=10]
 
@@ -21,6 +23,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "purchases/UKIT_REGISTRO_ACQUISTI.h"
+#include "stock/UKIT_REGISTRI.h"
 
 #include <QDate>
 
@@ -85,6 +88,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const double al = files::dayCountFromDate(QDate(2026, 12, 31));
     std::vector<bench::Misura> misure = {
         {.nome = "register of 2026", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "the walk alone", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
@@ -94,6 +98,15 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                 righe += s.righe.size();
             return righe == r.ACQ_UISTI.size() && r.ACQ_UISTI.size() + r.ACQ_PREC.size() == std::size_t(kDocumenti)
                 && r.sezioni[0].conPrecedenti();
+        }, pesa);
+        banco.misura(misure[1], [&] {
+            std::vector<dati::Registro> cartelle;
+            for (const std::int32_t tipo : kRegistri)
+                cartelle.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
+            std::size_t n = 0;
+            dati::PER_OGNI_DOCUMENTO(2026, cartelle, [&](const dati::DocumentoRegistro& x) { n += x.righe.size(); },
+                                     [al](const REC_DOCUMENTO& x) { return x.DATA <= al; });
+            return n > 0;
         }, pesa);
     });
     return misure;

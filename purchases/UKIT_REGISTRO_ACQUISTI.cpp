@@ -15,6 +15,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 
@@ -24,11 +25,11 @@ constexpr std::int32_t PRIMO_TIPO = 12;  // deferred supplier invoices
 constexpr std::int32_t ULTIMO_TIPO = 16; // supplier credit notes
 constexpr std::int32_t NOTA_CREDITO = 16;
 
-// A document of the work list with its lines as read.
+// A document of the work list with its totals, taken as its lines were read.
 struct Voce {
-    const dati::DocumentoRegistro* letto;
     REC_DOCUMENTO documento; // as stored, TIPO_ORIGINE its register's kind
     int sezione = 0;
+    dati::Totali totali;
 };
 
 // Whether `l` comes after `r` in the register: a later date, or the same date
@@ -184,11 +185,11 @@ private:
     dati::SezioneAcquisti& m_sezione;
 };
 
-dati::Totali totaliDi(const Voce& v, const std::optional<double>& conto)
+dati::Totali totaliDi(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> righe, const std::optional<double>& conto)
 {
     if (conto)
-        return dati::TOTALI_DEL_DOCUMENTO_PERIODO(v.documento, v.letto->righe, true, *conto, 0);
-    return dati::TOTALI_DEL_DOCUMENTO(v.documento, v.letto->righe, true);
+        return dati::TOTALI_DEL_DOCUMENTO_PERIODO(d, righe, true, *conto, 0);
+    return dati::TOTALI_DEL_DOCUMENTO(d, righe, true);
 }
 
 void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce*>& periodo,
@@ -201,7 +202,7 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce
         const Voce& v = *p;
         if (v.sezione != sezione.sezione)
             continue;
-        const dati::Totali t = totaliDi(v, conto);
+        const dati::Totali& t = v.totali;
         if (conto && std::abs(t.totale) < 0.0001)
             continue;
         dati::RigaRegistroAcquisti riga;
@@ -214,7 +215,7 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce
     }
     for (const Voce* v : precedenti) {
         if (v->sezione == sezione.sezione)
-            colonne.importi(totaliDi(*v, conto), v->documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
+            colonne.importi(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
     }
 }
 
@@ -262,26 +263,25 @@ RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<
     std::vector<Registro> cartelle;
     for (std::int32_t tipo = PRIMO_TIPO; tipo <= ULTIMO_TIPO; ++tipo)
         cartelle.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
-    const RegistriAnno anno(files::dateFromDayCount(dal).year(), cartelle,
-                            [al](const REC_DOCUMENTO& d) { return d.DATA <= al; });
-
     AreeFornitori aree;
     std::deque<Voce> voci; // where they stay while the lists point at them
     ElencoOrdinato periodo;
     std::vector<const Voce*> precedenti;
-    for (const RegistroLetto& registro : anno.registri()) {
-        for (const DocumentoRegistro& letto : registro.documenti) {
-            Voce& v = voci.emplace_back(Voce{&letto, letto.documento, 0});
-            v.documento.TIPO_ORIGINE = registro.registro.tipo;
+    // Each document totalled as its lines are read: the lines are not kept.
+    PER_OGNI_DOCUMENTO(
+        files::dateFromDayCount(dal).year(), cartelle,
+        [&](const DocumentoRegistro& letto) {
+            Voce& v = voci.emplace_back(Voce{letto.documento, 0, totaliDi(letto.documento, letto.righe, conto)});
+            v.documento.TIPO_ORIGINE = letto.registro;
             v.sezione = sezioneDi(v.documento, aree);
             if (v.documento.DATA < dal)
                 precedenti.push_back(&v);
-            else if (registro.registro.tipo == PRIMO_TIPO)
+            else if (letto.registro == PRIMO_TIPO)
                 periodo.aggiungi(&v);
             else
                 periodo.inserisci(&v);
-        }
-    }
+        },
+        [al](const REC_DOCUMENTO& d) { return d.DATA <= al; });
 
     RegistroAcquisti r;
     r.dal = dal;

@@ -13,9 +13,10 @@
 //     dati::SCRIVI_FILE_REGISTRO_ACQUISTI(r);  // the two work files, once each
 //     for (const dati::SezioneAcquisti& s : r.sezioni) ... s.righe, s.periodo ...
 //
-// The registers and their lines are read once (dati::RegistriAnno); a missing
-// register or lines file reads as none, so such a document counts 0. A document
-// the totals refuse (a sixth VAT rate) throws TotaliRifiutati naming it.
+// The registers and their lines are read once (dati::PER_OGNI_DOCUMENTO), each
+// document totalled as its lines are read; a missing register or lines file
+// reads as none, so such a document counts 0. A document the totals refuse (a
+// sixth VAT rate) throws TotaliRifiutati naming it.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
 
