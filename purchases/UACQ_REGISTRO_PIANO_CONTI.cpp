@@ -8,6 +8,7 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
+#include <QCheckBox>
 #include <QFont>
 #include <QFormLayout>
 #include <QLabel>
