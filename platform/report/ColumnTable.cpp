@@ -24,13 +24,13 @@ ColumnTable::ColumnTable(ReportCanvas& canvas, const TableLayout& layout, QList<
     startPage();
 }
 
-void ColumnTable::addRow(const QStringList& texts)
+void ColumnTable::addRow(const QStringList& texts, RowStyle style)
 {
     const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
     const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || m_y > limit;
     if (m_rowsOnPage > 0 && full)
         turnPage();
-    m_y = drawRow(texts);
+    m_y = drawRow(texts, style);
     m_lastRowBottom = m_y;
     ++m_rowsOnPage;
     if (m_layout.rowRules == RowRules::UnderEachRow)
@@ -41,7 +41,7 @@ void ColumnTable::finish(const QStringList& totals)
 {
     endPage();
     if (!totals.isEmpty())
-        m_y = drawRow(totals);
+        m_y = drawRow(totals, {});
 }
 
 void ColumnTable::turnPage()
@@ -51,7 +51,39 @@ void ColumnTable::turnPage()
     startPage();
 }
 
+void ColumnTable::setTitle(int column, const QString& title)
+{
+    m_columns[column].title = title;
+}
+
+void ColumnTable::drawUnder(double height, int firstColumn,
+                            const std::function<void(ReportCanvas&, double top)>& draw)
+{
+    draw(m_canvas, m_y);
+    m_canvas.setFont(m_font);
+    m_canvas.setPen(m_pen);
+    m_y += height;
+    m_underFrom = std::min(m_underFrom.value_or(firstColumn), firstColumn);
+    m_underBottom = m_y;
+}
+
+void ColumnTable::drawCell(int column, const QString& text, double baseline, bool lower)
+{
+    const TableColumn& c = m_columns[column];
+    drawText(column, text, baseline, lower ? c.lowerAlign.value_or(c.align) : c.align,
+             lower ? c.lowerAt : c.at, false);
+}
+
 void ColumnTable::startPage()
+{
+    if (!m_layout.headingWhenFinished)
+        drawHeading();
+    m_y = m_layout.firstRowTop;
+    m_rowsOnPage = 0;
+    m_underFrom.reset();
+}
+
+void ColumnTable::drawHeading()
 {
     m_canvas.setFont(m_font);
     m_canvas.setPen(m_pen);
@@ -62,7 +94,7 @@ void ColumnTable::startPage()
     drawRule(m_layout.headingTop);
     drawRule(m_layout.headingBottom);
     if (m_layout.columnRules == ColumnRules::InHeading)
-        drawColumnRules(m_layout.headingBottom);
+        drawColumnRules(m_layout.headingBottom, false);
     m_canvas.setPen(m_pen);
 
     m_canvas.setBold(m_layout.boldTitles);
@@ -72,13 +104,11 @@ void ColumnTable::startPage()
         for (int i = 0; i < titleLines.size(); ++i) {
             const Align align = m_layout.titleAlign.value_or(i > 0 ? column.lowerAlign.value_or(column.align)
                                                                    : column.align);
-            drawText(k, titleLines[i], m_layout.titleBaseline + i * m_layout.lineSpacing, align, false);
+            drawText(k, titleLines[i], m_layout.titleBaseline + i * m_layout.lineSpacing, align, std::nullopt,
+                     false);
         }
     }
     m_canvas.setFont(m_font);
-
-    m_y = m_layout.firstRowTop;
-    m_rowsOnPage = 0;
 }
 
 void ColumnTable::endPage()
@@ -88,16 +118,19 @@ void ColumnTable::endPage()
         drawRule(m_lastRowBottom);
     if (m_layout.columnRules == ColumnRules::DownToLastRow) {
         m_canvas.setPen(m_layout.headingPen.value_or(m_pen));
-        drawColumnRules(m_rowsOnPage > 0 ? m_lastRowBottom : m_layout.headingBottom);
+        drawColumnRules(m_rowsOnPage > 0 ? m_lastRowBottom : m_layout.headingBottom, true);
         m_canvas.setPen(m_pen);
     }
+    if (m_layout.headingWhenFinished)
+        drawHeading();
 }
 
 // Returns the row's bottom.
-double ColumnTable::drawRow(const QStringList& texts)
+double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
 {
     // The report may have drawn in other fonts since the last row.
     m_canvas.setFont(m_font);
+    m_canvas.setBold(style.bold);
     m_canvas.setPen(m_pen);
     qsizetype lines = 1;
     const qsizetype count = std::min(texts.size(), m_columns.size());
@@ -106,20 +139,25 @@ double ColumnTable::drawRow(const QStringList& texts)
         for (int i = 0; i < textLines.size(); ++i) {
             const double baseline = m_y + m_layout.rowBaseline + i * m_layout.lineSpacing;
             const TableColumn& column = m_columns[k];
-            drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align, true);
+            drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align,
+                     i > 0 ? column.lowerAt : column.at, true);
         }
         lines = std::max(lines, textLines.size());
     }
+    m_canvas.setFont(m_font);
     return m_y + m_layout.rowHeight + double(lines - 1) * m_layout.lineSpacing;
 }
 
-void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, bool mayShrink)
+void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
+                           bool mayShrink)
 {
     const double left = m_edges[std::size_t(column)];
     const double right = m_edges[std::size_t(column) + 1];
     const double inset = m_layout.inset * m_layout.unit;
     double x = (left + right) / 2;
-    if (align == Align::Left)
+    if (at)
+        x = left + *at * m_layout.unit;
+    else if (align == Align::Left)
         x = left + inset;
     else if (align == Align::Right)
         x = right - inset;
@@ -135,10 +173,12 @@ void ColumnTable::drawText(int column, const QString& text, double baseline, Ali
     m_canvas.setFont(font);
 }
 
-void ColumnTable::drawColumnRules(double bottom)
+void ColumnTable::drawColumnRules(double bottom, bool downToBlocks)
 {
-    for (const double x : m_edges)
-        m_canvas.drawLine(x, m_layout.headingTop, x, bottom);
+    for (std::size_t k = 0; k < m_edges.size(); ++k) {
+        const bool underBlocks = downToBlocks && m_underFrom && k >= std::size_t(*m_underFrom);
+        m_canvas.drawLine(m_edges[k], m_layout.headingTop, m_edges[k], underBlocks ? m_underBottom : bottom);
+    }
 }
 
 void ColumnTable::drawRule(double y)

@@ -28,6 +28,18 @@ struct TableColumn {
     // The further lines of a text holding line feeds (and of the title)
     // aligned this way; unset: as the first. A date over its amount.
     std::optional<Align> lowerAlign;
+    // Where a row's first line, and its further lines, stand: units from the
+    // column's left edge, aligned there as align (lowerAlign) says; unset: the
+    // inset from the edge that alignment names. A taxable amount over its VAT,
+    // each at its own place in one column. Titles keep their own alignment.
+    std::optional<double> at;
+    std::optional<double> lowerAt;
+};
+
+// How a row is drawn: bold as a whole (a negative document), or in the
+// table's font.
+struct RowStyle {
+    bool bold = false;
 };
 
 // Rules across the table: none, one under the last row on each page, or one
@@ -60,6 +72,10 @@ struct TableLayout {
     ColumnRules columnRules = ColumnRules::InHeading;
     // The pen of the heading's and the columns' rules; unset: the table's pen.
     std::optional<ReportPen> headingPen;
+    // The report's heading and the table's drawn when the page ends rather
+    // than when it starts: titles set while the page was filled (setTitle)
+    // show what its rows met, the rates of a register's columns.
+    bool headingWhenFinished = false;
 
     double firstRowTop = 0;
     double rowHeight = 0;
@@ -99,13 +115,28 @@ public:
 
     // One text per column, from the first; a row with fewer texts leaves the
     // last columns empty. The row starts a new page when this one is full.
-    void addRow(const QStringList& texts);
+    void addRow(const QStringList& texts, RowStyle style = {});
     // Ends the table's last page, under its rows a totals line laid out as a
     // row, when totals are given.
     void finish(const QStringList& totals = {});
     // Ends this page and starts the next with its headings, before any row of
     // it: where what the report draws under the rows no longer fits this page.
     void turnPage();
+
+    // A column's title from now on: the heading of every page drawn later
+    // (with headingWhenFinished, the page being filled too).
+    void setTitle(int column, const QString& title);
+
+    // A block the report draws under the rows (totals), `height` high from
+    // bottom(), which it moves down by as much: `draw` gets the block's top.
+    // The column rules from the left edge of column `firstColumn` on reach down
+    // to the last block when the page ends (ColumnRules::DownToLastRow).
+    void drawUnder(double height, int firstColumn, const std::function<void(ReportCanvas&, double top)>& draw);
+    // A text where a row draws its first line (or a further line: `lower`) in
+    // that column, on that baseline: the figures of a block under the rows.
+    void drawCell(int column, const QString& text, double baseline, bool lower = false);
+    // The left edge of a column, or the table's right edge (the column count).
+    double edge(int column) const { return m_edges[std::size_t(column)]; }
 
     // The bottom of the last row or totals line drawn, or where rows start on
     // a page that has none: where the report may go on drawing.
@@ -114,9 +145,11 @@ public:
 private:
     void startPage();
     void endPage();
-    double drawRow(const QStringList& texts);
-    void drawText(int column, const QString& text, double baseline, Align align, bool mayShrink);
-    void drawColumnRules(double bottom);
+    void drawHeading();
+    double drawRow(const QStringList& texts, RowStyle style);
+    void drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
+                  bool mayShrink);
+    void drawColumnRules(double bottom, bool downToBlocks);
     void drawRule(double y);
     double right() const { return m_edges.back(); }
 
@@ -131,6 +164,9 @@ private:
     double m_y = 0;
     double m_lastRowBottom = 0;
     int m_rowsOnPage = 0;
+    // The blocks under the rows of this page: from which column, down to where.
+    std::optional<int> m_underFrom;
+    double m_underBottom = 0;
 };
 
 } // namespace report

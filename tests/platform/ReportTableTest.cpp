@@ -419,4 +419,94 @@ TEST(ColumnTable, ATextOfSeveralLinesMakesItsRowTaller)
               (QList<double>{FirstRowTop + RowHeight + 7, FirstRowTop + 2 * RowHeight + 7}));
 }
 
+TEST(ColumnTable, AHeadingDrawnWhenThePageEndsShowsTheTitlesSetWhileItFilled)
+{
+    TableLayout layout = millimetreLayout();
+    layout.rowsPerPage = 2;
+    layout.headingWhenFinished = true;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    QList<int> headingPages;
+    ColumnTable table(canvas, layout, threeColumns(), [&](ReportCanvas& c) {
+        headingPages << c.pageNumber();
+        c.drawText(105, 15, QStringLiteral("Pagina %1").arg(c.pageNumber()), Align::Center);
+    });
+    EXPECT_TRUE(headingPages.isEmpty()) << "nothing of the heading before the page ends";
+    for (int r = 1; r <= 3; ++r) {
+        table.addRow(row(r));
+        table.setTitle(2, QStringLiteral("Importo %1").arg(r)); // what the rows met so far
+    }
+    table.finish();
+    const ReportDocument document = canvas.takeDocument();
+
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_EQ(headingPages, (QList<int>{1, 2})) << "once a page, on its own page";
+    EXPECT_NE(document.pages[0].findText(QStringLiteral("Importo 2")), nullptr)
+        << "the page of rows 1 and 2 ended before row 3 was added";
+    EXPECT_EQ(document.pages[0].findText(QStringLiteral("Importo 3")), nullptr);
+    EXPECT_NE(document.pages[1].findText(QStringLiteral("Importo 3")), nullptr);
+    for (int p = 0; p < 2; ++p)
+        EXPECT_NE(document.pages[p].findText(QStringLiteral("Pagina %1").arg(p + 1)), nullptr);
+}
+
+TEST(ColumnTable, ABoldRowAndLinesAtTheirOwnPlaceInAColumn)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 3;
+    QList<TableColumn> columns = threeColumns();
+    columns[2].at = 20;     // the first line right-aligned 20 mm into the column
+    columns[2].lowerAt = 28; // the second 28 mm in
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    ColumnTable table(canvas, layout, columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), QStringLiteral("Nota"), QStringLiteral("-10,00\n-2,20")}, {.bold = true});
+    table.addRow({QStringLiteral("R2"), QStringLiteral("Fattura"), QStringLiteral("10,00\n2,20")});
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    for (const char* bold : {"R1", "Nota", "-10,00", "-2,20"})
+        EXPECT_TRUE(page.findText(QString::fromLatin1(bold))->font.bold) << bold;
+    for (const char* regular : {"R2", "Fattura", "10,00", "2,20"})
+        EXPECT_FALSE(page.findText(QString::fromLatin1(regular))->font.bold) << regular;
+    const TextItem* taxable = page.findText(QStringLiteral("10,00"));
+    const TextItem* vat = page.findText(QStringLiteral("2,20"));
+    EXPECT_DOUBLE_EQ(taxable->pos.x(), Edges[2] + 20);
+    EXPECT_EQ(taxable->align, Align::Right);
+    EXPECT_DOUBLE_EQ(vat->pos.x(), Edges[2] + 28);
+    EXPECT_DOUBLE_EQ(vat->pos.y(), taxable->pos.y() + 3);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("Codice"))->pos.x(), Edges[0] + Inset) << "titles keep their place";
+}
+
+TEST(ColumnTable, BlocksUnderTheRowsTakeTheColumnRulesFromTheirFirstColumnDown)
+{
+    TableLayout layout = millimetreLayout();
+    layout.columnRules = ColumnRules::DownToLastRow;
+    layout.lineSpacing = 3;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+    table.addRow(row(1));
+    const double lastRow = table.bottom();
+    QList<double> tops;
+    for (const char* total : {"30,00", "45,00"}) {
+        table.drawUnder(8, 1, [&](ReportCanvas&, double top) {
+            tops << top;
+            table.drawCell(1, QStringLiteral("Totali"), top + 4);
+            table.drawCell(2, QString::fromLatin1(total), top + 4, true);
+        });
+    }
+    EXPECT_EQ(tops, (QList<double>{lastRow, lastRow + 8}));
+    EXPECT_DOUBLE_EQ(table.bottom(), lastRow + 16);
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("45,00"))->pos.x(), Edges[3] - Inset);
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("Totali"))->pos.x(), (Edges[1] + Edges[2]) / 2);
+    QList<double> bottoms;
+    for (const LineItem& line : page.lines()) {
+        if (!isHorizontal(line))
+            bottoms << line.to.y();
+    }
+    EXPECT_EQ(bottoms, (QList<double>{lastRow, lastRow + 16, lastRow + 16, lastRow + 16}))
+        << "the first column's rule stops at the last row, the others reach the last block";
+}
+
 } // namespace

@@ -1,0 +1,90 @@
+#pragma once
+
+// The purchase VAT register "Registro acquisti e spese" of a period inside one
+// year: the form that asks for the period and the first page number, and the
+// landscape register it previews, four supplier sections each from a new page
+// (dati::CALCOLA_REGISTRO_ACQUISTI of purchases/UKIT_REGISTRO_ACQUISTI computes
+// every figure; this unit only draws them). TFACQ_REGISTRO_PIANO_CONTI
+// (purchases/UACQ_REGISTRO_PIANO_CONTI) is the same form restricted to one
+// account.
+
+#include "core/UGLOBALI_DITTE.h"
+#include "platform/report/ReportJob.h"
+#include "platform/ui/Form.h"
+#include "purchases/UKIT_REGISTRO_ACQUISTI.h"
+
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QPushButton;
+class QVBoxLayout;
+namespace ui {
+class DateEdit;
+class NumberEdit;
+} // namespace ui
+
+// The register's pages: A4 landscape, Times New Roman 8. Each page's heading
+// (title, "Pag. n" from `primaPagina` when above 0, running on across the
+// sections, the company line, the column titles with the rates met so far) is
+// drawn when the page is finished; each section ends with its totals.
+class StampaRegistroAcquisti : public report::ReportJob {
+public:
+    // `dopoTitolo` follows each page title (the account of a register of one).
+    StampaRegistroAcquisti(const dati::RegistroAcquisti& registro, const REC_SEDE& intestazione, int primaPagina,
+                           QString dopoTitolo = {});
+
+    QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
+    QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    void draw(report::ReportCanvas& canvas) override;
+
+private:
+    const dati::RegistroAcquisti& m_registro;
+    REC_SEDE m_intestazione;
+    int m_primaPagina;
+    QString m_dopoTitolo;
+};
+
+class TFACQ_REGISTRO : public ui::Form {
+public:
+    TFACQ_REGISTRO();
+
+    ui::DateEdit* DADAT;
+    ui::DateEdit* ADAT;
+    ui::NumberEdit* IDAPAG;
+    QCheckBox* CLASCIAAPERTO;
+    QPushButton* BCONF;
+    QPushButton* BABBANDONA;
+
+    bool BCONFEnter();
+    void BCONFClick();
+
+protected:
+    explicit TFACQ_REGISTRO(const QString& nome);
+    void FormShow() override;
+
+    // Where a form of one account puts its fields, above the period.
+    QVBoxLayout* colonna() const { return m_colonna; }
+    // What the register of one account checks before the period (false: the
+    // focus was sent where the user must look), the account it counts, and what
+    // follows its page titles.
+    virtual bool controllaConto() { return true; }
+    virtual std::optional<double> conto() const { return std::nullopt; }
+    virtual QString dopoTitolo() const { return {}; }
+    // After a run that keeps the form open: the fields emptied for the next,
+    // the focus on the first.
+    virtual void pronto();
+
+    // The run mark: set while a register runs, cleared by a key typed in a date.
+    bool m_inCorso = false;
+
+private:
+
+    QVBoxLayout* m_colonna = nullptr;
+    double m_dal = 0;
+    double m_al = 0;
+    int m_primaPagina = 0;
+};
+
+void MOSTRA_ACQ_REGISTRO();

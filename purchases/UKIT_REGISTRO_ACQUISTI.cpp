@@ -1,0 +1,326 @@
+#include "purchases/UKIT_REGISTRO_ACQUISTI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/RecordFile.h"
+#include "stock/UKIT_REGISTRI.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <iterator>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+
+namespace registro_acquisti {
+
+constexpr std::int32_t PRIMO_TIPO = 12;  // deferred supplier invoices
+constexpr std::int32_t ULTIMO_TIPO = 16; // supplier credit notes
+constexpr std::int32_t NOTA_CREDITO = 16;
+
+// A document of the work list with its totals, taken as its lines were read.
+struct Voce {
+    REC_DOCUMENTO documento; // as stored, TIPO_ORIGINE its register's kind
+    int sezione = 0;
+    dati::Totali totali;
+};
+
+// Whether `l` comes after `r` in the register: a later date, or the same date
+// (within 0.1 day) and a higher number.
+bool successivo(const REC_DOCUMENTO& l, const REC_DOCUMENTO& r)
+{
+    return l.DATA > r.DATA || (std::abs(l.DATA - r.DATA) < 0.1 && l.NUMERO > r.NUMERO);
+}
+
+// Whether two neighbours stand in an order where the first record later than
+// any record is found by halving: by date, then number, dates that differ
+// differing by 0.1 day at least (so that "within 0.1 day" means "equal").
+bool inOrdine(const REC_DOCUMENTO& a, const REC_DOCUMENTO& b)
+{
+    return (a.DATA < b.DATA && b.DATA - a.DATA >= 0.1) || (a.DATA == b.DATA && a.NUMERO <= b.NUMERO);
+}
+
+// The work list kept in order as records arrive: kind 12 appended as read, the
+// others before the first record later than them (after those of the same date
+// and number). While every record stands inOrdine after the one before, "later
+// than the record" is false up to a point of the list and true from there on,
+// and that point is found by halving; otherwise it is looked for from the first.
+// The list holds the places of records that stay where they are.
+class ElencoOrdinato {
+public:
+    void aggiungi(const Voce* voce)
+    {
+        if (!m_voci.empty() && !inOrdine(m_voci.back()->documento, voce->documento))
+            m_ordinato = false;
+        m_voci.push_back(voce);
+    }
+
+    void inserisci(const Voce* voce)
+    {
+        const REC_DOCUMENTO& r = voce->documento;
+        const auto successivoDiR = [&r](const Voce* l) { return successivo(l->documento, r); };
+        const auto posto = m_ordinato
+            ? std::partition_point(m_voci.begin(), m_voci.end(), [&](const Voce* l) { return !successivoDiR(l); })
+            : std::find_if(m_voci.begin(), m_voci.end(), successivoDiR);
+        const auto nuovo = m_voci.insert(posto, voce);
+        if (m_ordinato
+            && ((nuovo != m_voci.begin() && !inOrdine((*std::prev(nuovo))->documento, r))
+                || (std::next(nuovo) != m_voci.end() && !inOrdine(r, (*std::next(nuovo))->documento))))
+            m_ordinato = false;
+    }
+
+    const std::vector<const Voce*>& voci() const { return m_voci; }
+
+private:
+    std::vector<const Voce*> m_voci;
+    bool m_ordinato = true;
+};
+
+std::string_view testo(const auto& campo)
+{
+    return campo.trimmedBytes();
+}
+
+// The supplier's area from the first seat of its seat file, each file read once.
+class AreeFornitori {
+public:
+    std::optional<std::int32_t> area(std::int32_t fornitore)
+    {
+        const auto trovata = m_aree.find(fornitore);
+        if (trovata != m_aree.end())
+            return trovata->second;
+        std::optional<std::int32_t> area;
+        if (const std::optional<REC_SEDE> sede = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(fornitore)))
+            area = sede->AREASO;
+        m_aree.emplace(fornitore, area);
+        return area;
+    }
+
+private:
+    std::unordered_map<std::int32_t, std::optional<std::int32_t>> m_aree;
+};
+
+int sezioneDi(const REC_DOCUMENTO& d, AreeFornitori& aree)
+{
+    int sezione = dati::NAZIONALI;
+    if (testo(d.PAESE_IVA) != "IT") {
+        if (const std::optional<std::int32_t> area = aree.area(d.CODICE_DITTA))
+            sezione = *area;
+    }
+    if (sezione == dati::NAZIONALI && testo(d.ESIGIBILITA_IVA) == "R")
+        sezione = dati::REVERSE_CHARGE;
+    return sezione;
+}
+
+// A section's state while its documents are spread over the columns.
+class Colonne {
+public:
+    explicit Colonne(dati::SezioneAcquisti& sezione) : m_sezione(sezione) {}
+
+    // The amounts of a document from its totals, added to `somma`.
+    dati::IMPORTI_REGISTRO importi(const dati::Totali& t, bool notaCredito, dati::IMPORTI_REGISTRO& somma)
+    {
+        const double segno = notaCredito ? -1 : 1;
+        dati::IMPORTI_REGISTRO riga;
+        for (int s = 1; s <= SLOT_ESENTI; ++s) {
+            const double imponibile = segno * t.IMPONIBILE_ALIQUOTA[s];
+            const double iva = segno * t.IVA_ALIQUOTA[s];
+            const double indeducibile = segno * t.IMPONIBILE_DETRAIBILE[s];
+            const double ivaIndeducibile = segno * t.IVA_DETRAIBILE[s];
+            const double di = imponibile - indeducibile;
+            const double dv = iva - ivaIndeducibile;
+            riga.IMPONIBILE[dati::IMPORTI_REGISTRO::INDEDUCIBILI] += indeducibile;
+            riga.IVA[dati::IMPORTI_REGISTRO::INDEDUCIBILI] += ivaIndeducibile;
+            if (s == SLOT_ESENTI) {
+                riga.IMPONIBILE[dati::IMPORTI_REGISTRO::ESENTI] = di;
+            } else if (std::abs(di) > 0.00001) {
+                const int k = colonna(t.ALIQUOTA[s]);
+                if (k >= 0) {
+                    riga.IMPONIBILE[std::size_t(k)] = di;
+                    riga.IVA[std::size_t(k)] = dv;
+                } else {
+                    senzaColonna(t.ALIQUOTA[s], di, dv);
+                }
+            }
+        }
+        riga.TOTALE = segno * t.totale;
+        somma.somma(riga);
+        return riga;
+    }
+
+private:
+    // The column of a rate: the first that holds it, a free one taking it on
+    // the way; -1 when the five hold other rates.
+    int colonna(double aliquota)
+    {
+        auto& colonne = m_sezione.COLONNE_ALIQUOTA;
+        for (int k = 0; k < dati::COLONNE_ALIQUOTE; ++k) {
+            double& c = colonne[std::size_t(k)];
+            if (c < 0.0001)
+                c = aliquota;
+            if (std::abs(aliquota - c) < 0.0001)
+                return k;
+        }
+        return -1;
+    }
+
+    void senzaColonna(double aliquota, double imponibile, double iva)
+    {
+        auto& elenco = m_sezione.senzaColonna;
+        auto voce = std::find_if(elenco.begin(), elenco.end(),
+                                 [&](const dati::AliquotaSenzaColonna& a) { return std::abs(a.aliquota - aliquota) < 0.0001; });
+        if (voce == elenco.end())
+            voce = elenco.insert(elenco.end(), {aliquota, 0, 0});
+        voce->imponibile += imponibile;
+        voce->iva += iva;
+    }
+
+    dati::SezioneAcquisti& m_sezione;
+};
+
+dati::Totali totaliDi(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> righe, const std::optional<double>& conto)
+{
+    if (conto)
+        return dati::TOTALI_DEL_DOCUMENTO_PERIODO(d, righe, true, *conto, 0);
+    return dati::TOTALI_DEL_DOCUMENTO(d, righe, true);
+}
+
+void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce*>& periodo,
+                    const std::vector<const Voce*>& precedenti, const std::optional<double>& conto)
+{
+    Colonne colonne(sezione);
+    int progressivo = int(std::count_if(precedenti.begin(), precedenti.end(),
+                                        [&](const Voce* v) { return v->sezione == sezione.sezione; }));
+    for (const Voce* p : periodo) {
+        const Voce& v = *p;
+        if (v.sezione != sezione.sezione)
+            continue;
+        const dati::Totali& t = v.totali;
+        if (conto && std::abs(t.totale) < 0.0001)
+            continue;
+        dati::RigaRegistroAcquisti riga;
+        riga.importi = colonne.importi(t, v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.periodo);
+        riga.documento = v.documento;
+        riga.progressivo = ++progressivo;
+        riga.codiciEsenti = t.CODICI_ESENTI.trimmed();
+        riga.colonne = sezione.COLONNE_ALIQUOTA;
+        sezione.righe.push_back(std::move(riga));
+    }
+    for (const Voce* v : precedenti) {
+        if (v->sezione == sezione.sezione)
+            colonne.importi(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
+    }
+}
+
+QString importo(double x)
+{
+    return numeri::FORMATTA_NUMERO(0, 2, x);
+}
+
+} // namespace registro_acquisti
+
+namespace dati {
+
+QString SUFFISSO_SEZIONE_ACQUISTI(int sezione)
+{
+    static const char* const suffissi[NUMERO_SEZIONI_ACQUISTI] = {
+        " - fornitori nazionali", " - fornitori intra CEE e San Marino", " - fornitori extra Unione Europea ",
+        " - fornitori in Reverse Charge"};
+    return QString::fromLatin1(suffissi[std::clamp(sezione, 0, NUMERO_SEZIONI_ACQUISTI - 1)]);
+}
+
+void IMPORTI_REGISTRO::somma(const IMPORTI_REGISTRO& altri)
+{
+    TOTALE += altri.TOTALE;
+    for (std::size_t k = 0; k < IMPONIBILE.size(); ++k)
+        IMPONIBILE[k] += altri.IMPONIBILE[k];
+    for (std::size_t k = 0; k < IVA.size(); ++k)
+        IVA[k] += altri.IVA[k];
+}
+
+bool SezioneAcquisti::conPrecedenti() const
+{
+    return std::abs(precedenti.TOTALE) > 0.001;
+}
+
+IMPORTI_REGISTRO SezioneAcquisti::progressivi() const
+{
+    IMPORTI_REGISTRO p = precedenti;
+    p.somma(periodo);
+    return p;
+}
+
+RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<double> conto)
+{
+    using namespace registro_acquisti;
+    std::vector<Registro> cartelle;
+    for (std::int32_t tipo = PRIMO_TIPO; tipo <= ULTIMO_TIPO; ++tipo)
+        cartelle.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
+    AreeFornitori aree;
+    std::deque<Voce> voci; // where they stay while the lists point at them
+    ElencoOrdinato periodo;
+    std::vector<const Voce*> precedenti;
+    // Each document totalled as its lines are read: the lines are not kept.
+    PER_OGNI_DOCUMENTO(
+        files::dateFromDayCount(dal).year(), cartelle,
+        [&](const DocumentoRegistro& letto) {
+            Voce& v = voci.emplace_back(Voce{letto.documento, 0, totaliDi(letto.documento, letto.righe, conto)});
+            v.documento.TIPO_ORIGINE = letto.registro;
+            v.sezione = sezioneDi(v.documento, aree);
+            if (v.documento.DATA < dal)
+                precedenti.push_back(&v);
+            else if (letto.registro == PRIMO_TIPO)
+                periodo.aggiungi(&v);
+            else
+                periodo.inserisci(&v);
+        },
+        [al](const REC_DOCUMENTO& d) { return d.DATA <= al; });
+
+    RegistroAcquisti r;
+    r.dal = dal;
+    r.al = al;
+    for (const Voce* v : periodo.voci())
+        r.ACQ_UISTI.push_back(v->documento);
+    for (const Voce* v : precedenti)
+        r.ACQ_PREC.push_back(v->documento);
+    for (int s = 0; s < NUMERO_SEZIONI_ACQUISTI; ++s) {
+        r.sezioni[std::size_t(s)].sezione = s;
+        calcolaSezione(r.sezioni[std::size_t(s)], periodo.voci(), precedenti, conto);
+    }
+    return r;
+}
+
+void SCRIVI_FILE_REGISTRO_ACQUISTI(const RegistroAcquisti& registro)
+{
+    ESEGUI_IN_UNITA(QStringLiteral("REGISTRO ACQUISTI"), [&] {
+        files::writeRecords(FILE_TEMP(QStringLiteral("ACQ_UISTI.DAT")), registro.ACQ_UISTI);
+        files::writeRecords(FILE_TEMP(QStringLiteral("ACQ_PREC.DAT")), registro.ACQ_PREC);
+    });
+}
+
+QString AVVISO_ALIQUOTE_SENZA_COLONNA(const RegistroAcquisti& registro)
+{
+    using registro_acquisti::importo;
+    QStringList righe;
+    for (const SezioneAcquisti& s : registro.sezioni) {
+        if (s.senzaColonna.empty())
+            continue;
+        righe << QStringLiteral("Registro acquisti e spese") + SUFFISSO_SEZIONE_ACQUISTI(s.sezione).trimmed()
+                + QStringLiteral(": le colonne delle aliquote sono già tutte occupate, gli importi seguenti non "
+                                 "compaiono in nessuna colonna né nei totali delle colonne (sono compresi nei totali "
+                                 "dei documenti):");
+        for (const AliquotaSenzaColonna& a : s.senzaColonna)
+            righe << QStringLiteral("  aliquota %1%: imponibile %2, I.V.A. %3")
+                         .arg(numeri::FORMATTA_NUMERO(0, 0, a.aliquota), importo(a.imponibile), importo(a.iva));
+    }
+    return righe.join(QLatin1Char('\n'));
+}
+
+} // namespace dati

@@ -1,0 +1,114 @@
+#pragma once
+
+// What the purchase VAT register shows, computed before a page is drawn: the
+// supplier invoices, cost documents and credit notes of a period inside one
+// year (registers 12 to 16), ordered by registration date and number into the
+// work list "ACQ_UISTI.DAT", those of the year before the period into
+// "ACQ_PREC.DAT", and for each of the four supplier sections its rows (each
+// document's amounts spread over five rate columns, the non-deductible costs
+// and the exempt amounts, with its progressive number), its rate columns, its
+// period, earlier and progressive totals, and the rates that found no column.
+//
+//     const dati::RegistroAcquisti r = dati::CALCOLA_REGISTRO_ACQUISTI(dal, al);
+//     dati::SCRIVI_FILE_REGISTRO_ACQUISTI(r);  // the two work files, once each
+//     for (const dati::SezioneAcquisti& s : r.sezioni) ... s.righe, s.periodo ...
+//
+// The registers and their lines are read once (dati::PER_OGNI_DOCUMENTO), each
+// document totalled as its lines are read; a missing register or lines file
+// reads as none, so such a document counts 0. A document the totals refuse (a
+// sixth VAT rate) throws TotaliRifiutati naming it.
+
+#include "core/UGLOBALI_DOCUMENTI.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace dati {
+
+// The supplier sections, in the order they are printed.
+enum SEZIONE_ACQUISTI { NAZIONALI = 0, INTRA_CEE = 1, EXTRA_UE = 2, REVERSE_CHARGE = 3 };
+constexpr int NUMERO_SEZIONI_ACQUISTI = 4;
+constexpr int COLONNE_ALIQUOTE = 5; // the rate columns
+
+// The suffix of a section's page title (" - fornitori nazionali").
+QString SUFFISSO_SEZIONE_ACQUISTI(int sezione);
+
+// The amounts of a row or of a section's totals. Taxable columns 0 to 4 are the
+// deductible taxable of the rate columns, 5 the non-deductible costs of every
+// rate, 6 the exempt, not taxable and out-of-scope amounts; VAT columns 0 to 4
+// the deductible VAT of the rate columns, 5 the VAT of the non-deductible costs.
+struct IMPORTI_REGISTRO {
+    static constexpr int INDEDUCIBILI = 5;
+    static constexpr int ESENTI = 6;
+
+    double TOTALE = 0;
+    std::array<double, 7> IMPONIBILE{};
+    std::array<double, 6> IVA{};
+
+    void somma(const IMPORTI_REGISTRO& altri);
+};
+
+// A printed row: the document as stored in the work list (TIPO_ORIGINE its
+// register's kind), its progressive number in the section, its amounts, the VAT
+// codes of its zero-rate lines, and the section's rate columns once its own
+// rates took theirs (what a page finished after it heads its columns with).
+struct RigaRegistroAcquisti {
+    REC_DOCUMENTO documento;
+    int progressivo = 0;
+    IMPORTI_REGISTRO importi;
+    QString codiciEsenti;
+    std::array<double, COLONNE_ALIQUOTE> colonne{};
+};
+
+// A rate whose deductible amounts found no column (the five held other rates):
+// its taxable and VAT summed over the section's documents, in no column total.
+struct AliquotaSenzaColonna {
+    double aliquota = 0;
+    double imponibile = 0;
+    double iva = 0;
+};
+
+struct SezioneAcquisti {
+    int sezione = 0;
+    std::vector<RigaRegistroAcquisti> righe;
+    IMPORTI_REGISTRO periodo;
+    IMPORTI_REGISTRO precedenti; // the earlier documents of the year
+    // The rate of each column (0 = free) once the earlier documents took theirs.
+    std::array<double, COLONNE_ALIQUOTE> COLONNE_ALIQUOTA{};
+    std::vector<AliquotaSenzaColonna> senzaColonna;
+
+    // Whether the carried and progressive totals are printed.
+    bool conPrecedenti() const;
+    // The progressive totals: the earlier plus the period ones.
+    IMPORTI_REGISTRO progressivi() const;
+};
+
+struct RegistroAcquisti {
+    double dal = 0;
+    double al = 0;
+    // The work lists: the headers of kinds 12 to 16 of the period by date and
+    // number, and those before it in the order read.
+    std::vector<REC_DOCUMENTO> ACQ_UISTI;
+    std::vector<REC_DOCUMENTO> ACQ_PREC;
+    std::array<SezioneAcquisti, NUMERO_SEZIONI_ACQUISTI> sezioni;
+};
+
+// The register of the period (both days included, one year: the year folder of
+// `dal`). With an account, only the lines booked to it count (a purchase
+// account within 9e-5), and a period document whose total is within 0.0001 of
+// 0 has no row; the earlier documents count in the progressive numbers whatever
+// their lines.
+RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<double> conto = std::nullopt);
+
+// Rewrites "ACQ_UISTI.DAT" and "ACQ_PREC.DAT" of the temporary folder, both or
+// neither.
+void SCRIVI_FILE_REGISTRO_ACQUISTI(const RegistroAcquisti& registro);
+
+// What the user is told of the rates that found no column, section by section;
+// empty when every rate had one.
+QString AVVISO_ALIQUOTE_SENZA_COLONNA(const RegistroAcquisti& registro);
+
+} // namespace dati
