@@ -6,6 +6,7 @@
 #include "purchases/UACQ_FAT_DIFFERITA.h"
 #include "purchases/UACQ_FAT_ACCOMPAGNATORIA.h"
 #include "purchases/UACQ_NOTE_CRED.h"
+#include "purchases/UACQ_RIEP_PIANO_CONTI.h"
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UACQ_TRIBUTI_ALTRO.h"
 #include "purchases/UACQ_SPESE.h"
@@ -22,4 +23,5 @@ void REGISTRA_FORMS_PURCHASES()
     REGISTRA_FORM(QStringLiteral("FACQ_CANCELLA"), MOSTRA_ACQ_CANCELLA);
     REGISTRA_FORM(QStringLiteral("FACQ_TRIBUTI_ALTRO"), MOSTRA_ACQ_TRIBUTI_ALTRO);
     REGISTRA_FORM(QStringLiteral("FTAB_SPESE_RICORSIVE"), MOSTRA_TAB_SPESE_RICORSIVE);
+    REGISTRA_FORM(QStringLiteral("FACQ_RIEP_PIANO_CONTI"), MOSTRA_ACQ_RIEP_PIANO_CONTI);
 }
