@@ -12,6 +12,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/URECORD.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
@@ -212,6 +213,27 @@ TEST_F(RiepilogoCosti, AnUnreadableOrInvertedPeriodBuildsNothing)
         EXPECT_FALSE(QFile::exists(PERCORSO_DOCUMENTI_RIEP_PIANO_CONTI()));
         EXPECT_FALSE(QFile::exists(PERCORSO_RIEP_PIANO_CONTI_CSV()));
     }
+}
+
+// A register that cannot be read ends the run with the runtime's error box:
+// no work file, no CSV, no preview.
+TEST_F(RiepilogoCosti, ARegisterThatCannotBeReadEndsTheRunWithNothingWritten)
+{
+    QFile registro(files::joinPath(CARTELLA_BASE, QStringLiteral("2024/ACQ_CARFAT/REGISTRO.DAT")));
+    ASSERT_TRUE(registro.open(QIODevice::Append));
+    registro.write("x", 1); // no longer a whole number of records
+    registro.close();
+    MessageScript errori;
+    errori.allowUnscripted();
+    DialogScript script;
+    useFromMenu<TFACQ_RIEP_PIANO_CONTI>(script, RIEPILOGO_COSTI, [&](TFACQ_RIEP_PIANO_CONTI& f) {
+        searchPeriod(f, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+        EXPECT_EQ(errori.count(ui::MessageKind::RuntimeError), 1);
+        EXPECT_TRUE(errori.texts().value(0).contains(QStringLiteral("REGISTRO.DAT")));
+        EXPECT_FALSE(f.BAPRI->isVisible());
+    });
+    EXPECT_FALSE(QFile::exists(PERCORSO_DOCUMENTI_RIEP_PIANO_CONTI()));
+    EXPECT_FALSE(QFile::exists(PERCORSO_RIEP_PIANO_CONTI_CSV()));
 }
 
 TEST_F(RiepilogoCosti, TheListTurnsItsPagesWithTheirFrameAndEndsWithTheTotals)
