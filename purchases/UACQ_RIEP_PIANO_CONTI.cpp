@@ -8,8 +8,6 @@
 #include "masterdata/UKIT_ARTICOLI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/report/ColumnTable.h"
-#include "platform/report/ReportCanvas.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QLineEdit>
@@ -46,22 +44,16 @@ constexpr int DECIMALI_IMPORTO = 2;
 constexpr int DECIMALI_CONTO_STAMPATO = 4;
 constexpr int CERCA_PER_REALE = 2; // CERCA_TABELLA by the first real
 
-// The list, in line heights (LH) of its font from the top of the page and in
-// the width U of a "Z" across it; texts stand on their baselines.
-const QString CARATTERE = QStringLiteral("TIMES NEW ROMAN");
+// The list, in line heights of its font from the top of the page and in
+// widths of "Z" across it.
 constexpr double CORPO = 10;
-constexpr double SINISTRA = 60; // the table's left edge this many U left of the centre
+constexpr double SINISTRA = 60; // the table's left edge this far left of the page's centre
 constexpr double RIGA_TITOLO = 3;
 constexpr double TESTA_SOPRA = 4;
 constexpr double TITOLI_COLONNE = 5;
-constexpr double TESTA_SOTTO = 5.5;  // also the top of the first row
-constexpr double ALTEZZA_RIGA = 1.3; // the text one LH under the row's top, its rule 0.3 LH under the text
-constexpr double RIGHE_SOTTO = 10;   // no row starts lower than this above the page's bottom
-constexpr double INTERNO = 0.5;      // an amount stands this far from its column's right edge
-const report::ReportPen PENNA_RIGHE{Qt::black, Qt::SolidLine, 0.1};
-const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * PENNA_RIGHE.width};
+constexpr double TESTA_SOTTO = 5.5; // also the top of the first row
+const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
 const report::FontSizes ADATTA_CAUSALE{10, 4.5, 0.5};
-const QString TITOLO_LAVORO = QStringLiteral("SCHEDA PERSONALE");
 
 double arrotonda(double valore, int decimali)
 {
@@ -222,68 +214,40 @@ void SCRIVI_CSV_RIEPILOGO_COSTI(const std::vector<REC_DOCUMENTO>& righe, FileCsv
     }
 }
 
-StampaRiepilogoCosti::StampaRiepilogoCosti(std::vector<REC_DOCUMENTO> righe, const QString& caption,
-                                           const QDateTime& momento)
-    : m_righe(std::move(righe))
-    , m_titolo(caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-               + QLatin1Char(')'))
-{
-}
-
-QString StampaRiepilogoCosti::title() const
-{
-    return riep_piano_conti::TITOLO_LAVORO;
-}
-
-void StampaRiepilogoCosti::draw(report::ReportCanvas& canvas)
+ElencoStock ELENCO_RIEPILOGO_COSTI(const std::vector<REC_DOCUMENTO>& righe, const QString& caption,
+                                   const QDateTime& momento)
 {
     using namespace riep_piano_conti;
     using report::Align;
-    canvas.setPen(PENNA_RIGHE);
-    canvas.setFont(CARATTERE, CORPO);
-    const double lh = canvas.lineHeight();
-    const double u = canvas.textWidth(QStringLiteral("Z"));
-    const double centro = canvas.pageWidth() / 2;
-
-    // code, taxable amount, VAT, their sum, description: the frame's rules at
-    // 0, 8, 20, 29, 41 and 121 U from the left edge
-    const QList<report::TableColumn> colonne = {
-        {QStringLiteral("Codice"), 8, Align::Center},
-        {QStringLiteral("Imponibile"), 12, Align::Right},
-        {QStringLiteral("IVA"), 9, Align::Right},
-        {QStringLiteral("Totale"), 12, Align::Right},
-        {QStringLiteral("Causale"), 80, Align::Center, ADATTA_CAUSALE},
-    };
-    report::TableLayout d;
-    d.left = centro - SINISTRA * u;
-    d.unit = u;
-    d.inset = INTERNO;
-    d.headingTop = TESTA_SOPRA * lh;
-    d.headingBottom = TESTA_SOTTO * lh;
-    d.titleBaseline = TITOLI_COLONNE * lh;
-    d.titleAlign = Align::Center;
-    d.boldTitles = true;
-    d.columnRules = report::ColumnRules::DownToLastRow;
-    d.headingPen = PENNA_CORNICE;
-    d.firstRowTop = TESTA_SOTTO * lh;
-    d.rowHeight = ALTEZZA_RIGA * lh;
-    d.rowBaseline = lh;
-    d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO * lh;
-
-    report::ColumnTable tabella(canvas, d, colonne, [&](report::ReportCanvas& c) {
-        c.drawText(centro, RIGA_TITOLO * lh, m_titolo, Align::Center);
-    });
+    ElencoStock elenco;
+    elenco.orientamento = QPageLayout::Landscape;
+    elenco.disposizione = {.corpo = CORPO,
+                           .rigaTitolo = RIGA_TITOLO,
+                           .testaSopra = TESTA_SOPRA,
+                           .testaSotto = TESTA_SOTTO,
+                           .primaRiga = TESTA_SOTTO,
+                           .baseTitoli = TITOLI_COLONNE,
+                           .sinistraDalCentro = SINISTRA,
+                           .pennaCornice = PENNA_CORNICE};
+    elenco.titolo = caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
+                    + QLatin1Char(')');
+    // the frame's rules at 0, 8, 20, 29, 41 and 121 "Z" from the left edge
+    elenco.colonne = {{QStringLiteral("Codice"), 8},
+                      {QStringLiteral("Imponibile"), 12, Align::Right},
+                      {QStringLiteral("IVA"), 9, Align::Right},
+                      {QStringLiteral("Totale"), 12, Align::Right},
+                      {QStringLiteral("Causale"), 80, Align::Center, true, ADATTA_CAUSALE}};
     double imponibile = 0;
     double iva = 0;
-    for (const REC_DOCUMENTO& r : m_righe) {
+    for (const REC_DOCUMENTO& r : righe) {
         imponibile += r.SCADENZA_RATA_1;
         iva += r.SCADENZA_RATA_2;
-        tabella.addRow({numeri::FORMATTA_NUMERO(0, DECIMALI_CONTO_STAMPATO, r.VALORE_ELENCO),
-                        importo(r.SCADENZA_RATA_1), importo(r.SCADENZA_RATA_2),
-                        importo(r.SCADENZA_RATA_1 + r.SCADENZA_RATA_2), r.RAGIONE_SOCIALE.text().trimmed()});
+        elenco.righe.push_back({numeri::FORMATTA_NUMERO(0, DECIMALI_CONTO_STAMPATO, r.VALORE_ELENCO),
+                                importo(r.SCADENZA_RATA_1), importo(r.SCADENZA_RATA_2),
+                                importo(r.SCADENZA_RATA_1 + r.SCADENZA_RATA_2), r.RAGIONE_SOCIALE.text().trimmed()});
     }
-    tabella.finish({QString(), importo(imponibile), importo(iva), importo(imponibile + iva)});
+    elenco.totali = {QString(), importo(imponibile), importo(iva), importo(imponibile + iva)};
+    return elenco;
 }
 
 TFACQ_RIEP_PIANO_CONTI::TFACQ_RIEP_PIANO_CONTI()
@@ -302,7 +266,7 @@ std::unique_ptr<report::ReportJob> TFACQ_RIEP_PIANO_CONTI::cerca(const Periodo& 
 {
     m_righe = dati::RIEPILOGO_COSTI(periodo);
     SCRIVI_CSV_RIEPILOGO_COSTI(m_righe, csv);
-    return std::make_unique<StampaRiepilogoCosti>(m_righe, windowTitle(), QDateTime::currentDateTime());
+    return std::make_unique<StampaElencoStock>(ELENCO_RIEPILOGO_COSTI(m_righe, windowTitle(), QDateTime::currentDateTime()));
 }
 
 QString PERCORSO_RIEP_PIANO_CONTI_CSV()

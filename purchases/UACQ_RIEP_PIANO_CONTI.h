@@ -18,7 +18,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/URICERCA_PERIODO.h"
-#include "platform/report/ReportJob.h"
+#include "stock/UKIT_ELENCHI.h"
 
 #include <QDateTime>
 #include <QString>
@@ -92,22 +92,13 @@ std::vector<REC_DOCUMENTO> RIEPILOGO_COSTI(const Periodo& periodo);
 // description trimmed, with no ";" after it.
 void SCRIVI_CSV_RIEPILOGO_COSTI(const std::vector<REC_DOCUMENTO>& righe, FileCsv& csv);
 
-// The list: A4 landscape, "TIMES NEW ROMAN" 10, a table 121 "Z" wide a little
-// right of the centre; on each page the caption with the moment of the run, the
-// column titles and the frame; a row an account (the description fitted into its
-// column from 10 points down to 4.5), the totals under the last row.
-class StampaRiepilogoCosti : public report::ReportJob {
-public:
-    StampaRiepilogoCosti(std::vector<REC_DOCUMENTO> righe, const QString& caption, const QDateTime& momento);
-
-    QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
-    QString title() const override;
-    void draw(report::ReportCanvas& canvas) override;
-
-private:
-    std::vector<REC_DOCUMENTO> m_righe;
-    QString m_titolo;
-};
+// The list: A4 landscape, "TIMES NEW ROMAN" 10, a table 121 "Z" wide whose left
+// edge stands 60 "Z" left of the page's centre; on each page the caption with
+// the moment of the run, the column titles and the frame; a row an account (the
+// description fitted into its column from 10 points down to 4.5), the totals
+// under the last row.
+ElencoStock ELENCO_RIEPILOGO_COSTI(const std::vector<REC_DOCUMENTO>& righe, const QString& caption,
+                                   const QDateTime& momento);
 
 // "Riepilogo costi per Piano dei Conti" (MODO 1: "a valore"): the period from 1
 // January of this year to today, CONFERMA builds the summary, shows it and

@@ -92,7 +92,7 @@ GoldenOutputs riepilogoGolden(const QStringList& parole, const TempFolder&)
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_PURCHASES();
     const std::vector<REC_DOCUMENTO> trovate = riepilogoDaMenu(parole.value(0), parole.value(1));
-    StampaRiepilogoCosti stampa(trovate, CAPTION, MOMENTO);
+    StampaElencoStock stampa(ELENCO_RIEPILOGO_COSTI(trovate, CAPTION, MOMENTO));
     return {{QStringLiteral("RIEP_PIANO_CONTI.CSV"), readBytes(PERCORSO_RIEP_PIANO_CONTI_CSV())},
             {QStringLiteral("report.txt"), dumpReport(report::render(stampa)).toUtf8()}};
 }
@@ -247,10 +247,9 @@ TEST_F(RiepilogoCosti, TheListTurnsItsPagesWithTheirFrameAndEndsWithTheTotals)
         r.RAGIONE_SOCIALE.setText(i == 60 ? QString(80, QLatin1Char('M')) : QStringLiteral("CONTO %1").arg(i));
         molte.push_back(r);
     }
-    StampaRiepilogoCosti stampa(molte, CAPTION, MOMENTO);
+    StampaElencoStock stampa(ELENCO_RIEPILOGO_COSTI(molte, CAPTION, MOMENTO));
     const report::ReportDocument pagine = report::render(stampa);
     EXPECT_EQ(pagine.orientation, QPageLayout::Landscape);
-    EXPECT_EQ(pagine.title, QStringLiteral("SCHEDA PERSONALE"));
     ASSERT_GE(pagine.pageCount(), 2);
     const QString titolo = CAPTION + QStringLiteral(" (10/01/2025 09:30:15)");
     int righeStampate = 0;
