@@ -8,6 +8,7 @@
 #include "purchases/UACQ_NOTE_CRED.h"
 #include "purchases/UACQ_REGISTRO.h"
 #include "purchases/UACQ_REGISTRO_PIANO_CONTI.h"
+#include "purchases/UACQ_RIEP_PIANO_CONTI.h"
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UACQ_TRIBUTI_ALTRO.h"
 #include "purchases/UACQ_SPESE.h"
@@ -26,4 +27,5 @@ void REGISTRA_FORMS_PURCHASES()
     REGISTRA_FORM(QStringLiteral("FTAB_SPESE_RICORSIVE"), MOSTRA_TAB_SPESE_RICORSIVE);
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO"), MOSTRA_ACQ_REGISTRO);
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO_PIANO_CONTI"), MOSTRA_ACQ_REGISTRO_PIANO_CONTI);
+    REGISTRA_FORM(QStringLiteral("FACQ_RIEP_PIANO_CONTI"), MOSTRA_ACQ_RIEP_PIANO_CONTI);
 }

@@ -73,6 +73,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.titleAlign = report::Align::Center;
     d.boldTitles = true;
     d.columnRules = report::ColumnRules::DownToLastRow;
+    d.headingPen = p.pennaCornice;
     d.firstRowTop = p.primaRiga * riga;
     d.rowHeight = p.passoRiga * riga;
     // the rule under a row stands 0.3 line heights under its baseline

@@ -65,6 +65,8 @@ struct DisposizioneElenco {
     double rientro = 0.5;   // widths of "Z" between a text aligned left or right and its column's edge
     // The table's left edge in widths of "Z" left of the page's centre; unset: the table centred.
     std::optional<double> sinistraDalCentro;
+    // The pen of the titles' box and of the column rules; unset: that of the rows' rules.
+    std::optional<report::ReportPen> pennaCornice;
 };
 
 // A text centred on the page under the totals line, its baseline that many line
