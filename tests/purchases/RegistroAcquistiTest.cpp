@@ -165,7 +165,7 @@ protected:
             f.BCONF->setFocus();
             click(f.BCONF);
             EXPECT_EQ(focusedControl(f), f.objectName() == QLatin1String("FACQ_REGISTRO") ? "DADAT" : "CATEGO");
-        }, {.meanwhile = [&](DialogScript& s) { previewToPdf(s, pdf); }});
+        }, {.meanwhile = [&](DialogScript& s) { previewSavedAsPdf(s, pdf); }});
         return QFile::exists(pdf) ? pdfText(pdf) : QString();
     }
 
