@@ -9,7 +9,6 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
-#include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/ui/FormBuilder.h"
@@ -263,14 +262,10 @@ void TFDOC_RIC_TRASPORTO::BLISTAClick()
                                  ? files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))
                                  : PERCORSO_DITTE();
     OPERAZIONE_PROTETTA([&] {
-        std::int32_t posizione = 0;
-        if (!SCEGLI_DA_ELENCO(percorso) || ID_SCELTO < 0 || !CERCA_DITTA_PER_ID(ID_SCELTO, percorso, posizione))
-            return;
-        m_destinatario = DITTA.ID;
-        Memo1->setPlainText(QStringList{UNISCI_TESTI({DITTA.RAGSOC.text(), DITTA.DENOM2.text()}),
-                                        UNISCI_TESTI({DITTA.LOCALI.text(), DITTA.PROVIN.text()}),
-                                        UNISCI_TESTI({DITTA.PARIVA.text(), DITTA.CODFIS.text()})}
-                                .join(QLatin1Char('\n')));
+        if (const std::optional<REC_DITTA> scelto = SCEGLI_DESTINATARIO(percorso)) {
+            m_destinatario = scelto->ID;
+            Memo1->setPlainText(TESTO_DESTINATARIO(*scelto));
+        }
     });
 }
 

@@ -1,6 +1,8 @@
 #include "transport/UKIT_RICERCA_REGISTRO.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UKIT_FORM.h"
+#include "core/ULISTVIEW.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -91,4 +93,20 @@ report::FontSizes ADATTA_RICERCA(double da)
 QString TITOLO_RICERCA(const QString& caption, const QDateTime& momento)
 {
     return caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
+}
+
+std::optional<REC_DITTA> SCEGLI_DESTINATARIO(const QString& percorso)
+{
+    std::int32_t posizione = 0;
+    if (!SCEGLI_DA_ELENCO(percorso) || ID_SCELTO < 0 || !CERCA_DITTA_PER_ID(ID_SCELTO, percorso, posizione))
+        return std::nullopt;
+    return DITTA;
+}
+
+QString TESTO_DESTINATARIO(const REC_DITTA& ditta)
+{
+    return QStringList{UNISCI_TESTI({ditta.RAGSOC.text(), ditta.DENOM2.text()}),
+                       UNISCI_TESTI({ditta.LOCALI.text(), ditta.PROVIN.text()}),
+                       UNISCI_TESTI({ditta.PARIVA.text(), ditta.CODFIS.text()})}
+        .join(QLatin1Char('\n'));
 }

@@ -14,6 +14,7 @@
 // Nothing is written and nothing is locked.
 
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "stock/UKIT_ELENCHI.h"
@@ -22,6 +23,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <span>
 
 namespace dati {
@@ -67,3 +69,12 @@ report::FontSizes ADATTA_RICERCA(double da);
 
 // The list's title: the caption, then the moment of the search in brackets.
 QString TITOLO_RICERCA(const QString& caption, const QDateTime& momento);
+
+// The party or deposit the user picks in the list picker on that file ("DITTE.DAT",
+// "MAGAZZINI.TAB"), as the file holds it; none when nothing was picked or the
+// record is no longer there.
+std::optional<REC_DITTA> SCEGLI_DESTINATARIO(const QString& percorso);
+
+// A party filter as its box shows it: the name and second line, the town and
+// province, the VAT number and tax code, on three lines.
+QString TESTO_DESTINATARIO(const REC_DITTA& ditta);
