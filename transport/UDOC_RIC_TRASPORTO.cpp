@@ -103,11 +103,11 @@ bool TRASPORTO_SCELTO(const REC_DOCUMENTO& d, const CriteriRicTrasporto& criteri
 {
     using namespace ric_trasporto;
     const std::int32_t c = d.CAUSALE;
-    if (criteri.destinatario != 0) {
-        const bool deposito = destinatarioDeposito(c);
-        if (deposito ? d.ID_DEPOSITO_DESTINAZIONE != criteri.destinatario : d.CODICE_DITTA != criteri.destinatario)
-            return false;
-    }
+    // a party's id and a deposit's are of two files: each compared with its own field
+    if (criteri.destinatario != 0
+        && (destinatarioDeposito(c) != criteri.deposito
+            || (criteri.deposito ? d.ID_DEPOSITO_DESTINAZIONE : d.CODICE_DITTA) != criteri.destinatario))
+        return false;
     const int k = criteri.causale;
     const std::int32_t n = d.NUMERO_COLLEGATO;
     return k == c || (k == VOCE_CAUSALE::TUTTE && !criteri.ordini)
@@ -236,6 +236,7 @@ void TFDOC_RIC_TRASPORTO::FormShow()
 void TFDOC_RIC_TRASPORTO::azzera()
 {
     m_destinatario = 0;
+    m_deposito = false;
     Memo1->setPlainText(QStringLiteral("TUTTI"));
 }
 
@@ -258,12 +259,13 @@ void TFDOC_RIC_TRASPORTO::BLISTAClick()
     BAPRI->hide();
     azzera();
     const int voce = CAUSAL->itemIndex();
-    const QString percorso = voce == dati::VOCE_CAUSALE::CONTO_DEPOSITO || voce == dati::VOCE_CAUSALE::ALTRO_CONTO
-                                 ? files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))
-                                 : PERCORSO_DITTE();
+    const bool deposito = voce == dati::VOCE_CAUSALE::CONTO_DEPOSITO || voce == dati::VOCE_CAUSALE::ALTRO_CONTO;
+    const QString percorso =
+        deposito ? files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")) : PERCORSO_DITTE();
     OPERAZIONE_PROTETTA([&] {
         if (const std::optional<REC_DITTA> scelto = SCEGLI_DESTINATARIO(percorso)) {
             m_destinatario = scelto->ID;
+            m_deposito = deposito;
             Memo1->setPlainText(TESTO_DESTINATARIO(*scelto));
         }
     });
@@ -275,7 +277,8 @@ std::unique_ptr<report::ReportJob> TFDOC_RIC_TRASPORTO::cerca(const Periodo& per
                                             .ordini = m_registro.ordini,
                                             .causale = CAUSAL->itemIndex(),
                                             .ancheEvasi = CORDINI->isChecked(),
-                                            .destinatario = m_destinatario};
+                                            .destinatario = m_destinatario,
+                                            .deposito = m_deposito};
     return std::make_unique<StampaElencoStock>(
         dati::RICERCA_TRASPORTO(periodo, criteri, windowTitle(), QDateTime::currentDateTime(), csv));
 }

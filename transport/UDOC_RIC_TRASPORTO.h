@@ -56,7 +56,10 @@ struct CriteriRicTrasporto {
     bool ordini = false;       // orders: the delivered ones offered ("Mostra anche quelli evasi")
     int causale = VOCE_CAUSALE::TUTTE;
     bool ancheEvasi = false;   // the delivered orders too
-    std::int32_t destinatario = 0; // a party, or a deposit for causals 2 and 4; 0: every one
+    // The recipient: a party (its documents of causals other than 2 and 4), or
+    // a deposit (the documents of causals 2 and 4 delivering to it); 0: every one.
+    std::int32_t destinatario = 0;
+    bool deposito = false;
 };
 
 // Whether a document passes the recipient and causal filters.
@@ -92,6 +95,7 @@ public:
 
     // The recipient filter: a party or deposit id, 0 for none.
     std::int32_t destinatario() const { return m_destinatario; }
+    bool destinatarioDeposito() const { return m_deposito; }
 
 protected:
     void FormShow() override;
@@ -102,6 +106,7 @@ protected:
 private:
     dati::RegistroRicTrasporto m_registro;
     std::int32_t m_destinatario = 0;
+    bool m_deposito = false;
 };
 
 void MOSTRA_DOC_RIC_TRASPORTO();
