@@ -14,19 +14,16 @@
 // Usage: bench_ricerca_trasporto [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "RicercaBench.h"
 #include "support/Misure.h"
 
-#include "core/UCSV.h"
 #include "core/UGLOBALI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/ui/DateEdit.h"
 #include "transport/UDOC_RIC_TRASPORTO.h"
 
 #include <QDate>
-#include <QFileInfo>
 
-#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -54,52 +51,19 @@ void generaDatiGenerali(int anni)
     }
 }
 
-// The search confirmed without its preview: what BCONFClick does before it
-// opens the preview.
-class Confermata : public TFDOC_RIC_TRASPORTO {
-public:
-    // The criteria read as the focus enters BCONF (untimed): the ten years.
-    bool prepara(int anni)
-    {
-        DALLADATA->setText(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-        ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return BCONFEnter();
-    }
-
-    bool conferma()
-    {
-        FileCsv csv;
-        const std::unique_ptr<report::ReportJob> stampa = cerca(periodo(), csv);
-        csv.salva(QFileInfo(percorsoCsv()).fileName());
-        const auto* elenco = dynamic_cast<const StampaElencoStock*>(stampa.get());
-        return elenco != nullptr && !elenco->elenco().righe.empty();
-    }
-};
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_trasporto"), anni, d);
     bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita);
     generaDatiGenerali(anni);
     ::sync();
-    // Nothing of the data changes: only the CSV of the temporary folder.
-    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
     MODO = kRicercaDdt;
-    Confermata ricerca;
-    ricerca.show();
-    std::vector<bench::Misura> misure = {
-        {.nome = "DDT register, years", .meseCorrente = true, .rapportoMassimo = 2},
-    };
-    bench::eseguiGiri(giri, [&](bool pesa) {
-        if (!ricerca.prepara(anni)) {
-            std::printf("  %s: the criteria were refused\n", misure[0].nome);
-            return;
-        }
-        banco.misura(misure[0], [&] { return ricerca.conferma(); }, pesa);
+    bench::RicercaConfermata<TFDOC_RIC_TRASPORTO> ricerca;
+    return bench::misuraRicerca(ricerca, "DDT register, years", anni, giri, [](const report::ReportJob* stampa) {
+        const auto* elenco = dynamic_cast<const StampaElencoStock*>(stampa);
+        return elenco != nullptr && !elenco->elenco().righe.empty();
     });
-    ricerca.hide();
-    return misure;
 }
 
 } // namespace

@@ -228,8 +228,7 @@ void TFDOC_RIC_TRASPORTO::FormShow()
         CAUSAL->setItemIndex(VOCE_CAUSALE::TUTTE);
     CORDINI->setVisible(m_registro.ordini);
     // the recipient offered for the causal chosen, whichever search chose it
-    const int voce = CAUSAL->itemIndex();
-    BLISTA->setEnabled(voce != VOCE_CAUSALE::TENTATA_VENDITA && voce != VOCE_CAUSALE::CONTO_SPACCIO);
+    offriDestinatario();
     TFRICERCA_PERIODO::FormShow();
 }
 
@@ -246,12 +245,17 @@ void TFDOC_RIC_TRASPORTO::dopoRicerca()
     DALLADATA->setFocus();
 }
 
+void TFDOC_RIC_TRASPORTO::offriDestinatario()
+{
+    // van sales and the shop have no recipient to pick
+    const int voce = CAUSAL->itemIndex();
+    BLISTA->setEnabled(voce != dati::VOCE_CAUSALE::TENTATA_VENDITA && voce != dati::VOCE_CAUSALE::CONTO_SPACCIO);
+}
+
 void TFDOC_RIC_TRASPORTO::CAUSALClick()
 {
-    using namespace dati;
     azzera();
-    const int voce = CAUSAL->itemIndex();
-    BLISTA->setEnabled(voce != VOCE_CAUSALE::TENTATA_VENDITA && voce != VOCE_CAUSALE::CONTO_SPACCIO);
+    offriDestinatario();
 }
 
 void TFDOC_RIC_TRASPORTO::BLISTAClick()

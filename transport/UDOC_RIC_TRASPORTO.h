@@ -104,6 +104,8 @@ protected:
     void dopoRicerca() override;
 
 private:
+    void offriDestinatario();
+
     dati::RegistroRicTrasporto m_registro;
     std::int32_t m_destinatario = 0;
     bool m_deposito = false;
