@@ -29,12 +29,6 @@ constexpr std::int32_t TIPO_CARICO_DDT = 11;
 constexpr double CORPO = 8;
 constexpr double MEZZA_LARGHEZZA = 60;
 constexpr double ADATTA_DA = 8.5;
-constexpr int LARGHEZZA_TOTALI = 12;
-
-QString totale(double valore)
-{
-    return numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 2, valore);
-}
 
 bool scelto(const REC_DOCUMENTO& d, const dati::CriteriRicercaDdt& criteri)
 {
@@ -59,7 +53,7 @@ QString FATTURA_DEL_CARICO(const REC_DOCUMENTO& d)
 {
     if (d.NUMERO_COLLEGATO <= 0)
         return QStringLiteral("fattura non registrata");
-    return QString::number(d.NUMERO_COLLEGATO) + QLatin1Char('-') + files::formatDayCount(d.DATA_COLLEGATA);
+    return DOCUMENTO_COLLEGATO(d);
 }
 
 ElencoStock RICERCA_DDT_ACQUISTO(const Periodo& periodo, const CriteriRicercaDdt& criteri, const QString& titolo,
@@ -108,8 +102,7 @@ ElencoStock RICERCA_DDT_ACQUISTO(const Periodo& periodo, const CriteriRicercaDdt
                  TITOLARE_DOCUMENTO(d, letto.dati), numeri::FORMATTA_NUMERO(0, 2, t.totale), fattura});
         });
     elenco.totali = {QString(), QString(), QString(),
-                     QStringLiteral("TOTALE   ") + totale(totali) + QStringLiteral("\n(Imponibile  ")
-                         + totale(imponibili) + QLatin1Char(')')};
+                     TOTALI_RICERCA(totali, imponibili)};
     return elenco;
 }
 

@@ -44,7 +44,6 @@ constexpr double CORPO = 9;
 constexpr double MEZZA_LARGHEZZA = 45;
 constexpr double ADATTA_DA = 9.5;
 constexpr double LARGHEZZA_TITOLARE = 52;
-constexpr int LARGHEZZA_TOTALI = 12;
 
 bool destinatarioDeposito(std::int32_t causale)
 {
@@ -54,11 +53,6 @@ bool destinatarioDeposito(std::int32_t causale)
 QString importo(double valore)
 {
     return numeri::FORMATTA_NUMERO(0, 2, valore);
-}
-
-QString totale(double valore)
-{
-    return numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 2, valore);
 }
 
 QStringList voci()
@@ -121,7 +115,7 @@ QString STATO_TRASPORTO(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g, boo
     if (ordini)
         return d.NUMERO_COLLEGATO > 0 ? QStringLiteral("ordine evaso") : files::formatDayCount(g.DATA_RITIRO);
     if (d.NUMERO_COLLEGATO > 0)
-        return QString::number(d.NUMERO_COLLEGATO) + QLatin1Char('-') + files::formatDayCount(d.DATA_COLLEGATA);
+        return DOCUMENTO_COLLEGATO(d);
     switch (d.CAUSALE) {
     case 0:
     case 5:
@@ -186,8 +180,7 @@ ElencoStock RICERCA_TRASPORTO(const Periodo& periodo, const CriteriRicTrasporto&
                                     TITOLARE_DOCUMENTO(d, letto.dati), importo(a), stato});
         });
     elenco.totali = {QString(), QString(), QString(),
-                     QStringLiteral("TOTALE   ") + totale(importi) + QStringLiteral("\n(Imponibile  ")
-                         + totale(imponibili) + QLatin1Char(')')};
+                     TOTALI_RICERCA(importi, imponibili)};
     return elenco;
 }
 

@@ -1,8 +1,10 @@
 #include "transport/UKIT_RICERCA_REGISTRO.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -69,6 +71,7 @@ constexpr double TITOLI_COLONNE = 5;
 constexpr double TESTA_SOTTO = 5.5; // also the top of the first row
 constexpr double CORPO_MINIMO = 4.5;
 constexpr double PASSO_CORPO = 0.5;
+constexpr int LARGHEZZA_TOTALI = 12;
 
 } // namespace
 
@@ -109,4 +112,17 @@ QString TESTO_DESTINATARIO(const REC_DITTA& ditta)
                        UNISCI_TESTI({ditta.LOCALI.text(), ditta.PROVIN.text()}),
                        UNISCI_TESTI({ditta.PARIVA.text(), ditta.CODFIS.text()})}
         .join(QLatin1Char('\n'));
+}
+
+QString TOTALI_RICERCA(double totale, double imponibile)
+{
+    return QStringLiteral("TOTALE   ") + numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 2, totale)
+           + QStringLiteral("\n(Imponibile  ") + numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 2, imponibile)
+           + QLatin1Char(')');
+}
+
+QString DOCUMENTO_COLLEGATO(const REC_DOCUMENTO& documento)
+{
+    return QString::number(documento.NUMERO_COLLEGATO) + QLatin1Char('-')
+           + files::formatDayCount(documento.DATA_COLLEGATA);
 }

@@ -70,6 +70,14 @@ report::FontSizes ADATTA_RICERCA(double da);
 // The list's title: the caption, then the moment of the search in brackets.
 QString TITOLO_RICERCA(const QString& caption, const QDateTime& momento);
 
+// The totals of a register search, on two lines: "TOTALE   " and the sum of the
+// amounts, "(Imponibile  " and the sum of the taxable amounts, each 12 wide with
+// 2 decimals.
+QString TOTALI_RICERCA(double totale, double imponibile);
+
+// The document that took a listed one, as NUMERO_COLLEGATO "-" DATA_COLLEGATA.
+QString DOCUMENTO_COLLEGATO(const REC_DOCUMENTO& documento);
+
 // The party or deposit the user picks in the list picker on that file ("DITTE.DAT",
 // "MAGAZZINI.TAB"), as the file holds it; none when nothing was picked or the
 // record is no longer there.
