@@ -8,6 +8,7 @@
 #include "purchases/UACQ_NOTE_CRED.h"
 #include "purchases/UACQ_REGISTRO.h"
 #include "purchases/UACQ_REGISTRO_PIANO_CONTI.h"
+#include "purchases/UACQ_RICERCA_DDT.h"
 #include "purchases/UACQ_RIEP_PIANO_CONTI.h"
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UACQ_TRIBUTI_ALTRO.h"
@@ -28,4 +29,5 @@ void REGISTRA_FORMS_PURCHASES()
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO"), MOSTRA_ACQ_REGISTRO);
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO_PIANO_CONTI"), MOSTRA_ACQ_REGISTRO_PIANO_CONTI);
     REGISTRA_FORM(QStringLiteral("FACQ_RIEP_PIANO_CONTI"), MOSTRA_ACQ_RIEP_PIANO_CONTI);
+    REGISTRA_FORM(QStringLiteral("FACQ_RICERCA_DDT"), MOSTRA_ACQ_RICERCA_DDT);
 }

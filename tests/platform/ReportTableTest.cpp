@@ -396,6 +396,26 @@ TEST(ColumnTable, AColumnShrinksATextTooWideForIt)
     EXPECT_EQ(page.findText(QStringLiteral("Descrizione"))->font.pointSize, 9) << "titles do not shrink";
 }
 
+TEST(ColumnTable, AColumnMayShrinkItsTextsToAWidthNarrowerThanItself)
+{
+    QList<TableColumn> columns = threeColumns();
+    columns[1].shrink = FontSizes{9.5, 4.5, 0.5};
+    columns[1].fitWidth = 40;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9.5);
+    const QString testo = QStringLiteral("Birrificio artigianale della valle");
+    ASSERT_GT(canvas.textWidth(testo), 40);
+    ASSERT_LT(canvas.textWidth(testo), 60) << "a text the column's own width would leave at 9.5 points";
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    ColumnTable table(canvas, millimetreLayout(), columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), testo});
+    table.finish();
+    const TextItem* ristretto = canvas.takeDocument().pages[0].findText(testo);
+    ASSERT_NE(ristretto, nullptr);
+    EXPECT_LE(ristretto->width, 40);
+    EXPECT_DOUBLE_EQ(ristretto->pos.x(), 70) << "still centred in its column";
+}
+
 TEST(ColumnTable, ATextOfSeveralLinesMakesItsRowTaller)
 {
     TableLayout layout = millimetreLayout();

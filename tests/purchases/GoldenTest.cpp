@@ -1,0 +1,17 @@
+// The golden cases of tests/golden whose runners drive the purchase searches
+// (`program purchases_ricerche_tests` in their manifests).
+
+#include "tests/support/Golden.h"
+
+#include <gtest/gtest.h>
+
+// The goods-in DDT search (RicercaDdtTest.cpp).
+namespace test_ricerca_ddt {
+GoldenOutputs ricercaDaMenu(const QStringList& parole, const TempFolder&);
+} // namespace test_ricerca_ddt
+
+TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
+{
+    runGoldenCases({{QStringLiteral("FACQ_RICERCA_DDT"), test_ricerca_ddt::ricercaDaMenu}},
+                   QStringLiteral("purchases_ricerche_tests"));
+}
