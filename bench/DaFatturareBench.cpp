@@ -15,6 +15,7 @@
 // Usage: bench_da_fatturare [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "RicercaConfermata.h"
 #include "support/Misure.h"
 
 #include "core/UCSV.h"
@@ -34,25 +35,10 @@ namespace {
 constexpr std::int32_t kDepositiElenco[] = {1, 2};
 constexpr int kRigheVendita = 5;
 
-// The search confirmed without its preview: what BCONFClick does before it
-// opens the preview.
-class Confermata : public TFDOC_RIC_DA_FATTURARE {
+// The search confirmed without its preview; a run finds documents.
+class Confermata : public bench::RicercaConfermata<TFDOC_RIC_DA_FATTURARE> {
 public:
-    // The criteria read as the focus enters BCONF (untimed): the ten years.
-    bool prepara(int anni)
-    {
-        DALLADATA->setText(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-        ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return BCONFEnter();
-    }
-
-    bool conferma()
-    {
-        FileCsv csv;
-        const std::unique_ptr<report::ReportJob> stampa = cerca(periodo(), csv);
-        csv.salva(QFileInfo(percorsoCsv()).fileName());
-        return stampa != nullptr && !documenti().empty();
-    }
+    bool conferma() { return RicercaConfermata::conferma() && !documenti().empty(); }
 };
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)

@@ -6,10 +6,11 @@
 //
 // The folder: ten years (or `years`) of the main warehouse's journal at the
 // size of bench_registrazione (20,000 movements a year at 1x, 200,000 at 10x),
-// loads and unloads of several kinds by turns (generaGiornali), whose manual
-// loads are made goods-in from suppliers here: kinds 11, 13 and 14 by turns, of
-// articles of classes 0, 1 and 2 by turns, each with the references of its
-// document. The article file of genera, one article a lot.
+// loads and unloads of several kinds by turns (generaGiornali), one manual
+// load in ten made a goods-in from a supplier here (one movement in 40: a
+// brewery's purchases are a small share of what moves its stock): kinds 11, 13
+// and 14 by turns, of articles of classes 0, 1 and 2 by turns, each with the
+// references of its document. The article file of genera, one article a lot.
 //
 // The operation: the sheet of raw materials over the ten years, every journal
 // and the article file read. Target: within twice the stream of the files it
@@ -18,17 +19,15 @@
 // Usage: bench_haccp [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "RicercaConfermata.h"
 #include "support/Misure.h"
 
-#include "core/UCSV.h"
 #include "core/UGLOBALI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
-#include "platform/ui/DateEdit.h"
 #include "purchases/UACQ_SIT_HACCP.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cstdio>
 #include <memory>
@@ -38,12 +37,14 @@
 
 namespace {
 
-// generaGiornali's turns: a manual load first of every four movements.
+// generaGiornali's turns: a manual load first of every four movements; one of
+// them in kOgniCarico made a goods-in.
 constexpr int kTurni = 4;
+constexpr int kOgniCarico = 10;
 constexpr std::int32_t kTipiCarico[] = {11, 13, 14};
 constexpr std::int32_t kClassi[] = {TIPO_ARTICOLO::MP, TIPO_ARTICOLO::CN, TIPO_ARTICOLO::PF};
 
-// The manual loads of the main warehouse's journals made goods-in from
+// Some manual loads of the main warehouse's journals made goods-in from
 // suppliers; returns how many of them are raw materials.
 std::int64_t caricaDaFornitori(int anni)
 {
@@ -51,9 +52,9 @@ std::int64_t caricaDaFornitori(int anni)
     for (int y = 0; y < anni; ++y) {
         const QString percorso = FILE_MOVIMENTI(QString::number(2026 - anni + 1 + y), CODICE_DEPOSITO::PRINCIPALE);
         std::vector<REC_ARTICOLO> giornale = files::readRecords<REC_ARTICOLO>(percorso);
-        for (std::size_t m = 0; m < giornale.size(); m += kTurni) {
+        for (std::size_t m = 0; m < giornale.size(); m += kTurni * kOgniCarico) {
             REC_ARTICOLO& r = giornale[m];
-            const std::size_t carico = m / kTurni;
+            const std::size_t carico = m / (kTurni * kOgniCarico);
             r.TIPO_MOVIMENTO = kTipiCarico[carico % std::size(kTipiCarico)];
             r.TIPO_ARTICOLO = kClassi[carico / std::size(kTipiCarico) % std::size(kClassi)];
             r.SCADENZA = r.DATA + 365;
@@ -69,26 +70,6 @@ std::int64_t caricaDaFornitori(int anni)
     return materiePrime;
 }
 
-// The form whose confirmation runs without its preview: what BCONFClick does
-// before it opens the preview.
-class Confermata : public TFACQ_SIT_HACCP {
-public:
-    bool prepara(int anni)
-    {
-        DALLADATA->setText(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-        ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return BCONFEnter();
-    }
-
-    bool conferma()
-    {
-        FileCsv csv;
-        const std::unique_ptr<report::ReportJob> stampa = cerca(periodo(), csv);
-        csv.salva(QFileInfo(percorsoCsv()).fileName());
-        return stampa != nullptr;
-    }
-};
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_haccp"), anni, d);
@@ -100,7 +81,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     // Nothing of the data changes: only the CSV of the temporary folder.
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    Confermata sheet;
+    bench::RicercaConfermata<TFACQ_SIT_HACCP> sheet;
     sheet.show();
     std::vector<bench::Misura> misure = {
         {.nome = "HACCP sheet, years", .meseCorrente = true, .rapportoMassimo = 2},

@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 #include "platform/files/Cp1252.h"
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
@@ -15,6 +16,7 @@
 
 #include <QStringList>
 
+#include <unordered_map>
 #include <utility>
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -87,23 +89,39 @@ bool CARICO_HACCP(const REC_ARTICOLO& movimento, const Periodo& periodo, ClassiH
 
 std::vector<CaricoHaccp> CARICHI_HACCP(const Periodo& periodo, ClassiHaccp classi)
 {
-    const IndiceCodifiche codifiche;
     std::vector<CaricoHaccp> carichi;
+    // The codes met, each with the description of its first article in the file.
+    struct Descrizione {
+        bool trovata = false;
+        std::string testo = " ";
+    };
+    std::unordered_map<std::string, Descrizione> codici;
     PER_OGNI_MOVIMENTO(CODICE_DEPOSITO::PRINCIPALE, periodo.annoDal, periodo.annoAl,
                        [&](int, const REC_ARTICOLO& m) {
                            if (!CARICO_HACCP(m, periodo, classi))
                                return;
                            CaricoHaccp c;
                            c.codice = m.CODICE.trimmedBytes();
-                           const REC_ARTICOLO* articolo = codifiche.articolo(c.codice);
-                           c.descrizione = articolo ? articolo->DESCRIZIONE.trimmedBytes() : std::string_view(" ");
                            c.data = m.DATA;
                            c.quantita = m.QUANTITA;
                            c.lotto = m.LOTTO.trimmedBytes();
                            c.scadenza = m.SCADENZA;
                            c.estremi = m.DESCRIZIONE.trimmedBytes();
+                           codici.try_emplace(c.codice);
                            carichi.push_back(std::move(c));
                        });
+    if (carichi.empty())
+        return carichi;
+    // The article file read once, through a block: only the codes met are kept.
+    files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty)
+        .scan([&](const REC_ARTICOLO& a) {
+            const auto codice = codici.find(std::string(a.CODICE.trimmedBytes()));
+            if (codice != codici.end() && !codice->second.trovata)
+                codice->second = {true, std::string(a.DESCRIZIONE.trimmedBytes())};
+            return true;
+        });
+    for (CaricoHaccp& c : carichi)
+        c.descrizione = codici.find(c.codice)->second.testo;
     return carichi;
 }
 

@@ -58,6 +58,7 @@ struct CaricoHaccp {
 
 // The loads of the period, from the main warehouse's journals of its years, in
 // year order and each journal in its stored order; a missing journal adds none.
+// The article file is read once, after the journals, for the codes met only.
 std::vector<CaricoHaccp> CARICHI_HACCP(const Periodo& periodo, ClassiHaccp classi);
 
 } // namespace dati

@@ -133,6 +133,13 @@ TEST_F(Haccp, OnlyTheSuppliersLoadsOfTheClassesChosenIntoTheMainWarehouseAreList
     }
 }
 
+TEST_F(Haccp, AYearTheProgramDoesNotManageIsNotReadInPlaceOfAnother)
+{
+    EXPECT_EQ(carichi(daMenu(QStringLiteral("01/12/2037"), QStringLiteral("31/01/2038")).carichi),
+              QStringList{"20/12/2037 MALTO-PILS/M3712"})
+        << "2037 once; 2038 is no year of the program";
+}
+
 TEST_F(Haccp, TheSheetReadsBackFromItsPdfWithTheTitleOfTheDayAndTheRows)
 {
     const QString pdf = cartella.file(QStringLiteral("haccp.pdf"));
