@@ -27,12 +27,20 @@ namespace bench {
 template <class Ricerca>
 class RicercaConfermata : public Ricerca {
 public:
-    // The criteria read as the focus enters BCONF: the newest `anni` years.
+    using Ricerca::Ricerca;
+
+    // The criteria read as the focus enters BCONF: this period.
+    bool prepara(const QString& dal, const QString& al)
+    {
+        this->DALLADATA->setText(dal);
+        this->ALLADATA->setText(al);
+        return this->BCONFEnter();
+    }
+
+    // The newest `anni` years, to 31/12/2026.
     bool prepara(int anni)
     {
-        this->DALLADATA->setText(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-        this->ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return this->BCONFEnter();
+        return prepara(QStringLiteral("01/01/%1").arg(2026 - anni + 1), QStringLiteral("31/12/2026"));
     }
 
     // What BCONFClick does before it opens the preview: the report made.

@@ -11,6 +11,7 @@
 #include "purchases/UACQ_RICERCA_DDT.h"
 #include "purchases/UACQ_RIEP_PIANO_CONTI.h"
 #include "purchases/UACQ_SCEGLI.h"
+#include "purchases/UACQ_SIT_HACCP.h"
 #include "purchases/UACQ_TRIBUTI_ALTRO.h"
 #include "purchases/UACQ_SPESE.h"
 #include "purchases/UTAB_SPESE_RICORSIVE.h"
@@ -30,4 +31,5 @@ void REGISTRA_FORMS_PURCHASES()
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO_PIANO_CONTI"), MOSTRA_ACQ_REGISTRO_PIANO_CONTI);
     REGISTRA_FORM(QStringLiteral("FACQ_RIEP_PIANO_CONTI"), MOSTRA_ACQ_RIEP_PIANO_CONTI);
     REGISTRA_FORM(QStringLiteral("FACQ_RICERCA_DDT"), MOSTRA_ACQ_RICERCA_DDT);
+    REGISTRA_FORM(QStringLiteral("FACQ_SIT_HACCP"), MOSTRA_ACQ_SIT_HACCP);
 }

@@ -10,8 +10,16 @@ namespace test_ricerca_ddt {
 GoldenOutputs ricercaDaMenu(const QStringList& parole, const TempFolder&);
 } // namespace test_ricerca_ddt
 
+// The HACCP goods-in sheet (HaccpTest.cpp).
+namespace test_haccp {
+GoldenOutputs haccpGolden(const QStringList& parole, const TempFolder&);
+} // namespace test_haccp
+
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
-    runGoldenCases({{QStringLiteral("FACQ_RICERCA_DDT"), test_ricerca_ddt::ricercaDaMenu}},
+    runGoldenCases({
+                       {QStringLiteral("FACQ_RICERCA_DDT"), test_ricerca_ddt::ricercaDaMenu},
+                       {QStringLiteral("FACQ_SIT_HACCP"), test_haccp::haccpGolden},
+                   },
                    QStringLiteral("purchases_ricerche_tests"));
 }
