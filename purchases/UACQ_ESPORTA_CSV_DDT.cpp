@@ -35,20 +35,12 @@ void SCRIVI_CSV_ESPORTA_DDT_ACQUISTI(const Periodo& periodo, FileCsv& csv)
     using namespace esporta_ddt_acquisti;
     csv.intestazione(INTESTAZIONE.split(QLatin1Char(';'), Qt::SkipEmptyParts), RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
     const QString altreRighe(SEMICOLONI_SENZA_FORNITORE, QLatin1Char(';'));
-    dati::PER_OGNI_DOCUMENTO_DA_ESPORTARE(periodo, {CARICO_DA_DDT}, [&](const dati::DocumentoDaEsportare& d) {
-        const REC_DOCUMENTO& t = d.documento;
-        const bool reverseCharge = t.ESIGIBILITA_IVA.trimmedBytes() == std::string_view(&ESIGIBILITA_IVA::REVERSE, 1);
-        const std::string fattura = estremiFattura(t);
-        bool prima = true;
-        for (const REC_DETTAGLIO& r : d.righe) {
-            csv.data(t.DATA)
-                .intero(t.NUMERO)
-                .data(t.DATA_RIFERIMENTO)
-                .campo({t.RIFERIMENTO.trimmedBytes()})
-                .campo({fattura})
-                .intero(t.MAGAZZINO_CARICO);
+    dati::PER_OGNI_RIGA_DA_ESPORTARE(
+        periodo, {CARICO_DA_DDT}, [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {
+            CSV_REGISTRAZIONE_ACQUISTO(d.documento, csv);
+            csv.campo({estremiFattura(d.documento)}).intero(d.documento.MAGAZZINO_CARICO);
             CSV_ARTICOLO_ACQUISTO(r, csv);
-            csv.campo({NUMERO_CON_TESTO(r.ALIQUOTA_IVA, 2, reverseCharge ? " (R)" : "")})
+            csv.campo({NUMERO_CON_TESTO(r.ALIQUOTA_IVA, 2, d.reverseCharge() ? " (R)" : "")})
                 .numero(r.PREZZO, 5)
                 .numero(r.QUANTITA, 3)
                 .campo({NUMERO_CON_TESTO(r.OMAGGI, 3, r.IVA_OMAGGI == 1 ? " (+IVA)" : "")});
@@ -58,9 +50,7 @@ void SCRIVI_CSV_ESPORTA_DDT_ACQUISTI(const Periodo& periodo, FileCsv& csv)
             else
                 csv.aggiungi(altreRighe);
             csv.fineRiga();
-            prima = false;
-        }
-    });
+        });
 }
 
 TFACQ_ESPORTA_CSV_DDT::TFACQ_ESPORTA_CSV_DDT()

@@ -103,19 +103,14 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
         titoli << ESTREMI_DDT;
     csv.intestazione(titoli, RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
     const QString altreRighe(CAMPI_PRIMA_RIGA, QLatin1Char(';'));
-    dati::PER_OGNI_DOCUMENTO_DA_ESPORTARE(periodo, TIPI_ESPORTA_ACQUISTI(modo), [&](const dati::DocumentoDaEsportare& d) {
-        const REC_DOCUMENTO& t = d.documento;
-        const bool reverseCharge = t.ESIGIBILITA_IVA.trimmedBytes() == std::string_view(&ESIGIBILITA_IVA::REVERSE, 1);
-        bool prima = true;
-        for (const REC_DETTAGLIO& r : d.righe) {
-            csv.data(t.DATA)
-                .intero(t.NUMERO)
-                .data(t.DATA_RIFERIMENTO)
-                .campo({t.RIFERIMENTO.trimmedBytes()})
-                .campo({d.dati.IDENTIFICATIVO_SDI.trimmedBytes()});
+    dati::PER_OGNI_RIGA_DA_ESPORTARE(
+        periodo, TIPI_ESPORTA_ACQUISTI(modo),
+        [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {
+            CSV_REGISTRAZIONE_ACQUISTO(d.documento, csv);
+            csv.campo({d.dati.IDENTIFICATIVO_SDI.trimmedBytes()});
             CSV_ARTICOLO_ACQUISTO(r, csv);
             csv.numero(r.ALIQUOTA_IVA, 2)
-                .campo({reverseCharge ? "R.C." : "Imm."})
+                .campo({d.reverseCharge() ? "R.C." : "Imm."})
                 .numero(r.PREZZO, 5)
                 .numero(r.QUANTITA, 3)
                 .numero(r.OMAGGI, 3)
@@ -125,8 +120,8 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
                 CSV_FORNITORE_ACQUISTO(d, csv);
                 csv.numero(d.dati.SCONTO_E, 5)
                     .numero(d.dati.SCONTO_A, 5)
-                    .campo({SCADENZE_ESPORTA_ACQUISTI(t)})
-                    .campo({statoPagamento(t.STATO_PAGAMENTO)})
+                    .campo({SCADENZE_ESPORTA_ACQUISTI(d.documento)})
+                    .campo({statoPagamento(d.documento.STATO_PAGAMENTO)})
                     .campo({PAGAMENTI_ESPORTA_ACQUISTI(d.pagamenti())});
             } else {
                 csv.aggiungi(altreRighe);
@@ -134,9 +129,7 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
             if (conDdt)
                 csv.campo({r.ORIGINE.trimmedBytes()});
             csv.fineRiga();
-            prima = false;
-        }
-    });
+        });
 }
 
 TFACQ_ESPORTA_CSV_FATTURE::TFACQ_ESPORTA_CSV_FATTURE()

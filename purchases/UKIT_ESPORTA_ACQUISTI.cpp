@@ -44,8 +44,14 @@ std::vector<REC_PAGAMENTO> DocumentoDaEsportare::pagamenti() const
     return percorso.isEmpty() ? std::vector<REC_PAGAMENTO>{} : files::readRecords<REC_PAGAMENTO>(percorso);
 }
 
-void PER_OGNI_DOCUMENTO_DA_ESPORTARE(const Periodo& periodo, const std::vector<std::int32_t>& tipi,
-                                     const std::function<void(const DocumentoDaEsportare&)>& documento)
+bool DocumentoDaEsportare::reverseCharge() const
+{
+    return documento.ESIGIBILITA_IVA.trimmedBytes() == std::string_view(&ESIGIBILITA_IVA::REVERSE, 1);
+}
+
+void PER_OGNI_RIGA_DA_ESPORTARE(
+    const Periodo& periodo, const std::vector<std::int32_t>& tipi,
+    const std::function<void(const DocumentoDaEsportare& d, const REC_DETTAGLIO& riga, bool prima)>& riga)
 {
     std::vector<Registro> registri;
     for (const std::int32_t tipo : tipi)
@@ -68,13 +74,26 @@ void PER_OGNI_DOCUMENTO_DA_ESPORTARE(const Periodo& periodo, const std::vector<s
                 const REC_DATI_DOCUMENTO dati =
                     kit_esporta_acquisti::primoRecord<REC_DATI_DOCUMENTO>(*nomi, d.documento.ID, "DGD")
                         .value_or(nuovo<REC_DATI_DOCUMENTO>());
-                documento({trimmed(d.documento), trimmed(dati), d.righe, *nomi});
+                const DocumentoDaEsportare documento{trimmed(d.documento), trimmed(dati), d.righe, *nomi};
+                bool prima = true;
+                for (const REC_DETTAGLIO& r : d.righe) {
+                    riga(documento, r, prima);
+                    prima = false;
+                }
             },
             [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); });
     });
 }
 
 } // namespace dati
+
+void CSV_REGISTRAZIONE_ACQUISTO(const REC_DOCUMENTO& documento, FileCsv& csv)
+{
+    csv.data(documento.DATA)
+        .intero(documento.NUMERO)
+        .data(documento.DATA_RIFERIMENTO)
+        .campo({documento.RIFERIMENTO.trimmedBytes()});
+}
 
 void CSV_ARTICOLO_ACQUISTO(const REC_DETTAGLIO& riga, FileCsv& csv)
 {

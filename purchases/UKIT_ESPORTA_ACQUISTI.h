@@ -40,20 +40,26 @@ struct DocumentoDaEsportare {
 
     // <id>.PGM as stored, in file order; none when the file is missing.
     std::vector<REC_PAGAMENTO> pagamenti() const;
+    // Whether its VAT is reverse charged (ESIGIBILITA_IVA "R").
+    bool reverseCharge() const;
 };
 
-// The documents of the registers of these kinds (CARTELLE_ACQUISTI), registered
-// in the period (both days included): year after year of the period, each year
-// the program manages from its year folder, its registers in the order given
-// and each register in file order. A document without lines, or without a
-// lines file, is passed by; missing registers count as empty. A damaged file
-// throws files::FileError naming it.
-void PER_OGNI_DOCUMENTO_DA_ESPORTARE(const Periodo& periodo, const std::vector<std::int32_t>& tipi,
-                                     const std::function<void(const DocumentoDaEsportare&)>& documento);
+// Each line of the documents of the registers of these kinds
+// (CARTELLE_ACQUISTI) registered in the period (both days included), in file
+// order, with its document and whether it is the document's first: year after
+// year of the period, each year the program manages from its year folder, its
+// registers in the order given and each register in file order. A document
+// without lines, or without a lines file, gives none; missing registers count
+// as empty. A damaged file throws files::FileError naming it.
+void PER_OGNI_RIGA_DA_ESPORTARE(
+    const Periodo& periodo, const std::vector<std::int32_t>& tipi,
+    const std::function<void(const DocumentoDaEsportare& d, const REC_DETTAGLIO& riga, bool prima)>& riga);
 
 } // namespace dati
 
-// The fields of a purchase line both exports write, each followed by ";".
+// The fields both exports write, each followed by ";".
+// "Data reg.", "Num.reg.", the supplier document's date and number:
+void CSV_REGISTRAZIONE_ACQUISTO(const REC_DOCUMENTO& documento, FileCsv& csv);
 // "Codifica", "Lotto" (the lot between two blanks), "Scadenza", "Descrizione",
 // "UM", "Cod.IVA":
 void CSV_ARTICOLO_ACQUISTO(const REC_DETTAGLIO& riga, FileCsv& csv);
