@@ -16,7 +16,7 @@ const QString INTESTAZIONE = QStringLiteral(
     "Cod.IVA;%IVA;Pr.Unit.;Quantità;Omaggi;Sconto1;Sconto2;P.Conti;Note;Cod.Tit;Titolare;Indirizzo;CAP;"
     "Località;Provincia;Codice Fiscale;Partita IVA;Note;Acconto;");
 constexpr std::int32_t CARICO_DA_DDT = 11;
-// The supplier's ten fields of the first line, on the others.
+// What stands in place of the supplier's ten fields on the lines after the first.
 constexpr int SEMICOLONI_SENZA_FORNITORE = 31;
 
 // The deferred supplier invoice that took the document: its number, " del " and
