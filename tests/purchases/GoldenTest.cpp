@@ -10,6 +10,12 @@ namespace test_ricerca_ddt {
 GoldenOutputs ricercaDaMenu(const QStringList& parole, const TempFolder&);
 } // namespace test_ricerca_ddt
 
+// The purchase exports (EsportaCsvAcquistiTest.cpp).
+namespace test_esporta_acquisti {
+GoldenOutputs esportaDdtDaMenu(const QStringList& parole, const TempFolder&);
+GoldenOutputs esportaDocumentiDaMenu(const QStringList& parole, const TempFolder&);
+} // namespace test_esporta_acquisti
+
 // The HACCP goods-in sheet (HaccpTest.cpp).
 namespace test_haccp {
 GoldenOutputs haccpGolden(const QStringList& parole, const TempFolder&);
@@ -19,6 +25,8 @@ TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
     runGoldenCases({
                        {QStringLiteral("FACQ_RICERCA_DDT"), test_ricerca_ddt::ricercaDaMenu},
+                       {QStringLiteral("FACQ_ESPORTA_CSV_DDT"), test_esporta_acquisti::esportaDdtDaMenu},
+                       {QStringLiteral("FACQ_ESPORTA_CSV_FATTURE"), test_esporta_acquisti::esportaDocumentiDaMenu},
                        {QStringLiteral("FACQ_SIT_HACCP"), test_haccp::haccpGolden},
                    },
                    QStringLiteral("purchases_ricerche_tests"));
