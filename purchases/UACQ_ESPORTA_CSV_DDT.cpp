@@ -11,7 +11,7 @@
 namespace esporta_ddt_acquisti {
 
 const QString NOME_CSV = QStringLiteral("EXP_DDT_ACQUISTI.CSV");
-const QString INTESTAZIONE = QStringLiteral(
+const QString INTESTAZIONE_CSV = QStringLiteral(
     "Data reg.;Num.reg.;Data DDT;Num.DDT;Estremi Fattura;Magazzino;Codifica;Lotto;Scadenza;Descrizione;UM;"
     "Cod.IVA;%IVA;Pr.Unit.;Quantità;Omaggi;Sconto1;Sconto2;P.Conti;Note;Cod.Tit;Titolare;Indirizzo;CAP;"
     "Località;Provincia;Codice Fiscale;Partita IVA;Note;Acconto;");
@@ -33,7 +33,7 @@ std::string estremiFattura(const REC_DOCUMENTO& d)
 void SCRIVI_CSV_ESPORTA_DDT_ACQUISTI(const Periodo& periodo, FileCsv& csv)
 {
     using namespace esporta_ddt_acquisti;
-    csv.intestazione(INTESTAZIONE.split(QLatin1Char(';'), Qt::SkipEmptyParts), RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
+    csv.intestazione(INTESTAZIONE_CSV.split(QLatin1Char(';'), Qt::SkipEmptyParts), RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
     const QString altreRighe(SEMICOLONI_SENZA_FORNITORE, QLatin1Char(';'));
     dati::PER_OGNI_RIGA_DA_ESPORTARE(
         periodo, {CARICO_DA_DDT}, [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {

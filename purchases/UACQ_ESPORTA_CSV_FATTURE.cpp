@@ -15,7 +15,7 @@
 namespace esporta_doc_acquisti {
 
 const QString NOME_CSV = QStringLiteral("EXP_DOC_ACQUISTI.CSV");
-const QString INTESTAZIONE = QStringLiteral(
+const QString INTESTAZIONE_CSV = QStringLiteral(
     "Data reg.;Num.reg.;Data Doc.;Num.Doc.;Id.Sdi;Codifica;Lotto;Scadenza;Descrizione;UM;Cod.IVA;%IVA;Es.IVA;"
     "Pr.Unit.;Quantità;Omaggi;IVA Om.;Sconto1;Sconto2;P.Conti;Note;Cod.Tit;Titolare;Indirizzo;CAP;Località;"
     "Provincia;Codice Fiscale;Partita IVA;Note;Acconto;Rit.Prev.li;Rit.Acconto;Scad.pagamento;Stao pag.;"
@@ -98,7 +98,7 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
 {
     using namespace esporta_doc_acquisti;
     const bool conDdt = modo == DIFFERITE;
-    QStringList titoli = INTESTAZIONE.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    QStringList titoli = INTESTAZIONE_CSV.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (conDdt)
         titoli << ESTREMI_DDT;
     csv.intestazione(titoli, RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
