@@ -135,12 +135,13 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
     qsizetype lines = 1;
     const qsizetype count = std::min(texts.size(), m_columns.size());
     for (int k = 0; k < count; ++k) {
-        const QStringList textLines = texts[k].split(QLatin1Char('\n'));
+        QStringList textLines = texts[k].split(QLatin1Char('\n'));
+        const std::optional<double> size = splitInHalves(k, textLines);
         for (int i = 0; i < textLines.size(); ++i) {
             const double baseline = m_y + m_layout.rowBaseline + i * m_layout.lineSpacing;
             const TableColumn& column = m_columns[k];
             drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align,
-                     i > 0 ? column.lowerAt : column.at, true);
+                     i > 0 ? column.lowerAt : column.at, true, size);
         }
         lines = std::max(lines, textLines.size());
     }
@@ -148,8 +149,24 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
     return m_y + m_layout.rowHeight + double(lines - 1) * m_layout.lineSpacing;
 }
 
+// A text the column cuts in halves becomes its two lines; returns the size both
+// are drawn at.
+std::optional<double> ColumnTable::splitInHalves(int column, QStringList& lines) const
+{
+    const TableColumn& c = m_columns[column];
+    if (!c.halves || !c.shrink || lines.size() != 1)
+        return std::nullopt;
+    const double width = m_edges[std::size_t(column) + 1] - m_edges[std::size_t(column)];
+    if (shrinkToWidth(m_canvas, lines.front(), width, *c.shrink).fits)
+        return std::nullopt;
+    const QString text = lines.front();
+    const qsizetype half = text.size() / 2;
+    lines = QStringList{text.left(half), text.mid(half)};
+    return shrinkToWidth(m_canvas, lines.front(), width, *c.halves).pointSize;
+}
+
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
-                           bool mayShrink)
+                           bool mayShrink, std::optional<double> size)
 {
     const double left = m_edges[std::size_t(column)];
     const double right = m_edges[std::size_t(column) + 1];
@@ -163,6 +180,13 @@ void ColumnTable::drawText(int column, const QString& text, double baseline, Ali
         x = right - inset;
 
     const std::optional<FontSizes>& shrink = m_columns[column].shrink;
+    if (size) {
+        const ReportFont font = m_canvas.font();
+        m_canvas.setFontSize(*size);
+        m_canvas.drawText(x, baseline, text, align);
+        m_canvas.setFont(font);
+        return;
+    }
     if (!mayShrink || !shrink) {
         m_canvas.drawText(x, baseline, text, align);
         return;

@@ -34,6 +34,11 @@ struct TableColumn {
     // each at its own place in one column. Titles keep their own alignment.
     std::optional<double> at;
     std::optional<double> lowerAt;
+    // A text of one line that does not fit even at the smallest of `shrink` is
+    // cut in two halves (its length divided by 2, rounded down, then the rest),
+    // on the row's line and the next, both in the largest of these sizes at
+    // which the first half fits: a long note on a row of two lines.
+    std::optional<FontSizes> halves;
 };
 
 // How a row is drawn: bold as a whole (a negative document), or in the
@@ -148,7 +153,8 @@ private:
     void drawHeading();
     double drawRow(const QStringList& texts, RowStyle style);
     void drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
-                  bool mayShrink);
+                  bool mayShrink, std::optional<double> size = std::nullopt);
+    std::optional<double> splitInHalves(int column, QStringList& lines) const;
     void drawColumnRules(double bottom, bool downToBlocks);
     void drawRule(double y);
     double right() const { return m_edges.back(); }
