@@ -316,8 +316,7 @@ void TFACQ_RICERCA_DOCUMENTI::BLISTAClick()
         if (!ditta)
             return;
         m_fornitore = ditta->ID;
-        FILTRO->setText(UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text(), ditta->LOCALI.text(),
-                                      ditta->PROVIN.text(), ditta->PARIVA.text(), ditta->CODFIS.text()}));
+        FILTRO->setText(UNISCI_TESTI(RIGHE_DITTA(*ditta)));
     });
 }
 

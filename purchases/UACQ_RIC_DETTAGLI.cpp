@@ -28,6 +28,8 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <optional>
+#include <string>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace acq_ric_dettagli {
@@ -60,7 +62,6 @@ constexpr double TESTA_SOPRA = 4;
 constexpr double TITOLI_COLONNE = 5;
 constexpr double TESTA_SOTTO = 5.5; // also where the rows start
 const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
-const report::FontSizes ADATTA{8, 4.5, 0.5};
 
 QString caption(std::int32_t modo)
 {
@@ -96,11 +97,12 @@ QString testo(std::string_view bytes)
     return files::fromCp1252(bytes);
 }
 
-// The code, lot, description and notes of a line, trimmed, a blank between them.
-QString testoRiga(const REC_DETTAGLIO& r)
+// The code, lot, description and notes of a line, trimmed, a blank between
+// them, as stored (Windows-1252).
+void testoRiga(const REC_DETTAGLIO& r, std::string& testo)
 {
-    return testo(r.CODICE.trimmedBytes()) + u' ' + testo(r.LOTTO.trimmedBytes()) + u' '
-           + testo(r.DESCRIZIONE.trimmedBytes()) + u' ' + testo(r.NOTE.trimmedBytes());
+    testo.assign(r.CODICE.trimmedBytes()).append(" ").append(r.LOTTO.trimmedBytes()).append(" ");
+    testo.append(r.DESCRIZIONE.trimmedBytes()).append(" ").append(r.NOTE.trimmedBytes());
 }
 
 // The holder as printed on a document's first row: the second name only when
@@ -113,6 +115,31 @@ QString titolareStampato(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
     t += u' ' + testo(d.PARTITA_IVA.trimmedBytes()) + u' ' + testo(g.LOCALITA.trimmedBytes()) + u' '
          + testo(g.PROVINCIA.trimmedBytes());
     return t.left(TITOLARE_STAMPATO);
+}
+
+// What every listed line of a document shows of it, made at its first.
+struct TestiDocumento {
+    std::string csv; // registration date, number, holder, document date and number, ";" between them
+    QString data;
+    QString numero;
+    QString titolare;
+    QString riferimento; // the supplier's number and date
+};
+
+TestiDocumento testiDocumento(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
+{
+    TestiDocumento t;
+    t.data = files::formatDayCount(d.DATA);
+    t.numero = QString::number(d.NUMERO);
+    t.titolare = titolareStampato(d, g);
+    const QString dataRiferimento = files::formatDayCount(d.DATA_RIFERIMENTO);
+    t.riferimento = testo(d.RIFERIMENTO.trimmedBytes()) + QStringLiteral(" - ") + dataRiferimento;
+    t.csv.append(t.data.toLatin1().constData()).append(";").append(t.numero.toLatin1().constData()).append(";");
+    t.csv.append(d.RAGIONE_SOCIALE.trimmedBytes()).append(" ").append(d.DENOMINAZIONE_2.trimmedBytes()).append(" ");
+    t.csv.append(d.PARTITA_IVA.trimmedBytes()).append(" ").append(g.LOCALITA.trimmedBytes()).append(" ");
+    t.csv.append(g.PROVINCIA.trimmedBytes()).append(";").append(dataRiferimento.toLatin1().constData()).append(";");
+    t.csv.append(d.RIFERIMENTO.trimmedBytes());
+    return t;
 }
 
 } // namespace acq_ric_dettagli
@@ -153,6 +180,7 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
                      QStringLiteral(" ;;;;;;;;;;;;;;;;;;;;;;"));
     DettagliAcquistiTrovati trovati;
     std::vector<REC_DOCUMENTO> letti;
+    std::string descrizione;
     PER_OGNI_ANNO(criteri.periodo, [&](int anno) {
         FileDeiDocumenti generali(anno, QStringLiteral(".DGD"));
         PER_OGNI_DOCUMENTO(
@@ -163,27 +191,22 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
                 const std::vector<REC_DATI_DOCUMENTO>& dgd = generali.del(letto);
                 const REC_DATI_DOCUMENTO g = dgd.empty() ? nuovo<REC_DATI_DOCUMENTO>() : dgd.front();
                 const bool notaPassa = parola.in(g.NOTE);
-                bool primo = true;
+                std::optional<TestiDocumento> testi; // made at the first line listed
                 for (const REC_DETTAGLIO& r : letto.righe) {
                     const bool passa = (codice.empty() || r.CODICE.trimmedBytes() == codice) && lotto.in(r.LOTTO)
                                        && CONTO_CERCATO(criteri.conto, r.CONTO_ACQUISTI)
                                        && (notaPassa || parola.in(r.DESCRIZIONE) || parola.in(r.NOTE));
                     if (!passa)
                         continue;
+                    const bool primo = !testi;
+                    if (primo)
+                        testi = testiDocumento(d, g);
                     const double importo = r.QUANTITA * r.PREZZO;
                     trovati.quantita += r.QUANTITA;
                     trovati.omaggi += r.OMAGGI;
                     trovati.importo += importo;
-                    const QString descrizione = testoRiga(r);
-                    const QString numero = QString::number(d.NUMERO);
-                    csv.data(d.DATA)
-                        .testo(numero)
-                        .campo({d.RAGIONE_SOCIALE.trimmedBytes(), " ", d.DENOMINAZIONE_2.trimmedBytes(), " ",
-                                d.PARTITA_IVA.trimmedBytes(), " ", g.LOCALITA.trimmedBytes(), " ",
-                                g.PROVINCIA.trimmedBytes()})
-                        .data(d.DATA_RIFERIMENTO)
-                        .campo({d.RIFERIMENTO.trimmedBytes()})
-                        .testo(descrizione)
+                    testoRiga(r, descrizione);
+                    csv.campo({testi->csv, ";", descrizione})
                         .numero(r.QUANTITA, DECIMALI_CSV)
                         .numero(r.OMAGGI, DECIMALI_CSV)
                         .numero(r.PREZZO, DECIMALI_CSV)
@@ -191,16 +214,10 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
                     if (primo)
                         csv.campoFinale({g.NOTE.trimmedBytes()});
                     csv.fineRiga();
-                    trovati.righe.push_back(
-                        {files::formatDayCount(d.DATA), numero, primo ? titolareStampato(d, g) : QString(),
-                         testo(d.RIFERIMENTO.trimmedBytes()) + QStringLiteral(" - ")
-                             + files::formatDayCount(d.DATA_RIFERIMENTO),
-                         descrizione.left(DESCRIZIONE_STAMPATA),
-                         numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.QUANTITA),
-                         numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.OMAGGI),
-                         numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.PREZZO),
-                         numeri::FORMATTA_NUMERO(0, DECIMALI_IMPORTO, importo)});
-                    primo = false;
+                    trovati.righe.push_back({testi->data, testi->numero, primo ? testi->titolare : QString(),
+                                             testi->riferimento,
+                                             testo(std::string_view(descrizione).substr(0, DESCRIZIONE_STAMPATA)),
+                                             r.QUANTITA, r.OMAGGI, r.PREZZO});
                 }
             },
             [&](const REC_DOCUMENTO& d) {
@@ -215,10 +232,9 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
 
 } // namespace dati
 
-ElencoStock ELENCO_DETTAGLI_ACQUISTI(const dati::DettagliAcquistiTrovati& trovati, const QString& caption)
+ElencoStock ELENCO_ORIZZONTALE(const QString& caption)
 {
     using namespace acq_ric_dettagli;
-    using report::Align;
     ElencoStock elenco;
     elenco.orientamento = QPageLayout::Landscape;
     elenco.disposizione = {.corpo = CORPO,
@@ -230,17 +246,31 @@ ElencoStock ELENCO_DETTAGLI_ACQUISTI(const dati::DettagliAcquistiTrovati& trovat
                            .sinistraDalCentro = SINISTRA,
                            .pennaCornice = PENNA_CORNICE};
     elenco.titolo = caption;
+    return elenco;
+}
+
+ElencoStock ELENCO_DETTAGLI_ACQUISTI(const dati::DettagliAcquistiTrovati& trovati, const QString& caption)
+{
+    using namespace acq_ric_dettagli;
+    using report::Align;
+    ElencoStock elenco = ELENCO_ORIZZONTALE(caption);
     // the frame's rules at 0, 9, 14, 46, 66, 128, 136, 144, 152 and 160 "Z" from the left edge
     elenco.colonne = {{QStringLiteral("Data reg."), 9},
                       {QStringLiteral("N.Reg."), 5},
-                      {QStringLiteral("Titolare"), 32, Align::Center, true, ADATTA},
-                      {QStringLiteral("N. e Data Doc."), 20, Align::Center, true, ADATTA},
-                      {QStringLiteral("Descrizione"), 62, Align::Center, true, ADATTA},
+                      {QStringLiteral("Titolare"), 32, Align::Center, true, ADATTA_ORIZZONTALE},
+                      {QStringLiteral("N. e Data Doc."), 20, Align::Center, true, ADATTA_ORIZZONTALE},
+                      {QStringLiteral("Descrizione"), 62, Align::Center, true, ADATTA_ORIZZONTALE},
                       {QStringLiteral("Quantità"), 8, Align::Right},
                       {QStringLiteral("Omaggio"), 8, Align::Right},
                       {QStringLiteral("pr.Unit."), 8, Align::Right},
                       {QStringLiteral("Tot.Imp."), 8, Align::Right}};
-    elenco.righe = trovati.righe;
+    elenco.righe.reserve(trovati.righe.size());
+    for (const dati::RigaDettaglioTrovata& r : trovati.righe)
+        elenco.righe.push_back({r.data, r.numero, r.titolare, r.riferimento, r.descrizione,
+                                numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.quantita),
+                                numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.omaggi),
+                                numeri::FORMATTA_NUMERO(0, DECIMALI_AUTOMATICI, r.prezzo),
+                                numeri::FORMATTA_NUMERO(0, DECIMALI_IMPORTO, r.quantita * r.prezzo)});
     elenco.totali = {QString(),
                      QString(),
                      QString(),
@@ -346,14 +376,7 @@ void TFACQ_RIC_DETTAGLI::CODICEExit()
 
 void TFACQ_RIC_DETTAGLI::BARTICOLIClick()
 {
-    OPERAZIONE_PROTETTA([this] {
-        const auto scelto = SCEGLI_ARTICOLO();
-        if (!scelto)
-            return;
-        CODICE->setText(scelto->CODICE.text().trimmed());
-        Memo1->setPlainText(scelto->DESCRIZIONE.text().trimmed());
-    });
-    CODICE->setFocus();
+    SCEGLI_CODICE_ARTICOLO(CODICE, Memo1);
 }
 
 void TFACQ_RIC_DETTAGLI::BLISTAClick()
@@ -366,9 +389,7 @@ void TFACQ_RIC_DETTAGLI::BLISTAClick()
         if (!ditta)
             return;
         m_fornitore = ditta->ID;
-        Memo2->setPlainText(UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text()}) + u'\n'
-                            + UNISCI_TESTI({ditta->LOCALI.text(), ditta->PROVIN.text()}) + u'\n'
-                            + UNISCI_TESTI({ditta->PARIVA.text(), ditta->CODFIS.text()}));
+        Memo2->setPlainText(RIGHE_DITTA(*ditta).join(u'\n'));
     });
 }
 

@@ -66,9 +66,22 @@ struct CriteriDettagliAcquisti {
     QString testo;               // a word of the description, the line's or the document's notes
 };
 
-// What a search found: the lines listed, a row each, and their totals.
+// A line listed, with what the list prints of its document: the holder on a
+// document's first line only; the numbers formatted when the list is made.
+struct RigaDettaglioTrovata {
+    QString data;        // of registration
+    QString numero;      // of registration
+    QString titolare;
+    QString riferimento; // the supplier's number and date
+    QString descrizione; // code, lot, description and notes, at most 120 characters
+    double quantita = 0;
+    double omaggi = 0;
+    double prezzo = 0;
+};
+
+// What a search found: the lines listed and their totals.
 struct DettagliAcquistiTrovati {
-    std::vector<QStringList> righe; // as the list prints them
+    std::vector<RigaDettaglioTrovata> righe;
     std::size_t documenti = 0;      // the documents of the period and supplier
     double quantita = 0;
     double omaggi = 0;
@@ -84,9 +97,14 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
 
 } // namespace dati
 
-// The list: A4 landscape, "TIMES NEW ROMAN" 8, a table 160 "Z" wide centred on
-// the page, a row a line, texts fitted from 8 points down to 4.5; the totals
-// under the last row.
+// The landscape list of the line and tax-payment searches, with no column yet:
+// A4 landscape, "TIMES NEW ROMAN" 8, a table 160 "Z" wide centred on the page
+// under the caption, its frame in a pen of width 2; a text that does not fit
+// its column shrunk through ADATTA_ORIZZONTALE.
+ElencoStock ELENCO_ORIZZONTALE(const QString& caption);
+inline const report::FontSizes ADATTA_ORIZZONTALE{8, 4.5, 0.5};
+
+// The list of the lines: a row a line, the totals under the last row.
 ElencoStock ELENCO_DETTAGLI_ACQUISTI(const dati::DettagliAcquistiTrovati& trovati, const QString& caption);
 
 // The cost account of a search: PNCNAC typed or picked from "CAT_COSTI.TAB" with

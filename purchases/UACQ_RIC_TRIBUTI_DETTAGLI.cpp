@@ -28,16 +28,6 @@ constexpr int DECIMALI_IMPORTO = 2;
 constexpr int DECIMALI_IMPORTO_CSV = 5;
 constexpr int DECIMALI_CONTO = 4;
 
-// The list, in line heights of its font from the top of the page and in widths
-// of "Z" across it.
-constexpr double CORPO = 8;
-constexpr double SINISTRA = 80; // the table's left edge this far left of the page's centre
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 4;
-constexpr double TITOLI_COLONNE = 5;
-constexpr double TESTA_SOTTO = 5.5; // also where the rows start
-const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
-const report::FontSizes ADATTA{8, 4.5, 0.5};
 
 // The account text of a payment, kept in two fields: the two joined.
 QString conto(const REC_DOCUMENTO& d)
@@ -95,25 +85,15 @@ ElencoStock ELENCO_TRIBUTI(const std::vector<REC_DOCUMENTO>& tributi, const QStr
 {
     using namespace acq_ric_tributi;
     using report::Align;
-    ElencoStock elenco;
-    elenco.orientamento = QPageLayout::Landscape;
-    elenco.disposizione = {.corpo = CORPO,
-                           .rigaTitolo = RIGA_TITOLO,
-                           .testaSopra = TESTA_SOPRA,
-                           .testaSotto = TESTA_SOTTO,
-                           .primaRiga = TESTA_SOTTO,
-                           .baseTitoli = TITOLI_COLONNE,
-                           .sinistraDalCentro = SINISTRA,
-                           .pennaCornice = PENNA_CORNICE};
-    elenco.titolo = caption;
+    ElencoStock elenco = ELENCO_ORIZZONTALE(caption);
     // the frame's rules at 0, 9, 19, 29, 37, 52, 62 and 160 "Z" from the left edge
     elenco.colonne = {{QStringLiteral("Data"), 9},
                       {QStringLiteral("Importo"), 10, Align::Right},
-                      {QStringLiteral("Modalità"), 10, Align::Center, true, ADATTA},
+                      {QStringLiteral("Modalità"), 10, Align::Center, true, ADATTA_ORIZZONTALE},
                       {QStringLiteral("P.Conti"), 8},
-                      {QStringLiteral("Conto"), 15, Align::Center, true, ADATTA},
-                      {QStringLiteral("Riferimenti"), 10, Align::Center, true, ADATTA},
-                      {QStringLiteral("Causale / note"), 98, Align::Center, true, ADATTA}};
+                      {QStringLiteral("Conto"), 15, Align::Center, true, ADATTA_ORIZZONTALE},
+                      {QStringLiteral("Riferimenti"), 10, Align::Center, true, ADATTA_ORIZZONTALE},
+                      {QStringLiteral("Causale / note"), 98, Align::Center, true, ADATTA_ORIZZONTALE}};
     double totale = 0;
     for (const REC_DOCUMENTO& d : tributi) {
         totale += d.SCADENZA_RATA_2;

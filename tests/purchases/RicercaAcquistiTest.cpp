@@ -139,7 +139,7 @@ dati::DettagliAcquistiTrovati dettagliDaMenu(int azione, const QString& dal, con
 QStringList righe(const dati::DettagliAcquistiTrovati& t)
 {
     QStringList out;
-    for (const QStringList& r : t.righe)
+    for (const QStringList& r : ELENCO_DETTAGLI_ACQUISTI(t, QString()).righe)
         out << QStringLiteral("%1 %2 %3| %4 %5").arg(r[0], r[1], r[2].isEmpty() ? QString() : r[2] + u' ', r[4], r[8]);
     return out;
 }
@@ -387,9 +387,9 @@ TEST_F(RicercaAcquisti, EachFilterTakesItsLines)
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);
         QStringList descrizioni;
-        for (const QStringList& r :
+        for (const dati::RigaDettaglioTrovata& r :
              dettagliDaMenu(DETTAGLI_TUTTI, QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), c.filtra).righe)
-            descrizioni << r[4];
+            descrizioni << r.descrizione;
         EXPECT_EQ(unite(descrizioni), unite(c.attesi));
     }
 }
