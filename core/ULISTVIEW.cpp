@@ -3,6 +3,7 @@
 #include "UCSV.h"
 #include "UGLOBALI_FATTURA_PA.h"
 #include "UGLOBALI_STATO.h"
+#include "UKIT_FORM.h"
 #include "ULISTVIEW_STAMPA.h"
 
 #include "platform/files/FileError.h"
@@ -261,6 +262,13 @@ std::optional<REC_DITTA> SCEGLI_DITTA()
     if (!CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_DITTE(), posizione))
         return std::nullopt;
     return DITTA;
+}
+
+QStringList RIGHE_DITTA(const REC_DITTA& ditta)
+{
+    return {UNISCI_TESTI({ditta.RAGSOC.text(), ditta.DENOM2.text()}),
+            UNISCI_TESTI({ditta.LOCALI.text(), ditta.PROVIN.text()}),
+            UNISCI_TESTI({ditta.PARIVA.text(), ditta.CODFIS.text()})};
 }
 
 std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO()

@@ -38,6 +38,10 @@ bool SCEGLI_DA_ELENCO(const QString& percorso);
 // the index holds it; none when nothing was picked or the party is no longer
 // there. The customer filter of a search.
 std::optional<REC_DITTA> SCEGLI_DITTA();
+// What a search's filter shows of the party picked, a line each: its name and
+// second name, its locality and province, its VAT number and fiscal code (each
+// line's texts joined by UNISCI_TESTI, which also puts the lines on one).
+QStringList RIGHE_DITTA(const REC_DITTA& ditta);
 
 // The article the user picks in the list of the articles "CODIFICHE.TAB"; none
 // when nothing was picked or the article is no longer there.

@@ -68,8 +68,7 @@ void TFRICERCA_INCASSI::BLISTAClick()
         if (!ditta)
             return;
         m_cliente = ditta->ID;
-        FILTRO->setText(UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text(), ditta->LOCALI.text(),
-                                      ditta->PROVIN.text(), ditta->PARIVA.text(), ditta->CODFIS.text()}));
+        FILTRO->setText(UNISCI_TESTI(RIGHE_DITTA(*ditta)));
     });
 }
 

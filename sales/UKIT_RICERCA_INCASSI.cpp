@@ -49,38 +49,6 @@ constexpr int LARGHEZZA_TOTALE_INCASSI = 8;
 constexpr int LARGHEZZA_TOTALI_FATTURE = 12;
 const report::FontSizes ADATTA{9.5, 4.5, 0.5};
 
-// The payments file <id>.PGM of a document beside its register; each register
-// folder listed once, so a document without payments costs no search of it, and
-// each file opened and read once into memory that serves the next.
-class Pagamenti {
-public:
-    explicit Pagamenti(int anno) : m_anno(QString::number(anno)) {}
-
-    // The entries of the document's payments file, valid until the next call.
-    std::vector<REC_PAGAMENTO>& del(const dati::DocumentoRegistro& d)
-    {
-        auto nomi = m_cartelle.find(d.cartella);
-        if (nomi == m_cartelle.end())
-            nomi = m_cartelle
-                       .try_emplace(d.cartella, files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), d.cartella))
-                       .first;
-        const QString percorso = nomi->second.path(QString::number(d.documento.ID) + QStringLiteral(".PGM"));
-        m_letti.clear();
-        if (percorso.isEmpty())
-            return m_letti;
-        const files::RecordFile<REC_PAGAMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-        m_letti.resize(static_cast<std::size_t>(file.count()));
-        if (!m_letti.empty())
-            file.readAllInto(m_letti.data());
-        return m_letti;
-    }
-
-private:
-    QString m_anno;
-    std::map<QString, files::FolderNames> m_cartelle;
-    std::vector<REC_PAGAMENTO> m_letti;
-};
-
 // The texts of a holder, trimmed, a blank between each two, cut at `massimo` bytes.
 std::string titolare(const REC_DOCUMENTO& d, int massimo)
 {
@@ -154,6 +122,29 @@ QString titoloStampa(const QString& caption, const QDateTime& momento)
 
 namespace dati {
 
+FileDeiDocumenti::FileDeiDocumenti(int anno, QString estensione)
+    : m_anno(QString::number(anno))
+    , m_estensione(std::move(estensione))
+{
+}
+
+std::vector<REC_DATI_DOCUMENTO>& FileDeiDocumenti::del(const DocumentoRegistro& d)
+{
+    auto nomi = m_cartelle.find(d.cartella);
+    if (nomi == m_cartelle.end())
+        nomi = m_cartelle.try_emplace(d.cartella, files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), d.cartella))
+                   .first;
+    const QString percorso = nomi->second.path(QString::number(d.documento.ID) + m_estensione);
+    m_letti.clear();
+    if (percorso.isEmpty())
+        return m_letti;
+    const files::RecordFile<REC_DATI_DOCUMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    m_letti.resize(static_cast<std::size_t>(file.count()));
+    if (!m_letti.empty())
+        file.readAllInto(m_letti.data());
+    return m_letti;
+}
+
 NumeriFatture NumeriFatture::lette()
 {
     const REC_TABELLA impostazioni = LEGGI_IMPOSTAZIONI_FATTURE();
@@ -183,7 +174,7 @@ IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri)
     for (int anno = primoAnno; anno <= criteri.periodo.annoAl; ++anno) {
         if (!SCEGLI_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
             continue;
-        Pagamenti pagamenti(anno);
+        PagamentiAnno pagamenti(anno);
         PER_OGNI_TESTATA(
             anno, elenco,
             [&](const DocumentoRegistro& letto) {
@@ -230,7 +221,7 @@ std::vector<REC_DOCUMENTO> FATTURE_DA_INCASSARE(FattureCercate cercate, const Pe
     };
     std::vector<REC_DOCUMENTO> out;
     PER_OGNI_ANNO(periodo, [&](int anno) {
-        Pagamenti pagamenti(anno);
+        PagamentiAnno pagamenti(anno);
         PER_OGNI_DOCUMENTO(
             anno, elenco,
             [&](const DocumentoRegistro& letto) {

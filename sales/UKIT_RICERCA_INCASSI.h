@@ -14,6 +14,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/URICERCA_PERIODO.h"
+#include "platform/files/Paths.h"
 #include "platform/report/ReportJob.h"
 
 #include <QDateTime>
@@ -21,12 +22,40 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
 class FileCsv;
 
 namespace dati {
+
+struct DocumentoRegistro;
+
+// A file <id>.<extension> beside each document of a year's registers (its
+// general data .DGD, its payments .PGM), read as a walk meets the documents:
+// each register folder listed once, so a document without the file costs no
+// search of it, and each file read whole into memory that serves the next. A
+// missing file has no entries; a damaged one throws files::FileError naming it.
+class FileDeiDocumenti {
+public:
+    FileDeiDocumenti(int anno, QString estensione);
+
+    // The entries of the document's file in file order, valid until the next call.
+    std::vector<REC_DATI_DOCUMENTO>& del(const DocumentoRegistro& d);
+
+private:
+    QString m_anno;
+    QString m_estensione;
+    std::map<QString, files::FolderNames> m_cartelle;
+    std::vector<REC_DATI_DOCUMENTO> m_letti;
+};
+
+// The payments files <id>.PGM of a year's documents.
+class PagamentiAnno : public FileDeiDocumenti {
+public:
+    explicit PagamentiAnno(int anno) : FileDeiDocumenti(anno, QStringLiteral(".PGM")) {}
+};
 
 // The number of an invoice as the searches show it: the number, "/" and the
 // register's suffix when it is not blank, for kind 6 "_" and the deposit; under

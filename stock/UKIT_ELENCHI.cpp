@@ -55,6 +55,8 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
         if (c.adatta)
             colonna.shrink = c.corpi.value_or(report::FontSizes{p.corpo, CORPO_MINIMO, 1});
         colonna.fitWidth = c.larghezzaAdatta;
+        colonna.lowerAlign = c.allineaSotto;
+        colonna.halves = c.meta;
         colonne << colonna;
         larghezza += c.larghezza;
         bordi.push_back(larghezza * unita);
@@ -79,8 +81,8 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.rowHeight = p.passoRiga * riga;
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = (p.passoRiga - RIGA_SOTTO_RIGA) * riga;
-    d.rowRules = report::RowRules::UnderEachRow;
     d.lineSpacing = p.interlinea * riga;
+    d.rowRules = report::RowRules::UnderEachRow;
     d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 
     const QString titolo = m_elenco.titolo;
@@ -98,8 +100,8 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
                                     for (const double y : {rigaTitolo - RIGA_SOPRA_TITOLO, rigaTitolo + RIGA_SOTTO_TITOLO})
                                         c.drawLine(sinistra, y * riga, destra, y * riga);
                                 });
-    for (const QStringList& r : m_elenco.righe)
-        tabella.addRow(r);
+    for (std::size_t i = 0; i < m_elenco.righe.size(); ++i)
+        tabella.addRow(m_elenco.righe[i], {.bold = m_elenco.righeInGrassetto.contains(i)});
     const double sottoTotali = m_elenco.nota ? m_elenco.nota->righeSotto * riga : 0;
     if (!m_elenco.totali.isEmpty() && tabella.bottom() + d.rowHeight + sottoTotali > canvas.pageHeight())
         tabella.turnPage();

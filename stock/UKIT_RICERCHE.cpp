@@ -352,24 +352,41 @@ void TFRICERCA_MOVIMENTI::azzera()
     NOTAMOV->clear();
 }
 
-bool TFRICERCA_MOVIMENTI::cercaCodice()
+bool CERCA_CODICE_DIGITATO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
 {
-    if (CAMPO_VUOTO(CODICE->text())) {
-        CODICE->clear();
-        DESCOD->setPlainText(QStringLiteral("TUTTI"));
+    if (CAMPO_VUOTO(codice->text())) {
+        codice->clear();
+        descrizione->setPlainText(QStringLiteral("TUTTI"));
         return false;
     }
     REC_ARTICOLO chiave = dati::nuovo<REC_ARTICOLO>();
-    chiave.CODICE = CODICE->text().left(kit_ricerche::LUNGHEZZA_CODICE);
+    chiave.CODICE = codice->text().left(kit_ricerche::LUNGHEZZA_CODICE);
     const auto ricerca = dati::CERCA_ARTICOLO(1, chiave, FILE_CODIFICHE());
     if (!ricerca.trovato) {
-        // still searched: movements of a code no longer in the article file
-        DESCOD->setPlainText(
+        // still searched: the records of a code no longer in the article file
+        descrizione->setPlainText(
             QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è presente nella tabella"));
         return false;
     }
-    DESCOD->setPlainText(ricerca.trovato->record.DESCRIZIONE.text().trimmed());
+    descrizione->setPlainText(ricerca.trovato->record.DESCRIZIONE.text().trimmed());
     return true;
+}
+
+void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
+{
+    OPERAZIONE_PROTETTA([&] {
+        const auto scelto = SCEGLI_ARTICOLO();
+        if (!scelto)
+            return;
+        codice->setText(scelto->CODICE.text().trimmed());
+        descrizione->setPlainText(scelto->DESCRIZIONE.text().trimmed());
+    });
+    codice->setFocus();
+}
+
+bool TFRICERCA_MOVIMENTI::cercaCodice()
+{
+    return CERCA_CODICE_DIGITATO(CODICE, DESCOD);
 }
 
 void TFRICERCA_MOVIMENTI::CODICEExit()

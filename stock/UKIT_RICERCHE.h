@@ -171,6 +171,16 @@ private:
 // 06/07/2009 and 01/01/2050; none otherwise.
 bool MOSTRA_SCADENZA(const REC_ARTICOLO& movimento);
 
+// The article of the code typed into `codice` looked up in "CODIFICHE.TAB" (its
+// first 20 characters): `descrizione` shows its description, "TUTTI" for no
+// code (the field emptied), or that the code is not in the table, which the
+// search still looks for. True when found.
+bool CERCA_CODICE_DIGITATO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
+
+// An article picked from "CODIFICHE.TAB" with the list picker: its code into
+// `codice`, its description into `descrizione`; the focus back on `codice`.
+void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
+
 // The form of the movement searches: the article code with its list and its
 // description, the lot, the note, and the direction, kind and class of the
 // movements, above the period. A search gives its kinds of movement and what

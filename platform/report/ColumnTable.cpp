@@ -132,8 +132,11 @@ qsizetype ColumnTable::rowLines(const QStringList& texts) const
 {
     qsizetype lines = 1;
     const qsizetype count = std::min(texts.size(), m_columns.size());
-    for (int k = 0; k < count; ++k)
-        lines = std::max(lines, texts[k].count(QLatin1Char('\n')) + 1);
+    for (int k = 0; k < count; ++k) {
+        QStringList textLines = texts[k].split(QLatin1Char('\n'));
+        splitInHalves(k, textLines);
+        lines = std::max(lines, textLines.size());
+    }
     return lines;
 }
 
@@ -147,10 +150,10 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
     const qsizetype count = std::min(texts.size(), m_columns.size());
     for (int k = 0; k < count; ++k) {
         const TableColumn& column = m_columns[k];
-        const QStringList textLines = texts[k].split(QLatin1Char('\n'));
-        std::optional<double> together;
+        QStringList textLines = texts[k].split(QLatin1Char('\n'));
+        std::optional<double> together = splitInHalves(k, textLines);
         double spacing = m_layout.lineSpacing;
-        if (column.shrink && column.shrinkLinesTogether) {
+        if (!together && column.shrink && column.shrinkLinesTogether) {
             together = column.shrink->largest;
             for (const QString& line : textLines)
                 together = std::min(*together, shrinkToWidth(m_canvas, line, fitWidth(k), *column.shrink).pointSize);
@@ -170,6 +173,22 @@ double ColumnTable::fitWidth(int column) const
 {
     const std::optional<double>& width = m_columns[column].fitWidth;
     return width ? *width * m_layout.unit : m_edges[std::size_t(column) + 1] - m_edges[std::size_t(column)];
+}
+
+// A text the column cuts in halves becomes its two lines; returns the size both
+// are drawn at.
+std::optional<double> ColumnTable::splitInHalves(int column, QStringList& lines) const
+{
+    const TableColumn& c = m_columns[column];
+    if (!c.halves || !c.shrink || lines.size() != 1)
+        return std::nullopt;
+    const double width = m_edges[std::size_t(column) + 1] - m_edges[std::size_t(column)];
+    if (shrinkToWidth(m_canvas, lines.front(), width, *c.shrink).fits)
+        return std::nullopt;
+    const QString text = lines.front();
+    const qsizetype half = text.size() / 2;
+    lines = QStringList{text.left(half), text.mid(half)};
+    return shrinkToWidth(m_canvas, lines.front(), width, *c.halves).pointSize;
 }
 
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,

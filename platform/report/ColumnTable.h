@@ -41,6 +41,11 @@ struct TableColumn {
     bool shrinkLinesTogether = false;
     // The width a shrunk text must fit, in the table's unit; unset: the column's.
     std::optional<double> fitWidth;
+    // A text of one line that does not fit even at the smallest of `shrink` is
+    // cut in two halves (its length divided by 2, rounded down, then the rest),
+    // on the row's line and the next, both in the largest of these sizes at
+    // which the first half fits: a long note on a row of two lines.
+    std::optional<FontSizes> halves;
 };
 
 // How a row is drawn: bold as a whole (a negative document), or in the
@@ -163,6 +168,7 @@ private:
     void drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
                   bool mayShrink, std::optional<double> pointSize = std::nullopt);
     double fitWidth(int column) const;
+    std::optional<double> splitInHalves(int column, QStringList& lines) const;
     void drawColumnRules(double bottom, bool downToBlocks);
     void drawRule(double y);
     double right() const { return m_edges.back(); }

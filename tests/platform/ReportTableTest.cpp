@@ -500,6 +500,39 @@ TEST(ColumnTable, ARowWhoseLastLineWouldPassTheLimitStartsANewPage)
     }
 }
 
+TEST(ColumnTable, ATextTooWideEvenAtTheSmallestSizeIsCutInHalvesOnTwoLinesAtOneSize)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 3.5;
+    QList<TableColumn> columns = threeColumns();
+    columns[1].shrink = FontSizes{9, 7, 0.5};
+    columns[1].halves = FontSizes{9.5, 4.5, 0.5};
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    const QString fits = QStringLiteral("Bonifico del 10 marzo");
+    const QString longNote = QStringLiteral("Bonifico su conto IT60X0542811101000000123456 saldo della fornitura di "
+                                            "malto e luppolo di marzo");
+    ColumnTable table(canvas, layout, columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), fits});
+    const double secondTop = table.bottom();
+    table.addRow({QStringLiteral("R2"), longNote, QStringLiteral("2,00")});
+    EXPECT_DOUBLE_EQ(table.bottom(), secondTop + RowHeight + 3.5) << "the halves take two lines";
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    EXPECT_EQ(page.findText(fits)->font.pointSize, 9) << "a text that fits stays whole";
+    const qsizetype half = longNote.size() / 2;
+    const TextItem* first = page.findText(longNote.left(half));
+    const TextItem* rest = page.findText(longNote.mid(half));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(first->font.pointSize, rest->font.pointSize) << "both halves at one size";
+    EXPECT_LE(first->width, 60);
+    EXPECT_GE(first->font.pointSize, 4.5);
+    EXPECT_DOUBLE_EQ(rest->pos.y(), first->pos.y() + 3.5);
+    EXPECT_EQ(page.findText(QStringLiteral("2,00"))->font.pointSize, 9);
+}
+
 TEST(ColumnTable, AHeadingDrawnWhenThePageEndsShowsTheTitlesSetWhileItFilled)
 {
     TableLayout layout = millimetreLayout();

@@ -16,6 +16,13 @@ GoldenOutputs esportaDdtDaMenu(const QStringList& parole, const TempFolder&);
 GoldenOutputs esportaDocumentiDaMenu(const QStringList& parole, const TempFolder&);
 } // namespace test_esporta_acquisti
 
+// The document, line and tax-payment searches (RicercaAcquistiTest.cpp).
+namespace test_ricerca_acquisti {
+GoldenOutputs documentiGolden(const QStringList& parole, const TempFolder&);
+GoldenOutputs dettagliGolden(const QStringList& parole, const TempFolder&);
+GoldenOutputs tributiGolden(const QStringList& parole, const TempFolder&);
+} // namespace test_ricerca_acquisti
+
 // The HACCP goods-in sheet (HaccpTest.cpp).
 namespace test_haccp {
 GoldenOutputs haccpGolden(const QStringList& parole, const TempFolder&);
@@ -28,6 +35,9 @@ TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
                        {QStringLiteral("FACQ_ESPORTA_CSV_DDT"), test_esporta_acquisti::esportaDdtDaMenu},
                        {QStringLiteral("FACQ_ESPORTA_CSV_FATTURE"), test_esporta_acquisti::esportaDocumentiDaMenu},
                        {QStringLiteral("FACQ_SIT_HACCP"), test_haccp::haccpGolden},
+                       {QStringLiteral("FACQ_RICERCA_DOCUMENTI"), test_ricerca_acquisti::documentiGolden},
+                       {QStringLiteral("FACQ_RIC_DETTAGLI"), test_ricerca_acquisti::dettagliGolden},
+                       {QStringLiteral("FACQ_RIC_TRIBUTI_DETTAGLI"), test_ricerca_acquisti::tributiGolden},
                    },
                    QStringLiteral("purchases_ricerche_tests"));
 }

@@ -1,0 +1,76 @@
+// Measures the purchase line search (dati::DETTAGLI_ACQUISTI_CERCATI of
+// purchases/UACQ_RIC_DETTAGLI, no form, no page drawn) over ten years (or
+// `years`) of purchases on the generated folder of each size: each year 5,000
+// documents of 5 lines shared out among the registers of kinds 11 to 16
+// (generaAcquisti). Each round, "Ricerca dettagli di tutti i costi" over the
+// whole ten years with no filter: every register and lines file of each year
+// read, every general-data file looked for, "DOCUMENTI.DAT" written and every
+// line put into the CSV and the list's rows.
+//
+// Target: within twice the stream of the files it read, each whole once.
+// BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_ricerca_dettagli_acquisti [runs=5] [years=10]
+
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "core/UCSV.h"
+#include "platform/files/DayCount.h"
+#include "purchases/UACQ_RIC_DETTAGLI.h"
+
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+namespace bench_ricerca_dettagli_acquisti {
+
+const std::vector<std::int32_t> kRegistri = {11, 12, 13, 14, 15, 16};
+constexpr int kDocumenti = 5000;
+constexpr int kRighe = 5;
+constexpr std::int32_t kTuttiICosti = 19;
+
+double giorno(const QString& testo)
+{
+    return *files::parseDayCount(testo);
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_dettagli_acquisti"), anni, d);
+    bench::generaAcquisti(kRegistri, anni, d.lotti, kDocumenti, kRighe);
+    ::sync();
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
+
+    dati::CriteriDettagliAcquisti criteri;
+    criteri.modo = kTuttiICosti;
+    criteri.periodo.annoDal = 2026 - anni + 1;
+    criteri.periodo.annoAl = 2026;
+    criteri.periodo.dal = giorno(QStringLiteral("01/01/%1").arg(criteri.periodo.annoDal));
+    criteri.periodo.al = giorno(QStringLiteral("31/12/2026"));
+    const std::size_t righe = std::size_t(kDocumenti) * kRighe * std::size_t(anni);
+
+    std::vector<bench::Misura> misure = {
+        {.nome = "line search, years", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        banco.misura(
+            misure[0],
+            [&] {
+                FileCsv csv;
+                const dati::DettagliAcquistiTrovati t = dati::DETTAGLI_ACQUISTI_CERCATI(criteri, csv);
+                csv.salva(QStringLiteral("RIC_DETT_ACQUISTI.CSV"));
+                return t.righe.size() == righe;
+            },
+            pesa);
+    });
+    return misure;
+}
+
+} // namespace bench_ricerca_dettagli_acquisti
+
+int main(int argc, char** argv)
+{
+    return bench::misuraControObiettivi(argc, argv, 1, bench_ricerca_dettagli_acquisti::esegui);
+}
