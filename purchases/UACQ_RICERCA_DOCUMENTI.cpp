@@ -228,9 +228,9 @@ ElencoStock ELENCO_ACQUISTI(const std::vector<dati::AcquistoTrovato>& trovati, c
                            .testaSotto = TESTA_SOTTO,
                            .primaRiga = PRIMA_RIGA,
                            .baseTitoli = TITOLI_COLONNE,
-                           .interlinea = 1,
                            .sinistraDalCentro = SINISTRA,
-                           .pennaCornice = PENNA_CORNICE};
+                           .pennaCornice = PENNA_CORNICE,
+                           .interlinea = 1};
     elenco.titolo = caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
                     + QLatin1Char(')');
     // the frame's rules at 0, 9, 44, 53, 62 and 90 "Z" from the left edge

@@ -149,8 +149,11 @@ ElencoStock RICERCA_TRASPORTO(const Periodo& periodo, const CriteriRicTrasporto&
     // the column rules at 0, 9, 14, 68, 76 and 90 "Z" from the left edge
     elenco.colonne = {{QStringLiteral("Data"), 9},
                       {QStringLiteral("Num."), 5},
-                      {QStringLiteral("Titolare"), 54, Align::Center, true, ADATTA_RICERCA(ADATTA_DA),
-                       LARGHEZZA_TITOLARE},
+                      {.titolo = QStringLiteral("Titolare"),
+                       .larghezza = 54,
+                       .adatta = true,
+                       .corpi = ADATTA_RICERCA(ADATTA_DA),
+                       .larghezzaAdatta = LARGHEZZA_TITOLARE},
                       {QStringLiteral("Importo"), 8, Align::Right},
                       {criteri.ordini ? ultima : QStringLiteral("Fattura"), 14}};
     double importi = 0;
