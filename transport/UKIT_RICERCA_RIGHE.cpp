@@ -1,0 +1,340 @@
+#include "transport/UKIT_RICERCA_RIGHE.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+
+#include <algorithm>
+
+// Named after the unit: the sources of a batch are compiled together.
+namespace ricerca_righe {
+
+constexpr std::int32_t CAUSALE_VENDITA = 0;
+constexpr int DECIMALI_CSV = 5;
+constexpr int DESCRIZIONE_STAMPATA = 160; // characters
+constexpr int LARGHEZZA_TOTALI = 8;
+
+const QStringList TITOLI_DETTAGLI = {QStringLiteral("Data"),     QStringLiteral("Numero"),
+                                     QStringLiteral("Titolare"), QStringLiteral("Descrizione"),
+                                     QStringLiteral("Quantità"), QStringLiteral("Omaggi"),
+                                     QStringLiteral("Pr.Unit."), QStringLiteral("Totale Imp."),
+                                     QStringLiteral("Note")};
+const QString SECONDA_DETTAGLI = QStringLiteral(" ;;;;;;;;;;;;;;;;;");
+const QStringList TITOLI_RESI = {QStringLiteral("Data"),        QStringLiteral("Numero"),
+                                 QStringLiteral("Titolare"),    QStringLiteral("Descrizione"),
+                                 QStringLiteral("Reso"),        QStringLiteral("Note")};
+const QString SECONDA_RESI = QStringLiteral(" ;;;;;;;;;,,,,;;");
+
+// The list, in line heights of its font from the top of the page and in
+// widths of "Z" across it.
+constexpr double CORPO = 8;
+constexpr double META_LARGHEZZA = 80; // the table's edges this far either side of the page's centre
+constexpr double RIGA_TITOLO = 3;
+constexpr double TESTA_SOPRA = 4;
+constexpr double TITOLI_COLONNE = 5;
+constexpr double TESTA_SOTTO = 5.5; // also the top of the first row
+const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
+const report::FontSizes ADATTA{CORPO, 4.5, 0.5};
+
+const std::string_view PAROLE_CAUSALI[] = {"vendita ", "tentata v. ", "c.deposito ", "c.spaccio ", "altro ",
+                                           "reso "};
+
+// A text as one printed line: a line break typed into a note becomes a blank.
+QString suUnaRiga(QString testo)
+{
+    for (QChar& c : testo) {
+        if (c.unicode() < 32)
+            c = QLatin1Char(' ');
+    }
+    return testo;
+}
+
+QString numero(double valore)
+{
+    return numeri::FORMATTA_NUMERO(0, 0, valore);
+}
+
+QString totale(double valore)
+{
+    return numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 0, valore);
+}
+
+// The holder of a transport document: name, second name line when there is
+// one, VAT number, town and province of its general data, cut to 160.
+QString titolareStampato(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
+{
+    QString t = d.RAGIONE_SOCIALE.text().trimmed();
+    if (const QString seconda = d.DENOMINAZIONE_2.text().trimmed(); !seconda.isEmpty())
+        t += QLatin1Char(' ') + seconda;
+    t += QLatin1Char(' ') + d.PARTITA_IVA.text().trimmed() + QLatin1Char(' ') + g.LOCALITA.text().trimmed()
+         + QLatin1Char(' ') + g.PROVINCIA.text().trimmed();
+    return t.left(160);
+}
+
+} // namespace ricerca_righe
+
+namespace dati {
+
+std::string_view PAROLA_CAUSALE(std::int32_t causale)
+{
+    using namespace ricerca_righe;
+    if (causale < 0 || causale >= std::int32_t(std::size(PAROLE_CAUSALI)))
+        return {};
+    return PAROLE_CAUSALI[causale];
+}
+
+DatiGenerali::DatiGenerali(const files::FolderNames* cartella, std::int32_t id)
+    : m_cartella(cartella)
+    , m_id(id)
+{
+}
+
+const REC_DATI_DOCUMENTO& DatiGenerali::dati()
+{
+    if (m_dati)
+        return *m_dati;
+    m_dati = nuovo<REC_DATI_DOCUMENTO>();
+    const QString percorso =
+        m_cartella ? m_cartella->path(QString::number(m_id) + QStringLiteral(".DGD")) : QString();
+    if (!percorso.isEmpty()) {
+        const files::RecordFile<REC_DATI_DOCUMENTO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+        if (f.count() > 0)
+            m_dati = f.read(0);
+    }
+    return *m_dati;
+}
+
+void PER_OGNI_DOCUMENTO_DEL_PERIODO(const Periodo& periodo, const QString& registro,
+                                    const RegistriAnno::Scelta& scelta,
+                                    const std::function<void(const DocumentoRegistro&, DatiGenerali&)>& documento)
+{
+    const auto nelPeriodo = [&](const REC_DOCUMENTO& d) {
+        return d.DATA >= periodo.dal && d.DATA <= periodo.al && (!scelta || scelta(d));
+    };
+    PER_OGNI_ANNO(periodo, [&](int anno) {
+        // the register's folder as the disk spells it, listed at the first
+        // general data asked for that is spelled otherwise
+        using Elenco = files::FolderNames::Listing;
+        const QString percorso = files::FolderNames(CARTELLA_ANNO, Elenco::OnFirstMiss).path(registro);
+        std::optional<files::FolderNames> cartella;
+        if (!percorso.isEmpty())
+            cartella.emplace(percorso, Elenco::OnFirstMiss, files::FolderNames::AsOnDisk{});
+        PER_OGNI_DOCUMENTO(
+            anno, {{0, registro}},
+            [&](const DocumentoRegistro& d) {
+                DatiGenerali generali(cartella ? &*cartella : nullptr, d.documento.ID);
+                documento(d, generali);
+            },
+            nelPeriodo);
+    });
+}
+
+} // namespace dati
+
+StampaRigheTrasporto::StampaRigheTrasporto(RigheTrasporto tipo, QString titolo,
+                                           std::vector<DocumentoElencato> documenti, std::vector<RigaElencata> righe,
+                                           QStringList totali)
+    : m_tipo(tipo)
+    , m_titolo(std::move(titolo))
+    , m_documenti(std::move(documenti))
+    , m_righe(std::move(righe))
+    , m_totali(std::move(totali))
+{
+}
+
+ElencoStock StampaRigheTrasporto::elenco() const
+{
+    using namespace ricerca_righe;
+    using report::Align;
+    ElencoStock e;
+    e.orientamento = QPageLayout::Landscape;
+    e.disposizione = {.corpo = CORPO,
+                      .rigaTitolo = RIGA_TITOLO,
+                      .testaSopra = TESTA_SOPRA,
+                      .testaSotto = TESTA_SOTTO,
+                      .primaRiga = TESTA_SOTTO,
+                      .baseTitoli = TITOLI_COLONNE,
+                      .sinistraDalCentro = META_LARGHEZZA,
+                      .pennaCornice = PENNA_CORNICE};
+    e.titolo = m_titolo;
+    const bool dettagli = m_tipo == RigheTrasporto::Dettagli;
+    // the frame's rules at 0, 9, 14, 56, 128, 136, 144, 152 and 160 "Z" from
+    // the left edge; at 0, 9, 14, 68, 152 and 160 for the returns
+    e.colonne = {{QStringLiteral("Data"), 9}, {QStringLiteral("Num."), 5}};
+    if (dettagli) {
+        e.colonne << ColonnaElenco{QStringLiteral("Titolare"), 42, Align::Center, true, ADATTA}
+                  << ColonnaElenco{QStringLiteral("Descrizione"), 72, Align::Center, true, ADATTA}
+                  << ColonnaElenco{QStringLiteral("Quantità"), 8, Align::Right}
+                  << ColonnaElenco{QStringLiteral("Omaggio"), 8, Align::Right}
+                  << ColonnaElenco{QStringLiteral("pr.Unit."), 8, Align::Right}
+                  << ColonnaElenco{QStringLiteral("Tot.Imp."), 8, Align::Right};
+    } else {
+        e.colonne << ColonnaElenco{QStringLiteral("Titolare"), 54, Align::Center, true, ADATTA}
+                  << ColonnaElenco{QStringLiteral("Descrizione"), 84, Align::Center, true, ADATTA}
+                  << ColonnaElenco{QStringLiteral("Reso"), 8, Align::Right};
+    }
+    e.righe.reserve(m_righe.size());
+    for (const RigaElencata& r : m_righe) {
+        const DocumentoElencato& d = m_documenti[r.documento];
+        QStringList riga = {files::formatDayCount(d.data), QString::number(d.numero),
+                            r.prima ? d.titolare : QString(),
+                            suUnaRiga(files::fromCp1252(r.descrizione).left(DESCRIZIONE_STAMPATA)),
+                            numero(r.quantita)};
+        if (dettagli) {
+            riga << numero(r.omaggi);
+            if (r.vendita)
+                riga << numero(r.prezzo) << numero(r.importo);
+        }
+        e.righe.push_back(std::move(riga));
+    }
+    e.totali = m_totali;
+    return e;
+}
+
+void StampaRigheTrasporto::draw(report::ReportCanvas& canvas)
+{
+    StampaElencoStock(elenco()).draw(canvas);
+}
+
+UscitaRigheTrasporto::UscitaRigheTrasporto(FileCsv& csv, RigheTrasporto tipo)
+    : m_csv(csv)
+    , m_tipo(tipo)
+{
+    using namespace ricerca_righe;
+    if (m_tipo == RigheTrasporto::Dettagli)
+        m_csv.intestazione(TITOLI_DETTAGLI, SECONDA_DETTAGLI);
+    else
+        m_csv.intestazione(TITOLI_RESI, SECONDA_RESI);
+}
+
+void UscitaRigheTrasporto::riga(const REC_DOCUMENTO& documento, dati::DatiGenerali& generali,
+                                const REC_DETTAGLIO& r)
+{
+    using namespace ricerca_righe;
+    const REC_DATI_DOCUMENTO& g = generali.dati();
+    const bool prima = m_primaDaElencare;
+    m_primaDaElencare = false;
+    if (prima)
+        m_documenti.push_back({documento.DATA, documento.NUMERO, titolareStampato(documento, g)});
+
+    RigaElencata& e = m_righe.emplace_back();
+    e.documento = std::uint32_t(m_documenti.size() - 1);
+    e.prima = prima;
+    e.vendita = documento.CAUSALE == CAUSALE_VENDITA;
+    const std::string_view parti[] = {dati::PAROLA_CAUSALE(documento.CAUSALE), r.CODICE.trimmedBytes(), " ",
+                                      r.LOTTO.trimmedBytes(), " ", r.DESCRIZIONE.trimmedBytes(), " ",
+                                      r.NOTE.trimmedBytes()};
+    for (std::string_view p : parti)
+        e.descrizione += p;
+
+    m_csv.data(documento.DATA)
+        .intero(documento.NUMERO)
+        .campo({documento.RAGIONE_SOCIALE.trimmedBytes(), " ", documento.DENOMINAZIONE_2.trimmedBytes(), " ",
+                documento.PARTITA_IVA.trimmedBytes(), " ", g.LOCALITA.trimmedBytes(), " ",
+                g.PROVINCIA.trimmedBytes()})
+        .campo({e.descrizione});
+    if (m_tipo == RigheTrasporto::Resi) {
+        e.quantita = r.RESO;
+        m_quantita += r.RESO;
+        // no line ends with a semicolon
+        m_csv.aggiungi(numeri::REALE_A_TESTO(DECIMALI_CSV, r.RESO));
+        if (prima)
+            m_csv.aggiungi(QStringLiteral(";"));
+    } else {
+        e.quantita = r.QUANTITA - r.RESO;
+        e.omaggi = r.OMAGGI;
+        e.prezzo = r.PREZZO;
+        e.importo = e.quantita * r.PREZZO;
+        m_quantita += e.quantita;
+        m_omaggi += e.omaggi;
+        m_csv.numero(e.quantita, DECIMALI_CSV).numero(e.omaggi, DECIMALI_CSV);
+        if (e.vendita) {
+            // the total is that of the amounts shown
+            m_importi += e.importo;
+            m_csv.numero(e.prezzo, DECIMALI_CSV).numero(e.importo, DECIMALI_CSV);
+        } else {
+            m_csv.aggiungi(QStringLiteral(";;"));
+        }
+    }
+    if (prima)
+        m_csv.campoFinale({g.NOTE.trimmedBytes(), " ", g.RIFERIMENTI.trimmedBytes(), " ",
+                           g.NOTE_PAGAMENTO.trimmedBytes()});
+    m_csv.fineRiga();
+}
+
+std::unique_ptr<StampaRigheTrasporto> UscitaRigheTrasporto::stampa(const QString& titolo)
+{
+    using namespace ricerca_righe;
+    QStringList totali = {QString(), QString(), QString(), QString(), totale(m_quantita)};
+    if (m_tipo == RigheTrasporto::Dettagli)
+        totali << totale(m_omaggi) << QString() << totale(m_importi);
+    return std::make_unique<StampaRigheTrasporto>(m_tipo, titolo, std::move(m_documenti), std::move(m_righe),
+                                                  std::move(totali));
+}
+
+namespace {
+
+// The list of a search in the preview while the form keeps it.
+class StampaTenuta : public report::ReportJob {
+public:
+    explicit StampaTenuta(std::shared_ptr<StampaRigheTrasporto> stampa)
+        : m_stampa(std::move(stampa))
+    {
+    }
+    QPageLayout::Orientation orientation() const override { return m_stampa->orientation(); }
+    QString title() const override { return m_stampa->title(); }
+    void draw(report::ReportCanvas& canvas) override { m_stampa->draw(canvas); }
+
+private:
+    std::shared_ptr<StampaRigheTrasporto> m_stampa;
+};
+
+} // namespace
+
+TFRICERCA_RIGHE_TRASPORTO::TFRICERCA_RIGHE_TRASPORTO(const QString& nomeForm, const QString& nomeCsv,
+                                                     std::vector<dati::ModoRicercaRighe> modi)
+    : TFRICERCA_PERIODO({.nomeForm = nomeForm,
+                         .titolo = QStringLiteral("Ricerca"),
+                         .nomeCsv = nomeCsv,
+                         .etichettaDal = QStringLiteral("Documenti emessi dal"),
+                         .etichettaAl = QStringLiteral("al "),
+                         .paginaSecondoModo =
+                             [this] {
+                                 const char* pagina = modo().pagina;
+                                 return pagina ? QString::fromLatin1(pagina) : QString();
+                             }})
+    , m_modi(std::move(modi))
+{
+}
+
+const dati::ModoRicercaRighe& TFRICERCA_RIGHE_TRASPORTO::modo() const
+{
+    const auto m = std::find_if(m_modi.begin(), m_modi.end(),
+                                [](const dati::ModoRicercaRighe& r) { return r.modo == MODO; });
+    return m != m_modi.end() ? *m : m_modi.front();
+}
+
+void TFRICERCA_RIGHE_TRASPORTO::FormShow()
+{
+    const dati::ModoRicercaRighe& m = modo();
+    QString titolo = QString::fromUtf8(m.titolo);
+    const bool deposito = m.lunghezzaTitolo > 0;
+    DEPOSITO_DOCUMENTO = deposito ? DEPOSITO_CORRENTE.INTER1 : 0;
+    if (deposito)
+        titolo = (titolo + DEPOSITO_CORRENTE.RAGSOC.text().trimmed()).left(m.lunghezzaTitolo);
+    setWindowTitle(titolo);
+    m_registro = CARTELLA_DEL_TIPO(m.tipo, false, DEPOSITO_DOCUMENTO);
+    TFRICERCA_PERIODO::FormShow();
+}
+
+std::unique_ptr<report::ReportJob> TFRICERCA_RIGHE_TRASPORTO::tieni(std::unique_ptr<StampaRigheTrasporto> stampa)
+{
+    m_stampa = std::move(stampa);
+    return std::make_unique<StampaTenuta>(m_stampa);
+}
