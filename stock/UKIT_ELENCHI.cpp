@@ -54,6 +54,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
         report::TableColumn colonna{c.titolo, c.larghezza, c.allinea};
         if (c.adatta)
             colonna.shrink = c.corpi.value_or(report::FontSizes{p.corpo, CORPO_MINIMO, 1});
+        colonna.fitWidth = c.larghezzaAdatta;
         colonne << colonna;
         larghezza += c.larghezza;
         bordi.push_back(larghezza * unita);
@@ -79,6 +80,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = (p.passoRiga - RIGA_SOTTO_RIGA) * riga;
     d.rowRules = report::RowRules::UnderEachRow;
+    d.lineSpacing = p.interlinea * riga;
     d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 
     const QString titolo = m_elenco.titolo;

@@ -31,6 +31,9 @@ struct ColonnaElenco {
     // The sizes a text shrunk to fit goes through; unset: from the list's size
     // down to 4 points, a point at a time.
     std::optional<report::FontSizes> corpi;
+    // The width a text is shrunk to fit, in widths of "Z", where it is not the
+    // column's own (a holder fitted to 52 in a column of 54).
+    std::optional<double> larghezzaAdatta;
 };
 
 // A text of the totals line that stands on its own, centred at that many widths
@@ -67,6 +70,9 @@ struct DisposizioneElenco {
     std::optional<double> sinistraDalCentro;
     // The pen of the titles' box and of the column rules; unset: that of the rows' rules.
     std::optional<report::ReportPen> pennaCornice;
+    // Line heights between the lines of a text holding line feeds (the totals
+    // "TOTALE" over "(Imponibile"); 0: every line on the first one's baseline.
+    double interlinea = 0;
 };
 
 // A text centred on the page under the totals line, its baseline that many line

@@ -168,7 +168,9 @@ void ColumnTable::drawText(int column, const QString& text, double baseline, Ali
         return;
     }
     const ReportFont font = m_canvas.font();
-    m_canvas.setFontSize(shrinkToWidth(m_canvas, text, right - left, *shrink).pointSize);
+    const std::optional<double>& fitWidth = m_columns[column].fitWidth;
+    const double width = fitWidth ? *fitWidth * m_layout.unit : right - left;
+    m_canvas.setFontSize(shrinkToWidth(m_canvas, text, width, *shrink).pointSize);
     m_canvas.drawText(x, baseline, text, align);
     m_canvas.setFont(font);
 }

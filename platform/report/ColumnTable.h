@@ -34,6 +34,9 @@ struct TableColumn {
     // each at its own place in one column. Titles keep their own alignment.
     std::optional<double> at;
     std::optional<double> lowerAt;
+    // The width, in the table's unit, a text is shrunk to fit; unset: the
+    // column's width.
+    std::optional<double> fitWidth;
 };
 
 // How a row is drawn: bold as a whole (a negative document), or in the
