@@ -59,7 +59,7 @@ bool DOCUMENTO_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC
 }
 
 bool RIGA_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DETTAGLIO& riga,
-                         DatiGenerali& generali)
+                         const REC_DATI_DOCUMENTO& generali)
 {
     if (!criteri.codice.empty() && riga.CODICE.trimmedBytes() != criteri.codice)
         return false;
@@ -75,8 +75,7 @@ bool RIGA_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DETT
     };
     if (contiene(riga.DESCRIZIONE) || contiene(riga.NOTE))
         return true;
-    const REC_DATI_DOCUMENTO& g = generali.dati();
-    return contiene(g.NOTE) || contiene(g.NOTE_PAGAMENTO) || contiene(g.RIFERIMENTI);
+    return contiene(generali.NOTE) || contiene(generali.NOTE_PAGAMENTO) || contiene(generali.RIFERIMENTI);
 }
 
 } // namespace dati
@@ -222,14 +221,13 @@ std::unique_ptr<report::ReportJob> TFDOC_RIC_DETT_TRASPORTO::cerca(const Periodo
 {
     const dati::CriteriDettagliTrasporto criteri = m_criteri;
     UscitaRigheTrasporto uscita(csv, RigheTrasporto::Dettagli);
-    dati::PER_OGNI_DOCUMENTO_DEL_PERIODO(
-        periodo, registro(),
-        [&](const REC_DOCUMENTO& d) { return dati::DOCUMENTO_DETTAGLI_PASSA(criteri, d); },
-        [&](const dati::DocumentoRegistro& d, dati::DatiGenerali& generali) {
+    perOgniDocumento(
+        periodo, [&](const REC_DOCUMENTO& d) { return dati::DOCUMENTO_DETTAGLI_PASSA(criteri, d); },
+        [&](const dati::DocumentoDelPeriodo& d) {
             uscita.inizioDocumento();
             for (const REC_DETTAGLIO& r : d.righe) {
-                if (dati::RIGA_DETTAGLI_PASSA(criteri, r, generali))
-                    uscita.riga(d.documento, generali, r);
+                if (dati::RIGA_DETTAGLI_PASSA(criteri, r, d.dati))
+                    uscita.riga(d, r);
             }
         });
     return tieni(uscita.stampa(windowTitle()));

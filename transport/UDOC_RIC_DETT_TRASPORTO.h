@@ -38,10 +38,10 @@ struct CriteriDettagliTrasporto {
 // Whether a document's lines are looked at: its party and causal.
 bool DOCUMENTO_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DOCUMENTO& documento);
 // Whether a line is listed: its code, its lot, its revenue account (within
-// 9e-5), and the text in its description or notes, or else in the document's
-// notes, payment notes or references (read only then).
+// 9e-5), and the text in its description or notes, or else in the notes,
+// payment notes or references of its document's general data.
 bool RIGA_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DETTAGLIO& riga,
-                         DatiGenerali& generali);
+                         const REC_DATI_DOCUMENTO& generali);
 
 } // namespace dati
 

@@ -31,14 +31,13 @@ TFDOC_RIC_RESI_TRASPORTO::TFDOC_RIC_RESI_TRASPORTO()
 std::unique_ptr<report::ReportJob> TFDOC_RIC_RESI_TRASPORTO::cerca(const Periodo& periodo, FileCsv& csv)
 {
     UscitaRigheTrasporto uscita(csv, RigheTrasporto::Resi);
-    dati::PER_OGNI_DOCUMENTO_DEL_PERIODO(periodo, registro(), {},
-                                         [&](const dati::DocumentoRegistro& d, dati::DatiGenerali& generali) {
-                                             uscita.inizioDocumento();
-                                             for (const REC_DETTAGLIO& r : d.righe) {
-                                                 if (r.RESO > 0)
-                                                     uscita.riga(d.documento, generali, r);
-                                             }
-                                         });
+    perOgniDocumento(periodo, {}, [&](const dati::DocumentoDelPeriodo& d) {
+        uscita.inizioDocumento();
+        for (const REC_DETTAGLIO& r : d.righe) {
+            if (r.RESO > 0)
+                uscita.riga(d, r);
+        }
+    });
     return tieni(uscita.stampa(windowTitle()));
 }
 

@@ -5,10 +5,9 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
+#include "transport/UKIT_TITOLARE_DOCUMENTO.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/Paths.h"
-#include "platform/files/RecordFile.h"
 
 #include <algorithm>
 
@@ -31,16 +30,9 @@ const QStringList TITOLI_RESI = {QStringLiteral("Data"),        QStringLiteral("
                                  QStringLiteral("Reso"),        QStringLiteral("Note")};
 const QString SECONDA_RESI = QStringLiteral(" ;;;;;;;;;,,,,;;");
 
-// The list, in line heights of its font from the top of the page and in
-// widths of "Z" across it.
+// The list: its font size, and its edges in widths of "Z" either side of the page's centre.
 constexpr double CORPO = 8;
-constexpr double META_LARGHEZZA = 80; // the table's edges this far either side of the page's centre
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 4;
-constexpr double TITOLI_COLONNE = 5;
-constexpr double TESTA_SOTTO = 5.5; // also the top of the first row
-const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
-const report::FontSizes ADATTA{CORPO, 4.5, 0.5};
+constexpr double MEZZA_LARGHEZZA = 80;
 
 const std::string_view PAROLE_CAUSALI[] = {"vendita ", "tentata v. ", "c.deposito ", "c.spaccio ", "altro ",
                                            "reso "};
@@ -65,18 +57,6 @@ QString totale(double valore)
     return numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI, 0, valore);
 }
 
-// The holder of a transport document: name, second name line when there is
-// one, VAT number, town and province of its general data, cut to 160.
-QString titolareStampato(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& g)
-{
-    QString t = d.RAGIONE_SOCIALE.text().trimmed();
-    if (const QString seconda = d.DENOMINAZIONE_2.text().trimmed(); !seconda.isEmpty())
-        t += QLatin1Char(' ') + seconda;
-    t += QLatin1Char(' ') + d.PARTITA_IVA.text().trimmed() + QLatin1Char(' ') + g.LOCALITA.text().trimmed()
-         + QLatin1Char(' ') + g.PROVINCIA.text().trimmed();
-    return t.left(160);
-}
-
 } // namespace ricerca_righe
 
 namespace dati {
@@ -87,52 +67,6 @@ std::string_view PAROLA_CAUSALE(std::int32_t causale)
     if (causale < 0 || causale >= std::int32_t(std::size(PAROLE_CAUSALI)))
         return {};
     return PAROLE_CAUSALI[causale];
-}
-
-DatiGenerali::DatiGenerali(const files::FolderNames* cartella, std::int32_t id)
-    : m_cartella(cartella)
-    , m_id(id)
-{
-}
-
-const REC_DATI_DOCUMENTO& DatiGenerali::dati()
-{
-    if (m_dati)
-        return *m_dati;
-    m_dati = nuovo<REC_DATI_DOCUMENTO>();
-    const QString percorso =
-        m_cartella ? m_cartella->path(QString::number(m_id) + QStringLiteral(".DGD")) : QString();
-    if (!percorso.isEmpty()) {
-        const files::RecordFile<REC_DATI_DOCUMENTO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-        if (f.count() > 0)
-            m_dati = f.read(0);
-    }
-    return *m_dati;
-}
-
-void PER_OGNI_DOCUMENTO_DEL_PERIODO(const Periodo& periodo, const QString& registro,
-                                    const RegistriAnno::Scelta& scelta,
-                                    const std::function<void(const DocumentoRegistro&, DatiGenerali&)>& documento)
-{
-    const auto nelPeriodo = [&](const REC_DOCUMENTO& d) {
-        return d.DATA >= periodo.dal && d.DATA <= periodo.al && (!scelta || scelta(d));
-    };
-    PER_OGNI_ANNO(periodo, [&](int anno) {
-        // the register's folder as the disk spells it, listed at the first
-        // general data asked for that is spelled otherwise
-        using Elenco = files::FolderNames::Listing;
-        const QString percorso = files::FolderNames(CARTELLA_ANNO, Elenco::OnFirstMiss).path(registro);
-        std::optional<files::FolderNames> cartella;
-        if (!percorso.isEmpty())
-            cartella.emplace(percorso, Elenco::OnFirstMiss, files::FolderNames::AsOnDisk{});
-        PER_OGNI_DOCUMENTO(
-            anno, {{0, registro}},
-            [&](const DocumentoRegistro& d) {
-                DatiGenerali generali(cartella ? &*cartella : nullptr, d.documento.ID);
-                documento(d, generali);
-            },
-            nelPeriodo);
-    });
 }
 
 } // namespace dati
@@ -154,14 +88,8 @@ ElencoStock StampaRigheTrasporto::elenco() const
     using report::Align;
     ElencoStock e;
     e.orientamento = QPageLayout::Landscape;
-    e.disposizione = {.corpo = CORPO,
-                      .rigaTitolo = RIGA_TITOLO,
-                      .testaSopra = TESTA_SOPRA,
-                      .testaSotto = TESTA_SOTTO,
-                      .primaRiga = TESTA_SOTTO,
-                      .baseTitoli = TITOLI_COLONNE,
-                      .sinistraDalCentro = META_LARGHEZZA,
-                      .pennaCornice = PENNA_CORNICE};
+    e.disposizione = DISPOSIZIONE_RICERCA(CORPO, MEZZA_LARGHEZZA);
+    const report::FontSizes ADATTA = ADATTA_RICERCA(CORPO);
     e.titolo = m_titolo;
     const bool dettagli = m_tipo == RigheTrasporto::Dettagli;
     // the frame's rules at 0, 9, 14, 56, 128, 136, 144, 152 and 160 "Z" from
@@ -213,15 +141,15 @@ UscitaRigheTrasporto::UscitaRigheTrasporto(FileCsv& csv, RigheTrasporto tipo)
         m_csv.intestazione(TITOLI_RESI, SECONDA_RESI);
 }
 
-void UscitaRigheTrasporto::riga(const REC_DOCUMENTO& documento, dati::DatiGenerali& generali,
-                                const REC_DETTAGLIO& r)
+void UscitaRigheTrasporto::riga(const dati::DocumentoDelPeriodo& elencato, const REC_DETTAGLIO& r)
 {
     using namespace ricerca_righe;
-    const REC_DATI_DOCUMENTO& g = generali.dati();
+    const REC_DOCUMENTO& documento = elencato.documento;
+    const REC_DATI_DOCUMENTO& g = elencato.dati;
     const bool prima = m_primaDaElencare;
     m_primaDaElencare = false;
     if (prima)
-        m_documenti.push_back({documento.DATA, documento.NUMERO, titolareStampato(documento, g)});
+        m_documenti.push_back({documento.DATA, documento.NUMERO, dati::TITOLARE_DOCUMENTO(documento, g)});
 
     RigaElencata& e = m_righe.emplace_back();
     e.documento = std::uint32_t(m_documenti.size() - 1);
@@ -235,9 +163,7 @@ void UscitaRigheTrasporto::riga(const REC_DOCUMENTO& documento, dati::DatiGenera
 
     m_csv.data(documento.DATA)
         .intero(documento.NUMERO)
-        .campo({documento.RAGIONE_SOCIALE.trimmedBytes(), " ", documento.DENOMINAZIONE_2.trimmedBytes(), " ",
-                documento.PARTITA_IVA.trimmedBytes(), " ", g.LOCALITA.trimmedBytes(), " ",
-                g.PROVINCIA.trimmedBytes()})
+        .campo({dati::TITOLARE_DOCUMENTO_CSV(documento, g)})
         .campo({e.descrizione});
     if (m_tipo == RigheTrasporto::Resi) {
         e.quantita = r.RESO;
@@ -331,6 +257,15 @@ void TFRICERCA_RIGHE_TRASPORTO::FormShow()
     setWindowTitle(titolo);
     m_registro = CARTELLA_DEL_TIPO(m.tipo, false, DEPOSITO_DOCUMENTO);
     TFRICERCA_PERIODO::FormShow();
+}
+
+void TFRICERCA_RIGHE_TRASPORTO::perOgniDocumento(
+    const Periodo& periodo, const std::function<bool(const REC_DOCUMENTO&)>& scelta,
+    const std::function<void(const dati::DocumentoDelPeriodo&)>& documento) const
+{
+    dati::PER_OGNI_DOCUMENTO_DEL_PERIODO(
+        periodo, {.cartella = m_registro, .scelta = scelta, .conRighe = [](const REC_DOCUMENTO&) { return true; }},
+        documento);
 }
 
 std::unique_ptr<report::ReportJob> TFRICERCA_RIGHE_TRASPORTO::tieni(std::unique_ptr<StampaRigheTrasporto> stampa)

@@ -9,19 +9,18 @@
 // search says which lines it lists and which of the two row layouts it writes:
 //
 //     UscitaRigheTrasporto uscita(csv, RigheTrasporto::Resi);
-//     dati::PER_OGNI_DOCUMENTO_DEL_PERIODO(periodo, registro(), {}, [&](const auto& d, dati::DatiGenerali& g) {
+//     PER_OGNI_DOCUMENTO_DEL_PERIODO(periodo, registro(), {}, [&](const dati::DocumentoDelPeriodo& d) {
 //         uscita.inizioDocumento();
 //         for (const REC_DETTAGLIO& r : d.righe)
-//             if (r.RESO > 0) uscita.riga(d.documento, g.dati(), r);
+//             if (r.RESO > 0) uscita.riga(d, r);
 //     });
-//     return uscita.stampa(windowTitle());
+//     return tieni(uscita.stampa(windowTitle()));
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "stock/UKIT_ELENCHI.h"
-#include "platform/files/Paths.h"
-#include "stock/UKIT_REGISTRI.h"
+#include "transport/UKIT_RICERCA_REGISTRO.h"
 
 #include <QString>
 
@@ -51,29 +50,6 @@ struct ModoRicercaRighe {
 // document: 0 "vendita ", 1 "tentata v. ", 2 "c.deposito ", 3 "c.spaccio ",
 // 4 "altro ", 5 "reso "; nothing for another value.
 std::string_view PAROLA_CAUSALE(std::int32_t causale);
-
-// The general data <id>.DGD of a document, read at the first call: a document
-// none of whose lines is listed costs no read. Blank (nuovo) when the file is
-// missing or empty.
-class DatiGenerali {
-public:
-    // The document of that id of the register folder (none: a register without its folder).
-    DatiGenerali(const files::FolderNames* cartella, std::int32_t id);
-    const REC_DATI_DOCUMENTO& dati();
-
-private:
-    const files::FolderNames* m_cartella;
-    std::int32_t m_id;
-    std::optional<REC_DATI_DOCUMENTO> m_dati;
-};
-
-// Each document of the register folder `registro` dated in the period (both
-// days included, dates as stored) that `scelta` keeps, with its lines in file
-// order: the years in order, each once (PER_OGNI_ANNO); a missing register or
-// lines file reads as empty. A damaged file throws files::FileError naming it.
-void PER_OGNI_DOCUMENTO_DEL_PERIODO(const Periodo& periodo, const QString& registro,
-                                    const RegistriAnno::Scelta& scelta,
-                                    const std::function<void(const DocumentoRegistro&, DatiGenerali&)>& documento);
 
 } // namespace dati
 
@@ -131,7 +107,7 @@ public:
 
     // The lines that follow are of another document: the next one listed is its first.
     void inizioDocumento() { m_primaDaElencare = true; }
-    void riga(const REC_DOCUMENTO& documento, dati::DatiGenerali& generali, const REC_DETTAGLIO& riga);
+    void riga(const dati::DocumentoDelPeriodo& documento, const REC_DETTAGLIO& riga);
     // The list of the rows written, under its title.
     std::unique_ptr<StampaRigheTrasporto> stampa(const QString& titolo);
 
@@ -164,6 +140,10 @@ protected:
     const dati::ModoRicercaRighe& modo() const;
 
     void FormShow() override;
+    // The documents of the register dated in the period that `scelta` keeps
+    // (unset: all), with their general data and lines.
+    void perOgniDocumento(const Periodo& periodo, const std::function<bool(const REC_DOCUMENTO&)>& scelta,
+                          const std::function<void(const dati::DocumentoDelPeriodo&)>& documento) const;
     // The search's list kept, and returned for the preview.
     std::unique_ptr<report::ReportJob> tieni(std::unique_ptr<StampaRigheTrasporto> stampa);
 

@@ -11,8 +11,16 @@ namespace test_file_spedizione {
 GoldenOutputs fileDaStampaMultipli(const QStringList& parole, const TempFolder&);
 } // namespace test_file_spedizione
 
+// The runners of the line and returns searches (RicercaDettagliTrasportoTest.cpp).
+namespace test_ric_dett_trasporto {
+GoldenOutputs dettagliDaMenu(const QStringList& parole, const TempFolder&);
+GoldenOutputs resiDaMenu(const QStringList& parole, const TempFolder&);
+} // namespace test_ric_dett_trasporto
+
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
-    runGoldenCases({{QStringLiteral("FDOC_FILE_SPEDIZIONE"), test_file_spedizione::fileDaStampaMultipli}},
+    runGoldenCases({{QStringLiteral("FDOC_FILE_SPEDIZIONE"), test_file_spedizione::fileDaStampaMultipli},
+                    {QStringLiteral("FDOC_RIC_DETT_TRASPORTO"), test_ric_dett_trasporto::dettagliDaMenu},
+                    {QStringLiteral("FDOC_RIC_RESI_TRASPORTO"), test_ric_dett_trasporto::resiDaMenu}},
                    QStringLiteral("transport_file_spedizione_tests"));
 }
