@@ -32,6 +32,9 @@ namespace test_ric_dett_trasporto {
 
 constexpr int DETTAGLI_DDT = 98; // "Ricerca dettagli DDT"
 constexpr int RESI_DDT = 99;     // "Ricerca DDT con Resi"
+constexpr int DETTAGLI_DEPOSITO = 109; // "Ricerca dettagli DDT fuori sede"
+constexpr int RESI_DEPOSITO = 110;     // "Ricerca DDT fuori sede con RESI"
+constexpr std::int32_t SPACCIO = 10000;
 
 QString descrizione()
 {
@@ -286,6 +289,37 @@ TEST_F(RicercaRighe, TheReturnsListOnlyLinesGivenBackAndNoRowEndsWithASemicolon)
     for (qsizetype i = 2; i < righe.size() - 1; ++i)
         EXPECT_FALSE(righe[i].endsWith(";\r")) << righe[i].toStdString();
     EXPECT_TRUE(righe[3].endsWith(";resi di fine anno  \r")) << "the notes after the first line's returns";
+}
+
+TEST_F(RicercaRighe, ADepositsSearchesNameTheDepositAndReadItsRegister)
+{
+    REGISTRA_FORMS_TRANSPORT();
+    QStringList dettagli;
+    QStringList resi;
+    {
+        DialogScript script;
+        useFromMenu<TFDOC_RIC_DETT_TRASPORTO>(
+            script, DETTAGLI_DEPOSITO,
+            [&](TFDOC_RIC_DETT_TRASPORTO& f) {
+                EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca dettagli DDT deposito: SPACCIO AZIENDALE"));
+                searchPeriod(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
+                dettagli = numeri(f.stampa());
+            },
+            {.picked = SPACCIO, .previews = 1});
+    }
+    {
+        DialogScript script;
+        useFromMenu<TFDOC_RIC_RESI_TRASPORTO>(
+            script, RESI_DEPOSITO,
+            [&](TFDOC_RIC_RESI_TRASPORTO& f) {
+                EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca RESI DDT deposito: SPACCIO AZIENDALE"));
+                searchPeriod(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
+                resi = numeri(f.stampa());
+            },
+            {.picked = SPACCIO, .previews = 1});
+    }
+    EXPECT_EQ(dettagli, QStringList{"7"});
+    EXPECT_EQ(resi, QStringList{"7"});
 }
 
 TEST_F(RicercaRighe, ADamagedRegisterShowsTheErrorBoxAndTheNextSearchRuns)
