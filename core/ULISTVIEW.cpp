@@ -3,6 +3,7 @@
 #include "UCSV.h"
 #include "UGLOBALI_FATTURA_PA.h"
 #include "UGLOBALI_STATO.h"
+#include "UKIT_FORM.h"
 #include "ULISTVIEW_STAMPA.h"
 
 #include "platform/files/FileError.h"
@@ -17,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -271,4 +273,24 @@ std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO()
     if (!scelto)
         return std::nullopt;
     return scelto->record;
+}
+
+QString TESTO_DITTA_SCELTA(const REC_DITTA& ditta)
+{
+    return QStringList{UNISCI_TESTI({ditta.RAGSOC.text(), ditta.DENOM2.text()}),
+                       UNISCI_TESTI({ditta.LOCALI.text(), ditta.PROVIN.text()}),
+                       UNISCI_TESTI({ditta.PARIVA.text(), ditta.CODFIS.text()})}
+        .join(QLatin1Char('\n'));
+}
+
+void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
+{
+    OPERAZIONE_PROTETTA([&] {
+        const auto scelto = SCEGLI_ARTICOLO();
+        if (!scelto)
+            return;
+        codice->setText(scelto->CODICE.text().trimmed());
+        descrizione->setPlainText(scelto->DESCRIZIONE.text().trimmed());
+    });
+    codice->setFocus();
 }

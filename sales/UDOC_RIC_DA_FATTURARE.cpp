@@ -275,10 +275,7 @@ void TFDOC_RIC_DA_FATTURARE::BLISTAClick()
         if (!ditta)
             return;
         m_cliente = ditta->ID;
-        Memo1->setPlainText(QStringList{UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text()}),
-                                        UNISCI_TESTI({ditta->LOCALI.text(), ditta->PROVIN.text()}),
-                                        UNISCI_TESTI({ditta->PARIVA.text(), ditta->CODFIS.text()})}
-                                .join(QLatin1Char('\n')));
+        Memo1->setPlainText(TESTO_DITTA_SCELTA(*ditta));
     });
 }
 

@@ -305,14 +305,7 @@ std::unique_ptr<report::ReportJob> TFINCASSI_RIC_DETTAGLI::cerca(const Periodo& 
 
 void TFINCASSI_RIC_DETTAGLI::BARTICOLIClick()
 {
-    OPERAZIONE_PROTETTA([this] {
-        const auto scelto = SCEGLI_ARTICOLO();
-        if (!scelto)
-            return;
-        CODICE->setText(scelto->CODICE.text().trimmed());
-        Memo1->setPlainText(scelto->DESCRIZIONE.text().trimmed());
-    });
-    CODICE->setFocus();
+    SCEGLI_CODICE_ARTICOLO(CODICE, Memo1);
 }
 
 void MOSTRA_INCASSI_RIC_DETTAGLI()

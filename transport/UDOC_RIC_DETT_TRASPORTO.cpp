@@ -155,23 +155,13 @@ void TFDOC_RIC_DETT_TRASPORTO::BLISTAClick()
         if (!ditta)
             return;
         m_cliente = ditta->ID;
-        Memo2->setPlainText(QStringList{UNISCI_TESTI({ditta->RAGSOC.text(), ditta->DENOM2.text()}),
-                                        UNISCI_TESTI({ditta->LOCALI.text(), ditta->PROVIN.text()}),
-                                        UNISCI_TESTI({ditta->PARIVA.text(), ditta->CODFIS.text()})}
-                                .join(QLatin1Char('\n')));
+        Memo2->setPlainText(TESTO_DITTA_SCELTA(*ditta));
     });
 }
 
 void TFDOC_RIC_DETT_TRASPORTO::BARTICOLIClick()
 {
-    OPERAZIONE_PROTETTA([this] {
-        const auto scelto = SCEGLI_ARTICOLO();
-        if (!scelto)
-            return;
-        CODICE->setText(scelto->CODICE.text().trimmed());
-        Memo1->setPlainText(scelto->DESCRIZIONE.text().trimmed());
-    });
-    CODICE->setFocus();
+    SCEGLI_CODICE_ARTICOLO(CODICE, Memo1);
 }
 
 void TFDOC_RIC_DETT_TRASPORTO::cercaArticolo()

@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace test_ric_dett_trasporto {
 
 constexpr int DETTAGLI_DDT = 98; // "Ricerca dettagli DDT"
@@ -42,9 +44,11 @@ QString descrizione()
                            QStringLiteral("FDOC_RIC_DETT_TRASPORTO-dicembre-gennaio/dati.txt"));
 }
 
-// A search of the menu action over the period, the preview closed.
+// A search of the menu action over the period (a deposit's, of the deposit
+// picked), the preview closed.
 template <class F>
-void cercaDaMenu(int azione, const QString& dal, const QString& al, const std::function<void(F&)>& poi = {})
+void cercaDaMenu(int azione, const QString& dal, const QString& al, const std::function<void(F&)>& poi = {},
+                 std::optional<std::int32_t> deposito = {})
 {
     REGISTRA_FORMS_TRANSPORT();
     DialogScript script;
@@ -55,7 +59,7 @@ void cercaDaMenu(int azione, const QString& dal, const QString& al, const std::f
             if (poi)
                 poi(f);
         },
-        {.previews = 1});
+        {.picked = deposito, .previews = 1});
     ui::destroyForms();
 }
 
@@ -293,33 +297,22 @@ TEST_F(RicercaRighe, TheReturnsListOnlyLinesGivenBackAndNoRowEndsWithASemicolon)
 
 TEST_F(RicercaRighe, ADepositsSearchesNameTheDepositAndReadItsRegister)
 {
-    REGISTRA_FORMS_TRANSPORT();
-    QStringList dettagli;
-    QStringList resi;
-    {
-        DialogScript script;
-        useFromMenu<TFDOC_RIC_DETT_TRASPORTO>(
-            script, DETTAGLI_DEPOSITO,
-            [&](TFDOC_RIC_DETT_TRASPORTO& f) {
-                EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca dettagli DDT deposito: SPACCIO AZIENDALE"));
-                searchPeriod(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
-                dettagli = numeri(f.stampa());
-            },
-            {.picked = SPACCIO, .previews = 1});
-    }
-    {
-        DialogScript script;
-        useFromMenu<TFDOC_RIC_RESI_TRASPORTO>(
-            script, RESI_DEPOSITO,
-            [&](TFDOC_RIC_RESI_TRASPORTO& f) {
-                EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca RESI DDT deposito: SPACCIO AZIENDALE"));
-                searchPeriod(f, QStringLiteral("01/01/2024"), QStringLiteral("31/01/2024"));
-                resi = numeri(f.stampa());
-            },
-            {.picked = SPACCIO, .previews = 1});
-    }
-    EXPECT_EQ(dettagli, QStringList{"7"});
-    EXPECT_EQ(resi, QStringList{"7"});
+    const QString gennaio = QStringLiteral("01/01/2024");
+    const QString fine = QStringLiteral("31/01/2024");
+    cercaDaMenu<TFDOC_RIC_DETT_TRASPORTO>(
+        DETTAGLI_DEPOSITO, gennaio, fine,
+        [](TFDOC_RIC_DETT_TRASPORTO& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca dettagli DDT deposito: SPACCIO AZIENDALE"));
+            EXPECT_EQ(numeri(f.stampa()), QStringList{"7"});
+        },
+        SPACCIO);
+    cercaDaMenu<TFDOC_RIC_RESI_TRASPORTO>(
+        RESI_DEPOSITO, gennaio, fine,
+        [](TFDOC_RIC_RESI_TRASPORTO& f) {
+            EXPECT_EQ(f.windowTitle(), QStringLiteral("Ricerca RESI DDT deposito: SPACCIO AZIENDALE"));
+            EXPECT_EQ(numeri(f.stampa()), QStringList{"7"});
+        },
+        SPACCIO);
 }
 
 TEST_F(RicercaRighe, ADamagedRegisterShowsTheErrorBoxAndTheNextSearchRuns)
