@@ -148,8 +148,13 @@ void UscitaRigheTrasporto::riga(const dati::DocumentoDelPeriodo& elencato, const
     const REC_DATI_DOCUMENTO& g = elencato.dati;
     const bool prima = m_primaDaElencare;
     m_primaDaElencare = false;
-    if (prima)
+    if (prima) {
         m_documenti.push_back({documento.DATA, documento.NUMERO, dati::TITOLARE_DOCUMENTO(documento, g)});
+        // written again on each line of the document
+        m_inizioCsv = files::formatDayCount(documento.DATA).toStdString();
+        m_inizioCsv.append(1, ';').append(std::to_string(documento.NUMERO)).append(1, ';');
+        m_inizioCsv.append(dati::TITOLARE_DOCUMENTO_CSV(documento, g)).append(1, ';');
+    }
 
     RigaElencata& e = m_righe.emplace_back();
     e.documento = std::uint32_t(m_documenti.size() - 1);
@@ -158,18 +163,19 @@ void UscitaRigheTrasporto::riga(const dati::DocumentoDelPeriodo& elencato, const
     const std::string_view parti[] = {dati::PAROLA_CAUSALE(documento.CAUSALE), r.CODICE.trimmedBytes(), " ",
                                       r.LOTTO.trimmedBytes(), " ", r.DESCRIZIONE.trimmedBytes(), " ",
                                       r.NOTE.trimmedBytes()};
+    std::size_t lunghezza = 0;
+    for (std::string_view p : parti)
+        lunghezza += p.size();
+    e.descrizione.reserve(lunghezza);
     for (std::string_view p : parti)
         e.descrizione += p;
 
-    m_csv.data(documento.DATA)
-        .intero(documento.NUMERO)
-        .campo({dati::TITOLARE_DOCUMENTO_CSV(documento, g)})
-        .campo({e.descrizione});
+    m_csv.campoFinale({m_inizioCsv}).campo({e.descrizione});
     if (m_tipo == RigheTrasporto::Resi) {
         e.quantita = r.RESO;
         m_quantita += r.RESO;
         // no line ends with a semicolon
-        m_csv.aggiungi(numeri::REALE_A_TESTO(DECIMALI_CSV, r.RESO));
+        m_csv.campoFinale({numeri::REALE_A_TESTO_ASCII(DECIMALI_CSV, r.RESO)});
         if (prima)
             m_csv.aggiungi(QStringLiteral(";"));
     } else {

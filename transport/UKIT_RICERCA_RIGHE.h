@@ -117,6 +117,7 @@ private:
     std::vector<DocumentoElencato> m_documenti;
     std::vector<RigaElencata> m_righe;
     bool m_primaDaElencare = true;
+    std::string m_inizioCsv; // the date, number and holder of the document's lines, with their ";"
     double m_quantita = 0;
     double m_omaggi = 0;
     double m_importi = 0;
