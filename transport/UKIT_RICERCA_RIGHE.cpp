@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "transport/UKIT_TITOLARE_DOCUMENTO.h"
 #include "platform/files/Cp1252.h"
