@@ -70,7 +70,7 @@ FileCsv& FileCsv::campoFinale(std::initializer_list<std::string_view> parti)
 
 FileCsv& FileCsv::numero(double valore, int decimali)
 {
-    m_testo.encoded(ascii(numeri::REALE_A_TESTO(decimali, valore).toLatin1())).encoded(";");
+    m_testo.encoded(numeri::REALE_A_TESTO_ASCII(decimali, valore)).encoded(";");
     return *this;
 }
 

@@ -324,9 +324,14 @@ namespace numeri {
 
 QString REALE_A_TESTO(int d, double x)
 {
+    return QString::fromLatin1(REALE_A_TESTO_ASCII(d, x));
+}
+
+std::string REALE_A_TESTO_ASCII(int d, double x)
+{
     std::string t = testoFisso(x, d);
     std::replace(t.begin(), t.end(), '.', ',');
-    return QString::fromLatin1(t);
+    return t;
 }
 
 std::int32_t TESTO_A_INTERO(const QString& testo)

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <string>
 
 // x with d decimals, no thousands separator, "," as decimal separator and a
 // leading "-" when negative: the numbers of CSV files.
@@ -53,6 +54,8 @@ bool CONTROLLA_IBAN(const QString& testo);
 // The same routines returning their results.
 namespace numeri {
 QString REALE_A_TESTO(int d, double x);
+// The same text as ASCII bytes, for a file written byte by byte (the CSV files).
+std::string REALE_A_TESTO_ASCII(int d, double x);
 std::int32_t TESTO_A_INTERO(const QString& testo);
 double TESTO_A_REALE(const QString& testo, int d);
 QString FORMATTA_NUMERO(int w, int d, double x);

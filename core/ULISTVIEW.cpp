@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -279,4 +280,16 @@ std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO()
     if (!scelto)
         return std::nullopt;
     return scelto->record;
+}
+
+void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
+{
+    OPERAZIONE_PROTETTA([&] {
+        const auto scelto = SCEGLI_ARTICOLO();
+        if (!scelto)
+            return;
+        codice->setText(scelto->CODICE.text().trimmed());
+        descrizione->setPlainText(scelto->DESCRIZIONE.text().trimmed());
+    });
+    codice->setFocus();
 }

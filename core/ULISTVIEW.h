@@ -18,6 +18,8 @@
 class QPushButton;
 class StampaElenco;
 
+class QPlainTextEdit;
+
 namespace ui {
 class ListView;
 class TextEdit;
@@ -46,6 +48,11 @@ QStringList RIGHE_DITTA(const REC_DITTA& ditta);
 // The article the user picks in the list of the articles "CODIFICHE.TAB"; none
 // when nothing was picked or the article is no longer there.
 std::optional<REC_ARTICOLO> SCEGLI_ARTICOLO();
+
+// The article code filter of a search picked from the list: the code into its
+// field and the description into the box beside it (nothing changes when
+// nothing is picked), the focus back on the code either way.
+void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
 
 class TFLISTVIEW : public ui::Form {
     Q_OBJECT

@@ -372,18 +372,6 @@ bool CERCA_CODICE_DIGITATO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
     return true;
 }
 
-void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
-{
-    OPERAZIONE_PROTETTA([&] {
-        const auto scelto = SCEGLI_ARTICOLO();
-        if (!scelto)
-            return;
-        codice->setText(scelto->CODICE.text().trimmed());
-        descrizione->setPlainText(scelto->DESCRIZIONE.text().trimmed());
-    });
-    codice->setFocus();
-}
-
 bool TFRICERCA_MOVIMENTI::cercaCodice()
 {
     return CERCA_CODICE_DIGITATO(CODICE, DESCOD);

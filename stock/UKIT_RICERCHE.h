@@ -177,9 +177,6 @@ bool MOSTRA_SCADENZA(const REC_ARTICOLO& movimento);
 // search still looks for. True when found.
 bool CERCA_CODICE_DIGITATO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
 
-// An article picked from "CODIFICHE.TAB" with the list picker: its code into
-// `codice`, its description into `descrizione`; the focus back on `codice`.
-void SCEGLI_CODICE_ARTICOLO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
 
 // The form of the movement searches: the article code with its list and its
 // description, the lot, the note, and the direction, kind and class of the

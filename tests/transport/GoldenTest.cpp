@@ -16,9 +16,17 @@ namespace test_ric_trasporto {
 GoldenOutputs ricercaDaMenu(const QStringList& parole, const TempFolder&);
 } // namespace test_ric_trasporto
 
+// The runners of the line and returns searches (RicercaDettagliTrasportoTest.cpp).
+namespace test_ric_dett_trasporto {
+GoldenOutputs dettagliDaMenu(const QStringList& parole, const TempFolder&);
+GoldenOutputs resiDaMenu(const QStringList& parole, const TempFolder&);
+} // namespace test_ric_dett_trasporto
+
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
     runGoldenCases({{QStringLiteral("FDOC_FILE_SPEDIZIONE"), test_file_spedizione::fileDaStampaMultipli},
-                    {QStringLiteral("FDOC_RIC_TRASPORTO"), test_ric_trasporto::ricercaDaMenu}},
+                    {QStringLiteral("FDOC_RIC_TRASPORTO"), test_ric_trasporto::ricercaDaMenu},
+                    {QStringLiteral("FDOC_RIC_DETT_TRASPORTO"), test_ric_dett_trasporto::dettagliDaMenu},
+                    {QStringLiteral("FDOC_RIC_RESI_TRASPORTO"), test_ric_dett_trasporto::resiDaMenu}},
                    QStringLiteral("transport_file_spedizione_tests"));
 }

@@ -1,0 +1,229 @@
+#include "transport/UDOC_RIC_DETT_TRASPORTO.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UKIT_FORM.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
+#include "core/ULISTVIEW.h"
+#include "platform/files/Paths.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/TextEdit.h"
+#include "stock/UKIT_RICERCHE.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <cmath>
+
+// Named after the unit: the sources of a batch are compiled together.
+namespace ric_dett_trasporto {
+
+const QString NOME_CSV = QStringLiteral("RIC_DETT_DOCUMENTI.CSV");
+const QString CONTI_RICAVI = QStringLiteral("CAT_RICAVI.TAB");
+constexpr std::int32_t CAUSALE_VENDITA = 0;
+constexpr double STESSO_CONTO = 9e-5;
+constexpr int LUNGHEZZA_CODICE = 20;
+constexpr int LUNGHEZZA_TESTO = 200;
+constexpr int LUNGHEZZA_CONTO = 8;
+
+const std::vector<dati::ModoRicercaRighe> MODI = {
+    {1, "Ricerca dettagli Bolle Accompagnamento Merce XAB", 1, "16"},
+    {2, "Ricerca dettagli DDT", 2, "16"},
+    {3, "Ricerca dettagli NOTE di CONSEGNA", 3, "17"},
+    {9, "Ricerca dettagli DDT deposito: ", 10, "16", 111},
+    {17, "Ricerca dettagli ORDINI", 17, nullptr},
+};
+
+// A text of the form as a record field holds it (Windows-1252), trimmed.
+template <std::size_t N>
+std::string chiave(const QString& testo)
+{
+    ShortString<N> campo{};
+    campo.setText(testo.trimmed().left(int(N)));
+    return std::string(campo.trimmedBytes());
+}
+
+} // namespace ric_dett_trasporto
+
+namespace dati {
+
+bool DOCUMENTO_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DOCUMENTO& documento)
+{
+    if (criteri.cliente != 0 && documento.CODICE_DITTA != criteri.cliente)
+        return false;
+    return !criteri.soloVendite || documento.CAUSALE == ric_dett_trasporto::CAUSALE_VENDITA;
+}
+
+bool RIGA_DETTAGLI_PASSA(const CriteriDettagliTrasporto& criteri, const REC_DETTAGLIO& riga,
+                         const REC_DATI_DOCUMENTO& generali)
+{
+    if (!criteri.codice.empty() && riga.CODICE.trimmedBytes() != criteri.codice)
+        return false;
+    if (!CONTIENE_PAROLA(riga.LOTTO.bytes(), riga.LOTTO.capacity, criteri.lotto))
+        return false;
+    if (criteri.conto >= ric_dett_trasporto::STESSO_CONTO
+        && std::abs(criteri.conto - riga.CONTO_VENDITE) >= ric_dett_trasporto::STESSO_CONTO)
+        return false;
+    if (criteri.testo.empty())
+        return true;
+    const auto contiene = [&](const auto& campo) {
+        return CONTIENE_PAROLA(campo.bytes(), campo.capacity, criteri.testo, true);
+    };
+    if (contiene(riga.DESCRIZIONE) || contiene(riga.NOTE))
+        return true;
+    return contiene(generali.NOTE) || contiene(generali.NOTE_PAGAMENTO) || contiene(generali.RIFERIMENTI);
+}
+
+} // namespace dati
+
+QString PERCORSO_RIC_DETT_DOCUMENTI_CSV()
+{
+    return files::joinPath(CARTELLA_TEMP, ric_dett_trasporto::NOME_CSV);
+}
+
+TFDOC_RIC_DETT_TRASPORTO::TFDOC_RIC_DETT_TRASPORTO()
+    : TFRICERCA_RIGHE_TRASPORTO(QStringLiteral("FDOC_RIC_DETT_TRASPORTO"), ric_dett_trasporto::NOME_CSV,
+                                ric_dett_trasporto::MODI)
+{
+    using namespace ric_dett_trasporto;
+    ui::FieldColumn& c = filtri();
+    VENDITA = c.add(new QCheckBox(QStringLiteral("Ricerca solo Conto Vendita"), this), "VENDITA", QString());
+    BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Filtra per cliente"), ui::Focus::None);
+    c.beside({BLISTA});
+    Memo2 = CASELLA_DI_LETTURA(c, "Memo2", 420, 60);
+    CODICE = c.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
+    BARTICOLI = ui::makeButton(this, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
+    BARTICOLI->setToolTip(QStringLiteral("mostra la tabella"));
+    c.beside({BARTICOLI});
+    Memo1 = CASELLA_DI_LETTURA(c, "Memo1", 420, 40);
+    CLOTTO = c.text("CLOTTO", QStringLiteral("Numero Lotto"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
+    DESCOD = c.text("DESCOD", QStringLiteral("Descrizione / Note"), 420, LUNGHEZZA_TESTO, ui::TextCase::Upper);
+    PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
+    PNCNVN->setMaxLength(LUNGHEZZA_CONTO);
+    BCATEGO = ui::makeButton(this, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
+    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
+    DPNCNVN->setReadOnly(true);
+    DPNCNVN->setFocusPolicy(Qt::NoFocus);
+    DPNCNVN->setMinimumWidth(300);
+    c.beside({BCATEGO, DPNCNVN});
+    ordineFuoco({DALLADATA, ALLADATA, VENDITA, CODICE, CLOTTO, DESCOD, PNCNVN, BCONF, BAPRI, BABBANDONA});
+
+    connect(VENDITA, &QCheckBox::clicked, this, [this] { VENDITAClick(); });
+    connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
+    connect(BARTICOLI, &QPushButton::clicked, this, [this] { BARTICOLIClick(); });
+    connect(BCATEGO, &QPushButton::clicked, this, [this] { BCATEGOClick(); });
+    ui::onExit(CODICE, [this] { CODICEExit(); });
+    // a key typed into a date or a filter hides the file of the search before
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{DALLADATA, ALLADATA, CODICE, CLOTTO, DESCOD, PNCNVN})
+        connect(campo, &QLineEdit::textEdited, BAPRI, &QWidget::hide);
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::azzera()
+{
+    VENDITA->setChecked(false);
+    BLISTA->setEnabled(false);
+    m_cliente = 0;
+    for (QPlainTextEdit* memo : {Memo1, Memo2})
+        memo->clear();
+    for (QLineEdit* campo : std::initializer_list<QLineEdit*>{CODICE, DESCOD, CLOTTO, DPNCNVN, PNCNVN})
+        campo->clear();
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::dopoRicerca()
+{
+    azzera();
+    DALLADATA->setFocus();
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::VENDITAClick()
+{
+    // the customer already chosen stays
+    BLISTA->setEnabled(VENDITA->isChecked());
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::BLISTAClick()
+{
+    BAPRI->hide();
+    m_cliente = 0;
+    Memo2->setPlainText(QStringLiteral("TUTTI"));
+    OPERAZIONE_PROTETTA([this] {
+        const std::optional<REC_DITTA> ditta = SCEGLI_DITTA();
+        if (!ditta)
+            return;
+        m_cliente = ditta->ID;
+        Memo2->setPlainText(RIGHE_DITTA(*ditta).join(QLatin1Char('\n')));
+    });
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::BARTICOLIClick()
+{
+    SCEGLI_CODICE_ARTICOLO(CODICE, Memo1);
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::cercaArticolo()
+{
+    using namespace ric_dett_trasporto;
+    m_criteri.codice = chiave<LUNGHEZZA_CODICE>(CODICE->text());
+    if (m_criteri.codice.empty()) {
+        CODICE->clear();
+        Memo1->setPlainText(QStringLiteral("TUTTI"));
+        return;
+    }
+    REC_ARTICOLO articolo = dati::nuovo<REC_ARTICOLO>();
+    articolo.CODICE = CODICE->text().left(LUNGHEZZA_CODICE);
+    const auto ricerca = dati::CERCA_ARTICOLO(1, articolo, FILE_CODIFICHE());
+    // a code no longer in the article file still filters
+    Memo1->setPlainText(ricerca.trovato ? ricerca.trovato->record.DESCRIZIONE.text().trimmed()
+                                        : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è "
+                                                         "presente nella tabella"));
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::CODICEExit()
+{
+    OPERAZIONE_PROTETTA([this] { cercaArticolo(); });
+}
+
+void TFDOC_RIC_DETT_TRASPORTO::BCATEGOClick()
+{
+    OPERAZIONE_PROTETTA([this] { SCEGLI_CONTO(PNCNVN, DPNCNVN, ric_dett_trasporto::CONTI_RICAVI); });
+    PNCNVN->setFocus();
+}
+
+bool TFDOC_RIC_DETT_TRASPORTO::leggiCriteri()
+{
+    using namespace ric_dett_trasporto;
+    return OPERAZIONE_PROTETTA([this] {
+        cercaArticolo();
+        // an account no revenue account has: told, and no account filter
+        CONTROLLA_CONTO(PNCNVN, DPNCNVN, CONTI_RICAVI, m_criteri.conto);
+        m_criteri.lotto = chiave<LUNGHEZZA_CODICE>(CLOTTO->text());
+        m_criteri.testo = chiave<LUNGHEZZA_TESTO>(DESCOD->text().toUpper());
+        m_criteri.cliente = m_cliente;
+        m_criteri.soloVendite = VENDITA->isChecked();
+    });
+}
+
+std::unique_ptr<report::ReportJob> TFDOC_RIC_DETT_TRASPORTO::cerca(const Periodo& periodo, FileCsv& csv)
+{
+    const dati::CriteriDettagliTrasporto criteri = m_criteri;
+    UscitaRigheTrasporto uscita(csv, RigheTrasporto::Dettagli);
+    perOgniDocumento(
+        periodo, [&](const REC_DOCUMENTO& d) { return dati::DOCUMENTO_DETTAGLI_PASSA(criteri, d); },
+        [&](const dati::DocumentoDelPeriodo& d) {
+            uscita.inizioDocumento();
+            for (const REC_DETTAGLIO& r : d.righe) {
+                if (dati::RIGA_DETTAGLI_PASSA(criteri, r, d.dati))
+                    uscita.riga(d, r);
+            }
+        });
+    return tieni(uscita.stampa(windowTitle()));
+}
+
+void MOSTRA_DOC_RIC_DETT_TRASPORTO()
+{
+    ui::Form::instance<TFDOC_RIC_DETT_TRASPORTO>().showModal();
+}
