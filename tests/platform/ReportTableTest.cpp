@@ -411,7 +411,8 @@ TEST(ColumnTable, AColumnMayShrinkItsTextsToAWidthNarrowerThanItself)
     ColumnTable table(canvas, millimetreLayout(), columns, [](ReportCanvas&) {});
     table.addRow({QStringLiteral("R1"), testo});
     table.finish();
-    const TextItem* ristretto = canvas.takeDocument().pages[0].findText(testo);
+    const ReportDocument document = canvas.takeDocument();
+    const TextItem* ristretto = document.pages[0].findText(testo);
     ASSERT_NE(ristretto, nullptr);
     EXPECT_LE(ristretto->width, 40);
     EXPECT_DOUBLE_EQ(ristretto->pos.x(), 70) << "still centred in its column";
