@@ -1,6 +1,7 @@
 #include "stock/UKIT_ELENCHI.h"
 
 #include "platform/report/ReportCanvas.h"
+#include "platform/report/TextFit.h"
 
 namespace {
 
@@ -54,6 +55,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
         report::TableColumn colonna{c.titolo, c.larghezza, c.allinea};
         if (c.adatta)
             colonna.shrink = c.corpi.value_or(report::FontSizes{p.corpo, CORPO_MINIMO, 1});
+        colonna.lowerAlign = c.allineaSotto;
         colonne << colonna;
         larghezza += c.larghezza;
         bordi.push_back(larghezza * unita);
@@ -78,6 +80,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.rowHeight = p.passoRiga * riga;
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = (p.passoRiga - RIGA_SOTTO_RIGA) * riga;
+    d.lineSpacing = p.interlinea * riga;
     d.rowRules = report::RowRules::UnderEachRow;
     d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 
@@ -108,6 +111,11 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     if (m_elenco.testoTotale)
         canvas.drawText(d.left + m_elenco.testoTotale->posizione * unita, base, m_elenco.testoTotale->testo,
                         m_elenco.testoTotale->allinea);
-    if (m_elenco.nota)
-        canvas.drawText(canvas.pageWidth() / 2, base + sottoTotali, m_elenco.nota->testo, report::Align::Center);
+    if (!m_elenco.nota)
+        return;
+    const NotaElenco& nota = *m_elenco.nota;
+    if (nota.corpi)
+        canvas.setFontSize(report::shrinkToWidth(canvas, nota.testo, nota.larghezza * unita, *nota.corpi).pointSize);
+    canvas.drawText(canvas.pageWidth() / 2, base + sottoTotali, nota.testo, report::Align::Center);
+    canvas.setFont(CARATTERE, p.corpo);
 }

@@ -31,6 +31,9 @@ struct ColonnaElenco {
     // The sizes a text shrunk to fit goes through; unset: from the list's size
     // down to 4 points, a point at a time.
     std::optional<report::FontSizes> corpi;
+    // A row of two lines (its texts holding a line feed, DisposizioneElenco::interlinea):
+    // the lower line aligned this way; unset: as the first.
+    std::optional<report::Align> allineaSotto;
 };
 
 // A text of the totals line that stands on its own, centred at that many widths
@@ -62,6 +65,9 @@ struct DisposizioneElenco {
     bool titoloTraRighe = false; // the title between two rules as wide as the table
     double righeSotto = 10; // a row whose top would pass the page height less these starts a new page
     double passoRiga = 1.3; // line heights from a row's top to the next
+    // Line heights between the lines of a text holding a line feed (a row of
+    // two lines, a title of two); the row grows by as much for each further line.
+    double interlinea = 0;
     double rientro = 0.5;   // widths of "Z" between a text aligned left or right and its column's edge
     // The table's left edge in widths of "Z" left of the page's centre; unset: the table centred.
     std::optional<double> sinistraDalCentro;
@@ -74,6 +80,9 @@ struct DisposizioneElenco {
 struct NotaElenco {
     double righeSotto = 0;
     QString testo;
+    // Fitted into that many widths of "Z" through these sizes; unset: in the list's size.
+    std::optional<report::FontSizes> corpi;
+    double larghezza = 0;
 };
 
 struct ElencoStock {
