@@ -188,22 +188,27 @@ void SCRIVI_CSV_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& righ
     }
 }
 
+DisposizioneElenco DISPOSIZIONE_RICERCA_ACQUISTI(double sinistra)
+{
+    using namespace acq_pagamenti_da_fare;
+    return {.corpo = CORPO,
+            .rigaTitolo = RIGA_TITOLO,
+            .testaSopra = TESTA_SOPRA,
+            .testaSotto = TESTA_SOTTO,
+            .primaRiga = TESTA_SOTTO,
+            .baseTitoli = TITOLI_COLONNE,
+            .sinistraDalCentro = sinistra,
+            .pennaCornice = PENNA_CORNICE};
+}
+
 ElencoStock ELENCO_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& righe, const QString& caption,
                                      const QDateTime& momento)
 {
     using namespace acq_pagamenti_da_fare;
     using report::Align;
     ElencoStock elenco;
-    elenco.disposizione = {.corpo = CORPO,
-                           .rigaTitolo = RIGA_TITOLO,
-                           .testaSopra = TESTA_SOPRA,
-                           .testaSotto = TESTA_SOTTO,
-                           .primaRiga = TESTA_SOTTO,
-                           .baseTitoli = TITOLI_COLONNE,
-                           .sinistraDalCentro = SINISTRA,
-                           .pennaCornice = PENNA_CORNICE};
-    elenco.titolo = caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                    + QLatin1Char(')');
+    elenco.disposizione = DISPOSIZIONE_RICERCA_ACQUISTI(SINISTRA);
+    elenco.titolo = TITOLO_CON_MOMENTO(caption, momento);
     // the frame's rules at 0, 10, 20, 50, 60, 70, 80 and 96 "Z" from the left edge
     elenco.colonne = {{QStringLiteral("N°Fattura"), 10, Align::Center, true, ADATTA},
                       {QStringLiteral("Data Fatt."), 10},

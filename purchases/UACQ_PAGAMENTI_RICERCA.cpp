@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
+#include "purchases/UACQ_PAGAMENTI_DA_FARE.h"
 #include "sales/UKIT_INCASSI_DOCUMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -22,10 +23,7 @@ constexpr double TOTALE_A = 19.5; // the total's right end, in "Z" from the left
 
 // The list, in line heights of its font from the top of the page and in widths
 // of "Z" across it.
-constexpr double CORPO = 9;
 constexpr double SINISTRA = 45;
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 4;
 constexpr double TITOLI_COLONNE = 4.8; // the second line of the titles on 5.8
 constexpr double TESTA_SOTTO = 6.2;
 constexpr double PRIMA_RIGA = 6;
@@ -34,7 +32,6 @@ constexpr double RIEPILOGO_SOTTO = 3.3; // from the totals' baseline: 3 under th
 constexpr double LARGHEZZA_RIEPILOGO = 80;
 const report::FontSizes ADATTA{9.5, 4.5, 0.5};
 const report::FontSizes ADATTA_RIEPILOGO{10, 4.5, 0.5};
-const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
 
 QString importo(double valore)
 {
@@ -95,17 +92,13 @@ ElencoStock ELENCO_PAGAMENTI_ACQUISTI(const dati::IncassiTrovati& trovati, const
     using namespace acq_pagamenti_ricerca;
     using report::Align;
     ElencoStock elenco;
-    elenco.disposizione = {.corpo = CORPO,
-                           .rigaTitolo = RIGA_TITOLO,
-                           .testaSopra = TESTA_SOPRA,
-                           .testaSotto = TESTA_SOTTO,
-                           .primaRiga = PRIMA_RIGA,
-                           .baseTitoli = TITOLI_COLONNE,
-                           .interlinea = INTERLINEA,
-                           .sinistraDalCentro = SINISTRA,
-                           .pennaCornice = PENNA_CORNICE};
-    elenco.titolo = CAPTION + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                    + QLatin1Char(')');
+    // the frame of the purchase searches, its titles and rows on two lines
+    elenco.disposizione = DISPOSIZIONE_RICERCA_ACQUISTI(SINISTRA);
+    elenco.disposizione.testaSotto = TESTA_SOTTO;
+    elenco.disposizione.primaRiga = PRIMA_RIGA;
+    elenco.disposizione.baseTitoli = TITOLI_COLONNE;
+    elenco.disposizione.interlinea = INTERLINEA;
+    elenco.titolo = TITOLO_CON_MOMENTO(CAPTION, momento);
     // the frame's rules at 0, 10, 20, 30, 50 and 90 "Z" from the left edge; each
     // payment on two lines
     elenco.colonne = {{QStringLiteral("Data"), 10},
