@@ -213,6 +213,54 @@ TEST_F(PagamentiAcquisti, ADocumentIsDueWholeByItsLastDateOrByItsLatestInstallme
     }
 }
 
+// Each year of a period read once: across the new year, and up to 2038, which
+// has no year folder of its own and must not read 2037 again.
+TEST_F(PagamentiAcquisti, EachYearOfThePeriodIsReadOnceAndAYearNotManagedNotAtAll)
+{
+    const QString cartella = percorso("2037/ACQ_DIFFERITE");
+    files::ensureFolderTree(cartella);
+    files::writeRecords(files::joinPath(cartella, QStringLiteral("REGISTRO.DAT")),
+                        std::vector<REC_DOCUMENTO>{documento(1, 1, giorno(QStringLiteral("20/12/2037")),
+                                                             [](REC_DOCUMENTO& d) {
+                                                                 d.TIPO = 12;
+                                                                 d.RIFERIMENTO = "F-2037";
+                                                                 d.DATA_SCADENZA = giorno(QStringLiteral("31/12/2037"));
+                                                             })});
+    files::writeRecords(files::joinPath(cartella, QStringLiteral("1.DTT")),
+                        std::vector<REC_DETTAGLIO>{dettaglio(1, QStringLiteral("MALTO"), 100, [](REC_DETTAGLIO& r) {
+                            r.PREZZO = 1;
+                            r.ALIQUOTA_IVA = 22;
+                        })});
+    files::writeRecords(files::joinPath(cartella, QStringLiteral("1.PGM")),
+                        std::vector<REC_PAGAMENTO>{datiDocumento([](REC_PAGAMENTO& p) {
+                            p.NUMERO_PAGAMENTO = 1;
+                            p.DATA_PAGAMENTO = giorno(QStringLiteral("28/12/2037"));
+                            p.IMPORTO = 10;
+                        })});
+    struct Caso {
+        const char* dal;
+        const char* al;
+        QStringList dovuti;
+        QStringList pagati;
+    };
+    const Caso casi[] = {
+        {"15/12/2023", "15/01/2024", {"F-101  10/03/2024: 122.00 / 0.00 / 122.00"}, {"F-090@15/01/2024"}},
+        {"01/12/2037", "31/01/2038", {"F-2037  31/12/2037: 122.00 / 10.00 / 112.00"}, {"F-2037@28/12/2037"}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.dal);
+        dati::CriteriPagamentiDaFare criteri;
+        criteri.periodo = periodo(QLatin1String(c.dal), QLatin1String(c.al));
+        criteri.scadenze = dati::ScadenzeCercate::TUTTE;
+        EXPECT_EQ(righe(dati::PAGAMENTI_DA_FARE(criteri)), c.dovuti);
+        dati::CriteriIncassi pagati;
+        pagati.periodo = criteri.periodo;
+        pagati.dallaFattura = criteri.periodo.dal;
+        EXPECT_EQ(pagamenti(dati::PAGAMENTI_ACQUISTI(pagati)), c.pagati);
+    }
+    EXPECT_FALSE(QFileInfo::exists(percorso("2038"))) << "no folder made for a year not managed";
+}
+
 TEST_F(PagamentiAcquisti, InScadenzaDalListsByItsInstallmentADocumentWhoseLastDateIsOutsideTheRange)
 {
     DialogScript script;
