@@ -168,13 +168,17 @@ FileDeiDocumenti::FileDeiDocumenti(int anno)
 
 QString FileDeiDocumenti::percorso(const DocumentoRegistro& documento, const QString& estensione)
 {
+    const QString nome = QString::number(documento.documento.ID) + QLatin1Char('.') + estensione;
+    // the folder as the walk listed it
+    if (documento.nomiCartella)
+        return documento.nomiCartella->path(nome);
     auto nomi = m_cartelle.find(documento.cartella);
     if (nomi == m_cartelle.end())
         nomi = m_cartelle
                    .try_emplace(documento.cartella,
                                 files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), documento.cartella))
                    .first;
-    return nomi->second.path(QString::number(documento.documento.ID) + QLatin1Char('.') + estensione);
+    return nomi->second.path(nome);
 }
 
 std::vector<REC_PAGAMENTO>& PagamentiAnno::del(const DocumentoRegistro& documento)

@@ -41,8 +41,9 @@ std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& document
 
 // The files beside the documents of one year's registers (<id>.PGM, <id>.DGD)
 // as a walk of the registers meets them (PER_OGNI_TESTATA, PER_OGNI_DOCUMENTO
-// of stock/UKIT_REGISTRI): each register folder listed once, so a document
-// without such a file costs no search of the disk.
+// of stock/UKIT_REGISTRI): found in the walk's listing of the register folder,
+// or for a document handed otherwise each register folder listed once, so a
+// document without such a file costs no search of the disk.
 class FileDeiDocumenti {
 public:
     explicit FileDeiDocumenti(int anno);

@@ -21,7 +21,6 @@
 #include <QDate>
 
 #include <cmath>
-#include <map>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace ricerca_incassi {
