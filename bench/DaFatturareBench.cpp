@@ -15,16 +15,12 @@
 // Usage: bench_da_fatturare [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "RicercaBench.h"
 #include "support/Misure.h"
 
-#include "core/UCSV.h"
 #include "core/UGLOBALI.h"
-#include "platform/ui/DateEdit.h"
 #include "sales/UDOC_RIC_DA_FATTURARE.h"
 
-#include <QFileInfo>
-
-#include <memory>
 #include <vector>
 
 #include <unistd.h>
@@ -34,50 +30,18 @@ namespace {
 constexpr std::int32_t kDepositiElenco[] = {1, 2};
 constexpr int kRigheVendita = 5;
 
-// The search confirmed without its preview: what BCONFClick does before it
-// opens the preview.
-class Confermata : public TFDOC_RIC_DA_FATTURARE {
-public:
-    // The criteria read as the focus enters BCONF (untimed): the ten years.
-    bool prepara(int anni)
-    {
-        DALLADATA->setText(QStringLiteral("01/01/%1").arg(2026 - anni + 1));
-        ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return BCONFEnter();
-    }
-
-    bool conferma()
-    {
-        FileCsv csv;
-        const std::unique_ptr<report::ReportJob> stampa = cerca(periodo(), csv);
-        csv.salva(QFileInfo(percorsoCsv()).fileName());
-        return stampa != nullptr && !documenti().empty();
-    }
-};
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_da_fatturare"), anni, d);
     bench::generaDepositi({std::begin(kDepositiElenco), std::end(kDepositiElenco)});
     bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita);
     ::sync();
-    // Nothing of the data changes: only the work files and the CSV of the temporary folder.
-    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    Confermata ricerca;
-    ricerca.show();
-    std::vector<bench::Misura> misure = {
-        {.nome = "not invoiced, years", .meseCorrente = true, .rapportoMassimo = 2},
-    };
-    bench::eseguiGiri(giri, [&](bool pesa) {
-        if (!ricerca.prepara(anni)) {
-            std::printf("  %s: the criteria were refused\n", misure[0].nome);
-            return;
-        }
-        banco.misura(misure[0], [&] { return ricerca.conferma(); }, pesa);
-    });
-    ricerca.hide();
-    return misure;
+    bench::RicercaConfermata<TFDOC_RIC_DA_FATTURARE> ricerca;
+    return bench::misuraRicerca(ricerca, "not invoiced, years", anni, giri,
+                                [&](const report::ReportJob* stampa) {
+                                    return stampa != nullptr && !ricerca.documenti().empty();
+                                });
 }
 
 } // namespace

@@ -32,6 +32,7 @@
 // Usage: bench_ricerche_giacenze [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "RicercaBench.h"
 #include "support/Misure.h"
 
 #include "core/UCSV.h"
@@ -63,27 +64,11 @@ constexpr int kRigheVendita = 5;
 // The article searched: one of the lots of every size.
 const QString kArticolo = QStringLiteral("ART000123");
 
-// A search form whose confirmation runs without its preview: what BCONFClick
-// does before it opens the preview.
+// A search form confirmed without its preview, for the period of the newest year.
 template <class F>
-class Confermata : public F {
+class Confermata : public bench::RicercaConfermata<F> {
 public:
-    // The criteria read as the focus enters BCONF (untimed), for the period of the newest year.
-    bool prepara()
-    {
-        this->DALLADATA->setText(QStringLiteral("01/01/2026"));
-        this->ALLADATA->setText(QStringLiteral("31/12/2026"));
-        return this->BCONFEnter();
-    }
-
-    // The rows into the CSV, saved under its name, and the report returned.
-    bool conferma()
-    {
-        FileCsv csv;
-        const std::unique_ptr<report::ReportJob> stampa = this->cerca(this->periodo(), csv);
-        csv.salva(QFileInfo(this->percorsoCsv()).fileName());
-        return stampa != nullptr;
-    }
+    bool prepara() { return bench::RicercaConfermata<F>::prepara(1); }
 };
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)

@@ -102,7 +102,7 @@ ElencoStock ELENCO_PAGAMENTI_ACQUISTI(const dati::IncassiTrovati& trovati, const
     // the frame's rules at 0, 10, 20, 30, 50 and 90 "Z" from the left edge; each
     // payment on two lines
     elenco.colonne = {{QStringLiteral("Data"), 10},
-                      {QStringLiteral("Modalità\nPagamento"), 10, Align::Center, false, {}, Align::Right},
+                      {QStringLiteral("Modalità\nPagamento"), 10, Align::Center, false, {}, {}, Align::Right},
                       {QStringLiteral("N.Fattura\nData Fatt."), 10, Align::Center, true, ADATTA},
                       {QStringLiteral("Titolare\nConto"), 20, Align::Center, true, ADATTA},
                       {QStringLiteral("Note"), 40, Align::Center, true, ADATTA}};

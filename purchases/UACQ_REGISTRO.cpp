@@ -310,7 +310,8 @@ void TFACQ_REGISTRO::BCONFClick()
     if (!avviso.isEmpty())
         ui::information(avviso);
     StampaRegistroAcquisti stampa(*registro, intestazione, m_primaPagina, dopoTitolo());
-    OPERAZIONE_PROTETTA([&] { report::preview(stampa); });
+    OPERAZIONE_PROTETTA(
+        [&] { report::preview(stampa, report::PreviewZoom::pageWidth(), report::PdfFromPreview::Offered); });
     if (CLASCIAAPERTO->isChecked())
         pronto();
     else

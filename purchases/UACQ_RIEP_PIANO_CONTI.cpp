@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -133,17 +134,18 @@ REC_DOCUMENTO RiepilogoConti::nuovaRiga(double conto) const
 void RiepilogoConti::registraRiga(const ImportiCosto& importi)
 {
     using namespace riep_piano_conti;
-    auto posto = m_righe.begin();
-    for (; posto != m_righe.end(); ++posto) {
-        const double differenza = posto->VALORE_ELENCO - importi.conto;
-        if (std::fabs(differenza) < STESSO_CONTO) {
-            posto->SCADENZA_RATA_1 += importi.imponibile;
-            posto->SCADENZA_RATA_2 += importi.iva;
+    // The account's row wherever it stands: over several years an account met
+    // first in a payment stands among the payments' rows, after greater codes.
+    for (REC_DOCUMENTO& r : m_righe) {
+        if (std::fabs(r.VALORE_ELENCO - importi.conto) < STESSO_CONTO) {
+            r.SCADENZA_RATA_1 += importi.imponibile;
+            r.SCADENZA_RATA_2 += importi.iva;
             return;
         }
-        if (differenza > INSERIMENTO)
-            break;
     }
+    const auto posto = std::find_if(m_righe.begin(), m_righe.end(), [&](const REC_DOCUMENTO& r) {
+        return r.VALORE_ELENCO - importi.conto > INSERIMENTO;
+    });
     REC_DOCUMENTO r = nuovaRiga(importi.conto);
     r.SCADENZA_RATA_1 = importi.imponibile;
     r.SCADENZA_RATA_2 = importi.iva;

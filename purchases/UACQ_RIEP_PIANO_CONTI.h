@@ -55,9 +55,9 @@ class RiepilogoConti {
 public:
     explicit RiepilogoConti(std::vector<REC_TABELLA> conti);
 
-    // A purchase line: added to the first row whose code is within 0.00009 of
-    // its account; otherwise a new row stands before the first whose code is
-    // greater than the account by more than 0.000001, or last.
+    // A purchase line: added to the row whose code is within 0.00009 of its
+    // account, wherever it stands; otherwise a new row stands before the first
+    // whose code is greater than the account by more than 0.000001, or last.
     void registraRiga(const ImportiCosto& importi);
     // A tax or other payment: added to the row of its account (within 0.00009),
     // otherwise a new row last, so that accounts met only in payments follow

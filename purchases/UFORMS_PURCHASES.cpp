@@ -3,6 +3,8 @@
 #include "core/UFORM_REGISTRO.h"
 #include "purchases/UACQ_CANCELLA.h"
 #include "purchases/UACQ_CARICO.h"
+#include "purchases/UACQ_ESPORTA_CSV_DDT.h"
+#include "purchases/UACQ_ESPORTA_CSV_FATTURE.h"
 #include "purchases/UACQ_FAT_DIFFERITA.h"
 #include "purchases/UACQ_FAT_ACCOMPAGNATORIA.h"
 #include "purchases/UACQ_NOTE_CRED.h"
@@ -10,8 +12,10 @@
 #include "purchases/UACQ_PAGAMENTI_RICERCA.h"
 #include "purchases/UACQ_REGISTRO.h"
 #include "purchases/UACQ_REGISTRO_PIANO_CONTI.h"
+#include "purchases/UACQ_RICERCA_DDT.h"
 #include "purchases/UACQ_RIEP_PIANO_CONTI.h"
 #include "purchases/UACQ_SCEGLI.h"
+#include "purchases/UACQ_SIT_HACCP.h"
 #include "purchases/UACQ_TRIBUTI_ALTRO.h"
 #include "purchases/UACQ_SPESE.h"
 #include "purchases/UTAB_SPESE_RICORSIVE.h"
@@ -30,6 +34,10 @@ void REGISTRA_FORMS_PURCHASES()
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO"), MOSTRA_ACQ_REGISTRO);
     REGISTRA_FORM(QStringLiteral("FACQ_REGISTRO_PIANO_CONTI"), MOSTRA_ACQ_REGISTRO_PIANO_CONTI);
     REGISTRA_FORM(QStringLiteral("FACQ_RIEP_PIANO_CONTI"), MOSTRA_ACQ_RIEP_PIANO_CONTI);
+    REGISTRA_FORM(QStringLiteral("FACQ_RICERCA_DDT"), MOSTRA_ACQ_RICERCA_DDT);
+    REGISTRA_FORM(QStringLiteral("FACQ_SIT_HACCP"), MOSTRA_ACQ_SIT_HACCP);
+    REGISTRA_FORM(QStringLiteral("FACQ_ESPORTA_CSV_DDT"), MOSTRA_ACQ_ESPORTA_CSV_DDT);
+    REGISTRA_FORM(QStringLiteral("FACQ_ESPORTA_CSV_FATTURE"), MOSTRA_ACQ_ESPORTA_CSV_FATTURE);
     REGISTRA_FORM(QStringLiteral("FACQ_PAGAMENTI_DA_FARE"), MOSTRA_ACQ_PAGAMENTI_DA_FARE);
     REGISTRA_FORM(QStringLiteral("FACQ_PAGAMENTI_RICERCA"), MOSTRA_ACQ_PAGAMENTI_RICERCA);
 }

@@ -312,7 +312,7 @@ QString AVVISO_ALIQUOTE_SENZA_COLONNA(const RegistroAcquisti& registro)
     for (const SezioneAcquisti& s : registro.sezioni) {
         if (s.senzaColonna.empty())
             continue;
-        righe << QStringLiteral("Registro acquisti e spese") + SUFFISSO_SEZIONE_ACQUISTI(s.sezione).trimmed()
+        righe << (QStringLiteral("Registro acquisti e spese") + SUFFISSO_SEZIONE_ACQUISTI(s.sezione)).trimmed()
                 + QStringLiteral(": le colonne delle aliquote sono già tutte occupate, gli importi seguenti non "
                                  "compaiono in nessuna colonna né nei totali delle colonne (sono compresi nei totali "
                                  "dei documenti):");

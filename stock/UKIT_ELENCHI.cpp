@@ -60,6 +60,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
         report::TableColumn colonna{c.titolo, c.larghezza, c.allinea};
         if (c.adatta)
             colonna.shrink = c.corpi.value_or(report::FontSizes{p.corpo, CORPO_MINIMO, 1});
+        colonna.fitWidth = c.larghezzaAdatta;
         colonna.lowerAlign = c.allineaSotto;
         colonne << colonna;
         larghezza += c.larghezza;
@@ -85,8 +86,8 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     d.rowHeight = p.passoRiga * riga;
     // the rule under a row stands 0.3 line heights under its baseline
     d.rowBaseline = (p.passoRiga - RIGA_SOTTO_RIGA) * riga;
-    d.lineSpacing = p.interlinea * riga;
     d.rowRules = report::RowRules::UnderEachRow;
+    d.lineSpacing = p.interlinea * riga;
     d.bottomLimit = canvas.pageHeight() - p.righeSotto * riga;
 
     const QString titolo = m_elenco.titolo;

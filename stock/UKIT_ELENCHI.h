@@ -32,6 +32,9 @@ struct ColonnaElenco {
     // The sizes a text shrunk to fit goes through; unset: from the list's size
     // down to 4 points, a point at a time.
     std::optional<report::FontSizes> corpi;
+    // The width a text is shrunk to fit, in widths of "Z", where it is not the
+    // column's own (a holder fitted to 52 in a column of 54).
+    std::optional<double> larghezzaAdatta;
     // A row of two lines (its texts holding a line feed, DisposizioneElenco::interlinea):
     // the lower line aligned this way; unset: as the first.
     std::optional<report::Align> allineaSotto;
@@ -66,14 +69,16 @@ struct DisposizioneElenco {
     bool titoloTraRighe = false; // the title between two rules as wide as the table
     double righeSotto = 10; // a row whose top would pass the page height less these starts a new page
     double passoRiga = 1.3; // line heights from a row's top to the next
-    // Line heights between the lines of a text holding a line feed (a row of
-    // two lines, a title of two); the row grows by as much for each further line.
-    double interlinea = 0;
     double rientro = 0.5;   // widths of "Z" between a text aligned left or right and its column's edge
     // The table's left edge in widths of "Z" left of the page's centre; unset: the table centred.
     std::optional<double> sinistraDalCentro;
     // The pen of the titles' box and of the column rules; unset: that of the rows' rules.
     std::optional<report::ReportPen> pennaCornice;
+    // Line heights between the lines of a text holding line feeds (the totals
+    // "TOTALE" over "(Imponibile", a row of two lines, a title of two; the row
+    // grows by as much for each further line); 0: every line on the first one's
+    // baseline.
+    double interlinea = 0;
 };
 
 // A text centred on the page under the totals line, its baseline that many line

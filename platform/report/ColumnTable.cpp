@@ -27,7 +27,10 @@ ColumnTable::ColumnTable(ReportCanvas& canvas, const TableLayout& layout, QList<
 void ColumnTable::addRow(const QStringList& texts, RowStyle style)
 {
     const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
-    const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || m_y > limit;
+    const double y = m_layout.limitByLastLine
+                         ? m_y + m_layout.rowBaseline + double(rowLines(texts) - 1) * m_layout.lineSpacing
+                         : m_y;
+    const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || y > limit;
     if (m_rowsOnPage > 0 && full)
         turnPage();
     m_y = drawRow(texts, style);
@@ -125,6 +128,15 @@ void ColumnTable::endPage()
         drawHeading();
 }
 
+qsizetype ColumnTable::rowLines(const QStringList& texts) const
+{
+    qsizetype lines = 1;
+    const qsizetype count = std::min(texts.size(), m_columns.size());
+    for (int k = 0; k < count; ++k)
+        lines = std::max(lines, texts[k].count(QLatin1Char('\n')) + 1);
+    return lines;
+}
+
 // Returns the row's bottom.
 double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
 {
@@ -132,24 +144,36 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
     m_canvas.setFont(m_font);
     m_canvas.setBold(style.bold);
     m_canvas.setPen(m_pen);
-    qsizetype lines = 1;
     const qsizetype count = std::min(texts.size(), m_columns.size());
     for (int k = 0; k < count; ++k) {
+        const TableColumn& column = m_columns[k];
         const QStringList textLines = texts[k].split(QLatin1Char('\n'));
-        for (int i = 0; i < textLines.size(); ++i) {
-            const double baseline = m_y + m_layout.rowBaseline + i * m_layout.lineSpacing;
-            const TableColumn& column = m_columns[k];
-            drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align,
-                     i > 0 ? column.lowerAt : column.at, true);
+        std::optional<double> together;
+        double spacing = m_layout.lineSpacing;
+        if (column.shrink && column.shrinkLinesTogether) {
+            together = column.shrink->largest;
+            for (const QString& line : textLines)
+                together = std::min(*together, shrinkToWidth(m_canvas, line, fitWidth(k), *column.shrink).pointSize);
+            spacing *= *together / m_font.pointSize;
         }
-        lines = std::max(lines, textLines.size());
+        for (int i = 0; i < textLines.size(); ++i) {
+            const double baseline = m_y + m_layout.rowBaseline + i * spacing;
+            drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align,
+                     i > 0 ? column.lowerAt : column.at, true, together);
+        }
     }
     m_canvas.setFont(m_font);
-    return m_y + m_layout.rowHeight + double(lines - 1) * m_layout.lineSpacing;
+    return m_y + m_layout.rowHeight + double(rowLines(texts) - 1) * m_layout.lineSpacing;
+}
+
+double ColumnTable::fitWidth(int column) const
+{
+    const std::optional<double>& width = m_columns[column].fitWidth;
+    return width ? *width * m_layout.unit : m_edges[std::size_t(column) + 1] - m_edges[std::size_t(column)];
 }
 
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
-                           bool mayShrink)
+                           bool mayShrink, std::optional<double> pointSize)
 {
     const double left = m_edges[std::size_t(column)];
     const double right = m_edges[std::size_t(column) + 1];
@@ -163,12 +187,12 @@ void ColumnTable::drawText(int column, const QString& text, double baseline, Ali
         x = right - inset;
 
     const std::optional<FontSizes>& shrink = m_columns[column].shrink;
-    if (!mayShrink || !shrink) {
+    if (!pointSize && (!mayShrink || !shrink)) {
         m_canvas.drawText(x, baseline, text, align);
         return;
     }
     const ReportFont font = m_canvas.font();
-    m_canvas.setFontSize(shrinkToWidth(m_canvas, text, right - left, *shrink).pointSize);
+    m_canvas.setFontSize(pointSize ? *pointSize : shrinkToWidth(m_canvas, text, fitWidth(column), *shrink).pointSize);
     m_canvas.drawText(x, baseline, text, align);
     m_canvas.setFont(font);
 }

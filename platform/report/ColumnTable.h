@@ -34,6 +34,13 @@ struct TableColumn {
     // each at its own place in one column. Titles keep their own alignment.
     std::optional<double> at;
     std::optional<double> lowerAt;
+    // With shrink: the lines of a text holding line feeds fitted as one, all in
+    // the largest size at which every one fits, standing that size's share of
+    // lineSpacing apart (a wrapped note printed in one size); unset: each line
+    // fitted alone.
+    bool shrinkLinesTogether = false;
+    // The width a shrunk text must fit, in the table's unit; unset: the column's.
+    std::optional<double> fitWidth;
 };
 
 // How a row is drawn: bold as a whole (a negative document), or in the
@@ -92,6 +99,9 @@ struct TableLayout {
     // A row whose top would stand lower than this goes to a new page; unset:
     // the bottom of the page. A page always takes at least one row.
     std::optional<double> bottomLimit;
+    // The row goes to a new page when the baseline of its last line would stand
+    // lower than the limit, rather than its top: rows of many lines.
+    bool limitByLastLine = false;
 };
 
 // A table of columns on as many pages as its rows need: every page has the
@@ -147,8 +157,12 @@ private:
     void endPage();
     void drawHeading();
     double drawRow(const QStringList& texts, RowStyle style);
+    // The most lines a text of the row holds.
+    qsizetype rowLines(const QStringList& texts) const;
+    // In the table's font size, or in `pointSize`, or shrunk to fit when it may.
     void drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
-                  bool mayShrink);
+                  bool mayShrink, std::optional<double> pointSize = std::nullopt);
+    double fitWidth(int column) const;
     void drawColumnRules(double bottom, bool downToBlocks);
     void drawRule(double y);
     double right() const { return m_edges.back(); }

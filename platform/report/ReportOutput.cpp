@@ -9,13 +9,16 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QFile>
+#include <QFileDialog>
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
 #include <cerrno>
@@ -48,6 +51,49 @@ void applyZoom(QPrintPreviewDialog& dialog, PreviewZoom zoom)
         view->setZoomFactor(zoom.factor());
 }
 
+// The pages as a PDF file; an existing file is replaced.
+void writeDocumentPdf(const ReportDocument& document, const QString& path)
+{
+    const QString target = files::resolveCase(path);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        files::throwErrno(target, QStringLiteral("create"));
+    QFile file;
+    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(PdfDpi);
+        writer.setPageLayout(a4Layout(document.orientation));
+        writer.setTitle(document.title);
+        if (!paintDocument(document, writer))
+            throw files::FileError(target, QStringLiteral("write"), EIO, QStringLiteral("the pages cannot be painted"));
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw files::FileError(target, QStringLiteral("write"), EIO, file.errorString());
+    file.close();
+}
+
+// Asks where the previewed pages go and writes them there; a file half written
+// is removed.
+void savePdf(QWidget* parent, const ReportDocument& document)
+{
+    QFileDialog dialog(parent, QStringLiteral("Salva in PDF"));
+    dialog.setObjectName(QStringLiteral("SalvaPdf"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilter(QStringLiteral("PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (ui::execModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    const QString path = dialog.selectedFiles().constFirst();
+    try {
+        writeDocumentPdf(document, path);
+    } catch (const files::FileError& e) {
+        QFile::remove(files::resolveCase(path));
+        ui::information(QStringLiteral("Il file PDF non è stato salvato: ") + e.path() + QStringLiteral("\n")
+                        + e.reason());
+    }
+}
+
 } // namespace
 
 PreviewZoom::PreviewZoom(bool fitsWidth, double factor)
@@ -73,7 +119,7 @@ ReportDocument render(ReportJob& job)
     return canvas.takeDocument();
 }
 
-void preview(ReportJob& job, PreviewZoom zoom)
+void preview(ReportJob& job, PreviewZoom zoom, PdfFromPreview pdf)
 {
     const ReportDocument document = render(job);
     QPrinter printer(QPrinter::HighResolution);
@@ -83,6 +129,13 @@ void preview(ReportJob& job, PreviewZoom zoom)
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&document](QPrinter* target) { paintDocument(document, *target); });
     applyZoom(dialog, zoom);
+    if (pdf == PdfFromPreview::Offered) {
+        if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+            QAction* save = toolbar->addAction(QStringLiteral("Salva PDF"));
+            save->setObjectName(QStringLiteral("SalvaPdf"));
+            QObject::connect(save, &QAction::triggered, &dialog, [&dialog, &document] { savePdf(&dialog, document); });
+        }
+    }
     // The whole screen also where no window manager maximises windows.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         dialog.setGeometry(screen->availableGeometry());
@@ -107,24 +160,7 @@ bool print(ReportJob& job)
 
 void writePdf(ReportJob& job, const QString& path)
 {
-    const ReportDocument document = render(job);
-    const QString target = files::resolveCase(path);
-    const int fd = ::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        files::throwErrno(target, QStringLiteral("create"));
-    QFile file;
-    file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle);
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(PdfDpi);
-        writer.setPageLayout(a4Layout(document.orientation));
-        writer.setTitle(document.title);
-        if (!paintDocument(document, writer))
-            throw files::FileError(target, QStringLiteral("write"), EIO, QStringLiteral("the pages cannot be painted"));
-    }
-    if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw files::FileError(target, QStringLiteral("write"), EIO, file.errorString());
-    file.close();
+    writeDocumentPdf(render(job), path);
 }
 
 } // namespace report

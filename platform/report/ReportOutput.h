@@ -33,8 +33,14 @@ private:
 // The recording: every page with what was drawn on it, for tests.
 ReportDocument render(ReportJob& job);
 
+// Whether the preview also saves its pages as a PDF file: a "Salva PDF" button
+// beside the printer's asks where (a file dialog named "SalvaPdf") and writes
+// the pages shown; a file that cannot be written is told and nothing is left.
+enum class PdfFromPreview { NotOffered, Offered };
+
 // A maximised print preview, from which the user prints; returns when it closes.
-void preview(ReportJob& job, PreviewZoom zoom = PreviewZoom::pageWidth());
+void preview(ReportJob& job, PreviewZoom zoom = PreviewZoom::pageWidth(),
+             PdfFromPreview pdf = PdfFromPreview::NotOffered);
 
 // The printer the user chooses in the print dialog. False when the dialog is
 // cancelled; then the job is not drawn at all. A printer that cannot be

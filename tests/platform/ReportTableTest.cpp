@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace report;
 
@@ -396,6 +397,26 @@ TEST(ColumnTable, AColumnShrinksATextTooWideForIt)
     EXPECT_EQ(page.findText(QStringLiteral("Descrizione"))->font.pointSize, 9) << "titles do not shrink";
 }
 
+TEST(ColumnTable, AColumnMayShrinkItsTextsToAWidthNarrowerThanItself)
+{
+    QList<TableColumn> columns = threeColumns();
+    columns[1].shrink = FontSizes{9.5, 4.5, 0.5};
+    columns[1].fitWidth = 40;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9.5);
+    const QString testo = QStringLiteral("Birrificio artigianale della valle");
+    ASSERT_GT(canvas.textWidth(testo), 40);
+    ASSERT_LT(canvas.textWidth(testo), 60) << "a text the column's own width would leave at 9.5 points";
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    ColumnTable table(canvas, millimetreLayout(), columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), testo});
+    table.finish();
+    const TextItem* ristretto = canvas.takeDocument().pages[0].findText(testo);
+    ASSERT_NE(ristretto, nullptr);
+    EXPECT_LE(ristretto->width, 40);
+    EXPECT_DOUBLE_EQ(ristretto->pos.x(), 70) << "still centred in its column";
+}
+
 TEST(ColumnTable, ATextOfSeveralLinesMakesItsRowTaller)
 {
     TableLayout layout = millimetreLayout();
@@ -417,6 +438,66 @@ TEST(ColumnTable, ATextOfSeveralLinesMakesItsRowTaller)
     EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("R2"))->pos.y(), baseline + RowHeight + 7);
     EXPECT_EQ(horizontalRulesBelowTheHeading(page),
               (QList<double>{FirstRowTop + RowHeight + 7, FirstRowTop + 2 * RowHeight + 7}));
+}
+
+TEST(ColumnTable, TheLinesOfATextShrinkTogetherIntoTheWidthGivenAndStandCloserAsTheyShrink)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 4;
+    QList<TableColumn> columns = threeColumns();
+    for (const int k : {0, 1}) {
+        columns[k].shrink = FontSizes{9, 4, 1};
+        columns[k].fitWidth = 40; // of the second column's 60 mm
+    }
+    columns[1].shrinkLinesTogether = true;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    const QString wide = QStringLiteral("Malto d'orzo Pilsner, sacchi da 25 kg");
+    ASSERT_GT(canvas.textWidth(wide), 40);
+    ASSERT_LT(canvas.textWidth(wide), 60) << "it would fit the column itself";
+    ColumnTable table(canvas, layout, columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), QStringLiteral("Corta\n") + wide + QStringLiteral("\nfine"),
+                  QStringLiteral("1,00")});
+    table.addRow(row(2));
+    EXPECT_DOUBLE_EQ(table.bottom(), FirstRowTop + 2 * RowHeight + 2 * 4) << "the row grows by the table's spacing";
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    const TextItem* shrunk = page.findText(wide);
+    ASSERT_NE(shrunk, nullptr);
+    EXPECT_LT(shrunk->font.pointSize, 9);
+    EXPECT_LE(shrunk->width, 40);
+    const double size = shrunk->font.pointSize;
+    const double baseline = FirstRowTop + RowBaseline;
+    for (const auto& [text, line] : {std::pair{"Corta", 0}, std::pair{"fine", 2}}) {
+        SCOPED_TRACE(text);
+        const TextItem* item = page.findText(QString::fromLatin1(text));
+        EXPECT_EQ(item->font.pointSize, size) << "every line in the size of the widest";
+        EXPECT_DOUBLE_EQ(item->pos.y(), baseline + line * 4 * size / 9);
+    }
+    EXPECT_EQ(page.findText(QStringLiteral("R1"))->font.pointSize, 9) << "fitted alone, a short text keeps its size";
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("R2"))->pos.y(), baseline + RowHeight + 2 * 4);
+}
+
+TEST(ColumnTable, ARowWhoseLastLineWouldPassTheLimitStartsANewPage)
+{
+    // Rows of three lines, 11 mm high from 42: tops 42, 53, 64; last baselines 52, 63, 74.
+    for (const auto& [byLastLine, rowsOnPages] : {std::pair{false, QList<int>{2, 1}}, std::pair{true, QList<int>{1, 1, 1}}}) {
+        SCOPED_TRACE(byLastLine);
+        TableLayout layout = millimetreLayout();
+        layout.lineSpacing = 3;
+        layout.bottomLimit = 62;
+        layout.limitByLastLine = byLastLine;
+        ReportCanvas canvas(QPageLayout::Portrait, QString());
+        ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+        for (int r = 1; r <= 3; ++r)
+            table.addRow({QStringLiteral("R%1").arg(r), QStringLiteral("uno\ndue\ntre")});
+        table.finish();
+        QList<int> counted;
+        for (const ReportPage& page : canvas.takeDocument().pages)
+            counted << int(rowsOf(page).size());
+        EXPECT_EQ(counted, rowsOnPages);
+    }
 }
 
 TEST(ColumnTable, AHeadingDrawnWhenThePageEndsShowsTheTitlesSetWhileItFilled)

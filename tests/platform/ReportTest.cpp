@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QFile>
 #include <QFontInfo>
 #include <QLineEdit>
@@ -316,6 +318,64 @@ TEST(Report, PreviewOpensMaximisedAtItsZoomAndShowsEveryPage)
         });
         preview(job, c.zoom);
         EXPECT_EQ(job.runs, 1) << "repaints replay the recorded pages";
+    }
+}
+
+// A preview that offers a PDF writes the pages it shows where the user says; one
+// that cannot be written is told and leaves no file; a preview that does not offer
+// it has no such button.
+TEST(Report, PreviewOffersItsPagesAsAPdfFileWhenAsked)
+{
+    TempFolder tmp;
+    struct Case {
+        const char* name;
+        PdfFromPreview offer;
+        QString path; // empty: no button expected
+        bool written;
+    };
+    const Case cases[] = {
+        {"written", PdfFromPreview::Offered, tmp.file(QStringLiteral("REGISTRO.pdf")), true},
+        {"folder missing", PdfFromPreview::Offered, tmp.file(QStringLiteral("MANCANTE/REGISTRO.pdf")), false},
+        {"not offered", PdfFromPreview::NotOffered, QString(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SampleList job(SampleRows, QPageLayout::Portrait);
+        MessageScript messages;
+        messages.allowUnscripted();
+        DialogScript script;
+        script.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            auto* save = d.findChild<QAction*>(QStringLiteral("SalvaPdf"));
+            if (c.path.isEmpty()) {
+                EXPECT_EQ(save, nullptr);
+            } else if (save) {
+                EXPECT_EQ(save->text(), QStringLiteral("Salva PDF"));
+                script.then<QFileDialog>([&](QFileDialog& f) {
+                    EXPECT_EQ(f.objectName(), QStringLiteral("SalvaPdf"));
+                    EXPECT_EQ(f.acceptMode(), QFileDialog::AcceptSave);
+                    f.selectFile(c.path);
+                    static_cast<QDialog&>(f).done(QDialog::Accepted);
+                });
+                save->trigger();
+            } else {
+                ADD_FAILURE() << "no button to save the PDF";
+            }
+            d.reject();
+        });
+        preview(job, PreviewZoom::pageWidth(), c.offer);
+        EXPECT_EQ(job.runs, 1) << "the file holds the pages shown";
+        if (!c.path.isEmpty()) {
+            EXPECT_EQ(QFile::exists(c.path), c.written);
+        }
+        if (c.written) {
+            const QString text = runTool(QStringLiteral("pdftotext"), {c.path, QStringLiteral("-")});
+            EXPECT_TRUE(text.contains(QStringLiteral("Elenco di prova"))) << text.toStdString();
+            EXPECT_TRUE(messages.texts().isEmpty());
+        } else if (!c.path.isEmpty()) {
+            ASSERT_EQ(messages.texts().size(), 1);
+            EXPECT_TRUE(messages.texts().front().startsWith(QStringLiteral("Il file PDF non è stato salvato: ")))
+                << messages.texts().front().toStdString();
+        }
     }
 }
 

@@ -165,7 +165,7 @@ protected:
             f.BCONF->setFocus();
             click(f.BCONF);
             EXPECT_EQ(focusedControl(f), f.objectName() == QLatin1String("FACQ_REGISTRO") ? "DADAT" : "CATEGO");
-        }, {.meanwhile = [&](DialogScript& s) { previewToPdf(s, pdf); }});
+        }, {.meanwhile = [&](DialogScript& s) { previewSavedAsPdf(s, pdf); }});
         return QFile::exists(pdf) ? pdfText(pdf) : QString();
     }
 
@@ -278,7 +278,7 @@ TEST_F(RegistroAcquisti, ASixthRateOfASectionIsNamedAndADocumentOfSixRatesStopsT
                 50, 1e-9)
         << "no column total takes it";
     const QString avviso = dati::AVVISO_ALIQUOTE_SENZA_COLONNA(r);
-    for (const char* atteso : {"fornitori intra CEE e San Marino", "aliquota 19%", "imponibile 100,00", "I.V.A. 19,00"})
+    for (const char* atteso : {"Registro acquisti e spese - fornitori intra CEE e San Marino: ", "aliquota 19%", "imponibile 100,00", "I.V.A. 19,00"})
         EXPECT_TRUE(avviso.contains(QString::fromLatin1(atteso))) << atteso << " in " << avviso.toStdString();
 
     registra(15, 3, "12/03/2024", ROSSI,

@@ -178,6 +178,10 @@ TEST_F(RiepilogoCosti, AccountsStandInCodeOrderAndPaymentsOnlyAccountsFollowInTh
                                     "400.00000: 7.00 / 0.00 ",
                                 }))
         << "the new row of 400 stands before nothing greater: after the payments' rows";
+    r.registraRiga({310.2, 1, 0.22});        // a line of a later year on a payments' account, after 320
+    EXPECT_EQ(righe(r.righe()).mid(4), (QStringList{"320.00000: 5.00 / 0.00 ", "310.20000: 101.00 / 0.22 Imposte e tasse",
+                                                   "400.00000: 7.00 / 0.00 "}))
+        << "an account is one row over the years";
     EXPECT_EQ(r.righe().front().RAGIONE_SOCIALE.bytes(), std::string("NON INDICATO").append(68, ' '));
     EXPECT_EQ(r.righe()[1].RAGIONE_SOCIALE.bytes(), std::string(80, ' ')) << "no description taken from another row";
 }

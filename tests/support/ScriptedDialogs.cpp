@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QFileDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -115,6 +117,24 @@ void previewToPdf(DialogScript& script, const QString& path)
         pdf.setFullPage(true);
         pdf.setPageLayout(d.printer()->pageLayout());
         emit d.paintRequested(&pdf);
+        d.reject();
+    });
+}
+
+void previewSavedAsPdf(DialogScript& script, const QString& path)
+{
+    script.then<QPrintPreviewDialog>([&script, path](QPrintPreviewDialog& d) {
+        auto* save = d.findChild<QAction*>(QStringLiteral("SalvaPdf"));
+        if (!save) {
+            ADD_FAILURE() << "the preview offers no PDF";
+            d.reject();
+            return;
+        }
+        script.then<QFileDialog>([path](QFileDialog& f) {
+            f.selectFile(path);
+            static_cast<QDialog&>(f).done(QDialog::Accepted);
+        });
+        save->trigger();
         d.reject();
     });
 }

@@ -70,3 +70,8 @@ void closePreviews(DialogScript& script, int count = 1, int* opened = nullptr);
 // Queues a print preview whose pages, as it opens, are printed into the PDF
 // file `path` (as the user prints them from it to a file), then closed.
 void previewToPdf(DialogScript& script, const QString& path);
+
+// Queues a print preview that offers its pages as a PDF file: as it opens, its
+// "Salva PDF" button is pressed and `path` given to the file dialog, then it is
+// closed. A preview without the button fails the test.
+void previewSavedAsPdf(DialogScript& script, const QString& path);
