@@ -145,14 +145,12 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     periodo.al = giorno(QStringLiteral("31/12/2026"));
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
 
-    const auto daFare = [&](dati::ScadenzeCercate scadenze, bool conCsv = true) {
+    const auto daFare = [&](dati::ScadenzeCercate scadenze) {
         dati::CriteriPagamentiDaFare criteri;
         criteri.periodo = periodo;
         criteri.scadenze = scadenze;
         criteri.oggi = giorni.ultimo;
         const std::vector<dati::PagamentoDaFare> righe = dati::PAGAMENTI_DA_FARE(criteri);
-        if (!conCsv)
-            return !righe.empty();
         FileCsv csv;
         SCRIVI_CSV_PAGAMENTI_DA_FARE(righe, csv);
         csv.salva(QStringLiteral("RIC_PAGAMENTI_DA_FARE.CSV"));
@@ -162,7 +160,6 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "payments due, all, no CSV", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] { return daFare(dati::ScadenzeCercate::TUTTE); }, pesa);
@@ -177,7 +174,6 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             csv.salva(QStringLiteral("RIC_PAGAMENTI.CSV"));
             return !trovati.pagamenti.empty();
         }, pesa);
-        banco.misura(misure[3], [&] { return daFare(dati::ScadenzeCercate::TUTTE, false); }, pesa);
     });
     return misure;
 }
