@@ -16,6 +16,7 @@
 #include "sales/UKIT_PAGAMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
+#include "transport/UKIT_RICERCA_REGISTRO.h"
 
 #include <QDate>
 #include <QLabel>
@@ -45,12 +46,8 @@ constexpr int LARGHEZZA_TOTALI = 12;
 // of "Z" across it.
 constexpr double CORPO = 9;
 constexpr double SINISTRA = 48;
-constexpr double RIGA_TITOLO = 3;
-constexpr double TESTA_SOPRA = 4;
-constexpr double TITOLI_COLONNE = 5;
 constexpr double TESTA_SOTTO = 5.2; // also the top of the first row
-const report::FontSizes ADATTA{9.5, 4.5, 0.5};
-const report::ReportPen PENNA_CORNICE{Qt::black, Qt::SolidLine, 2 * report::ReportPen{}.width};
+const report::FontSizes ADATTA = ADATTA_RICERCA(9.5);
 
 double centesimi(double valore)
 {
@@ -191,14 +188,11 @@ void SCRIVI_CSV_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& righ
 DisposizioneElenco DISPOSIZIONE_RICERCA_ACQUISTI(double sinistra)
 {
     using namespace acq_pagamenti_da_fare;
-    return {.corpo = CORPO,
-            .rigaTitolo = RIGA_TITOLO,
-            .testaSopra = TESTA_SOPRA,
-            .testaSotto = TESTA_SOTTO,
-            .primaRiga = TESTA_SOTTO,
-            .baseTitoli = TITOLI_COLONNE,
-            .sinistraDalCentro = sinistra,
-            .pennaCornice = PENNA_CORNICE};
+    // the transport searches' frame, its titles' box ending higher
+    DisposizioneElenco d = DISPOSIZIONE_RICERCA(CORPO, sinistra);
+    d.testaSotto = TESTA_SOTTO;
+    d.primaRiga = TESTA_SOTTO;
+    return d;
 }
 
 ElencoStock ELENCO_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& righe, const QString& caption,
@@ -208,7 +202,7 @@ ElencoStock ELENCO_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& r
     using report::Align;
     ElencoStock elenco;
     elenco.disposizione = DISPOSIZIONE_RICERCA_ACQUISTI(SINISTRA);
-    elenco.titolo = TITOLO_CON_MOMENTO(caption, momento);
+    elenco.titolo = TITOLO_RICERCA(caption, momento);
     // the frame's rules at 0, 10, 20, 50, 60, 70, 80 and 96 "Z" from the left edge
     elenco.colonne = {{QStringLiteral("N°Fattura"), 10, Align::Center, true, ADATTA},
                       {QStringLiteral("Data Fatt."), 10},

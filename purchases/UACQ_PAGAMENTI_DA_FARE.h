@@ -78,10 +78,10 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
 // amounts with 2 decimals (the paid one only above 0), the label and the due date.
 void SCRIVI_CSV_PAGAMENTI_DA_FARE(const std::vector<dati::PagamentoDaFare>& righe, FileCsv& csv);
 
-// The frame of the lists of the purchase searches: "TIMES NEW ROMAN" 9, the
-// title on line 3, the titles' box from line 4 to 5.2 with the titles on line
-// 5, the rows from 5.2, the table's left edge `sinistra` "Z" left of the
-// page's centre, the frame in a pen twice the rules'.
+// The frame of the lists of the purchase searches: that of the transport
+// searches (DISPOSIZIONE_RICERCA of transport/UKIT_RICERCA_REGISTRO) in
+// "TIMES NEW ROMAN" 9, the titles' box from line 4 to 5.2, the rows from 5.2,
+// the table's left edge `sinistra` "Z" left of the page's centre.
 DisposizioneElenco DISPOSIZIONE_RICERCA_ACQUISTI(double sinistra);
 
 // The list: A4 portrait, "TIMES NEW ROMAN" 9, a table 96 "Z" wide whose left

@@ -9,6 +9,7 @@
 #include "sales/UKIT_INCASSI_DOCUMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
+#include "transport/UKIT_RICERCA_REGISTRO.h"
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace acq_pagamenti_ricerca {
@@ -30,8 +31,8 @@ constexpr double PRIMA_RIGA = 6;
 constexpr double INTERLINEA = 1;
 constexpr double RIEPILOGO_SOTTO = 3.3; // from the totals' baseline: 3 under the frame
 constexpr double LARGHEZZA_RIEPILOGO = 80;
-const report::FontSizes ADATTA{9.5, 4.5, 0.5};
-const report::FontSizes ADATTA_RIEPILOGO{10, 4.5, 0.5};
+const report::FontSizes ADATTA = ADATTA_RICERCA(9.5);
+const report::FontSizes ADATTA_RIEPILOGO = ADATTA_RICERCA(10);
 
 QString importo(double valore)
 {
@@ -98,7 +99,7 @@ ElencoStock ELENCO_PAGAMENTI_ACQUISTI(const dati::IncassiTrovati& trovati, const
     elenco.disposizione.primaRiga = PRIMA_RIGA;
     elenco.disposizione.baseTitoli = TITOLI_COLONNE;
     elenco.disposizione.interlinea = INTERLINEA;
-    elenco.titolo = TITOLO_CON_MOMENTO(CAPTION, momento);
+    elenco.titolo = TITOLO_RICERCA(CAPTION, momento);
     // the frame's rules at 0, 10, 20, 30, 50 and 90 "Z" from the left edge; each
     // payment on two lines
     elenco.colonne = {{QStringLiteral("Data"), 10},

@@ -36,11 +36,6 @@ void disegnaGruppi(report::ReportCanvas& c, const std::vector<GruppoColonne>& gr
 
 } // namespace
 
-QString TITOLO_CON_MOMENTO(const QString& caption, const QDateTime& momento)
-{
-    return caption + QStringLiteral(" (") + momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
-}
-
 StampaElencoStock::StampaElencoStock(ElencoStock elenco)
     : m_elenco(std::move(elenco))
 {

@@ -16,7 +16,6 @@
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportJob.h"
 
-#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -105,10 +104,6 @@ struct ElencoStock {
     // a new page when it would end below the page.
     std::optional<NotaElenco> nota;
 };
-
-// The title of a search's list: its caption, then the moment of the search in
-// brackets: "Ricerca pagamenti (10/01/2025 09:30:15)".
-QString TITOLO_CON_MOMENTO(const QString& caption, const QDateTime& momento);
 
 class StampaElencoStock : public report::ReportJob {
 public:
