@@ -77,6 +77,16 @@ QString primoAnno(int anni)
     return QString::number(2026 - anni + 1);
 }
 
+Periodo anniInteri(int anni)
+{
+    Periodo p;
+    p.annoDal = 2026 - anni + 1;
+    p.annoAl = 2026;
+    p.dal = *files::parseDayCount(QStringLiteral("01/01/%1").arg(p.annoDal));
+    p.al = *files::parseDayCount(QStringLiteral("31/12/2026"));
+    return p;
+}
+
 QStringList anniPrima(int anni, int ultimi)
 {
     QStringList anniPrima;

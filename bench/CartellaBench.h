@@ -8,6 +8,7 @@
 #include "Osservatori.h"
 
 #include "core/UGLOBALI.h"
+#include "core/URICERCA_PERIODO.h"
 
 #include <QByteArray>
 #include <QDialog>
@@ -76,6 +77,9 @@ void scrivi(const QByteArray& percorso, const std::vector<R>& records)
 
 // The first of `anni` years that end with 2026.
 QString primoAnno(int anni);
+
+// The `anni` whole years that end with 2026, as a search's period.
+Periodo anniInteri(int anni);
 
 // Of the `anni` years that end with 2026, all but the last `ultimi`.
 QStringList anniPrima(int anni, int ultimi);

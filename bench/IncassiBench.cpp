@@ -73,15 +73,6 @@ double giorno(const QString& testo)
     return *files::parseDayCount(testo);
 }
 
-Periodo anniInteri(int anni)
-{
-    Periodo p;
-    p.annoDal = 2026 - anni + 1;
-    p.annoAl = 2026;
-    p.dal = giorno(QStringLiteral("01/01/%1").arg(p.annoDal));
-    p.al = giorno(QStringLiteral("31/12/2026"));
-    return p;
-}
 
 // The payments files of the generated invoices (kinds 3 and 5) and their paid
 // states in the registers.
@@ -220,7 +211,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    const Periodo periodo = anniInteri(anni);
+    const Periodo periodo = bench::anniInteri(anni);
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     std::vector<bench::Misura> misure = {
         {.nome = "payments, years", .meseCorrente = true, .rapportoMassimo = 2},

@@ -31,11 +31,6 @@ constexpr int kDocumenti = 5000;
 constexpr int kRighe = 5;
 constexpr std::int32_t kTuttiICosti = 19;
 
-double giorno(const QString& testo)
-{
-    return *files::parseDayCount(testo);
-}
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_dettagli_acquisti"), anni, d);
@@ -45,10 +40,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
     dati::CriteriDettagliAcquisti criteri;
     criteri.modo = kTuttiICosti;
-    criteri.periodo.annoDal = 2026 - anni + 1;
-    criteri.periodo.annoAl = 2026;
-    criteri.periodo.dal = giorno(QStringLiteral("01/01/%1").arg(criteri.periodo.annoDal));
-    criteri.periodo.al = giorno(QStringLiteral("31/12/2026"));
+    criteri.periodo = bench::anniInteri(anni);
     const std::size_t righe = std::size_t(kDocumenti) * kRighe * std::size_t(anni);
 
     std::vector<bench::Misura> misure = {

@@ -117,11 +117,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    Periodo periodo;
-    periodo.annoDal = 2026 - anni + 1;
-    periodo.annoAl = 2026;
-    periodo.dal = giorno(QStringLiteral("01/01/%1").arg(periodo.annoDal));
-    periodo.al = giorno(QStringLiteral("31/12/2026"));
+    const Periodo periodo = bench::anniInteri(anni);
     const std::size_t conti = kConti + kContiSoloPagamenti;
 
     std::vector<bench::Misura> misure = {

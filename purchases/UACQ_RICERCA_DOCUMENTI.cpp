@@ -15,6 +15,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
+#include "sales/UKIT_PAGAMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
 

@@ -19,6 +19,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
+#include "sales/UKIT_PAGAMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
 #include "stock/UKIT_RICERCHE.h"
@@ -182,7 +183,7 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
     std::vector<REC_DOCUMENTO> letti;
     std::string descrizione;
     PER_OGNI_ANNO(criteri.periodo, [&](int anno) {
-        FileDeiDocumenti generali(anno, QStringLiteral(".DGD"));
+        VociDeiDocumenti generali(anno, QStringLiteral("DGD"));
         PER_OGNI_DOCUMENTO(
             anno, registri,
             [&](const DocumentoRegistro& letto) {

@@ -28,19 +28,19 @@ constexpr int TUTTE = 1;
 } // namespace fat_incassi_ricerca
 
 TFRICERCA_INCASSI::TFRICERCA_INCASSI(const char* nomeForm, const QString& titolo, const QString& nomeCsv,
-                                     const QString& etichettaDal)
+                                     const QString& etichettaDal, const QString& pulsante, const QString& pagina)
     : TFRICERCA_PERIODO({.nomeForm = QString::fromLatin1(nomeForm),
                          .titolo = titolo,
                          .nomeCsv = nomeCsv,
                          .etichettaDal = etichettaDal,
                          .etichettaAl = QStringLiteral("al "),
-                         .paginaManuale = fat_incassi_ricerca::PAGINA_MANUALE})
+                         .paginaManuale = pagina})
 {
     ui::FieldColumn& c = filtri();
     FILTRO = c.text("FILTRO", QString(), 420, 0);
     FILTRO->setReadOnly(true);
     FILTRO->setFocusPolicy(Qt::NoFocus);
-    BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Filtra per cliente"), ui::Focus::None);
+    BLISTA = ui::makeButton(this, "BLISTA", pulsante, ui::Focus::None);
     c.beside({BLISTA});
     connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
 }
@@ -72,12 +72,12 @@ void TFRICERCA_INCASSI::BLISTAClick()
     });
 }
 
-TFFAT_INCASSI_RICERCA::TFFAT_INCASSI_RICERCA()
-    : TFRICERCA_INCASSI("FFAT_INCASSI_RICERCA", QStringLiteral("Ricerca incassi"), fat_incassi_ricerca::CSV_INCASSI,
-                        QStringLiteral("Incassi dal"))
+TFRICERCA_PAGAMENTI::TFRICERCA_PAGAMENTI(const Etichette& etichette)
+    : TFRICERCA_INCASSI(etichette.nomeForm, etichette.titolo, etichette.nomeCsv, etichette.dal, etichette.pulsante,
+                        etichette.pagina)
 {
     ui::FieldColumn& c = filtri();
-    DALLAFATTURA = c.date("DALLAFATTURA", QStringLiteral("di fatture emesse dal"));
+    DALLAFATTURA = c.date("DALLAFATTURA", etichette.dallaFattura);
     QStringList modi;
     for (std::int32_t m = MODALITA_PAGAMENTO::CASSA; m <= MODALITA_PAGAMENTO::ALTRO; ++m)
         modi << MODALITA_PAGAMENTO::TESTO_SCELTA(m);
@@ -87,19 +87,19 @@ TFFAT_INCASSI_RICERCA::TFFAT_INCASSI_RICERCA()
     DESCOD = c.text("DESCOD", QStringLiteral("Note"), 420, 200, ui::TextCase::Upper);
 }
 
-void TFFAT_INCASSI_RICERCA::FormShow()
+void TFRICERCA_PAGAMENTI::FormShow()
 {
     TFRICERCA_INCASSI::FormShow();
     DALLAFATTURA->setDayCount(*DALLADATA->dayCount());
 }
 
-void TFFAT_INCASSI_RICERCA::azzera()
+void TFRICERCA_PAGAMENTI::azzera()
 {
     TFRICERCA_INCASSI::azzera();
     DESCOD->clear();
 }
 
-bool TFFAT_INCASSI_RICERCA::leggiCriteri()
+bool TFRICERCA_PAGAMENTI::leggiCriteri()
 {
     std::optional<double> dallaFattura = DALLAFATTURA->dayCount();
     if (!dallaFattura) {
@@ -121,9 +121,20 @@ bool TFFAT_INCASSI_RICERCA::leggiCriteri()
     return true;
 }
 
+TFFAT_INCASSI_RICERCA::TFFAT_INCASSI_RICERCA()
+    : TFRICERCA_PAGAMENTI({.nomeForm = "FFAT_INCASSI_RICERCA",
+                           .titolo = QStringLiteral("Ricerca incassi"),
+                           .nomeCsv = fat_incassi_ricerca::CSV_INCASSI,
+                           .dal = QStringLiteral("Incassi dal"),
+                           .dallaFattura = QStringLiteral("di fatture emesse dal"),
+                           .pulsante = QStringLiteral("Filtra per cliente"),
+                           .pagina = fat_incassi_ricerca::PAGINA_MANUALE})
+{
+}
+
 std::unique_ptr<report::ReportJob> TFFAT_INCASSI_RICERCA::cerca(const Periodo&, FileCsv& csv)
 {
-    m_trovati = dati::INCASSI_DEL_PERIODO(m_criteri);
+    m_trovati = dati::INCASSI_DEL_PERIODO(criteri());
     const dati::NumeriFatture numeri = dati::NumeriFatture::lette();
     SCRIVI_CSV_INCASSI(m_trovati, numeri, csv);
     return std::make_unique<StampaIncassi>(m_trovati, numeri, QDateTime::currentDateTime());

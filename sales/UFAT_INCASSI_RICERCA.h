@@ -32,8 +32,10 @@ public:
     void BLISTAClick();
 
 protected:
+    // `pulsante` the text of BLISTA, `pagina` the manual's page of Info (none: no Info).
     TFRICERCA_INCASSI(const char* nomeForm, const QString& titolo, const QString& nomeCsv,
-                      const QString& etichettaDal);
+                      const QString& etichettaDal, const QString& pulsante = QStringLiteral("Filtra per cliente"),
+                      const QString& pagina = QStringLiteral("21"));
 
     std::int32_t cliente() const { return m_cliente; }
     void azzera() override;
@@ -46,13 +48,13 @@ private:
     std::int32_t m_cliente = 0;
 };
 
-// "Ricerca incassi": the payments of the period, of invoices issued from
-// DALLAFATTURA on, of a mode or all, whose note holds the words of DESCOD.
-class TFFAT_INCASSI_RICERCA : public TFRICERCA_INCASSI {
+// A search of the payments of the period, of documents registered from
+// DALLAFATTURA on (moved back to the period's start when later), of a mode or
+// all ("TUTTI"), whose note holds the words of DESCOD: the sales invoices' and
+// the purchase documents'. A search gives its captions and what it finds.
+class TFRICERCA_PAGAMENTI : public TFRICERCA_INCASSI {
     Q_OBJECT
 public:
-    TFFAT_INCASSI_RICERCA();
-
     ui::DateEdit* DALLAFATTURA;
     ui::RadioGroup* TIPORD;
     ui::TextEdit* DESCOD;
@@ -61,14 +63,37 @@ public:
     const dati::IncassiTrovati& trovati() const { return m_trovati; }
 
 protected:
+    struct Etichette {
+        const char* nomeForm;
+        QString titolo;
+        QString nomeCsv;
+        QString dal;         // before DALLADATA
+        QString dallaFattura; // before DALLAFATTURA
+        QString pulsante;     // BLISTA
+        QString pagina;       // the manual's page of Info; none: no Info
+    };
+    explicit TFRICERCA_PAGAMENTI(const Etichette& etichette);
+
     void FormShow() override;
     bool leggiCriteri() override;
-    std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
     void azzera() override;
+
+    const dati::CriteriIncassi& criteri() const { return m_criteri; }
+
+    dati::IncassiTrovati m_trovati;
 
 private:
     dati::CriteriIncassi m_criteri;
-    dati::IncassiTrovati m_trovati;
+};
+
+// "Ricerca incassi": the payments of the sales invoices.
+class TFFAT_INCASSI_RICERCA : public TFRICERCA_PAGAMENTI {
+    Q_OBJECT
+public:
+    TFFAT_INCASSI_RICERCA();
+
+protected:
+    std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
 };
 
 // The two searches of invoices; a CONFERMA after a search does nothing until a

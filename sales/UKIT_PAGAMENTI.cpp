@@ -8,6 +8,7 @@
 #include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "stock/UKIT_REGISTRI.h"
 
 #include <algorithm>
 #include <functional>
@@ -158,6 +159,47 @@ EsitoPagamento CANCELLA_PAGAMENTI(const REC_DOCUMENTO& documento, const std::vec
                 d.scriviStato(STATO_PAGAMENTO::NESSUNO);
         });
     return trovato ? EsitoPagamento::REGISTRATO : EsitoPagamento::CANCELLAZIONE_SENZA_DOCUMENTO;
+}
+
+FileDeiDocumenti::FileDeiDocumenti(int anno)
+    : m_anno(QString::number(anno))
+{
+}
+
+QString FileDeiDocumenti::percorso(const DocumentoRegistro& documento, const QString& estensione)
+{
+    const QString nome = QString::number(documento.documento.ID) + QLatin1Char('.') + estensione;
+    // the folder as the walk listed it
+    if (documento.nomiCartella)
+        return documento.nomiCartella->path(nome);
+    auto nomi = m_cartelle.find(documento.cartella);
+    if (nomi == m_cartelle.end())
+        nomi = m_cartelle
+                   .try_emplace(documento.cartella,
+                                files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), documento.cartella))
+                   .first;
+    return nomi->second.path(nome);
+}
+
+std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::del(const DocumentoRegistro& documento)
+{
+    const QString percorso = m_file.percorso(documento, m_estensione);
+    m_letti.clear();
+    if (percorso.isEmpty())
+        return m_letti;
+    const files::RecordFile<REC_DATI_DOCUMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    m_letti.resize(static_cast<std::size_t>(file.count()));
+    if (!m_letti.empty())
+        file.readAllInto(m_letti.data());
+    return m_letti;
+}
+
+double PagamentiAnno::pagato(const DocumentoRegistro& documento)
+{
+    double somma = 0;
+    for (const REC_PAGAMENTO& p : del(documento))
+        somma += p.IMPORTO;
+    return somma;
 }
 
 } // namespace dati

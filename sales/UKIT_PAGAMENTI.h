@@ -8,13 +8,17 @@
 // the payment and the state together or neither.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "platform/files/Paths.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace dati {
+
+struct DocumentoRegistro;
 
 // What became of a payment handed to SALVA_PAGAMENTO.
 enum class EsitoPagamento {
@@ -34,6 +38,54 @@ QString FILE_PAGAMENTI(const REC_DOCUMENTO& documento);
 
 // The document's payments in file order, as stored; none when the file is missing.
 std::vector<REC_PAGAMENTO> PAGAMENTI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento);
+
+// The files beside the documents of one year's registers (<id>.PGM, <id>.DGD)
+// as a walk of the registers meets them (PER_OGNI_TESTATA, PER_OGNI_DOCUMENTO
+// of stock/UKIT_REGISTRI): found in the walk's listing of the register folder,
+// or for a document handed otherwise each register folder listed once, so a
+// document without such a file costs no search of the disk.
+class FileDeiDocumenti {
+public:
+    explicit FileDeiDocumenti(int anno);
+
+    // The path of the document's file with that extension ("PGM") as the disk
+    // spells it; empty when there is none.
+    QString percorso(const DocumentoRegistro& documento, const QString& estensione);
+
+private:
+    QString m_anno;
+    std::map<QString, files::FolderNames> m_cartelle;
+};
+
+// One kind of file beside the documents of one year's registers (their
+// payments <id>.PGM, their general data <id>.DGD), read as the walk meets the
+// documents, each opened and read once into memory that serves the next.
+class VociDeiDocumenti {
+public:
+    // `estensione` without the dot ("PGM").
+    VociDeiDocumenti(int anno, QString estensione) : m_file(anno), m_estensione(std::move(estensione)) {}
+
+    // The entries of the document's file in file order, as stored, valid until
+    // the next call; none when the file is missing. A damaged file throws
+    // files::FileError naming it.
+    std::vector<REC_DATI_DOCUMENTO>& del(const DocumentoRegistro& documento);
+
+    FileDeiDocumenti& file() { return m_file; }
+
+private:
+    FileDeiDocumenti m_file;
+    QString m_estensione;
+    std::vector<REC_DATI_DOCUMENTO> m_letti;
+};
+
+// The payments files of the documents of one year's registers.
+class PagamentiAnno : public VociDeiDocumenti {
+public:
+    explicit PagamentiAnno(int anno) : VociDeiDocumenti(anno, QStringLiteral("PGM")) {}
+
+    // The sum of the document's payments; 0 without a payments file.
+    double pagato(const DocumentoRegistro& documento);
+};
 
 // Records a payment of the document and sets its paid state (STATO_PAGAMENTO:
 // SALDO or ACCONTO) as one unit of work, both under their files' locks. A

@@ -14,12 +14,13 @@
 #include "platform/report/ReportCanvas.h"
 #include "platform/report/TextFit.h"
 #include "sales/UKIT_INCASSI_DOCUMENTI.h"
+#include "sales/UKIT_PAGAMENTI.h"
 #include "stock/UKIT_REGISTRI.h"
+#include "stock/UKIT_RICERCHE.h"
 
 #include <QDate>
 
 #include <cmath>
-#include <map>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace ricerca_incassi {
@@ -29,7 +30,6 @@ const QString NOME_DOCUMENTI = QStringLiteral("DOCUMENTI.DAT");
 constexpr double TOLLERANZA = 0.001;
 constexpr int TITOLARE_INCASSO = 80;  // characters of the holder of a payment
 constexpr int TITOLARE_FATTURA = 60;  // of an invoice
-constexpr int LARGHEZZA_NOTA = 100;   // the stored note, blank-filled
 constexpr int MODALITA = 10;
 
 // The printouts, in line heights of their font from the top of the page and in
@@ -49,29 +49,14 @@ constexpr int LARGHEZZA_TOTALE_INCASSI = 8;
 constexpr int LARGHEZZA_TOTALI_FATTURE = 12;
 const report::FontSizes ADATTA{9.5, 4.5, 0.5};
 
-// The texts of a holder, trimmed, a blank between each two, cut at `massimo` bytes.
 std::string titolare(const REC_DOCUMENTO& d, int massimo)
 {
-    std::string t(d.RAGIONE_SOCIALE.trimmedBytes());
-    t.append(" ").append(d.DENOMINAZIONE_2.trimmedBytes()).append(" ").append(d.PARTITA_IVA.trimmedBytes());
-    if (t.size() > std::size_t(massimo))
-        t.resize(std::size_t(massimo));
-    return t;
+    return dati::TITOLARE_PAGAMENTI(d, massimo);
 }
 
 QString testoTitolare(const REC_DOCUMENTO& d)
 {
     return files::fromCp1252(titolare(d, TITOLARE_FATTURA));
-}
-
-// Whether the note typed stands in the stored note: trimmed and followed by a
-// blank, in the note upper-cased and blank-filled to its width. Nothing typed
-// takes every note.
-bool notaPassa(const QString& filtro, const REC_PAGAMENTO& p)
-{
-    if (filtro.isEmpty())
-        return true;
-    return p.NOTE_PAGAMENTO.text().leftJustified(LARGHEZZA_NOTA, QLatin1Char(' ')).toUpper().contains(filtro);
 }
 
 QString cifra(double valore)
@@ -122,29 +107,6 @@ QString titoloStampa(const QString& caption, const QDateTime& momento)
 
 namespace dati {
 
-FileDeiDocumenti::FileDeiDocumenti(int anno, QString estensione)
-    : m_anno(QString::number(anno))
-    , m_estensione(std::move(estensione))
-{
-}
-
-std::vector<REC_DATI_DOCUMENTO>& FileDeiDocumenti::del(const DocumentoRegistro& d)
-{
-    auto nomi = m_cartelle.find(d.cartella);
-    if (nomi == m_cartelle.end())
-        nomi = m_cartelle.try_emplace(d.cartella, files::joinPath(files::joinPath(CARTELLA_BASE, m_anno), d.cartella))
-                   .first;
-    const QString percorso = nomi->second.path(QString::number(d.documento.ID) + m_estensione);
-    m_letti.clear();
-    if (percorso.isEmpty())
-        return m_letti;
-    const files::RecordFile<REC_DATI_DOCUMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-    m_letti.resize(static_cast<std::size_t>(file.count()));
-    if (!m_letti.empty())
-        file.readAllInto(m_letti.data());
-    return m_letti;
-}
-
 NumeriFatture NumeriFatture::lette()
 {
     const REC_TABELLA impostazioni = LEGGI_IMPOSTAZIONI_FATTURE();
@@ -159,45 +121,63 @@ QString NumeriFatture::testo(std::int32_t numero, std::int32_t tipo, std::int32_
     return TESTO_NUMERO_FATTURA(numero, tipo, deposito, m_unica, m_suffissi, DepositoNelNumero::Sempre);
 }
 
-IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri)
+std::string TITOLARE_PAGAMENTI(const REC_DOCUMENTO& documento, int massimo)
+{
+    std::string t(documento.RAGIONE_SOCIALE.trimmedBytes());
+    t.append(" ").append(documento.DENOMINAZIONE_2.trimmedBytes()).append(" ").append(documento.PARTITA_IVA.trimmedBytes());
+    if (massimo >= 0 && t.size() > std::size_t(massimo))
+        t.resize(std::size_t(massimo));
+    return t;
+}
+
+IncassiTrovati PAGAMENTI_DEL_PERIODO(const CriteriIncassi& criteri, const std::vector<Registro>& registri,
+                                     const SegnaPagamento& segna)
 {
     using namespace ricerca_incassi;
-    const std::vector<Registro> elenco = REGISTRI_INCASSI(FamigliaIncassi::FATTURE);
-    const QString nota = criteri.note.trimmed().toUpper();
-    const QString filtro = nota.isEmpty() ? QString() : nota + QLatin1Char(' ');
+    // the words typed, upper-cased as the notes are compared; a text the notes
+    // cannot hold finds none
+    const std::optional<std::string> parola = files::toCp1252(criteri.note.trimmed().toUpper());
     const auto fattura = [&](const REC_DOCUMENTO& d) {
         return d.DATA >= std::floor(criteri.dallaFattura) && (criteri.cliente == 0 || d.CODICE_DITTA == criteri.cliente);
     };
-    const int primoAnno = files::dateFromDayCount(criteri.dallaFattura).year();
+    Periodo anni = criteri.periodo;
+    anni.annoDal = files::dateFromDayCount(criteri.dallaFattura).year();
 
     IncassiTrovati trovati;
-    for (int anno = primoAnno; anno <= criteri.periodo.annoAl; ++anno) {
-        if (!SCEGLI_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
-            continue;
+    PER_OGNI_ANNO(anni, [&](int anno) {
         PagamentiAnno pagamenti(anno);
         PER_OGNI_TESTATA(
-            anno, elenco,
+            anno, registri,
             [&](const DocumentoRegistro& letto) {
-                const REC_DOCUMENTO& d = letto.documento;
                 // each entry read is changed in place and kept: no copy beside the one kept
                 for (REC_PAGAMENTO& p : pagamenti.del(letto)) {
                     if (!criteri.periodo.contiene(p.DATA_PAGAMENTO)
-                        || (criteri.modalita && p.MODALITA != *criteri.modalita) || !notaPassa(filtro, p))
+                        || (criteri.modalita && p.MODALITA != *criteri.modalita) || !parola
+                        || !CONTIENE_PAROLA(p.NOTE_PAGAMENTO.bytes(), p.NOTE_PAGAMENTO.capacity, *parola, true))
                         continue;
-                    p.ID_DOCUMENTO = d.TIPO;
-                    p.DATA_RIFERITA = d.DATA;
-                    p.NUMERO_RIFERITO = d.NUMERO;
-                    p.TIPO_SOGGETTO = d.MAGAZZINO_SCARICO;
-                    p.VETTORE.setBytes(titolare(d, TITOLARE_INCASSO));
+                    segna(p, letto.documento);
                     if (p.MODALITA >= 0 && p.MODALITA < MODALITA)
                         trovati.perModalita[std::size_t(p.MODALITA)] += p.IMPORTO;
                     trovati.pagamenti.push_back(p);
                 }
             },
             fattura);
-    }
+    });
     files::writeRecords(PERCORSO_DOCUMENTI_INCASSI(), trovati.pagamenti);
     return trovati;
+}
+
+IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri)
+{
+    using namespace ricerca_incassi;
+    return PAGAMENTI_DEL_PERIODO(criteri, REGISTRI_INCASSI(FamigliaIncassi::FATTURE),
+                                 [](REC_PAGAMENTO& p, const REC_DOCUMENTO& d) {
+                                     p.ID_DOCUMENTO = d.TIPO;
+                                     p.DATA_RIFERITA = d.DATA;
+                                     p.NUMERO_RIFERITO = d.NUMERO;
+                                     p.TIPO_SOGGETTO = d.MAGAZZINO_SCARICO;
+                                     p.VETTORE.setBytes(titolare(d, TITOLARE_INCASSO));
+                                 });
 }
 
 std::vector<REC_DOCUMENTO> FATTURE_DA_INCASSARE(FattureCercate cercate, const Periodo& periodo, std::int32_t cliente,
@@ -226,9 +206,7 @@ std::vector<REC_DOCUMENTO> FATTURE_DA_INCASSARE(FattureCercate cercate, const Pe
             anno, elenco,
             [&](const DocumentoRegistro& letto) {
                 const double totale = TOTALI_DEL_DOCUMENTO(letto.documento, letto.righe, false).totale;
-                double pagato = 0;
-                for (const REC_PAGAMENTO& p : pagamenti.del(letto))
-                    pagato += p.IMPORTO;
+                const double pagato = pagamenti.pagato(letto);
                 if (cercate == FattureCercate::SALDATE_IN_DIFETTO && std::fabs(totale - pagato) <= TOLLERANZA)
                     return;
                 REC_DOCUMENTO& d = out.emplace_back(letto.documento);
@@ -326,12 +304,7 @@ void StampaIncassi::draw(report::ReportCanvas& canvas)
     }
     tabella.finish({QString(), numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALE_INCASSI, 0, totale)});
 
-    QString riepilogo = QStringLiteral("Riepilogo: ");
-    for (int m = 0; m < MODALITA; ++m) {
-        const double t = m_trovati.perModalita[std::size_t(m)];
-        if (t > 0)
-            riepilogo += modalitaStampata(m) + cifra(t) + QStringLiteral("  - ");
-    }
+    const QString riepilogo = TESTO_RIEPILOGO_MODALITA(m_trovati.perModalita);
     double y = tabella.bottom() + RIGHE_SOTTO_RIEPILOGO * riga;
     if (y > canvas.pageHeight() - RIGHE_SOTTO * riga) {
         tabella.turnPage();
@@ -383,6 +356,18 @@ void StampaFatture::draw(report::ReportCanvas& canvas)
     const auto totale = [](double v) { return numeri::FORMATTA_NUMERO(LARGHEZZA_TOTALI_FATTURE, 2, v); };
     tabella.finish({QString(), QString(), QString(), QString(), QStringLiteral("TOTALE   ") + totale(totali),
                     totale(pagati), totale(totali - pagati)});
+}
+
+QString TESTO_RIEPILOGO_MODALITA(const std::array<double, 10>& perModalita)
+{
+    using namespace ricerca_incassi;
+    QString riepilogo = QStringLiteral("Riepilogo: ");
+    for (int m = 0; m < MODALITA; ++m) {
+        const double t = perModalita[std::size_t(m)];
+        if (t > 0)
+            riepilogo += modalitaStampata(m) + cifra(t) + QStringLiteral("  - ");
+    }
+    return riepilogo;
 }
 
 QString PERCORSO_DOCUMENTI_INCASSI()

@@ -14,7 +14,6 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/URICERCA_PERIODO.h"
-#include "platform/files/Paths.h"
 #include "platform/report/ReportJob.h"
 
 #include <QDateTime>
@@ -22,40 +21,16 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class FileCsv;
 
 namespace dati {
 
-struct DocumentoRegistro;
-
-// A file <id>.<extension> beside each document of a year's registers (its
-// general data .DGD, its payments .PGM), read as a walk meets the documents:
-// each register folder listed once, so a document without the file costs no
-// search of it, and each file read whole into memory that serves the next. A
-// missing file has no entries; a damaged one throws files::FileError naming it.
-class FileDeiDocumenti {
-public:
-    FileDeiDocumenti(int anno, QString estensione);
-
-    // The entries of the document's file in file order, valid until the next call.
-    std::vector<REC_DATI_DOCUMENTO>& del(const DocumentoRegistro& d);
-
-private:
-    QString m_anno;
-    QString m_estensione;
-    std::map<QString, files::FolderNames> m_cartelle;
-    std::vector<REC_DATI_DOCUMENTO> m_letti;
-};
-
-// The payments files <id>.PGM of a year's documents.
-class PagamentiAnno : public FileDeiDocumenti {
-public:
-    explicit PagamentiAnno(int anno) : FileDeiDocumenti(anno, QStringLiteral(".PGM")) {}
-};
+struct Registro;
 
 // The number of an invoice as the searches show it: the number, "/" and the
 // register's suffix when it is not blank, for kind 6 "_" and the deposit; under
@@ -92,6 +67,21 @@ struct IncassiTrovati {
 };
 
 IncassiTrovati INCASSI_DEL_PERIODO(const CriteriIncassi& criteri);
+
+// The same search over other registers (the purchase documents' payments), each
+// entry found marked with what the search keeps of its document before it is
+// kept; the entries found go into "DOCUMENTI.DAT" of the temporary folder. The
+// years read run from that of `dallaFattura` to the period's last, each as
+// PER_OGNI_ANNO takes it. The note's words match where they stand in the note
+// followed by a blank or by the note's end, whatever its case.
+using SegnaPagamento = std::function<void(REC_PAGAMENTO& pagamento, const REC_DOCUMENTO& documento)>;
+IncassiTrovati PAGAMENTI_DEL_PERIODO(const CriteriIncassi& criteri, const std::vector<Registro>& registri,
+                                     const SegnaPagamento& segna);
+
+// The holder of a document as the payment searches show it: name, second line
+// and VAT number, each trimmed, a blank between them, cut at `massimo` bytes
+// (a negative `massimo`: not cut).
+std::string TITOLARE_PAGAMENTI(const REC_DOCUMENTO& documento, int massimo);
 
 enum class FattureCercate {
     SALDATE_IN_DIFETTO, // marked paid, the payments differing from the total by more than 0,001
@@ -148,6 +138,10 @@ private:
     std::vector<REC_DOCUMENTO> m_fatture;
     dati::NumeriFatture m_numeri;
 };
+
+// "Riepilogo: " and, for each mode 0 to 9 whose amount is above 0, its printed
+// name with its blanks, the amount with 2 decimals and "  - ".
+QString TESTO_RIEPILOGO_MODALITA(const std::array<double, 10>& perModalita);
 
 // "DOCUMENTI.DAT" of the temporary folder.
 QString PERCORSO_DOCUMENTI_INCASSI();

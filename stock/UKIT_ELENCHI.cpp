@@ -1,6 +1,7 @@
 #include "stock/UKIT_ELENCHI.h"
 
 #include "platform/report/ReportCanvas.h"
+#include "platform/report/TextFit.h"
 
 namespace {
 
@@ -112,6 +113,11 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
     if (m_elenco.testoTotale)
         canvas.drawText(d.left + m_elenco.testoTotale->posizione * unita, base, m_elenco.testoTotale->testo,
                         m_elenco.testoTotale->allinea);
-    if (m_elenco.nota)
-        canvas.drawText(canvas.pageWidth() / 2, base + sottoTotali, m_elenco.nota->testo, report::Align::Center);
+    if (!m_elenco.nota)
+        return;
+    const NotaElenco& nota = *m_elenco.nota;
+    if (nota.corpi)
+        canvas.setFontSize(report::shrinkToWidth(canvas, nota.testo, nota.larghezza * unita, *nota.corpi).pointSize);
+    canvas.drawText(canvas.pageWidth() / 2, base + sottoTotali, nota.testo, report::Align::Center);
+    canvas.setFont(CARATTERE, p.corpo);
 }

@@ -89,6 +89,9 @@ struct DisposizioneElenco {
 struct NotaElenco {
     double righeSotto = 0;
     QString testo;
+    // Fitted into that many widths of "Z" through these sizes; unset: in the list's size.
+    std::optional<report::FontSizes> corpi;
+    double larghezza = 0;
 };
 
 struct ElencoStock {

@@ -41,7 +41,7 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
         return;
     for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
         if (!scelta || scelta(d))
-            documento(d, conRighe ? nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")) : QString());
+            documento(d, conRighe ? nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")) : QString(), nomi);
     }
 }
 
@@ -88,8 +88,10 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
         corrente.registro = registro.tipo;
         corrente.cartella = registro.cartella;
-        documentiDelRegistro(cartella, scelta, conRighe, [&](const REC_DOCUMENTO& d, const QString& righe) {
+        documentiDelRegistro(cartella, scelta, conRighe,
+                             [&](const REC_DOCUMENTO& d, const QString& righe, const files::FolderNames& nomi) {
             corrente.documento = d;
+            corrente.nomiCartella = &nomi;
             if (conRighe)
                 leggiRighe(righe, corrente.righe);
             documento(corrente);
@@ -105,7 +107,8 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
     m_registri.reserve(registri.size());
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
         RegistroLetto& letto = m_registri.emplace_back(RegistroLetto{registro, {}});
-        documentiDelRegistro(cartella, scelta, true, [&](const REC_DOCUMENTO& d, const QString& righe) {
+        documentiDelRegistro(cartella, scelta, true, [&](const REC_DOCUMENTO& d, const QString& righe,
+                                                         const files::FolderNames&) {
             DocumentoRegistro documento{registro.tipo, registro.cartella, d, {}};
             if (!righe.isEmpty())
                 documento.righe = files::readRecords<REC_DETTAGLIO>(righe);

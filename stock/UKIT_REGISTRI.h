@@ -29,6 +29,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace files {
+class FolderNames;
+} // namespace files
+
 namespace dati {
 
 // A register folder of the year folder ("DDT", "FATTURE_ACC_10000",
@@ -44,6 +48,11 @@ struct DocumentoRegistro {
     QString cartella;          // the folder of its register
     REC_DOCUMENTO documento;
     std::vector<REC_DETTAGLIO> righe; // its <id>.DTT in file order; none when the file is missing
+    // The names of its register's folder as the walk that hands it over
+    // (PER_OGNI_DOCUMENTO, PER_OGNI_TESTATA) found them, for a reader of the
+    // files beside it (<id>.PGM) that lists the folder no second time; valid
+    // during the call only. None from RegistriAnno.
+    const files::FolderNames* nomiCartella = nullptr;
 };
 
 // A line of a document, with its document; both stay where they are for as

@@ -22,6 +22,11 @@ GoldenOutputs documentiGolden(const QStringList& parole, const TempFolder&);
 GoldenOutputs dettagliGolden(const QStringList& parole, const TempFolder&);
 GoldenOutputs tributiGolden(const QStringList& parole, const TempFolder&);
 } // namespace test_ricerca_acquisti
+// The payments due and the payment search (PagamentiAcquistiTest.cpp).
+namespace test_pagamenti_acquisti {
+GoldenOutputs daFareGolden(const QStringList& parole, const TempFolder&);
+GoldenOutputs ricercaGolden(const QStringList& parole, const TempFolder&);
+} // namespace test_pagamenti_acquisti
 
 // The HACCP goods-in sheet (HaccpTest.cpp).
 namespace test_haccp {
@@ -38,6 +43,8 @@ TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
                        {QStringLiteral("FACQ_RICERCA_DOCUMENTI"), test_ricerca_acquisti::documentiGolden},
                        {QStringLiteral("FACQ_RIC_DETTAGLI"), test_ricerca_acquisti::dettagliGolden},
                        {QStringLiteral("FACQ_RIC_TRIBUTI_DETTAGLI"), test_ricerca_acquisti::tributiGolden},
+                       {QStringLiteral("FACQ_PAGAMENTI_DA_FARE"), test_pagamenti_acquisti::daFareGolden},
+                       {QStringLiteral("FACQ_PAGAMENTI_RICERCA"), test_pagamenti_acquisti::ricercaGolden},
                    },
                    QStringLiteral("purchases_ricerche_tests"));
 }

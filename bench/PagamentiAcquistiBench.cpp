@@ -1,0 +1,182 @@
+// Measures the payments due to suppliers and the search of the payments made,
+// as the routines behind their forms run them (no form, no page drawn): the
+// selection and the CSV.
+// - payments due (dati::PAGAMENTI_DA_FARE with SCRIVI_CSV_PAGAMENTI_DA_FARE),
+//   "Tutti " and "Solo già scaduti": every year's registers of kinds 12 to 15,
+//   and for each document listed its lines <id>.DTT (its total), its payments
+//   <id>.PGM and its general data <id>.DGD (its down payment);
+// - the payment search (dati::PAGAMENTI_ACQUISTI with
+//   SCRIVI_CSV_PAGAMENTI_ACQUISTI): the registers and the payments files.
+//
+// The folder: ten years (or `years`) of the registration benchmark's folder
+// (genera) with the purchases of kinds 12 to 15 (generaAcquisti: 2,000 or
+// 20,000 documents of 5 lines a year) and their payments added: every third
+// document in three installments 30 days apart, the others in one due 30 days
+// after its registration; one in four marked paid in full ("SALDO") with a
+// payment of its total, one in four partly paid ("ACCONTO") with two payments;
+// one in five with a down payment in its general data. Both sizes run, 1x first.
+//
+// Target: within twice the stream of the files each read, each whole once.
+// BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_pagamenti_acquisti [runs=5] [years=10]
+
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "core/UCSV.h"
+#include "core/UGLOBALI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/URECORD.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "purchases/UACQ_PAGAMENTI_DA_FARE.h"
+#include "purchases/UACQ_PAGAMENTI_RICERCA.h"
+
+#include <QFile>
+
+#include <cstdio>
+#include <vector>
+
+#include <unistd.h>
+
+using files::joinPath;
+
+namespace bench_pagamenti_acquisti {
+
+const std::vector<std::int32_t> kRegistri = {12, 13, 14, 15};
+constexpr int kRighe = 5;
+
+double giorno(const QString& testo)
+{
+    return *files::parseDayCount(testo);
+}
+
+REC_PAGAMENTO pagamento(std::int32_t numero, double data, double importo, std::int32_t modalita)
+{
+    REC_PAGAMENTO p;
+    AZZERA_DATI_DOCUMENTO(p);
+    p.NUMERO_PAGAMENTO = numero;
+    p.MODALITA = modalita;
+    p.DATA_PAGAMENTO = data;
+    p.DATA_VALUTA = data;
+    p.IMPORTO = importo;
+    p.CONTO.setText(QStringLiteral("IT60X0542811101000000123456"));
+    p.NOTE_PAGAMENTO.setText(QStringLiteral("PAGAMENTO FORNITORE"));
+    RIEMPI_SPAZI_DATI_DOCUMENTO(p);
+    return p;
+}
+
+// The installments, due dates and paid states of the generated documents, their
+// payments files and the down payments of their general data.
+void generaPagamenti(int anni)
+{
+    std::int64_t pagati = 0;
+    std::int64_t generali = 0;
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(giorno(QStringLiteral("01/01/%1").arg(2026 - anni + 1 + y)));
+        for (const std::int32_t tipo : kRegistri) {
+            const QString cartella = CARTELLE_ACQUISTI[tipo];
+            const QString registro = joinPath(joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO);
+            std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+            for (std::size_t i = 0; i < documenti.size(); ++i) {
+                REC_DOCUMENTO& d = documenti[i];
+                const std::vector<REC_DETTAGLIO> righe =
+                    files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
+                double totale = 0;
+                for (const REC_DETTAGLIO& r : righe)
+                    totale += r.QUANTITA * r.PREZZO * 1.22;
+                if (i % 3 == 0) {
+                    d.STATO_DOCUMENTO = 3;
+                    d.SCADENZA_RATA_1 = d.DATA + 30;
+                    d.SCADENZA_RATA_2 = d.DATA + 60;
+                    d.DATA_SCADENZA = d.DATA + 90;
+                } else {
+                    d.STATO_DOCUMENTO = 1;
+                    d.DATA_SCADENZA = d.DATA + 30;
+                }
+                std::vector<REC_PAGAMENTO> pagamenti;
+                if (i % 4 == 0) {
+                    d.STATO_PAGAMENTO = STATO_PAGAMENTO::SALDO;
+                    pagamenti.push_back(pagamento(1, d.DATA + 30, totale, 1));
+                } else if (i % 4 == 1) {
+                    d.STATO_PAGAMENTO = STATO_PAGAMENTO::ACCONTO;
+                    pagamenti.push_back(pagamento(1, d.DATA + 10, totale / 4, 0));
+                    pagamenti.push_back(pagamento(2, d.DATA + 40, totale / 8, static_cast<std::int32_t>(i % 10)));
+                }
+                if (!pagamenti.empty()) {
+                    bench::scrivi(QFile::encodeName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "PGM")),
+                                  pagamenti);
+                    ++pagati;
+                }
+                if (i % 5 == 0) {
+                    REC_DATI_DOCUMENTO g;
+                    AZZERA_DATI_DOCUMENTO(g);
+                    g.ID_DOCUMENTO = d.ID;
+                    g.SCONTO_B = 50;
+                    RIEMPI_SPAZI_DATI_DOCUMENTO(g);
+                    bench::scrivi(QFile::encodeName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DGD")),
+                                  std::vector<REC_DATI_DOCUMENTO>{g});
+                    ++generali;
+                }
+            }
+            bench::scrivi(QFile::encodeName(registro), documenti);
+        }
+    }
+    std::printf("payments: %s payments files, %s general data files over %d years\n",
+                qPrintable(bench::migliaia(pagati)), qPrintable(bench::migliaia(generali)), anni);
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_pagamenti_acquisti"), anni, d);
+    bench::generaAcquisti(kRegistri, anni, d.lotti, d.documenti, kRighe);
+    generaPagamenti(anni);
+    ::sync();
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
+
+    const Periodo periodo = bench::anniInteri(anni);
+    const bench::UltimiGiorni giorni = bench::ultimiGiorni();
+
+    const auto daFare = [&](dati::ScadenzeCercate scadenze) {
+        dati::CriteriPagamentiDaFare criteri;
+        criteri.periodo = periodo;
+        criteri.scadenze = scadenze;
+        criteri.oggi = giorni.ultimo;
+        const std::vector<dati::PagamentoDaFare> righe = dati::PAGAMENTI_DA_FARE(criteri);
+        FileCsv csv;
+        SCRIVI_CSV_PAGAMENTI_DA_FARE(righe, csv);
+        csv.salva(QStringLiteral("RIC_PAGAMENTI_DA_FARE.CSV"));
+        return !righe.empty();
+    };
+    std::vector<bench::Misura> misure = {
+        {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        banco.misura(misure[0], [&] { return daFare(dati::ScadenzeCercate::TUTTE); }, pesa);
+        banco.misura(misure[1], [&] { return daFare(dati::ScadenzeCercate::GIA_SCADUTE); }, pesa);
+        banco.misura(misure[2], [&] {
+            dati::CriteriIncassi criteri;
+            criteri.periodo = periodo;
+            criteri.dallaFattura = periodo.dal;
+            const dati::IncassiTrovati trovati = dati::PAGAMENTI_ACQUISTI(criteri);
+            FileCsv csv;
+            SCRIVI_CSV_PAGAMENTI_ACQUISTI(trovati, csv);
+            csv.salva(QStringLiteral("RIC_PAGAMENTI.CSV"));
+            return !trovati.pagamenti.empty();
+        }, pesa);
+    });
+    return misure;
+}
+
+} // namespace bench_pagamenti_acquisti
+
+int main(int argc, char** argv)
+{
+    return bench::misuraControObiettivi(argc, argv, 1, bench_pagamenti_acquisti::esegui);
+}
