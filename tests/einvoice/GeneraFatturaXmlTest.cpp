@@ -43,6 +43,7 @@
 #include <QDate>
 #include <QDir>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
