@@ -1,6 +1,7 @@
 #include "UGLOBALI_FATTURA_PA.h"
 
 #include "UGLOBALI_CARTELLE.h"
+#include "UGLOBALI_TABELLE.h"
 #include "ULISTVIEW.h"
 #include "URECORD.h"
 
@@ -166,12 +167,7 @@ REC_SEDE APRI_TRASMITTENTE()
 
 void SALVA_TRASMITTENTE(REC_SEDE trasmittente)
 {
-    RIEMPI(trasmittente);
-    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT"));
-    ESEGUI_IN_UNITA(QStringLiteral("TRASMITTENTE.DAT"), [&] {
-        const BloccoFile blocco(percorso);
-        files::writeRecords(percorso, std::vector<REC_SEDE>{trasmittente});
-    });
+    SALVA_IMPOSTAZIONI(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")), trasmittente);
 }
 
 QString IDENTIFICATIVO_AZIENDA(const REC_SEDE& intestazione)

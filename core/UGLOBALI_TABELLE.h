@@ -3,6 +3,11 @@
 // REC_TABELLA: the generic record of every code table and one-record settings file.
 
 #include "URECORD.h"
+#include "UGLOBALI_CARTELLE.h"
+
+#include <QFileInfo>
+
+#include <vector>
 
 struct REC_TABELLA {
     std::int32_t ID;          // record id; a counter in the e-invoice counter files
@@ -57,4 +62,16 @@ Scansione<REC_TABELLA> CERCA_TABELLA(int tipo, const REC_TABELLA& chiave, const 
 REC_TABELLA INSERISCI_TABELLA(int tipo, const QString& percorso, const REC_TABELLA& nuova);
 // The first record of a one-record settings file; nothing when it is missing or empty.
 std::optional<REC_TABELLA> LEGGI_IMPOSTAZIONI(const QString& percorso);
+// Rewrites a one-record settings file (of any record type) with this record
+// alone, filled with blanks, in one unit of work under the file's lock: a write
+// that fails leaves the old record (files::FileError).
+template <class R>
+void SALVA_IMPOSTAZIONI(const QString& percorso, R impostazioni)
+{
+    RIEMPI(impostazioni);
+    ESEGUI_IN_UNITA(QFileInfo(percorso).fileName(), [&] {
+        const BloccoFile blocco(percorso);
+        files::writeRecords(percorso, std::vector<R>{impostazioni});
+    });
+}
 } // namespace dati

@@ -1,6 +1,7 @@
 #include "einvoice/UACCOUNT_PEC.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "core/UFORM_REGISTRO.h"
 #include "platform/files/Paths.h"
@@ -178,14 +179,7 @@ void TFACCOUNT_PEC::BCONFClick()
     account.DENOM2 = DENOM2->text();
     account.LOCALI = LOCALI->text();
     account.ANNOTA = ANNOTA->text();
-    dati::RIEMPI(account);
-    const QString percorso = PERCORSO_ACCOUNT_PEC();
-    if (!OPERAZIONE_PROTETTA([&] {
-            ESEGUI_IN_UNITA(QStringLiteral("ACCOUNT_PEC.DAT"), [&] {
-                const BloccoFile blocco(percorso);
-                files::writeRecords(percorso, std::vector<REC_DITTA>{account});
-            });
-        }))
+    if (!OPERAZIONE_PROTETTA([&] { dati::SALVA_IMPOSTAZIONI(PERCORSO_ACCOUNT_PEC(), account); }))
         return;
     accept();
 }

@@ -109,14 +109,7 @@ void TFPERCORSO_SOFT_FIRMA::BCONFClick()
 {
     REC_TABELLA impostazione = dati::nuovo<REC_TABELLA>();
     impostazione.STR250 = LE0->text().left(LUNGHEZZA_PERCORSO);
-    dati::RIEMPI(impostazione);
-    const QString percorso = PERCORSO_SOFT_FIRMA();
-    if (!OPERAZIONE_PROTETTA([&] {
-            ESEGUI_IN_UNITA(QStringLiteral("FIRMA_DIGITALE.PFD"), [&] {
-                const BloccoFile blocco(percorso);
-                files::writeRecords(percorso, std::vector<REC_TABELLA>{impostazione});
-            });
-        }))
+    if (!OPERAZIONE_PROTETTA([&] { dati::SALVA_IMPOSTAZIONI(PERCORSO_SOFT_FIRMA(), impostazione); }))
         return;
     accept();
 }
