@@ -91,10 +91,10 @@ TFACCOUNT_PEC::TFACCOUNT_PEC()
     RAGSOC->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
 
     QHBoxLayout* pulsanti = ui::buttonRow(
-        this, {{&BSSL, "BSSL", QStringLiteral("Aggiorna le librerie SSL"), [this] { BSSLClick(); }, ui::Focus::ByTab},
-               ui::stretch(),
-               {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
+        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
                {&BABBAN, "BABBAN", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+               ui::stretch(),
+               {&BSSL, "BSSL", QStringLiteral("Aggiorna le librerie SSL"), [this] { BSSLClick(); }, ui::Focus::ByTab},
                BOTTONE_INFO(&BINFO, QStringLiteral("33"))});
 
     auto* layout = new QVBoxLayout(this);
@@ -102,6 +102,11 @@ TFACCOUNT_PEC::TFACCOUNT_PEC()
     layout->addWidget(campi);
     layout->addLayout(pulsanti);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    m_legame.testo(DENOM2, &REC_DITTA::DENOM2)
+        .testo(LOCALI, &REC_DITTA::LOCALI)
+        .testo(ANNOTA, &REC_DITTA::ANNOTA)
+        .testo(RAGSOC, &REC_DITTA::RAGSOC);
 
     ui::onExit(GESTORE, [this] { GESTOREExit(); });
     ui::onEnter(DENOM2, [this] { DENOM2Enter(); });
@@ -112,10 +117,7 @@ void TFACCOUNT_PEC::FormShow()
     setUntouched(true);
     GESTORE->setCurrentIndex(-1);
     GESTORE->setEditText(QString());
-    DENOM2->clear();
-    LOCALI->clear();
-    ANNOTA->clear();
-    RAGSOC->clear();
+    m_legame.mostra(dati::nuovo<REC_DITTA>());
     std::optional<REC_DITTA> account;
     if (!OPERAZIONE_PROTETTA([&] { account = LEGGI_ACCOUNT_PEC(); })) {
         // an account that could not be read must not be confirmed over
@@ -123,10 +125,7 @@ void TFACCOUNT_PEC::FormShow()
         return;
     }
     if (account) {
-        DENOM2->setText(account->DENOM2.text());
-        LOCALI->setText(account->LOCALI.text());
-        ANNOTA->setText(account->ANNOTA.text());
-        RAGSOC->setText(account->RAGSOC.text());
+        m_legame.mostra(*account);
         if (account->CHIRIF >= 0 && account->CHIRIF < GESTORE_PEC_ALTRO)
             GESTORE->setCurrentIndex(account->CHIRIF);
     }
@@ -175,10 +174,7 @@ void TFACCOUNT_PEC::BCONFClick()
 {
     REC_DITTA account = dati::nuovo<REC_DITTA>();
     account.CHIRIF = GESTORE_SCELTO();
-    account.RAGSOC = RAGSOC->text();
-    account.DENOM2 = DENOM2->text();
-    account.LOCALI = LOCALI->text();
-    account.ANNOTA = ANNOTA->text();
+    m_legame.compila(account);
     if (!OPERAZIONE_PROTETTA([&] { dati::SALVA_IMPOSTAZIONI(PERCORSO_ACCOUNT_PEC(), account); }))
         return;
     accept();

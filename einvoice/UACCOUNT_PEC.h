@@ -7,6 +7,7 @@
 // the certified-mail address in ANNOTA), rewritten whole by its settings form.
 
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UKIT_RECORD.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
@@ -69,6 +70,8 @@ private:
     // list whatever the case; -1 for a text that is none of them.
     int GESTORE_SCELTO() const;
     void COMPILA_SERVER();
+
+    LegameRecord<REC_DITTA> m_legame;
 };
 
 void MOSTRA_ACCOUNT_PEC();

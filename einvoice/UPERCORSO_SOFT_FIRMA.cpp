@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int LUNGHEZZA_PERCORSO = 250;
+constexpr int LUNGHEZZA_PERCORSO_FIRMA = 250;
 
 // The stored setting, the file given its blank record when it has none.
 REC_TABELLA APRI_SOFT_FIRMA()
@@ -57,7 +57,7 @@ TFPERCORSO_SOFT_FIRMA::TFPERCORSO_SOFT_FIRMA()
     auto* campi = new QWidget(this);
     ui::FieldColumn colonna(new QFormLayout(campi));
     LE0 = colonna.text("LE0", QStringLiteral("Percorso d'avvio del software di firma digitale"), 480,
-                       LUNGHEZZA_PERCORSO);
+                       LUNGHEZZA_PERCORSO_FIRMA);
     BLE0 = ui::makeButton(campi, "BLE0", QStringLiteral("Sfoglia"), ui::Focus::None);
     colonna.beside({BLE0});
 
@@ -101,14 +101,14 @@ void TFPERCORSO_SOFT_FIRMA::BLE0Click()
     }
     if (ui::execModal(*OpenD) != QDialog::Accepted || OpenD->selectedFiles().isEmpty())
         return;
-    LE0->setText(QDir::toNativeSeparators(OpenD->selectedFiles().first()).left(LUNGHEZZA_PERCORSO));
+    LE0->setText(QDir::toNativeSeparators(OpenD->selectedFiles().first()).left(LUNGHEZZA_PERCORSO_FIRMA));
 }
 
 // The record built anew, the path its only text, the file rewritten whole.
 void TFPERCORSO_SOFT_FIRMA::BCONFClick()
 {
     REC_TABELLA impostazione = dati::nuovo<REC_TABELLA>();
-    impostazione.STR250 = LE0->text().left(LUNGHEZZA_PERCORSO);
+    impostazione.STR250 = LE0->text().left(LUNGHEZZA_PERCORSO_FIRMA);
     if (!OPERAZIONE_PROTETTA([&] { dati::SALVA_IMPOSTAZIONI(PERCORSO_SOFT_FIRMA(), impostazione); }))
         return;
     accept();

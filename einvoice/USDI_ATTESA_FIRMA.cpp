@@ -22,42 +22,45 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // The kind of a received credit note handed over with a refusal.
-constexpr std::int32_t NOTA_CREDITO_RICEVUTA = 99;
+constexpr std::int32_t NOTA_CREDITO_DA_RIFIUTARE = 99;
 
-std::chrono::milliseconds intervalloAttesa{2000};
+std::chrono::milliseconds intervalloAttesaFirma{2000};
 
-QString testoCampo(const auto& campo)
+QString testoDaFirmare(const auto& campo)
 {
     return campo.text().trimmed();
 }
 
 // An issued e-invoice: its register, number and date, the customer.
-QStringList RIEPILOGO_FATTURA(const REC_DOCUMENTO& d)
+QStringList RIEPILOGO_FATTURA_DA_FIRMARE(const REC_DOCUMENTO& d)
 {
     return {QLatin1Char('\\') + CARTELLA_DEL_TIPO(d.TIPO, true, d.MAGAZZINO_SCARICO) + QStringLiteral(" N. ")
                 + QString::number(d.NUMERO) + QStringLiteral(" del ") + files::formatDayCount(d.DATA),
-            testoCampo(d.RAGIONE_SOCIALE), testoCampo(d.DENOMINAZIONE_2),
-            testoCampo(d.PARTITA_IVA) + QLatin1Char(' ') + testoCampo(d.CODICE_FISCALE)};
+            testoDaFirmare(d.RAGIONE_SOCIALE), testoDaFirmare(d.DENOMINAZIONE_2),
+            testoDaFirmare(d.PARTITA_IVA) + QLatin1Char(' ') + testoDaFirmare(d.CODICE_FISCALE)};
 }
 
 // A refusal: the supplier's document, the supplier and why it is refused.
-QStringList RIEPILOGO_RIFIUTO(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& generali)
+QStringList RIEPILOGO_RIFIUTO_DA_FIRMARE(const REC_DOCUMENTO& d, const REC_DATI_DOCUMENTO& generali)
 {
-    const QString tipo = d.TIPO == NOTA_CREDITO_RICEVUTA ? QStringLiteral("Nota di credito n. ")
+    const QString tipo = d.TIPO == NOTA_CREDITO_DA_RIFIUTARE ? QStringLiteral("Nota di credito n. ")
                                                           : QStringLiteral("Fattura n. ");
-    return {QStringLiteral("RIFIUTO della ") + tipo + testoCampo(d.RIFERIMENTO) + QStringLiteral(" del ")
+    return {QStringLiteral("RIFIUTO della ") + tipo + testoDaFirmare(d.RIFERIMENTO) + QStringLiteral(" del ")
                 + files::formatDayCount(d.DATA_RIFERIMENTO),
-            testoCampo(d.RAGIONE_SOCIALE), testoCampo(d.PARTITA_IVA), QStringLiteral("Motivo del rifiuto: ") + testoCampo(generali.NOTE)};
+            testoDaFirmare(d.RAGIONE_SOCIALE), testoDaFirmare(d.PARTITA_IVA),
+            QStringLiteral("Motivo del rifiuto: ") + testoDaFirmare(generali.NOTE)};
 }
 
 } // namespace
 
 std::chrono::milliseconds IMPOSTA_INTERVALLO_ATTESA_FIRMA(std::chrono::milliseconds intervallo)
 {
-    return std::exchange(intervalloAttesa, intervallo);
+    return std::exchange(intervalloAttesaFirma, intervallo);
 }
 
 TFSDI_ATTESA_FIRMA::TFSDI_ATTESA_FIRMA()
@@ -125,13 +128,13 @@ void TFSDI_ATTESA_FIRMA::FormShow()
     if (FATTURA_EMESSA()) {
         BMOSTRA->setText(QStringLiteral("Mostra la fattura elettronica da firmare"));
         Label6->setText(files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE")));
-        Label7->setText(testoCampo(DOCUMENTO_LETTO.PROGRESSIVO_INVIO));
-        RICHED->setPlainText(RIEPILOGO_FATTURA(DOCUMENTO_LETTO).join(QLatin1Char('\n')));
+        Label7->setText(testoDaFirmare(DOCUMENTO_LETTO.PROGRESSIVO_INVIO));
+        RICHED->setPlainText(RIEPILOGO_FATTURA_DA_FIRMARE(DOCUMENTO_LETTO).join(QLatin1Char('\n')));
     } else {
         BMOSTRA->setText(QStringLiteral("Mostra la fattura elettronica da rifiutare"));
         Label6->setText(files::joinPath(CARTELLA_BASE, QStringLiteral("_RIFIUTATE")));
         Label7->clear();
-        RICHED->setPlainText(RIEPILOGO_RIFIUTO(DOCUMENTO_LETTO, DATI_DOCUMENTO).join(QLatin1Char('\n')));
+        RICHED->setPlainText(RIEPILOGO_RIFIUTO_DA_FIRMARE(DOCUMENTO_LETTO, DATI_DOCUMENTO).join(QLatin1Char('\n')));
     }
     BFIRMA->setFocus();
     m_fermata = false;
@@ -157,7 +160,7 @@ void TFSDI_ATTESA_FIRMA::ATTENDI_FILE_FIRMATO()
 {
     TENTATIVO = 1;
     Label4->setText(QString::number(TENTATIVO));
-    ATTESA->start(intervalloAttesa);
+    ATTESA->start(intervalloAttesaFirma);
 }
 
 void TFSDI_ATTESA_FIRMA::VERIFICA_FILE_FIRMATO()

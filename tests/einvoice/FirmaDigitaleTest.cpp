@@ -260,9 +260,8 @@ TEST_F(AttesaFirma, TheStartButtonStartsAProgramOpensAnythingElseAndTellsAMissin
         });
         EXPECT_EQ(avviati, c.avviati);
         EXPECT_EQ(aperti, c.aperti);
-        EXPECT_EQ(messaggi.texts(), c.messaggio ? QStringList{QStringLiteral(
-                                                      "Non è stato indicato il percorso del software di firma digitale")}
-                                                : QStringList());
+        const QStringList attesi{QStringLiteral("Non è stato indicato il percorso del software di firma digitale")};
+        EXPECT_EQ(messaggi.texts(), c.messaggio ? attesi : QStringList());
     }
 }
 
@@ -318,9 +317,9 @@ TEST_F(AttesaFirma, ARefusalShowsTheSuppliersDocumentAndTheReason)
             EXPECT_EQ(f.Label2->text(), FILE_DA_INVIARE);
             EXPECT_EQ(f.Label6->text(), files::joinPath(cartella.path(), QStringLiteral("_RIFIUTATE")));
             EXPECT_EQ(f.Label7->text(), QString());
-            EXPECT_EQ(righe(f.RICHED),
-                      (QStringList{QString::fromUtf8(c.prima), QStringLiteral("Malteria Alpina"),
-                                   QStringLiteral("09876543217"), QStringLiteral("Motivo del rifiuto: Merce mai ordinata")}));
+            EXPECT_EQ(righe(f.RICHED), (QStringList{QString::fromUtf8(c.prima), QStringLiteral("Malteria Alpina"),
+                                                    QStringLiteral("09876543217"),
+                                                    QStringLiteral("Motivo del rifiuto: Merce mai ordinata")}));
             EXPECT_EQ(f.BMOSTRA->text(), QStringLiteral("Mostra la fattura elettronica da rifiutare"));
             click(f.BMOSTRA);
             click(f.BABBANDONA);
