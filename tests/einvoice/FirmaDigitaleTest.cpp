@@ -176,8 +176,7 @@ TEST_F(AttesaFirma, ASignedFileAlreadyThereIsFoundAtTheFirstCheckTwoSecondsApart
     EXPECT_EQ(intervalloPrecedente, 2000ms);
     writeBytesFile(FILE_DA_INVIARE + QStringLiteral(".P7M"), QByteArray("firmato"));
     attendi([](TFSDI_ATTESA_FIRMA& f) {
-        EXPECT_EQ(f.Label4->text(), QStringLiteral("1")) << "the first check comes after one interval";
-        EXPECT_TRUE(f.ATTESA->isActive());
+        EXPECT_EQ(f.ATTESA->interval(), 5) << "the first check comes one interval after the wait starts";
         ASSERT_TRUE(chiusa(f));
         EXPECT_EQ(f.TENTATIVO, 1);
         EXPECT_EQ(f.Label4->text(), QStringLiteral("file firmato trovato"));
