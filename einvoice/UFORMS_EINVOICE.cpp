@@ -1,7 +1,9 @@
 #include "einvoice/UFORMS_EINVOICE.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "einvoice/USDI_CREAXML.h"
 #include "einvoice/USDI_DIR_FORNITORI.h"
+#include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/UTRASMITTENTE.h"
 
@@ -10,4 +12,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FTRASMITTENTE"), MOSTRA_TRASMITTENTE);
     REGISTRA_FORM(QStringLiteral("FSDI_DIR_FORNITORI"), MOSTRA_SDI_DIR_FORNITORI);
     REGISTRA_FORM(QStringLiteral("FSDI_RIC_FORNITORI"), MOSTRA_SDI_RIC_FORNITORI);
+    REGISTRA_FORM(QStringLiteral("FSDI_CREAXML"), MOSTRA_SDI_CREAXML);
+    REGISTRA_FORM(QStringLiteral("FSDI_MOD_RIF"), MOSTRA_SDI_MOD_RIF);
 }
