@@ -3,6 +3,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_FATTURA_PA.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_STATO_SDI.h"
@@ -267,6 +268,7 @@ void TFSDI_CREAXML::BCONFClick()
 
     std::vector<REC_DOCUMENTO> scelti;
     if (!OPERAZIONE_PROTETTA([&] {
+            CARICA_IMPOSTAZIONI_FATTURE(); // the numbers in the messages as printed
             const auto elencati = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(sdi_creaxml::FILE_ELENCO));
             const int righe = std::min(ELENCO->count(), static_cast<int>(elencati.size()));
             for (int i = 0; i < righe; ++i) {
