@@ -4,14 +4,12 @@
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
-#include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UKIT_FORM.h"
 #include "core/URECORD.h"
 #include "einvoice/fatturapa/UFATTURA_XML.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
-#include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FocusEvents.h"
@@ -25,7 +23,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <vector>
 
 namespace sdi_mod_rif {
 
@@ -156,14 +153,7 @@ void TFSDI_MOD_RIF::BCONFClick()
 
 void TFSDI_MOD_RIF::BANTEClick()
 {
-    REC_DOCUMENTO copia = m_documento;
-    copia.STATO_DOCUMENTO = COPIA_STAMPA;
-    dati::RIEMPI(copia);
-    OPERAZIONE_PROTETTA([&] {
-        files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")), std::vector<REC_DOCUMENTO>{copia});
-        MODO_STAMPA = QLatin1Char(' ');
-        FFAT_STAMPA_ACCOMPAGNATORIA::BSTAMPAClick();
-    });
+    OPERAZIONE_PROTETTA([this] { FFAT_STAMPA_ACCOMPAGNATORIA::ANTEPRIMA_COPIA(m_documento); });
 }
 
 void MOSTRA_SDI_MOD_RIF()

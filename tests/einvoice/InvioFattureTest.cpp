@@ -38,6 +38,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -124,6 +125,14 @@ void usaDriver(DialogScript& forms, int azioneMenu, const std::function<void(TFS
         typePeriodIntoList(f, DAL, AL);
         azione(f);
     });
+}
+
+// The two immediate invoices of March and the credit note ticked and confirmed.
+void inviaTre(TFSDI_CREAXML& f)
+{
+    for (int voce : {0, 1, 3})
+        tick(*f.ELENCO, voce);
+    click(f.BCONF);
 }
 
 // The list ticked whole and confirmed.
@@ -235,6 +244,52 @@ TEST_F(InvioFatture, TheFormProposesTheLastTwentyDaysNeverBefore2019)
     });
 }
 
+TEST_F(InvioFatture, WithoutTransmitterOrWithNothingTickedNothingIsWritten)
+{
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara;
+        std::function<void(TFSDI_CREAXML&)> scegli;
+        QString messaggio;
+        QString fuoco;
+    };
+    const auto primo = [](TFSDI_CREAXML& f) { tick(*f.ELENCO, 0); };
+    const std::vector<Caso> casi = {
+        {"no transmitter", [] { QFile::remove(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT"))); },
+         primo, QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE"), QString()},
+        {"a transmitter without identifier",
+         [] {
+             files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")),
+                                 std::vector<REC_SEDE>{sede(0, QString(), [](REC_SEDE& s) { s.CHIRIF = 1; })});
+         },
+         primo, QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE"), QString()},
+        {"nothing ticked", [] {},
+         [](TFSDI_CREAXML& f) {
+             tick(*f.ELENCO, 0);
+             tick(*f.ELENCO, 0);
+         },
+         QStringLiteral("Selezionare almeno un documento"), QStringLiteral("ELENCO")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder proprio;
+        semina(MODO_TRASMISSIONE::DA_TERZI);
+        caso.prepara();
+        const auto prima = dataFiles(CARTELLA_BASE);
+        DialogScript forms;
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        usaDriver(forms, CREA_PER_TERZI, [&](TFSDI_CREAXML& f) {
+            caso.scegli(f);
+            click(f.BCONF);
+            EXPECT_EQ(messaggi.texts(), QStringList{caso.messaggio});
+            if (!caso.fuoco.isEmpty())
+                EXPECT_EQ(focusedControl(f), caso.fuoco);
+        });
+        EXPECT_TRUE(dataFiles(CARTELLA_BASE) == prima);
+    }
+}
+
 TEST_F(InvioFatture, ThroughTheIntermediaryEachTickedFileIsCopiedAndRecordedWithoutSendingDate)
 {
     semina(MODO_TRASMISSIONE::DA_TERZI);
@@ -303,10 +358,7 @@ TEST_F(InvioFatture, ARefusedDocumentIsToldAndSkippedTheOthersGoOnWithoutAProgre
     MessageScript messaggi;
     messaggi.allowUnscripted();
     usaDriver(forms, CREA_PER_TERZI, [&](TFSDI_CREAXML& f) {
-        tick(*f.ELENCO, 0);
-        tick(*f.ELENCO, 1);
-        tick(*f.ELENCO, 3);
-        click(f.BCONF);
+        inviaTre(f);
         const QStringList testi = messaggi.texts();
         ASSERT_EQ(testi.size(), 2);
         EXPECT_TRUE(testi[0].startsWith(
@@ -439,12 +491,7 @@ TEST_F(InvioFatture, OnItsOwnCertifiedMailOnlyThePublicAdministrationWaitsForThe
         DialogScript forms;
         MessageScript messaggi;
         messaggi.allowUnscripted();
-        usaDriver(forms, CREA_FIRMA_INVIA, [&](TFSDI_CREAXML& f) {
-            tick(*f.ELENCO, 0);
-            tick(*f.ELENCO, 1);
-            tick(*f.ELENCO, 3);
-            click(f.BCONF);
-        });
+        usaDriver(forms, CREA_FIRMA_INVIA, inviaTre);
         EXPECT_EQ(pec.firmati, caso.firmati);
         EXPECT_EQ(pec.inviati, QStringList({QStringLiteral("IT01234567890_A001G.XML"),
                                             QStringLiteral("IT01234567890_A002G.XML"),
@@ -499,12 +546,7 @@ TEST_F(InvioFatture, ADocumentNotSignedOrNotSentStaysToBeSentAndAStopEndsTheBatc
         DialogScript forms;
         MessageScript messaggi;
         messaggi.allowUnscripted();
-        usaDriver(forms, CREA_FIRMA_INVIA, [&](TFSDI_CREAXML& f) {
-            tick(*f.ELENCO, 0);
-            tick(*f.ELENCO, 1);
-            tick(*f.ELENCO, 3);
-            click(f.BCONF);
-        });
+        usaDriver(forms, CREA_FIRMA_INVIA, inviaTre);
         EXPECT_EQ(messaggi.texts(), QStringList{caso.riepilogo});
         const QStringList progressivi = {nelRegistro(immediate(), 1).PROGRESSIVO_INVIO.text().trimmed(),
                                          nelRegistro(immediate(), 2).PROGRESSIVO_INVIO.text().trimmed(),
