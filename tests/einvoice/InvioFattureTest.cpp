@@ -19,6 +19,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_STATO_SDI.h"
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
@@ -283,8 +284,9 @@ TEST_F(InvioFatture, WithoutTransmitterOrWithNothingTickedNothingIsWritten)
             caso.scegli(f);
             click(f.BCONF);
             EXPECT_EQ(messaggi.texts(), QStringList{caso.messaggio});
-            if (!caso.fuoco.isEmpty())
+            if (!caso.fuoco.isEmpty()) {
                 EXPECT_EQ(focusedControl(f), caso.fuoco);
+            }
         });
         EXPECT_TRUE(dataFiles(CARTELLA_BASE) == prima);
     }
