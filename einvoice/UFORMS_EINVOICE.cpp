@@ -4,7 +4,9 @@
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
+#include "einvoice/USDI_CREAXML.h"
 #include "einvoice/USDI_DIR_FORNITORI.h"
+#include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/UTRASMITTENTE.h"
 
@@ -16,4 +18,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FACCOUNT_PEC"), MOSTRA_ACCOUNT_PEC);
     REGISTRA_FORM(QStringLiteral("FPERCORSO_SOFT_FIRMA"), MOSTRA_PERCORSO_SOFT_FIRMA);
     REGISTRA_FORM(QStringLiteral("FSDI_ATTESA_FIRMA"), MOSTRA_SDI_ATTESA_FIRMA);
+    REGISTRA_FORM(QStringLiteral("FSDI_CREAXML"), MOSTRA_SDI_CREAXML);
+    REGISTRA_FORM(QStringLiteral("FSDI_MOD_RIF"), MOSTRA_SDI_MOD_RIF);
 }

@@ -375,18 +375,15 @@ void TFFAT_INCASSI_DATI::BCONFClick()
 
 void TFFAT_INCASSI_DATI::BANTEClick()
 {
-    REC_DOCUMENTO copia = m_documento;
-    copia.STATO_DOCUMENTO = COPIA_STAMPA;
-    dati::RIEMPI(copia);
     OPERAZIONE_PROTETTA([&] {
         if (acquisto()) {
+            REC_DOCUMENTO copia = m_documento;
+            copia.STATO_DOCUMENTO = COPIA_STAMPA;
+            dati::RIEMPI(copia);
             files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")), std::vector<REC_DOCUMENTO>{copia});
             FACQ_STAMPA_DOC::BSTAMPAClick();
         } else {
-            files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")),
-                                std::vector<REC_DOCUMENTO>{copia});
-            MODO_STAMPA = QLatin1Char(' ');
-            FFAT_STAMPA_ACCOMPAGNATORIA::BSTAMPAClick();
+            FFAT_STAMPA_ACCOMPAGNATORIA::ANTEPRIMA_COPIA(m_documento);
         }
     });
 }

@@ -8,6 +8,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
 #include "core/UKIT_FORM.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
@@ -24,25 +25,37 @@ namespace {
 
 const QString GENERA_XML_SENZA_TRASMITTENTE = QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE");
 
-// How the messages name the document: "documento n° 12/A del 15/03/2024".
-QString generaXmlNomeDocumento(const REC_DOCUMENTO& documento)
+} // namespace
+
+QString NOME_DOCUMENTO_FATTURA_XML(const REC_DOCUMENTO& documento)
 {
     return QStringLiteral("documento n° ") + TESTO_NUMERO_FATTURA(documento) + QStringLiteral(" del ")
         + files::formatDayCount(documento.DATA);
 }
 
-// A file handed to the intermediary whose progressive the register does not
-// hold: the SDI will answer for it, so the user records it by hand.
-QString generaXmlInviataNonRegistrata(const REC_DOCUMENTO& documento, const QString& nomeFile,
-                                      const QString& progressivo, const QString& motivo)
+QString AZIONE_RIFERIMENTI_SDI(std::int32_t modoTrasmissione)
 {
-    return QStringLiteral("Fattura elettronica ") + QFileInfo(nomeFile).fileName() + QStringLiteral(" del ")
-        + generaXmlNomeDocumento(documento) + QStringLiteral(" inviata ma non registrata: ") + motivo
-        + QStringLiteral("\nRegistrare il progressivo ") + progressivo
-        + QStringLiteral(" con \"Modifica manualmente i riferimenti Sdi\".");
+    return modoTrasmissione == MODO_TRASMISSIONE::DA_TERZI ? QStringLiteral("Modifica manualmente i riferimenti Sdi")
+                                                           : QStringLiteral("Modifica i riferimenti Sdi");
 }
 
-} // namespace
+QString TESTO_INVIATA_NON_REGISTRATA(const REC_DOCUMENTO& documento, const QString& nomeFile,
+                                     const QString& progressivo, const QString& motivo, const QString& azione)
+{
+    return QStringLiteral("Fattura elettronica ") + QFileInfo(nomeFile).fileName() + QStringLiteral(" del ")
+        + NOME_DOCUMENTO_FATTURA_XML(documento) + QStringLiteral(" inviata ma non registrata: ") + motivo
+        + QStringLiteral("\nRegistrare il progressivo ") + progressivo + QStringLiteral(" con \"") + azione
+        + QStringLiteral("\".");
+}
+
+QString TESTO_FATTURA_NON_GENERATA(const REC_DOCUMENTO& documento, const QString& progressivo,
+                                   const QString& errore)
+{
+    QString messaggio = QStringLiteral("Fattura elettronica del ") + NOME_DOCUMENTO_FATTURA_XML(documento);
+    if (!progressivo.isEmpty())
+        messaggio += QStringLiteral(" (progressivo ") + progressivo + QLatin1Char(')');
+    return messaggio + QStringLiteral(" non generata:\n") + errore;
+}
 
 void GENERA_FATTURA_XML()
 {
@@ -79,7 +92,7 @@ void GENERA_FATTURA_XML()
         }))
         return;
     if (!registrato) {
-        ui::information(QStringLiteral("Il ") + generaXmlNomeDocumento(documento)
+        ui::information(QStringLiteral("Il ") + NOME_DOCUMENTO_FATTURA_XML(documento)
                         + QStringLiteral(" non è più nel suo registro: fattura elettronica non generata"));
         return;
     }
@@ -94,10 +107,7 @@ void GENERA_FATTURA_XML()
     const QString progressivo = DOCUMENTO_LETTO.PROGRESSIVO_INVIO.text().trimmed();
     if (!scritto) {
         // nothing recorded: the document can be generated again
-        QString messaggio = QStringLiteral("Fattura elettronica del ") + generaXmlNomeDocumento(documento);
-        if (!progressivo.isEmpty())
-            messaggio += QStringLiteral(" (progressivo ") + progressivo + QLatin1Char(')');
-        ui::information(messaggio + QStringLiteral(" non generata:\n") + errore);
+        ui::information(TESTO_FATTURA_NON_GENERATA(documento, progressivo, errore));
         return;
     }
 
@@ -109,12 +119,14 @@ void GENERA_FATTURA_XML()
     try {
         esito = dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato);
     } catch (const files::FileError& e) {
-        ui::runtimeError(generaXmlInviataNonRegistrata(documento, nomeFile, progressivo, MESSAGGIO_ERRORE_DATI(e)));
+        ui::runtimeError(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo, MESSAGGIO_ERRORE_DATI(e),
+                                                     AZIONE_RIFERIMENTI_SDI(MODO_TRASMISSIONE::DA_TERZI)));
         return;
     }
     if (esito == dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO) {
-        ui::information(generaXmlInviataNonRegistrata(documento, nomeFile, progressivo,
-                                                      QStringLiteral("il documento non è più nel suo registro.")));
+        ui::information(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo,
+                                                     QStringLiteral("il documento non è più nel suo registro."),
+                                                     AZIONE_RIFERIMENTI_SDI(MODO_TRASMISSIONE::DA_TERZI)));
         return;
     }
     DOCUMENTO = *registrato;

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/UGLOBALI_DOCUMENTI.h"
+
 #include <QString>
+
+#include <cstdint>
 
 // The FatturaPA file of a sales invoice or credit note just saved.
 //
@@ -40,3 +44,23 @@ bool SCRITTORE_FATTURA_XML_PRESENTE();
 //   progressive are set, the file stays in "_ELETTRONICHE" (the document can be
 //   generated again: a new progressive, a new file).
 bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QString& errore);
+
+// How the messages name a sales document: "documento n° 12/A del 15/03/2024".
+QString NOME_DOCUMENTO_FATTURA_XML(const REC_DOCUMENTO& documento);
+
+// The menu action where the user records by hand the references of a file the
+// register does not hold: "Modifica manualmente i riferimenti Sdi" when an
+// intermediary sends (MODO_TRASMISSIONE::DA_TERZI), "Modifica i riferimenti
+// Sdi" otherwise.
+QString AZIONE_RIFERIMENTI_SDI(std::int32_t modoTrasmissione);
+
+// A file handed over (sent, or copied to the intermediary) whose progressive
+// the register does not hold, and why: the SDI will answer for it, so the user
+// records it with that action instead of sending it again.
+QString TESTO_INVIATA_NON_REGISTRATA(const REC_DOCUMENTO& documento, const QString& nomeFile,
+                                     const QString& progressivo, const QString& motivo, const QString& azione);
+
+// A file not made, or made and not copied (its progressive then named): nothing
+// recorded, the document can be generated again.
+QString TESTO_FATTURA_NON_GENERATA(const REC_DOCUMENTO& documento, const QString& progressivo,
+                                   const QString& errore);

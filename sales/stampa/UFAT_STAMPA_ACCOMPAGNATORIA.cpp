@@ -10,6 +10,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_STAMPA_DOCUMENTI.h"
+#include "core/URECORD.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
@@ -170,6 +171,16 @@ void BSTAMPAClick()
     } else {
         report::preview(stampa, report::PreviewZoom::percent(IMPOSTAZIONI_FATTURE.DOUBL[0]));
     }
+}
+
+void ANTEPRIMA_COPIA(const REC_DOCUMENTO& documento)
+{
+    REC_DOCUMENTO copia = documento;
+    copia.STATO_DOCUMENTO = COPIA_STAMPA;
+    dati::RIEMPI(copia);
+    files::writeRecords(FILE_TEMP(QStringLiteral("DOCUMENTO_TRASPORTO.DAT")), std::vector<REC_DOCUMENTO>{copia});
+    MODO_STAMPA = QLatin1Char(' ');
+    BSTAMPAClick();
 }
 
 // --- the document loop ---

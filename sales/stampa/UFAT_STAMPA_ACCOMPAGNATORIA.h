@@ -117,4 +117,9 @@ QString FILE_PDF();
 // else the preview at the settings' zoom.
 void BSTAMPAClick();
 
+// The preview of a saved document marked as a copy: its header, with
+// STATO_DOCUMENTO COPIA_STAMPA, the only record of the hand-over file, then the
+// print run. A file that cannot be read or written throws files::FileError.
+void ANTEPRIMA_COPIA(const REC_DOCUMENTO& documento);
+
 } // namespace FFAT_STAMPA_ACCOMPAGNATORIA
