@@ -23,8 +23,8 @@ inline const QString refusedAddress = QStringLiteral("rifiutato@prova.it");
 // The listeners of the SMTP server: "SMTPS" (implicit TLS), "STARTTLS", "PLAIN".
 // 0, and a test failure, when the fixture did not run.
 quint16 smtpPort(const char* listener);
-// The certificate the servers present (it names 127.0.0.1, localhost and
-// *.prova.it), and an unrelated one.
+// The certificate the servers present (it names 127.0.0.1, localhost,
+// *.prova.it and *.pec.prova.it), and an unrelated one.
 QString caFile();
 QString otherCaFile();
 

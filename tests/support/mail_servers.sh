@@ -25,15 +25,22 @@ answers() { (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 # The ports a server wrote, one NAME=PORT a line.
 ports_of() { [ -f "$WORK/$1.ports" ] && cut -d= -f2 "$WORK/$1.ports"; }
 
+# The IP SAN is what a client checks for 127.0.0.1; the names are those the
+# tests route to 127.0.0.1.
+SAN="subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:*.prova.it,DNS:*.pec.prova.it"
+
 make_certificates() {
+    # made once, and again when the names change
+    if [ "$(cat "$WORK/certs/san.txt" 2>/dev/null)" != "$SAN" ]; then
+        rm -rf "$WORK/certs"
+    fi
     mkdir -p "$WORK/certs"
-    # The IP SAN is what a client checks for 127.0.0.1; the names are those the
-    # tests route to 127.0.0.1. A second, unrelated certificate proves that a
-    # server signed by another authority is refused.
+    echo "$SAN" >"$WORK/certs/san.txt"
+    # A second, unrelated certificate proves that a server signed by another
+    # authority is refused.
     for name in server other; do
         [ -f "$WORK/certs/$name.crt" ] && continue
-        openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=127.0.0.1" \
-            -addext "subjectAltName=IP:127.0.0.1,DNS:localhost,DNS:*.prova.it" \
+        openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=127.0.0.1" -addext "$SAN" \
             -keyout "$WORK/certs/$name.key" -out "$WORK/certs/$name.crt" >"$WORK/certs/$name.out" 2>&1 \
             || fail "openssl could not make $name.crt (see $WORK/certs/$name.out)"
     done
