@@ -6,6 +6,9 @@
 // DOCUMENTO_LETTO, and PEC_INVIATA to false, then shows the form; it reads
 // PEC_INVIATA and, in a batch, INTERROMPI.
 
+#include "core/UGLOBALI_DITTE.h"
+#include "platform/ui/Form.h"
+
 #include <QString>
 
 // The full path of the XML file to send.
@@ -20,3 +23,53 @@ inline bool PEC_INVIATA = false;
 // The path attached and the name (at most 50 characters) the texts carry.
 inline QString FILE_ALLEGATO;
 inline QString NOME_ALLEGATO;
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace ui {
+class TextEdit;
+} // namespace ui
+
+// Sends one XML file to the SDI as a certified-mail message through the SMTP
+// server of the company's account (port 465, implicit TLS, the server verified).
+// MODO_SCELTA 1: an issued e-invoice (or its signed copy); any other value: the
+// refusal of a received one. A failed sending keeps the form open.
+class TFSDI_INVIA_PEC : public ui::Form {
+public:
+    TFSDI_INVIA_PEC();
+
+    ui::TextEdit* PECSDI;
+    QPlainTextEdit* RICHED;
+    QPushButton* BMOSTRA;
+    QLabel* Label7;
+    QPushButton* BNEXT;
+    QPushButton* BSTOP;
+    QPushButton* BCONF;
+    QPushButton* BINFO;
+
+    void BCONFClick();
+    void BNEXTClick();
+    void BSTOPClick();
+    void BMOSTRAClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    // The texts of the mode, the account and the address; false when there is no
+    // account and the user left its form without one.
+    bool PREPARA();
+    void PREPARA_FATTURA();
+    void PREPARA_RIFIUTO();
+    QString OGGETTO() const;
+    QString TESTO() const;
+
+    REC_DITTA m_account{};
+};
+
+// The SDI's public certified-mail intake address, offered until SDI.TXT holds another.
+inline const QString INDIRIZZO_PEC_SDI = QStringLiteral("sdi01@pec.fatturapa.it");
+
+void MOSTRA_SDI_INVIA_PEC();

@@ -1,32 +1,21 @@
 #include "HttpClient.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-#include <mutex>
+#include "detail/Curl.h"
 
 namespace net {
 
 namespace {
 
-void initialiseCurl()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+using detail::appendLine;
+using detail::Easy;
+using detail::initialiseCurl;
+using detail::List;
 
 size_t collectBody(char* data, size_t size, size_t count, void* target)
 {
     static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
     return size * count;
 }
-
-struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
-struct ListDeleter {
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
 
 } // namespace
 
@@ -50,22 +39,18 @@ HttpReply HttpClient::get(const QString& url) const
 {
     initialiseCurl();
     HttpReply reply;
-    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
+    const Easy easy(curl_easy_init());
     if (!easy) {
         reply.error = QStringLiteral("cannot create an HTTP request");
         return reply;
     }
 
-    std::unique_ptr<curl_slist, ListDeleter> headers;
+    List headers;
     for (const auto& [name, value] : m_headers) {
-        const QByteArray line = name + ": " + value;
-        curl_slist* grown = curl_slist_append(headers.get(), line.constData());
-        if (!grown) {
+        if (!appendLine(headers, name + ": " + value)) {
             reply.error = QStringLiteral("out of memory");
             return reply;
         }
-        headers.release();
-        headers.reset(grown);
     }
 
     const QByteArray address = url.toUtf8();
