@@ -6,10 +6,7 @@ namespace net {
 
 namespace {
 
-using detail::appendLine;
-using detail::Easy;
-using detail::initialiseCurl;
-using detail::List;
+using namespace detail;
 
 size_t collectBody(char* data, size_t size, size_t count, void* target)
 {

@@ -1,12 +1,11 @@
 #include "SmtpClient.h"
 
+#include "detail/Curl.h"
+
 #include <QDateTime>
 #include <QLocale>
-#include <QTimeZone>
 #include <QUrl>
 #include <QUuid>
-
-#include "detail/Curl.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,10 +16,7 @@ namespace net {
 
 namespace {
 
-using detail::appendLine;
-using detail::Easy;
-using detail::initialiseCurl;
-using detail::List;
+using namespace detail;
 
 struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }

@@ -197,8 +197,9 @@ TEST_F(InviaPec, AnEInvoiceOrItsSignedCopyReachesEveryAddressWithTheTextsShown)
                                              caso.registro + QStringLiteral(" N. 7 del 03/02/2026"),
                                              QStringLiteral("Osteria del Borgo"), QStringLiteral("di Rossi Mario"),
                                              QStringLiteral("01234567897 RSSMRA80A01H501U")})));
-            if (&caso == &casi[0])
+            if (&caso == &casi[0]) {
                 EXPECT_EQ(f.PECSDI->text(), QStringLiteral("sdi01@pec.fatturapa.it")) << "before any sending";
+            }
             click(f.BMOSTRA);
             // what the user adds to the text goes with it
             f.RICHED->appendPlainText(QStringLiteral("Nota aggiunta"));
