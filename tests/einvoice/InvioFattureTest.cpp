@@ -2,13 +2,12 @@
 // four menu actions: the list and its texts (two years, a deposit's register, a
 // credit note), the list kept while the period stays, the guard of CONFERMA;
 // through an intermediary the files in its exchange folder and the state
-// recorded without sending date; on its own certified mail the signing wait for
-// a public administration only and one hand-over per document (the two forms it
-// opens answered here as the user leaves them); a refused document told and
-// skipped; a file handed over whose state cannot be written named "inviata ma
+// recorded without sending date (the own certified mail in InvioFatturePecTest);
+// a refused document told and skipped; a file handed over whose state cannot be written named "inviata ma
 // non registrata"; in the references mode the references form once per item.
 
 #include "einvoice/USDI_CREAXML.h"
+#include "tests/einvoice/InvioFattureProva.h"
 #include "einvoice/USDI_INVIA_PEC.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/UFORMS_EINVOICE.h"
@@ -51,129 +50,6 @@
 using files::joinPath;
 
 namespace test_invio_fatture {
-
-constexpr int CREA_FIRMA_INVIA = 313;       // "Invia Fatture": MODO_SCELTA 1
-constexpr int MODIFICA_RIFERIMENTI = 316;   // "Invia Fatture": MODO_SCELTA 2
-constexpr int CREA_PER_TERZI = 337;         // "Sdi di Terzi": MODO_SCELTA 1
-constexpr int MODIFICA_MANUALMENTE = 340;   // "Sdi di Terzi": MODO_SCELTA 2
-
-const QString DAL = QStringLiteral("01/12/2023");
-const QString AL = QStringLiteral("31/03/2024");
-
-QString scambio()
-{
-    return joinPath(CARTELLA_BASE, QStringLiteral("SCAMBIO"));
-}
-QString elettroniche()
-{
-    return joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
-}
-QString registro(const char* anno, const char* cartella)
-{
-    return joinPath(joinPath(joinPath(CARTELLA_BASE, QString::fromLatin1(anno)), QString::fromLatin1(cartella)),
-                    QStringLiteral("REGISTRO.DAT"));
-}
-QString immediate()
-{
-    return registro("2024", "FATTURE_IMM");
-}
-QString accanto(const QString& registro, std::int32_t id, const char* estensione)
-{
-    return joinPath(QFileInfo(registro).path(), QString::number(id) + u'.' + QString::fromLatin1(estensione));
-}
-double oggi()
-{
-    return files::dayCountFromDate(QDate::currentDate());
-}
-
-// The transmitter: its mode, the sign-always flag, the exchange folder.
-void trasmittente(std::int32_t modo, bool firmaSempre = false)
-{
-    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")),
-                        std::vector<REC_SEDE>{sede(0, QString(), [&](REC_SEDE& s) {
-                            s.CHIRIF = modo;
-                            s.INTER1 = firmaSempre ? 1 : 0;
-                            s.IDPIVA = "IT";
-                            s.PARIVA = "01234567890";
-                            s.P_E_C_ = scambio();
-                        })});
-}
-
-void semina(std::int32_t modo)
-{
-    writeRecordFiles(fixturePath(QStringLiteral("fattura_xml.txt")), CARTELLA_BASE);
-    writeRecordFiles(fixturePath(QStringLiteral("invio_fatture.txt")), CARTELLA_BASE);
-    trasmittente(modo);
-    QDir().mkpath(scambio());
-}
-
-REC_DOCUMENTO nelRegistro(const QString& percorso, std::int32_t id)
-{
-    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
-        if (d.ID == id)
-            return d;
-    }
-    ADD_FAILURE() << "no document " << id << " in " << percorso.toStdString();
-    return {};
-}
-
-// What the user does in the driver, from its menu action: the period typed
-// into the list, then `azione`.
-void usaDriver(DialogScript& forms, int azioneMenu, const std::function<void(TFSDI_CREAXML&)>& azione)
-{
-    REGISTRA_FORMS_EINVOICE();
-    useFromMenu<TFSDI_CREAXML>(forms, azioneMenu, [&](TFSDI_CREAXML& f) {
-        typePeriodIntoList(f, DAL, AL);
-        azione(f);
-    });
-}
-
-// The two immediate invoices of March and the credit note ticked and confirmed.
-void inviaTre(TFSDI_CREAXML& f)
-{
-    for (int voce : {0, 1, 3})
-        tick(*f.ELENCO, voce);
-    click(f.BCONF);
-}
-
-// The list ticked whole and confirmed.
-void inviaTutti(TFSDI_CREAXML& f)
-{
-    click(f.BTUTTI);
-    click(f.BCONF);
-}
-
-// The two forms of the own certified mail, answered as the user leaves them:
-// the signing wait (the signed file found unless `firma` says no) and the
-// sending form (sent unless `invio` says otherwise); each records what it was
-// handed.
-struct ModuliPec {
-    QStringList firmati;  // the numbers of the documents the signing wait showed
-    QStringList inviati;  // the files handed to the sending form
-    std::function<bool()> firma = [] { return true; };
-    std::function<void()> invio = [] { PEC_INVIATA = true; };
-
-    ModuliPec()
-    {
-        REGISTRA_FORM(QStringLiteral("FSDI_ATTESA_FIRMA"), [this] {
-            EXPECT_FALSE(FIRMA_ESEGUITA);
-            firmati << QString::number(DOCUMENTO_LETTO.NUMERO);
-            FIRMA_ESEGUITA = firma();
-        });
-        REGISTRA_FORM(QStringLiteral("FSDI_INVIA_PEC"), [this] {
-            EXPECT_FALSE(PEC_INVIATA);
-            EXPECT_EQ(MODO_SCELTA, 1);
-            EXPECT_FALSE(DOCUMENTO_LETTO.PROGRESSIVO_INVIO.text().trimmed().isEmpty());
-            inviati << QFileInfo(FILE_DA_INVIARE).fileName();
-            invio();
-        });
-    }
-    ~ModuliPec()
-    {
-        REGISTRA_FORM(QStringLiteral("FSDI_ATTESA_FIRMA"), {});
-        REGISTRA_FORM(QStringLiteral("FSDI_INVIA_PEC"), {});
-    }
-};
 
 class InvioFatture : public testing::Test {
 protected:
@@ -471,114 +347,6 @@ TEST_F(InvioFatture, EveryFailingStepOfTheRecordingNamesTheDocumentSentButNotRec
                                         + QStringLiteral(": 1\n\n")));
     }
     EXPECT_GE(nominati, 2) << "the register's and the history's steps at least";
-}
-
-TEST_F(InvioFatture, OnItsOwnCertifiedMailOnlyThePublicAdministrationWaitsForTheSignature)
-{
-    struct Caso {
-        const char* nome;
-        bool firmaSempre;
-        QStringList firmati;
-    };
-    const std::vector<Caso> casi = {
-        {"a public administration", false, {QStringLiteral("13")}},
-        {"every invoice signed", true, {QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("6")}},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        TempFolder proprio;
-        semina(MODO_TRASMISSIONE::PEC_AZIENDA);
-        trasmittente(MODO_TRASMISSIONE::PEC_AZIENDA, caso.firmaSempre);
-        ModuliPec pec;
-        DialogScript forms;
-        MessageScript messaggi;
-        messaggi.allowUnscripted();
-        usaDriver(forms, CREA_FIRMA_INVIA, inviaTre);
-        EXPECT_EQ(pec.firmati, caso.firmati);
-        EXPECT_EQ(pec.inviati, QStringList({QStringLiteral("IT01234567890_A001G.XML"),
-                                            QStringLiteral("IT01234567890_A002G.XML"),
-                                            QStringLiteral("IT01234567890_A003G.XML")}));
-        EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("XML generati: 3 -- Fatture inviate: 3")});
-        EXPECT_EQ(files::listFolder(scambio()), QStringList()) << "nothing for an intermediary";
-        for (const auto& [percorso, id] : std::vector<std::pair<QString, std::int32_t>>{
-                 {immediate(), 1}, {immediate(), 2}, {registro("2024", "NOTE_CREDITO"), 4}}) {
-            const REC_DOCUMENTO d = nelRegistro(percorso, id);
-            EXPECT_EQ(d.DATA_SDI, oggi()) << id;
-            EXPECT_EQ(d.ULTIMO_CODICE_SDI.bytes(), std::string_view("  "));
-            const auto storia = files::readRecords<REC_STATO_SDI>(accanto(percorso, id, "SDI"));
-            ASSERT_EQ(storia.size(), 1u);
-            EXPECT_EQ(storia[0].CODICE_NOTIFICA.text(), QStringLiteral("--"));
-        }
-    }
-}
-
-// A signature given up, "Non inviare e passa alla successiva", "Non inviare e
-// interrompi gli invii successivi": nothing recorded for that document, which
-// stays to be sent; the stop ends the batch, and the summary still shows.
-TEST_F(InvioFatture, ADocumentNotSignedOrNotSentStaysToBeSentAndAStopEndsTheBatch)
-{
-    struct Caso {
-        const char* nome;
-        std::function<bool()> firma;
-        std::function<void(int)> invio; // given the count of forms opened so far
-        QString riepilogo;
-        QStringList progressivi; // of documents 12, 13 and the credit note
-    };
-    const std::vector<Caso> casi = {
-        {"the signature given up", [] { return false; }, [](int) { PEC_INVIATA = true; },
-         QStringLiteral("XML generati: 3 -- Fatture inviate: 2"),
-         {QStringLiteral("A001G"), QString(), QStringLiteral("A003G")}},
-        {"the first not sent", [] { return true; }, [](int n) { PEC_INVIATA = n > 1; },
-         QStringLiteral("XML generati: 3 -- Fatture inviate: 2"),
-         {QString(), QStringLiteral("A002G"), QStringLiteral("A003G")}},
-        {"the batch stopped at the second", [] { return true; },
-         [](int n) {
-             PEC_INVIATA = n == 1;
-             INTERROMPI = n == 2;
-         },
-         QStringLiteral("XML generati: 2 -- Fatture inviate: 1"), {QStringLiteral("A001G"), QString(), QString()}},
-    };
-    for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.nome);
-        TempFolder proprio;
-        semina(MODO_TRASMISSIONE::PEC_AZIENDA);
-        ModuliPec pec;
-        pec.firma = caso.firma;
-        pec.invio = [&] { caso.invio(static_cast<int>(pec.inviati.size())); };
-        DialogScript forms;
-        MessageScript messaggi;
-        messaggi.allowUnscripted();
-        usaDriver(forms, CREA_FIRMA_INVIA, inviaTre);
-        EXPECT_EQ(messaggi.texts(), QStringList{caso.riepilogo});
-        const QStringList progressivi = {nelRegistro(immediate(), 1).PROGRESSIVO_INVIO.text().trimmed(),
-                                         nelRegistro(immediate(), 2).PROGRESSIVO_INVIO.text().trimmed(),
-                                         nelRegistro(registro("2024", "NOTE_CREDITO"), 4).PROGRESSIVO_INVIO.text().trimmed()};
-        EXPECT_EQ(progressivi, caso.progressivi);
-    }
-}
-
-TEST_F(InvioFatture, ADocumentGoneFromItsRegisterWhileBeingSentIsNamedSentButNotRecorded)
-{
-    semina(MODO_TRASMISSIONE::PEC_AZIENDA);
-    ModuliPec pec;
-    pec.invio = [] {
-        files::writeRecords(immediate(), std::vector<REC_DOCUMENTO>{nelRegistro(immediate(), 2)});
-        PEC_INVIATA = true;
-    };
-    DialogScript forms;
-    MessageScript messaggi;
-    messaggi.allowUnscripted();
-    usaDriver(forms, CREA_FIRMA_INVIA, [&](TFSDI_CREAXML& f) {
-        tick(*f.ELENCO, 0);
-        click(f.BCONF);
-    });
-    const QString nome = QStringLiteral(
-        "Fattura elettronica IT01234567890_A001G.XML del documento n° 12/3 del 15/03/2024 inviata ma non "
-        "registrata: il documento non è più nel suo registro.\nRegistrare il progressivo A001G con \"Modifica i "
-        "riferimenti Sdi\".");
-    EXPECT_EQ(messaggi.texts(),
-              QStringList({nome, QStringLiteral("XML generati: 1 -- Fatture inviate: 1\n\n") + nome}));
-    EXPECT_FALSE(files::fileExists(accanto(immediate(), 1, "SDI")));
 }
 
 TEST_F(InvioFatture, TheReferencesModeOpensTheReferencesFormOncePerTickedItem)
