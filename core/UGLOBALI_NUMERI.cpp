@@ -220,6 +220,42 @@ std::string testoFisso(double x, int d)
             t.append(1, '.').append(static_cast<std::size_t>(d), '0');
         return t;
     }
+    // Otherwise the 18 digits of Decimale::daReale rounded on integers: the
+    // same text without a string for each step.
+    if (d >= 0 && d <= 17) {
+        char buffer[64];
+        const auto fine =
+            std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17).ptr;
+        // "d.ddddddddddddddddde[+-]xx": 18 digits D, the first of weight 10^e
+        std::uint64_t D = static_cast<std::uint64_t>(buffer[0] - '0');
+        const char* c = buffer + 2;
+        for (; *c != 'e'; ++c)
+            D = D * 10 + static_cast<std::uint64_t>(*c - '0');
+        int e = 0;
+        std::from_chars(c + (c[1] == '+' ? 2 : 1), fine, e);
+        // the digits under 10^-d dropped, the first of them rounding half up
+        if (const int tolte = 17 - e - d; tolte > 0) {
+            std::uint64_t R = 0;
+            if (tolte <= 18) {
+                std::uint64_t potenza = 1;
+                for (int i = 1; i < tolte; ++i)
+                    potenza *= 10;
+                R = D / potenza / 10 + ((D / potenza) % 10 >= 5 ? 1 : 0);
+            }
+            std::uint64_t unita = 1;
+            for (int i = 0; i < d; ++i)
+                unita *= 10;
+            std::string t = x < 0 ? "-" : "";
+            const auto intere = std::to_chars(buffer, buffer + sizeof buffer, R / unita).ptr;
+            t.append(buffer, intere);
+            if (d > 0) {
+                const auto decimali = std::to_chars(buffer, buffer + sizeof buffer, R % unita).ptr;
+                t.append(1, '.').append(static_cast<std::size_t>(d) - static_cast<std::size_t>(decimali - buffer), '0');
+                t.append(buffer, decimali);
+            }
+            return t;
+        }
+    }
     return Decimale::daReale(x).arrotondata(d).testo();
 }
 
