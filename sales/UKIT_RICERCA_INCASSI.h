@@ -65,6 +65,14 @@ struct CriteriIncassi {
 // put as more are found (a deque): a search of many thousand 1,848-byte entries
 // neither copies them nor touches fresh memory again as it grows.
 struct IncassiTrovati {
+    IncassiTrovati() = default;
+    // Entries read back (those of "DOCUMENTI.DAT") with the amounts by mode.
+    IncassiTrovati(const std::vector<REC_PAGAMENTO>& letti, const std::array<double, 10>& modalita)
+        : pagamenti(letti.begin(), letti.end())
+        , perModalita(modalita)
+    {
+    }
+
     std::deque<REC_PAGAMENTO> pagamenti;
     std::array<double, 10> perModalita{}; // the amounts found of each mode
 };
