@@ -7,6 +7,7 @@
 #include "platform/files/Paths.h"
 #include "platform/shell/Shell.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -19,8 +20,6 @@ QString senzaControlli(QString testo)
     }
     return testo;
 }
-
-const QString PUNTO_E_VIRGOLA = QStringLiteral(";");
 
 // A number or a date is written in ASCII alone, the same bytes in Windows-1252:
 // no conversion of each character.
@@ -42,7 +41,8 @@ FileCsv& FileCsv::intestazione(const QStringList& titoli, const QString& rigaSep
 
 FileCsv& FileCsv::testo(const QString& testo)
 {
-    m_testo.text(senzaControlli(testo) + PUNTO_E_VIRGOLA);
+    const bool controlli = std::any_of(testo.begin(), testo.end(), [](QChar c) { return c.unicode() < 32; });
+    m_testo.text(controlli ? senzaControlli(testo) : testo).encoded(";");
     return *this;
 }
 
@@ -82,7 +82,12 @@ FileCsv& FileCsv::intero(std::int32_t valore)
 
 FileCsv& FileCsv::data(double giorni)
 {
-    m_testo.encoded(ascii(files::formatDayCount(giorni).toLatin1())).encoded(";");
+    char cifre[10];
+    if (files::formatDayCountDigits(giorni, cifre))
+        m_testo.encoded({cifre, sizeof cifre});
+    else
+        m_testo.encoded(ascii(files::formatDayCount(giorni).toLatin1()));
+    m_testo.encoded(";");
     return *this;
 }
 

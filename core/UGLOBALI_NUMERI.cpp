@@ -137,6 +137,38 @@ struct Decimale {
     double reale() const { return leggiReale(testo()); }
 };
 
+// The 18 significant digits of |x| (x finite) as Decimale::daReale reads them:
+// their integer D and the power of ten e of the first.
+struct DiciottoCifre {
+    std::uint64_t D;
+    int e;
+};
+
+DiciottoCifre diciottoCifre(double x)
+{
+    char buffer[64];
+    const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17).ptr;
+    // "d.ddddddddddddddddde[+-]xx"
+    DiciottoCifre r{static_cast<std::uint64_t>(buffer[0] - '0'), 0};
+    const char* c = buffer + 2;
+    for (; *c != 'e'; ++c)
+        r.D = r.D * 10 + static_cast<std::uint64_t>(*c - '0');
+    std::from_chars(c + (c[1] == '+' ? 2 : 1), fine, r.e);
+    return r;
+}
+
+// D without its last `tolte` digits (1 or more), the first of them rounding half
+// up; nothing kept when all 18 go.
+std::uint64_t senzaCifre(std::uint64_t D, int tolte)
+{
+    if (tolte > 18)
+        return 0;
+    std::uint64_t potenza = 1;
+    for (int i = 1; i < tolte; ++i)
+        potenza *= 10;
+    return D / potenza / 10 + ((D / potenza) % 10 >= 5 ? 1 : 0);
+}
+
 // The decimal expansion of |x| to 18 significant digits (as Decimale::daReale
 // reads it) rounded half up to 10 decimals, as the integer M of its units of
 // 10^-10, when M stays below 2^53 (|x| below 900,000): ARROTONDA then works on
@@ -172,24 +204,10 @@ std::optional<DecimiMiliardesimi> inDecimiMiliardesimi(double x)
             return DecimiMiliardesimi{M, x < 0};
         }
     }
-    const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17).ptr;
-    // "d.ddddddddddddddddde[+-]xx": 18 digits D, the first of weight 10^e
-    std::uint64_t D = static_cast<std::uint64_t>(buffer[0] - '0');
-    const char* c = buffer + 2;
-    for (; *c != 'e'; ++c)
-        D = D * 10 + static_cast<std::uint64_t>(*c - '0');
-    int e = 0;
-    std::from_chars(c + (c[1] == '+' ? 2 : 1), fine, e);
     // M = D * 10^(e - 7), the dropped digits (7 - e of them, e being 5 at most)
-    // rounding half up; none kept when all 18 go
-    std::uint64_t M = 0;
-    if (const int tolte = 7 - e; tolte <= 18) {
-        std::uint64_t potenza = 1;
-        for (int i = 1; i < tolte; ++i)
-            potenza *= 10;
-        const std::uint64_t primaTolta = (D / potenza) % 10;
-        M = D / potenza / 10 + (primaTolta >= 5 ? 1 : 0);
-    }
+    // rounding half up
+    const DiciottoCifre cifre = diciottoCifre(x);
+    const std::uint64_t M = senzaCifre(cifre.D, 7 - cifre.e);
     if (M >= limite)
         return std::nullopt;
     return DecimiMiliardesimi{M, x < 0};
@@ -219,6 +237,28 @@ std::string testoFisso(double x, int d)
         if (d > 0)
             t.append(1, '.').append(static_cast<std::size_t>(d), '0');
         return t;
+    }
+    // Otherwise the 18 digits of Decimale::daReale rounded on integers: the
+    // same text without a string for each step.
+    if (d >= 0 && d <= 17) {
+        // the digits under 10^-d dropped
+        const DiciottoCifre cifre = diciottoCifre(x);
+        if (const int tolte = 17 - cifre.e - d; tolte > 0) {
+            const std::uint64_t R = senzaCifre(cifre.D, tolte);
+            char buffer[24];
+            std::uint64_t unita = 1;
+            for (int i = 0; i < d; ++i)
+                unita *= 10;
+            std::string t = x < 0 ? "-" : "";
+            const auto intere = std::to_chars(buffer, buffer + sizeof buffer, R / unita).ptr;
+            t.append(buffer, intere);
+            if (d > 0) {
+                const auto decimali = std::to_chars(buffer, buffer + sizeof buffer, R % unita).ptr;
+                t.append(1, '.').append(static_cast<std::size_t>(d) - static_cast<std::size_t>(decimali - buffer), '0');
+                t.append(buffer, decimali);
+            }
+            return t;
+        }
     }
     return Decimale::daReale(x).arrotondata(d).testo();
 }

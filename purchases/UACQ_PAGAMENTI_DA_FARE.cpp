@@ -154,11 +154,7 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
             },
             scelta);
     });
-    std::vector<REC_DOCUMENTO> documenti;
-    documenti.reserve(righe.size());
-    for (const PagamentoDaFare& r : righe)
-        documenti.push_back(r.documento);
-    files::writeRecords(PERCORSO_DOCUMENTI_PAGAMENTI_DA_FARE(), documenti);
+    files::writeRecordsOf(PERCORSO_DOCUMENTI_PAGAMENTI_DA_FARE(), righe, &PagamentoDaFare::documento);
     return righe;
 }
 

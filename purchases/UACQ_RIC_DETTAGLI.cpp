@@ -29,6 +29,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -180,7 +181,7 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
                       QStringLiteral("Totale Imp."), QStringLiteral("Note")},
                      QStringLiteral(" ;;;;;;;;;;;;;;;;;;;;;;"));
     DettagliAcquistiTrovati trovati;
-    std::vector<REC_DOCUMENTO> letti;
+    std::deque<REC_DOCUMENTO> letti; // as found, none moved as more come
     std::string descrizione;
     PER_OGNI_ANNO(criteri.periodo, [&](int anno) {
         VociDeiDocumenti generali(anno, QStringLiteral("DGD"));
@@ -227,7 +228,7 @@ DettagliAcquistiTrovati DETTAGLI_ACQUISTI_CERCATI(const CriteriDettagliAcquisti&
             });
     });
     trovati.documenti = letti.size();
-    files::writeRecords(PERCORSO_DOCUMENTI_DETTAGLI_ACQUISTI(), letti);
+    files::writeRecordsOf(PERCORSO_DOCUMENTI_DETTAGLI_ACQUISTI(), letti);
     return trovati;
 }
 

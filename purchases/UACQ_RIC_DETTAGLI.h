@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
 
@@ -79,9 +80,10 @@ struct RigaDettaglioTrovata {
     double prezzo = 0;
 };
 
-// What a search found: the lines listed and their totals.
+// What a search found: the lines listed and their totals; the rows stay where
+// they were put as more are found (a deque), none copied as it grows.
 struct DettagliAcquistiTrovati {
-    std::vector<RigaDettaglioTrovata> righe;
+    std::deque<RigaDettaglioTrovata> righe;
     std::size_t documenti = 0;      // the documents of the period and supplier
     double quantita = 0;
     double omaggi = 0;

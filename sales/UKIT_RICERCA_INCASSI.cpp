@@ -163,7 +163,7 @@ IncassiTrovati PAGAMENTI_DEL_PERIODO(const CriteriIncassi& criteri, const std::v
             },
             fattura);
     });
-    files::writeRecords(PERCORSO_DOCUMENTI_INCASSI(), trovati.pagamenti);
+    files::writeRecordsOf(PERCORSO_DOCUMENTI_INCASSI(), trovati.pagamenti);
     return trovati;
 }
 

@@ -21,6 +21,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
@@ -60,9 +61,19 @@ struct CriteriIncassi {
 // A payment found: the entry as stored in its payments file, with ID_DOCUMENTO
 // the invoice's kind, DATA_RIFERITA its date, NUMERO_RIFERITO its number,
 // TIPO_SOGGETTO its deposit and VETTORE its holder (name, second line and VAT
-// number, each trimmed, a blank between them).
+// number, each trimmed, a blank between them). The entries stay where they were
+// put as more are found (a deque): a search of many thousand 1,848-byte entries
+// neither copies them nor touches fresh memory again as it grows.
 struct IncassiTrovati {
-    std::vector<REC_PAGAMENTO> pagamenti;
+    IncassiTrovati() = default;
+    // Entries read back (those of "DOCUMENTI.DAT") with the amounts by mode.
+    IncassiTrovati(const std::vector<REC_PAGAMENTO>& letti, const std::array<double, 10>& modalita)
+        : pagamenti(letti.begin(), letti.end())
+        , perModalita(modalita)
+    {
+    }
+
+    std::deque<REC_PAGAMENTO> pagamenti;
     std::array<double, 10> perModalita{}; // the amounts found of each mode
 };
 

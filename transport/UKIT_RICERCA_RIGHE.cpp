@@ -73,7 +73,7 @@ std::string_view PAROLA_CAUSALE(std::int32_t causale)
 } // namespace dati
 
 StampaRigheTrasporto::StampaRigheTrasporto(RigheTrasporto tipo, QString titolo,
-                                           std::vector<DocumentoElencato> documenti, std::vector<RigaElencata> righe,
+                                           std::vector<DocumentoElencato> documenti, std::deque<RigaElencata> righe,
                                            QStringList totali)
     : m_tipo(tipo)
     , m_titolo(std::move(titolo))

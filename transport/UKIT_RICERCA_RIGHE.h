@@ -25,6 +25,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -76,25 +77,25 @@ struct RigaElencata {
     double importo = 0;
 };
 
-// The list of a search: its rows kept compact, laid out (ElencoStock) only when
-// drawn or asked.
+// The list of a search: its rows kept compact (a deque: none moved as more are
+// found), laid out (ElencoStock) only when drawn or asked.
 class StampaRigheTrasporto : public report::ReportJob {
 public:
     StampaRigheTrasporto(RigheTrasporto tipo, QString titolo, std::vector<DocumentoElencato> documenti,
-                         std::vector<RigaElencata> righe, QStringList totali);
+                         std::deque<RigaElencata> righe, QStringList totali);
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override { return m_titolo; }
     void draw(report::ReportCanvas& canvas) override;
 
     ElencoStock elenco() const;
-    const std::vector<RigaElencata>& righe() const { return m_righe; }
+    const std::deque<RigaElencata>& righe() const { return m_righe; }
 
 private:
     RigheTrasporto m_tipo;
     QString m_titolo;
     std::vector<DocumentoElencato> m_documenti;
-    std::vector<RigaElencata> m_righe;
+    std::deque<RigaElencata> m_righe;
     QStringList m_totali;
 };
 
@@ -115,7 +116,7 @@ private:
     FileCsv& m_csv;
     RigheTrasporto m_tipo;
     std::vector<DocumentoElencato> m_documenti;
-    std::vector<RigaElencata> m_righe;
+    std::deque<RigaElencata> m_righe;
     bool m_primaDaElencare = true;
     std::string m_inizioCsv; // the date, number and holder of the document's lines, with their ";"
     double m_quantita = 0;

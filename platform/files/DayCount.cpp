@@ -2,7 +2,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace files {
 
@@ -24,7 +26,7 @@ QDate dateFromDayCount(double days)
     return QDate::fromJulianDay(kEpochJulianDay + static_cast<qint64>(std::floor(days)));
 }
 
-QString formatDayCount(double days)
+bool formatDayCountDigits(double days, char (&text)[10])
 {
     const QDate date = dateFromDayCount(days);
     int year = 0;
@@ -32,14 +34,23 @@ QString formatDayCount(double days)
     int day = 0;
     date.getDate(&year, &month, &day);
     if (!date.isValid() || year < 1 || year > 9999)
-        return date.toString(QStringLiteral("dd/MM/yyyy"));
+        return false;
     // Written digit by digit: lists of many thousand rows format a date on each,
     // and the calendar's general formatter costs more than the rest of the row.
-    const QChar text[10] = {QChar(u'0' + day / 10),     QChar(u'0' + day % 10),          QChar(u'/'),
-                            QChar(u'0' + month / 10),   QChar(u'0' + month % 10),        QChar(u'/'),
-                            QChar(u'0' + year / 1000),  QChar(u'0' + year / 100 % 10),   QChar(u'0' + year / 10 % 10),
-                            QChar(u'0' + year % 10)};
-    return QString(text, 10);
+    const char digits[10] = {char('0' + day / 10),    char('0' + day % 10),        '/',
+                             char('0' + month / 10),  char('0' + month % 10),      '/',
+                             char('0' + year / 1000), char('0' + year / 100 % 10), char('0' + year / 10 % 10),
+                             char('0' + year % 10)};
+    std::copy(std::begin(digits), std::end(digits), std::begin(text));
+    return true;
+}
+
+QString formatDayCount(double days)
+{
+    char text[10];
+    if (!formatDayCountDigits(days, text))
+        return dateFromDayCount(days).toString(QStringLiteral("dd/MM/yyyy"));
+    return QString::fromLatin1(text, 10);
 }
 
 std::optional<double> parseDayCount(const QString& text)

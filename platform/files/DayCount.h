@@ -14,6 +14,9 @@ QDate dateFromDayCount(double days);
 
 // "DD/MM/YYYY", the short date format of every screen, file and report.
 QString formatDayCount(double days);
+// The same ten characters as bytes, for a date of the years 1 to 9999; false for
+// any other (formatDayCount then writes what the calendar makes of it).
+bool formatDayCountDigits(double days, char (&text)[10]);
 
 // Reads "DD/MM/YYYY" (day and month of one or two digits); nothing for an invalid date.
 std::optional<double> parseDayCount(const QString& text);

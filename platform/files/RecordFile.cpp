@@ -713,6 +713,18 @@ void removeDataFile(const QString& path)
     unit.commit();
 }
 
+void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces)
+{
+    if (isWorkFile(resolveCase(path))) {
+        replaceWorkFile(resolveCase(path), pieces);
+        return;
+    }
+    std::string all;
+    for (const std::string_view piece : pieces)
+        all += piece;
+    replaceDataFile(path, all);
+}
+
 void replaceDataFile(const QString& path, std::string_view bytes)
 {
     const QString resolved = resolveCase(path);

@@ -226,11 +226,32 @@ std::vector<R> readRecords(const QString& path)
 // form left with records of another size is replaced, not refused.
 void replaceDataFile(const QString& path, std::string_view bytes);
 
+// The same with the pieces written one after the other.
+void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces);
+
 // Rewrites a whole record file with the records (atomically).
 template <class R>
 void writeRecords(const QString& path, const std::vector<R>& records)
 {
     replaceDataFile(path, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)));
+}
+
+// The same with records written from where they stand, in the order of
+// `elements`: each element itself (a deque of records) or the record `record`
+// picks of it (a member of a row); no copy of them all is made.
+template <class Elements, class Record = std::identity>
+void writeRecordsOf(const QString& path, const Elements& elements, Record record = {})
+{
+    std::vector<std::string_view> pieces; // each run of records that stand together one piece
+    for (const auto& e : elements) {
+        const auto& r = std::invoke(record, e);
+        const char* at = reinterpret_cast<const char*>(&r);
+        if (!pieces.empty() && pieces.back().data() + pieces.back().size() == at)
+            pieces.back() = std::string_view(pieces.back().data(), pieces.back().size() + sizeof r);
+        else
+            pieces.emplace_back(at, sizeof r);
+    }
+    replaceDataFile(path, pieces);
 }
 
 } // namespace files

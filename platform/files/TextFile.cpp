@@ -4,40 +4,89 @@
 #include "FileError.h"
 #include "RecordFile.h"
 
+#include <algorithm>
+
 namespace files {
 
 TextWriter& TextWriter::line(const QString& t)
 {
     text(t);
-    m_bytes += "\r\n";
+    encoded("\r\n");
     return *this;
+}
+
+namespace {
+constexpr std::size_t kBlock = std::size_t{1} << 20;
+} // namespace
+
+void TextWriter::room(std::size_t n)
+{
+    if (m_bytes.size() + n <= m_bytes.capacity() || m_bytes.size() < kBlock)
+        return; // a short text grows as a string does
+    m_full.push_back(std::move(m_bytes));
+    m_bytes = std::string();
+    m_bytes.reserve(std::max(kBlock, n));
+}
+
+std::vector<std::string_view> TextWriter::pieces() const
+{
+    std::vector<std::string_view> out(m_full.begin(), m_full.end());
+    out.emplace_back(m_bytes);
+    return out;
+}
+
+const std::string& TextWriter::bytes() const
+{
+    if (!m_full.empty()) {
+        std::size_t size = m_bytes.size();
+        for (const std::string& b : m_full)
+            size += b.size();
+        std::string all;
+        all.reserve(size);
+        for (const std::string& b : m_full)
+            all += b;
+        all += m_bytes;
+        m_full.clear();
+        m_bytes = std::move(all);
+    }
+    return m_bytes;
 }
 
 TextWriter& TextWriter::text(const QString& t)
 {
-    const auto b = toCp1252(t);
-    if (!b)
-        throw FileError(QString(), QStringLiteral("write text"), 0,
-                        QStringLiteral("text not representable in Windows-1252: %1").arg(t));
-    m_bytes += *b;
+    // straight onto the bytes written so far, taken back when a character has no byte
+    room(static_cast<std::size_t>(t.size()));
+    const std::size_t prima = m_bytes.size();
+    for (const QChar ch : t) {
+        const auto b = cp1252Byte(ch);
+        if (!b) {
+            m_bytes.resize(prima);
+            throw FileError(QString(), QStringLiteral("write text"), 0,
+                            QStringLiteral("text not representable in Windows-1252: %1").arg(t));
+        }
+        m_bytes.push_back(*b);
+    }
     return *this;
 }
 
 TextWriter& TextWriter::encoded(std::string_view windows1252)
 {
+    room(windows1252.size());
     m_bytes += windows1252;
     return *this;
 }
 
 void TextWriter::save(const QString& path) const
 {
-    writeBytes(path, m_bytes);
+    RecordFileBase f(path, 1, RecordFileBase::IfMissing::ReadEmpty);
+    f.replaceRaw(pieces());
 }
 
 void TextWriter::appendTo(const QString& path) const
 {
+    const std::string& all = bytes();
     RecordFileBase f(path, 1, RecordFileBase::IfMissing::Create);
-    f.appendRaw(m_bytes.data(), static_cast<std::int64_t>(m_bytes.size()));
+    f.appendRaw(all.data(), static_cast<std::int64_t>(all.size()));
 }
 
 void writeBytes(const QString& path, std::string_view bytes)

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace files {
 
@@ -25,10 +26,17 @@ public:
     // Appends the text written so far to the file (created when missing).
     void appendTo(const QString& path) const;
 
-    const std::string& bytes() const { return m_bytes; }
+    // The text written so far, whole.
+    const std::string& bytes() const;
 
 private:
-    std::string m_bytes;
+    // Room for n more bytes. A long text goes on in blocks of its own: the
+    // megabytes written are neither copied nor touched again as it grows.
+    void room(std::size_t n);
+    std::vector<std::string_view> pieces() const;
+
+    mutable std::vector<std::string> m_full; // the blocks filled, in order
+    mutable std::string m_bytes;             // the block being written
 };
 
 // The lines of a text file (CR LF or LF); a missing file has none.

@@ -26,6 +26,7 @@ QString g_workFolder; // with its final separator, so that a sibling's name is n
 // (a list of a few lines written again as it was): comparing costs less than a
 // new file, and a large work file is never read.
 constexpr std::size_t kComparedSize = 64 * 1024;
+constexpr std::size_t kGathered = 1024 * 1024;
 
 bool holdsAlready(const QString& path, const std::vector<std::string_view>& pieces, std::size_t size)
 {
@@ -124,11 +125,28 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     if (fd < 0)
         throwErrno(temp, QStringLiteral("create"));
     try {
+        // short pieces (records kept apart) gathered into one write a block
         std::int64_t at = 0;
+        std::string gathered;
+        const auto write = [&](std::string_view bytes) {
+            writeAllAt(fd, bytes.data(), bytes.size(), at, temp, QStringLiteral("write"), path);
+            at += static_cast<std::int64_t>(bytes.size());
+        };
         for (const std::string_view piece : pieces) {
-            writeAllAt(fd, piece.data(), piece.size(), at, temp, QStringLiteral("write"), path);
-            at += static_cast<std::int64_t>(piece.size());
+            if (gathered.size() + piece.size() > kGathered && !gathered.empty()) {
+                write(gathered);
+                gathered.clear();
+            }
+            if (piece.size() >= kGathered) {
+                write(piece);
+                continue;
+            }
+            if (gathered.capacity() < kGathered)
+                gathered.reserve(kGathered);
+            gathered += piece;
         }
+        if (!gathered.empty())
+            write(gathered);
     } catch (...) {
         ::close(fd);
         throw;

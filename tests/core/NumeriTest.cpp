@@ -35,6 +35,13 @@ TEST(RealeATesto, WritesFixedDecimalsWithCommaAndNoGrouping)
         {2, 9007199254740991.0, "9007199254740991,00"},
         {3, -1e15, "-1000000000000000,000"},
         {1, 9007199254740992.0, "9007199254740992,0"},
+        // the 18 digits of a real rounded on integers
+        {0, 0.7, "1"},                       // every digit dropped, the first raising
+        {3, 99999.9995, "100000,000"},       // the carry runs into the integer digits
+        {10, 1.0 / 3.0, "0,3333333333"},
+        {17, 0.1, "0,10000000000000001"},    // the eighteenth digit shows
+        {2, -999.995, "-1000,00"},
+        {2, -0.004, "-0,00"},                // a negative that rounds to zero keeps its sign
     };
     for (const auto& c : casi) {
         QString testo;

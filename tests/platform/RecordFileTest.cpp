@@ -250,3 +250,29 @@ TEST(TextFile, WritesWindows1252WithCrLf)
     EXPECT_EQ(readTextLines(p), (QStringList{QStringLiteral("Birra €"), QStringLiteral("più")}));
     EXPECT_THROW(TextWriter().line(QStringLiteral("Ω")), FileError);
 }
+
+// A text of megabytes goes on in blocks: saved, appended and given back whole
+// and in order, a refused text after a block's end taking nothing with it.
+TEST(TextFile, LongTextSavedWholeAcrossBlocks)
+{
+    TempFolder tmp;
+    TextWriter t;
+    QByteArray atteso;
+    for (int i = 0; i < 150000; ++i) {
+        const QByteArray numero = QByteArray::number(i) + ';' + QByteArray(i % 7, 'x');
+        if (i % 2)
+            t.line(QString::fromLatin1(numero) + QStringLiteral(";più"));
+        else
+            t.encoded(std::string_view(numero.constData(), std::size_t(numero.size()))).encoded(";pi\xF9\r\n");
+        atteso += numero + ";pi\xF9\r\n";
+    }
+    ASSERT_GT(atteso.size(), 2 * 1024 * 1024);
+    EXPECT_THROW(t.text(QStringLiteral("fine Ω")), FileError);
+    t.save(tmp.file("A.TXT"));
+    t.appendTo(tmp.file("B.TXT"));
+    EXPECT_EQ(readBytes(tmp.file("A.TXT")), atteso);
+    EXPECT_EQ(readBytes(tmp.file("B.TXT")), atteso);
+    EXPECT_EQ(QByteArray::fromStdString(t.bytes()), atteso);
+    t.text(QStringLiteral("fine"));
+    EXPECT_EQ(QByteArray::fromStdString(t.bytes()), atteso + "fine");
+}
