@@ -8,14 +8,11 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UGLOBALI_TOTALI.h"
-#include "core/UKIT_FORM.h"
-#include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/RadioGroup.h"
-#include "platform/ui/TextEdit.h"
 #include "sales/UKIT_PAGAMENTI.h"
 #include "sales/UKIT_RICERCA_INCASSI.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -23,10 +20,10 @@
 
 #include <QCheckBox>
 #include <QHash>
-#include <QPushButton>
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -39,6 +36,9 @@ constexpr std::int32_t TIPO_FATTURA_ACCOMPAGNATORIA = 5;
 constexpr std::int32_t TIPO_FATTURA_DEPOSITO = 6;
 constexpr std::int32_t TIPO_NOTA_CREDITO = 7;
 constexpr std::int32_t TIPO_NOTA_CREDITO_RESO = 8;
+
+// The code of a rejection (TIPO_NOTIFICA_SDI::SCARTO) as a record stores it.
+constexpr std::string_view CODICE_SCARTO = "NS";
 
 // A date shown only from 06/07/2009 on: an older one was never set.
 constexpr double DATA_MINIMA = 40000;
@@ -109,7 +109,7 @@ std::string voceCsv(const REC_STATO_SDI& v)
         t.push_back(' ');
         t.append(valore);
     };
-    aggiungi(testoData(v.DATA).toStdString());
+    aggiungi(testoData(v.DATA).toLatin1().toStdString());
     aggiungi(v.TESTO_STATO.trimmedBytes());
     aggiungi(v.CODICE_ERRORE.trimmedBytes());
     aggiungi(v.DESCRIZIONE.trimmedBytes());
@@ -128,7 +128,7 @@ void righeStoria(const REC_STATO_SDI& v, QString& colonna)
         riga += QLatin1Char(' ');
     riga += v.TESTO_STATO.text().trimmed();
     colonna += QLatin1Char('\n') + riga.left(MASSIMO_RIGA_STORIA);
-    if (v.CODICE_NOTIFICA.text().trimmed() != TIPO_NOTIFICA_SDI::SCARTO)
+    if (v.CODICE_NOTIFICA.trimmedBytes() != CODICE_SCARTO)
         return;
     const QString nota = (v.DESCRIZIONE.text().trimmed() + QLatin1Char(' ') + v.NOTE_SDI.text().trimmed()).trimmed();
     if (!nota.isEmpty())
@@ -182,7 +182,7 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
                                                  : CREA_ELENCO_MAGAZZINI());
     const auto scelto = [&](const REC_DOCUMENTO& d) {
         return (criteri.cliente == 0 || d.CODICE_DITTA == criteri.cliente) && periodo.contiene(d.DATA)
-               && (!criteri.soloScartati || d.ULTIMO_CODICE_SDI.text().trimmed() == TIPO_NOTIFICA_SDI::SCARTO);
+               && (!criteri.soloScartati || d.ULTIMO_CODICE_SDI.trimmedBytes() == CODICE_SCARTO);
     };
 
     std::vector<Letto> letti;
@@ -195,7 +195,8 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
                 const REC_DOCUMENTO& d = dr.documento;
                 Letto l;
                 l.documento = d;
-                const std::int32_t deposito = daLeggere.depositi.value(dr.cartella, 0);
+                const std::int32_t deposito =
+                    dr.registro == TIPO_FATTURA_DEPOSITO ? daLeggere.depositi.value(dr.cartella, 0) : 0;
                 l.numero = notaDiCredito(d.TIPO) ? QString::number(d.NUMERO) + QStringLiteral("/NC")
                                                  : numeri.testo(d.NUMERO, d.TIPO, deposito);
                 l.totale = TOTALI_DEL_DOCUMENTO(d, dr.righe, false).totale;
@@ -260,10 +261,11 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
 } // namespace dati
 
 TFSDI_PROSPETTO_INVIATE::TFSDI_PROSPETTO_INVIATE()
-    : TFRICERCA_PERIODO({.nomeForm = QStringLiteral("FSDI_PROSPETTO_INVIATE"),
+    : TFRICERCA_INCASSI({.nomeForm = QStringLiteral("FSDI_PROSPETTO_INVIATE"),
                          .titolo = QStringLiteral("Dati Sdi delle fatture e note di credito emesse"),
                          .nomeCsv = sdi_prospetto_inviate::NOME_CSV,
-                         .paginaManuale = QStringLiteral("33")})
+                         .paginaManuale = QStringLiteral("33")},
+                        QStringLiteral("Filtra per cliente"))
 {
     using namespace dati::DOCUMENTI_SDI;
     ui::FieldColumn& c = filtri();
@@ -276,31 +278,6 @@ TFSDI_PROSPETTO_INVIATE::TFSDI_PROSPETTO_INVIATE()
     CORDINA = c.add(new QCheckBox(QStringLiteral("Ordina per data (necessita maggior tempo)"), this), "CORDINA",
                     QString());
     CSCARTATI = c.add(new QCheckBox(QStringLiteral("Solo i documenti scartati"), this), "CSCARTATI", QString());
-    FILTRO = c.text("FILTRO", QString(), 420, 0);
-    FILTRO->setReadOnly(true);
-    FILTRO->setFocusPolicy(Qt::NoFocus);
-    BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Filtra per cliente"), ui::Focus::None);
-    c.beside({BLISTA});
-    connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
-}
-
-void TFSDI_PROSPETTO_INVIATE::azzera()
-{
-    m_cliente = 0;
-    FILTRO->setText(QStringLiteral("TUTTI"));
-}
-
-void TFSDI_PROSPETTO_INVIATE::BLISTAClick()
-{
-    azzera();
-    DALLADATA->setFocus();
-    OPERAZIONE_PROTETTA([this] {
-        const std::optional<REC_DITTA> ditta = SCEGLI_DITTA();
-        if (!ditta)
-            return;
-        m_cliente = ditta->ID;
-        FILTRO->setText(UNISCI_TESTI(RIGHE_DITTA(*ditta)));
-    });
 }
 
 std::unique_ptr<report::ReportJob> TFSDI_PROSPETTO_INVIATE::cerca(const Periodo& periodo, FileCsv& csv)
@@ -308,7 +285,7 @@ std::unique_ptr<report::ReportJob> TFSDI_PROSPETTO_INVIATE::cerca(const Periodo&
     const dati::CriteriProspettoSdi criteri{.documenti = STATOP->itemIndex(),
                                             .perData = CORDINA->isChecked(),
                                             .soloScartati = CSCARTATI->isChecked(),
-                                            .cliente = m_cliente};
+                                            .cliente = cliente()};
     return std::make_unique<StampaElencoStock>(
         dati::PROSPETTO_SDI_INVIATE(periodo, criteri, windowTitle(), QDateTime::currentDateTime(), csv));
 }

@@ -9,6 +9,7 @@
 // listed into "DOCUMENTI.DAT" there; the registers are only read.
 
 #include "core/URICERCA_PERIODO.h"
+#include "sales/UFAT_INCASSI_RICERCA.h"
 #include "stock/UKIT_ELENCHI.h"
 
 #include <QDateTime>
@@ -17,11 +18,9 @@
 #include <cstdint>
 
 class QCheckBox;
-class QPushButton;
 
 namespace ui {
 class RadioGroup;
-class TextEdit;
 } // namespace ui
 
 namespace dati {
@@ -55,7 +54,9 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
 
 } // namespace dati
 
-class TFSDI_PROSPETTO_INVIATE : public TFRICERCA_PERIODO {
+// The customer filter of the payment searches ("Filtra per cliente", FILTRO),
+// kept from one report to the next until the file is opened.
+class TFSDI_PROSPETTO_INVIATE : public TFRICERCA_INCASSI {
     Q_OBJECT
 public:
     TFSDI_PROSPETTO_INVIATE();
@@ -63,20 +64,13 @@ public:
     ui::RadioGroup* STATOP;
     QCheckBox* CORDINA;
     QCheckBox* CSCARTATI;
-    QPushButton* BLISTA;
-    ui::TextEdit* FILTRO;
-
-    void BLISTAClick();
 
     // The customer filter: a party id, 0 for none.
-    std::int32_t cliente() const { return m_cliente; }
+    using TFRICERCA_INCASSI::cliente;
 
 protected:
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-    void azzera() override;
-
-private:
-    std::int32_t m_cliente = 0;
+    void dopoRicerca() override { DALLADATA->setFocus(); }
 };
 
 // "DATI_SDI_FATTURE.CSV" of the temporary folder.
