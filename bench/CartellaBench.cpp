@@ -243,6 +243,8 @@ void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lot
                 d.ID = i + 1;
                 d.NUMERO = i + 1;
                 d.TIPO = reg.tipo;
+            if (reg.tipo == 6)
+                d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
                 d.DATA = inizio + i * 360.0 / reg.documenti;
                 for (int j = 0; j < righe; ++j) {
                     // the lines of a year spread over every article
@@ -480,7 +482,7 @@ bool salvaEConsegna(const QString& registro)
 }
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
-                   bool soloFatture)
+                   bool soloFatture, bool ogniRegistroFatture)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -545,17 +547,23 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         QString cartella;
     };
     std::vector<Registro> elenco;
+    const std::vector<std::int32_t> tipi =
+        ogniRegistroFatture ? std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7} : std::vector<std::int32_t>{2, 5, 7, 3};
     for (int y = 0; y < anni; ++y) {
         const int anno = 2026 - anni + 1 + y;
         IMPOSTA_ANNO(inizioAnno(anno));
-        for (const std::int32_t tipo : {2, 5, 7, 3}) {
-            if (tipo == 3 && !fattureImmediate)
+        for (const std::int32_t tipo : tipi) {
+            if (tipo == 3 && !fattureImmediate && !ogniRegistroFatture)
                 continue;
-            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(tipo, tipo == 3, 0))});
+            const QString cartella = CARTELLA_DEL_TIPO(tipo, tipo == 3 || ogniRegistroFatture,
+                                                       tipo == 6 ? DEPOSITO_FATTURE_VENDITE : 0);
+            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, cartella)});
             files::ensureFolderTree(elenco.back().cartella);
         }
     }
-    const auto delRegistro = [fattureImmediate, soloFatture](int documento) {
+    const auto delRegistro = [fattureImmediate, soloFatture, ogniRegistroFatture, &tipi](int documento) {
+        if (ogniRegistroFatture)
+            return tipi[static_cast<std::size_t>(documento) % tipi.size()];
         if (fattureImmediate && documento % 10 == 7)
             return 3;
         if (soloFatture)
@@ -577,12 +585,14 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
             d.ID = static_cast<std::int32_t>(registro.size()) + 1;
             d.NUMERO = d.ID;
             d.TIPO = reg.tipo;
+            if (reg.tipo == 6)
+                d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
             d.DATA = inizio + i * 360.0 / documenti;
             d.CODICE_DITTA = i % static_cast<int>(clienti.size()) + 1;
             d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
             for (int j = 0; j < righe; ++j) {
                 REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
-                l = reg.tipo == 3 ? aMano
+                l = reg.tipo == 3 && fattureImmediate ? aMano
                                   : perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
                 l.ID = j + 1;
                 l.QUANTITA = 1 + (i + j) % 24;
@@ -610,7 +620,11 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     });
     std::printf("sales registers%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
-                soloFatture ? " of invoices only" : fattureImmediate ? " with immediate invoices" : "", anni,
+                ogniRegistroFatture ? " in every invoice register"
+                : soloFatture       ? " of invoices only"
+                : fattureImmediate  ? " with immediate invoices"
+                                    : "",
+                anni,
                 qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
 }
 

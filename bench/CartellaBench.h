@@ -135,9 +135,17 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // "FATTURE_IMM", its lines typed by hand (code "+", class 4). With
 // `soloFatture` every document is an invoice: the transport documents and the
 // credit notes are accompanying invoices too ("DDT" and "NOTE_CREDITO" stay
-// empty). Says what it generated.
+// empty). With `ogniRegistroFatture` the documents are shared out by turns
+// among every register of issued invoices and credit notes instead: kinds 1 to
+// 5 in their invoice registers ("FATTURE_XAB" ... "FATTURE_ACC"), kind 6 in
+// "FATTURE_ACC_" of DEPOSITO_FATTURE_VENDITE and kind 7 in "NOTE_CREDITO".
+// Says what it generated.
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
-                   bool fattureImmediate = false, int clienti = 500, bool soloFatture = false);
+                   bool fattureImmediate = false, int clienti = 500, bool soloFatture = false,
+                   bool ogniRegistroFatture = false);
+
+// The deposit whose invoice register generaVendite fills for kind 6: the shop.
+inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000;
 
 // The van-sales deposit (CODICE_DEPOSITO::TENTATA_VENDITA) the delivery notes
 // unload, over the newest `anni` years that end with 2026: its stock file (the

@@ -29,12 +29,18 @@ constexpr int TUTTE = 1;
 
 TFRICERCA_INCASSI::TFRICERCA_INCASSI(const char* nomeForm, const QString& titolo, const QString& nomeCsv,
                                      const QString& etichettaDal, const QString& pulsante, const QString& pagina)
-    : TFRICERCA_PERIODO({.nomeForm = QString::fromLatin1(nomeForm),
+    : TFRICERCA_INCASSI({.nomeForm = QString::fromLatin1(nomeForm),
                          .titolo = titolo,
                          .nomeCsv = nomeCsv,
                          .etichettaDal = etichettaDal,
                          .etichettaAl = QStringLiteral("al "),
-                         .paginaManuale = pagina})
+                         .paginaManuale = pagina},
+                        pulsante)
+{
+}
+
+TFRICERCA_INCASSI::TFRICERCA_INCASSI(Impostazioni impostazioni, const QString& pulsante)
+    : TFRICERCA_PERIODO(std::move(impostazioni))
 {
     ui::FieldColumn& c = filtri();
     FILTRO = c.text("FILTRO", QString(), 420, 0);

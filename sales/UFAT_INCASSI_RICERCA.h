@@ -22,7 +22,9 @@ class TextEdit;
 } // namespace ui
 
 // What the three share: the customer filter "Filtra per cliente" with FILTRO
-// showing "TUTTI" or the customer, back to "TUTTI" after each search.
+// showing "TUTTI" or the customer, back to "TUTTI" after each search (a search
+// that keeps it says so in its dopoRicerca(): the SDI data of the issued
+// invoices, einvoice/USDI_PROSPETTO_INVIATE).
 class TFRICERCA_INCASSI : public TFRICERCA_PERIODO {
     Q_OBJECT
 public:
@@ -36,6 +38,8 @@ protected:
     TFRICERCA_INCASSI(const char* nomeForm, const QString& titolo, const QString& nomeCsv,
                       const QString& etichettaDal, const QString& pulsante = QStringLiteral("Filtra per cliente"),
                       const QString& pagina = QStringLiteral("21"));
+    // The search's own settings, the filter's button saying `pulsante`.
+    TFRICERCA_INCASSI(Impostazioni impostazioni, const QString& pulsante);
 
     std::int32_t cliente() const { return m_cliente; }
     void azzera() override;

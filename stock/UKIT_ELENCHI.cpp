@@ -58,6 +58,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
         colonna.fitWidth = c.larghezzaAdatta;
         colonna.lowerAlign = c.allineaSotto;
         colonna.halves = c.meta;
+        colonna.paragraphs = c.paragrafi;
         colonne << colonna;
         larghezza += c.larghezza;
         bordi.push_back(larghezza * unita);

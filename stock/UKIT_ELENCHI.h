@@ -41,6 +41,11 @@ struct ColonnaElenco {
     // The width a text is shrunk to fit, in widths of "Z", where it is not the
     // column's own (a holder fitted to 52 in a column of 54).
     std::optional<double> larghezzaAdatta;
+    // A line of a row's text that begins with a tab is a note: wrapped at the
+    // width it is fitted to in the list's size, its lines in the largest of
+    // these sizes at which each fits, the first from their largest, each next
+    // from the size of the line before (report::TableColumn::paragraphs).
+    std::optional<report::FontSizes> paragrafi;
 };
 
 // A text of the totals line that stands on its own, centred at that many widths

@@ -135,6 +135,8 @@ qsizetype ColumnTable::rowLines(const QStringList& texts) const
     for (int k = 0; k < count; ++k) {
         QStringList textLines = texts[k].split(QLatin1Char('\n'));
         splitInHalves(k, textLines);
+        if (m_columns[k].paragraphs)
+            textLines = wrapParagraphs(k, textLines, nullptr);
         lines = std::max(lines, textLines.size());
     }
     return lines;
@@ -152,6 +154,9 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
         const TableColumn& column = m_columns[k];
         QStringList textLines = texts[k].split(QLatin1Char('\n'));
         std::optional<double> together = splitInHalves(k, textLines);
+        std::vector<double> sizes;
+        if (column.paragraphs)
+            textLines = wrapParagraphs(k, textLines, &sizes);
         double spacing = m_layout.lineSpacing;
         if (!together && column.shrink && column.shrinkLinesTogether) {
             together = column.shrink->largest;
@@ -161,8 +166,11 @@ double ColumnTable::drawRow(const QStringList& texts, RowStyle style)
         }
         for (int i = 0; i < textLines.size(); ++i) {
             const double baseline = m_y + m_layout.rowBaseline + i * spacing;
+            std::optional<double> size = together;
+            if (!size && std::size_t(i) < sizes.size() && sizes[std::size_t(i)] > 0)
+                size = sizes[std::size_t(i)];
             drawText(k, textLines[i], baseline, i > 0 ? column.lowerAlign.value_or(column.align) : column.align,
-                     i > 0 ? column.lowerAt : column.at, true, together);
+                     i > 0 ? column.lowerAt : column.at, true, size);
         }
     }
     m_canvas.setFont(m_font);
@@ -189,6 +197,32 @@ std::optional<double> ColumnTable::splitInHalves(int column, QStringList& lines)
     const qsizetype half = text.size() / 2;
     lines = QStringList{text.left(half), text.mid(half)};
     return shrinkToWidth(m_canvas, lines.front(), width, *c.halves).pointSize;
+}
+
+QStringList ColumnTable::wrapParagraphs(int column, const QStringList& lines, std::vector<double>* sizes) const
+{
+    const FontSizes& fit = *m_columns[column].paragraphs;
+    const ReportFont font = m_canvas.font();
+    m_canvas.setFont(m_font);
+    QStringList wrapped;
+    for (const QString& line : lines) {
+        if (!line.startsWith(QLatin1Char('\t'))) {
+            wrapped << line;
+            if (sizes)
+                sizes->push_back(0);
+            continue;
+        }
+        double size = fit.largest;
+        for (const QString& part : wrapText(m_canvas, line.mid(1), fitWidth(column))) {
+            wrapped << part;
+            if (!sizes)
+                continue;
+            size = shrinkToWidth(m_canvas, part, fitWidth(column), {size, fit.smallest, fit.step}).pointSize;
+            sizes->push_back(size);
+        }
+    }
+    m_canvas.setFont(font);
+    return wrapped;
 }
 
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,

@@ -46,6 +46,12 @@ struct TableColumn {
     // on the row's line and the next, both in the largest of these sizes at
     // which the first half fits: a long note on a row of two lines.
     std::optional<FontSizes> halves;
+    // A line of a text that begins with a tab is a paragraph: wrapped (the tab
+    // dropped) at the fit width in the table's size, each of its lines drawn in
+    // the largest of these sizes at which it fits, the first tried from their
+    // largest and each next one from the size of the line before. The notes
+    // under a row's figures; the other lines as `shrink` says.
+    std::optional<FontSizes> paragraphs;
 };
 
 // How a row is drawn: bold as a whole (a negative document), or in the
@@ -169,6 +175,9 @@ private:
                   bool mayShrink, std::optional<double> pointSize = std::nullopt);
     double fitWidth(int column) const;
     std::optional<double> splitInHalves(int column, QStringList& lines) const;
+    // The paragraphs of a text wrapped into their lines, with the size of each
+    // line (0: as the column fits it).
+    QStringList wrapParagraphs(int column, const QStringList& lines, std::vector<double>* sizes) const;
     void drawColumnRules(double bottom, bool downToBlocks);
     void drawRule(double y);
     double right() const { return m_edges.back(); }

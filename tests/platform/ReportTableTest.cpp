@@ -534,6 +534,45 @@ TEST(ColumnTable, ATextTooWideEvenAtTheSmallestSizeIsCutInHalvesOnTwoLinesAtOneS
     EXPECT_EQ(page.findText(QStringLiteral("2,00"))->font.pointSize, 9);
 }
 
+TEST(ColumnTable, AParagraphIsWrappedAtTheFitWidthEachLineNoLargerThanTheOneBefore)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 3.5;
+    QList<TableColumn> columns = threeColumns();
+    columns[1].shrink = FontSizes{9.5, 4.5, 0.5};
+    columns[1].paragraphs = FontSizes{9.5, 6.5, 0.5};
+    columns[1].fitWidth = 40;
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    canvas.setFont(QStringLiteral("Times New Roman"), 9);
+    const QString note = QStringLiteral("1.1.1 IdFiscaleIVA del cedente non valido: il file contiene un "
+                                        "identificativo che non risulta presente in Anagrafe Tributaria");
+    const QString narrow = QStringLiteral("Riga di stato più lunga dei quaranta millimetri della colonna");
+    ASSERT_GT(canvas.textWidth(narrow), 40);
+    ColumnTable table(canvas, layout, columns, [](ReportCanvas&) {});
+    table.addRow({QStringLiteral("R1"), narrow + QStringLiteral("\n\t") + note, QStringLiteral("1,00")});
+    const QStringList wrapped = wrapText(canvas, note, 40);
+    ASSERT_GE(wrapped.size(), 3);
+    EXPECT_DOUBLE_EQ(table.bottom(), FirstRowTop + RowHeight + double(wrapped.size()) * 3.5)
+        << "a line for the text before and one per wrapped line";
+    table.addRow(row(2));
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    EXPECT_LT(page.findText(narrow)->font.pointSize, 6.5) << "a plain line shrinks as the column says";
+    double before = 9.5;
+    for (qsizetype i = 0; i < wrapped.size(); ++i) {
+        SCOPED_TRACE(wrapped[i].toStdString());
+        const TextItem* item = page.findText(wrapped[i]);
+        ASSERT_NE(item, nullptr) << "the tab is not drawn";
+        EXPECT_LE(item->font.pointSize, before);
+        EXPECT_GE(item->font.pointSize, 6.5);
+        EXPECT_LE(item->width, 40);
+        EXPECT_DOUBLE_EQ(item->pos.y(), FirstRowTop + RowBaseline + double(i + 1) * 3.5);
+        before = item->font.pointSize;
+    }
+    EXPECT_EQ(page.findText(QStringLiteral("1,00"))->font.pointSize, 9);
+}
+
 TEST(ColumnTable, AHeadingDrawnWhenThePageEndsShowsTheTitlesSetWhileItFilled)
 {
     TableLayout layout = millimetreLayout();
