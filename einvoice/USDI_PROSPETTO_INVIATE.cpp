@@ -94,9 +94,9 @@ RegistriDaLeggere registriDaLeggere(int documenti, const std::vector<REC_DITTA>&
     if (documenti == SOLO_NOTE_CREDITO)
         return r;
     for (const REC_DITTA& deposito : depositi) {
-        const QString cartella = CARTELLA_DEL_TIPO(TIPO_FATTURA_DEPOSITO, true, deposito.ID);
+        const QString cartella = CARTELLA_DEL_TIPO(TIPO_FATTURA_DEPOSITO, true, deposito.INTER1);
         r.registri.push_back({TIPO_FATTURA_DEPOSITO, cartella});
-        r.depositi.insert(cartella, deposito.ID);
+        r.depositi.insert(cartella, deposito.INTER1);
     }
     return r;
 }

@@ -159,13 +159,13 @@ TEST_F(ProspettoSdi, TheChoicesListTheirRegistersInTheirOrder)
     const Caso casi[] = {
         {"year after year, the registers in turn, those of the deposits last",
          {},
-         {"90", "1/A", "1/B", "7/E", "1/NC", "3/F_1"}},
-        {"by date across every register", {.perData = true}, {"90", "1/B", "3/F_1", "1/NC", "7/E", "1/A"}},
-        {"the invoices alone", {.documenti = SOLO_FATTURE}, {"90", "1/A", "1/B", "7/E", "3/F_1"}},
-        {"the invoices alone by date", {.documenti = SOLO_FATTURE, .perData = true}, {"90", "1/B", "3/F_1", "7/E", "1/A"}},
+         {"90", "1/A", "1/B", "7/E", "1/NC", "3/F_7"}},
+        {"by date across every register", {.perData = true}, {"90", "1/B", "3/F_7", "1/NC", "7/E", "1/A"}},
+        {"the invoices alone", {.documenti = SOLO_FATTURE}, {"90", "1/A", "1/B", "7/E", "3/F_7"}},
+        {"the invoices alone by date", {.documenti = SOLO_FATTURE, .perData = true}, {"90", "1/B", "3/F_7", "7/E", "1/A"}},
         {"the credit notes alone", {.documenti = SOLO_NOTE_CREDITO}, {"1/NC"}},
         {"only the last code NS, not a refusal of outcome EC02", {.soloScartati = true}, {"1/A"}},
-        {"a period from 11/01/2025", {}, {"1/A", "7/E", "1/NC", "3/F_1"}, QStringLiteral("11/01/2025")},
+        {"a period from 11/01/2025", {}, {"1/A", "7/E", "1/NC", "3/F_7"}, QStringLiteral("11/01/2025")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
