@@ -101,13 +101,10 @@ double daPagare(double importo, double pagato, const REC_DOCUMENTO& riga)
 }
 
 // The down payment of the document's general data <id>.DGD; 0 without it.
-double acconto(dati::FileDeiDocumenti& file, const dati::DocumentoRegistro& d)
+double acconto(dati::VociDeiDocumenti& generali, const dati::DocumentoRegistro& d)
 {
-    const QString percorso = file.percorso(d, QStringLiteral("DGD"));
-    if (percorso.isEmpty())
-        return 0;
-    const files::RecordFile<REC_DATI_DOCUMENTO> dati(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-    return dati.count() > 0 ? dati.read(0).SCONTO_B : 0;
+    const std::vector<REC_DATI_DOCUMENTO>& voci = generali.del(d);
+    return voci.empty() ? 0 : voci.front().SCONTO_B;
 }
 
 QString scadenza(const REC_DOCUMENTO& d)
@@ -131,6 +128,7 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
     std::vector<PagamentoDaFare> righe;
     PER_OGNI_ANNO(criteri.periodo, [&](int anno) {
         PagamentiAnno pagamenti(anno);
+        VociDeiDocumenti generali(anno, QStringLiteral("DGD"));
         PER_OGNI_DOCUMENTO(
             anno, registri,
             [&](const DocumentoRegistro& letto) {
@@ -148,7 +146,7 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
                 r.documento.VALORE_ELENCO = rata;
                 if (rata > 0)
                     r.documento.DATA_SCADENZA = scadenzaDellaRata(letto.documento, rata);
-                r.importo = totale - acconto(pagamenti.file(), letto);
+                r.importo = totale - acconto(generali, letto);
                 r.pagato = pagato;
                 r.daPagare = daPagare(r.importo, pagato, r.documento);
             },

@@ -70,8 +70,6 @@ public:
     // files::FileError naming it.
     std::vector<REC_DATI_DOCUMENTO>& del(const DocumentoRegistro& documento);
 
-    FileDeiDocumenti& file() { return m_file; }
-
 private:
     FileDeiDocumenti m_file;
     QString m_estensione;
