@@ -1,6 +1,7 @@
 #include "USCRITTORE_FATTURA_XML.h"
 
 #include "UFATTURA_XML.h"
+#include "UFILE_SDI.h"
 #include "UTESTO_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -764,32 +765,12 @@ QString COMPONI_FATTURA_XML(const FonteFatturaXml& f, const QString& progressivo
 
 namespace {
 
-// The name a file is written under before it is renamed: its dots turned into
-// "_", then ".tmp" (IT01234567890_A001B_XML.tmp).
-QString sfNomeTemporaneo(const QString& percorso)
-{
-    const QFileInfo info(percorso);
-    return files::joinPath(info.path(), info.fileName().replace(QLatin1Char('.'), QLatin1Char('_')) + QStringLiteral(".tmp"));
-}
-
-// Renames the complete file to its name; a failure leaves neither of them.
-void sfRinomina(const QString& temporaneo, const QString& percorso)
-{
-    try {
-        files::moveFile(temporaneo, percorso);
-    } catch (const files::FileError&) {
-        files::removeFile(temporaneo);
-        throw;
-    }
-}
-
 // The text written under its temporary name in a unit of work of its own,
 // then renamed.
 void sfScriviCopia(const files::TextWriter& testo, const QString& percorso)
 {
-    const QString temporaneo = sfNomeTemporaneo(percorso);
-    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"), [&] { testo.save(temporaneo); });
-    sfRinomina(temporaneo, percorso);
+    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"), [&] { testo.save(NOME_TEMPORANEO_SDI(percorso)); });
+    RINOMINA_FILE_SDI(percorso);
 }
 
 } // namespace
@@ -827,9 +808,9 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
             percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
             testo = {};
             testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
-            testo.save(sfNomeTemporaneo(percorso));
+            testo.save(NOME_TEMPORANEO_SDI(percorso));
         });
-        sfRinomina(sfNomeTemporaneo(percorso), percorso);
+        RINOMINA_FILE_SDI(percorso);
         DOCUMENTO_LETTO.PROGRESSIVO_INVIO = progressivo.left(5).leftJustified(10, QLatin1Char(' '));
         nomeFile = percorso;
 

@@ -1,0 +1,45 @@
+#pragma once
+
+// The registration of one SDI notification of an issued e-invoice: the document
+// it concerns found by the progressive in the file's name, the code recorded in
+// the register record, the history <id>.SDI, the SDI identifier of a delivery
+// receipt, and a rejection undone so that the document can be sent again.
+// Shared by the reader of the certified mailbox and the reader of the
+// intermediary's exchange folder.
+
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_STATO_SDI.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The text by which a notification's file name is recognised as one of the
+// company's own: the identifier that names the company's e-invoice files
+// (dati::IDENTIFICATIVO_AZIENDA of INTESTAZIONE), upper case.
+QString CHIAVE_NOTIFICHE_SDI();
+
+// The code of a notification attached to a certified-mail message: "_RC_" sought
+// in the upper-cased name, the other markers in the name as received, the last
+// marker of the table found winning; none without a marker.
+std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato);
+
+struct NotificaRegistrata {
+    bool documentoTrovato = false;
+    QString riga;             // the result line the reader shows
+    QString cartellaRegistro; // the register's folder name ("\FATTURE_IMM"), when found
+    REC_DOCUMENTO documento;  // the register record as it was found
+};
+
+// The mailbox reader's registration of one notification attachment: its bytes,
+// its name as received, its code and the certified-mail message's date. Saves the
+// copy in the "SDI" folder of the year its progressive names, records it in the
+// document's register record and history (one entry for a notification met
+// twice), and on a rejection blanks the progressive and deletes the document's
+// e-invoice file and its ".P7M" twin from "_ELETTRONICHE": all in one unit of
+// work. A name that is not a plain file name, or whose year letter gives no
+// year kept: nothing written, the line tells why. A data file that fails throws
+// files::FileError with nothing written.
+NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QString& nomeAllegato,
+                                         const TipoNotificaSdi& tipo, double data);

@@ -1,0 +1,28 @@
+#pragma once
+
+// The files that come from or go to the SDI under the start folder: a file is
+// written whole under a temporary name that no listing of e-invoice files
+// ("*.XML.*") matches, then renamed, so a reader never meets half a file; and the
+// names a sender chose are used only when they name a plain file.
+
+#include <QByteArray>
+#include <QString>
+
+// The name a file is written under before it is renamed: its dots turned into
+// "_", then ".tmp" (IT01234567890_A001B_XML.tmp).
+QString NOME_TEMPORANEO_SDI(const QString& percorso);
+
+// Renames the complete file written under NOME_TEMPORANEO_SDI to its name,
+// replacing a file of that name; a failure removes the temporary one and throws
+// files::FileError.
+void RINOMINA_FILE_SDI(const QString& percorso);
+
+// Writes the bytes under the temporary name in a unit of work of its own, then
+// renames the file to its name. A failure throws files::FileError and leaves
+// neither file (an existing file of the name stays as it was).
+void SALVA_FILE_SDI(const QString& percorso, const QByteArray& contenuto);
+
+// Whether a file name given by a sender (an attachment's) can name a file in a
+// folder of ours: not empty once trimmed, no "/", "\" or "..", no control
+// character.
+bool NOME_ALLEGATO_VALIDO(const QString& nome);
