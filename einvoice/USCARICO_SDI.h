@@ -1,0 +1,32 @@
+#pragma once
+
+// Where a received supplier e-invoice is put, whichever way it came (the
+// certified mailbox or the intermediary's exchange folder): an invoice file
+// into "SDI_DOWNLOAD" (the archive) and "SDI_DA_REGISTRARE" (waiting for a
+// purchase editor or a refusal); a metadata file of the SDI (its name holds
+// "_MT_", any case) into "SDI_DOWNLOAD" only, with its reception file, the same
+// name with "_DR_" for "_MT_". Each file is written whole under a temporary name
+// and renamed over a file of the same name.
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Whether the name is that of a metadata file.
+bool FILE_METADATI_SDI(const QString& nome);
+
+// The text of a file as the readers search it: every byte from 32 up, the
+// others (line breaks included) dropped.
+QByteArray TESTO_FILE_SDI(const QByteArray& contenuto);
+
+// The first value of an element in such a text: from the end of its opening tag
+// to its first closing tag; none when either is missing.
+std::optional<QByteArray> VALORE_ELEMENTO_SDI(const QByteArray& testo, const QByteArray& elemento);
+
+// Saves a received file under `nome` (a plain file name: NOME_ALLEGATO_VALIDO)
+// as the text above says. `dataRicezione` (a day count) goes into the reception
+// file of a metadata file as "<DATA_RICEZIONE>DD/MM/YYYY</DATA_RICEZIONE>"; 0
+// leaves the element out. A failure throws files::FileError; the files saved
+// before it stay.
+void SALVA_FILE_RICEVUTO_SDI(const QString& nome, const QByteArray& contenuto, double dataRicezione);
