@@ -112,6 +112,16 @@ bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
     }
 }
 
+QString TESTO_ERRORE_RETE(const QString& errore)
+{
+    QString testo = QStringLiteral("ERRORE: ");
+    for (const QChar c : errore) {
+        if (c.unicode() > 13)
+            testo += c;
+    }
+    return testo;
+}
+
 bool MOSTRA_ESITO(const EsitoControllo& esito)
 {
     for (const QString& messaggio : esito.messaggi)

@@ -64,6 +64,10 @@ QString UNISCI_TESTI(const QStringList& testi);
 // ends; false then.
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);
 
+// A network failure as the forms show it: "ERRORE: " and the failure's text
+// without its characters of code 13 or lower.
+QString TESTO_ERRORE_RETE(const QString& errore);
+
 // What the check of a field found: whether it passed, and what it tells the user,
 // in order (a warning may come with a pass).
 struct EsitoControllo {

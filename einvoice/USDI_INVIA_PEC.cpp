@@ -53,16 +53,6 @@ QString indirizzoProposto()
     return INDIRIZZO_PEC_SDI;
 }
 
-QString senzaControlli(const QString& testo)
-{
-    QString pulito;
-    for (const QChar c : testo) {
-        if (c.unicode() > 13)
-            pulito += c;
-    }
-    return pulito;
-}
-
 } // namespace
 
 TFSDI_INVIA_PEC::TFSDI_INVIA_PEC()
@@ -247,7 +237,7 @@ void TFSDI_INVIA_PEC::BCONFClick()
             errore = net::SmtpClient(server).send(messaggio);
     }
     if (!errore.isEmpty()) {
-        ui::information(QStringLiteral("ERRORE: ") + senzaControlli(errore));
+        ui::information(TESTO_ERRORE_RETE(errore));
         ui::information(QStringLiteral("Invio PEC non riuscito,\nverifica il collegamento a Internet e riprova"));
         return;
     }

@@ -1,0 +1,538 @@
+#include "einvoice/UKIT_CASELLA_SDI.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
+#include "core/URECORD.h"
+#include "einvoice/UACCOUNT_PEC.h"
+#include "einvoice/fatturapa/UFILE_SDI.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/RecordFile.h"
+#include "platform/net/ImapClient.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FocusEvents.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+#include "platform/ui/WaitCursor.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr int PORTA_IMAP = 993;
+constexpr int LUNGHEZZA_MITTENTE = 250;
+constexpr int COLONNE_CASELLE = 3;
+
+const QString FILE_UID = QStringLiteral("THEUID.TAB");
+const QString EMESSE = QStringLiteral("FATTURE_EMESSE");
+const QString RICEVUTE = QStringLiteral("FATTURE_RICEVUTE");
+const QString CREA_EMESSE = QStringLiteral("INBOX.Fatture_emesse");
+const QString CREA_RICEVUTE = QStringLiteral("INBOX.Fatture_ricevute");
+
+std::chrono::milliseconds pausaChiusura = std::chrono::seconds(5);
+
+// The window repainted and the timers served while a pass works, without a
+// click or a key reaching a form half-way through it.
+void aggiornaFinestra()
+{
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+double giornoEOra(const QDateTime& quando)
+{
+    return files::dayCountFromDate(quando.date()) + quando.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// A name shown in a line: its control characters as "?".
+QString nomeMostrato(const QString& nome)
+{
+    QString mostrato = nome;
+    for (QChar& c : mostrato) {
+        if (c.unicode() < 32)
+            c = QLatin1Char('?');
+    }
+    return mostrato;
+}
+
+// Sets the flag for as long as it lives: a pass does not start inside another.
+class Occupato {
+public:
+    explicit Occupato(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~Occupato() { m_flag = false; }
+    Occupato(const Occupato&) = delete;
+    Occupato& operator=(const Occupato&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
+
+QList<net::MailPart> PARTI_MESSAGGIO_SDI(const net::MailMessage& busta, QStringList& scartati)
+{
+    QList<net::MailPart> parti;
+    bool trovato = false;
+    for (const net::MailPart& allegato : busta.parts) {
+        if (!allegato.attachment || !allegato.fileName.toUpper().contains(QStringLiteral(".EML")))
+            continue;
+        trovato = true;
+        const net::MailMessage interno = net::MailMessage::parse(allegato.data);
+        for (const net::MailPart& parte : interno.parts) {
+            if (parte.attachment && !NOME_ALLEGATO_VALIDO(parte.fileName)) {
+                scartati << QStringLiteral("Allegato con nome non valido, ignorato: ") + nomeMostrato(parte.fileName);
+                continue;
+            }
+            parti << parte;
+        }
+    }
+    if (!trovato)
+        scartati << QStringLiteral("Messaggio senza allegato .EML, ignorato: ") + nomeMostrato(busta.subject);
+    return parti;
+}
+
+QString DATA_LOG_SDI(double data)
+{
+    static const char* const mesi[] = {"gen", "feb", "mar", "apr", "mag", "giu",
+                                       "lug", "ago", "set", "ott", "nov", "dic"};
+    const QDate giorno = files::dateFromDayCount(data);
+    const int secondi = static_cast<int>(std::lround((data - std::floor(data)) * 86400.0)) % 86400;
+    const QTime ora = QTime(0, 0).addSecs(secondi);
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(giorno.day(), 2, 10, QLatin1Char('0'))
+        .arg(QLatin1String(mesi[giorno.month() - 1]))
+        .arg(giorno.year(), 4, 10, QLatin1Char('0'))
+        .arg(ora.toString(QStringLiteral("hh:mm:ss")));
+}
+
+std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa)
+{
+    return std::exchange(pausaChiusura, pausa);
+}
+
+TFKIT_CASELLA_SDI::TFKIT_CASELLA_SDI(const Testi& testi)
+    : Form(QString::fromLatin1(testi.nome))
+    , m_testi(testi)
+{
+    setWindowTitle(testi.titolo);
+
+    Label1 = ui::named(new QLabel(QStringLiteral("Connessione in corso"), this), "Label1");
+    QFont grande = Label1->font();
+    grande.setBold(true);
+    Label1->setFont(grande);
+
+    auto* campi = new QWidget(this);
+    ui::FieldColumn colonna(new QFormLayout(campi));
+    MITTENTE = colonna.text("MITTENTE", QStringLiteral("indirizzo mittente Sdi"), 320, LUNGHEZZA_MITTENTE,
+                            ui::TextCase::Lower);
+    MITTENTE->setToolTip(QStringLiteral("Indicare l'indirizzo mail del mittente"));
+
+    auto* periodo = new QHBoxLayout;
+    auto* dal = new QLabel(testi.etichettaDal, this);
+    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
+    auto* al = new QLabel(QStringLiteral("alla data "), this);
+    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
+    dal->setBuddy(DALLADATA);
+    al->setBuddy(ALLADATA);
+    for (QWidget* w : std::initializer_list<QWidget*>{dal, DALLADATA, al, ALLADATA})
+        periodo->addWidget(w);
+    periodo->addStretch();
+
+    CASELLA = ui::named(new ui::RadioGroup(QStringLiteral("Scegli la casella della posta in arrivo"), {},
+                                           COLONNE_CASELLE, this),
+                        "CASELLA");
+
+    MESSAGGI = ui::named(new QPlainTextEdit(this), "MESSAGGI");
+    MESSAGGI->setReadOnly(true);
+    MESSAGGI->setMinimumSize(760, 300);
+    MESSAGGI->setTabChangesFocus(true);
+
+    QHBoxLayout* pulsanti = ui::buttonRow(
+        this, {{&BCONF, "BCONF", testi.conferma, [this] { BCONFClick(); }},
+               {&SpeedButton3, "SpeedButton3", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
+               ui::stretch(), BOTTONE_INFO(&BINFO, QStringLiteral("33"))});
+    BCONF->setEnabled(false);
+
+    CHIUSURA = new QTimer(this);
+    CHIUSURA->setSingleShot(true);
+    connect(CHIUSURA, &QTimer::timeout, this, [this] { reject(); });
+
+    connect(CASELLA, &ui::RadioGroup::itemClicked, this, [this] { CASELLAClick(); });
+    ui::onExit(ALLADATA, [this] { ALLADATAExit(); });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(campi);
+    layout->addLayout(periodo);
+    layout->addWidget(CASELLA);
+    layout->addWidget(MESSAGGI, 1);
+    layout->addLayout(pulsanti);
+
+    ui::setFocusOrder({MITTENTE, DALLADATA, ALLADATA, CASELLA, MESSAGGI, BCONF, SpeedButton3});
+}
+
+TFKIT_CASELLA_SDI::~TFKIT_CASELLA_SDI() = default;
+
+void TFKIT_CASELLA_SDI::FormShow()
+{
+    OPERAZIONE_PROTETTA([&] {
+        DALLADATA->setDayCount(dati::DATA_PROPOSTA_SDI(m_testi.data));
+        ALLADATA->setDayCount(files::dayCountFromDate(QDate::currentDate()));
+        files::writeRecords(FILE_TEMP(FILE_UID), std::vector<REC_TABELLA>{});
+        CARICA_INTESTAZIONE();
+    });
+    if (DA_MENU) {
+        DA_MENU = false;
+        APERTURA();
+        CONNETTI();
+    }
+}
+
+void TFKIT_CASELLA_SDI::CONNETTI()
+{
+    MESSAGGI->clear();
+    CASELLA->setItems({});
+    BCONF->setEnabled(false);
+    m_cartelle.clear();
+    m_caselle.clear();
+
+    std::optional<REC_DITTA> account;
+    {
+        const ui::WaitCursor attesa;
+        if (!OPERAZIONE_PROTETTA([&] {
+                MITTENTE->setText(dati::FILTRO_MITTENTE_SDI());
+                account = LEGGI_ACCOUNT_PEC();
+            }))
+            return;
+    }
+    if (!account) {
+        // the user sets the account and opens the reader again
+        MOSTRA_FORM(QStringLiteral("FACCOUNT_PEC"));
+        return;
+    }
+
+    net::ImapServer server;
+    server.host = account->LOCALI.text().trimmed();
+    server.port = PORTA_IMAP;
+    server.user = account->ANNOTA.text().trimmed();
+    server.password = account->RAGSOC.text().trimmed();
+    m_client = std::make_unique<net::ImapClient>(server);
+
+    std::optional<QStringList> nomi;
+    {
+        const ui::WaitCursor attesa;
+        Label1->setText(QStringLiteral("Connessione in corso"));
+        aggiornaFinestra();
+        if (m_client->connect()) {
+            Label1->setText(QStringLiteral("CONNESSO"));
+            nomi = m_client->mailboxes();
+        }
+    }
+    if (!m_client->connected()) {
+        const QString errore = m_client->lastError();
+        m_client.reset();
+        ui::information(TESTO_ERRORE_RETE(errore));
+        return;
+    }
+    if (!nomi) {
+        ui::information(QStringLiteral("Caricamento delle cartelle fallito"));
+        return;
+    }
+
+    const ui::WaitCursor attesa;
+    m_cartelle = *nomi;
+    bool emesse = false;
+    bool ricevute = false;
+    QStringList voci;
+    for (const QString& nome : m_cartelle) {
+        const QString maiuscolo = nome.toUpper();
+        if (maiuscolo.contains(EMESSE))
+            emesse = true;
+        else if (maiuscolo.contains(RICEVUTE))
+            ricevute = true;
+        else
+            voci << nome;
+    }
+    m_caselle = voci;
+    // a name holds "&" where it is not ASCII: shown, not taken for a shortcut
+    QStringList mostrate;
+    for (const QString& voce : voci)
+        mostrate << QString(voce).replace(QLatin1Char('&'), QStringLiteral("&&"));
+    CASELLA->setItems(mostrate);
+    // a mailbox that cannot be created is created at the next opening
+    if (!emesse)
+        m_client->createMailbox(CREA_EMESSE);
+    if (!ricevute)
+        m_client->createMailbox(CREA_RICEVUTE);
+}
+
+bool TFKIT_CASELLA_SDI::CONTROLLA_DATE()
+{
+    bool lette = true;
+    if (const std::optional<double> dal = DALLADATA->dayCount()) {
+        m_dal = *dal;
+    } else {
+        DALLADATA->setFocus();
+        lette = false;
+    }
+    if (const std::optional<double> al = ALLADATA->dayCount()) {
+        m_al = *al + 1; // the whole end day
+    } else {
+        if (lette)
+            ALLADATA->setFocus();
+        lette = false;
+    }
+    return lette && m_al - 1 >= m_dal;
+}
+
+QString TFKIT_CASELLA_SDI::CASELLA_SCELTA() const
+{
+    const int scelta = CASELLA->itemIndex();
+    return scelta < 0 || scelta >= m_caselle.size() ? QString() : m_caselle.at(scelta);
+}
+
+void TFKIT_CASELLA_SDI::CASELLAClick()
+{
+    ELENCA();
+}
+
+void TFKIT_CASELLA_SDI::ALLADATAExit()
+{
+    if (m_occupato)
+        return;
+    if (!CONTROLLA_DATE()) {
+        DALLADATA->setFocus();
+        return;
+    }
+    if (CASELLA->itemIndex() >= 0)
+        ELENCA();
+}
+
+void TFKIT_CASELLA_SDI::RIGA_PROGRESSO(const QString& riga)
+{
+    QTextCursor cursore(MESSAGGI->document()->firstBlock());
+    cursore.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursore.insertText(riga);
+}
+
+void TFKIT_CASELLA_SDI::AGGIUNGI_RIGA(const QString& riga)
+{
+    MESSAGGI->appendPlainText(riga);
+}
+
+void TFKIT_CASELLA_SDI::ERRORE_RETE()
+{
+    ui::information(TESTO_ERRORE_RETE(m_client->lastError()));
+}
+
+void TFKIT_CASELLA_SDI::ELENCA()
+{
+    if (m_occupato)
+        return;
+    const Occupato occupato(m_occupato);
+    BCONF->setEnabled(false);
+    OPERAZIONE_PROTETTA([&] {
+        dati::SALVA_FILTRO_MITTENTE_SDI(MITTENTE->text().trimmed());
+        CONTROLLA_DATE();
+        files::writeRecords(FILE_TEMP(FILE_UID), std::vector<REC_TABELLA>{});
+        int lette = 0;
+        int trovati = 0;
+        const auto progresso = [&] {
+            return QStringLiteral("LETTURA IN CORSO, mail n.: ") + QString::number(lette)
+                   + QStringLiteral(" - messaggi trovati ") + QString::number(trovati);
+        };
+        MESSAGGI->setPlainText(progresso());
+
+        std::vector<quint32> uid;
+        const QString casella = CASELLA_SCELTA();
+        if (!casella.isEmpty()) {
+            if (!ELENCA_CASELLA(casella, lette, trovati, uid))
+                return;
+        }
+        RIGA_PROGRESSO(QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: ") + QString::number(lette)
+                       + m_testi.daElaborare + QString::number(trovati));
+        std::vector<REC_TABELLA> record;
+        for (const quint32 u : uid) {
+            REC_TABELLA r = dati::nuovo<REC_TABELLA>();
+            r.STR200 = QString::number(u);
+            record.push_back(r);
+        }
+        files::writeRecords(FILE_TEMP(FILE_UID), record);
+        BCONF->setEnabled(!record.empty());
+    });
+}
+
+bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<quint32>& uid)
+{
+    const auto progresso = [&] {
+        RIGA_PROGRESSO(QStringLiteral("LETTURA IN CORSO, mail n.: ") + QString::number(lette)
+                       + QStringLiteral(" - messaggi trovati ") + QString::number(trovati));
+    };
+    std::optional<int> quanti;
+    {
+        const ui::WaitCursor attesa;
+        if (m_client)
+            quanti = m_client->select(casella);
+    }
+    if (!quanti) {
+        ui::information(QStringLiteral("Errore ") + casella);
+        return false;
+    }
+    if (*quanti == 0) {
+        ui::information(QStringLiteral("Non ci sono messaggi in ") + casella);
+        return true;
+    }
+
+    // an empty filter is held by every sender: it matches none
+    const QString filtro = MITTENTE->text().trimmed().toUpper();
+    std::optional<ui::WaitCursor> attesa(std::in_place);
+    for (int numero = *quanti; numero >= 1; --numero) {
+        ++lette;
+        progresso();
+        const std::optional<quint32> u = m_client->uid(numero);
+        const std::optional<QByteArray> intestazione = u ? m_client->header(*u) : std::nullopt;
+        if (!intestazione) {
+            attesa.reset();
+            ERRORE_RETE();
+            return false;
+        }
+        const net::MailMessage testata = net::MailMessage::parse(*intestazione);
+        if (!testata.date.isValid()) {
+            AGGIUNGI_RIGA(QStringLiteral("Messaggio senza data leggibile, ignorato: ") + nomeMostrato(testata.subject));
+            continue;
+        }
+        const double data = giornoEOra(testata.date);
+        if (data < m_dal)
+            break; // the older ones were read before
+        if (data > m_al || filtro.isEmpty() || !testata.from.toUpper().contains(filtro))
+            continue;
+
+        const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(*u);
+        if (!messaggio) {
+            attesa.reset();
+            ERRORE_RETE();
+            return false;
+        }
+        QStringList scartati;
+        const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
+        for (const QString& riga : scartati)
+            AGGIUNGI_RIGA(riga);
+        const Elencato elencato = ELENCA_MESSAGGIO(*messaggio, parti);
+        trovati += elencato.trovati;
+        uid.insert(uid.end(), static_cast<std::size_t>(elencato.daAccodare), *u);
+        progresso();
+        aggiornaFinestra();
+    }
+    return true;
+}
+
+std::optional<MessaggioCasella> TFKIT_CASELLA_SDI::LEGGI_MESSAGGIO(quint32 uid)
+{
+    const std::optional<QByteArray> byte = m_client->message(uid);
+    if (!byte)
+        return std::nullopt;
+    MessaggioCasella messaggio;
+    messaggio.uid = uid;
+    messaggio.busta = net::MailMessage::parse(*byte);
+    if (messaggio.busta.date.isValid())
+        messaggio.data = giornoEOra(messaggio.busta.date);
+    return messaggio;
+}
+
+void TFKIT_CASELLA_SDI::BCONFClick()
+{
+    ELABORA();
+}
+
+void TFKIT_CASELLA_SDI::ELABORA()
+{
+    if (m_occupato)
+        return;
+    const Occupato occupato(m_occupato);
+    BCONF->setEnabled(false);
+
+    // The archive is a mailbox listed at the connection: one created then is
+    // used from the next opening on.
+    QString archivio;
+    for (const QString& nome : m_cartelle) {
+        if (nome.toUpper().contains(m_testi.cartellaArchivio))
+            archivio = nome;
+    }
+
+    const QString casella = CASELLA_SCELTA();
+    std::optional<ui::WaitCursor> attesa(std::in_place);
+    if (!m_client || !m_client->select(casella)) {
+        attesa.reset();
+        ui::information(QStringLiteral("Errore ") + casella);
+        return;
+    }
+    MESSAGGI->clear();
+
+    bool finito = false;
+    OPERAZIONE_PROTETTA([&] {
+        INIZIA_ELABORAZIONE();
+        std::set<quint32> fatti;
+        for (const REC_TABELLA& r : files::readRecords<REC_TABELLA>(FILE_TEMP(FILE_UID))) {
+            const quint32 uid = r.STR200.text().trimmed().toUInt();
+            // a message of several items is listed once for each: taken once
+            if (!fatti.insert(uid).second)
+                continue;
+            const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(uid);
+            if (!messaggio) {
+                attesa.reset();
+                ERRORE_RETE();
+                return;
+            }
+            QStringList scartati;
+            const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
+            for (const QString& riga : scartati)
+                AGGIUNGI_RIGA(riga);
+            if (ELABORA_MESSAGGIO(*messaggio, parti) && !archivio.isEmpty())
+                ARCHIVIA(uid, archivio);
+            aggiornaFinestra();
+        }
+        FINE_ELABORAZIONE();
+        finito = true;
+    });
+    attesa.reset();
+    if (finito)
+        CHIUSURA->start(pausaChiusura);
+}
+
+void TFKIT_CASELLA_SDI::ARCHIVIA(quint32 uid, const QString& cartella)
+{
+    // flagged only once its copy is safe in the archive; a failure leaves it in
+    // its mailbox, to be taken again
+    if (m_client->copy(uid, cartella))
+        m_client->flagDeleted(uid);
+}
+
+void TFKIT_CASELLA_SDI::FormClose()
+{
+    CHIUSURA->stop();
+    if (m_client) {
+        m_client->disconnect();
+        m_client.reset();
+    }
+}

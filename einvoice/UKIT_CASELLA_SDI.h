@@ -1,0 +1,141 @@
+#pragma once
+
+// What the two readers of the company's certified mailbox share: the SDI's
+// notifications of the issued e-invoices and the supplier e-invoices both come
+// as the SDI's own message (an ".EML" attachment) inside a certified-mail
+// envelope. The form base holds their components, the connection made at an
+// opening from the menu, the date check, the listing pass that puts the
+// messages to take into TEMP "THEUID.TAB" and the pass that takes them, which
+// copies a message done with into the archive mailbox and flags it deleted,
+// then closes the form after a pause without blocking the window.
+
+#include "core/UGLOBALI_STATO_SDI.h"
+#include "platform/net/MailMessage.h"
+#include "platform/ui/Form.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <optional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTimer;
+
+namespace net {
+class ImapClient;
+}
+
+namespace ui {
+class DateEdit;
+class RadioGroup;
+class TextEdit;
+} // namespace ui
+
+// A certified-mail message of the mailbox as the passes see it.
+struct MessaggioCasella {
+    quint32 uid = 0;
+    double data = 0; // the envelope's date and time as a day count
+    net::MailMessage busta;
+};
+
+// The parts of the SDI's messages an envelope carries (its attachments whose
+// upper-cased name holds ".EML", read in memory and never saved), in order. An
+// attachment whose name is no plain file name is left out, and `scartati`
+// receives a line naming it.
+QList<net::MailPart> PARTI_MESSAGGIO_SDI(const net::MailMessage& busta, QStringList& scartati);
+
+// The date of an envelope as the hidden log of the notification reader writes
+// it: "dd mmm yyyy hh:mm:ss", the month in its Italian abbreviation ("03 mar 2024 14:05:09").
+QString DATA_LOG_SDI(double data);
+
+// The pause between the end of a pass and the closing of the form: 5 seconds.
+// Tests shorten it; returns the previous one.
+std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa);
+
+class TFKIT_CASELLA_SDI : public ui::Form {
+public:
+    QLabel* Label1;
+    ui::TextEdit* MITTENTE;
+    ui::DateEdit* DALLADATA;
+    ui::DateEdit* ALLADATA;
+    ui::RadioGroup* CASELLA;
+    QPlainTextEdit* MESSAGGI;
+    QPushButton* BCONF;
+    QPushButton* SpeedButton3;
+    QPushButton* BINFO;
+    // Closes the form after a pass.
+    QTimer* CHIUSURA;
+
+    // The listing pass over the mailbox picked.
+    void CASELLAClick();
+    void ALLADATAExit();
+    // The pass over the messages listed: the form's own, then the pause and the close.
+    void BCONFClick();
+
+protected:
+    // What a reader says of itself.
+    struct Testi {
+        const char* nome;          // the form's name, "FSDI_..."
+        QString titolo;            // the caption
+        QString conferma;          // BCONF's caption
+        QString etichettaDal;      // the caption before the start date
+        QString daElaborare;       // the end of the listing's last line, before the count
+        QString cartellaArchivio;  // the marker of the archive mailbox's name, upper case
+        dati::DataSdi data;        // the start date it keeps in "DATE.SDI"
+    };
+    explicit TFKIT_CASELLA_SDI(const Testi& testi);
+    ~TFKIT_CASELLA_SDI() override;
+
+    // What one message listed holds for the reader: the items found (each has
+    // its line in MESSAGGI) and the records to put into "THEUID.TAB".
+    struct Elencato {
+        int trovati = 0;
+        int daAccodare = 0;
+    };
+    virtual Elencato ELENCA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) = 0;
+    // Before the pass over the messages listed.
+    virtual void INIZIA_ELABORAZIONE() {}
+    // One message of the pass; true when it is done with, to be moved into the
+    // archive mailbox. A data file that fails throws files::FileError: the pass
+    // ends there, the message stays where it is.
+    virtual bool ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) = 0;
+    // After the last message of a pass that ran to its end.
+    virtual void FINE_ELABORAZIONE() {}
+    // The opening, before the connection.
+    virtual void APERTURA() {}
+
+    void FormShow() override;
+    void FormClose() override;
+
+    void AGGIUNGI_RIGA(const QString& riga);
+
+private:
+    void CONNETTI();
+    // Reads both dates: one that does not read keeps its value and takes the
+    // focus; false then, or when the end comes before the start.
+    bool CONTROLLA_DATE();
+    void ELENCA();
+    bool ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<quint32>& uid);
+    void ELABORA();
+    std::optional<MessaggioCasella> LEGGI_MESSAGGIO(quint32 uid);
+    void ARCHIVIA(quint32 uid, const QString& cartella);
+    void RIGA_PROGRESSO(const QString& riga);
+    void ERRORE_RETE();
+    QString CASELLA_SCELTA() const;
+
+    Testi m_testi;
+    std::unique_ptr<net::ImapClient> m_client;
+    // Every mailbox's name as listed at the connection.
+    QStringList m_cartelle;
+    // The mailboxes CASELLA offers, by their names as listed.
+    QStringList m_caselle;
+    double m_dal = 0;
+    double m_al = 0; // the day after the end date
+    bool m_occupato = false;
+};

@@ -1,0 +1,98 @@
+#include "einvoice/USDI_FORNITORI.h"
+
+#include "einvoice/USCARICO_SDI.h"
+
+#include <initializer_list>
+
+namespace {
+
+// The markers of the SDI's notifications, which this form never takes.
+constexpr std::initializer_list<const char*> MARCATORI_NOTIFICHE = {"_RC_", "_NS_", "_MC_", "_NE_",
+                                                                    "_EC_", "_SE_", "_DT_", "_AT_"};
+
+} // namespace
+
+bool FILE_FORNITORE_SDI(const QString& nome)
+{
+    const QString maiuscolo = nome.toUpper();
+    for (const char* marcatore : MARCATORI_NOTIFICHE) {
+        if (maiuscolo.contains(QLatin1String(marcatore)))
+            return false;
+    }
+    return maiuscolo.contains(QStringLiteral("XML"));
+}
+
+QString RIEPILOGO_FILE_SDI(const QByteArray& contenuto)
+{
+    const QByteArray testo = TESTO_FILE_SDI(contenuto);
+    QString riepilogo;
+    if (const std::optional<QByteArray> importo = VALORE_ELEMENTO_SDI(testo, "ImportoPagamento"))
+        riepilogo += QStringLiteral("€") + QString::fromUtf8(*importo) + QStringLiteral("€ ");
+    if (const std::optional<QByteArray> nome = VALORE_ELEMENTO_SDI(testo, "Denominazione"))
+        riepilogo += QString::fromUtf8(*nome);
+    if (const std::optional<QByteArray> identificativo = VALORE_ELEMENTO_SDI(testo, "IdentificativoSdI"))
+        riepilogo += QStringLiteral(" Id. Sdi ") + QString::fromUtf8(*identificativo);
+    return riepilogo;
+}
+
+TFSDI_FORNITORI::TFSDI_FORNITORI()
+    : TFKIT_CASELLA_SDI({"FSDI_FORNITORI", QStringLiteral("Scarica le fatture dei fornitori"),
+                         QStringLiteral("Scarica le fatture fornitori ricevute"),
+                         QStringLiteral("Fatture fornitori pervenute dalla data"),
+                         QStringLiteral(" messaggi da scaricare "), QStringLiteral("FATTURE_RICEVUTE"),
+                         dati::DataSdi::FORNITORI})
+{
+}
+
+TFKIT_CASELLA_SDI::Elencato TFSDI_FORNITORI::ELENCA_MESSAGGIO(const MessaggioCasella&,
+                                                              const QList<net::MailPart>& parti)
+{
+    Elencato elencato;
+    for (const net::MailPart& parte : parti) {
+        if (!parte.attachment || !FILE_FORNITORE_SDI(parte.fileName))
+            continue;
+        ++elencato.trovati;
+        AGGIUNGI_RIGA(parte.fileName.toUpper() + QLatin1Char(' ') + RIEPILOGO_FILE_SDI(parte.data));
+    }
+    // the message is taken whole, whatever part its files are
+    elencato.daAccodare = elencato.trovati > 0 ? 1 : 0;
+    return elencato;
+}
+
+void TFSDI_FORNITORI::INIZIA_ELABORAZIONE()
+{
+    m_dataRecente = 0;
+    m_scaricate = 0;
+}
+
+bool TFSDI_FORNITORI::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti)
+{
+    bool salvati = false;
+    for (const net::MailPart& parte : parti) {
+        if (!parte.attachment || !FILE_FORNITORE_SDI(parte.fileName))
+            continue;
+        SALVA_FILE_RICEVUTO_SDI(parte.fileName, parte.data, messaggio.data);
+        salvati = true;
+        // the messages come newest first
+        if (m_dataRecente == 0)
+            m_dataRecente = messaggio.data;
+        if (!FILE_METADATI_SDI(parte.fileName)) {
+            ++m_scaricate;
+            AGGIUNGI_RIGA(QString::number(m_scaricate) + QStringLiteral(" SCARICATA ") + parte.fileName
+                          + QLatin1Char(' ') + RIEPILOGO_FILE_SDI(parte.data));
+        }
+    }
+    return salvati;
+}
+
+void TFSDI_FORNITORI::FINE_ELABORAZIONE()
+{
+    // a pass that took nothing keeps the start date where it was
+    if (m_dataRecente > 0)
+        dati::SALVA_DATA_SDI(dati::DataSdi::FORNITORI, m_dataRecente);
+}
+
+void MOSTRA_SDI_FORNITORI()
+{
+    ui::Form::instance<TFSDI_FORNITORI>().showModal();
+}

@@ -1,0 +1,139 @@
+#include "einvoice/USDI_LEGGI_PEC.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UKIT_FORM.h"
+#include "einvoice/UNOTIFICHE_SDI.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/TextFile.h"
+#include "platform/shell/Shell.h"
+
+#include <QPlainTextEdit>
+
+namespace {
+
+const QString FILE_LOG = QStringLiteral("MESSAGGI.TXT");
+// Where the SDI's texts end and its boilerplate begins.
+const QString FINE_TESTO = QStringLiteral("If you");
+constexpr int LUNGHEZZA_SEPARATORE = 81;
+
+// The code of an attachment that is a notification of one of the company's
+// own files; none for any other.
+std::optional<TipoNotificaSdi> notificaDellAzienda(const net::MailPart& parte, const QString& chiave)
+{
+    if (!parte.attachment || chiave.isEmpty() || !parte.fileName.toUpper().contains(chiave))
+        return std::nullopt;
+    return NOTIFICA_ALLEGATO_SDI(parte.fileName);
+}
+
+// A text of the sender as the log keeps it: its file is Windows-1252, so a
+// character that code page lacks becomes "?".
+QString perIlLog(QString testo)
+{
+    for (QChar& c : testo) {
+        if (!files::isCp1252Representable(c))
+            c = QLatin1Char('?');
+    }
+    return testo;
+}
+
+} // namespace
+
+TFSDI_LEGGI_PEC::TFSDI_LEGGI_PEC()
+    : TFKIT_CASELLA_SDI({"FSDI_LEGGI_PEC", QStringLiteral("Leggi i messaggi Sdi delle fatture emesse"),
+                         QStringLiteral("Registra i messaggi ricevuti"), QStringLiteral("Messaggi pervenuti dalla data"),
+                         QStringLiteral(" messaggi da eleborare "), QStringLiteral("FATTURE_EMESSE"),
+                         dati::DataSdi::NOTIFICHE})
+{
+    Memo1 = ui::named(new QPlainTextEdit(this), "Memo1");
+    Memo1->setVisible(false);
+}
+
+void TFSDI_LEGGI_PEC::APERTURA()
+{
+    Memo1->clear();
+}
+
+TFKIT_CASELLA_SDI::Elencato TFSDI_LEGGI_PEC::ELENCA_MESSAGGIO(const MessaggioCasella&,
+                                                              const QList<net::MailPart>& parti)
+{
+    const QString chiave = CHIAVE_NOTIFICHE_SDI();
+    Elencato elencato;
+    for (const net::MailPart& parte : parti) {
+        if (const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave)) {
+            ++elencato.trovati;
+            AGGIUNGI_RIGA(tipo->testoStato + parte.fileName.toUpper());
+        }
+    }
+    elencato.daAccodare = elencato.trovati;
+    return elencato;
+}
+
+void TFSDI_LEGGI_PEC::INIZIA_ELABORAZIONE()
+{
+    m_dataRiferimento = 0;
+    m_riga = 0;
+}
+
+bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti)
+{
+    const QString chiave = CHIAVE_NOTIFICHE_SDI();
+    bool trovato = false;
+    for (const net::MailPart& parte : parti) {
+        if (!parte.attachment) {
+            ANNOTA_TESTO(messaggio, parte);
+            continue;
+        }
+        const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave);
+        if (!tipo)
+            continue;
+        const NotificaRegistrata registrata = REGISTRA_NOTIFICA_SDI(parte.data, parte.fileName, *tipo, messaggio.data);
+        trovato = trovato || registrata.documentoTrovato;
+        if (m_dataRiferimento == 0)
+            m_dataRiferimento = messaggio.data;
+        ++m_riga;
+        AGGIUNGI_RIGA(QString::number(m_riga) + QLatin1Char(' ') + registrata.riga);
+    }
+    return trovato;
+}
+
+void TFSDI_LEGGI_PEC::ANNOTA_TESTO(const MessaggioCasella& messaggio, const net::MailPart& testo)
+{
+    Memo1->appendPlainText(perIlLog(messaggio.busta.subject));
+    Memo1->appendPlainText(DATA_LOG_SDI(messaggio.data));
+    for (const QString& riga : testo.lines())
+        Memo1->appendPlainText(perIlLog(riga));
+    const QString log = Memo1->toPlainText();
+    const qsizetype fine = log.indexOf(FINE_TESTO);
+    if (fine >= 0)
+        Memo1->setPlainText(log.left(fine).trimmed());
+    Memo1->appendPlainText(QString(LUNGHEZZA_SEPARATORE, QLatin1Char('=')));
+}
+
+void TFSDI_LEGGI_PEC::FINE_ELABORAZIONE()
+{
+    // a pass that registered nothing keeps the start date where it was
+    if (m_dataRiferimento > 0)
+        dati::SALVA_DATA_SDI(dati::DataSdi::NOTIFICHE, m_dataRiferimento);
+}
+
+void TFSDI_LEGGI_PEC::FormClose()
+{
+    const QString percorso = FILE_TEMP(FILE_LOG);
+    const QString log = Memo1->toPlainText();
+    OPERAZIONE_PROTETTA([&] {
+        files::TextWriter testo;
+        if (!log.isEmpty()) {
+            for (const QString& riga : log.split(QLatin1Char('\n')))
+                testo.line(riga);
+        }
+        testo.save(percorso);
+    });
+    TFKIT_CASELLA_SDI::FormClose();
+    if (!log.isEmpty())
+        shell::openDocument(percorso);
+}
+
+void MOSTRA_SDI_LEGGI_PEC()
+{
+    ui::Form::instance<TFSDI_LEGGI_PEC>().showModal();
+}

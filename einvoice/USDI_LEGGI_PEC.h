@@ -1,0 +1,37 @@
+#pragma once
+
+// The reader of the SDI's notifications of the issued e-invoices in the company's
+// certified mailbox: the listing of a mailbox and a period, then the
+// registration of each notification listed (REGISTRA_NOTIFICA_SDI); a message
+// whose notifications found their document is moved into the issued-invoices
+// mailbox once all of them were registered. The SDI's texts are kept in a hidden
+// log, saved as TEMP "MESSAGGI.TXT" and opened when the form closes.
+
+#include "einvoice/UKIT_CASELLA_SDI.h"
+
+class QPlainTextEdit;
+
+class TFSDI_LEGGI_PEC : public TFKIT_CASELLA_SDI {
+public:
+    TFSDI_LEGGI_PEC();
+
+    // The hidden log of the SDI's texts.
+    QPlainTextEdit* Memo1;
+
+protected:
+    void APERTURA() override;
+    Elencato ELENCA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) override;
+    void INIZIA_ELABORAZIONE() override;
+    bool ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) override;
+    void FINE_ELABORAZIONE() override;
+    void FormClose() override;
+
+private:
+    void ANNOTA_TESTO(const MessaggioCasella& messaggio, const net::MailPart& testo);
+
+    // The date of the first notification registered by the pass: the next start date.
+    double m_dataRiferimento = 0;
+    int m_riga = 0;
+};
+
+void MOSTRA_SDI_LEGGI_PEC();
