@@ -4,17 +4,7 @@
 
 namespace net {
 
-namespace {
-
 using namespace detail;
-
-size_t collectBody(char* data, size_t size, size_t count, void* target)
-{
-    static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size * count));
-    return size * count;
-}
-
-} // namespace
 
 HttpClient::HttpClient(std::chrono::milliseconds timeout)
     : m_timeout(timeout)

@@ -17,6 +17,7 @@ struct MailPart {
     // RFC 2047); untrusted: check it before it names any file.
     QString fileName;
     QByteArray contentType; // "type/subtype", lower case
+    QByteArray charset;     // the charset parameter, lower case; empty when none
     QByteArray data;        // the body, its transfer encoding (base64, quoted-printable) undone
 
     // A text part's text in its charset, and its lines.

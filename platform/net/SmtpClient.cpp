@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <map>
-#include <mutex>
 
 namespace net {
 
@@ -22,35 +20,15 @@ struct MimeDeleter {
     void operator()(curl_mime* mime) const { curl_mime_free(mime); }
 };
 
-struct TestRoute {
-    quint16 localPort = 0;
-    QByteArray caFile;
-};
-
-std::mutex routesMutex;
-std::map<QString, TestRoute>& testRoutes()
+TestRoutes& smtpRoutes()
 {
-    static std::map<QString, TestRoute> routes;
+    static TestRoutes routes;
     return routes;
-}
-
-QString routeKey(const QString& host, int port)
-{
-    return host.toLower() + QLatin1Char(':') + QString::number(port);
 }
 
 bool hasLineBreak(const QString& value)
 {
     return value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n'));
-}
-
-// The server's lines as they arrive; the password goes out, never in, so
-// nothing sent is kept.
-int collectServerLines(CURL*, curl_infotype type, char* data, size_t size, void* target)
-{
-    if (type == CURLINFO_HEADER_IN)
-        static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size));
-    return 0;
 }
 
 // The last 4xx or 5xx reply line of the server, empty when there was none.
@@ -149,14 +127,12 @@ SmtpClient::SmtpClient(SmtpServer server)
 
 void SmtpClient::routeForTests(const QString& host, int port, quint16 localPort, const QString& caFile)
 {
-    const std::lock_guard lock(routesMutex);
-    testRoutes()[routeKey(host, port)] = TestRoute{localPort, caFile.toUtf8()};
+    smtpRoutes().set(host, port, localPort, caFile);
 }
 
 void SmtpClient::clearTestRoutes()
 {
-    const std::lock_guard lock(routesMutex);
-    testRoutes().clear();
+    smtpRoutes().clear();
 }
 
 QString SmtpClient::send(const SmtpMessage& message) const
@@ -251,35 +227,14 @@ QString SmtpClient::send(const SmtpMessage& message) const
     const QByteArray from = "<" + message.from.toUtf8() + ">";
     const QByteArray user = m_server.user.toUtf8();
     const QByteArray password = m_server.password.toUtf8();
-    const long timeoutMs = static_cast<long>(m_server.timeout.count());
-    const long timeoutSeconds = std::max(1L, (timeoutMs + 999) / 1000);
-
-    TestRoute route;
-    {
-        const std::lock_guard lock(routesMutex);
-        const auto found = testRoutes().find(routeKey(m_server.host, m_server.port));
-        if (found != testRoutes().end())
-            route = found->second;
-    }
+    const TestRoute route = smtpRoutes().find(m_server.host, m_server.port);
     List connectTo;
-    if (route.localPort != 0
-        && !appendLine(connectTo, m_server.host.toUtf8() + ":" + QByteArray::number(m_server.port) + ":127.0.0.1:"
-                                  + QByteArray::number(route.localPort)))
-        return outOfMemory;
-
     QByteArray received;
     char errorText[CURL_ERROR_SIZE] = {};
+    if (!setConnection(h, m_server.host, m_server.port, m_server.timeout, route, connectTo, &received, errorText))
+        return outOfMemory;
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
-    curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    if (route.localPort != 0) {
-        curl_easy_setopt(h, CURLOPT_CONNECT_TO, connectTo.get());
-        curl_easy_setopt(h, CURLOPT_CAINFO, route.caFile.constData());
-        curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
-    }
     if (!user.isEmpty()) {
         curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
         curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
@@ -289,16 +244,6 @@ QString SmtpClient::send(const SmtpMessage& message) const
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, rcpt.get());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers.get());
     curl_easy_setopt(h, CURLOPT_MIMEPOST, mime.get());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
-    // The window thread waits in here: no signals, which would interrupt it.
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, collectServerLines);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &received);
 
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK)
