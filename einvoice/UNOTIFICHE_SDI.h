@@ -25,6 +25,10 @@ QString CHIAVE_NOTIFICHE_SDI();
 // marker of the table found winning; none without a marker.
 std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato);
 
+// The code of a notification file of the intermediary's exchange folder: every
+// marker of the table sought in the upper-cased name, the last found winning.
+std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile);
+
 struct NotificaRegistrata {
     bool documentoTrovato = false;
     QString riga;             // the result line the reader shows
@@ -43,3 +47,16 @@ struct NotificaRegistrata {
 // files::FileError with nothing written.
 NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QString& nomeAllegato,
                                          const TipoNotificaSdi& tipo, double data);
+
+// The exchange-folder reader's registration of the notification file at
+// `percorso` in the intermediary's folder: as the mailbox reader's, with the
+// name upper-cased as ALLEGATO and as the copy's name, no file deleted on a
+// rejection, and the file moved (not copied) into the year's "SDI" folder
+// whether its document is found or not, in the unit of work of the
+// registration. A file that cannot be read, a name refused or a year not kept:
+// the file stays, nothing written, the line tells why.
+NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo, double data);
+
+// The date of the signature of a notification: the first "<xades:SigningTime>"
+// value, YYYY-MM-DD...; 0 when the tag is missing or the date does not read.
+double DATA_FIRMA_NOTIFICA_SDI(const QByteArray& contenuto);
