@@ -108,16 +108,14 @@ QString ff_senzaEntita(const QString& testo)
     return r;
 }
 
-// The text between the first "<tag>" and the first "</tag>" after it, or nothing.
+// The text between the first "<tag>" and the first "</tag>" after it (or the
+// end), its entities resolved; nothing without the tag.
 std::optional<QString> ff_valore(const QString& testo, const QString& tag)
 {
-    const QString apre = QLatin1Char('<') + tag + QLatin1Char('>');
-    const qsizetype da = testo.indexOf(apre);
-    if (da < 0)
+    const auto valore = VALORE_ELEMENTO_XML(testo, tag, true);
+    if (!valore)
         return std::nullopt;
-    const qsizetype inizio = da + apre.size();
-    const qsizetype fine = testo.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), inizio);
-    return ff_senzaEntita(fine < 0 ? testo.mid(inizio) : testo.mid(inizio, fine - inizio));
+    return ff_senzaEntita(*valore);
 }
 
 QString ff_nomeFile(const QString& percorso)

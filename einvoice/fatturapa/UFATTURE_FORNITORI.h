@@ -11,10 +11,31 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The walk state of a conversion: 0 before the supplier, 1 inside it, 2 after its
 // Nazione, 3 inside a body, 4 after the body's Numero, 5 inside DatiRitenuta,
 // 6 inside DatiDDT, 7 inside a line, 8 from the first DatiRiepilogo on.
 inline int STATO_LETTURA = 0;
+
+// The first value of an element in a text searched as a string (a received
+// file's text of every character from the blank up, as QString or as bytes):
+// from the end of the first "<elemento>" to the first "</elemento>" after it.
+// Without that closing tag: the rest of the text when `finoAllaFine`, else none;
+// none without the opening tag.
+template <class Testo>
+std::optional<Testo> VALORE_ELEMENTO_XML(const Testo& testo, const Testo& elemento, bool finoAllaFine)
+{
+    const Testo apre = Testo("<") + elemento + Testo(">");
+    const qsizetype da = testo.indexOf(apre);
+    if (da < 0)
+        return std::nullopt;
+    const qsizetype inizio = da + apre.size();
+    const qsizetype fine = testo.indexOf(Testo("</") + elemento + Testo(">"), inizio);
+    if (fine < 0)
+        return finoAllaFine ? std::optional<Testo>(testo.mid(inizio)) : std::nullopt;
+    return testo.mid(inizio, fine - inizio);
+}
 
 // Rewrites "ELENCO.XML" of the temporary folder with one REC_DITTA per invoice
 // file of the folder ("*.XML.*", any letter case). `filtro`: 'F' invoices only,
