@@ -66,7 +66,7 @@ QString nomeMostrato(const QString& nome)
 {
     QString mostrato = nome;
     for (QChar& c : mostrato) {
-        if (c.unicode() < 32)
+        if (c.unicode() < 32 || c.unicode() == 127)
             c = QLatin1Char('?');
     }
     return mostrato;

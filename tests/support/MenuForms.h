@@ -22,12 +22,15 @@
 #include <functional>
 #include <optional>
 
-// The abandon button of a form: BABBANDONA, or BABBAN where the form calls it so.
+// The abandon button of a form: BABBANDONA, or BABBAN or SpeedButton3 where the
+// form calls it so.
 template <class F>
 QPushButton* abandonButton(F& form)
 {
     if constexpr (requires { form.BABBANDONA; })
         return form.BABBANDONA;
+    else if constexpr (requires { form.SpeedButton3; })
+        return form.SpeedButton3;
     else
         return form.BABBAN;
 }

@@ -1,0 +1,693 @@
+// The two readers of the company's certified mailbox, from their menu actions,
+// against the fixture's IMAP server (dovecot) with certified-mail envelopes put
+// into a mailbox of the test's own: the SDI's notifications listed then
+// registered (registers, histories, general data, DATE.SDI, the copies in the
+// year's SDI folder, the messages moved once into the issued-invoices mailbox
+// and flagged deleted, those only looked at still unread); a rejection; a
+// registration that fails leaving its message where it was; the supplier
+// e-invoices downloaded into their folders and their messages moved once;
+// hostile attachment names and envelopes; a wrong password; an empty sender
+// filter; a message older than the start date ending the listing.
+
+#include "einvoice/UFORMS_EINVOICE.h"
+#include "einvoice/UKIT_CASELLA_SDI.h"
+#include "einvoice/USDI_FORNITORI.h"
+#include "einvoice/USDI_LEGGI_PEC.h"
+
+#include "core/UFORM_REGISTRO.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_STATO_SDI.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/FaultInjection.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/net/ImapClient.h"
+#include "platform/net/MailMessage.h"
+#include "platform/shell/Shell.h"
+#include "platform/ui/DateEdit.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/RadioGroup.h"
+#include "platform/ui/TextEdit.h"
+
+#include "tests/support/MailServers.h"
+#include "tests/support/MenuForms.h"
+#include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
+#include "tests/support/UserActions.h"
+
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+namespace test_casella_sdi {
+
+using files::joinPath;
+
+constexpr int RICEVE_NOTIFICHE = 314; // "Invia Fatture > Riceve Notifiche da Sdi"
+constexpr int SCARICA_FORNITORI = 318; // "Riceve Fatture > Scarica fatture fornitori"
+
+const QString SERVER_IMAP = QStringLiteral("imaps.pec.prova.it");
+const QString SDI = QStringLiteral("posta-certificata@pec.fatturapa.it");
+const QString EMESSE = QStringLiteral("INBOX.Fatture_emesse");
+const QString RICEVUTE = QStringLiteral("INBOX.Fatture_ricevute");
+
+QDateTime il(int giorno, int mese, int ora, int minuto = 0)
+{
+    return QDateTime(QDate(2024, mese, giorno), QTime(ora, minuto));
+}
+
+double giorno(int g, int m, int a = 2024)
+{
+    return files::dayCountFromDate(QDate(a, m, g));
+}
+
+double giornoEOra(const QDateTime& quando)
+{
+    return giorno(quando.date().day(), quando.date().month(), quando.date().year())
+        + quando.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+// A notification of the SDI as it names and writes it: its root element and
+// its fields.
+QByteArray notifica(const char* radice, const QString& nomeFile, const QString& identificativo, const QString& campi)
+{
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<types:") + QLatin1String(radice)
+            + QStringLiteral(" xmlns:types=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" versione=\"1.0\">\r\n"
+                             "  <IdentificativoSdI>")
+            + identificativo + QStringLiteral("</IdentificativoSdI>\r\n  <NomeFile>") + nomeFile
+            + QStringLiteral("</NomeFile>\r\n") + campi + QStringLiteral("</types:") + QLatin1String(radice)
+            + QStringLiteral(">\r\n"))
+        .toUtf8();
+}
+
+mail::AllegatoSdi allegato(const QString& nome, const QByteArray& dati)
+{
+    mail::AllegatoSdi a;
+    a.fileName = nome;
+    a.data = dati;
+    return a;
+}
+
+// The SDI's message of one attachment in its envelope, as the SDI sends it.
+mail::BustaPec busta(const QDateTime& quando, const QString& oggetto, const QList<mail::AllegatoSdi>& allegati,
+                     const QString& testo = QStringLiteral("Il file e' stato consegnato."))
+{
+    mail::BustaPec b;
+    b.date = quando;
+    b.from = SDI;
+    b.subject = QStringLiteral("POSTA CERTIFICATA: ") + oggetto;
+    b.testoInterno = testo;
+    b.allegati = allegati;
+    return b;
+}
+
+// A user's certified-mail account on the fixture's server.
+void account(const QString& utente, const QString& password)
+{
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ACCOUNT_PEC.DAT")),
+                        std::vector<REC_DITTA>{ditta(1, password, [&](REC_DITTA& d) {
+                            d.DENOM2 = QStringLiteral("smtps.pec.prova.it");
+                            d.LOCALI = SERVER_IMAP;
+                            d.ANNOTA = utente;
+                        })});
+}
+
+QStringList righe(const QPlainTextEdit* memo)
+{
+    return memo->toPlainText().split(QLatin1Char('\n'));
+}
+
+// The mailbox of CASELLA chosen as the user chooses it: the listing runs.
+template <class F>
+void scegliCasella(F& f, const QString& nome)
+{
+    for (int i = 0; i < f.CASELLA->count(); ++i) {
+        if (f.CASELLA->button(i)->text() == nome) {
+            chooseOption(*f.CASELLA, i);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no mailbox " << nome.toStdString() << " among the choices";
+}
+
+// The form closes itself a moment after its pass.
+void attendiChiusura(QWidget& f)
+{
+    QElapsedTimer tempo;
+    tempo.start();
+    while (f.isVisible() && tempo.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_FALSE(f.isVisible()) << "the form did not close after its pass";
+}
+
+std::vector<REC_TABELLA> uidElencati()
+{
+    return files::readRecords<REC_TABELLA>(FILE_TEMP(QStringLiteral("THEUID.TAB")));
+}
+
+class CasellaSdi : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        REGISTRA_FORMS_EINVOICE();
+        writeRecordFiles(fixturePath(QStringLiteral("fattura_xml.txt")), CARTELLA_BASE);
+        writeRecordFiles(fixturePath(QStringLiteral("casella_sdi.txt")), CARTELLA_BASE);
+        dati::SALVA_DATA_SDI(dati::DataSdi::NOTIFICHE, giorno(20, 3));
+        dati::SALVA_DATA_SDI(dati::DataSdi::FORNITORI, giorno(20, 3));
+        casella = mail::nuovaCasella(QStringLiteral("sdi"));
+        account(casella.user, mail::password);
+        mail::instradaImap(SERVER_IMAP);
+        pausa = IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds(1));
+        apertura = shell::setOpenHook([this](const QString& file) {
+            aperti << file;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        ui::destroyForms();
+        net::ImapClient::clearTestRoutes();
+        shell::setOpenHook(apertura);
+        IMPOSTA_PAUSA_CHIUSURA_CASELLA(pausa);
+        files::FaultInjection::reset();
+    }
+
+    // The folders and flags of the messages whose bytes hold `segno`.
+    QStringList dove(const QString& segno) const
+    {
+        QStringList trovati;
+        for (const mail::MessaggioInCasella& m : mail::contenutoCasella(casella)) {
+            if (m.raw.contains(segno.toUtf8()))
+                trovati << m.cartella + QLatin1Char(':') + m.flags;
+        }
+        return trovati;
+    }
+
+    TempFolder dati;
+    DialogScript forms;
+    MessageScript messaggi;
+    mail::CasellaImap casella;
+    QStringList aperti;
+    std::chrono::milliseconds pausa{};
+    std::function<bool(const QString&)> apertura;
+};
+
+// ---------------------------------------------------------------- notifications
+
+const QString RC_A001G = QStringLiteral("IT01234567890_A001G_RC_001.xml");
+const QString NS_A002G = QStringLiteral("IT01234567890_A002G_NS_001.xml");
+const QString NE_A004G = QStringLiteral("IT01234567890_A004G_NE_001.xml");
+const QString MC_A099G = QStringLiteral("IT01234567890_A099G_MC_001.xml");
+
+class NotificheSdi : public CasellaSdi {
+protected:
+    void SetUp() override
+    {
+        CasellaSdi::SetUp();
+        QDir().mkpath(elettroniche());
+        for (const char* nome : {"IT01234567890_A001G.xml", "IT01234567890_A002G.xml", "IT01234567890_A002G.xml.p7m"})
+            writeBytesFile(joinPath(elettroniche(), QString::fromLatin1(nome)), "<fattura/>");
+    }
+
+    static QString elettroniche() { return joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE")); }
+    static QString registro(const char* cartella)
+    {
+        return joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QString::fromLatin1(cartella)),
+                        QStringLiteral("REGISTRO.DAT"));
+    }
+    static QString accanto(const char* cartella, const char* nome)
+    {
+        return joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QString::fromLatin1(cartella)),
+                        QString::fromLatin1(nome));
+    }
+    static REC_DOCUMENTO documento(const char* cartella, std::int32_t id)
+    {
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro(cartella))) {
+            if (d.ID == id)
+                return d;
+        }
+        ADD_FAILURE() << "no document " << id;
+        return {};
+    }
+    static QStringList storia(const char* cartella, const char* nome)
+    {
+        QStringList voci;
+        for (const REC_STATO_SDI& v : files::readRecords<REC_STATO_SDI>(accanto(cartella, nome)))
+            voci << v.CODICE_NOTIFICA.text().trimmed() + QLatin1Char(' ') + v.ALLEGATO.text().trimmed();
+        return voci;
+    }
+
+    void consegna(const mail::BustaPec& b, const QString& cartella = QStringLiteral("INBOX"))
+    {
+        mail::consegna(casella, b, cartella);
+    }
+
+    // The mailbox of the acceptance: a delivery receipt read twice, a rejection,
+    // an outcome that refuses, a notification of no document, a message of
+    // another sender, and under them (delivered first) one in the period that
+    // a message older than the start date hides.
+    void riempiCasella()
+    {
+        consegna(busta(il(21, 3, 9), QStringLiteral("nascosta"),
+                       {allegato(QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                                 notifica("NotificaDecorrenzaTermini", QStringLiteral("IT01234567890_A001G.xml"),
+                                          QStringLiteral("4711"), {}))}));
+        consegna(busta(il(10, 3, 9), QStringLiteral("vecchia"),
+                       {allegato(QStringLiteral("IT01234567890_A001G_MC_001.xml"),
+                                 notifica("NotificaMancataConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                          QStringLiteral("4711"), {}))}));
+        consegna(busta(il(22, 3, 9), QStringLiteral("consegna prima lettura"),
+                       {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                                    QStringLiteral("4711"),
+                                                    QStringLiteral("  <Note>Consegnata</Note>\r\n")))},
+                       QStringLiteral("Consegnata.\r\nIf you have received this message in error, delete it.")));
+        consegna(busta(il(23, 3, 11), QStringLiteral("scarto"),
+                       {allegato(NS_A002G, notifica("NotificaScarto", QStringLiteral("IT01234567890_A002G.xml"),
+                                                    QStringLiteral("4712"),
+                                                    QStringLiteral("  <ListaErrori><Errore><Codice>00200</Codice>"
+                                                                   "<Descrizione>File non conforme</Descrizione>"
+                                                                   "</Errore></ListaErrori>\r\n")))},
+                       QStringLiteral("Il file e' stato scartato.")));
+        consegna(busta(il(24, 3, 8), QStringLiteral("esito"),
+                       {allegato(NE_A004G, notifica("NotificaEsito", QStringLiteral("IT01234567890_A004G.xml"),
+                                                    QStringLiteral("4714"),
+                                                    QStringLiteral("  <EsitoCommittente><Esito>EC02</Esito>"
+                                                                   "<Descrizione>Rifiutata</Descrizione>"
+                                                                   "</EsitoCommittente>\r\n")))},
+                       QStringLiteral("Esito del committente.")));
+        consegna(busta(il(24, 3, 9), QStringLiteral("di nessuno"),
+                       {allegato(MC_A099G, notifica("NotificaMancataConsegna", QStringLiteral("IT01234567890_A099G.xml"),
+                                                    QStringLiteral("4799"), {}))}));
+        mail::BustaPec altro = busta(il(24, 3, 10), QStringLiteral("altro mittente"),
+                                     {allegato(QStringLiteral("IT01234567890_A001G_RC_002.xml"), "<x/>")});
+        altro.from = QStringLiteral("qualcuno@pec.altrove.it");
+        consegna(altro);
+        consegna(busta(il(25, 3, 23), QStringLiteral("consegna seconda lettura"),
+                       {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                                    QStringLiteral("4711"),
+                                                    QStringLiteral("  <Note>Consegnata</Note>\r\n")))},
+                       QStringLiteral("Consegnata di nuovo.")));
+        // an archive of the issued invoices that the mailbox already had
+        consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    }
+
+    // The reader from the menu, the period up to 25/03/2024, INBOX listed.
+    void elenca(TFSDI_LEGGI_PEC& f)
+    {
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSO"));
+        EXPECT_EQ(f.DALLADATA->text(), QStringLiteral("20/03/2024"));
+        f.ALLADATA->setText(QStringLiteral("25/03/2024"));
+        scegliCasella(f, QStringLiteral("INBOX"));
+    }
+};
+
+TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbox)
+{
+    riempiCasella();
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        // newest first; the hidden notification of 21/03 is never read
+        EXPECT_EQ(righe(f.MESSAGGI),
+                  (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 8 messaggi da eleborare 5"),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               QStringLiteral("MC Notifica di mancata consegna ") + MC_A099G.toUpper(),
+                               QStringLiteral("NE Notifica esito cedente / prestatore ") + NE_A004G.toUpper(),
+                               QStringLiteral("NS Notifica di scarto ") + NS_A002G.toUpper(),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper()}));
+        EXPECT_EQ(uidElencati().size(), 5u);
+        EXPECT_TRUE(f.BCONF->isEnabled());
+        // only looked at: every message still unread
+        for (const mail::MessaggioInCasella& m : mail::contenutoCasella(casella))
+            EXPECT_FALSE(m.flags.contains(QLatin1Char('S'))) << m.cartella.toStdString();
+
+        click(f.BCONF);
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 5);
+        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711")))
+            << fatte[0].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[1].toStdString();
+        EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 SCARTATA  EC02 NE Notifica esito")))
+            << fatte[2].toStdString();
+        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
+            << fatte[3].toStdString();
+        EXPECT_TRUE(fatte[4].startsWith(QStringLiteral("5 RC Ricevuta di consegna fattura n.12"))) << fatte[4].toStdString();
+    });
+
+    // the registers, the histories (the receipt read twice: one entry) and the identifier
+    EXPECT_EQ(documento("FATTURE_IMM", 1).ULTIMO_CODICE_SDI.text().trimmed(), QStringLiteral("RC"));
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G}));
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(accanto("FATTURE_IMM", "1.DGD"));
+    ASSERT_EQ(generali.size(), 1u);
+    EXPECT_EQ(generali[0].IDENTIFICATIVO_SDI.text().trimmed(), QStringLiteral("4711"));
+    // the rejection and the refusing outcome: progressive blanked, only that
+    // document's files deleted
+    EXPECT_EQ(documento("FATTURE_IMM", 2).PROGRESSIVO_INVIO.text().trimmed(), QString());
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
+    EXPECT_EQ(documento("NOTE_CREDITO", 4).PROGRESSIVO_INVIO.text().trimmed(), QString());
+    EXPECT_EQ(QDir(elettroniche()).entryList(QDir::Files), QStringList{QStringLiteral("IT01234567890_A001G.xml")});
+    // the copies in the year's SDI folder, the unknown one too
+    EXPECT_EQ(QDir(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QStringLiteral("SDI"))).entryList(QDir::Files),
+              (QStringList{MC_A099G, RC_A001G, NS_A002G, NE_A004G}));
+    // the next start: the newest notification registered
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(25, 3, 23)));
+
+    // each message of a document copied once and flagged deleted, not expunged;
+    // the others where they were, unread
+    EXPECT_EQ(dove(QStringLiteral("consegna seconda lettura")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("consegna prima lettura")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("scarto")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("di nessuno")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("altro mittente")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("nascosta")), QStringList{QStringLiteral("INBOX:")});
+
+    // the SDI's texts, cut where its boilerplate begins, opened at the close
+    ASSERT_EQ(aperti, QStringList{FILE_TEMP(QStringLiteral("MESSAGGI.TXT"))});
+    const QByteArray log = readBytes(aperti[0]);
+    EXPECT_TRUE(log.contains("consegna seconda lettura\r\n25 mar 2024 23:00:00\r\nConsegnata di nuovo.\r\n"
+                             + QByteArray(81, '=') + "\r\n"))
+        << log.constData();
+    EXPECT_FALSE(log.contains("If you"));
+    EXPECT_TRUE(log.endsWith("Consegnata.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
+}
+
+TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
+{
+    consegna(busta(il(22, 3, 9), QStringLiteral("consegna"),
+                   {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                                QStringLiteral("4711"), {}))}));
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        // the two archives are no mailbox to read
+        QStringList voci;
+        for (int i = 0; i < f.CASELLA->count(); ++i)
+            voci << f.CASELLA->button(i)->text();
+        EXPECT_EQ(voci, QStringList{QStringLiteral("INBOX")});
+        elenca(f);
+        click(f.BCONF);
+        attendiChiusura(f);
+    });
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G}));
+    EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
+    net::ImapClient client({SERVER_IMAP, 993, casella.user, mail::password});
+    ASSERT_TRUE(client.connect());
+    const std::optional<QStringList> cartelle = client.mailboxes();
+    ASSERT_TRUE(cartelle);
+    EXPECT_TRUE(cartelle->contains(EMESSE));
+    EXPECT_TRUE(cartelle->contains(RICEVUTE));
+}
+
+TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagged)
+{
+    consegna(busta(il(22, 3, 9), QStringLiteral("consegna"),
+                   {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                                QStringLiteral("4711"), {}))}));
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    const auto prima = dataFiles(dati.path());
+    const double data = dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE);
+    messaggi.answer(ui::Button::Ok);
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        files::FaultInjection::failAtStep(1);
+        click(f.BCONF);
+        files::FaultInjection::reset();
+        // the error told, the form left open
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_EQ(dataFiles(dati.path()), prima);
+    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), data);
+    EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
+}
+
+// ------------------------------------------------------------ supplier invoices
+
+QByteArray fatturaDiProva()
+{
+    QFile f(QStringLiteral(TORVENAL_ESEMPI_FATTURAPA) + QStringLiteral("/IT01234567890_FPR01.xml"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+QByteArray metadati(const QString& fattura)
+{
+    return notifica("MetadatiInvioFile", fattura, QStringLiteral("5500"),
+                    QStringLiteral("  <CodiceDestinatario>0000000</CodiceDestinatario>\r\n"));
+}
+
+const QString FATTURA = QStringLiteral("IT09876543210_00001.xml");
+const QString METADATI = QStringLiteral("IT09876543210_00001_MT_001.xml");
+const QString FIRMATA = QStringLiteral("IT09876543210_00002.xml.p7m");
+
+class FattureFornitori : public CasellaSdi {
+protected:
+    static QString scaricate(const QString& nome)
+    {
+        return joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")), nome);
+    }
+    static QString daRegistrare(const QString& nome)
+    {
+        return joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE")), nome);
+    }
+    void elenca(TFSDI_FORNITORI& f)
+    {
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSO"));
+        f.ALLADATA->setText(QStringLiteral("25/03/2024"));
+        scegliCasella(f, QStringLiteral("INBOX"));
+    }
+};
+
+TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
+{
+    // an invoice and its metadata in a message whose text comes last, and one
+    // whose text comes first
+    mail::BustaPec prima = busta(il(22, 3, 9), QStringLiteral("fattura e metadati"),
+                                 {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))});
+    prima.testoPrima = false;
+    mail::consegna(casella, prima);
+    mail::consegna(casella, busta(il(23, 3, 9), QStringLiteral("firmata"), {allegato(FIRMATA, "0\x82firmata")}));
+    // a notification is never taken here
+    mail::consegna(casella, busta(il(24, 3, 9), QStringLiteral("notifica"),
+                                  {allegato(QStringLiteral("IT01234567890_A001G_NS_001.xml"), "<x/>")}));
+    mail::consegna(casella, busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), RICEVUTE);
+
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        EXPECT_EQ(f.windowTitle(), QStringLiteral("Scarica le fatture dei fornitori"));
+        EXPECT_EQ(f.BCONF->text(), QStringLiteral("Scarica le fatture fornitori ricevute"));
+        elenca(f);
+        const QStringList elencate = righe(f.MESSAGGI);
+        ASSERT_EQ(elencate.size(), 4);
+        EXPECT_EQ(elencate[0], QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da scaricare 3"));
+        EXPECT_EQ(elencate[1], FIRMATA.toUpper() + QLatin1Char(' '));
+        EXPECT_TRUE(elencate[2].startsWith(FATTURA.toUpper() + QStringLiteral(" €")));
+        EXPECT_EQ(elencate[3], METADATI.toUpper() + QStringLiteral("  Id. Sdi 5500"));
+        // one record a message
+        EXPECT_EQ(uidElencati().size(), 2u);
+
+        click(f.BCONF);
+        attendiChiusura(f);
+        EXPECT_EQ(righe(f.MESSAGGI),
+                  (QStringList{QStringLiteral("1 SCARICATA ") + FIRMATA + QLatin1Char(' '),
+                               QStringLiteral("2 SCARICATA ") + FATTURA + QLatin1Char(' ')
+                                   + RIEPILOGO_FILE_SDI(fatturaDiProva())}));
+    });
+
+    EXPECT_EQ(readBytes(scaricate(FATTURA)), fatturaDiProva());
+    EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
+    EXPECT_EQ(readBytes(daRegistrare(FIRMATA)), QByteArray("0\x82firmata"));
+    EXPECT_EQ(readBytes(scaricate(METADATI)), metadati(FATTURA));
+    EXPECT_FALSE(QFile::exists(daRegistrare(METADATI)));
+    EXPECT_TRUE(readBytes(scaricate(QStringLiteral("IT09876543210_00001_DR_001.xml")))
+                    .endsWith("<DATA_RICEZIONE>22/03/2024</DATA_RICEZIONE>"));
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giornoEOra(il(23, 3, 9)));
+
+    EXPECT_EQ(dove(QStringLiteral("fattura e metadati")), (QStringList{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("firmata")), (QStringList{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("notifica")), QStringList{QStringLiteral("INBOX:")});
+}
+
+TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWas)
+{
+    mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("fattura e metadati"),
+                                  {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))}));
+    mail::consegna(casella, busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), RICEVUTE);
+    // a folder where the metadata file goes: its saving fails
+    QDir().mkpath(scaricate(METADATI));
+    messaggi.answer(ui::Button::Ok);
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        elenca(f);
+        click(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+    });
+    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
+    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giorno(20, 3));
+    EXPECT_EQ(dove(QStringLiteral("fattura e metadati")), QStringList{QStringLiteral("INBOX:")});
+}
+
+// ------------------------------------------------------- bad and hostile input
+
+TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsideTheFolders)
+{
+    mail::consegna(casella, busta(il(21, 3, 9), QStringLiteral("nomi ostili"),
+                                  {allegato(QStringLiteral("../../DATI_GEN/TIMBRO.DAT"), "x"),
+                                   allegato(QStringLiteral("/etc/x"), "x"),
+                                   allegato(QStringLiteral("a\\..\\b.xml"), "x"),
+                                   allegato(QString::fromUtf8("IT0_\0.xml", 9), "x"),
+                                   allegato(FATTURA, fatturaDiProva())}));
+    mail::BustaPec senzaEml = busta(il(22, 3, 9), QStringLiteral("senza eml"), {allegato(FATTURA, "x")});
+    senzaEml.nomeEml.clear();
+    mail::consegna(casella, senzaEml);
+    mail::consegnaGrezzo(casella, "From: " + SDI.toUtf8() + "\r\nDate: Sat, 23 Mar 2024 09:00:00 +0100\r\n"
+                                  "Content-Type: multipart/mixed; boundary=\"x\r\n\r\n--x\r\nContent-Type: message/rfc822;"
+                                  " name=\"postacert.eml\"\r\nContent-Transfer-Encoding: base64\r\n\r\n!!!\r\n");
+    auto prima = dataFiles(dati.path());
+
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        elenca(f);
+        const QStringList elencate = righe(f.MESSAGGI);
+        EXPECT_TRUE(elencate.contains(QStringLiteral("Messaggio senza allegato .EML, ignorato: POSTA CERTIFICATA: senza eml")))
+            << f.MESSAGGI->toPlainText().toStdString();
+        for (const char* nome : {"../../DATI_GEN/TIMBRO.DAT", "/etc/x", "a\\..\\b.xml", "IT0_?.xml"})
+            EXPECT_TRUE(elencate.contains(QStringLiteral("Allegato con nome non valido, ignorato: ") + QString::fromLatin1(nome)))
+                << nome;
+        click(f.BCONF);
+        attendiChiusura(f);
+        EXPECT_EQ(righe(f.MESSAGGI).filter(QStringLiteral("SCARICATA")).size(), 1);
+    });
+
+    // only the good invoice was written, and only into its two folders
+    auto dopo = dataFiles(dati.path());
+    for (const QString& nome : {scaricate(FATTURA), daRegistrare(FATTURA)})
+        EXPECT_EQ(dopo.erase(nome), 1u) << nome.toStdString();
+    const QString date = joinPath(CARTELLA_DATI_GEN, QStringLiteral("DATE.SDI"));
+    dopo[date] = prima[date];
+    EXPECT_EQ(dopo, prima);
+}
+
+TEST_F(FattureFornitori, AnEmptySenderFilterMatchesNoMessage)
+{
+    mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("fattura"), {allegato(FATTURA, fatturaDiProva())}));
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        EXPECT_EQ(f.MITTENTE->text(), dati::MITTENTE_SDI);
+        f.MITTENTE->clear();
+        elenca(f);
+        EXPECT_EQ(righe(f.MESSAGGI),
+                  QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 1 messaggi da scaricare 0")});
+        EXPECT_FALSE(f.BCONF->isEnabled());
+    });
+    // the filter kept is the last one given
+    EXPECT_EQ(dati::FILTRO_MITTENTE_SDI(), dati::MITTENTE_SDI);
+}
+
+// The two readers share the connection: a wrong password told, no mailbox offered.
+TEST_F(CasellaSdi, AWrongPasswordIsToldAndOffersNoMailbox)
+{
+    account(casella.user, QStringLiteral("sbagliata"));
+    messaggi.answerTimes(2, ui::Button::Ok);
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        EXPECT_EQ(f.CASELLA->count(), 0);
+        EXPECT_FALSE(f.BCONF->isEnabled());
+    });
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        EXPECT_EQ(f.CASELLA->count(), 0);
+    });
+    ASSERT_EQ(messaggi.texts().size(), 2);
+    for (const QString& testo : messaggi.texts()) {
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE: "))) << testo.toStdString();
+        EXPECT_GT(testo.size(), 8);
+        for (const QChar c : testo)
+            EXPECT_GT(c.unicode(), 13);
+    }
+}
+
+TEST_F(CasellaSdi, WithoutAnAccountTheAccountFormOpensInsteadOfAConnection)
+{
+    QFile::remove(joinPath(CARTELLA_DATI_GEN, QStringLiteral("ACCOUNT_PEC.DAT")));
+    int formAccount = 0;
+    REGISTRA_FORM(QStringLiteral("FACCOUNT_PEC"), [&] { ++formAccount; });
+    useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+        EXPECT_EQ(f.CASELLA->count(), 0);
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("Connessione in corso"));
+    });
+    REGISTRA_FORMS_EINVOICE();
+    EXPECT_EQ(formAccount, 1);
+}
+
+// ------------------------------------------------------------- without a server
+
+TEST(KitCasellaSdi, TheLogWritesTheDateWithTheItalianMonth)
+{
+    const struct {
+        QDateTime quando;
+        const char* atteso;
+    } casi[] = {
+        {il(3, 1, 0), "03 gen 2024 00:00:00"},
+        {il(25, 3, 23, 5), "25 mar 2024 23:05:00"},
+        {QDateTime(QDate(2024, 12, 31), QTime(9, 8, 7)), "31 dic 2024 09:08:07"},
+        {QDateTime(QDate(2024, 5, 1), QTime(14, 30, 59)), "01 mag 2024 14:30:59"},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(DATA_LOG_SDI(giornoEOra(caso.quando)), QLatin1String(caso.atteso)) << caso.atteso;
+}
+
+TEST(KitCasellaSdi, TheDownloadTakesFilesNamedXmlThatAreNoNotification)
+{
+    const struct {
+        const char* nome;
+        bool preso;
+    } casi[] = {
+        {"IT09876543210_00001.xml", true},          {"IT09876543210_00001.XML.P7M", true},
+        {"IT09876543210_00001_MT_001.xml", true},   {"IT09876543210_00001_NS_001.xml", false},
+        {"it09876543210_00001_rc_001.xml", false},  {"IT09876543210_00001_AT_001.xml", false},
+        {"IT09876543210_00001.pdf", false},         {"daticert.txt", false},
+    };
+    for (const auto& caso : casi)
+        EXPECT_EQ(FILE_FORNITORE_SDI(QString::fromLatin1(caso.nome)), caso.preso) << caso.nome;
+}
+
+TEST(KitCasellaSdi, TheSdiMessageIsReadFromItsEnvelopeInMemory)
+{
+    const QByteArray interno = "From: sdi01@pec.fatturapa.it\r\nSubject: Notifica\r\n"
+                               "Content-Type: multipart/mixed; boundary=\"i\"\r\n\r\n"
+                               "--i\r\nContent-Type: text/plain\r\n\r\nTesto\r\n"
+                               "--i\r\nContent-Type: application/xml\r\n"
+                               "Content-Disposition: attachment; filename=\"../../DATI_GEN/TIMBRO.DAT\"\r\n\r\n<x/>\r\n"
+                               "--i\r\nContent-Type: application/xml\r\n"
+                               "Content-Disposition: attachment; filename=\"IT01234567890_A001G_RC_001.xml\"\r\n\r\n<y/>\r\n"
+                               "--i--\r\n";
+    const QByteArray busta = "From: posta-certificata@pec.fatturapa.it\r\nSubject: POSTA CERTIFICATA: Notifica\r\n"
+                             "Content-Type: multipart/mixed; boundary=\"e\"\r\n\r\n"
+                             "--e\r\nContent-Type: text/plain\r\n\r\nBusta\r\n"
+                             "--e\r\nContent-Type: application/xml\r\n"
+                             "Content-Disposition: attachment; filename=\"daticert.xml\"\r\n\r\n<d/>\r\n"
+                             "--e\r\nContent-Type: message/rfc822; name=\"postacert.eml\"\r\n"
+                             "Content-Disposition: attachment; filename=\"postacert.eml\"\r\n\r\n"
+                             + interno + "\r\n--e--\r\n";
+    const QString temp = QDir::tempPath();
+    const QStringList primaTemp = QDir(temp).entryList(QDir::Files);
+    QStringList scartati;
+    const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(net::MailMessage::parse(busta), scartati);
+    ASSERT_EQ(parti.size(), 2);
+    EXPECT_FALSE(parti[0].attachment);
+    EXPECT_EQ(parti[1].fileName, QStringLiteral("IT01234567890_A001G_RC_001.xml"));
+    EXPECT_EQ(scartati, QStringList{QStringLiteral("Allegato con nome non valido, ignorato: ../../DATI_GEN/TIMBRO.DAT")});
+    EXPECT_EQ(QDir(temp).entryList(QDir::Files), primaTemp);
+}
+
+} // namespace test_casella_sdi
