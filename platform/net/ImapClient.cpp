@@ -178,8 +178,11 @@ struct ImapClient::Session {
         }
         CURL* h = easy.get();
         const QByteArray url = base + path;
+        // curl decodes "%xx" in a custom command: a "%" of a mailbox name goes as "%25"
+        QByteArray custom = command;
+        custom.replace('%', "%25");
         curl_easy_setopt(h, CURLOPT_URL, url.constData());
-        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, command.isEmpty() ? nullptr : command.constData());
+        curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, custom.isEmpty() ? nullptr : custom.constData());
         curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
         const CURLcode result = curl_easy_perform(h);
@@ -272,8 +275,8 @@ bool ImapClient::connect()
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "imaps");
     curl_easy_setopt(h, CURLOPT_USERNAME, m_server.user.toUtf8().constData());
     curl_easy_setopt(h, CURLOPT_PASSWORD, m_server.password.toUtf8().constData());
-    // the LOGIN command, not a SASL exchange
-    curl_easy_setopt(h, CURLOPT_LOGIN_OPTIONS, "AUTH=+LOGIN");
+    // curl logs in with the LOGIN command, or with AUTHENTICATE when the server
+    // offers it (this curl cannot be made to prefer LOGIN then): over TLS either way
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, collectBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &s.body);
     if (!s.run("/", "NOOP")) {

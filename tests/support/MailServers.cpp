@@ -1,12 +1,15 @@
 #include "tests/support/MailServers.h"
 
 #include "platform/files/Paths.h"
+#include "platform/net/ImapClient.h"
 #include "tests/support/TempFolder.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -33,11 +36,9 @@ QMap<QString, QString> stringMap(const QJsonObject& object)
     return map;
 }
 
-} // namespace
-
-quint16 smtpPort(const char* listener)
+quint16 portOf(const QString& portsFile, const char* listener)
 {
-    const QList<QByteArray> lines = readBytes(inFolder(QStringLiteral("smtp.ports"))).split('\n');
+    const QList<QByteArray> lines = readBytes(inFolder(portsFile)).split('\n');
     for (const QByteArray& line : lines) {
         if (line.startsWith(QByteArray(listener) + "="))
             return static_cast<quint16>(line.mid(qstrlen(listener) + 1).toUInt());
@@ -45,6 +46,114 @@ quint16 smtpPort(const char* listener)
     ADD_FAILURE() << "no port of " << listener << " in " << serversFolder().toStdString()
                   << ": the fixture mail_servers did not run";
     return 0;
+}
+
+// mailbox.py with these arguments after its command and the servers' folder,
+// and this input; its output, or a test failure.
+QByteArray runMailboxTool(const QString& command, const QStringList& arguments, const QByteArray& input = {})
+{
+    QProcess tool;
+    tool.start(QStringLiteral("/usr/bin/python3"),
+               QStringList{QStringLiteral(TORVENAL_MAILBOX_TOOL), command, serversFolder()} + arguments);
+    if (!tool.waitForStarted(10000)) {
+        ADD_FAILURE() << "mailbox.py does not start: " << tool.errorString().toStdString();
+        return {};
+    }
+    tool.write(input);
+    tool.closeWriteChannel();
+    if (!tool.waitForFinished(60000) || tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0) {
+        ADD_FAILURE() << "mailbox.py " << command.toStdString() << " failed: " << tool.readAllStandardError().toStdString();
+        return {};
+    }
+    return tool.readAllStandardOutput();
+}
+
+QJsonArray attachmentsJson(const QList<AllegatoSdi>& attachments)
+{
+    QJsonArray array;
+    for (const AllegatoSdi& attachment : attachments) {
+        array.append(QJsonObject{{QStringLiteral("fileName"), attachment.fileName},
+                                 {QStringLiteral("data"), QString::fromLatin1(attachment.data.toBase64())},
+                                 {QStringLiteral("contentType"), QString::fromLatin1(attachment.contentType)}});
+    }
+    return array;
+}
+
+} // namespace
+
+quint16 smtpPort(const char* listener)
+{
+    return portOf(QStringLiteral("smtp.ports"), listener);
+}
+
+quint16 imapPort()
+{
+    return portOf(QStringLiteral("imap.ports"), "IMAPS");
+}
+
+void instradaImap(const QString& host)
+{
+    net::ImapClient::routeForTests(host, 993, imapPort(), caFile());
+}
+
+CasellaImap nuovaCasella(const QString& name)
+{
+    const QList<QByteArray> lines = runMailboxTool(QStringLiteral("new"), {name}).split('\n');
+    if (lines.size() < 2) {
+        ADD_FAILURE() << "no mailbox made for " << name.toStdString();
+        return {};
+    }
+    return {QString::fromUtf8(lines[0]), QString::fromUtf8(lines[1])};
+}
+
+void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& cartella)
+{
+    const QDateTime date = busta.date.isValid() ? busta.date : QDateTime::currentDateTime();
+    const QJsonObject spec{{QStringLiteral("date"), static_cast<double>(date.toSecsSinceEpoch())},
+                           {QStringLiteral("from"), busta.from},
+                           {QStringLiteral("to"), casella.user},
+                           {QStringLiteral("subject"), busta.subject},
+                           {QStringLiteral("nomeEml"), busta.nomeEml},
+                           {QStringLiteral("testoInterno"), busta.testoInterno},
+                           {QStringLiteral("testoPrima"), busta.testoPrima},
+                           {QStringLiteral("letto"), busta.letto},
+                           {QStringLiteral("allegati"), attachmentsJson(busta.allegati)},
+                           {QStringLiteral("allegatiBusta"), attachmentsJson(busta.allegatiBusta)}};
+    runMailboxTool(QStringLiteral("envelope"), {casella.user, cartella}, QJsonDocument(spec).toJson());
+}
+
+void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio, const QString& cartella, bool letto)
+{
+    runMailboxTool(QStringLiteral("raw"), {casella.user, cartella, letto ? QStringLiteral("1") : QStringLiteral("0")},
+                   messaggio);
+}
+
+QList<MessaggioInCasella> contenutoCasella(const CasellaImap& casella)
+{
+    QList<MessaggioInCasella> found;
+    const QDir root(casella.maildir);
+    QStringList folders;
+    QDirIterator walk(casella.maildir, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        if (QDir(path).exists(QStringLiteral("cur")) && QDir(path).exists(QStringLiteral("new")))
+            folders.append(root.relativeFilePath(path));
+    }
+    folders.sort();
+    for (const QString& folder : folders) {
+        QList<std::pair<QString, QString>> messages; // base name, path
+        for (const char* sub : {"new", "cur"}) {
+            const QDir dir(root.filePath(folder + QLatin1Char('/') + QLatin1String(sub)));
+            for (const QString& name : dir.entryList(QDir::Files))
+                messages.append({name.section(QLatin1Char(':'), 0, 0), dir.filePath(name)});
+        }
+        std::sort(messages.begin(), messages.end());
+        for (const auto& [base, path] : messages) {
+            const qsizetype info = path.lastIndexOf(QLatin1String(":2,"));
+            found.append({folder, info < 0 ? QString() : path.mid(info + 3), readBytes(path)});
+        }
+    }
+    return found;
 }
 
 QString caFile()

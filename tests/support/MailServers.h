@@ -4,9 +4,11 @@
 // (tests/support/mail_servers.sh, smtp_server.py), as the mail tests see them.
 // Test programs that use them name the fixture (FIXTURES mail_servers).
 // Several test processes share the servers: a test tells its messages from the
-// others' by a recipient address of its own (uniqueAddress).
+// others' by a recipient address of its own (uniqueAddress), and has IMAP
+// mailboxes of its own (nuovaCasella).
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -14,7 +16,8 @@
 
 namespace mail {
 
-// The credentials the SMTP server takes (AUTH LOGIN or PLAIN, over TLS only).
+// The credentials the SMTP server takes (AUTH LOGIN or PLAIN, over TLS only);
+// the password is also every IMAP user's.
 inline const QString user = QStringLiteral("pec@prova.it");
 inline const QString password = QStringLiteral("Segreta!1");
 // The one recipient the server refuses.
@@ -54,5 +57,65 @@ struct ReceivedMail {
 
 // Every message received with this address among its recipients, in order.
 QList<ReceivedMail> mailTo(const QString& address);
+
+// The IMAP server (dovecot): IMAP over implicit TLS, log-in with the user of a
+// mailbox and `password`, the certificate of caFile(). 0, and a test failure,
+// when the fixture did not run.
+quint16 imapPort();
+// Connections of net::ImapClient to host:993 go to the fixture's IMAP server
+// (the certificate names *.prova.it and *.pec.prova.it).
+void instradaImap(const QString& host);
+
+// A user of the IMAP server of its own, with an empty INBOX: its mailboxes are
+// the test's alone. Its password is `password`. `maildir` is where its
+// mailboxes are on disk, one folder each (INBOX included).
+struct CasellaImap {
+    QString user; // "<name>-<unique>@prova.it"
+    QString maildir;
+};
+CasellaImap nuovaCasella(const QString& name);
+
+// An attachment of the SDI's message.
+struct AllegatoSdi {
+    QString fileName;
+    QByteArray data;
+    QByteArray contentType = "application/xml";
+};
+
+// A certified-mail envelope as the provider delivers the SDI's message: a
+// signed multipart (S/MIME, by the openssl command line) around the
+// provider's text, daticert.xml and the SDI's message as an attachment named
+// nomeEml (message/rfc822), itself a multipart of its text and its
+// attachments.
+struct BustaPec {
+    QDateTime date; // the envelope's and the message's Date; now when invalid
+    QString from = QStringLiteral("posta-certificata@pec.fatturapa.it");
+    QString subject;                                  // the envelope's; the inner one without "POSTA CERTIFICATA: "
+    QString nomeEml = QStringLiteral("postacert.eml"); // empty: an envelope without the SDI's message
+    QString testoInterno;                             // the SDI message's text
+    bool testoPrima = true;                           // its text part before its attachments
+    QList<AllegatoSdi> allegati;                      // of the SDI's message
+    QList<AllegatoSdi> allegatiBusta;                 // further attachments of the envelope itself
+    bool letto = false;                               // delivered \Seen
+};
+
+// The envelope built and put into a mailbox of the user (made when missing),
+// straight into its maildir: no SMTP is involved.
+void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& cartella = QStringLiteral("INBOX"));
+// A message put into a mailbox as it is (a malformed one, say).
+void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio,
+                    const QString& cartella = QStringLiteral("INBOX"), bool letto = false);
+
+// A message as it is on the server's disk, with its flags as the maildir's
+// letters ("S" seen, "T" deleted, in the order of the alphabet; "" for a
+// message no client has seen yet).
+struct MessaggioInCasella {
+    QString cartella;
+    QString flags;
+    QByteArray raw;
+};
+// Every message of every mailbox of the user, mailbox by mailbox (by name),
+// each mailbox's in the order of delivery.
+QList<MessaggioInCasella> contenutoCasella(const CasellaImap& casella);
 
 } // namespace mail

@@ -2,8 +2,10 @@
 # The mail servers of the mail tests, on 127.0.0.1, run as a CTest fixture:
 #   mail_servers.sh start WORKDIR    make the certificates, start, wait until they answer
 #   mail_servers.sh stop WORKDIR     TERM every server started, wait for it to end
-# The servers pick free ports and write them into WORKDIR (smtp.ports), so test
-# runs of other build trees are not disturbed. Their output goes to files in
+# The servers are aiosmtpd (smtp_server.py) and dovecot (IMAP over TLS, its
+# mailboxes filled by mailbox.py). They use free ports and write them into
+# WORKDIR (smtp.ports, imap.ports), so test runs of other build trees are not
+# disturbed. Their output goes to files in
 # WORKDIR: a background child must not hold CTest's pipes.
 # Each server is a pair start_<name>/stop through its pid file; a new server is
 # a new start function added to SERVERS.
@@ -12,7 +14,7 @@ set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 ACTION=${1:-}
 WORK=${2:-}
-SERVERS="smtp"
+SERVERS="smtp imap"
 
 fail() { echo "mail_servers: $*" >&2; exit 1; }
 
@@ -38,7 +40,8 @@ make_certificates() {
     echo "$SAN" >"$WORK/certs/san.txt"
     # A second, unrelated certificate proves that a server signed by another
     # authority is refused.
-    for name in server other; do
+    # firma: the certificate that signs the certified-mail envelopes put into the mailboxes
+    for name in server other firma; do
         [ -f "$WORK/certs/$name.crt" ] && continue
         openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj "/CN=127.0.0.1" -addext "$SAN" \
             -keyout "$WORK/certs/$name.key" -out "$WORK/certs/$name.crt" >"$WORK/certs/$name.out" 2>&1 \
@@ -53,6 +56,81 @@ start_smtp() {
     echo $! >"$WORK/smtp.pid"
 }
 
+free_port() {
+    /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# Dovecot with a configuration of its own (nothing from /etc/dovecot): IMAP over
+# TLS only, on 127.0.0.1 only, the fixture's certificate, no delay or penalty
+# after a wrong password. Every user name logs in with the one password (a
+# users file would not do: dovecot reads it again at most once a second, and a
+# test's new user would be refused); a test has a user of its own (mailbox.py
+# new), whose mailboxes are folders under imap/mail/<user>/Maildir (INBOX
+# included), so a name may hold a dot. As root the mail belongs to nobody; as another user, to
+# that user.
+start_imap() {
+    rm -rf "$WORK/imap" "$WORK/imap.ports"
+    mkdir -p "$WORK/imap/run" "$WORK/imap/state" "$WORK/imap/mail" || fail_start "cannot create $WORK/imap"
+    local port own=""
+    port=$(free_port) || fail_start "no free port for dovecot"
+    if [ "$(id -u)" = 0 ]; then
+        chown nobody:nogroup "$WORK/imap/mail"
+        own="uid=nobody gid=nogroup"
+    else
+        own="uid=$(id -u) gid=$(id -g)"
+        own_settings="default_internal_user = $(id -un)
+default_internal_group = $(id -gn)
+default_login_user = $(id -un)"
+    fi
+    cat >"$WORK/imap/dovecot.conf" <<EOF
+protocols = imap
+listen = 127.0.0.1
+base_dir = $WORK/imap/run
+state_dir = $WORK/imap/state
+log_path = $WORK/imap/dovecot.log
+ssl = required
+ssl_cert = <$WORK/certs/server.crt
+ssl_key = <$WORK/certs/server.key
+disable_plaintext_auth = yes
+auth_mechanisms = plain login
+auth_failure_delay = 0
+${own_settings:-}
+passdb {
+  driver = static
+  args = password=Segreta!1
+}
+userdb {
+  driver = static
+  args = $own home=$WORK/imap/mail/%u
+}
+mail_location = maildir:~/Maildir:LAYOUT=fs:INBOX=~/Maildir/INBOX
+namespace inbox {
+  inbox = yes
+  separator = /
+}
+service anvil {
+  unix_listener anvil-auth-penalty {
+    mode = 0
+  }
+}
+service imap-login {
+  inet_listener imap {
+    port = 0
+  }
+  inet_listener imaps {
+    address = 127.0.0.1
+    port = $port
+    ssl = yes
+  }
+}
+EOF
+    dovecot -n -c "$WORK/imap/dovecot.conf" >"$WORK/imap.out" 2>&1 \
+        || fail_start "dovecot refuses its configuration (see $WORK/imap.out)"
+    setsid dovecot -F -c "$WORK/imap/dovecot.conf" </dev/null >"$WORK/imap.out" 2>&1 &
+    echo $! >"$WORK/imap.pid"
+    echo "IMAPS=$port" >"$WORK/imap.ports"
+}
+
 # A server that does not come up stops the others too.
 fail_start() { stop_all; fail "$@"; }
 
@@ -65,7 +143,12 @@ wait_for() {
         sleep 0.05
     done
     for port in $(ports_of "$name"); do
-        answers "$port" || fail_start "$name does not answer on $port"
+        until answers "$port"; do
+            alive "$name" || fail_start "$name ended at start (see $WORK/$name.out)"
+            tries=$((tries + 1))
+            [ $tries -lt 200 ] || fail_start "$name does not answer on $port"
+            sleep 0.05
+        done
     done
     alive "$name" || fail_start "$name ended at start (see $WORK/$name.out)"
 }
@@ -91,6 +174,7 @@ stop_all() {
 case "$ACTION" in
 start)
     mkdir -p "$WORK" || fail "cannot create $WORK"
+    WORK=$(cd "$WORK" && pwd) # the servers' configurations name their files from anywhere
     # A server left by an earlier run would answer in the new one's place.
     for name in $SERVERS; do
         alive "$name" && fail "$name of an earlier run is still running (pid $(cat "$WORK/$name.pid")): stop it first"
