@@ -8,6 +8,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 
@@ -24,6 +25,22 @@ ui::ButtonSpec BOTTONE_INFO(QPushButton** membro, std::function<QString()> pagin
                     APRI_MANUALE(p);
             },
             ui::Focus::None};
+}
+
+QHBoxLayout* RIGA_PERIODO(QWidget* parent, ui::DateEdit** dal, const QString& etichettaDal, ui::DateEdit** al,
+                          const QString& etichettaAl)
+{
+    auto* riga = new QHBoxLayout;
+    *dal = ui::named(new ui::DateEdit(parent), "DALLADATA");
+    *al = ui::named(new ui::DateEdit(parent), "ALLADATA");
+    for (const auto& [campo, etichetta] : {std::pair{*dal, etichettaDal}, std::pair{*al, etichettaAl}}) {
+        auto* testo = new QLabel(etichetta, parent);
+        testo->setBuddy(campo);
+        riga->addWidget(testo);
+        riga->addWidget(campo);
+    }
+    riga->addStretch();
+    return riga;
 }
 
 ui::ButtonSpec BOTTONE_TUTTI(QPushButton** membro, ui::CheckList* lista)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 
@@ -32,6 +33,11 @@ QLabel* ETICHETTA_TITOLO(QWidget* parent, const char* nome);
 // a code, the summary of what is being edited.
 QPlainTextEdit* CASELLA_DI_LETTURA(ui::FieldColumn& campi, const char* nome, int larghezza, int altezza,
                                    const QString& etichetta = {});
+
+// A period on one row: DALLADATA and ALLADATA each after its caption (the
+// caption its buddy), the room on the right.
+QHBoxLayout* RIGA_PERIODO(QWidget* parent, ui::DateEdit** dal, const QString& etichettaDal, ui::DateEdit** al,
+                          const QString& etichettaAl);
 
 // The date of an operation typed into the field: a date of a year whose files the
 // program keeps (2001-2037); none otherwise, as for a text that is no date.

@@ -148,16 +148,7 @@ TFKIT_CASELLA_SDI::TFKIT_CASELLA_SDI(const Testi& testi)
                             ui::TextCase::Lower);
     MITTENTE->setToolTip(QStringLiteral("Indicare l'indirizzo mail del mittente"));
 
-    auto* periodo = new QHBoxLayout;
-    auto* dal = new QLabel(testi.etichettaDal, this);
-    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
-    auto* al = new QLabel(QStringLiteral("alla data "), this);
-    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
-    dal->setBuddy(DALLADATA);
-    al->setBuddy(ALLADATA);
-    for (QWidget* w : std::initializer_list<QWidget*>{dal, DALLADATA, al, ALLADATA})
-        periodo->addWidget(w);
-    periodo->addStretch();
+    QHBoxLayout* periodo = RIGA_PERIODO(this, &DALLADATA, testi.etichettaDal, &ALLADATA, QStringLiteral("alla data "));
 
     CASELLA = ui::named(new ui::RadioGroup(QStringLiteral("Scegli la casella della posta in arrivo"), {},
                                            COLONNE_CASELLE, this),

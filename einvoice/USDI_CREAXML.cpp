@@ -125,16 +125,7 @@ QString CARTELLA_FATTURA_SDI(const REC_DOCUMENTO& documento)
 TFSDI_CREAXML::TFSDI_CREAXML()
     : Form(QStringLiteral("FSDI_CREAXML"))
 {
-    auto* periodo = new QHBoxLayout;
-    auto* dal = new QLabel(QStringLiteral("Dal"), this);
-    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
-    auto* al = new QLabel(QStringLiteral("al "), this);
-    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
-    dal->setBuddy(DALLADATA);
-    al->setBuddy(ALLADATA);
-    for (QWidget* w : std::initializer_list<QWidget*>{dal, DALLADATA, al, ALLADATA})
-        periodo->addWidget(w);
-    periodo->addStretch();
+    QHBoxLayout* periodo = RIGA_PERIODO(this, &DALLADATA, QStringLiteral("Dal"), &ALLADATA, QStringLiteral("al "));
 
     ELENCO = ui::named(new ui::CheckList(this), "ELENCO");
     ELENCO->setFont(QFont(QStringLiteral("Arial")));

@@ -62,17 +62,7 @@ TFSDI_DIR_FORNITORI::TFSDI_DIR_FORNITORI()
     : Form(QStringLiteral("FSDI_DIR_FORNITORI"))
 {
     setWindowTitle(QStringLiteral("fatture fornitori"));
-    auto* periodo = new QHBoxLayout;
-    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
-    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
-    for (const auto& [campo, etichetta] :
-         {std::pair{DALLADATA, QStringLiteral("Dal")}, std::pair{ALLADATA, QStringLiteral("al ")}}) {
-        auto* testo = new QLabel(etichetta, this);
-        testo->setBuddy(campo);
-        periodo->addWidget(testo);
-        periodo->addWidget(campo);
-    }
-    periodo->addStretch();
+    QHBoxLayout* periodo = RIGA_PERIODO(this, &DALLADATA, QStringLiteral("Dal"), &ALLADATA, QStringLiteral("al "));
 
     ELENCO = ui::named(new ui::CheckList(this), "ELENCO");
     connect(ELENCO, &QListWidget::itemChanged, this, [this] { ELENCOClickCheck(); });

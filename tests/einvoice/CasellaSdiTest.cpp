@@ -126,6 +126,16 @@ mail::BustaPec busta(const QDateTime& quando, const QString& oggetto, const QLis
     return b;
 }
 
+// The SDI's message of one notification of a file of the company, named as the
+// SDI names it ("IT01234567890_A001G_RC_001.xml" for "IT01234567890_A001G.xml").
+mail::BustaPec bustaNotifica(const QDateTime& quando, const QString& oggetto, const QString& nome, const char* radice,
+                             const QString& identificativo, const QString& campi = {},
+                             const QString& testo = QStringLiteral("Il file e' stato consegnato."))
+{
+    const QString file = nome.left(nome.indexOf(QLatin1Char('_'), nome.indexOf(QLatin1Char('_')) + 1)) + QStringLiteral(".xml");
+    return busta(quando, oggetto, {allegato(nome, notifica(radice, file, identificativo, campi))}, testo);
+}
+
 // A user's certified-mail account on the fixture's server.
 void account(const QString& utente, const QString& password)
 {
@@ -289,45 +299,30 @@ protected:
     // a message older than the start date hides.
     void riempiCasella()
     {
-        consegna(busta(il(21, 3, 9), QStringLiteral("nascosta"),
-                       {allegato(QStringLiteral("IT01234567890_A001G_DT_001.xml"),
-                                 notifica("NotificaDecorrenzaTermini", QStringLiteral("IT01234567890_A001G.xml"),
-                                          QStringLiteral("4711"), {}))}));
-        consegna(busta(il(10, 3, 9), QStringLiteral("vecchia"),
-                       {allegato(QStringLiteral("IT01234567890_A001G_MC_001.xml"),
-                                 notifica("NotificaMancataConsegna", QStringLiteral("IT01234567890_A001G.xml"),
-                                          QStringLiteral("4711"), {}))}));
-        consegna(busta(il(22, 3, 9), QStringLiteral("consegna prima lettura"),
-                       {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
-                                                    QStringLiteral("4711"),
-                                                    QStringLiteral("  <Note>Consegnata</Note>\r\n")))},
-                       QStringLiteral("Consegnata.\r\nIf you have received this message in error, delete it.")));
-        consegna(busta(il(23, 3, 11), QStringLiteral("scarto"),
-                       {allegato(NS_A002G, notifica("NotificaScarto", QStringLiteral("IT01234567890_A002G.xml"),
-                                                    QStringLiteral("4712"),
-                                                    QStringLiteral("  <ListaErrori><Errore><Codice>00200</Codice>"
-                                                                   "<Descrizione>File non conforme</Descrizione>"
-                                                                   "</Errore></ListaErrori>\r\n")))},
-                       QStringLiteral("Il file e' stato scartato.")));
-        consegna(busta(il(24, 3, 8), QStringLiteral("esito"),
-                       {allegato(NE_A004G, notifica("NotificaEsito", QStringLiteral("IT01234567890_A004G.xml"),
-                                                    QStringLiteral("4714"),
-                                                    QStringLiteral("  <EsitoCommittente><Esito>EC02</Esito>"
-                                                                   "<Descrizione>Rifiutata</Descrizione>"
-                                                                   "</EsitoCommittente>\r\n")))},
-                       QStringLiteral("Esito del committente.")));
-        consegna(busta(il(24, 3, 9), QStringLiteral("di nessuno"),
-                       {allegato(MC_A099G, notifica("NotificaMancataConsegna", QStringLiteral("IT01234567890_A099G.xml"),
-                                                    QStringLiteral("4799"), {}))}));
+        consegna(bustaNotifica(il(21, 3, 9), QStringLiteral("nascosta"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                               "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+        consegna(bustaNotifica(il(10, 3, 9), QStringLiteral("vecchia"), QStringLiteral("IT01234567890_A001G_MC_001.xml"),
+                               "NotificaMancataConsegna", QStringLiteral("4711")));
+        consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna prima lettura"), RC_A001G, "RicevutaConsegna",
+                               QStringLiteral("4711"), QStringLiteral("  <Note>Consegnata</Note>\r\n"),
+                               QStringLiteral("Consegnata.\r\nIf you have received this message in error, delete it.")));
+        consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712"),
+                               QStringLiteral("  <ListaErrori><Errore><Codice>00200</Codice><Descrizione>File non "
+                                              "conforme</Descrizione></Errore></ListaErrori>\r\n"),
+                               QStringLiteral("Il file e' stato scartato.")));
+        consegna(bustaNotifica(il(24, 3, 8), QStringLiteral("esito"), NE_A004G, "NotificaEsito", QStringLiteral("4714"),
+                               QStringLiteral("  <EsitoCommittente><Esito>EC02</Esito><Descrizione>Rifiutata"
+                                              "</Descrizione></EsitoCommittente>\r\n"),
+                               QStringLiteral("Esito del committente.")));
+        consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("di nessuno"), MC_A099G, "NotificaMancataConsegna",
+                               QStringLiteral("4799")));
         mail::BustaPec altro = busta(il(24, 3, 10), QStringLiteral("altro mittente"),
                                      {allegato(QStringLiteral("IT01234567890_A001G_RC_002.xml"), "<x/>")});
         altro.from = QStringLiteral("qualcuno@pec.altrove.it");
         consegna(altro);
-        consegna(busta(il(25, 3, 23), QStringLiteral("consegna seconda lettura"),
-                       {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
-                                                    QStringLiteral("4711"),
-                                                    QStringLiteral("  <Note>Consegnata</Note>\r\n")))},
-                       QStringLiteral("Consegnata di nuovo.")));
+        consegna(bustaNotifica(il(25, 3, 23), QStringLiteral("consegna seconda lettura"), RC_A001G, "RicevutaConsegna",
+                               QStringLiteral("4711"), QStringLiteral("  <Note>Consegnata</Note>\r\n"),
+                               QStringLiteral("Consegnata di nuovo.")));
         // an archive of the issued invoices that the mailbox already had
         consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
     }
@@ -414,9 +409,7 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
 
 TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
 {
-    consegna(busta(il(22, 3, 9), QStringLiteral("consegna"),
-                   {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
-                                                QStringLiteral("4711"), {}))}));
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         // the two archives are no mailbox to read
         QStringList voci;
@@ -439,9 +432,7 @@ TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
 
 TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagged)
 {
-    consegna(busta(il(22, 3, 9), QStringLiteral("consegna"),
-                   {allegato(RC_A001G, notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"),
-                                                QStringLiteral("4711"), {}))}));
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
     std::map<QString, QByteArray> prima;
     const double data = dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE);
