@@ -19,11 +19,10 @@ TestRoutes& imapRoutes()
 QList<QByteArray> lines(const QByteArray& received)
 {
     QList<QByteArray> result;
-    for (QByteArray line : received.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            result.append(line);
+    for (const QByteArray& line : received.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (!text.isEmpty())
+            result.append(text);
     }
     return result;
 }

@@ -178,3 +178,59 @@ TEST(ImapClientTest, aMissingMailboxIsNotSelectedAndNothingIsDoneInTheOneBefore)
 }
 
 } // namespace
+
+namespace {
+
+// The envelopes the fixture delivers are what the certified-mail readers are
+// tested with: each one read back as it was described.
+TEST(MailboxFixtureTest, anEnvelopeReadsBackAsItWasDescribed)
+{
+    const mail::CasellaImap casella = mail::nuovaCasella(QStringLiteral("busta"));
+    for (const bool testoPrima : {true, false}) {
+        mail::BustaPec busta;
+        busta.date = QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC);
+        busta.subject = QStringLiteral("POSTA CERTIFICATA: Ricevuta di consegna");
+        busta.nomeEml = QStringLiteral("postacert.eml");
+        busta.testoInterno = QStringLiteral("Il file è stato consegnato");
+        busta.testoPrima = testoPrima;
+        busta.allegati = {{QStringLiteral("IT01234567890_00001_RC_001.xml"), "<RicevutaConsegna/>"},
+                          {QStringLiteral("fattura àè.pdf"), QByteArray("%PDF\0\x01\xff", 7), "application/pdf"}};
+        busta.allegatiBusta = {{QStringLiteral("extra.txt"), "extra", "text/plain"}};
+        mail::consegna(casella, busta);
+    }
+    mail::consegnaGrezzo(casella, "Subject: rotto\n\n--", QStringLiteral("Altra"), true);
+
+    const QList<mail::MessaggioInCasella> content = mail::contenutoCasella(casella);
+    ASSERT_EQ(content.size(), 3);
+    EXPECT_EQ(content[0].cartella, QStringLiteral("Altra"));
+    EXPECT_EQ(content[0].flags, QStringLiteral("S"));
+    EXPECT_EQ(content[0].raw, "Subject: rotto\n\n--");
+    for (int i = 1; i <= 2; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(content[i].cartella, QStringLiteral("INBOX"));
+        const net::MailMessage envelope = net::MailMessage::parse(content[i].raw);
+        EXPECT_EQ(envelope.subject, QStringLiteral("POSTA CERTIFICATA: Ricevuta di consegna"));
+        EXPECT_EQ(envelope.from, QStringLiteral("posta-certificata@pec.fatturapa.it"));
+        EXPECT_EQ(envelope.date.toUTC(), QDateTime(QDate(2026, 3, 2), QTime(9, 30), Qt::UTC));
+        QStringList names;
+        for (const net::MailPart& part : envelope.parts)
+            names.append(part.attachment ? part.fileName : QStringLiteral("(testo)"));
+        EXPECT_EQ(names, (QStringList{QStringLiteral("(testo)"), QStringLiteral("daticert.xml"),
+                                      QStringLiteral("postacert.eml"), QStringLiteral("extra.txt"),
+                                      QStringLiteral("smime.p7s")}));
+        ASSERT_EQ(envelope.parts.size(), 5);
+        const net::MailMessage inner = net::MailMessage::parse(envelope.parts[2].data);
+        EXPECT_EQ(inner.subject, QStringLiteral("Ricevuta di consegna"));
+        ASSERT_EQ(inner.parts.size(), 3);
+        const int text = i == 1 ? 0 : 2;
+        const int first = i == 1 ? 1 : 0;
+        EXPECT_FALSE(inner.parts[text].attachment);
+        EXPECT_EQ(inner.parts[text].text(), QStringLiteral("Il file è stato consegnato"));
+        EXPECT_EQ(inner.parts[first].fileName, QStringLiteral("IT01234567890_00001_RC_001.xml"));
+        EXPECT_EQ(inner.parts[first].data, "<RicevutaConsegna/>");
+        EXPECT_EQ(inner.parts[first + 1].fileName, QStringLiteral("fattura àè.pdf"));
+        EXPECT_EQ(inner.parts[first + 1].data, QByteArray("%PDF\0\x01\xff", 7));
+    }
+}
+
+} // namespace

@@ -137,65 +137,54 @@ QByteArray withAttachment(const QByteArray& contentType, const QByteArray& dispo
     return message + "\ndati\n--b--\n";
 }
 
-TEST(MailMessageTest, attachmentNamesAreDecodedAndHostileOnesKeptAsTheSenderGaveThem)
-{
-    const struct {
-        QByteArray contentType;
-        QByteArray disposition;
-        QString fileName;
-    } cases[] = {
-        {"application/xml", "attachment; filename=\"a b.xml\"", QStringLiteral("a b.xml")},
-        {"application/xml; name=fattura.xml", "", QStringLiteral("fattura.xml")},
-        // the disposition's name wins over the type's
-        {"application/xml; name=altro.xml", "attachment; filename=fattura.xml", QStringLiteral("fattura.xml")},
-        {"application/xml", "attachment; filename*=UTF-8''fa%C3%A7ture%20%E2%82%AC.xml", QStringLiteral("façture €.xml")},
-        {"application/xml", "attachment; filename*=iso-8859-1'it'perch%E8.xml", QStringLiteral("perchè.xml")},
-        {"application/xml",
-         "attachment;\n filename*0*=UTF-8''IT0123%C3%A8;\n filename*1=\"_00001\";\n filename*2*=%2Exml",
-         QStringLiteral("IT0123è_00001.xml")},
-        // the extended form wins over the plain one
-        {"application/xml", "attachment; filename=\"vecchio.xml\"; filename*=UTF-8''nuovo.xml", QStringLiteral("nuovo.xml")},
-        {"application/xml", "attachment; filename=\"=?UTF-8?B?w6BiYy54bWw=?=\"", QStringLiteral("àbc.xml")},
-        {"application/xml", "attachment; filename=\"=?windows-1252?Q?=80_euro.xml?=\"", QStringLiteral("€ euro.xml")},
-        {"application/xml", "attachment; filename=\"a\\\"b.xml\"", QStringLiteral("a\"b.xml")},
-        {"application/xml", "attachment; filename=\"../../DATI_GEN/TIMBRO.DAT\"", QStringLiteral("../../DATI_GEN/TIMBRO.DAT")},
-        {"application/xml", "attachment; filename=/etc/x", QStringLiteral("/etc/x")},
-        {"application/xml", "attachment; filename=\"a\\\\..\\\\b\"", QStringLiteral("a\\..\\b")},
-        // a NUL stays, for the caller to refuse, rather than cutting the name short
-        {"application/xml", "attachment; filename*=UTF-8''IT01.xml%00.p7m",
-         QStringLiteral("IT01.xml") + QChar(0) + QStringLiteral(".p7m")},
-    };
-    for (const auto& [contentType, disposition, fileName] : cases) {
-        SCOPED_TRACE(disposition.isEmpty() ? contentType.toStdString() : disposition.toStdString());
-        const MailMessage message = MailMessage::parse(withAttachment(contentType, disposition));
-        ASSERT_EQ(message.parts.size(), 1);
-        EXPECT_TRUE(message.parts[0].attachment);
-        EXPECT_EQ(message.parts[0].fileName, fileName);
-        EXPECT_EQ(message.parts[0].data, "dati");
-    }
-}
-
-TEST(MailMessageTest, anAttachmentIsToldFromTextByItsDispositionNameOrType)
+TEST(MailMessageTest, attachmentsAreToldFromTextAndTheirNamesDecodedHostileOnesKeptAsGiven)
 {
     const struct {
         QByteArray contentType;
         QByteArray disposition;
         bool attachment;
+        QString fileName;
     } cases[] = {
-        {"text/plain", "", false},
-        {"text/html; charset=utf-8", "inline", false},
-        {"text/plain", "attachment", true},
-        {"text/plain; name=nota.txt", "", true},
-        {"text/plain", "inline; filename=nota.txt", true},
-        {"application/octet-stream", "", true},
-        {"message/rfc822", "", true},
-        {"nonsense", "", false}, // read as text/plain
+        // told from text by the disposition, a name, or a type other than text
+        {"text/plain", "", false, {}},
+        {"text/html; charset=utf-8", "inline", false, {}},
+        {"text/plain", "attachment", true, {}},
+        {"text/plain; name=nota.txt", "", true, QStringLiteral("nota.txt")},
+        {"text/plain", "inline; filename=nota.txt", true, QStringLiteral("nota.txt")},
+        {"application/octet-stream", "", true, {}},
+        {"message/rfc822", "", true, {}},
+        {"nonsense", "", false, {}}, // read as text/plain
+        // the names
+        {"application/xml", "attachment; filename=\"a b.xml\"", true, QStringLiteral("a b.xml")},
+        {"application/xml; name=fattura.xml", "", true, QStringLiteral("fattura.xml")},
+        // the disposition's name wins over the type's
+        {"application/xml; name=altro.xml", "attachment; filename=fattura.xml", true, QStringLiteral("fattura.xml")},
+        {"application/xml", "attachment; filename*=UTF-8''fa%C3%A7ture%20%E2%82%AC.xml", true, QStringLiteral("façture €.xml")},
+        {"application/xml", "attachment; filename*=iso-8859-1'it'perch%E8.xml", true, QStringLiteral("perchè.xml")},
+        {"application/xml",
+         "attachment;\n filename*0*=UTF-8''IT0123%C3%A8;\n filename*1=\"_00001\";\n filename*2*=%2Exml", true,
+         QStringLiteral("IT0123è_00001.xml")},
+        // the extended form wins over the plain one
+        {"application/xml", "attachment; filename=\"vecchio.xml\"; filename*=UTF-8''nuovo.xml", true,
+         QStringLiteral("nuovo.xml")},
+        {"application/xml", "attachment; filename=\"=?UTF-8?B?w6BiYy54bWw=?=\"", true, QStringLiteral("àbc.xml")},
+        {"application/xml", "attachment; filename=\"=?windows-1252?Q?=80_euro.xml?=\"", true, QStringLiteral("€ euro.xml")},
+        {"application/xml", "attachment; filename=\"a\\\"b.xml\"", true, QStringLiteral("a\"b.xml")},
+        {"application/xml", "attachment; filename=\"../../DATI_GEN/TIMBRO.DAT\"", true,
+         QStringLiteral("../../DATI_GEN/TIMBRO.DAT")},
+        {"application/xml", "attachment; filename=/etc/x", true, QStringLiteral("/etc/x")},
+        {"application/xml", "attachment; filename=\"a\\\\..\\\\b\"", true, QStringLiteral("a\\..\\b")},
+        // a NUL stays, for the caller to refuse, rather than cutting the name short
+        {"application/xml", "attachment; filename*=UTF-8''IT01.xml%00.p7m", true,
+         QStringLiteral("IT01.xml") + QChar(0) + QStringLiteral(".p7m")},
     };
-    for (const auto& [contentType, disposition, attachment] : cases) {
+    for (const auto& [contentType, disposition, attachment, fileName] : cases) {
         SCOPED_TRACE(contentType.toStdString() + " " + disposition.toStdString());
         const MailMessage message = MailMessage::parse(withAttachment(contentType, disposition));
         ASSERT_EQ(message.parts.size(), 1);
         EXPECT_EQ(message.parts[0].attachment, attachment);
+        EXPECT_EQ(message.parts[0].fileName, fileName);
+        EXPECT_EQ(message.parts[0].data, "dati");
     }
 }
 

@@ -71,7 +71,7 @@ free_port() {
 start_imap() {
     rm -rf "$WORK/imap" "$WORK/imap.ports"
     mkdir -p "$WORK/imap/run" "$WORK/imap/state" "$WORK/imap/mail" || fail_start "cannot create $WORK/imap"
-    local port own=""
+    local port own="" no_chroot=""
     port=$(free_port) || fail_start "no free port for dovecot"
     if [ "$(id -u)" = 0 ]; then
         chown nobody:nogroup "$WORK/imap/mail"
@@ -81,6 +81,7 @@ start_imap() {
         own_settings="default_internal_user = $(id -un)
 default_internal_group = $(id -gn)
 default_login_user = $(id -un)"
+        no_chroot="chroot ="
     fi
     cat >"$WORK/imap/dovecot.conf" <<EOF
 protocols = imap
@@ -109,11 +110,13 @@ namespace inbox {
   separator = /
 }
 service anvil {
+  $no_chroot
   unix_listener anvil-auth-penalty {
     mode = 0
   }
 }
 service imap-login {
+  $no_chroot
   inet_listener imap {
     port = 0
   }
