@@ -8,6 +8,7 @@
 #include "einvoice/USDI_DIR_FORNITORI.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_INVIA_PEC.h"
+#include "einvoice/USDI_LEGGI_TERZI.h"
 #include "einvoice/USDI_PROSPETTO_INVIATE.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/UTRASMITTENTE.h"
@@ -24,4 +25,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_MOD_RIF"), MOSTRA_SDI_MOD_RIF);
     REGISTRA_FORM(QStringLiteral("FSDI_INVIA_PEC"), MOSTRA_SDI_INVIA_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_PROSPETTO_INVIATE"), MOSTRA_SDI_PROSPETTO_INVIATE);
+    REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
 }
