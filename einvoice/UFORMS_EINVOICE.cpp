@@ -10,6 +10,7 @@
 #include "einvoice/USDI_LEGGI_PEC.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_INVIA_PEC.h"
+#include "einvoice/USDI_LEGGI_TERZI.h"
 #include "einvoice/USDI_PROSPETTO_INVIATE.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/UTRASMITTENTE.h"
@@ -28,4 +29,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_PROSPETTO_INVIATE"), MOSTRA_SDI_PROSPETTO_INVIATE);
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
+    REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
 }

@@ -177,12 +177,14 @@ NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString&
     NotificaRegistrata esito;
     const qsizetype trattino = nome.indexOf(QLatin1Char('_'));
     if (!NOME_ALLEGATO_VALIDO(nome) || trattino < 0 || nome.size() - trattino - 1 < NOTIFICHE_CIFRE_PROGRESSIVO) {
+        esito.ignorata = true;
         esito.riga = QStringLiteral("nome del file non valido: ") + notificheNomeMostrato(nome);
         return esito;
     }
     const QString progressivo = nome.mid(trattino + 1, NOTIFICHE_CIFRE_PROGRESSIVO);
     const int anno = NOTIFICHE_ANNO_BASE + progressivo.at(NOTIFICHE_CIFRE_PROGRESSIVO - 1).unicode();
     if (!IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1)))) {
+        esito.ignorata = true;
         esito.riga = QStringLiteral("anno non valido: ") + nome;
         return esito;
     }
@@ -257,6 +259,27 @@ std::optional<TipoNotificaSdi> notificheCodice(const QString& nome, bool soloRcM
     return trovato;
 }
 
+// The date of the signature: the first "<xades:SigningTime>" value, read as
+// YYYY-MM-DD; 0 when the tag is missing or the date does not read.
+double notificheDataFirma(const QByteArray& contenuto)
+{
+    static const QByteArray etichetta("<xades:SigningTime>");
+    const qsizetype inizio = contenuto.indexOf(etichetta);
+    if (inizio < 0)
+        return 0;
+    const QByteArray valore = contenuto.mid(inizio + etichetta.size(), 10);
+    if (valore.size() < 10 || valore.at(4) != '-' || valore.at(7) != '-')
+        return 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (valore.at(i) < '0' || valore.at(i) > '9')
+            return 0;
+    }
+    const QDate data(valore.left(4).toInt(), valore.mid(5, 2).toInt(), valore.mid(8, 2).toInt());
+    if (!data.isValid())
+        return 0;
+    return files::dayCountFromDate(data);
+}
+
 } // namespace
 
 QString CHIAVE_NOTIFICHE_SDI()
@@ -280,35 +303,18 @@ NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QStr
     return notificheRegistra(contenuto, nomeAllegato, tipo, data, LettoreNotifiche::CASELLA_PEC, QString());
 }
 
-NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo, double data)
+NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo)
 {
     const QString nome = QFileInfo(percorso).fileName().toUpper();
     QFile file(percorso);
     if (!file.open(QIODevice::ReadOnly)) {
         NotificaRegistrata esito;
+        esito.ignorata = true;
         esito.riga = QStringLiteral("file non leggibile: ") + notificheNomeMostrato(nome);
         return esito;
     }
     const QByteArray contenuto = file.readAll();
     file.close();
-    return notificheRegistra(contenuto, nome, tipo, data, LettoreNotifiche::CARTELLA_TERZI, percorso);
-}
-
-double DATA_FIRMA_NOTIFICA_SDI(const QByteArray& contenuto)
-{
-    static const QByteArray etichetta("<xades:SigningTime>");
-    const qsizetype inizio = contenuto.indexOf(etichetta);
-    if (inizio < 0)
-        return 0;
-    const QByteArray valore = contenuto.mid(inizio + etichetta.size(), 10);
-    if (valore.size() < 10 || valore.at(4) != '-' || valore.at(7) != '-')
-        return 0;
-    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
-        if (valore.at(i) < '0' || valore.at(i) > '9')
-            return 0;
-    }
-    const QDate data(valore.left(4).toInt(), valore.mid(5, 2).toInt(), valore.mid(8, 2).toInt());
-    if (!data.isValid())
-        return 0;
-    return files::dayCountFromDate(data);
+    return notificheRegistra(contenuto, nome, tipo, notificheDataFirma(contenuto), LettoreNotifiche::CARTELLA_TERZI,
+                             percorso);
 }

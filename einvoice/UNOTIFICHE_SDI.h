@@ -31,6 +31,7 @@ std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile);
 
 struct NotificaRegistrata {
     bool documentoTrovato = false;
+    bool ignorata = false;    // a name or year refused, a file unread: nothing written, `riga` says why
     QString riga;             // the result line the reader shows
     QString cartellaRegistro; // the register's folder name ("\FATTURE_IMM"), when found
     REC_DOCUMENTO documento;  // the register record as it was found
@@ -55,8 +56,6 @@ NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QStr
 // whether its document is found or not, in the unit of work of the
 // registration. A file that cannot be read, a name refused or a year not kept:
 // the file stays, nothing written, the line tells why.
-NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo, double data);
-
-// The date of the signature of a notification: the first "<xades:SigningTime>"
+// The date recorded is that of the signature: the first "<xades:SigningTime>"
 // value, YYYY-MM-DD...; 0 when the tag is missing or the date does not read.
-double DATA_FIRMA_NOTIFICA_SDI(const QByteArray& contenuto);
+NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo);
