@@ -96,7 +96,7 @@ TFSDI_FORNITORI_TERZI::TFSDI_FORNITORI_TERZI()
     auto* campi = new QWidget(this);
     ui::FieldColumn colonna(new QFormLayout(campi));
     WEBIND = colonna.text("WEBIND", QStringLiteral("cartella d'interscambio per le fatture dei Fornitori"),
-                          LARGHEZZA_CARTELLA, LUNGHEZZA_CARTELLA, ui::TextCase::Lower);
+                          LARGHEZZA_CARTELLA, LUNGHEZZA_CARTELLA);
     WEBIND->setReadOnly(true);
 
     MESSAGGI = ui::named(new QPlainTextEdit(this), "MESSAGGI");
@@ -125,7 +125,9 @@ void TFSDI_FORNITORI_TERZI::FormShow()
         CARICA_INTESTAZIONE();
         trasmittente = dati::LEGGI_TRASMITTENTE();
     });
-    WEBIND->setText(trasmittente ? trasmittente->WEBIND.text().trimmed() : QString());
+    // the folder as stored: a path of this system keeps its letter case
+    m_cartella = trasmittente ? trasmittente->WEBIND.text().trimmed() : QString();
+    WEBIND->setText(m_cartella);
     BCONF->setEnabled(trasmittente && trasmittente->CHIRIF == MODO_TRASMISSIONE::DA_TERZI);
     WEBIND->setFocus();
 }
@@ -135,7 +137,7 @@ void TFSDI_FORNITORI_TERZI::BCONFClick()
     using namespace sdi_fornitori_terzi;
     BCONF->setEnabled(false);
     MESSAGGI->clear();
-    const QString cartella = WEBIND->text().trimmed();
+    const QString cartella = m_cartella;
     if (cartella.isEmpty())
         return;
     const QString proprio = dati::IDENTIFICATIVO_AZIENDA(INTESTAZIONE).toUpper();

@@ -51,6 +51,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    QString m_cartella; // the exchange folder, as the transmitter holds it
 };
 
 void MOSTRA_SDI_FORNITORI_TERZI();
