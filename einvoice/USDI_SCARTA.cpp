@@ -7,7 +7,6 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_EDITORE_DOCUMENTO.h"
 #include "core/UKIT_FORM.h"
-#include "core/ULISTVIEW.h"
 #include "einvoice/UFATTURE_RICEVUTE.h"
 #include "einvoice/USDI_INVIA_PEC.h"
 #include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
@@ -19,9 +18,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/RadioGroup.h"
-#include "platform/ui/WaitCursor.h"
 
-#include <QDate>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -175,29 +172,7 @@ void TFSDI_SCARTA::SVUOTA()
 void TFSDI_SCARTA::BRFEClick()
 {
     SVUOTA();
-    QStringList saltate;
-    bool elencate = false;
-    {
-        const ui::WaitCursor attesa;
-        elencate = OPERAZIONE_PROTETTA([&] {
-            files::writeRecords(PERCORSO_ELENCO_FATTURE(), std::vector<REC_DITTA>{});
-            saltate = ELENCO_FATTURE_FORNITORI(files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE")),
-                                               QLatin1Char(' '), files::dayCountFromDate(QDate(2000, 1, 1)),
-                                               files::dayCountFromDate(QDate::currentDate()));
-        });
-    }
-    AVVISA_FATTURE_SALTATE(saltate);
-    if (!elencate)
-        return;
-
-    std::optional<REC_DITTA> scelta;
-    if (SCEGLI_DA_ELENCO(PERCORSO_ELENCO_FATTURE()) && ID_SCELTO >= 0) {
-        OPERAZIONE_PROTETTA([&] {
-            std::int32_t posizione = 0;
-            if (CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_ELENCO_FATTURE(), posizione))
-                scelta = DITTA;
-        });
-    }
+    const std::optional<REC_DITTA> scelta = SCEGLI_FATTURA_DA_REGISTRARE(QLatin1Char(' '));
     if (!scelta)
         return;
 
