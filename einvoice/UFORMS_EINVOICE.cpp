@@ -8,11 +8,13 @@
 #include "einvoice/USDI_DIR_FORNITORI.h"
 #include "einvoice/USDI_FORNITORI.h"
 #include "einvoice/USDI_LEGGI_PEC.h"
+#include "einvoice/USDI_FORNITORI_TERZI.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_INVIA_PEC.h"
 #include "einvoice/USDI_LEGGI_TERZI.h"
 #include "einvoice/USDI_PROSPETTO_INVIATE.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
+#include "einvoice/USDI_SCARTA.h"
 #include "einvoice/UTRASMITTENTE.h"
 
 void REGISTRA_FORMS_EINVOICE()
@@ -30,4 +32,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
+    REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI_TERZI"), MOSTRA_SDI_FORNITORI_TERZI);
+    REGISTRA_FORM(QStringLiteral("FSDI_SCARTA"), MOSTRA_SDI_SCARTA);
 }

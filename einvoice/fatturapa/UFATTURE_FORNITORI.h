@@ -58,6 +58,13 @@ QString PERCORSO_ELENCO_FATTURE();
 // The files a listing skipped, told to the user in one message; none: nothing.
 void AVVISA_FATTURE_SALTATE(const QStringList& saltate);
 
+// The invoice the user picks among the files waiting in "SDI_DA_REGISTRARE" of
+// the start folder: the folder listed with the filter (ELENCO_FATTURE_FORNITORI,
+// from 01/01/2000 to today; the files skipped told), then the list picker on
+// "ELENCO.XML". None when the list failed (told), nothing was picked or the
+// record is gone.
+std::optional<REC_DITTA> SCEGLI_FATTURA_DA_REGISTRARE(QChar filtro);
+
 // The name of an invoice's file without its folder (the list keeps its path).
 QString NOME_FILE_FATTURA(const REC_DITTA& fattura);
 

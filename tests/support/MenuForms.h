@@ -29,10 +29,10 @@ QPushButton* abandonButton(F& form)
 {
     if constexpr (requires { form.BABBANDONA; })
         return form.BABBANDONA;
-    else if constexpr (requires { form.SpeedButton3; })
-        return form.SpeedButton3;
-    else
+    else if constexpr (requires { form.BABBAN; })
         return form.BABBAN;
+    else
+        return form.SpeedButton3;
 }
 
 // A search of a period as the user starts it: the dates typed, the focus into
