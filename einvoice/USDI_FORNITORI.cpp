@@ -22,7 +22,7 @@ bool FILE_FORNITORE_SDI(const QString& nome)
     return maiuscolo.contains(QStringLiteral("XML"));
 }
 
-QString RIEPILOGO_FILE_SDI(const QByteArray& contenuto)
+QString RIEPILOGO_ALLEGATO_SDI(const QByteArray& contenuto)
 {
     const QByteArray testo = TESTO_FILE_SDI(contenuto);
     QString riepilogo;
@@ -52,7 +52,7 @@ TFKIT_CASELLA_SDI::Elencato TFSDI_FORNITORI::ELENCA_MESSAGGIO(const MessaggioCas
         if (!parte.attachment || !FILE_FORNITORE_SDI(parte.fileName))
             continue;
         ++elencato.trovati;
-        AGGIUNGI_RIGA(parte.fileName.toUpper() + QLatin1Char(' ') + RIEPILOGO_FILE_SDI(parte.data));
+        AGGIUNGI_RIGA(parte.fileName.toUpper() + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data));
     }
     // the message is taken whole, whatever part its files are
     elencato.daAccodare = elencato.trovati > 0 ? 1 : 0;
@@ -79,7 +79,7 @@ bool TFSDI_FORNITORI::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
         if (!FILE_METADATI_SDI(parte.fileName)) {
             ++m_scaricate;
             AGGIUNGI_RIGA(QString::number(m_scaricate) + QStringLiteral(" SCARICATA ") + parte.fileName
-                          + QLatin1Char(' ') + RIEPILOGO_FILE_SDI(parte.data));
+                          + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data));
         }
     }
     return salvati;

@@ -32,6 +32,6 @@ private:
 bool FILE_FORNITORE_SDI(const QString& nome);
 // What the lines say of a received file: "€" + the amount due + "€ ", the
 // supplier's name, " Id. Sdi " + the SDI's identifier, each when present.
-QString RIEPILOGO_FILE_SDI(const QByteArray& contenuto);
+QString RIEPILOGO_ALLEGATO_SDI(const QByteArray& contenuto);
 
 void MOSTRA_SDI_FORNITORI();

@@ -521,7 +521,7 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
         EXPECT_EQ(righe(f.MESSAGGI),
                   (QStringList{QStringLiteral("1 SCARICATA ") + FIRMATA + QLatin1Char(' '),
                                QStringLiteral("2 SCARICATA ") + FATTURA + QLatin1Char(' ')
-                                   + RIEPILOGO_FILE_SDI(fatturaDiProva())}));
+                                   + RIEPILOGO_ALLEGATO_SDI(fatturaDiProva())}));
     });
 
     EXPECT_EQ(readBytes(scaricate(FATTURA)), fatturaDiProva());
