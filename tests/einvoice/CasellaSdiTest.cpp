@@ -430,6 +430,31 @@ TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
     EXPECT_TRUE(cartelle->contains(RICEVUTE));
 }
 
+TEST_F(NotificheSdi, AMessageOfTwoNotificationsIsListedTwiceButRegisteredAndMovedOnce)
+{
+    const QString mc = QStringLiteral("IT01234567890_A001G_MC_001.xml");
+    const QString dt = QStringLiteral("IT01234567890_A001G_DT_001.xml");
+    consegna(busta(il(22, 3, 9), QStringLiteral("due notifiche"),
+                   {allegato(mc, notifica("NotificaMancataConsegna", QStringLiteral("IT01234567890_A001G.xml"),
+                                          QStringLiteral("4711"), {})),
+                    allegato(dt, notifica("NotificaDecorrenzaTermini", QStringLiteral("IT01234567890_A001G.xml"),
+                                          QStringLiteral("4711"), QStringLiteral("  <Note>Decorsi</Note>\r\n")))}));
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        EXPECT_EQ(uidElencati().size(), 2u);
+        click(f.BCONF);
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 MC "))) << fatte[0].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 DT "))) << fatte[1].toStdString();
+    });
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"),
+              (QStringList{QStringLiteral("--"), QStringLiteral("MC ") + mc, QStringLiteral("DT ") + dt}));
+    EXPECT_EQ(dove(QStringLiteral("due notifiche")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+}
+
 TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagged)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
