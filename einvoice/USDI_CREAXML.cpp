@@ -37,8 +37,6 @@ constexpr std::int32_t REGISTRO_DEPOSITO = 6;     // FATTURE_ACC_<code>
 constexpr std::int32_t REGISTRO_NOTE_CREDITO = 7; // NOTE_CREDITO, kinds 7 and 8
 constexpr int CIFRE_NUMERO = 5;
 constexpr int GIORNI_PROPOSTI = 20;
-constexpr int LARGHEZZA_ELENCO = 820;
-constexpr int ALTEZZA_ELENCO = 380;
 
 const QString FILE_ELENCO = QStringLiteral("SDI.DAT");
 const QString SENZA_TRASMITTENTE = QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE");
@@ -123,42 +121,14 @@ QString CARTELLA_FATTURA_SDI(const REC_DOCUMENTO& documento)
 } // namespace dati
 
 TFSDI_CREAXML::TFSDI_CREAXML()
-    : Form(QStringLiteral("FSDI_CREAXML"))
+    : TFELENCO_SPUNTE(QStringLiteral("FSDI_CREAXML"), QString(), [] { return QStringLiteral("33"); })
 {
-    auto* periodo = new QHBoxLayout;
-    auto* dal = new QLabel(QStringLiteral("Dal"), this);
-    DALLADATA = ui::named(new ui::DateEdit(this), "DALLADATA");
-    auto* al = new QLabel(QStringLiteral("al "), this);
-    ALLADATA = ui::named(new ui::DateEdit(this), "ALLADATA");
-    dal->setBuddy(DALLADATA);
-    al->setBuddy(ALLADATA);
-    for (QWidget* w : std::initializer_list<QWidget*>{dal, DALLADATA, al, ALLADATA})
-        periodo->addWidget(w);
-    periodo->addStretch();
-
-    ELENCO = ui::named(new ui::CheckList(this), "ELENCO");
-    ELENCO->setFont(QFont(QStringLiteral("Arial")));
-    ELENCO->setMinimumSize(sdi_creaxml::LARGHEZZA_ELENCO, sdi_creaxml::ALTEZZA_ELENCO);
-
-    QHBoxLayout* pulsanti = ui::buttonRow(
-        this, {BOTTONE_TUTTI(&BTUTTI, ELENCO), BOTTONE_NESSUNO(&BNESSUNO, ELENCO), ui::stretch(),
-               {&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }},
-               {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab},
-               BOTTONE_INFO(&BINFO, QStringLiteral("33"))});
+    Label2->setText(QStringLiteral("Dal"));
     connect(BTUTTI, &QPushButton::clicked, this, [this] { m_guardia = false; });
-
-    ui::onExit(ALLADATA, [this] { ALLADATAExit(); });
     // a key typed in a date or in the list, a click in the list: the user has
     // seen what "&CONFERMA" will work on
     for (QObject* o : std::initializer_list<QObject*>{DALLADATA, ALLADATA, ELENCO, ELENCO->viewport()})
         o->installEventFilter(this);
-
-    auto* colonna = new QVBoxLayout(this);
-    colonna->addLayout(periodo);
-    colonna->addWidget(ELENCO, 1);
-    colonna->addLayout(pulsanti);
-
-    ui::setFocusOrder({DALLADATA, ALLADATA, ELENCO, BCONF, BABBANDONA});
 }
 
 bool TFSDI_CREAXML::eventFilter(QObject* oggetto, QEvent* evento)
@@ -168,7 +138,7 @@ bool TFSDI_CREAXML::eventFilter(QObject* oggetto, QEvent* evento)
     const bool clic = evento->type() == QEvent::MouseButtonPress && oggetto == ELENCO->viewport();
     if (tasto || clic)
         m_guardia = false;
-    return Form::eventFilter(oggetto, evento);
+    return TFELENCO_SPUNTE::eventFilter(oggetto, evento);
 }
 
 void TFSDI_CREAXML::FormShow()
@@ -177,64 +147,12 @@ void TFSDI_CREAXML::FormShow()
                                     : QStringLiteral("Genera i file XML da inviare al Sdi"));
     m_guardia = true;
     DEPOSITO_DOCUMENTO = 0;
-    ALLADATA->setDayCount(sdi_creaxml::oggi());
-    DALLADATA->setDayCount(files::dayCountFromDate(sdi_creaxml::primoGiornoProposto()));
-    AGGIORNA_ELENCO();
+    PROPONI_PERIODO(sdi_creaxml::primoGiornoProposto());
 }
 
-std::optional<Periodo> TFSDI_CREAXML::DATE_VALIDE() const
+QStringList TFSDI_CREAXML::elenca(const Periodo& periodo, std::int32_t)
 {
-    for (ui::DateEdit* data : {DALLADATA, ALLADATA}) {
-        if (!data->dayCount()) {
-            data->setFocus();
-            return std::nullopt;
-        }
-    }
-    return LEGGI_PERIODO(*DALLADATA, *ALLADATA);
-}
-
-void TFSDI_CREAXML::CARICA_ELENCO()
-{
-    const std::optional<Periodo> periodo = DATE_VALIDE();
-    if (!periodo) {
-        DALLADATA->setFocus();
-        return;
-    }
-    if (m_elencato && m_elencato->first == periodo->dal && m_elencato->second == periodo->al)
-        return;
-    m_elencato = std::make_pair(periodo->dal, periodo->al);
-    ELENCO->clear();
-    const ui::WaitCursor attesa;
-    if (!OPERAZIONE_PROTETTA([&] {
-            for (const QString& voce : dati::ELENCA_FATTURE_SDI(*periodo, MODO_SCELTA == 2))
-                ELENCO->appendItem(voce);
-        })) {
-        // a list that is not the work file's is offered for nothing; the next change tries again
-        ELENCO->clear();
-        m_elencato.reset();
-    }
-}
-
-void TFSDI_CREAXML::AGGIORNA_ELENCO()
-{
-    m_elencato.reset();
-    ELENCO->clear();
-    CARICA_ELENCO();
-    DALLADATA->setFocus();
-}
-
-void TFSDI_CREAXML::ALLADATAExit()
-{
-    CARICA_ELENCO();
-}
-
-bool TFSDI_CREAXML::QUALCUNO_SCELTO() const
-{
-    for (int i = 0; i < ELENCO->count(); ++i) {
-        if (ELENCO->isChecked(i))
-            return true;
-    }
-    return false;
+    return dati::ELENCA_FATTURE_SDI(periodo, MODO_SCELTA == 2);
 }
 
 void TFSDI_CREAXML::BCONFClick()
@@ -243,7 +161,6 @@ void TFSDI_CREAXML::BCONFClick()
         DALLADATA->setFocus();
         return;
     }
-    m_elencato.reset();
     m_guardia = true;
     m_generati = 0;
     m_inviati = 0;
@@ -256,25 +173,17 @@ void TFSDI_CREAXML::BCONFClick()
         ui::information(sdi_creaxml::SENZA_TRASMITTENTE);
         return;
     }
-    if (!DATE_VALIDE()) {
+    if (!CONTROLLA_PERIODO()) {
         DALLADATA->setFocus();
         return;
     }
-    if (!QUALCUNO_SCELTO()) {
-        ui::information(QStringLiteral("Selezionare almeno un documento"));
-        ELENCO->setFocus();
+    if (!QUALCUNO_SPUNTATO())
         return;
-    }
 
     std::vector<REC_DOCUMENTO> scelti;
     if (!OPERAZIONE_PROTETTA([&] {
             CARICA_IMPOSTAZIONI_FATTURE(); // the numbers in the messages as printed
-            const auto elencati = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(sdi_creaxml::FILE_ELENCO));
-            const int righe = std::min(ELENCO->count(), static_cast<int>(elencati.size()));
-            for (int i = 0; i < righe; ++i) {
-                if (ELENCO->isChecked(i))
-                    scelti.push_back(elencati[static_cast<std::size_t>(i)]);
-            }
+            scelti = spuntati<REC_DOCUMENTO>(FILE_TEMP(sdi_creaxml::FILE_ELENCO));
         }))
         return;
 
@@ -290,7 +199,7 @@ void TFSDI_CREAXML::BCONFClick()
             riepilogo += QStringLiteral("\n\n") + nonRegistrate.join(QStringLiteral("\n\n"));
         ui::information(riepilogo);
     }
-    AGGIORNA_ELENCO();
+    AZZERA_FILTRO();
 }
 
 void TFSDI_CREAXML::INVIA(const std::vector<REC_DOCUMENTO>& scelti, const REC_SEDE& trasmittente,

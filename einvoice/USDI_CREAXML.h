@@ -19,7 +19,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
-#include "platform/ui/Form.h"
+#include "sales/UKIT_ELENCO_SPUNTE.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QString>
@@ -29,14 +29,6 @@
 #include <optional>
 #include <utility>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-
-namespace ui {
-class CheckList;
-class DateEdit;
-} // namespace ui
 
 namespace dati {
 
@@ -68,21 +60,11 @@ QString CARTELLA_FATTURA_SDI(const REC_DOCUMENTO& documento);
 
 } // namespace dati
 
-class TFSDI_CREAXML : public ui::Form {
+class TFSDI_CREAXML : public TFELENCO_SPUNTE {
 public:
     TFSDI_CREAXML();
 
-    ui::DateEdit* DALLADATA;
-    ui::DateEdit* ALLADATA;
-    ui::CheckList* ELENCO;
-    QPushButton* BTUTTI;
-    QPushButton* BNESSUNO;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
-    QPushButton* BINFO;
-
-    void ALLADATAExit();
-    void BCONFClick();
+    void BCONFClick() override;
 
     // Whether "&CONFERMA" waits for the user to touch the list or the dates.
     bool guardia() const { return m_guardia; }
@@ -90,19 +72,15 @@ public:
 protected:
     void FormShow() override;
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
+    QStringList elenca(const Periodo& periodo, std::int32_t ditta) override;
 
 private:
-    std::optional<Periodo> DATE_VALIDE() const;
-    void CARICA_ELENCO();
-    void AGGIORNA_ELENCO();
-    bool QUALCUNO_SCELTO() const;
     // The batch over the ticked records: each written, signed, handed over and
     // recorded; the texts of those not recorded go into `nonRegistrate`.
     void INVIA(const std::vector<REC_DOCUMENTO>& scelti, const REC_SEDE& trasmittente, QStringList& nonRegistrate);
     void INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SEDE& trasmittente, QStringList& nonRegistrate);
 
     bool m_guardia = true;
-    std::optional<std::pair<double, double>> m_elencato; // the period of the list shown
     int m_generati = 0;
     int m_inviati = 0;
 };

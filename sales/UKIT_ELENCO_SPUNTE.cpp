@@ -41,15 +41,17 @@ TFELENCO_SPUNTE::TFELENCO_SPUNTE(const QString& nome, const QString& filtra, std
     periodo->addStretch();
 
     auto* ditta = new QHBoxLayout;
-    BLISTA = ui::makeButton(this, "BLISTA", filtra, ui::Focus::None);
-    FILTRO = ui::named(new ui::TextEdit(this), "FILTRO");
-    FILTRO->setReadOnly(true);
-    FILTRO->setFocusPolicy(Qt::NoFocus);
-    FILTRO->setFixedWidth(LARGHEZZA_FILTRO);
-    ditta->addWidget(BLISTA);
-    ditta->addWidget(FILTRO);
-    ditta->addStretch();
-    connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
+    if (!filtra.isEmpty()) {
+        BLISTA = ui::makeButton(this, "BLISTA", filtra, ui::Focus::None);
+        FILTRO = ui::named(new ui::TextEdit(this), "FILTRO");
+        FILTRO->setReadOnly(true);
+        FILTRO->setFocusPolicy(Qt::NoFocus);
+        FILTRO->setFixedWidth(LARGHEZZA_FILTRO);
+        ditta->addWidget(BLISTA);
+        ditta->addWidget(FILTRO);
+        ditta->addStretch();
+        connect(BLISTA, &QPushButton::clicked, this, [this] { BLISTAClick(); });
+    }
 
     ELENCO = ui::named(new ui::CheckList(this), "ELENCO");
     ELENCO->setFont(QFont(QStringLiteral("Arial")));
@@ -94,7 +96,8 @@ std::optional<Periodo> TFELENCO_SPUNTE::CONTROLLA_PERIODO() const
 void TFELENCO_SPUNTE::AZZERA_FILTRO()
 {
     m_ditta = 0;
-    FILTRO->setText(kit_elenco_spunte::TUTTI);
+    if (FILTRO)
+        FILTRO->setText(kit_elenco_spunte::TUTTI);
     m_elencati.reset();
     CARICA_ELENCO();
     DALLADATA->setFocus();
@@ -152,6 +155,11 @@ bool TFELENCO_SPUNTE::PRONTO_PER_CONFERMA()
         DALLADATA->setFocus();
         return false;
     }
+    return QUALCUNO_SPUNTATO();
+}
+
+bool TFELENCO_SPUNTE::QUALCUNO_SPUNTATO()
+{
     for (int i = 0; i < ELENCO->count(); ++i) {
         if (ELENCO->isChecked(i))
             return true;

@@ -1,11 +1,12 @@
 #pragma once
 
 // The form base of a list of documents to tick: a period (Label2, DALLADATA,
-// "al ", ALLADATA), the party filter (BLISTA, the party picked in the list
-// picker shown in FILTRO, "TUTTI" for all), the check list ELENCO with "Tutti"
-// and "Nessuno", CONFERMA, Abbandona and Info. The list is built again when the
-// focus leaves ALLADATA or a party is picked, only when the period or the party
-// differs from those of the list shown, so the ticks stay while they do not.
+// "al ", ALLADATA), the party filter when the form has one (BLISTA, the party
+// picked in the list picker shown in FILTRO, "TUTTI" for all), the check list
+// ELENCO with "Tutti" and "Nessuno", CONFERMA, Abbandona and Info. The list is
+// built again when the focus leaves ALLADATA or a party is picked, only when the
+// period or the party differs from those of the list shown, so the ticks stay
+// while they do not.
 // A form gives its listing (`elenca`: the rows, the listing file beside them
 // rewritten, item i record i) and its confirmation, which reads the ticked
 // records of that file (`spuntati`) so that it works on what the user saw.
@@ -38,8 +39,8 @@ public:
     QLabel* Label2;
     ui::DateEdit* DALLADATA;
     ui::DateEdit* ALLADATA;
-    QPushButton* BLISTA;
-    ui::TextEdit* FILTRO;
+    QPushButton* BLISTA = nullptr; // none without a party filter
+    ui::TextEdit* FILTRO = nullptr;
     ui::CheckList* ELENCO;
     QPushButton* BTUTTI;
     QPushButton* BNESSUNO;
@@ -53,8 +54,9 @@ public:
     void BABBANDONAClick();
 
 protected:
-    // `filtra` is the caption of BLISTA; `pagina` the manual page of Info, asked
-    // at each click (none: the click does nothing).
+    // `filtra` is the caption of BLISTA, empty for a form without a party
+    // filter; `pagina` the manual page of Info, asked at each click (none: the
+    // click does nothing).
     TFELENCO_SPUNTE(const QString& nome, const QString& filtra, std::function<QString()> pagina);
 
     // The rows of the documents of the period and party (0: all), their records
@@ -77,6 +79,8 @@ protected:
     // CONFERMA's checks: the period, then something ticked ("Selezionare almeno
     // un documento", the focus on the list).
     bool PRONTO_PER_CONFERMA();
+    // Something ticked; else "Selezionare almeno un documento", the focus on the list.
+    bool QUALCUNO_SPUNTATO();
 
     // The ticked items' records of the listing file, in list order.
     template <class R>

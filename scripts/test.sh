@@ -30,8 +30,13 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The tests that kill a process at every file-system call of a save (a process
+# per call) run once, in the debug build: what they check is the order of the
+# file layer's steps; the sanitizers watch the same code in every other test.
+every_call='AtAnyCall|AtAnyFileSystemCall|KilledPartWay|EvenAfterACrash'
+
 step "Tests under AddressSanitizer and UndefinedBehaviorSanitizer (label memory)"
-(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -L memory) || status=1
+(cd "$root/build-asan" && ctest -j "$jobs" --output-on-failure -L memory -E "$every_call") || status=1
 step "Tests (all labels)"
 (cd "$root/build-test" && ctest -j "$jobs" --output-on-failure) || status=1
 step "Done"
