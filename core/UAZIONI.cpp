@@ -403,6 +403,7 @@ const std::vector<AZIONE> AZIONI = {
     {387, "Bilancino per cassa", 2, "A_BILANCINO"},
     {388, "Giacenze per periodo", 0, "A_PROD_TUTTE_GIACENZE_PERIODO"},
     {389, "Mostra la tabella delle codifiche", 0, "A_RIC_TAB_CODIFICHE"},
+    {390, "Rifiuta una fattura ricevuta", 0, "A_SDI_SCARTA"},
 };
 
 // The menu tree. BARRA(k) starts the entries of ActionMainMenuBar<k>; MENU opens a
@@ -555,7 +556,7 @@ const VOCE ALBERO[] = {
         A(313), SEP, A(314), A(315), SEP, A(316),
     FINE,
     MENU("Riceve Fatture"),
-        A(318), A(319), A(322), A(357),
+        A(318), A(319), A(322), A(357), A(390),
     FINE,
     MENU("Fiscalista"),
         A(329), A(358),

@@ -6,10 +6,12 @@
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
 #include "einvoice/USDI_DIR_FORNITORI.h"
+#include "einvoice/USDI_FORNITORI_TERZI.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_INVIA_PEC.h"
 #include "einvoice/USDI_PROSPETTO_INVIATE.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
+#include "einvoice/USDI_SCARTA.h"
 #include "einvoice/UTRASMITTENTE.h"
 
 void REGISTRA_FORMS_EINVOICE()
@@ -24,4 +26,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_MOD_RIF"), MOSTRA_SDI_MOD_RIF);
     REGISTRA_FORM(QStringLiteral("FSDI_INVIA_PEC"), MOSTRA_SDI_INVIA_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_PROSPETTO_INVIATE"), MOSTRA_SDI_PROSPETTO_INVIATE);
+    REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI_TERZI"), MOSTRA_SDI_FORNITORI_TERZI);
+    REGISTRA_FORM(QStringLiteral("FSDI_SCARTA"), MOSTRA_SDI_SCARTA);
 }

@@ -28,5 +28,7 @@ std::optional<QByteArray> VALORE_ELEMENTO_SDI(const QByteArray& testo, const QBy
 // as the text above says. `dataRicezione` (a day count) goes into the reception
 // file of a metadata file as "<DATA_RICEZIONE>DD/MM/YYYY</DATA_RICEZIONE>"; 0
 // leaves the element out. A failure throws files::FileError; the files saved
-// before it stay.
+// before it stay. The files of one call are written all or none (a rename that
+// fails aside). A name that is not a plain file name throws
+// std::invalid_argument and writes nothing: the callers skip such a name first.
 void SALVA_FILE_RICEVUTO_SDI(const QString& nome, const QByteArray& contenuto, double dataRicezione);

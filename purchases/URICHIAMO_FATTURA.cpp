@@ -130,30 +130,7 @@ void RichiamoFattura::MOSTRA(bool modifica)
 void RichiamoFattura::BRFEClick()
 {
     // The list: the waiting files of the kind's letter dated from 01/01/2000 to today.
-    QStringList saltate;
-    bool elencate = false;
-    {
-        const ui::WaitCursor attesa;
-        elencate = OPERAZIONE_PROTETTA([&] {
-            files::writeRecords(PERCORSO_ELENCO_FATTURE(), std::vector<REC_DITTA>{});
-            saltate = ELENCO_FATTURE_FORNITORI(richiamo::cartellaBase("SDI_DA_REGISTRARE"),
-                                               QLatin1Char(m_tipo.lettera),
-                                               files::dayCountFromDate(QDate(2000, 1, 1)),
-                                               files::dayCountFromDate(QDate::currentDate()));
-        });
-    }
-    AVVISA_FATTURE_SALTATE(saltate);
-    if (!elencate)
-        return;
-
-    std::optional<REC_DITTA> scelta;
-    if (SCEGLI_DA_ELENCO(PERCORSO_ELENCO_FATTURE()) && ID_SCELTO >= 0) {
-        OPERAZIONE_PROTETTA([&] {
-            std::int32_t posizione = 0;
-            if (CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_ELENCO_FATTURE(), posizione))
-                scelta = DITTA;
-        });
-    }
+    const std::optional<REC_DITTA> scelta = SCEGLI_FATTURA_DA_REGISTRARE(QLatin1Char(m_tipo.lettera));
     if (!scelta) {
         abilitaVista(false);
         return;

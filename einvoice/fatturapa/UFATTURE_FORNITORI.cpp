@@ -7,6 +7,8 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_FORM.h"
+#include "core/ULISTVIEW.h"
 
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
@@ -15,6 +17,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -108,16 +111,14 @@ QString ff_senzaEntita(const QString& testo)
     return r;
 }
 
-// The text between the first "<tag>" and the first "</tag>" after it, or nothing.
+// The text between the first "<tag>" and the first "</tag>" after it (or the
+// end), its entities resolved; nothing without the tag.
 std::optional<QString> ff_valore(const QString& testo, const QString& tag)
 {
-    const QString apre = QLatin1Char('<') + tag + QLatin1Char('>');
-    const qsizetype da = testo.indexOf(apre);
-    if (da < 0)
+    const auto valore = VALORE_ELEMENTO_XML(testo, tag, true);
+    if (!valore)
         return std::nullopt;
-    const qsizetype inizio = da + apre.size();
-    const qsizetype fine = testo.indexOf(QLatin1String("</") + tag + QLatin1Char('>'), inizio);
-    return ff_senzaEntita(fine < 0 ? testo.mid(inizio) : testo.mid(inizio, fine - inizio));
+    return ff_senzaEntita(*valore);
 }
 
 QString ff_nomeFile(const QString& percorso)
@@ -569,6 +570,31 @@ void AVVISA_FATTURE_SALTATE(const QStringList& saltate)
 {
     if (!saltate.isEmpty())
         ui::information(QStringLiteral("Questi file non sono stati elencati:\n") + saltate.join(QLatin1Char('\n')));
+}
+
+std::optional<REC_DITTA> SCEGLI_FATTURA_DA_REGISTRARE(QChar filtro)
+{
+    QStringList saltate;
+    bool elencate = false;
+    {
+        const ui::WaitCursor attesa;
+        elencate = OPERAZIONE_PROTETTA([&] {
+            files::writeRecords(PERCORSO_ELENCO_FATTURE(), std::vector<REC_DITTA>{});
+            saltate = ELENCO_FATTURE_FORNITORI(files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE")),
+                                               filtro, files::dayCountFromDate(QDate(2000, 1, 1)),
+                                               files::dayCountFromDate(QDate::currentDate()));
+        });
+    }
+    AVVISA_FATTURE_SALTATE(saltate);
+    std::optional<REC_DITTA> scelta;
+    if (elencate && SCEGLI_DA_ELENCO(PERCORSO_ELENCO_FATTURE()) && ID_SCELTO >= 0) {
+        OPERAZIONE_PROTETTA([&] {
+            std::int32_t posizione = 0;
+            if (CERCA_DITTA_PER_ID(ID_SCELTO, PERCORSO_ELENCO_FATTURE(), posizione))
+                scelta = DITTA;
+        });
+    }
+    return scelta;
 }
 
 QString NOME_FILE_FATTURA(const REC_DITTA& fattura)

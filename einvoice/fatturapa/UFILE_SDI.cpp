@@ -28,11 +28,27 @@ void RINOMINA_FILE_SDI(const QString& percorso)
 
 void SALVA_FILE_SDI(const QString& percorso, const QByteArray& contenuto)
 {
-    const QString temporaneo = NOME_TEMPORANEO_SDI(percorso);
-    ESEGUI_IN_UNITA(QFileInfo(percorso).fileName(), [&] {
-        files::writeBytes(temporaneo, std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())));
+    SALVA_FILE_SDI(std::vector<FileSdi>{{percorso, contenuto}});
+}
+
+void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare)
+{
+    if (daSalvare.empty())
+        return;
+    ESEGUI_IN_UNITA(QFileInfo(daSalvare.front().percorso).fileName(), [&] {
+        for (const FileSdi& f : daSalvare)
+            files::writeBytes(NOME_TEMPORANEO_SDI(f.percorso),
+                              std::string_view(f.contenuto.constData(), static_cast<std::size_t>(f.contenuto.size())));
     });
-    RINOMINA_FILE_SDI(percorso);
+    for (std::size_t i = 0; i < daSalvare.size(); ++i) {
+        try {
+            RINOMINA_FILE_SDI(daSalvare[i].percorso);
+        } catch (const files::FileError&) {
+            for (std::size_t j = i + 1; j < daSalvare.size(); ++j)
+                files::removeFile(NOME_TEMPORANEO_SDI(daSalvare[j].percorso));
+            throw;
+        }
+    }
 }
 
 bool NOME_ALLEGATO_VALIDO(const QString& nome)

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <vector>
+
 // The name a file is written under before it is renamed: its dots turned into
 // "_", then ".tmp" (IT01234567890_A001B_XML.tmp).
 QString NOME_TEMPORANEO_SDI(const QString& percorso);
@@ -21,6 +23,16 @@ void RINOMINA_FILE_SDI(const QString& percorso);
 // renames the file to its name. A failure throws files::FileError and leaves
 // neither file (an existing file of the name stays as it was).
 void SALVA_FILE_SDI(const QString& percorso, const QByteArray& contenuto);
+
+// Several files written as SALVA_FILE_SDI writes one, all or none: every
+// temporary in one unit of work, then each renamed. A failing write leaves
+// none of them; a rename that fails (the disk, not the data) removes the
+// temporaries not yet renamed and throws files::FileError.
+struct FileSdi {
+    QString percorso;
+    QByteArray contenuto;
+};
+void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare);
 
 // Whether a file name given by a sender (an attachment's) can name a file in a
 // folder of ours: not empty once trimmed, no "/", "\" or "..", no control

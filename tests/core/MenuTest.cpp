@@ -78,7 +78,7 @@ menu "Tutte": "Ricerca fatture" (330); "Ricerca fatture e note di credito" (331)
 BAR 8
 menu "Configura": "Dati del Trasmittente" (317); "Account PEC birrificio" (310); "Percorso avvio software firma digitale" (311); "Indirizzi WEB Agenzia delle Entrate" (312)
 menu "Invia Fatture": "Crea, Firma ed Invia fatture" (313) | "Riceve Notifiche da Sdi" (314); "Mostra i dati Sdi delle fatture emesse" (315) | "Modifica i riferimenti Sdi" (316)
-menu "Riceve Fatture": "Scarica fatture fornitori" (318); "Mostra fatture fornitori" (319); "Ricerca fatture ricevute da Sdi" (322); "Ricerca per data di consegna Sdi" (357)
+menu "Riceve Fatture": "Scarica fatture fornitori" (318); "Mostra fatture fornitori" (319); "Ricerca fatture ricevute da Sdi" (322); "Ricerca per data di consegna Sdi" (357); "Rifiuta una fattura ricevuta" (390)
 menu "Fiscalista": "Invia fatture e note di credito EMESSE" (329); "Invia fatture e note di credito FORNITORI" (358)
 menu "Sdi di Terzi": "Crea le fatture elettroniche ai Clienti" (337); "Registra le notifiche delle fatture clienti" (338); "Mostra i dati Sdi delle fatture emesse" (339); "Modifica manualmente i riferimenti Sdi" (340) | "Carica le fatture dei Fornitori" (341); "Mostra le fatture dei Fornitori" (342); "Ricerca le fatture Fornitori" (343)
 BAR 5
@@ -526,6 +526,7 @@ const Attesa ATTESE[] = {
     {"341:0", "", "", "FSDI_FORNITORI_TERZI"}, // A_SDI_FORNITORI_TERZI
     {"338:0", "", "", "FSDI_LEGGI_TERZI"}, // A_SDI_LEGGI_TERZI
     {"315:0, 339:0", "", "", "FSDI_PROSPETTO_INVIATE"}, // A_SDI_PROSPETTO_INVIATE
+    {"390:0", "", "", "FSDI_SCARTA"}, // A_SDI_SCARTA
     {"317:0", "", "", "FTRASMITTENTE"}, // A_TRASMITTENTE
     {"23:0", "", "", "FSTAMPA_LISTINO"}, // A_STAMPA_LISTINO
     {"54:0", "", "", "FTAB_CALCOLO_COSTI"}, // A_TAB_CALCOLO_COSTI
@@ -656,9 +657,9 @@ TEST_F(Menu, TheActionManagerOwnsEveryActionOnceWithItsNameTagAndVisibility)
         EXPECT_EQ(a->isVisible(), numero(a) != 75) << numero(a);
         EXPECT_FALSE(a->isCheckable()) << numero(a);
     }
-    EXPECT_EQ(azioni.size(), 388);
-    EXPECT_EQ(principale.ActionManager1->actions().size(), 388);
-    for (int n = 1; n <= 389; ++n)
+    EXPECT_EQ(azioni.size(), 389);
+    EXPECT_EQ(principale.ActionManager1->actions().size(), 389);
+    for (int n = 1; n <= 390; ++n)
         EXPECT_EQ(numeri.count(n), n == 361 ? 0u : 1u) << n;
 
     // tags that their handlers do not read, kept all the same
@@ -694,7 +695,7 @@ TEST_F(Menu, TheCategoryIsTheCaptionOfTheMenuTheActionStandsIn)
     }
     for (int n : {169, 170, 171, 172, 173})
         EXPECT_EQ(azione(n)->property("Category").toString(), QStringLiteral("Ricerca Tutti")) << n;
-    EXPECT_EQ(viste.size(), 383u);
+    EXPECT_EQ(viste.size(), 384u);
 }
 
 // The paths the rights list shows, from the action table, read as the built menus
@@ -721,7 +722,7 @@ TEST_F(Menu, EveryActionsMenuPathIsWhereTheBuiltMenusShowItFirst)
         percorri(percorri, principale.PageControl1->widget(i)->findChild<QMenuBar*>()->actions(),
                  principale.PageControl1->tabText(i).trimmed());
 
-    ASSERT_EQ(percorsi.size(), 383u);
+    ASSERT_EQ(percorsi.size(), 384u);
     for (const auto& [n, percorso] : percorsi)
         EXPECT_EQ(PERCORSO_AZIONE(n).toStdString(), percorso.toStdString()) << n;
     for (std::size_t i = 0; i < ordine.size(); ++i)
@@ -767,7 +768,7 @@ TEST_F(Menu, EveryActionWithAHandlerIsCoveredByTheTablesOfTheseTests)
         if (!SENZA_GESTORE.count(numero(a)))
             conGestore.insert(numero(a));
     EXPECT_EQ(coperte, conGestore);
-    EXPECT_EQ(conGestore.size(), 381u);
+    EXPECT_EQ(conGestore.size(), 382u);
 }
 
 TEST_F(Menu, ActionsWithoutAHandlerOpenNothingAndChangeNothing)

@@ -46,9 +46,24 @@ xmlSchemaPtr schema()
     return letto;
 }
 
-} // namespace
+// The SDI's messages schema, parsed once per test program; its xmldsig import
+// names the file beside it.
+xmlSchemaPtr schemaMessaggiSdi()
+{
+    static xmlSchemaPtr letto = [] {
+        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+        const QByteArray percorso = (kCartella + QStringLiteral("/../sdi/MessaggiTypes_v1.1.xsd")).toUtf8();
+        std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> ctx(
+            xmlSchemaNewParserCtxt(percorso.constData()), xmlSchemaFreeParserCtxt);
+        xmlSchemaPtr s = xmlSchemaParse(ctx.get());
+        if (!s)
+            throw std::runtime_error("the SDI messages schema cannot be parsed: " + percorso.toStdString());
+        return s;
+    }();
+    return letto;
+}
 
-QString erroriSchema(const QByteArray& xml)
+QString validaContro(xmlSchemaPtr (*schema)(), const QByteArray& xml)
 {
     QString errori;
     xmlSetStructuredErrorFunc(&errori, reinterpret_cast<xmlStructuredErrorFunc>(&raccogli));
@@ -66,6 +81,18 @@ QString erroriSchema(const QByteArray& xml)
     }
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     return errori;
+}
+
+} // namespace
+
+QString erroriSchema(const QByteArray& xml)
+{
+    return validaContro(&schema, xml);
+}
+
+QString erroriSchemaMessaggiSdi(const QByteArray& xml)
+{
+    return validaContro(&schemaMessaggiSdi, xml);
 }
 
 } // namespace test_fatturapa

@@ -13,4 +13,9 @@ namespace test_fatturapa {
 // one a line, with their line numbers.
 QString erroriSchema(const QByteArray& xml);
 
+// The same against the SDI's messages schema (MessaggiTypes_v1.1.xsd, in the
+// "sdi" folder beside the FatturaPA schema's, xmldsig imported from beside it):
+// the outcome messages the company sends.
+QString erroriSchemaMessaggiSdi(const QByteArray& xml);
+
 } // namespace test_fatturapa

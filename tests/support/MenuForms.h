@@ -22,14 +22,17 @@
 #include <functional>
 #include <optional>
 
-// The abandon button of a form: BABBANDONA, or BABBAN where the form calls it so.
+// The abandon button of a form: BABBANDONA, or BABBAN or SpeedButton3 where the
+// form calls it so.
 template <class F>
 QPushButton* abandonButton(F& form)
 {
     if constexpr (requires { form.BABBANDONA; })
         return form.BABBANDONA;
-    else
+    else if constexpr (requires { form.BABBAN; })
         return form.BABBAN;
+    else
+        return form.SpeedButton3;
 }
 
 // A search of a period as the user starts it: the dates typed, the focus into
