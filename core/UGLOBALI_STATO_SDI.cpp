@@ -103,6 +103,14 @@ REC_STATO_SDI VOCE_INVIO_SDI(const QString& nomeFile, double data)
     return voce;
 }
 
+bool VOCI_SDI_UGUALI(const REC_STATO_SDI& a, const REC_STATO_SDI& b)
+{
+    const auto uguali = [](const auto& x, const auto& y) { return x.text().trimmed() == y.text().trimmed(); };
+    return uguali(a.NOME_FILE, b.NOME_FILE) && uguali(a.CODICE_ERRORE, b.CODICE_ERRORE)
+        && uguali(a.DESCRIZIONE, b.DESCRIZIONE) && uguali(a.NOTE_SDI, b.NOTE_SDI) && uguali(a.ESITO, b.ESITO)
+        && uguali(a.CODICE_NOTIFICA, b.CODICE_NOTIFICA) && uguali(a.ALLEGATO, b.ALLEGATO);
+}
+
 EsitoStatoSdi REGISTRA_STATO_SDI(const QString& cartellaRegistro, const REC_DOCUMENTO& documento,
                                  const StatoFatturaElettronica& stato)
 {
@@ -132,8 +140,16 @@ EsitoStatoSdi REGISTRA_STATO_SDI(const QString& cartellaRegistro, const REC_DOCU
         r.write(*posto, d);
         files::noteFacts(r.path(), fatti); // the state moves no id, number or date
 
-        if (stato.voce)
-            files::RecordFile<REC_STATO_SDI>(storia).append(padded(*stato.voce));
+        if (stato.voce) {
+            files::RecordFile<REC_STATO_SDI> voci(storia, files::RecordFileBase::IfMissing::ReadEmpty);
+            bool registrata = false;
+            if (stato.voceSoloSeNuova) {
+                for (const REC_STATO_SDI& voce : voci.readAll())
+                    registrata = registrata || VOCI_SDI_UGUALI(voce, *stato.voce);
+            }
+            if (!registrata)
+                files::RecordFile<REC_STATO_SDI>(storia).append(padded(*stato.voce));
+        }
         if (stato.identificativoSdi && files::fileExists(datiGenerali)) {
             files::RecordFile<REC_DATI_DOCUMENTO> g(datiGenerali, files::RecordFileBase::IfMissing::ReadEmpty);
             if (g.count() > 0) {

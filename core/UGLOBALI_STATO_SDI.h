@@ -55,8 +55,14 @@ struct StatoFatturaElettronica {
     std::optional<double> dataSdi;            // DATA_SDI
     std::optional<QString> ultimoCodice;      // ULTIMO_CODICE_SDI
     std::optional<REC_STATO_SDI> voce;        // appended to <id>.SDI, created when missing
+    bool voceSoloSeNuova = false;             // `voce` appended only when no entry is VOCI_SDI_UGUALI to it
     std::optional<QString> identificativoSdi; // IDENTIFICATIVO_SDI of <id>.DGD, only when the file exists
 };
+
+// Whether two history entries record the same notification: NOME_FILE,
+// CODICE_ERRORE, DESCRIZIONE, NOTE_SDI, ESITO, CODICE_NOTIFICA and ALLEGATO
+// equal, each trimmed (the date and the status text aside).
+bool VOCI_SDI_UGUALI(const REC_STATO_SDI& a, const REC_STATO_SDI& b);
 
 enum class EsitoStatoSdi {
     REGISTRATO,

@@ -9,6 +9,7 @@
 #include "einvoice/USDI_FORNITORI_TERZI.h"
 #include "einvoice/USDI_MOD_RIF.h"
 #include "einvoice/USDI_INVIA_PEC.h"
+#include "einvoice/USDI_LEGGI_TERZI.h"
 #include "einvoice/USDI_PROSPETTO_INVIATE.h"
 #include "einvoice/USDI_RIC_FORNITORI.h"
 #include "einvoice/USDI_SCARTA.h"
@@ -28,4 +29,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_PROSPETTO_INVIATE"), MOSTRA_SDI_PROSPETTO_INVIATE);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI_TERZI"), MOSTRA_SDI_FORNITORI_TERZI);
     REGISTRA_FORM(QStringLiteral("FSDI_SCARTA"), MOSTRA_SDI_SCARTA);
+    REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
 }

@@ -25,8 +25,13 @@ QString CHIAVE_NOTIFICHE_SDI();
 // marker of the table found winning; none without a marker.
 std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato);
 
+// The code of a notification file of the intermediary's exchange folder: every
+// marker of the table sought in the upper-cased name, the last found winning.
+std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile);
+
 struct NotificaRegistrata {
     bool documentoTrovato = false;
+    bool ignorata = false;    // a name or year refused, a file unread: nothing written, `riga` says why
     QString riga;             // the result line the reader shows
     QString cartellaRegistro; // the register's folder name ("\FATTURE_IMM"), when found
     REC_DOCUMENTO documento;  // the register record as it was found
@@ -43,3 +48,14 @@ struct NotificaRegistrata {
 // files::FileError with nothing written.
 NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QString& nomeAllegato,
                                          const TipoNotificaSdi& tipo, double data);
+
+// The exchange-folder reader's registration of the notification file at
+// `percorso` in the intermediary's folder: as the mailbox reader's, with the
+// name upper-cased as ALLEGATO and as the copy's name, no file deleted on a
+// rejection, and the file moved (not copied) into the year's "SDI" folder
+// whether its document is found or not, in the unit of work of the
+// registration. A file that cannot be read, a name refused or a year not kept:
+// the file stays, nothing written, the line tells why.
+// The date recorded is that of the signature: the first "<xades:SigningTime>"
+// value, YYYY-MM-DD...; 0 when the tag is missing or the date does not read.
+NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo);

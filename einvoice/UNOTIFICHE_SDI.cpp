@@ -1,0 +1,320 @@
+#include "einvoice/UNOTIFICHE_SDI.h"
+
+#include "einvoice/USDI_CREAXML.h"
+#include "einvoice/fatturapa/UFILE_SDI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/URECORD.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <string_view>
+
+namespace {
+
+// The year of a notification is 1953 plus the code of the fifth character of
+// its progressive (the year letter: "A" 2018, "G" 2024).
+constexpr int NOTIFICHE_ANNO_BASE = 1953;
+constexpr qsizetype NOTIFICHE_CIFRE_PROGRESSIVO = 5;
+
+enum class LettoreNotifiche {
+    CASELLA_PEC,    // the copy saved from the message; a rejection deletes the document's files
+    CARTELLA_TERZI, // the file moved from the exchange folder; a rejection deletes nothing
+};
+
+// A text as a record can hold it: characters Windows-1252 lacks become "?".
+QString notificheRegistrabile(QString testo)
+{
+    for (QChar& c : testo) {
+        if (!files::isCp1252Representable(c))
+            c = QLatin1Char('?');
+    }
+    return testo;
+}
+
+// The bytes of an element's value: UTF-8 as the SDI writes them, Windows-1252
+// when they are not UTF-8.
+QString notificheTesto(const QByteArray& byte)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString testo = utf8.decode(byte);
+    if (utf8.hasError())
+        testo = files::fromCp1252(std::string_view(byte.constData(), static_cast<std::size_t>(byte.size())));
+    return notificheRegistrabile(testo);
+}
+
+// A name as a line can show it: its control characters as "?".
+QString notificheNomeMostrato(QString nome)
+{
+    for (QChar& c : nome) {
+        if (c.unicode() < 32 || c.unicode() == 127)
+            c = QLatin1Char('?');
+    }
+    return nome;
+}
+
+// The notification as one text: only the bytes of code 32 and above.
+QByteArray notificheSenzaControlli(const QByteArray& contenuto)
+{
+    QByteArray testo;
+    testo.reserve(contenuto.size());
+    for (const char c : contenuto) {
+        if (static_cast<unsigned char>(c) >= 32)
+            testo.append(c);
+    }
+    return testo;
+}
+
+// The value of an element: from the end of its first opening tag to the first
+// closing tag of the whole text; empty when either is missing or the closing
+// one comes earlier. Cut to the field's capacity.
+template <class Campo>
+void notificheValore(Campo& campo, const QByteArray& testo, const char* elemento)
+{
+    const QByteArray apertura = QByteArray("<") + elemento + '>';
+    const QByteArray chiusura = QByteArray("</") + elemento + '>';
+    campo = QString();
+    const qsizetype inizio = testo.indexOf(apertura);
+    if (inizio < 0)
+        return;
+    const qsizetype da = inizio + apertura.size();
+    const qsizetype fine = testo.indexOf(chiusura);
+    if (fine < da)
+        return;
+    campo = notificheTesto(testo.mid(da, fine - da)).left(static_cast<qsizetype>(Campo::capacity));
+}
+
+// The entry of the history a notification makes.
+REC_STATO_SDI notificheVoce(const QByteArray& contenuto, const QString& nome, const TipoNotificaSdi& tipo, double data)
+{
+    REC_STATO_SDI voce = dati::nuovo<REC_STATO_SDI>();
+    voce.DATA = data;
+    voce.CODICE_NOTIFICA = tipo.codice;
+    voce.TESTO_STATO = tipo.testoStato;
+    voce.ALLEGATO = notificheRegistrabile(nome).left(static_cast<qsizetype>(decltype(voce.ALLEGATO)::capacity));
+    const QByteArray testo = notificheSenzaControlli(contenuto);
+    notificheValore(voce.IDENTIFICATIVO_SDI, testo, "IdentificativoSdI");
+    notificheValore(voce.NOME_FILE, testo, "NomeFile");
+    notificheValore(voce.CODICE_ERRORE, testo, "Codice");
+    notificheValore(voce.DESCRIZIONE, testo, "Descrizione");
+    notificheValore(voce.NOTE_SDI, testo, "Note");
+    if (testo.contains("<Suggerimento>"))
+        notificheValore(voce.NOTE_SDI, testo, "Suggerimento");
+    notificheValore(voce.ESITO, testo, "Esito");
+    return voce;
+}
+
+struct DocumentoNotificato {
+    QString cartella; // the register's folder in the year folder
+    REC_DOCUMENTO documento;
+};
+
+// The document of the progressive in the year folder: the invoice registers,
+// those of the deposits, then the credit notes, each in file order; the first
+// whose progressive, trimmed, is the same text.
+std::optional<DocumentoNotificato> notificheDocumento(const QString& progressivo)
+{
+    for (const dati::Registro& registro : dati::REGISTRI_FATTURE_SDI()) {
+        const QString cartella = files::joinPath(CARTELLA_ANNO, registro.cartella);
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(files::joinPath(cartella, NOME_REGISTRO))) {
+            if (d.PROGRESSIVO_INVIO.text().trimmed() == progressivo)
+                return DocumentoNotificato{registro.cartella, d};
+        }
+    }
+    return std::nullopt;
+}
+
+// The e-invoice files of the progressive in "_ELETTRONICHE": the company's
+// IT<identifier>_<progressive>.XML and its ".P7M" twin, in any letter case.
+QStringList notificheFileFattura(const QString& progressivo)
+{
+    const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+    const QString xml = dati::NOME_FILE_FATTURA_PA(INTESTAZIONE, progressivo);
+    const QString p7m = xml + QStringLiteral(".P7M");
+    QStringList percorsi;
+    if (!files::folderExists(cartella))
+        return percorsi;
+    for (const QString& nome : files::listFolder(cartella)) {
+        if (nome.compare(xml, Qt::CaseInsensitive) == 0 || nome.compare(p7m, Qt::CaseInsensitive) == 0)
+            percorsi << files::joinPath(cartella, nome);
+    }
+    return percorsi;
+}
+
+// The copy in the year's "SDI" folder, and for the exchange folder the file
+// moved there: changes of the current unit of work.
+void notificheSalvaCopia(const QString& copia, const QByteArray& contenuto, const QString& origine)
+{
+    files::writeBytes(copia, std::string_view(contenuto.constData(), static_cast<std::size_t>(contenuto.size())));
+    if (!origine.isEmpty() && QFileInfo(origine).absoluteFilePath() != QFileInfo(files::resolveCase(copia)).absoluteFilePath())
+        files::removeDataFile(origine);
+}
+
+QString notificheUnisci(const QStringList& parti)
+{
+    QStringList trimmed;
+    for (const QString& parte : parti)
+        trimmed << parte.trimmed();
+    return trimmed.join(QLatin1Char(' '));
+}
+
+// The registration both readers share: `origine` is the exchange folder's file
+// moved into the year's "SDI" folder (empty for the mailbox reader).
+NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString& nome, const TipoNotificaSdi& tipo,
+                                     double data, LettoreNotifiche lettore, const QString& origine)
+{
+    NotificaRegistrata esito;
+    const qsizetype trattino = nome.indexOf(QLatin1Char('_'));
+    if (!NOME_ALLEGATO_VALIDO(nome) || trattino < 0 || nome.size() - trattino - 1 < NOTIFICHE_CIFRE_PROGRESSIVO) {
+        esito.ignorata = true;
+        esito.riga = QStringLiteral("nome del file non valido: ") + notificheNomeMostrato(nome);
+        return esito;
+    }
+    const QString progressivo = nome.mid(trattino + 1, NOTIFICHE_CIFRE_PROGRESSIVO);
+    const int anno = NOTIFICHE_ANNO_BASE + progressivo.at(NOTIFICHE_CIFRE_PROGRESSIVO - 1).unicode();
+    if (!IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1)))) {
+        esito.ignorata = true;
+        esito.riga = QStringLiteral("anno non valido: ") + nome;
+        return esito;
+    }
+    const QString cartellaSdi = files::joinPath(CARTELLA_ANNO, QStringLiteral("SDI"));
+    files::ensureFolder(cartellaSdi);
+    const QString copia = files::joinPath(cartellaSdi, nome);
+
+    const REC_STATO_SDI voce = notificheVoce(contenuto, nome, tipo, data);
+    const REC_STATO_SDI letta = dati::trimmed(voce);
+    const bool rifiuto = dati::RIFIUTO_SDI(tipo.codice, voce.ESITO.text());
+    const std::optional<DocumentoNotificato> trovato = notificheDocumento(progressivo);
+
+    bool registrato = false;
+    if (trovato) {
+        dati::StatoFatturaElettronica stato;
+        if (rifiuto)
+            stato.progressivo = QString();
+        stato.ultimoCodice = tipo.codice;
+        stato.voce = voce;
+        stato.voceSoloSeNuova = true;
+        if (tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA)
+            stato.identificativoSdi = letta.IDENTIFICATIVO_SDI.text();
+        const bool eliminaFattura = rifiuto && lettore == LettoreNotifiche::CASELLA_PEC;
+        ESEGUI_IN_UNITA(QStringLiteral("Notifica Sdi ") + nome, [&] {
+            registrato = dati::REGISTRA_STATO_SDI(files::joinPath(CARTELLA_ANNO, trovato->cartella), trovato->documento,
+                                                  stato)
+                == dati::EsitoStatoSdi::REGISTRATO;
+            notificheSalvaCopia(copia, contenuto, origine);
+            if (registrato && eliminaFattura) {
+                for (const QString& percorso : notificheFileFattura(progressivo))
+                    files::removeDataFile(percorso);
+            }
+        });
+    } else {
+        ESEGUI_IN_UNITA(QStringLiteral("Notifica Sdi ") + nome, [&] { notificheSalvaCopia(copia, contenuto, origine); });
+    }
+
+    if (!registrato) {
+        esito.riga = QStringLiteral("NON TROVATA ??? fattura ")
+            + notificheUnisci({nome, QStringLiteral("id."), letta.IDENTIFICATIVO_SDI.text(), letta.DESCRIZIONE.text(),
+                               letta.NOTE_SDI.text(), letta.CODICE_ERRORE.text(), letta.ESITO.text()});
+        return esito;
+    }
+    const REC_DOCUMENTO d = dati::trimmed(trovato->documento);
+    esito.documentoTrovato = true;
+    esito.cartellaRegistro = QLatin1Char('\\') + trovato->cartella;
+    esito.documento = trovato->documento;
+    esito.riga = tipo.testoStato.trimmed() + QStringLiteral(" fattura n.") + QString::number(d.NUMERO)
+        + QStringLiteral(" del ") + files::formatDayCount(d.DATA) + QLatin1Char(' ') + d.RAGIONE_SOCIALE.text()
+        + QLatin1Char(' ') + letta.IDENTIFICATIVO_SDI.text() + QLatin1Char(' ') + letta.DESCRIZIONE.text()
+        + QLatin1Char(' ') + letta.NOTE_SDI.text();
+    if (rifiuto && lettore == LettoreNotifiche::CASELLA_PEC)
+        esito.riga = QStringLiteral("SCARTATA ") + letta.CODICE_ERRORE.text() + QLatin1Char(' ') + letta.ESITO.text()
+            + QLatin1Char(' ') + esito.riga;
+    return esito;
+}
+
+// The code of a notification's name: the markers of the table in its order,
+// each sought in the upper-cased name or (`soloRcMaiuscolo`: all but "_RC_")
+// in the name as given; the last one found wins.
+std::optional<TipoNotificaSdi> notificheCodice(const QString& nome, bool soloRcMaiuscolo)
+{
+    const QString maiuscolo = nome.toUpper();
+    std::optional<TipoNotificaSdi> trovato;
+    for (const TipoNotificaSdi& tipo : TIPI_NOTIFICA_SDI()) {
+        if (tipo.marcatore.isEmpty())
+            continue;
+        const bool maiuscole = !soloRcMaiuscolo || tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA;
+        if ((maiuscole ? maiuscolo : nome).contains(tipo.marcatore))
+            trovato = tipo;
+    }
+    return trovato;
+}
+
+// The date of the signature: the first "<xades:SigningTime>" value, read as
+// YYYY-MM-DD; 0 when the tag is missing or the date does not read.
+double notificheDataFirma(const QByteArray& contenuto)
+{
+    static const QByteArray etichetta("<xades:SigningTime>");
+    const qsizetype inizio = contenuto.indexOf(etichetta);
+    if (inizio < 0)
+        return 0;
+    const QByteArray valore = contenuto.mid(inizio + etichetta.size(), 10);
+    if (valore.size() < 10 || valore.at(4) != '-' || valore.at(7) != '-')
+        return 0;
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        if (valore.at(i) < '0' || valore.at(i) > '9')
+            return 0;
+    }
+    const QDate data(valore.left(4).toInt(), valore.mid(5, 2).toInt(), valore.mid(8, 2).toInt());
+    if (!data.isValid())
+        return 0;
+    return files::dayCountFromDate(data);
+}
+
+} // namespace
+
+QString CHIAVE_NOTIFICHE_SDI()
+{
+    return dati::IDENTIFICATIVO_AZIENDA(INTESTAZIONE).toUpper();
+}
+
+std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato)
+{
+    return notificheCodice(nomeAllegato, true);
+}
+
+std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile)
+{
+    return notificheCodice(nomeFile, false);
+}
+
+NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QString& nomeAllegato,
+                                         const TipoNotificaSdi& tipo, double data)
+{
+    return notificheRegistra(contenuto, nomeAllegato, tipo, data, LettoreNotifiche::CASELLA_PEC, QString());
+}
+
+NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const TipoNotificaSdi& tipo)
+{
+    const QString nome = QFileInfo(percorso).fileName().toUpper();
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly)) {
+        NotificaRegistrata esito;
+        esito.ignorata = true;
+        esito.riga = QStringLiteral("file non leggibile: ") + notificheNomeMostrato(nome);
+        return esito;
+    }
+    const QByteArray contenuto = file.readAll();
+    file.close();
+    return notificheRegistra(contenuto, nome, tipo, notificheDataFirma(contenuto), LettoreNotifiche::CARTELLA_TERZI,
+                             percorso);
+}
