@@ -183,6 +183,33 @@ TEST_F(FornitoriTerzi, InvoicesAndMetadataAreMovedInByteForByteAndTheOwnFilesAnd
     EXPECT_EQ(nomi(scambio()), RIMASTI);
 }
 
+// Only TD04 and TD08 are credit notes: TD24 and TD28 share their second digit.
+TEST(RiepilogoFileSdi, TheKindOfTheDocumentAndThePartsFound)
+{
+    struct Caso {
+        const char* testo;
+        const char* riepilogo;
+        std::optional<bool> notaDiCredito;
+    };
+    const Caso casi[] = {
+        {"<Data>2026-03-05</Data><TipoDocumento>TD04</TipoDocumento><Numero>7</Numero>", "05/03/2026 N.Cred.  n. 7",
+         true},
+        {"<TipoDocumento>TD08</TipoDocumento>", " N.Cred. ", true},
+        {"<TipoDocumento>TD24</TipoDocumento>", " Fattura ", false},
+        {"<TipoDocumento>TD28</TipoDocumento>", " Fattura ", false},
+        {"<IdentificativoSdI>4711</IdentificativoSdI><Denominazione>A &amp; B</Denominazione>", "A &amp; B Id. Sdi 4711",
+         std::nullopt},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        const RiepilogoFileSdi r = RIEPILOGO_FILE_SDI(caso.testo);
+        EXPECT_EQ(r.testo, QString::fromUtf8(caso.riepilogo));
+        EXPECT_EQ(r.notaDiCredito, caso.notaDiCredito);
+    }
+    EXPECT_EQ(DATA_RICEZIONE_SDI("<xades:SigningTime>2026-02-30T10:00:00Z</xades:SigningTime>"), 0)
+        << "no such day";
+}
+
 TEST_F(FornitoriTerzi, AWriteThatFailsLeavesThatFileInTheExchangeFolderAndNoHalfOfIt)
 {
     cartellaDiScambio();

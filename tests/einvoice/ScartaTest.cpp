@@ -20,6 +20,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/net/SmtpClient.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/MemoEdit.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -159,6 +160,20 @@ TEST_F(Scarta, StandsAtTheEndOfRiceveFattureAndDescribesTheInvoicePicked)
         EXPECT_EQ(righe(*f.DASCARTARE),
                   QStringList({QStringLiteral("Fattura n. 123  del 18/12/2014"), QStringLiteral("SOCIETA' ALPHA SRL"),
                                QStringLiteral("01234567890"), QStringLiteral("SASSARI"), ESEMPIO}));
+        // the three layouts of the invoice chosen
+        QStringList aperti;
+        const auto gancio = shell::setOpenHook([&](const QString& percorso) {
+            aperti << QFileInfo(percorso).fileName();
+            return true;
+        });
+        chooseOption(*f.RMFE1, 0);
+        chooseOption(*f.RMFE1, 2);
+        shell::setOpenHook(gancio);
+        EXPECT_EQ(aperti, QStringList({QStringLiteral("TEMP1.XML"), QStringLiteral("TEMP2.XML")}));
+        int anteprime = 0;
+        closePreviews(forms, 1, &anteprime);
+        chooseOption(*f.RMFE1, 1);
+        EXPECT_EQ(anteprime, 1);
         scriviMotivo(f, QStringLiteral("Da cancellare"));
 
         // another choice: the credit note, the reason typed so far emptied
