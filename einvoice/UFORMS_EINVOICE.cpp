@@ -3,6 +3,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
+#include "einvoice/ULINK_WEB_ADE.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
@@ -36,4 +37,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
     REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), MOSTRA_IMPOSTA_EMAIL);
+    REGISTRA_FORM(QStringLiteral("FLINK_WEB_ADE"), MOSTRA_LINK_WEB_ADE);
 }

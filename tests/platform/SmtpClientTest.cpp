@@ -120,6 +120,28 @@ TEST(SmtpClient, AsksNoReadReceiptUnlessTold)
     EXPECT_TRUE(received.first().attachments.isEmpty());
 }
 
+// An account whose user said the server takes no encryption: the message goes
+// in clear to a server without TLS, never upgraded when the server offers
+// STARTTLS, and a server that insists on TLS refuses it by its own line.
+TEST(SmtpClient, PlainSendsWithoutTlsWhereTheServerAllowsIt)
+{
+    const QString to = mail::uniqueAddress(QStringLiteral("inchiaro"));
+
+    ASSERT_EQ(net::SmtpClient(fixtureServer("PLAIN", net::SmtpSecurity::Plain)).send(simpleMessage(to)), QString());
+
+    const QList<mail::ReceivedMail> received = mail::mailTo(to);
+    ASSERT_EQ(received.size(), 1);
+    EXPECT_EQ(received.first().listener, QStringLiteral("plain"));
+    EXPECT_EQ(received.first().auth, QStringLiteral("none")) << "no log-in offered without TLS: none attempted";
+    EXPECT_EQ(received.first().subject, QStringLiteral("Prova"));
+
+    const QString refused = mail::uniqueAddress(QStringLiteral("inchiaro"));
+    const QString error =
+        net::SmtpClient(fixtureServer("STARTTLS", net::SmtpSecurity::Plain)).send(simpleMessage(refused));
+    EXPECT_TRUE(error.startsWith(QLatin1String("530"))) << error.toStdString();
+    EXPECT_TRUE(mail::mailTo(refused).isEmpty());
+}
+
 TEST(SmtpClient, AServerThatCannotBeTrustedGetsNothing)
 {
     const struct {
