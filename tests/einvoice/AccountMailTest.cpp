@@ -5,7 +5,6 @@
 // leaving the old account; and the five web links of "Configura > Indirizzi
 // WEB Agenzia delle Entrate", kept in LINK.TXT and opened by the shell.
 
-#include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/ULINK_WEB_ADE.h"
 
@@ -17,12 +16,9 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/einvoice/FormDalMenu.h"
 #include "tests/support/Keyboard.h"
-#include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
-#include "tests/support/ScriptedDialogs.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/UserActions.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -63,24 +59,7 @@ REC_TABELLA accountDiProva()
     });
 }
 
-class AccountMail : public testing::Test {
-protected:
-    void SetUp() override { REGISTRA_FORMS_EINVOICE(); }
-    void TearDown() override { ui::destroyForms(); }
-
-    void usaForm(const std::function<void(TFIMPOSTA_EMAIL&)>& utente)
-    {
-        bool aperta = false;
-        useFromMenu<TFIMPOSTA_EMAIL>(forms, IMPOSTA_ACCOUNT_MAIL, [&](TFIMPOSTA_EMAIL& f) {
-            aperta = true;
-            utente(f);
-        });
-        EXPECT_TRUE(aperta);
-    }
-
-    TempFolder cartella;
-    DialogScript forms;
-};
+using AccountMail = FormDalMenu<TFIMPOSTA_EMAIL, IMPOSTA_ACCOUNT_MAIL>;
 
 TEST_F(AccountMail, AFirstConfirmationWritesTheRecordAtThePlacesTheMailFormsRead)
 {
@@ -181,25 +160,9 @@ TEST_F(AccountMail, TheConfirmationSendsTheFocusBackToAServerOrMailboxThatCannot
 
 TEST_F(AccountMail, AWriteThatFailsLeavesTheOldAccountAndTheFormOpen)
 {
-    std::vector<bool> aperta;
-    expectEveryFailingStepLeavesTheFiles(
+    confermaCheFallisceLasciaIlFileELaFormAperta(
         [] { files::writeRecords(PERCORSO_ACCOUNT_MAIL(), std::vector<REC_TABELLA>{accountDiProva()}); },
-        [&](const std::function<void()>& primaDiScrivere) {
-            int passi = 0;
-            REGISTRA_FORMS_EINVOICE();
-            DialogScript script;
-            useFromMenu<TFIMPOSTA_EMAIL>(script, IMPOSTA_ACCOUNT_MAIL, [&](TFIMPOSTA_EMAIL& f) {
-                retypeText(f.STR250, QStringLiteral("Nuova"));
-                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
-                aperta.push_back(f.isVisible());
-            });
-            return passi;
-        },
-        1);
-    ASSERT_GE(aperta.size(), 2u);
-    EXPECT_FALSE(aperta.front()) << "the confirmation that succeeds closes the form";
-    for (std::size_t i = 1; i < aperta.size(); ++i)
-        EXPECT_TRUE(aperta[i]) << "failed at step " << i;
+        [](TFIMPOSTA_EMAIL& f) { retypeText(f.STR250, QStringLiteral("Nuova")); }, &TFIMPOSTA_EMAIL::BCONF);
 }
 
 TEST(AccountMailServer, EachPortAndTlsChoiceGivesItsPortAndProtection)
@@ -253,26 +216,12 @@ TEST(AccountMailServer, CompleteWithADottedServerAndAMailboxWithAtAndThePauseIn2
     EXPECT_EQ(PAUSA_ACCOUNT_MAIL(account("", "", -3)), std::chrono::milliseconds(0));
 }
 
-class LinkWeb : public testing::Test {
-protected:
-    void SetUp() override { REGISTRA_FORMS_EINVOICE(); }
-    void TearDown() override { ui::destroyForms(); }
+using LinkWeb = FormDalMenu<TFLINK_WEB_ADE, LINK_WEB_ADE>;
 
-    void usaForm(const std::function<void(TFLINK_WEB_ADE&)>& utente)
-    {
-        bool aperta = false;
-        useFromMenu<TFLINK_WEB_ADE>(forms, LINK_WEB_ADE, [&](TFLINK_WEB_ADE& f) {
-            aperta = true;
-            utente(f);
-        });
-        EXPECT_TRUE(aperta);
-    }
-
-    static QString fileLink() { return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("LINK.TXT")); }
-
-    TempFolder cartella;
-    DialogScript forms;
-};
+QString fileLink()
+{
+    return files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("LINK.TXT"));
+}
 
 TEST_F(LinkWeb, TheFiveLinksSurviveSavingAndReopeningWithoutSurroundingBlanks)
 {

@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/einvoice/FormDalMenu.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -73,24 +74,7 @@ Server server(const TFACCOUNT_PEC& f)
     return {f.DENOM2->text(), f.LOCALI->text()};
 }
 
-class AccountPec : public testing::Test {
-protected:
-    void SetUp() override { REGISTRA_FORMS_EINVOICE(); }
-    void TearDown() override { ui::destroyForms(); }
-
-    void usaForm(const std::function<void(TFACCOUNT_PEC&)>& utente)
-    {
-        bool aperta = false;
-        useFromMenu<TFACCOUNT_PEC>(forms, ACCOUNT_PEC_BIRRIFICIO, [&](TFACCOUNT_PEC& f) {
-            aperta = true;
-            utente(f);
-        });
-        EXPECT_TRUE(aperta);
-    }
-
-    TempFolder cartella;
-    DialogScript forms;
-};
+using AccountPec = FormDalMenu<TFACCOUNT_PEC, ACCOUNT_PEC_BIRRIFICIO>;
 
 TEST_F(AccountPec, AConfirmationWritesTheOneRecordAtTheOffsetsOtherWorkstationsRead)
 {
@@ -231,25 +215,9 @@ TEST_F(AccountPec, TheLibraryButtonTellsTheSystemsLibrariesAreUsedAndDownloadsNo
 
 TEST_F(AccountPec, AWriteThatFailsLeavesTheOldAccountAndTheFormOpen)
 {
-    std::vector<bool> aperta;
-    expectEveryFailingStepLeavesTheFiles(
+    confermaCheFallisceLasciaIlFileELaFormAperta(
         [] { files::writeRecords(fileAccount(), std::vector<REC_DITTA>{arubaDiProva()}); },
-        [&](const std::function<void()>& primaDiScrivere) {
-            int passi = 0;
-            REGISTRA_FORMS_EINVOICE();
-            DialogScript script;
-            useFromMenu<TFACCOUNT_PEC>(script, ACCOUNT_PEC_BIRRIFICIO, [&](TFACCOUNT_PEC& f) {
-                retypeText(f.RAGSOC, QStringLiteral("Nuova"));
-                passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
-                aperta.push_back(f.isVisible());
-            });
-            return passi;
-        },
-        1);
-    ASSERT_GE(aperta.size(), 2u);
-    EXPECT_FALSE(aperta.front()) << "the confirmation that succeeds closes the form";
-    for (std::size_t i = 1; i < aperta.size(); ++i)
-        EXPECT_TRUE(aperta[i]) << "failed at step " << i;
+        [](TFACCOUNT_PEC& f) { retypeText(f.RAGSOC, QStringLiteral("Nuova")); }, &TFACCOUNT_PEC::BCONF);
 }
 
 TEST_F(AccountPec, TheReaderAsksForTheAccountOnlyWhenThereIsNone)
