@@ -587,22 +587,20 @@ QString TFFAT_INVIA_MAIL::INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& 
 
     // the PDF: the one this run writes, never another document's of that name
     QString pdf;
-    QString erroreStampa;
-    try {
+    const bool stampato = OPERAZIONE_PROTETTA([&] {
         pdf = FFAT_STAMPA_ACCOMPAGNATORIA::FILE_PDF();
+        if (pdf.isEmpty())
+            return;
         files::removeFile(pdf);
         files::writeRecords(FILE_TEMP(FILE_STAMPA), std::vector<REC_DOCUMENTO>{DOCUMENTO});
         DA_MENU = false;
         MODO_STAMPA = QLatin1Char('R');
         FFAT_STAMPA_ACCOMPAGNATORIA::BSTAMPAClick();
-    } catch (const files::FileError& e) {
-        MODO_STAMPA = QLatin1Char(' ');
-        erroreStampa = e.message();
-    }
+    });
+    MODO_STAMPA = QLatin1Char(' ');
     QFile file(pdf);
-    if (pdf.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
-        return QStringLiteral("il file PDF del documento non è stato creato")
-               + (erroreStampa.isEmpty() ? QString() : QStringLiteral(" (") + erroreStampa + QLatin1Char(')'));
+    if (!stampato || pdf.isEmpty() || !file.exists() || !file.open(QIODevice::ReadOnly))
+        return QStringLiteral("il file PDF del documento non è stato creato");
     const QByteArray contenuto = file.readAll();
     file.close();
 
@@ -624,17 +622,14 @@ QString TFFAT_INVIA_MAIL::INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& 
 
     // sent: the state, or the document is named as not recorded (a retry would send it twice)
     bool registrato = false;
-    QString erroreStato;
-    try {
+    const bool scritto = OPERAZIONE_PROTETTA([&] {
         registrato =
             dati::REGISTRA_STATO_INVIO(dati::CARTELLA_FATTURA_SDI(documento), documento, STATO_INVIO::MAIL);
-    } catch (const files::FileError& e) {
-        erroreStato = e.message();
-    }
+    });
+    if (!scritto)
+        return QStringLiteral("mail inviata ma stato d'invio non registrato");
     if (!registrato)
-        return QStringLiteral("mail inviata ma stato d'invio non registrato")
-               + (erroreStato.isEmpty() ? QStringLiteral(" (documento non più nel registro)")
-                                        : QStringLiteral(" (") + erroreStato + QLatin1Char(')'));
+        return QStringLiteral("mail inviata ma documento non più nel registro");
     return {};
 }
 
