@@ -413,8 +413,14 @@ TEST_F(InviaMail, NothingTickedOrNoAccountSendsNothing)
     files::writeRecords(fileAccount(), std::vector<REC_TABELLA>{dati::padded(tabella(0, QStringLiteral("server"),
                                                                                      QStringLiteral("senza")))});
     int apertura = 0;
-    REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), [&] { ++apertura; });
-    usaForm(FATTURE_DI_CORTESIA, DAL, AL, [&](TFFAT_INVIA_MAIL& f) { spuntaEInvia(f, {0}); }, &testi);
+    usaForm(
+        FATTURE_DI_CORTESIA, DAL, AL,
+        [&](TFFAT_INVIA_MAIL& f) {
+            REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), [&] { ++apertura; });
+            spuntaEInvia(f, {0});
+            EXPECT_TRUE(f.isVisible()) << "the form stays open";
+        },
+        &testi);
     REGISTRA_FORMS_EINVOICE();
     EXPECT_EQ(apertura, 1) << "the account form opens instead of sending";
     EXPECT_TRUE(testi.isEmpty()) << testi.join(QLatin1Char('|')).toStdString();
