@@ -278,14 +278,8 @@ bool REGISTRA_STATO_INVIO(const QString& cartellaRegistro, const REC_DOCUMENTO& 
             return;
         const BloccoFile blocco(registro);
         files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
-        const files::FileFacts fatti = FATTI_REGISTRO(r);
-        const std::optional<std::int64_t> posto = POSTO_NEL_REGISTRO(r, fatti, documento);
-        if (!posto)
+        if (!RISCRIVI_NEL_REGISTRO(r, documento, [&](REC_DOCUMENTO& d) { d.STATO_DOCUMENTO = stato; }))
             return;
-        REC_DOCUMENTO d = r.read(*posto);
-        d.STATO_DOCUMENTO = stato;
-        r.write(*posto, d);
-        files::noteFacts(r.path(), fatti); // the state moves no id, number or date
         registrato = true;
     });
     return registrato;

@@ -7,6 +7,7 @@
 
 #include "einvoice/UFAT_INVIA_MAIL.h"
 #include "einvoice/UFORMS_EINVOICE.h"
+#include "tests/einvoice/InvioFattureProva.h"
 
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
@@ -42,11 +43,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
 
 using files::joinPath;
+using test_invio_fatture::immediate;
+using test_invio_fatture::nelRegistro;
 
 namespace test_invia_mail {
 
@@ -56,12 +60,6 @@ constexpr int SOLLECITI = 178;
 const QString SERVER = QStringLiteral("smtp.prova.it");
 const QString DAL = QStringLiteral("01/03/2024");
 const QString AL = QStringLiteral("31/03/2024");
-
-QString immediate()
-{
-    return joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QStringLiteral("FATTURE_IMM")),
-                    QStringLiteral("REGISTRO.DAT"));
-}
 
 QString fileAccount()
 {
@@ -84,16 +82,6 @@ void seggio(std::int32_t id, const QString& nome, const QString& indirizzo)
     files::writeRecords(PERCORSO_SEDE_LEGALE(id), std::vector<REC_SEDE>{sede(id, nome, [&](REC_SEDE& s) {
                             s.E_MAIL = indirizzo;
                         })});
-}
-
-REC_DOCUMENTO nelRegistro(const QString& percorso, std::int32_t id)
-{
-    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
-        if (d.ID == id)
-            return d;
-    }
-    ADD_FAILURE() << "no document " << id;
-    return {};
 }
 
 struct Ascolto {
@@ -126,8 +114,7 @@ struct Clienti {
 
 Clienti semina(const Ascolto& a, const QString& comune = {})
 {
-    writeRecordFiles(fixturePath(QStringLiteral("fattura_xml.txt")), CARTELLA_BASE);
-    writeRecordFiles(fixturePath(QStringLiteral("invio_fatture.txt")), CARTELLA_BASE);
+    test_invio_fatture::semina(0);
     Clienti c{mail::uniqueAddress(QStringLiteral("rossi")),
               comune.isEmpty() ? mail::uniqueAddress(QStringLiteral("comune")) : comune};
     seggio(7, QStringLiteral("MARIO ROSSI"), c.rossi);
@@ -462,6 +449,9 @@ TEST_F(InviaMail, AStateThatCannotBeWrittenLeavesTheRegisterAndIsNotCountedAsSen
     for (std::size_t i = 1; i < riepiloghi.size(); ++i)
         EXPECT_TRUE(riepiloghi[i].startsWith(QStringLiteral("MAIL INVIATE: 0\nMAIL NON INVIATE 1")))
             << riepiloghi[i].toStdString();
+    EXPECT_TRUE(std::any_of(riepiloghi.begin(), riepiloghi.end(), [](const QString& r) {
+        return r.contains(QStringLiteral("12 del 15/03/2024 MARIO ROSSI: mail inviata ma stato d'invio non registrato"));
+    })) << "a state write that fails after the sending is told";
 }
 
 TEST(TestoRtf, PlainTextGoesThroughTheBodyFileUnchangedAndAWordPadFileReadsAsItsText)
