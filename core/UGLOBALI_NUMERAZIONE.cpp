@@ -284,6 +284,20 @@ std::optional<std::int64_t> POSTO_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>&
     return cerca(0, registro.count());
 }
 
+bool RISCRIVI_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro, const REC_DOCUMENTO& documento,
+                           const std::function<void(REC_DOCUMENTO&)>& cambia)
+{
+    const files::FileFacts fatti = FATTI_REGISTRO(registro);
+    const std::optional<std::int64_t> posto = POSTO_NEL_REGISTRO(registro, fatti, documento);
+    if (!posto)
+        return false;
+    REC_DOCUMENTO d = registro.read(*posto);
+    cambia(d);
+    registro.write(*posto, d);
+    files::noteFacts(registro.path(), fatti);
+    return true;
+}
+
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente)
 {

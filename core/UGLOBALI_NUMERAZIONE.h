@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // Set by the invoice editors from the settings: their registers share one sequence.
@@ -151,6 +152,13 @@ std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_
 // when the id is not there.
 std::optional<std::int64_t> POSTO_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro,
                                                const files::FileFacts& fatti, const REC_DOCUMENTO& documento);
+
+// Rewrites in place the document's record of an open register, found by its id
+// as POSTO_NEL_REGISTRO finds it, with `cambia` applied; the register's facts
+// kept, as a change that moves no id, number or date. False when the id is not
+// there (nothing written). The caller holds the register's lock in a unit of work.
+bool RISCRIVI_NEL_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro, const REC_DOCUMENTO& documento,
+                           const std::function<void(REC_DOCUMENTO&)>& cambia);
 
 std::optional<REC_DOCUMENTO> DOCUMENTO_CON_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                                                   const REC_DOCUMENTO& corrente);

@@ -125,20 +125,18 @@ EsitoStatoSdi REGISTRA_STATO_SDI(const QString& cartellaRegistro, const REC_DOCU
         const BloccoFile bloccoStoria(storia);
         const BloccoFile bloccoDati(datiGenerali);
         files::RecordFile<REC_DOCUMENTO> r(registro, files::RecordFileBase::IfMissing::ReadEmpty);
-        const files::FileFacts fatti = FATTI_REGISTRO(r);
-        const std::optional<std::int64_t> posto = POSTO_NEL_REGISTRO(r, fatti, documento);
-        if (!posto)
+        // the state moves no id, number or date
+        const bool trovato = RISCRIVI_NEL_REGISTRO(r, documento, [&](REC_DOCUMENTO& d) {
+            if (stato.progressivo)
+                d.PROGRESSIVO_INVIO = *stato.progressivo;
+            if (stato.dataSdi)
+                d.DATA_SDI = *stato.dataSdi;
+            if (stato.ultimoCodice)
+                d.ULTIMO_CODICE_SDI = *stato.ultimoCodice;
+            RIEMPI(d);
+        });
+        if (!trovato)
             return;
-        REC_DOCUMENTO d = r.read(*posto);
-        if (stato.progressivo)
-            d.PROGRESSIVO_INVIO = *stato.progressivo;
-        if (stato.dataSdi)
-            d.DATA_SDI = *stato.dataSdi;
-        if (stato.ultimoCodice)
-            d.ULTIMO_CODICE_SDI = *stato.ultimoCodice;
-        RIEMPI(d);
-        r.write(*posto, d);
-        files::noteFacts(r.path(), fatti); // the state moves no id, number or date
 
         if (stato.voce) {
             files::RecordFile<REC_STATO_SDI> voci(storia, files::RecordFileBase::IfMissing::ReadEmpty);
