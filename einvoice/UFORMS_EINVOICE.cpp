@@ -2,10 +2,12 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "einvoice/UACCOUNT_PEC.h"
+#include "einvoice/UFAT_INVIATE.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
 #include "einvoice/USDI_DIR_FORNITORI.h"
+#include "einvoice/USDI_FISCALISTA.h"
 #include "einvoice/USDI_FORNITORI.h"
 #include "einvoice/USDI_FORNITORI_TERZI.h"
 #include "einvoice/USDI_MOD_RIF.h"
@@ -34,4 +36,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
+    REGISTRA_FORM(QStringLiteral("FFAT_INVIATE"), MOSTRA_FAT_INVIATE);
+    REGISTRA_FORM(QStringLiteral("FSDI_FISCALISTA"), MOSTRA_SDI_FISCALISTA);
 }
