@@ -11,7 +11,9 @@
 // requires TLS, INTERI[3] 1 = the server requires authentication.
 
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UKIT_RECORD.h"
 #include "platform/net/SmtpClient.h"
+#include "platform/ui/Form.h"
 
 #include <chrono>
 #include <optional>
@@ -33,3 +35,45 @@ net::SmtpServer SERVER_ACCOUNT_MAIL(const REC_TABELLA& account);
 
 // The pause before each message: the pause number x 200 ms.
 std::chrono::milliseconds PAUSA_ACCOUNT_MAIL(const REC_TABELLA& account);
+
+// The file of the account, "IMPOSTA_MAIL.DAT" in the general-data folder.
+QString PERCORSO_ACCOUNT_MAIL();
+
+class QCheckBox;
+class QPlainTextEdit;
+class QPushButton;
+namespace ui {
+class RadioGroup;
+class TextEdit;
+} // namespace ui
+
+// "Dati Aziendali > Imposta Account mail Aziendale" ("FIMPOSTA_EMAIL"): the
+// account shown as stored (port 25 and both boxes unticked without one) and
+// written whole in one unit of work on confirmation.
+class TFIMPOSTA_EMAIL : public ui::Form {
+public:
+    TFIMPOSTA_EMAIL();
+
+    ui::TextEdit* STR200;
+    ui::TextEdit* STR240;
+    ui::TextEdit* STR250;
+    ui::TextEdit* INTERI1;
+    ui::RadioGroup* interi2;
+    QCheckBox* INTERI3;
+    QCheckBox* INTERI4;
+    QPlainTextEdit* ESEMPI;
+    QPushButton* BCONF;
+    QPushButton* BABBANDONA;
+
+    // The focus checks of the confirmation: false, the focus on the field at fault.
+    bool BCONFEnter();
+    void BCONFClick();
+
+protected:
+    void FormShow() override;
+
+private:
+    LegameRecord<REC_TABELLA> m_legame;
+};
+
+void MOSTRA_IMPOSTA_EMAIL();

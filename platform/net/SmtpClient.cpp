@@ -233,6 +233,8 @@ QString SmtpClient::send(const SmtpMessage& message) const
     char errorText[CURL_ERROR_SIZE] = {};
     if (!setConnection(h, m_server.host, m_server.port, m_server.timeout, route, connectTo, &received, errorText))
         return outOfMemory;
+    if (m_server.security == SmtpSecurity::Plain)
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_NONE));
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     if (!user.isEmpty()) {

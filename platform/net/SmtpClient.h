@@ -9,12 +9,14 @@
 
 namespace net {
 
-// How the connection to the SMTP server is protected. Either way the server's
+// How the connection to the SMTP server is protected. With TLS the server's
 // certificate and host name are verified against the system's CA store, with
-// TLS 1.2 at least; there is no unprotected sending.
+// TLS 1.2 at least. Plain is only for an account whose user said its server
+// takes no encryption: the log-in and the message then go in clear.
 enum class SmtpSecurity {
     ImplicitTls, // TLS from the first byte (port 465)
     StartTls,    // plain greeting, then STARTTLS, which the server must offer (ports 25, 587)
+    Plain,       // no TLS at all, even when the server offers STARTTLS
 };
 
 struct SmtpServer {
