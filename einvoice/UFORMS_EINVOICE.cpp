@@ -3,6 +3,7 @@
 #include "core/UFORM_REGISTRO.h"
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/UFAT_INVIATE.h"
+#include "einvoice/UFAT_INVIA_MAIL.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
@@ -39,5 +40,6 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
     REGISTRA_FORM(QStringLiteral("FFAT_INVIATE"), MOSTRA_FAT_INVIATE);
     REGISTRA_FORM(QStringLiteral("FSDI_FISCALISTA"), MOSTRA_SDI_FISCALISTA);
+    REGISTRA_FORM(QStringLiteral("FFAT_INVIA_MAIL"), MOSTRA_FAT_INVIA_MAIL);
     REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), MOSTRA_IMPOSTA_EMAIL);
 }
