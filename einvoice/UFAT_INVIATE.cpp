@@ -2,12 +2,11 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
-#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
+#include "einvoice/UFAT_INVIA_MAIL.h"
 #include "platform/files/DayCount.h"
-#include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/CheckList.h"
@@ -24,8 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <map>
-#include <memory>
 
 namespace fat_inviate {
 
@@ -51,11 +48,6 @@ QStringList stati()
     return testi;
 }
 
-QString cartellaDelRegistro(std::int32_t modo, double data)
-{
-    return files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(data)), CARTELLE_VENDITE[modo]);
-}
-
 } // namespace fat_inviate
 
 namespace dati {
@@ -76,37 +68,13 @@ std::vector<REC_DOCUMENTO> MARCA_STATO_INVIO(const QString& cartella, const std:
     ESEGUI_IN_UNITA(
         QStringLiteral("Stato di invio delle fatture"),
         [&] {
-            struct Aperto {
-                std::unique_ptr<BloccoFile> blocco;
-                std::unique_ptr<files::RecordFile<REC_DOCUMENTO>> file;
-                files::FileFacts fatti;
-            };
-            std::map<QString, Aperto> registri;
+            mancanti.clear();
             for (const REC_DOCUMENTO& documento : documenti) {
-                const QString registro = files::joinPath(
-                    files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(documento.DATA)), cartella), NOME_REGISTRO);
-                auto trovato = registri.find(registro);
-                if (trovato == registri.end()) {
-                    Aperto aperto;
-                    aperto.blocco = std::make_unique<BloccoFile>(registro);
-                    aperto.file = std::make_unique<files::RecordFile<REC_DOCUMENTO>>(
-                        registro, files::RecordFileBase::IfMissing::ReadEmpty);
-                    aperto.fatti = FATTI_REGISTRO(*aperto.file);
-                    trovato = registri.emplace(registro, std::move(aperto)).first;
-                }
-                Aperto& r = trovato->second;
-                const std::optional<std::int64_t> posto = POSTO_NEL_REGISTRO(*r.file, r.fatti, documento);
-                if (!posto) {
+                const QString registro =
+                    files::joinPath(files::joinPath(CARTELLA_BASE, ANNO_DI(documento.DATA)), cartella);
+                if (!REGISTRA_STATO_INVIO(registro, documento, stato))
                     mancanti.push_back(documento);
-                    continue;
-                }
-                REC_DOCUMENTO d = r.file->read(*posto);
-                d.STATO_DOCUMENTO = stato;
-                RIEMPI(d);
-                r.file->write(*posto, d);
             }
-            for (auto& [percorso, r] : registri)
-                files::noteFacts(r.file->path(), r.fatti); // the state moves no id, number or date
         },
         [&] { mancanti.clear(); });
     return mancanti;

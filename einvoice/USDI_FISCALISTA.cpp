@@ -10,6 +10,7 @@
 #include "core/URECORD.h"
 #include "core/URICERCA_PERIODO.h"
 #include "core/USALVADATI.h"
+#include "einvoice/UFAT_INVIA_MAIL.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/USDI_CREAXML.h"
 #include "einvoice/fatturapa/ULETTORE_FATTURA_XML.h"
@@ -131,77 +132,6 @@ QString denominazione(const QString& xml)
     const qsizetype da = inizio + apertura.size();
     const qsizetype fine = xml.indexOf(QStringLiteral("</Denominazione>"), da);
     return xml.mid(da, fine < 0 ? -1 : fine - da).left(LUNGHEZZA_FORNITORE);
-}
-
-// The body file as plain text: control words and destination groups of a
-// rich-text file left out, \par as a line end, \'xx as its character.
-QString testoDaRtf(const QByteArray& rtf)
-{
-    if (!rtf.startsWith("{\\rtf"))
-        return QString::fromLatin1(rtf);
-    QString testo;
-    int saltaDa = -1; // the depth of a destination group left out
-    int profondita = 0;
-    for (qsizetype i = 0; i < rtf.size(); ++i) {
-        const char c = rtf[i];
-        if (c == '{') {
-            ++profondita;
-            if (saltaDa < 0 && rtf.mid(i, 3) == "{\\*")
-                saltaDa = profondita;
-            continue;
-        }
-        if (c == '}') {
-            if (saltaDa == profondita)
-                saltaDa = -1;
-            --profondita;
-            continue;
-        }
-        if (c == '\\' && i + 1 < rtf.size()) {
-            const char n = rtf[i + 1];
-            if (n == '\\' || n == '{' || n == '}') {
-                if (saltaDa < 0)
-                    testo += QLatin1Char(n);
-                ++i;
-                continue;
-            }
-            if (n == '\'' && i + 3 < rtf.size()) {
-                if (saltaDa < 0)
-                    testo += QString::fromLatin1(QByteArray::fromHex(rtf.mid(i + 2, 2)));
-                i += 3;
-                continue;
-            }
-            qsizetype j = i + 1;
-            while (j < rtf.size() && std::isalpha(static_cast<unsigned char>(rtf[j])))
-                ++j;
-            const QByteArray parola = rtf.mid(i + 1, j - i - 1);
-            while (j < rtf.size() && (std::isdigit(static_cast<unsigned char>(rtf[j])) || rtf[j] == '-'))
-                ++j;
-            if (j < rtf.size() && rtf[j] == ' ')
-                ++j;
-            if (saltaDa < 0 && (parola == "par" || parola == "line"))
-                testo += QLatin1Char('\n');
-            i = j - 1;
-            continue;
-        }
-        if (saltaDa < 0 && profondita > 0 && c != '\r' && c != '\n')
-            testo += QLatin1Char(c);
-    }
-    return testo;
-}
-
-// Plain text as a minimal rich-text file.
-QString rtfDaTesto(const QString& testo)
-{
-    QString rtf = QStringLiteral("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 ");
-    for (const QChar c : testo) {
-        if (c == u'\\' || c == u'{' || c == u'}')
-            rtf += u'\\' + QString(c);
-        else if (c == u'\n')
-            rtf += QStringLiteral("\\par\r\n");
-        else if (c != u'\r')
-            rtf += c;
-    }
-    return rtf + u'}';
 }
 
 // A server's error as one line: the characters of code 13 and below left out.
@@ -354,7 +284,7 @@ void TFSDI_FISCALISTA::FormShow()
         if (files::fileExists(corpo)) {
             QFile f(corpo);
             if (f.open(QIODevice::ReadOnly))
-                TESTO->setPlainText(sdi_fiscalista::testoDaRtf(f.readAll()));
+                TESTO->setPlainText(dati::TESTO_DA_RTF(f.readAll()));
         }
         const QStringList indirizzo =
             files::readTextLines(files::joinPath(CARTELLA_DATI_GEN, sdi_fiscalista::FILE_MAIL));
@@ -418,7 +348,10 @@ bool TFSDI_FISCALISTA::BCONFEnter()
         const QString testo = TESTO->toPlainText();
         if (!OPERAZIONE_PROTETTA([&] {
                 ESEGUI_IN_UNITA(QStringLiteral("Testo della mail al commercialista"),
-                                [&] { files::TextWriter().text(sdi_fiscalista::rtfDaTesto(testo)).save(corpo); });
+                                [&] {
+                                    const QByteArray rtf = dati::RTF_DA_TESTO(testo);
+                                    files::TextWriter().encoded({rtf.constData(), static_cast<std::size_t>(rtf.size())}).save(corpo);
+                                });
             }))
             return false;
     } else {
