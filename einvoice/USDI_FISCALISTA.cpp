@@ -244,8 +244,7 @@ TFSDI_FISCALISTA::TFSDI_FISCALISTA()
     QHBoxLayout* pulsanti = ui::buttonRow(
         this, {{&BACCOUNT, "BACCOUNT", QStringLiteral("Imposta Account"), [this] { BACCOUNTClick(); }},
                ui::stretch(),
-               {&BCONF, "BCONF", QStringLiteral("&INVIA MAIL"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
+               {&BCONF, "BCONF", QStringLiteral("&INVIA MAIL"), [this] { BCONFClick(); }},
                {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}});
     connect(BALLEGATO, &QPushButton::clicked, this, [this] { BALLEGATOClick(); });
     ui::onExit(ADAt, [this] { ADAtExit(); });
@@ -374,6 +373,9 @@ bool TFSDI_FISCALISTA::BCONFEnter()
 
 void TFSDI_FISCALISTA::BCONFClick()
 {
+    // the checks run once per click: one of them opens the account form
+    if (!BCONFEnter())
+        return;
     std::optional<REC_TABELLA> account;
     if (!OPERAZIONE_PROTETTA([&] { account = LEGGI_ACCOUNT_MAIL(); }) || !account)
         return;

@@ -66,6 +66,9 @@ public:
     void ADAtExit();
     void BACCOUNTClick();
     void BALLEGATOClick();
+    // The checks before sending, each failure moving the focus: the account
+    // (incomplete: its form opens), a list to send, the accountant's address
+    // (saved when it holds "@"); the body text saved.
     bool BCONFEnter();
     void BCONFClick();
 

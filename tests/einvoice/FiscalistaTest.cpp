@@ -5,6 +5,7 @@
 // invoices of the period taken by their reception date, its last day included.
 
 #include "einvoice/UFORMS_EINVOICE.h"
+#include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/USDI_FISCALISTA.h"
 
 #include "core/UFORMS_CORE.h"
@@ -235,6 +236,42 @@ TEST_F(Fiscalista, WithoutAWorkingArchiverNothingIsMailed)
         EXPECT_FALSE(files::fileExists(
             joinPath(CARTELLA_TEMP, QStringLiteral("EMESSE/FATTURE_EMESSE_DAL_01_01_2024_AL_31_03_2024.7Z"))));
     }
+    EXPECT_TRUE(mail::mailTo(commercialista).isEmpty());
+}
+
+// Without a complete account the account form opens instead, and an address
+// without "@" keeps the focus: nothing is archived or mailed either way.
+TEST_F(Fiscalista, AnIncompleteAccountOrAddressSendsNothing)
+{
+    semina();
+    const QString archivio =
+        joinPath(CARTELLA_TEMP, QStringLiteral("EMESSE/FATTURE_EMESSE_DAL_01_01_2024_AL_31_03_2024.7Z"));
+    files::removeFile(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPOSTA_MAIL.DAT")));
+    bool conto = false;
+    usa(AZIONE_EMESSE, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), [&](TFSDI_FISCALISTA& f) {
+        forms.then<TFIMPOSTA_EMAIL>([&](TFIMPOSTA_EMAIL& a) {
+            conto = true;
+            a.reject();
+        });
+        click(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(focusedControl(f), QStringLiteral("OGGETTO"));
+    });
+    EXPECT_TRUE(conto);
+    EXPECT_FALSE(files::fileExists(archivio));
+
+    REC_TABELLA account = dati::nuovo<REC_TABELLA>();
+    account.STR200 = SERVER;
+    account.STR240 = mail::user;
+    dati::RIEMPI(account);
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("IMPOSTA_MAIL.DAT")), std::vector<REC_TABELLA>{account});
+    usa(AZIONE_EMESSE, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), [&](TFSDI_FISCALISTA& f) {
+        f.MAILCOMM->setText(QStringLiteral("commercialista.prova.it"));
+        click(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(focusedControl(f), QStringLiteral("MAILCOMM"));
+    });
+    EXPECT_FALSE(files::fileExists(archivio));
     EXPECT_TRUE(mail::mailTo(commercialista).isEmpty());
 }
 
