@@ -32,7 +32,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -68,20 +67,6 @@ REC_DOCUMENTO documento(std::int32_t id, std::int32_t numero, const QDate& data,
     return d;
 }
 
-// The names inside an archive, as 7-Zip lists them.
-QStringList contenuto(const QString& archivio)
-{
-    QProcess sette;
-    sette.start(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archivio});
-    sette.waitForFinished(-1);
-    QStringList nomi;
-    for (const QByteArray& riga : sette.readAllStandardOutput().split('\n')) {
-        if (riga.startsWith("Path = "))
-            nomi << QString::fromUtf8(riga.mid(7)).trimmed();
-    }
-    nomi.sort();
-    return nomi;
-}
 
 QString esempio(const QString& nome)
 {
@@ -191,7 +176,9 @@ TEST_F(Fiscalista, AQuarterOfIssuedInvoicesIsArchivedAndMailed)
     EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("MAIL INVIATA")});
     QStringList raccolte{attese[QStringLiteral("A0001")], attese[QStringLiteral("A0004")], attese[QStringLiteral("A0006")]};
     raccolte.sort();
-    EXPECT_EQ(contenuto(archivio), raccolte);
+    QStringList archiviate = archiveEntries(archivio);
+    archiviate.sort();
+    EXPECT_EQ(archiviate, raccolte);
 
     const QList<mail::ReceivedMail> arrivate = mail::mailTo(commercialista);
     ASSERT_EQ(arrivate.size(), 1);
