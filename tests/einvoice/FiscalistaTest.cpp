@@ -32,6 +32,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 
