@@ -52,25 +52,6 @@ QString percorsoSalva()
     return joinPath(CARTELLA_TEMP, QStringLiteral("SALVA.DAT"));
 }
 
-QString esitoArchiviatore(const shell::ProgramRun& esito, const QString& programma)
-{
-    using Outcome = shell::ProgramRun::Outcome;
-    if (esito.outcome == Outcome::NotStarted)
-        return QStringLiteral("impossibile avviare il programma di archiviazione %1.").arg(programma);
-    if (esito.outcome == Outcome::Crashed)
-        return QStringLiteral("il programma di archiviazione si è interrotto in modo anomalo.");
-    QString motivo;
-    switch (esito.exitCode) {
-    case 1: motivo = QStringLiteral(" (alcuni file non sono stati archiviati)"); break;
-    case 2: motivo = QStringLiteral(" (errore grave)"); break;
-    case 7: motivo = QStringLiteral(" (comando non valido)"); break;
-    case 8: motivo = QStringLiteral(" (memoria insufficiente)"); break;
-    case 255: motivo = QStringLiteral(" (operazione interrotta)"); break;
-    default: break;
-    }
-    return QStringLiteral("il programma di archiviazione è terminato con il codice %1%2.").arg(esito.exitCode).arg(motivo);
-}
-
 // Makes today's archive in the temporary folder and puts it into the backup folder.
 // The archive of the same day already there is replaced only by a complete new
 // one. Returns why it failed, empty when it succeeded.
@@ -83,9 +64,7 @@ QString salvaDati(const QString& cartella, const Archiviatore& archiviatore)
     const QString nomeProgramma = QString::fromLatin1(archiviatore.programma);
     const QString programma = shell::findProgram(nomeProgramma);
     if (programma.isEmpty())
-        return QStringLiteral("il programma di archiviazione \"%1\" non si trova né nella cartella del programma "
-                              "né nei percorsi di ricerca dei programmi.")
-            .arg(nomeProgramma);
+        return ARCHIVIATORE_MANCANTE(nomeProgramma);
 
     const QString nome = NOME_ARCHIVIO_SALVATAGGIO(QDate::currentDate());
     const QString lavoro = joinPath(CARTELLA_TEMP, nome);
@@ -100,7 +79,7 @@ QString salvaDati(const QString& cartella, const Archiviatore& archiviatore)
     const shell::ProgramRun esito = shell::runProgram(programma, archiviatore.argomenti(lavoro), CARTELLA_BASE);
     if (esito.outcome != shell::ProgramRun::Outcome::Finished || esito.exitCode != 0) {
         QFile::remove(lavoro);
-        return esitoArchiviatore(esito, programma);
+        return ESITO_ARCHIVIATORE(esito, programma);
     }
     if (files::fileSize(lavoro) <= 0)
         return QStringLiteral("il programma di archiviazione non ha creato l'archivio %1.").arg(lavoro);
@@ -119,6 +98,32 @@ QLabel* etichetta(QWidget* form, const char* nome, const QString& testo)
 }
 
 } // namespace
+
+QString ESITO_ARCHIVIATORE(const shell::ProgramRun& esito, const QString& programma)
+{
+    using Outcome = shell::ProgramRun::Outcome;
+    if (esito.outcome == Outcome::NotStarted)
+        return QStringLiteral("impossibile avviare il programma di archiviazione %1.").arg(programma);
+    if (esito.outcome == Outcome::Crashed)
+        return QStringLiteral("il programma di archiviazione si è interrotto in modo anomalo.");
+    QString motivo;
+    switch (esito.exitCode) {
+    case 1: motivo = QStringLiteral(" (alcuni file non sono stati archiviati)"); break;
+    case 2: motivo = QStringLiteral(" (errore grave)"); break;
+    case 7: motivo = QStringLiteral(" (comando non valido)"); break;
+    case 8: motivo = QStringLiteral(" (memoria insufficiente)"); break;
+    case 255: motivo = QStringLiteral(" (operazione interrotta)"); break;
+    default: break;
+    }
+    return QStringLiteral("il programma di archiviazione è terminato con il codice %1%2.").arg(esito.exitCode).arg(motivo);
+}
+
+QString ARCHIVIATORE_MANCANTE(const QString& programma)
+{
+    return QStringLiteral("il programma di archiviazione \"%1\" non si trova né nella cartella del programma "
+                          "né nei percorsi di ricerca dei programmi.")
+        .arg(programma);
+}
 
 QString NOME_ARCHIVIO_SALVATAGGIO(const QDate& giorno)
 {

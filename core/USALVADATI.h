@@ -3,6 +3,7 @@
 // Saves every file under the data folder into a dated archive in a folder of the
 // user's choice.
 
+#include "platform/shell/Shell.h"
 #include "platform/ui/Form.h"
 
 #include <QDate>
@@ -44,6 +45,12 @@ protected:
 
 // The archive of a day's backup: "10_12_2026.ZIP" for 10 December 2026.
 QString NOME_ARCHIVIO_SALVATAGGIO(const QDate& giorno);
+
+// Why an archiver run failed, as a sentence to follow "..." in a message: it
+// could not start, it crashed, or its exit code with 7-Zip's meaning of it.
+QString ESITO_ARCHIVIATORE(const shell::ProgramRun& esito, const QString& programma);
+// The archiver found neither in the program's folder nor on the PATH.
+QString ARCHIVIATORE_MANCANTE(const QString& programma);
 
 // Shows the backup form.
 void MOSTRA_SALVADATI();

@@ -2,6 +2,7 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "einvoice/UACCOUNT_PEC.h"
+#include "einvoice/UFAT_INVIATE.h"
 #include "einvoice/UFAT_INVIA_MAIL.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/ULINK_WEB_ADE.h"
@@ -9,6 +10,7 @@
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
 #include "einvoice/USDI_DIR_FORNITORI.h"
+#include "einvoice/USDI_FISCALISTA.h"
 #include "einvoice/USDI_FORNITORI.h"
 #include "einvoice/USDI_FORNITORI_TERZI.h"
 #include "einvoice/USDI_MOD_RIF.h"
@@ -37,6 +39,8 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
+    REGISTRA_FORM(QStringLiteral("FFAT_INVIATE"), MOSTRA_FAT_INVIATE);
+    REGISTRA_FORM(QStringLiteral("FSDI_FISCALISTA"), MOSTRA_SDI_FISCALISTA);
     REGISTRA_FORM(QStringLiteral("FFAT_INVIA_MAIL"), MOSTRA_FAT_INVIA_MAIL);
     REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), MOSTRA_IMPOSTA_EMAIL);
     REGISTRA_FORM(QStringLiteral("FLINK_WEB_ADE"), MOSTRA_LINK_WEB_ADE);

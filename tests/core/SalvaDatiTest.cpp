@@ -37,21 +37,6 @@ QString archivioDiOggi()
     return QDate::currentDate().toString(QStringLiteral("dd_MM_yyyy")) + QStringLiteral(".ZIP");
 }
 
-// The names inside an archive, as 7-Zip lists them.
-QStringList contenuto(const QString& archivio)
-{
-    QProcess sette;
-    sette.start(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archivio});
-    sette.waitForFinished(-1);
-    QStringList nomi;
-    for (const QByteArray& riga : sette.readAllStandardOutput().split('\n')) {
-        if (riga.startsWith("Path = "))
-            nomi << QString::fromUtf8(riga.mid(7)).trimmed();
-    }
-    return nomi;
-}
-
-
 // A data folder with a few files, and a backup folder outside it remembered from
 // the last backup.
 class SalvaDati : public ::testing::Test {
@@ -163,7 +148,7 @@ TEST_F(SalvaDati, TheBackupHoldsTheWholeDataFolderAndReplacesTheArchiveOfTheSame
     ASSERT_EQ(boxes.requests().size(), 1u);
     EXPECT_EQ(boxes.requests()[0].text, QStringLiteral("Premi OK ad operazione completata"));
     EXPECT_TRUE(chiusoDopoConferma);
-    const QStringList nomi = contenuto(destinazione());
+    const QStringList nomi = archiveEntries(destinazione());
     for (const char* atteso : {"DATI_GEN/TORVENAL.CCS", "DITTE/1.DTT", "2025/VENDITE/NOTE", "TEMP_TORVENAL/SALVA.DAT"})
         EXPECT_TRUE(nomi.contains(QLatin1String(atteso))) << atteso << " in " << nomi.join(QLatin1Char(' ')).toStdString();
     EXPECT_FALSE(nomi.contains(QStringLiteral("TEMP_TORVENAL/") + archivioDiOggi())) << "not inside itself";
@@ -185,7 +170,7 @@ TEST_F(SalvaDati, AnArchiveLeftByAnEarlierAttemptIsNotAddedTo)
 
     conferma(boxes);
 
-    EXPECT_FALSE(contenuto(destinazione()).contains(QStringLiteral("ESTRANEO.TXT")));
+    EXPECT_FALSE(archiveEntries(destinazione()).contains(QStringLiteral("ESTRANEO.TXT")));
 }
 
 TEST_F(SalvaDati, AMissingArchiverIsReportedAndTheArchiveOfTheDayStays)

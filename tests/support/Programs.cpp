@@ -3,6 +3,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <QFile>
+#include <QProcess>
 
 void writeScript(const QString& path, const QByteArray& body, bool executable)
 {
@@ -20,4 +21,17 @@ PathOverride::PathOverride(const QString& path)
 PathOverride::~PathOverride()
 {
     qputenv("PATH", m_saved);
+}
+
+QStringList archiveEntries(const QString& archive)
+{
+    QProcess sette;
+    sette.start(QStringLiteral("7z"), {QStringLiteral("l"), QStringLiteral("-slt"), QStringLiteral("-ba"), archive});
+    sette.waitForFinished(-1);
+    QStringList names;
+    for (const QByteArray& line : sette.readAllStandardOutput().split('\n')) {
+        if (line.startsWith("Path = "))
+            names << QString::fromUtf8(line.mid(7)).trimmed();
+    }
+    return names;
 }

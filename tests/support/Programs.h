@@ -5,9 +5,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Writes a shell script with `body` after its first line, executable unless told not.
 void writeScript(const QString& path, const QByteArray& body, bool executable = true);
+
+// The names inside an archive, as the 7-Zip on the PATH lists them, in its order.
+QStringList archiveEntries(const QString& archive);
 
 // PATH as the test sets it, put back when the test ends.
 class PathOverride {
