@@ -2,6 +2,7 @@
 
 #include "core/UFORM_REGISTRO.h"
 #include "einvoice/UACCOUNT_PEC.h"
+#include "einvoice/UESTEROMETRO.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
@@ -34,4 +35,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_TERZI"), MOSTRA_SDI_LEGGI_TERZI);
     REGISTRA_FORM(QStringLiteral("FSDI_LEGGI_PEC"), MOSTRA_SDI_LEGGI_PEC);
     REGISTRA_FORM(QStringLiteral("FSDI_FORNITORI"), MOSTRA_SDI_FORNITORI);
+    REGISTRA_FORM(QStringLiteral("FESTEROMETRO"), MOSTRA_ESTEROMETRO);
 }
