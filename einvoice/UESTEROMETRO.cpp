@@ -224,6 +224,8 @@ QString cartellaVendita(const REC_DOCUMENTO& d)
                : CARTELLE_VENDITE[d.REGISTRO_ESTEROMETRO];
 }
 
+// A document's line of its file; empty when its lines give no summary, which
+// the format requires.
 QString rigaAcquisto(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
 {
     const QString cartella = CARTELLE_ACQUISTI[d.REGISTRO_ESTEROMETRO];
@@ -246,8 +248,10 @@ QString rigaAcquisto(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
          + elemento("Numero", dati::PULISCI_TESTO_ESTERO(d.RIFERIMENTO.text()))
          + elemento("DataRegistrazione", data(d.DATA)) + QStringLiteral("</DatiGenerali>");
     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
-    t += riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), true, d);
-    return t + QStringLiteral("</DatiFatturaBodyDTR></CedentePrestatoreDTR>");
+    const QString riepilogo = riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), true, d);
+    if (riepilogo.isEmpty())
+        return {};
+    return t + riepilogo + QStringLiteral("</DatiFatturaBodyDTR></CedentePrestatoreDTR>");
 }
 
 QString rigaVendita(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
@@ -275,13 +279,25 @@ QString rigaVendita(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
          + elemento("Data", data(d.DATA)) + elemento("Numero", dati::PULISCI_TESTO_ESTERO(numero))
          + QStringLiteral("</DatiGenerali>");
     const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
-    t += riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), false, d);
-    return t + QStringLiteral("</DatiFatturaBodyDTE></CessionarioCommittenteDTE>");
+    const QString riepilogo = riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), false, d);
+    if (riepilogo.isEmpty())
+        return {};
+    return t + riepilogo + QStringLiteral("</DatiFatturaBodyDTE></CessionarioCommittenteDTE>");
+}
+
+// What the user is told of a document left out: its number and date, its counterparty.
+QString documentoEscluso(const REC_DOCUMENTO& d, bool acquisto)
+{
+    return QStringLiteral("Il documento n. %1 del %2 di %3 non ha righe da comunicare e non è stato incluso")
+        .arg(acquisto ? d.RIFERIMENTO.text().trimmed() : QString::number(d.NUMERO),
+             files::formatDayCount(acquisto ? d.DATA_RIFERIMENTO : d.DATA), d.RAGIONE_SOCIALE.text().trimmed());
 }
 
 // The lines of a file: the opening (root, kind, company block), one per
-// document reported, the closing; empty when no document is reported.
-std::string contenuto(bool acquisti, const std::vector<bool>& spunte, const std::vector<REC_TABELLA>& aliquote)
+// document reported, the closing; empty when no document is reported. A
+// document without summary is left out and named in `esclusi`.
+std::string contenuto(bool acquisti, const std::vector<bool>& spunte, const std::vector<REC_TABELLA>& aliquote,
+                      QStringList& esclusi)
 {
     const std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(temp(acquisti ? ACQUISTI : VENDITE));
     // the counterparties as the listing found them, each ticked or not
@@ -289,8 +305,13 @@ std::string contenuto(bool acquisti, const std::vector<bool>& spunte, const std:
     QStringList righe;
     for (const REC_DOCUMENTO& d : documenti) {
         const auto i = static_cast<std::size_t>(controparti.aggiungi(d));
-        if (i < spunte.size() && spunte[i])
-            righe << (acquisti ? rigaAcquisto(d, aliquote) : rigaVendita(d, aliquote));
+        if (i >= spunte.size() || !spunte[i])
+            continue;
+        const QString riga = acquisti ? rigaAcquisto(d, aliquote) : rigaVendita(d, aliquote);
+        if (riga.isEmpty())
+            esclusi << documentoEscluso(d, acquisti);
+        else
+            righe << riga;
     }
     if (righe.isEmpty())
         return {};
@@ -487,16 +508,16 @@ FileEsteri SCRIVI_ESTERO(std::int32_t numero, const std::vector<bool>& fornitori
     ESEGUI_IN_UNITA(NUMINVIO, [&] {
         scritti = {};
         spunta(FORNITORI, fornitori);
-        const std::string dtr = contenuto(true, fornitori, aliquote);
-        CARICA_IMPOSTAZIONI_FATTURE();
-        spunta(CLIENTI, clienti);
-        const std::string dte = contenuto(false, clienti, aliquote);
+        const std::string dtr = contenuto(true, fornitori, aliquote, scritti.avvisi);
         if (dtr.empty()) {
             scritti.avvisi << QStringLiteral("Nessun acquisto dall'estero da comunicare: il file DTR non è stato creato");
         } else {
             scritti.dtr = temp(NOME_FILE_ESTERO(numero + 1));
             files::replaceDataFile(*scritti.dtr, dtr);
         }
+        CARICA_IMPOSTAZIONI_FATTURE();
+        spunta(CLIENTI, clienti);
+        const std::string dte = contenuto(false, clienti, aliquote, scritti.avvisi);
         if (dte.empty()) {
             scritti.avvisi << QStringLiteral("Nessuna vendita all'estero da comunicare: il file DTE non è stato creato");
         } else {
