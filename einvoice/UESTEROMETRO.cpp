@@ -29,6 +29,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace esterometro {
@@ -80,14 +81,17 @@ class Controparti {
 public:
     int trova(const REC_DOCUMENTO& d) const
     {
-        const std::string_view iva = d.PARTITA_IVA.trimmedBytes();
-        const std::string_view cf = d.CODICE_FISCALE.trimmedBytes();
-        for (std::size_t i = 0; i < m_ditte.size(); ++i) {
-            if ((!iva.empty() && m_ditte[i].PARIVA.trimmedBytes() == iva)
-                || (!cf.empty() && m_ditte[i].CODFIS.trimmedBytes() == cf))
-                return static_cast<int>(i);
-        }
-        return -1;
+        int trovata = -1;
+        const auto guarda = [&](const std::unordered_map<std::string, int>& indice, std::string_view chiave) {
+            if (chiave.empty())
+                return;
+            const auto i = indice.find(std::string(chiave));
+            if (i != indice.end() && (trovata < 0 || i->second < trovata))
+                trovata = i->second;
+        };
+        guarda(m_perPartitaIva, d.PARTITA_IVA.trimmedBytes());
+        guarda(m_perCodiceFiscale, d.CODICE_FISCALE.trimmedBytes());
+        return trovata;
     }
 
     // The document's entry, added (flag 1) when it has none yet.
@@ -101,14 +105,22 @@ public:
         nuova.PARIVA = d.PARTITA_IVA;
         nuova.RAGSOC = d.RAGIONE_SOCIALE;
         nuova.INTER1 = 1;
+        const int i = static_cast<int>(m_ditte.size());
         m_ditte.push_back(nuova);
-        return static_cast<int>(m_ditte.size()) - 1;
+        // an entry is found by the first key it has of each kind
+        if (!nuova.PARIVA.trimmedBytes().empty())
+            m_perPartitaIva.emplace(std::string(nuova.PARIVA.trimmedBytes()), i);
+        if (!nuova.CODFIS.trimmedBytes().empty())
+            m_perCodiceFiscale.emplace(std::string(nuova.CODFIS.trimmedBytes()), i);
+        return i;
     }
 
     const std::vector<REC_DITTA>& ditte() const { return m_ditte; }
 
 private:
     std::vector<REC_DITTA> m_ditte;
+    std::unordered_map<std::string, int> m_perPartitaIva;
+    std::unordered_map<std::string, int> m_perCodiceFiscale;
 };
 
 QString data(double giorno)
@@ -154,7 +166,6 @@ Anagrafica anagrafica(const REC_DOCUMENTO& d, const QString& cartella)
         FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DGD"));
     if (!letti.empty())
         a.dati = letti.front();
-    TOGLI_SPAZI_DATI_DOCUMENTO(a.dati);
     a.nome = pulito(d.RAGIONE_SOCIALE, d.DENOMINAZIONE_2);
     a.persona = inizioLettera(d.CODICE_FISCALE.trimmedBytes()) && !a.dati.COGNOME.trimmedBytes().empty()
                 && !a.dati.NOME.trimmedBytes().empty();
@@ -498,32 +509,34 @@ FileEsteri SCRIVI_ESTERO(std::int32_t numero, const std::vector<bool>& fornitori
     using namespace esterometro;
     const std::vector<REC_TABELLA> aliquote = aliquoteIva();
     // the ticks carried into the party files, as the lists show them
-    const auto spunta = [](const QString& file, const std::vector<bool>& spunte) {
+    const auto spuntate = [](const QString& file, const std::vector<bool>& spunte) {
         std::vector<REC_DITTA> ditte = files::readRecords<REC_DITTA>(temp(file));
         for (std::size_t i = 0; i < ditte.size(); ++i)
             ditte[i].INTER1 = i < spunte.size() && spunte[i] ? 1 : 0;
-        files::writeRecords(temp(file), ditte);
+        return ditte;
     };
+    // the files made first, from the documents as read; then written in one unit
     FileEsteri scritti;
+    const std::vector<REC_DITTA> ditteFornitori = spuntate(FORNITORI, fornitori);
+    const std::string dtr = contenuto(true, fornitori, aliquote, scritti.avvisi);
+    if (dtr.empty())
+        scritti.avvisi << QStringLiteral("Nessun acquisto dall'estero da comunicare: il file DTR non è stato creato");
+    else
+        scritti.dtr = temp(NOME_FILE_ESTERO(numero + 1));
+    CARICA_IMPOSTAZIONI_FATTURE();
+    const std::vector<REC_DITTA> ditteClienti = spuntate(CLIENTI, clienti);
+    const std::string dte = contenuto(false, clienti, aliquote, scritti.avvisi);
+    if (dte.empty())
+        scritti.avvisi << QStringLiteral("Nessuna vendita all'estero da comunicare: il file DTE non è stato creato");
+    else
+        scritti.dte = temp(NOME_FILE_ESTERO(numero));
     ESEGUI_IN_UNITA(NUMINVIO, [&] {
-        scritti = {};
-        spunta(FORNITORI, fornitori);
-        const std::string dtr = contenuto(true, fornitori, aliquote, scritti.avvisi);
-        if (dtr.empty()) {
-            scritti.avvisi << QStringLiteral("Nessun acquisto dall'estero da comunicare: il file DTR non è stato creato");
-        } else {
-            scritti.dtr = temp(NOME_FILE_ESTERO(numero + 1));
+        files::writeRecords(temp(FORNITORI), ditteFornitori);
+        files::writeRecords(temp(CLIENTI), ditteClienti);
+        if (scritti.dtr)
             files::replaceDataFile(*scritti.dtr, dtr);
-        }
-        CARICA_IMPOSTAZIONI_FATTURE();
-        spunta(CLIENTI, clienti);
-        const std::string dte = contenuto(false, clienti, aliquote, scritti.avvisi);
-        if (dte.empty()) {
-            scritti.avvisi << QStringLiteral("Nessuna vendita all'estero da comunicare: il file DTE non è stato creato");
-        } else {
-            scritti.dte = temp(NOME_FILE_ESTERO(numero));
+        if (scritti.dte)
             files::replaceDataFile(*scritti.dte, dte);
-        }
         // the last number used, read and advanced under the file's lock
         const QString percorso = percorsoNuminvio();
         const BloccoFile blocco(percorso);
