@@ -123,6 +123,33 @@ private:
     std::unordered_map<std::string, int> m_perCodiceFiscale;
 };
 
+// The documents `scelta` keeps of the registers into the work file
+// `fileDocumenti` (their register and deposit set), their counterparties
+// into `fileDitte`; the names of the counterparties in order of first appearance.
+QStringList elencaRegistri(int anno, const std::vector<dati::Registro>& registri,
+                           const QHash<QString, std::int32_t>& depositi, const QString& fileDitte,
+                           const QString& fileDocumenti, const dati::RegistriAnno::Scelta& scelta)
+{
+    QStringList nomi;
+    std::vector<REC_DOCUMENTO> scelti;
+    Controparti controparti;
+    dati::PER_OGNI_TESTATA(
+        anno, registri,
+        [&](const dati::DocumentoRegistro& dr) {
+            REC_DOCUMENTO d = dr.documento;
+            d.REGISTRO_ESTEROMETRO = dr.registro;
+            d.DEPOSITO_ESTEROMETRO = dr.registro == VENDITA_DEPOSITO ? depositi.value(dr.cartella, 0) : 0;
+            scelti.push_back(d);
+            if (controparti.trova(d) < 0)
+                nomi << d.RAGIONE_SOCIALE.text().trimmed();
+            controparti.aggiungi(d);
+        },
+        scelta);
+    files::writeRecords(temp(fileDitte), controparti.ditte());
+    files::writeRecords(temp(fileDocumenti), scelti);
+    return nomi;
+}
+
 QString data(double giorno)
 {
     const QDate d = files::dateFromDayCount(giorno);
@@ -443,22 +470,8 @@ ElencoEstero ELENCA_ESTERO(const Periodo& periodo)
     std::vector<Registro> acquisti;
     for (std::int32_t i = PRIMO_ACQUISTO; i <= ULTIMO_ACQUISTO; ++i)
         acquisti.push_back({i, CARTELLE_ACQUISTI[i]});
-    std::vector<REC_DOCUMENTO> scelti;
-    Controparti fornitori;
-    PER_OGNI_TESTATA(
-        periodo.annoDal, acquisti,
-        [&](const DocumentoRegistro& dr) {
-            REC_DOCUMENTO d = dr.documento;
-            d.REGISTRO_ESTEROMETRO = dr.registro;
-            d.DEPOSITO_ESTEROMETRO = 0;
-            scelti.push_back(d);
-            if (fornitori.trova(d) < 0)
-                elenco.fornitori << d.RAGIONE_SOCIALE.text().trimmed();
-            fornitori.aggiungi(d);
-        },
-        [&](const REC_DOCUMENTO& d) { return nelPeriodo(d) && estero(d); });
-    files::writeRecords(temp(FORNITORI), fornitori.ditte());
-    files::writeRecords(temp(ACQUISTI), scelti);
+    elenco.fornitori = elencaRegistri(periodo.annoDal, acquisti, {}, FORNITORI, ACQUISTI,
+                                      [&](const REC_DOCUMENTO& d) { return nelPeriodo(d) && estero(d); });
 
     std::vector<Registro> vendite;
     for (std::int32_t i = 1; i <= ULTIMA_VENDITA; ++i)
@@ -470,24 +483,9 @@ ElencoEstero ELENCA_ESTERO(const Periodo& periodo)
         vendite.push_back({VENDITA_DEPOSITO, cartella});
         depositi.insert(cartella, deposito.INTER1);
     }
-    scelti.clear();
-    Controparti clienti;
-    PER_OGNI_TESTATA(
-        periodo.annoDal, vendite,
-        [&](const DocumentoRegistro& dr) {
-            REC_DOCUMENTO d = dr.documento;
-            d.REGISTRO_ESTEROMETRO = dr.registro;
-            d.DEPOSITO_ESTEROMETRO = dr.registro == VENDITA_DEPOSITO ? depositi.value(dr.cartella, 0) : 0;
-            scelti.push_back(d);
-            if (clienti.trova(d) < 0)
-                elenco.clienti << d.RAGIONE_SOCIALE.text().trimmed();
-            clienti.aggiungi(d);
-        },
-        [&](const REC_DOCUMENTO& d) {
-            return nelPeriodo(d) && estero(d) && d.PROGRESSIVO_INVIO.trimmedBytes().empty();
-        });
-    files::writeRecords(temp(CLIENTI), clienti.ditte());
-    files::writeRecords(temp(VENDITE), scelti);
+    elenco.clienti = elencaRegistri(periodo.annoDal, vendite, depositi, CLIENTI, VENDITE, [&](const REC_DOCUMENTO& d) {
+        return nelPeriodo(d) && estero(d) && d.PROGRESSIVO_INVIO.trimmedBytes().empty();
+    });
     return elenco;
 }
 
