@@ -6,6 +6,7 @@
 #include "einvoice/UFAT_INVIA_MAIL.h"
 #include "einvoice/UIMPOSTA_EMAIL.h"
 #include "einvoice/ULINK_WEB_ADE.h"
+#include "einvoice/UESTEROMETRO.h"
 #include "einvoice/UPERCORSO_SOFT_FIRMA.h"
 #include "einvoice/USDI_ATTESA_FIRMA.h"
 #include "einvoice/USDI_CREAXML.h"
@@ -44,4 +45,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FFAT_INVIA_MAIL"), MOSTRA_FAT_INVIA_MAIL);
     REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), MOSTRA_IMPOSTA_EMAIL);
     REGISTRA_FORM(QStringLiteral("FLINK_WEB_ADE"), MOSTRA_LINK_WEB_ADE);
+    REGISTRA_FORM(QStringLiteral("FESTEROMETRO"), MOSTRA_ESTEROMETRO);
 }

@@ -22,27 +22,41 @@ void raccogli(void* testo, const xmlError* errore)
         + QLatin1Char('\n');
 }
 
+// A published schema that imports xmldsig from its published address, parsed
+// with the import pointed at the local copy in its own folder.
+xmlSchemaPtr schemaLocale(const QString& cartella, const QString& nome)
+{
+    // a reference that would reach the network fails instead
+    xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
+    QFile f(cartella + QLatin1Char('/') + nome);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error("the schema " + nome.toStdString() + " is not in " + cartella.toStdString());
+    QByteArray testo = f.readAll();
+    const QByteArray locale = (cartella + QStringLiteral("/xmldsig-core-schema.xsd")).toUtf8();
+    if (!testo.contains(kFirmaRemota))
+        throw std::runtime_error(nome.toStdString() + " no longer imports xmldsig from its published address");
+    testo.replace(kFirmaRemota, locale);
+    std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> ctx(
+        xmlSchemaNewMemParserCtxt(testo.constData(), static_cast<int>(testo.size())), xmlSchemaFreeParserCtxt);
+    xmlSchemaPtr s = xmlSchemaParse(ctx.get());
+    if (!s)
+        throw std::runtime_error("the schema " + nome.toStdString() + " cannot be parsed");
+    return s;
+}
+
 // The schema, parsed once per test program.
 xmlSchemaPtr schema()
 {
-    static xmlSchemaPtr letto = [] {
-        // a reference that would reach the network fails instead
-        xmlSetExternalEntityLoader(xmlNoNetExternalEntityLoader);
-        QFile f(kCartella + QStringLiteral("/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"));
-        if (!f.open(QIODevice::ReadOnly))
-            throw std::runtime_error("the FatturaPA schema is not in " + kCartella.toStdString());
-        QByteArray testo = f.readAll();
-        const QByteArray locale = (kCartella + QStringLiteral("/xmldsig-core-schema.xsd")).toUtf8();
-        if (!testo.contains(kFirmaRemota))
-            throw std::runtime_error("the FatturaPA schema no longer imports xmldsig from its published address");
-        testo.replace(kFirmaRemota, locale);
-        std::unique_ptr<xmlSchemaParserCtxt, void (*)(xmlSchemaParserCtxtPtr)> ctx(
-            xmlSchemaNewMemParserCtxt(testo.constData(), static_cast<int>(testo.size())), xmlSchemaFreeParserCtxt);
-        xmlSchemaPtr s = xmlSchemaParse(ctx.get());
-        if (!s)
-            throw std::runtime_error("the FatturaPA schema cannot be parsed");
-        return s;
-    }();
+    static xmlSchemaPtr letto = schemaLocale(kCartella, QStringLiteral("Schema_del_file_xml_FatturaPA_v1.2.2.xsd"));
+    return letto;
+}
+
+// The DatiFattura 2.1 schema (the "datifattura" folder beside the FatturaPA
+// schema's), parsed once per test program.
+xmlSchemaPtr schemaDatiFattura()
+{
+    static xmlSchemaPtr letto =
+        schemaLocale(kCartella + QStringLiteral("/../datifattura"), QStringLiteral("DatiFatturav2.1.xsd"));
     return letto;
 }
 
@@ -93,6 +107,11 @@ QString erroriSchema(const QByteArray& xml)
 QString erroriSchemaMessaggiSdi(const QByteArray& xml)
 {
     return validaContro(&schemaMessaggiSdi, xml);
+}
+
+QString erroriSchemaDatiFattura(const QByteArray& xml)
+{
+    return validaContro(&schemaDatiFattura, xml);
 }
 
 } // namespace test_fatturapa

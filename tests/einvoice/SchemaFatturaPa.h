@@ -18,4 +18,9 @@ QString erroriSchema(const QByteArray& xml);
 // the outcome messages the company sends.
 QString erroriSchemaMessaggiSdi(const QByteArray& xml);
 
+// The same against the DatiFattura 2.1 schema (DatiFatturav2.1.xsd, in the
+// "datifattura" folder beside the FatturaPA schema's, xmldsig imported from
+// beside it): the cross-border invoice report.
+QString erroriSchemaDatiFattura(const QByteArray& xml);
+
 } // namespace test_fatturapa
