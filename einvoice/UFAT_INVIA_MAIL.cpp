@@ -291,6 +291,8 @@ TFFAT_INVIA_MAIL::TFFAT_INVIA_MAIL()
     : TFELENCO_SPUNTE(QStringLiteral("FFAT_INVIA_MAIL"), QString(), [] { return QStringLiteral("162"); })
 {
     BCONF->setText(QStringLiteral("&INVIA MAIL"));
+    BTUTTI->setText(QStringLiteral("Tutte"));
+    BNESSUNO->setText(QStringLiteral("Nessuna"));
 
     ANCHE = ui::named(new QCheckBox(QStringLiteral("Elenca anche quelle già inviate"), this), "ANCHE");
     lconta = ui::named(new QLabel(QStringLiteral("Tot. 0"), this), "lconta");
