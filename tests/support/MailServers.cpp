@@ -109,7 +109,7 @@ CasellaImap nuovaCasella(const QString& name)
 void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& cartella)
 {
     const QDateTime date = busta.date.isValid() ? busta.date : QDateTime::currentDateTime();
-    const QJsonObject spec{{QStringLiteral("date"), static_cast<double>(date.toSecsSinceEpoch())},
+    const QJsonObject descrizione{{QStringLiteral("date"), static_cast<double>(date.toSecsSinceEpoch())},
                            {QStringLiteral("from"), busta.from},
                            {QStringLiteral("to"), casella.user},
                            {QStringLiteral("subject"), busta.subject},
@@ -119,7 +119,7 @@ void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& 
                            {QStringLiteral("letto"), busta.letto},
                            {QStringLiteral("allegati"), attachmentsJson(busta.allegati)},
                            {QStringLiteral("allegatiBusta"), attachmentsJson(busta.allegatiBusta)}};
-    runMailboxTool(QStringLiteral("envelope"), {casella.user, cartella}, QJsonDocument(spec).toJson());
+    runMailboxTool(QStringLiteral("envelope"), {casella.user, cartella}, QJsonDocument(descrizione).toJson());
 }
 
 void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio, const QString& cartella, bool letto)

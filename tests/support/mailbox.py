@@ -125,11 +125,11 @@ def attachment(item):
     return part
 
 
-def envelope(work, spec):
-    date = email.utils.formatdate(spec.get("date", time.time()), localtime=True)
-    sender = spec.get("from", "posta-certificata@pec.fatturapa.it")
-    subject = spec.get("subject", "")
-    to = spec.get("to", "destinatario@pec.prova.it")
+def envelope(work, busta):
+    date = email.utils.formatdate(busta.get("date", time.time()), localtime=True)
+    sender = busta.get("from", "posta-certificata@pec.fatturapa.it")
+    subject = busta.get("subject", "")
+    to = busta.get("to", "destinatario@pec.prova.it")
 
     inner = MIMEMultipart("mixed")
     inner["Date"] = date
@@ -137,9 +137,9 @@ def envelope(work, spec):
     inner["To"] = to
     inner["Subject"] = subject[len("POSTA CERTIFICATA: "):] if subject.startswith("POSTA CERTIFICATA: ") else subject
     inner["Message-ID"] = email.utils.make_msgid(domain="pec.fatturapa.it")
-    text = MIMEText(spec.get("testoInterno", ""), "plain", "utf-8")
-    attachments = [attachment(item) for item in spec.get("allegati", [])]
-    for part in ([text] + attachments) if spec.get("testoPrima", True) else (attachments + [text]):
+    text = MIMEText(busta.get("testoInterno", ""), "plain", "utf-8")
+    attachments = [attachment(item) for item in busta.get("allegati", [])]
+    for part in ([text] + attachments) if busta.get("testoPrima", True) else (attachments + [text]):
         inner.attach(part)
 
     content = MIMEMultipart("mixed")
@@ -154,11 +154,11 @@ def envelope(work, spec):
                 "<identificativo>%s</identificativo></dati>\n</postacert>\n") % (to, subject, uuid.uuid4().hex)
     content.attach(attachment({"fileName": "daticert.xml", "contentType": "application/xml",
                                "data": base64.b64encode(daticert.encode()).decode()}))
-    if spec.get("nomeEml", "postacert.eml"):
+    if busta.get("nomeEml", "postacert.eml"):
         eml = MIMEMessage(inner)
-        eml.add_header("Content-Disposition", "attachment", filename=spec.get("nomeEml", "postacert.eml"))
+        eml.add_header("Content-Disposition", "attachment", filename=busta.get("nomeEml", "postacert.eml"))
         content.attach(eml)
-    for item in spec.get("allegatiBusta", []):
+    for item in busta.get("allegatiBusta", []):
         content.attach(attachment(item))
 
     # The signature covers the content as it goes on the wire: CR LF lines.
@@ -184,8 +184,8 @@ def main():
     if command == "new":
         new_user(work, sys.argv[3])
     elif command == "envelope" and len(sys.argv) == 5:
-        spec = json.load(sys.stdin)
-        deliver(work, sys.argv[3], sys.argv[4], envelope(work, spec), spec.get("letto", False))
+        busta = json.load(sys.stdin)
+        deliver(work, sys.argv[3], sys.argv[4], envelope(work, busta), busta.get("letto", False))
     elif command == "raw" and len(sys.argv) == 6:
         deliver(work, sys.argv[3], sys.argv[4], sys.stdin.buffer.read(), sys.argv[5] == "1")
     else:
