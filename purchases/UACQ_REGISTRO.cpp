@@ -74,8 +74,7 @@ QList<report::TableColumn> colonne()
 
 QString titoloAliquota(double aliquota)
 {
-    return QStringLiteral("Aliquota ") + (aliquota < 0.001 ? QStringLiteral("__") : numeri::FORMATTA_NUMERO(0, 0, aliquota))
-        + QStringLiteral("%\nImponibile\nI.V.A.");
+    return QStringLiteral("Aliquota ") + dati::ALIQUOTA_COLONNA(aliquota) + QStringLiteral("%\nImponibile\nI.V.A.");
 }
 
 void titoliAliquote(report::ColumnTable& tabella, const std::array<double, dati::COLONNE_ALIQUOTE>& aliquote)
@@ -86,7 +85,7 @@ void titoliAliquote(report::ColumnTable& tabella, const std::array<double, dati:
 
 QString importo(double x)
 {
-    return std::abs(x) > 0.001 ? numeri::FORMATTA_NUMERO(0, 2, x) : QString();
+    return dati::IMPORTO_REGISTRO(x);
 }
 
 QString testo(const auto& campo)

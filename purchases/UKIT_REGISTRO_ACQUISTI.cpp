@@ -83,108 +83,6 @@ private:
     bool m_ordinato = true;
 };
 
-std::string_view testo(const auto& campo)
-{
-    return campo.trimmedBytes();
-}
-
-// The supplier's area from the first seat of its seat file, each file read once.
-class AreeFornitori {
-public:
-    std::optional<std::int32_t> area(std::int32_t fornitore)
-    {
-        const auto trovata = m_aree.find(fornitore);
-        if (trovata != m_aree.end())
-            return trovata->second;
-        std::optional<std::int32_t> area;
-        if (const std::optional<REC_SEDE> sede = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(fornitore)))
-            area = sede->AREASO;
-        m_aree.emplace(fornitore, area);
-        return area;
-    }
-
-private:
-    std::unordered_map<std::int32_t, std::optional<std::int32_t>> m_aree;
-};
-
-int sezioneDi(const REC_DOCUMENTO& d, AreeFornitori& aree)
-{
-    int sezione = dati::NAZIONALI;
-    if (testo(d.PAESE_IVA) != "IT") {
-        if (const std::optional<std::int32_t> area = aree.area(d.CODICE_DITTA))
-            sezione = *area;
-    }
-    if (sezione == dati::NAZIONALI && testo(d.ESIGIBILITA_IVA) == "R")
-        sezione = dati::REVERSE_CHARGE;
-    return sezione;
-}
-
-// A section's state while its documents are spread over the columns.
-class Colonne {
-public:
-    explicit Colonne(dati::SezioneAcquisti& sezione) : m_sezione(sezione) {}
-
-    // The amounts of a document from its totals, added to `somma`.
-    dati::IMPORTI_REGISTRO importi(const dati::Totali& t, bool notaCredito, dati::IMPORTI_REGISTRO& somma)
-    {
-        const double segno = notaCredito ? -1 : 1;
-        dati::IMPORTI_REGISTRO riga;
-        for (int s = 1; s <= SLOT_ESENTI; ++s) {
-            const double imponibile = segno * t.IMPONIBILE_ALIQUOTA[s];
-            const double iva = segno * t.IVA_ALIQUOTA[s];
-            const double indeducibile = segno * t.IMPONIBILE_DETRAIBILE[s];
-            const double ivaIndeducibile = segno * t.IVA_DETRAIBILE[s];
-            const double di = imponibile - indeducibile;
-            const double dv = iva - ivaIndeducibile;
-            riga.IMPONIBILE[dati::IMPORTI_REGISTRO::INDEDUCIBILI] += indeducibile;
-            riga.IVA[dati::IMPORTI_REGISTRO::INDEDUCIBILI] += ivaIndeducibile;
-            if (s == SLOT_ESENTI) {
-                riga.IMPONIBILE[dati::IMPORTI_REGISTRO::ESENTI] = di;
-            } else if (std::abs(di) > 0.00001) {
-                const int k = colonna(t.ALIQUOTA[s]);
-                if (k >= 0) {
-                    riga.IMPONIBILE[std::size_t(k)] = di;
-                    riga.IVA[std::size_t(k)] = dv;
-                } else {
-                    senzaColonna(t.ALIQUOTA[s], di, dv);
-                }
-            }
-        }
-        riga.TOTALE = segno * t.totale;
-        somma.somma(riga);
-        return riga;
-    }
-
-private:
-    // The column of a rate: the first that holds it, a free one taking it on
-    // the way; -1 when the five hold other rates.
-    int colonna(double aliquota)
-    {
-        auto& colonne = m_sezione.COLONNE_ALIQUOTA;
-        for (int k = 0; k < dati::COLONNE_ALIQUOTE; ++k) {
-            double& c = colonne[std::size_t(k)];
-            if (c < 0.0001)
-                c = aliquota;
-            if (std::abs(aliquota - c) < 0.0001)
-                return k;
-        }
-        return -1;
-    }
-
-    void senzaColonna(double aliquota, double imponibile, double iva)
-    {
-        auto& elenco = m_sezione.senzaColonna;
-        auto voce = std::find_if(elenco.begin(), elenco.end(),
-                                 [&](const dati::AliquotaSenzaColonna& a) { return std::abs(a.aliquota - aliquota) < 0.0001; });
-        if (voce == elenco.end())
-            voce = elenco.insert(elenco.end(), {aliquota, 0, 0});
-        voce->imponibile += imponibile;
-        voce->iva += iva;
-    }
-
-    dati::SezioneAcquisti& m_sezione;
-};
-
 dati::Totali totaliDi(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> righe, const std::optional<double>& conto)
 {
     if (conto)
@@ -195,7 +93,6 @@ dati::Totali totaliDi(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> rig
 void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce*>& periodo,
                     const std::vector<const Voce*>& precedenti, const std::optional<double>& conto)
 {
-    Colonne colonne(sezione);
     int progressivo = int(std::count_if(precedenti.begin(), precedenti.end(),
                                         [&](const Voce* v) { return v->sezione == sezione.sezione; }));
     for (const Voce* p : periodo) {
@@ -206,7 +103,9 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce
         if (conto && std::abs(t.totale) < 0.0001)
             continue;
         dati::RigaRegistroAcquisti riga;
-        riga.importi = colonne.importi(t, v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.periodo);
+        riga.importi = dati::IMPORTI_DOCUMENTO(t, v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.COLONNE_ALIQUOTA,
+                                               &sezione.senzaColonna);
+        sezione.periodo.somma(riga.importi);
         riga.documento = v.documento;
         riga.progressivo = ++progressivo;
         riga.codiciEsenti = t.CODICI_ESENTI.trimmed();
@@ -215,7 +114,8 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce
     }
     for (const Voce* v : precedenti) {
         if (v->sezione == sezione.sezione)
-            colonne.importi(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.precedenti);
+            sezione.precedenti.somma(dati::IMPORTI_DOCUMENTO(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO,
+                                                             sezione.COLONNE_ALIQUOTA, &sezione.senzaColonna));
     }
 }
 
@@ -228,21 +128,36 @@ QString importo(double x)
 
 namespace dati {
 
+std::optional<std::int32_t> AreeFornitori::area(std::int32_t fornitore)
+{
+    const auto trovata = m_aree.find(fornitore);
+    if (trovata != m_aree.end())
+        return trovata->second;
+    std::optional<std::int32_t> area;
+    if (const std::optional<REC_SEDE> sede = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(fornitore)))
+        area = sede->AREASO;
+    m_aree.emplace(fornitore, area);
+    return area;
+}
+
+int SEZIONE_ACQUISTO(const REC_DOCUMENTO& d, AreeFornitori& aree)
+{
+    int sezione = NAZIONALI;
+    if (d.PAESE_IVA.trimmedBytes() != "IT") {
+        if (const std::optional<std::int32_t> area = aree.area(d.CODICE_DITTA))
+            sezione = *area;
+    }
+    if (sezione == NAZIONALI && d.ESIGIBILITA_IVA.trimmedBytes() == "R")
+        sezione = REVERSE_CHARGE;
+    return sezione;
+}
+
 QString SUFFISSO_SEZIONE_ACQUISTI(int sezione)
 {
     static const char* const suffissi[NUMERO_SEZIONI_ACQUISTI] = {
         " - fornitori nazionali", " - fornitori intra CEE e San Marino", " - fornitori extra Unione Europea ",
         " - fornitori in Reverse Charge"};
     return QString::fromLatin1(suffissi[std::clamp(sezione, 0, NUMERO_SEZIONI_ACQUISTI - 1)]);
-}
-
-void IMPORTI_REGISTRO::somma(const IMPORTI_REGISTRO& altri)
-{
-    TOTALE += altri.TOTALE;
-    for (std::size_t k = 0; k < IMPONIBILE.size(); ++k)
-        IMPONIBILE[k] += altri.IMPONIBILE[k];
-    for (std::size_t k = 0; k < IVA.size(); ++k)
-        IVA[k] += altri.IVA[k];
 }
 
 bool SezioneAcquisti::conPrecedenti() const
@@ -263,7 +178,7 @@ RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<
     std::vector<Registro> cartelle;
     for (std::int32_t tipo = PRIMO_TIPO; tipo <= ULTIMO_TIPO; ++tipo)
         cartelle.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
-    AreeFornitori aree;
+    dati::AreeFornitori aree;
     std::deque<Voce> voci; // where they stay while the lists point at them
     ElencoOrdinato periodo;
     std::vector<const Voce*> precedenti;
@@ -273,7 +188,7 @@ RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<
         [&](const DocumentoRegistro& letto) {
             Voce& v = voci.emplace_back(Voce{letto.documento, 0, totaliDi(letto.documento, letto.righe, conto)});
             v.documento.TIPO_ORIGINE = letto.registro;
-            v.sezione = sezioneDi(v.documento, aree);
+            v.sezione = dati::SEZIONE_ACQUISTO(v.documento, aree);
             if (v.documento.DATA < dal)
                 precedenti.push_back(&v);
             else if (letto.registro == PRIMO_TIPO)

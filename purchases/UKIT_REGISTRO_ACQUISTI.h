@@ -19,11 +19,13 @@
 // sixth VAT rate) throws TotaliRifiutati naming it.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UKIT_REGISTRO_IVA.h"
 
 #include <QString>
 
 #include <array>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace dati {
@@ -31,25 +33,21 @@ namespace dati {
 // The supplier sections, in the order they are printed.
 enum SEZIONE_ACQUISTI { NAZIONALI = 0, INTRA_CEE = 1, EXTRA_UE = 2, REVERSE_CHARGE = 3 };
 constexpr int NUMERO_SEZIONI_ACQUISTI = 4;
-constexpr int COLONNE_ALIQUOTE = 5; // the rate columns
 
-// The suffix of a section's page title (" - fornitori nazionali").
-QString SUFFISSO_SEZIONE_ACQUISTI(int sezione);
+// The supplier's area from the first seat of its seat file (AREASO: 0 Italy,
+// 1 EU, 2 outside the EU), each file read once; none for a missing or empty one.
+class AreeFornitori {
+public:
+    std::optional<std::int32_t> area(std::int32_t fornitore);
 
-// The amounts of a row or of a section's totals. Taxable columns 0 to 4 are the
-// deductible taxable of the rate columns, 5 the non-deductible costs of every
-// rate, 6 the exempt, not taxable and out-of-scope amounts; VAT columns 0 to 4
-// the deductible VAT of the rate columns, 5 the VAT of the non-deductible costs.
-struct IMPORTI_REGISTRO {
-    static constexpr int INDEDUCIBILI = 5;
-    static constexpr int ESENTI = 6;
-
-    double TOTALE = 0;
-    std::array<double, 7> IMPONIBILE{};
-    std::array<double, 6> IVA{};
-
-    void somma(const IMPORTI_REGISTRO& altri);
+private:
+    std::unordered_map<std::int32_t, std::optional<std::int32_t>> m_aree;
 };
+
+// The section of a purchase: the supplier's area when its VAT country is not
+// "IT" (Italy when the seat is missing), then reverse charge for an Italian one
+// whose VAT is "R".
+int SEZIONE_ACQUISTO(const REC_DOCUMENTO& documento, AreeFornitori& aree);
 
 // A printed row: the document as stored in the work list (TIPO_ORIGINE its
 // register's kind), its progressive number in the section, its amounts, the VAT
@@ -60,15 +58,7 @@ struct RigaRegistroAcquisti {
     int progressivo = 0;
     IMPORTI_REGISTRO importi;
     QString codiciEsenti;
-    std::array<double, COLONNE_ALIQUOTE> colonne{};
-};
-
-// A rate whose deductible amounts found no column (the five held other rates):
-// its taxable and VAT summed over the section's documents, in no column total.
-struct AliquotaSenzaColonna {
-    double aliquota = 0;
-    double imponibile = 0;
-    double iva = 0;
+    ColonneAliquota colonne{};
 };
 
 struct SezioneAcquisti {
@@ -77,7 +67,7 @@ struct SezioneAcquisti {
     IMPORTI_REGISTRO periodo;
     IMPORTI_REGISTRO precedenti; // the earlier documents of the year
     // The rate of each column (0 = free) once the earlier documents took theirs.
-    std::array<double, COLONNE_ALIQUOTE> COLONNE_ALIQUOTA{};
+    ColonneAliquota COLONNE_ALIQUOTA{};
     std::vector<AliquotaSenzaColonna> senzaColonna;
 
     // Whether the carried and progressive totals are printed.
