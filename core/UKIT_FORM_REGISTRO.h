@@ -21,6 +21,7 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -124,8 +125,11 @@ public:
     void BCATEGOClick() { m_campi.BCATEGOClick(); }
 
 protected:
-    TFREGISTRO_CONTO(const QString& nome, const QString& tabella)
-        : Registro(nome)
+    // The form's name, the account table, then what else the register's form
+    // is made with (its caption).
+    template <class... Altro>
+    TFREGISTRO_CONTO(const QString& nome, const QString& tabella, Altro&&... altro)
+        : Registro(nome, std::forward<Altro>(altro)...)
         , m_campi(*this, this->colonna(), this->ordineFuoco(), tabella)
     {
         LCODICE = m_campi.LCODICE;
