@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <optional>
 
 namespace stampa_registro_vendite {
 
@@ -207,7 +206,8 @@ void TFFAT_REGISTRO::BCONFClick()
     if (!m_inCorso) {
         m_inCorso = true;
         const int sezionale = RSEZIONALE->itemIndex();
-        std::optional<dati::RegistroVendite> registro;
+        m_stampa.reset();
+        m_registro.reset();
         REC_SEDE intestazione;
         const bool calcolato = OPERAZIONE_PROTETTA([&] {
             const ui::WaitCursor clessidra;
@@ -216,12 +216,15 @@ void TFFAT_REGISTRO::BCONFClick()
             const dati::FiltroAutofatture filtro = dati::AUTOFATTURE_DEL_SEZIONALE(sezionale, m_al);
             if (filtro.reverseCharge || filtro.intraCee)
                 autofatture = dati::PREPARA_AUTOFATTURE(files::dateFromDayCount(m_dal).year(), filtro);
-            registro = dati::CALCOLA_REGISTRO_VENDITE(sezionale, m_dal, m_al, autofatture, conto());
+            m_registro = dati::CALCOLA_REGISTRO_VENDITE(sezionale, m_dal, m_al, autofatture, conto());
         });
         if (calcolato) {
-            StampaRegistroVendite stampa(*registro, intestazione, m_primaPagina, dopoTitolo());
-            if (OPERAZIONE_PROTETTA([&] { report::preview(stampa, report::PreviewZoom::pageWidth()); }))
+            auto stampa = std::make_unique<StampaRegistroVendite>(*m_registro, intestazione, m_primaPagina,
+                                                                  dopoTitolo());
+            if (OPERAZIONE_PROTETTA([&] { report::preview(*stampa, report::PreviewZoom::pageWidth()); })) {
+                m_stampa = std::move(stampa);
                 m_inCorso = false;
+            }
         }
     }
     dopoLaStampa();

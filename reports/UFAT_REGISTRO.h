@@ -17,6 +17,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 namespace ui {
 class RadioGroup;
 }
@@ -56,11 +59,19 @@ public:
     // sends the focus back to the start date.
     void BCONFClick() override;
 
+    // The printout of the last run, as the preview showed it; none after a
+    // run that failed.
+    StampaRegistroVendite* stampa() { return m_stampa.get(); }
+
 protected:
     TFFAT_REGISTRO(const QString& nome, const QString& titolo);
     std::vector<QWidget*> ordineFuoco() const override;
     // A section chosen, else the focus on RSEZIONALE.
     bool controllaScelte() override;
+
+private:
+    std::optional<dati::RegistroVendite> m_registro;
+    std::unique_ptr<StampaRegistroVendite> m_stampa;
 };
 
 void MOSTRA_FAT_REGISTRO();

@@ -5,9 +5,17 @@
 
 #include <gtest/gtest.h>
 
+// The printed register and the register of one account (RegistroFattureTest.cpp).
+namespace test_registro_fatture {
+GoldenOutputs registroGolden(const QStringList& parole, const TempFolder&);
+GoldenOutputs pianoContiGolden(const QStringList& parole, const TempFolder&);
+} // namespace test_registro_fatture
+
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
     runGoldenCases({
+                       {QStringLiteral("FFAT_REGISTRO"), test_registro_fatture::registroGolden},
+                       {QStringLiteral("FFAT_REGISTRO_PIANO_CONTI"), test_registro_fatture::pianoContiGolden},
                    },
                    QStringLiteral("reports_registro_tests"));
 }
