@@ -2,7 +2,6 @@
 
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
-#include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 
 #include <QDate>
@@ -14,6 +13,14 @@ constexpr double RIGA_TITOLO_BLOCCO = 1.5;
 constexpr double RIGA_IVA_BLOCCO = 2;
 constexpr double RIGA_PRIMA_REGOLA = 0.1;
 
+const QString FONT = QStringLiteral("Times New Roman");
+constexpr double PUNTI = 8;
+constexpr double DA_CENTRO_A_SINISTRA = 75;
+constexpr double DA_CENTRO_A_DESTRA = 77;
+constexpr double RIGHE_SOTTO_AL_LIMITE = 10; // the page limit above the bottom
+constexpr double SECONDA_RIGA = 0.8;         // a row's second line under its first
+constexpr double ALTEZZA_RIGA = 2;           // a row of two lines and its rule
+
 QString testo(const auto& campo)
 {
     return campo.text().trimmed();
@@ -22,6 +29,49 @@ QString testo(const auto& campo)
 } // namespace stampa_registro_iva
 
 namespace dati {
+
+PaginaRegistro PAGINA_REGISTRO(report::ReportCanvas& canvas, const IntestazioneRegistro& i)
+{
+    using namespace stampa_registro_iva;
+    canvas.setFont(FONT, PUNTI);
+    canvas.setPen({Qt::black, Qt::SolidLine, i.penna});
+    PaginaRegistro p;
+    p.u = canvas.textWidth(QStringLiteral("Z"));
+    p.h = canvas.lineHeight();
+    p.centro = canvas.pageWidth() / 2;
+    p.sinistra = p.centro - DA_CENTRO_A_SINISTRA * p.u;
+    p.destra = p.centro + DA_CENTRO_A_DESTRA * p.u;
+    p.pennaDoppia = {Qt::black, Qt::SolidLine, i.pennaDoppia};
+
+    report::TableLayout& d = p.tabella;
+    d.left = p.sinistra;
+    d.unit = p.u;
+    d.headingTop = i.primaRegola * p.h;
+    d.headingBottom = i.secondaRegola * p.h;
+    d.titleBaseline = i.titoliColonne * p.h;
+    d.titleAlign = report::Align::Center;
+    d.boldTitles = true;
+    d.columnRules = report::ColumnRules::DownToLastRow;
+    d.headingPen = p.pennaDoppia;
+    d.headingWhenFinished = true;
+    d.firstRowTop = d.headingBottom;
+    d.rowBaseline = p.h;
+    d.lineSpacing = SECONDA_RIGA * p.h;
+    d.rowHeight = (ALTEZZA_RIGA - SECONDA_RIGA) * p.h;
+    d.rowRules = report::RowRules::UnderEachRow;
+    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO_AL_LIMITE * p.h;
+    return p;
+}
+
+QString DITTA_REGISTRO(const REC_DOCUMENTO& d)
+{
+    using stampa_registro_iva::testo;
+    QString ditta = testo(d.RAGIONE_SOCIALE);
+    if (!testo(d.DENOMINAZIONE_2).isEmpty())
+        ditta += QLatin1Char(' ') + testo(d.DENOMINAZIONE_2);
+    return ditta + QLatin1Char('\n') + testo(d.PAESE_IVA) + QLatin1Char(' ') + testo(d.PARTITA_IVA)
+        + QStringLiteral(" - ") + testo(d.CODICE_FISCALE);
+}
 
 QString RIGA_DITTA_REGISTRO(const REC_SEDE& s)
 {

@@ -12,16 +12,56 @@
 
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UKIT_REGISTRO_IVA.h"
+#include "platform/report/ColumnTable.h"
 #include "platform/report/ReportDocument.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace report {
-class ColumnTable;
+class ReportCanvas;
 }
 
 namespace dati {
+
+// ---- The page ----------------------------------------------------------------
+
+// A text too wide for its cell: 8, 7, 6, 5 or 4 points.
+inline const report::FontSizes ADATTA_REGISTRO{8, 4, 1};
+// A row whose total is below it is drawn bold (a credit note).
+constexpr double TOTALE_IN_GRASSETTO = -0.0009;
+
+// Where a register's heading stands, in line heights from the top, and its pens
+// in millimetres (the rows' and the heading's rules).
+struct IntestazioneRegistro {
+    double primaRegola = 0;
+    double secondaRegola = 0; // the rows start under it
+    double titoliColonne = 0; // the first line of the column titles
+    double penna = 0;
+    double pennaDoppia = 0;
+};
+
+// A register's page: Times New Roman 8, u the width of "Z", h the line height,
+// the table from the page's centre - 75 u to + 77 u; rows of two lines 0.8 h
+// apart, 2 h high with their rule; the headings (titles centred and bold, the
+// column rules down to the last row, the heading's pen) drawn when the page
+// ends; a row goes to a new page below the page's height - 10 h.
+struct PaginaRegistro {
+    double u = 0;
+    double h = 0;
+    double centro = 0;
+    double sinistra = 0;
+    double destra = 0;
+    report::ReportPen pennaDoppia;
+    report::TableLayout tabella;
+};
+
+// Sets the canvas's font and pen for a register and measures its page.
+PaginaRegistro PAGINA_REGISTRO(report::ReportCanvas& canvas, const IntestazioneRegistro& intestazione);
+
+// A party as a row shows it: its name (and second name) over its VAT country
+// and number, " - " and its fiscal code.
+QString DITTA_REGISTRO(const REC_DOCUMENTO& documento);
 
 // The company line of a register's pages: name, second name, address, street
 // number, postcode, town and province a blank apart, then " - " and the VAT

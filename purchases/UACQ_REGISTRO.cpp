@@ -4,47 +4,29 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
 #include "core/UKIT_STAMPA_REGISTRO_IVA.h"
-#include "core/URICERCA_PERIODO.h"
 #include "platform/files/DayCount.h"
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormBuilder.h"
-#include "platform/ui/NumberEdit.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QDate>
-#include <QFormLayout>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
 
-#include <cmath>
 
 namespace stampa_registro_acquisti {
 
 using dati::IMPORTI_REGISTRO;
 
-// The page, in the unit U (the width of "Z" in the base font) from the left
-// edge L = centre - 75 U, and in line heights H from the top.
-const QString FONT = QStringLiteral("Times New Roman");
-constexpr double PUNTI = 8;
-constexpr double DA_CENTRO_A_SINISTRA = 75;
-constexpr double DA_CENTRO_A_DESTRA = 77;
+// The page (dati::PAGINA_REGISTRO), in line heights from the top: the title,
+// the company line, the heading's rules and the first line of its titles; the
+// pens in millimetres (one dot and two).
 constexpr double RIGA_TITOLO = 3;
 constexpr double RIGA_DITTA = 5;
-constexpr double RIGHE_INTESTAZIONE[] = {6, 9}; // the heading's rules; rows start at the second
-constexpr double RIGA_TITOLI_COLONNE = 7;
-constexpr double RIGHE_SOTTO_AL_LIMITE = 10; // the page limit above the bottom
-constexpr double SECONDA_RIGA = 0.8;         // a row's second line under its first
-constexpr double ALTEZZA_RIGA = 2;           // a row of two lines and its rule
-constexpr double PENNA = 0.1;                // millimetres: one dot
-constexpr double PENNA_DOPPIA = 0.2;
-constexpr double TOTALE_NEGATIVO = -0.0009; // a row in bold below it
-const report::FontSizes ADATTA{8, 4, 1};    // a text too wide: 8, 7, 6, 5 or 4 points
+constexpr dati::IntestazioneRegistro RIGHE_INTESTAZIONE{6, 9, 7, 0.1, 0.2};
 
 // The columns: date over progressive, document date over number, supplier
 // over its identification, total, five rate columns and the non-deductible
@@ -59,15 +41,15 @@ QList<report::TableColumn> colonne()
     using report::Align;
     QList<report::TableColumn> c = {
         {QStringLiteral("Data reg.\nNr. progr."), 9, Align::Center},
-        {QStringLiteral("Data e Nr.\nDocumento"), 9, Align::Center, ADATTA},
-        {QStringLiteral("Fornitore"), 42, Align::Center, ADATTA},
+        {QStringLiteral("Data e Nr.\nDocumento"), 9, Align::Center, dati::ADATTA_REGISTRO},
+        {QStringLiteral("Fornitore"), 42, Align::Center, dati::ADATTA_REGISTRO},
         {QStringLiteral("Importo\nTotale"), 9, Align::Right, {}, {}, 8},
     };
     for (int k = 0; k < dati::COLONNE_ALIQUOTE; ++k)
         c.push_back({QString(), 12, Align::Right, {}, {}, 8, 11.5});
     c.push_back({QStringLiteral("Costi\nindeducibili\nImponibile IVA"), 12, Align::Right, {}, {}, 8, 11.5});
-    c.push_back({QStringLiteral("Esente,\nnon imponib.,\nfuori campo"), 11, Align::Right, ADATTA, Align::Center, 10,
-                 5.5});
+    c.push_back({QStringLiteral("Esente,\nnon imponib.,\nfuori campo"), 11, Align::Right, dati::ADATTA_REGISTRO,
+                 Align::Center, 10, 5.5});
     return c;
 }
 
@@ -85,14 +67,10 @@ QStringList testiRiga(const dati::RigaRegistroAcquisti& r)
 {
     const REC_DOCUMENTO& d = r.documento;
     const QString r_ = testo(d.ESIGIBILITA_IVA) == QLatin1String("R") ? QStringLiteral("r") : QString();
-    QString fornitore = testo(d.RAGIONE_SOCIALE);
-    if (!testo(d.DENOMINAZIONE_2).isEmpty())
-        fornitore += QLatin1Char(' ') + testo(d.DENOMINAZIONE_2);
     return QStringList{
                data(d.DATA) + QLatin1Char('\n') + QString::number(r.progressivo),
                data(d.DATA_RIFERIMENTO) + QLatin1Char('\n') + testo(d.RIFERIMENTO),
-               fornitore + QLatin1Char('\n') + testo(d.PAESE_IVA) + QLatin1Char(' ') + testo(d.PARTITA_IVA)
-                   + QStringLiteral(" - ") + testo(d.CODICE_FISCALE),
+               dati::DITTA_REGISTRO(d),
                numeri::FORMATTA_NUMERO(0, 2, r.importi.TOTALE),
            }
         + dati::TESTI_IMPORTI(r.importi, r.codiciEsenti, r_);
@@ -112,31 +90,8 @@ StampaRegistroAcquisti::StampaRegistroAcquisti(const dati::RegistroAcquisti& reg
 void StampaRegistroAcquisti::draw(report::ReportCanvas& canvas)
 {
     using namespace stampa_registro_acquisti;
-    canvas.setFont(FONT, PUNTI);
-    canvas.setPen({Qt::black, Qt::SolidLine, PENNA});
-    const double u = canvas.textWidth(QStringLiteral("Z"));
-    const double h = canvas.lineHeight();
-    const double centro = canvas.pageWidth() / 2;
-    const double sinistra = centro - DA_CENTRO_A_SINISTRA * u;
-    const double destra = centro + DA_CENTRO_A_DESTRA * u;
-
-    report::TableLayout d;
-    d.left = sinistra;
-    d.unit = u;
-    d.headingTop = RIGHE_INTESTAZIONE[0] * h;
-    d.headingBottom = RIGHE_INTESTAZIONE[1] * h;
-    d.titleBaseline = RIGA_TITOLI_COLONNE * h;
-    d.titleAlign = report::Align::Center;
-    d.boldTitles = true;
-    d.columnRules = report::ColumnRules::DownToLastRow;
-    d.headingPen = report::ReportPen{Qt::black, Qt::SolidLine, PENNA_DOPPIA};
-    d.headingWhenFinished = true;
-    d.firstRowTop = d.headingBottom;
-    d.rowBaseline = h;
-    d.lineSpacing = SECONDA_RIGA * h;
-    d.rowHeight = (ALTEZZA_RIGA - SECONDA_RIGA) * h;
-    d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO_AL_LIMITE * h;
+    const dati::PaginaRegistro p = dati::PAGINA_REGISTRO(canvas, RIGHE_INTESTAZIONE);
+    const double h = p.h;
 
     const QString periodo = QStringLiteral("dal ") + data(m_registro.dal) + QStringLiteral("  al ") + data(m_registro.al);
     const QString ditta = dati::RIGA_DITTA_REGISTRO(m_intestazione);
@@ -147,21 +102,21 @@ void StampaRegistroAcquisti::draw(report::ReportCanvas& canvas)
             canvas.newPage();
         const QString titolo = QStringLiteral("Registro acquisti e spese ") + periodo
             + dati::SUFFISSO_SEZIONE_ACQUISTI(sezione.sezione) + m_dopoTitolo;
-        report::ColumnTable tabella(canvas, d, colonne(), [&](report::ReportCanvas& c) {
-            c.drawText(centro, RIGA_TITOLO * h, titolo, report::Align::Center);
+        report::ColumnTable tabella(canvas, p.tabella, colonne(), [&](report::ReportCanvas& c) {
+            c.drawText(p.centro, RIGA_TITOLO * h, titolo, report::Align::Center);
             if (pagina > 0)
-                c.drawText(destra, RIGA_TITOLO * h, QStringLiteral("Pag. ") + QString::number(pagina++),
+                c.drawText(p.destra, RIGA_TITOLO * h, QStringLiteral("Pag. ") + QString::number(pagina++),
                            report::Align::Right);
-            c.drawText(sinistra, RIGA_DITTA * h, ditta);
+            c.drawText(p.sinistra, RIGA_DITTA * h, ditta);
         });
         dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, {});
         for (const dati::RigaRegistroAcquisti& riga : sezione.righe) {
-            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < TOTALE_NEGATIVO});
+            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < dati::TOTALE_IN_GRASSETTO});
             dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, riga.colonne);
         }
 
         dati::STAMPA_TOTALI_REGISTRO(
-            tabella, {2, COL_TOTALE, COL_PRIMA_ALIQUOTA, destra, h, {Qt::black, Qt::SolidLine, PENNA_DOPPIA}},
+            tabella, {2, COL_TOTALE, COL_PRIMA_ALIQUOTA, p.destra, h, p.pennaDoppia},
             {QStringLiteral("Totali acquisti e spese dal "), QStringLiteral("Riporti acquisti e spese dal "),
              QStringLiteral("Totali acquisti/spese dal ")},
             m_registro.dal, m_registro.al, sezione.periodo, sezione.precedenti, sezione.conPrecedenti());

@@ -20,23 +20,12 @@
 
 namespace stampa_registro_vendite {
 
-// The page, in the unit U (the width of "Z" in the base font) from the left
-// edge L = centre - 75 U, and in line heights H from the top.
-const QString FONT = QStringLiteral("Times New Roman");
-constexpr double PUNTI = 8;
-constexpr double DA_CENTRO_A_SINISTRA = 75;
-constexpr double DA_CENTRO_A_DESTRA = 77;
+// The page (dati::PAGINA_REGISTRO), in line heights from the top: the company
+// line, the title, the heading's rules and the first line of its titles; the
+// pens in millimetres (0.01 and 0.02 inch).
 constexpr double RIGA_DITTA = 5;
 constexpr double RIGA_TITOLO = 7;
-constexpr double RIGHE_INTESTAZIONE[] = {8, 11}; // the heading's rules; rows start at the second
-constexpr double RIGA_TITOLI_COLONNE = 9;        // their further lines 0.8 H apart
-constexpr double RIGHE_SOTTO_AL_LIMITE = 10;     // the page limit above the bottom
-constexpr double SECONDA_RIGA = 0.8;             // a row's second line under its first
-constexpr double ALTEZZA_RIGA = 2;               // a row of two lines and its rule
-constexpr double PENNA = 0.254;                  // millimetres: 0.01 inch
-constexpr double PENNA_DOPPIA = 0.508;
-constexpr double TOTALE_NEGATIVO = -0.0009; // a row in bold below it
-const report::FontSizes ADATTA{8, 4, 1};    // a text too wide: 8, 7, 6, 5 or 4 points
+constexpr dati::IntestazioneRegistro RIGHE_INTESTAZIONE{8, 11, 9, 0.254, 0.508};
 const QString PAGINA = QStringLiteral("     * Pag. ");
 
 // The columns: date over number, customer over its identification, total,
@@ -49,7 +38,7 @@ constexpr int COL_PRIMA_ALIQUOTA = 3;
 QList<report::TableColumn> colonne()
 {
     using report::Align;
-    report::TableColumn cliente{QStringLiteral("Cliente"), 42, Align::Center, ADATTA};
+    report::TableColumn cliente{QStringLiteral("Cliente"), 42, Align::Center, dati::ADATTA_REGISTRO};
     cliente.fitWidth = 41;
     QList<report::TableColumn> c = {
         {QStringLiteral("Data e Nr.\nDocumento"), 9, Align::Center},
@@ -62,26 +51,16 @@ QList<report::TableColumn> colonne()
         c.push_back(aliquota);
     }
     c.push_back({QStringLiteral("Split payment\nIVA versata\ndalla P.A."), 11, Align::Right, {}, {}, 8, 10.5});
-    c.push_back({QStringLiteral("Esente,\nNon imponibile,\nfuori campo"), 18, Align::Right, ADATTA, Align::Center, 17,
+    c.push_back({QStringLiteral("Esente,\nNon imponibile,\nfuori campo"), 18, Align::Right, dati::ADATTA_REGISTRO, Align::Center, 17,
                  9});
     return c;
 }
 
-QString testo(const auto& campo)
-{
-    return campo.text().trimmed();
-}
-
 QStringList testiRiga(const dati::RigaRegistroVendite& r)
 {
-    const REC_DOCUMENTO& d = r.documento;
-    QString cliente = testo(d.RAGIONE_SOCIALE);
-    if (!testo(d.DENOMINAZIONE_2).isEmpty())
-        cliente += QLatin1Char(' ') + testo(d.DENOMINAZIONE_2);
     return QStringList{
-               files::formatDayCount(d.DATA) + QLatin1Char('\n') + r.numero,
-               cliente + QLatin1Char('\n') + testo(d.PAESE_IVA) + QLatin1Char(' ') + testo(d.PARTITA_IVA)
-                   + QStringLiteral(" - ") + testo(d.CODICE_FISCALE),
+               files::formatDayCount(r.documento.DATA) + QLatin1Char('\n') + r.numero,
+               dati::DITTA_REGISTRO(r.documento),
                numeri::FORMATTA_NUMERO(0, 2, r.importi.TOTALE),
            }
         + dati::TESTI_IMPORTI(r.importi, r.codiciEsenti);
@@ -101,37 +80,13 @@ StampaRegistroVendite::StampaRegistroVendite(const dati::RegistroVendite& regist
 void StampaRegistroVendite::draw(report::ReportCanvas& canvas)
 {
     using namespace stampa_registro_vendite;
-    canvas.setFont(FONT, PUNTI);
-    canvas.setPen({Qt::black, Qt::SolidLine, PENNA});
-    const double u = canvas.textWidth(QStringLiteral("Z"));
-    const double h = canvas.lineHeight();
-    const double centro = canvas.pageWidth() / 2;
-    const double sinistra = centro - DA_CENTRO_A_SINISTRA * u;
-    const double destra = centro + DA_CENTRO_A_DESTRA * u;
-    const report::ReportPen doppia{Qt::black, Qt::SolidLine, PENNA_DOPPIA};
-
-    report::TableLayout d;
-    d.left = sinistra;
-    d.unit = u;
-    d.headingTop = RIGHE_INTESTAZIONE[0] * h;
-    d.headingBottom = RIGHE_INTESTAZIONE[1] * h;
-    d.titleBaseline = RIGA_TITOLI_COLONNE * h;
-    d.titleAlign = report::Align::Center;
-    d.boldTitles = true;
-    d.columnRules = report::ColumnRules::DownToLastRow;
-    d.headingPen = doppia;
-    d.headingWhenFinished = true;
-    d.firstRowTop = d.headingBottom;
-    d.rowBaseline = h;
-    d.lineSpacing = SECONDA_RIGA * h;
-    d.rowHeight = (ALTEZZA_RIGA - SECONDA_RIGA) * h;
-    d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO_AL_LIMITE * h;
+    const dati::PaginaRegistro pagina = dati::PAGINA_REGISTRO(canvas, RIGHE_INTESTAZIONE);
+    const double h = pagina.h;
 
     const QString periodo = QStringLiteral(" dal ") + files::formatDayCount(m_registro.dal) + QStringLiteral("  al ")
         + files::formatDayCount(m_registro.al);
     const QString ditta = dati::RIGA_DITTA_REGISTRO(m_intestazione);
-    int pagina = m_primaPagina;
+    int numero = m_primaPagina;
 
     bool primo = true;
     for (const dati::FileRegistroVendite& file : m_registro.file) {
@@ -142,12 +97,12 @@ void StampaRegistroVendite::draw(report::ReportCanvas& canvas)
         if (file.sezione == dati::SEZIONE_DEPOSITI && m_dopoTitolo.isEmpty())
             titolo += QLatin1Char(' ') + file.deposito;
         titolo += m_dopoTitolo;
-        report::ColumnTable tabella(canvas, d, colonne(), [&](report::ReportCanvas& c) {
+        report::ColumnTable tabella(canvas, pagina.tabella, colonne(), [&](report::ReportCanvas& c) {
             QString rigaDitta = ditta;
-            if (pagina > 0)
-                rigaDitta += PAGINA + QString::number(pagina++);
-            c.drawText(destra, RIGA_DITTA * h, rigaDitta, report::Align::Right);
-            c.drawText(centro, RIGA_TITOLO * h, titolo, report::Align::Center);
+            if (numero > 0)
+                rigaDitta += PAGINA + QString::number(numero++);
+            c.drawText(pagina.destra, RIGA_DITTA * h, rigaDitta, report::Align::Right);
+            c.drawText(pagina.centro, RIGA_TITOLO * h, titolo, report::Align::Center);
         });
         for (const dati::RigaRegistroVendite& riga : file.righe) {
             // a page that ends before this row shows the rates met before it
@@ -157,11 +112,11 @@ void StampaRegistroVendite::draw(report::ReportCanvas& canvas)
                     tabella.turnPage();
                 continue;
             }
-            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < TOTALE_NEGATIVO});
+            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < dati::TOTALE_IN_GRASSETTO});
         }
         dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, file.colonne);
         dati::STAMPA_TOTALI_REGISTRO(
-            tabella, {COL_CLIENTE, COL_TOTALE, COL_PRIMA_ALIQUOTA, destra, h, doppia},
+            tabella, {COL_CLIENTE, COL_TOTALE, COL_PRIMA_ALIQUOTA, pagina.destra, h, pagina.pennaDoppia},
             {QStringLiteral("Totali vendite dal "), QStringLiteral("Riporti vendite dal "),
              QStringLiteral("Totali vendite dal ")},
             m_registro.dal, m_registro.al, file.periodo, file.riporto, file.conRiporto());
