@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 
-
 namespace stampa_registro_acquisti {
 
 using dati::IMPORTI_REGISTRO;
