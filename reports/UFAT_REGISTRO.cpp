@@ -17,7 +17,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-
 namespace stampa_registro_vendite {
 
 // The page (dati::PAGINA_REGISTRO), in line heights from the top: the company
@@ -51,8 +50,8 @@ QList<report::TableColumn> colonne()
         c.push_back(aliquota);
     }
     c.push_back({QStringLiteral("Split payment\nIVA versata\ndalla P.A."), 11, Align::Right, {}, {}, 8, 10.5});
-    c.push_back({QStringLiteral("Esente,\nNon imponibile,\nfuori campo"), 18, Align::Right, dati::ADATTA_REGISTRO, Align::Center, 17,
-                 9});
+    c.push_back({QStringLiteral("Esente,\nNon imponibile,\nfuori campo"), 18, Align::Right, dati::ADATTA_REGISTRO,
+                 Align::Center, 17, 9});
     return c;
 }
 
