@@ -59,6 +59,7 @@ PaginaRegistro PAGINA_REGISTRO(report::ReportCanvas& canvas, const IntestazioneR
     d.lineSpacing = SECONDA_RIGA * p.h;
     d.rowHeight = (ALTEZZA_RIGA - SECONDA_RIGA) * p.h;
     d.rowRules = report::RowRules::UnderEachRow;
+    d.skipEmptyTexts = true;
     d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO_AL_LIMITE * p.h;
     return p;
 }

@@ -45,7 +45,8 @@ struct IntestazioneRegistro {
 // the table from the page's centre - 75 u to + 77 u; rows of two lines 0.8 h
 // apart, 2 h high with their rule; the headings (titles centred and bold, the
 // column rules down to the last row, the heading's pen) drawn when the page
-// ends; a row goes to a new page below the page's height - 10 h.
+// ends; a row goes to a new page below the page's height - 10 h; a blank
+// amount draws nothing.
 struct PaginaRegistro {
     double u = 0;
     double h = 0;

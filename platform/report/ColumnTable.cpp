@@ -234,6 +234,8 @@ QStringList ColumnTable::wrapParagraphs(int column, const QStringList& lines, st
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
                            bool mayShrink, std::optional<double> pointSize)
 {
+    if (m_layout.skipEmptyTexts && text.isEmpty())
+        return;
     const double left = m_edges[std::size_t(column)];
     const double right = m_edges[std::size_t(column) + 1];
     const double inset = m_layout.inset * m_layout.unit;

@@ -109,6 +109,9 @@ struct TableLayout {
     // The titles too: a title's further lines stand as much lower.
     double lineSpacing = 0;
     RowRules rowRules = RowRules::None;
+    // An empty text (or an empty line of a text) draws nothing rather than an
+    // empty item: a register's many blank amounts, on pages of thousands of rows.
+    bool skipEmptyTexts = false;
 
     // A page takes at most this many rows; 0 sets no limit.
     int rowsPerPage = 0;

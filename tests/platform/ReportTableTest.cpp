@@ -728,5 +728,26 @@ TEST(ColumnTable, EachLineOfATitleMayStandAtItsOwnPlace)
     EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("1,00"))->pos.x(), Edges[3] - Inset) << "rows keep their place";
 }
 
-} // namespace
+TEST(ColumnTable, EmptyTextsDrawNothingWhenTheLayoutSaysSo)
+{
+    for (const bool salta : {false, true}) {
+        TableLayout layout = millimetreLayout();
+        layout.lineSpacing = 3;
+        layout.skipEmptyTexts = salta;
+        ReportCanvas canvas(QPageLayout::Portrait, QString());
+        ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+        table.addRow({QStringLiteral("R1"), QString(), QStringLiteral("\n2,20")});
+        table.drawUnder(8, 1, [&](ReportCanvas&, double top) { table.drawCell(2, QString(), top + 4); });
+        table.finish();
+        const ReportPage page = canvas.takeDocument().pages[0];
+        int vuoti = 0;
+        for (const ReportItem& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->text.isEmpty())
+                ++vuoti;
+        EXPECT_EQ(vuoti, salta ? 0 : 3) << salta;
+        EXPECT_NE(page.findText(QStringLiteral("2,20")), nullptr);
+        EXPECT_NE(page.findText(QStringLiteral("Importo")), nullptr);
+    }
+}
 
+} // namespace
