@@ -482,7 +482,7 @@ bool salvaEConsegna(const QString& registro)
 }
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
-                   bool soloFatture, bool ogniRegistroFatture)
+                   bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -545,6 +545,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         int anno;
         std::int32_t tipo;
         QString cartella;
+        std::int32_t deposito = 0; // kind 6
     };
     std::vector<Registro> elenco;
     const std::vector<std::int32_t> tipi =
@@ -555,12 +556,20 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         for (const std::int32_t tipo : tipi) {
             if (tipo == 3 && !fattureImmediate && !ogniRegistroFatture)
                 continue;
-            const QString cartella = CARTELLA_DEL_TIPO(tipo, tipo == 3 || ogniRegistroFatture,
-                                                       tipo == 6 ? DEPOSITO_FATTURE_VENDITE : 0);
-            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, cartella)});
-            files::ensureFolderTree(elenco.back().cartella);
+            for (const std::int32_t deposito : tipo == 6 ? depositi : std::vector<std::int32_t>{0}) {
+                const QString cartella = CARTELLA_DEL_TIPO(tipo, tipo == 3 || ogniRegistroFatture, deposito);
+                elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, cartella), deposito});
+                files::ensureFolderTree(elenco.back().cartella);
+            }
         }
     }
+    // The deposit of a document of kind 6: the deposits by turns.
+    const auto delDeposito = [&](int documento) {
+        return depositi[static_cast<std::size_t>(documento) / tipi.size() % depositi.size()];
+    };
+    // With VAT codes, the rates of the lines by turns, the last a zero rate of
+    // its own code, and two revenue accounts.
+    static constexpr double aliquote[] = {22, 10, 4, 5, 0};
     const auto delRegistro = [fattureImmediate, soloFatture, ogniRegistroFatture, &tipi](int documento) {
         if (ogniRegistroFatture)
             return tipi[static_cast<std::size_t>(documento) % tipi.size()];
@@ -579,14 +588,14 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         std::vector<REC_DOCUMENTO> registro;
         std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
         for (int i = 0; i < documenti; ++i) {
-            if (delRegistro(i) != reg.tipo)
+            if (delRegistro(i) != reg.tipo || (reg.tipo == 6 && delDeposito(i) != reg.deposito))
                 continue;
             REC_DOCUMENTO d = vuoto;
             d.ID = static_cast<std::int32_t>(registro.size()) + 1;
             d.NUMERO = d.ID;
             d.TIPO = reg.tipo;
             if (reg.tipo == 6)
-                d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
+                d.MAGAZZINO_SCARICO = reg.deposito;
             d.DATA = inizio + i * 360.0 / documenti;
             d.CODICE_DITTA = i % static_cast<int>(clienti.size()) + 1;
             d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
@@ -596,6 +605,13 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                                   : perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
                 l.ID = j + 1;
                 l.QUANTITA = 1 + (i + j) % 24;
+                if (codiciIva) {
+                    const std::size_t k = static_cast<std::size_t>(i + j) % std::size(aliquote);
+                    l.ALIQUOTA_IVA = aliquote[k];
+                    l.CODICE_IVA.setBytes(aliquote[k] > 0 ? "" : "N3");
+                    l.CONTO_VENDITE = (i + j) % 2 ? 1.0002 : 1.0001;
+                    l.CODICE_IVA.fillBlanks();
+                }
             }
             scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
             registro.push_back(d);
@@ -618,8 +634,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         }
         scrivi(QFile::encodeName(FILE_VUOTI(QString::number(anno))), resi);
     });
-    std::printf("sales registers%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
+    std::printf("sales registers%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
+                codiciIva ? " with five VAT rates and codes" : "",
                 ogniRegistroFatture ? " in every invoice register"
                 : soloFatture       ? " of invoices only"
                 : fattureImmediate  ? " with immediate invoices"
