@@ -2,6 +2,7 @@
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -341,6 +343,34 @@ void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
         }
         scrivi(percorsi[y], giornale);
     });
+}
+
+void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::int32_t quanti)
+{
+    const auto areaDi = [](std::int32_t fornitore) { return fornitore % 3 == 0 ? (fornitore % 2 ? 1 : 2) : 0; };
+    for (std::int32_t f = 1; f <= quanti; ++f) {
+        REC_SEDE sede = dati::nuovo<REC_SEDE>();
+        sede.ID = f;
+        sede.RAGSOC.setText(QStringLiteral("FORNITORE %1").arg(f));
+        sede.AREASO = areaDi(f);
+        dati::RIEMPI(sede);
+        files::writeRecords(PERCORSO_SEDE_LEGALE(f), std::vector<REC_SEDE>{sede});
+    }
+    static const char* const paesi[] = {"IT", "DE", "US"};
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(files::dayCountFromDate(QDate(2026 - y, 1, 1)));
+        for (const std::int32_t tipo : registri) {
+            const QString registro = joinPath(joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[tipo]), NOME_REGISTRO);
+            std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+            for (REC_DOCUMENTO& d : documenti) {
+                d.CODICE_DITTA = 1 + (d.ID + tipo) % quanti;
+                d.PAESE_IVA.setText(QString::fromLatin1(paesi[areaDi(d.CODICE_DITTA)]));
+                d.ESIGIBILITA_IVA.setText(d.CODICE_DITTA % 5 == 1 ? QStringLiteral("R") : QStringLiteral("I"));
+                dati::RIEMPI(d);
+            }
+            files::writeRecords(registro, documenti);
+        }
+    }
 }
 
 void generaDepositi(const std::vector<std::int32_t>& codici)

@@ -113,6 +113,14 @@ void genera(int anni, const Dimensione& d);
 void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti = 2000,
                     int righe = 10);
 
+// The suppliers of the purchases generaAcquisti wrote into the registers of the
+// kinds `registri` of the newest `anni` years that end with 2026: `quanti`
+// suppliers, each with its seat file, Italian for two thirds (one in five of
+// them in reverse charge: ESIGIBILITA_IVA "R"), then of the EU ("DE", area 1)
+// and from outside it ("US", area 2) by turns; each document of supplier
+// 1 + (id + kind) % quanti.
+void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::int32_t quanti = 60);
+
 // The journals of one deposit (FILE_MOVIMENTI, any journal there replaced) of the
 // newest `anni` years that end with 2026: `movimenti` a year dated over the whole
 // year, over the articles of the lots in turn (lotto(i), `lotti` of them), loads

@@ -24,11 +24,9 @@
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_CARTELLE.h"
-#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
-#include "platform/files/RecordFile.h"
 #include "reports/UKIT_REGISTRO_CSV.h"
 #include "reports/UKIT_REGISTRO_VENDITE.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -49,38 +47,6 @@ constexpr std::int32_t kFornitori = 60;
 constexpr double kConto = 1.0001;
 const std::vector<std::int32_t> kAcquisti = {12, 13, 14, 15, 16};
 const std::vector<std::int32_t> kDepositi = {10000, 20000, 1, 2};
-
-// Supplier i: Italian for two thirds (one in five of them in reverse charge),
-// then of the EU and from outside it by turns.
-std::int32_t areaDi(std::int32_t fornitore)
-{
-    return fornitore % 3 == 0 ? (fornitore % 2 ? 1 : 2) : 0;
-}
-
-void fornitori()
-{
-    for (std::int32_t f = 1; f <= kFornitori; ++f) {
-        REC_SEDE sede = dati::nuovo<REC_SEDE>();
-        sede.ID = f;
-        sede.RAGSOC.setText(QStringLiteral("FORNITORE %1").arg(f));
-        sede.AREASO = areaDi(f);
-        dati::RIEMPI(sede);
-        files::writeRecords(PERCORSO_SEDE_LEGALE(f), std::vector<REC_SEDE>{sede});
-    }
-    static const char* const paesi[] = {"IT", "DE", "US"};
-    IMPOSTA_ANNO(files::dayCountFromDate(QDate(kAnno, 1, 1)));
-    for (const std::int32_t tipo : kAcquisti) {
-        const QString registro = files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[tipo]), NOME_REGISTRO);
-        std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
-        for (REC_DOCUMENTO& d : documenti) {
-            d.CODICE_DITTA = 1 + (d.ID + tipo) % kFornitori;
-            d.PAESE_IVA.setText(QString::fromLatin1(paesi[areaDi(d.CODICE_DITTA)]));
-            d.ESIGIBILITA_IVA.setText(d.CODICE_DITTA % 5 == 1 ? QStringLiteral("R") : QStringLiteral("I"));
-            dati::RIEMPI(d);
-        }
-        files::writeRecords(registro, documenti);
-    }
-}
 
 // Every register the three read, sales and purchases, for the walk alone.
 std::vector<dati::Registro> registri()
@@ -109,7 +75,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     bench::generaDepositi({1, 2});
     bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita, 4, false, 500, false, true, kDepositi, true);
     bench::generaAcquisti(kAcquisti, 1, d.lotti, d.documenti / 10, kRigheAcquisto);
-    fornitori();
+    bench::generaFornitori(kAcquisti, 1, kFornitori);
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
