@@ -2,6 +2,7 @@
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
@@ -18,6 +19,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -343,6 +345,34 @@ void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
     });
 }
 
+void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::int32_t quanti)
+{
+    const auto areaDi = [](std::int32_t fornitore) { return fornitore % 3 == 0 ? (fornitore % 2 ? 1 : 2) : 0; };
+    for (std::int32_t f = 1; f <= quanti; ++f) {
+        REC_SEDE sede = dati::nuovo<REC_SEDE>();
+        sede.ID = f;
+        sede.RAGSOC.setText(QStringLiteral("FORNITORE %1").arg(f));
+        sede.AREASO = areaDi(f);
+        dati::RIEMPI(sede);
+        files::writeRecords(PERCORSO_SEDE_LEGALE(f), std::vector<REC_SEDE>{sede});
+    }
+    static const char* const paesi[] = {"IT", "DE", "US"};
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(files::dayCountFromDate(QDate(2026 - y, 1, 1)));
+        for (const std::int32_t tipo : registri) {
+            const QString registro = joinPath(joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[tipo]), NOME_REGISTRO);
+            std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+            for (REC_DOCUMENTO& d : documenti) {
+                d.CODICE_DITTA = 1 + (d.ID + tipo) % quanti;
+                d.PAESE_IVA.setText(QString::fromLatin1(paesi[areaDi(d.CODICE_DITTA)]));
+                d.ESIGIBILITA_IVA.setText(d.CODICE_DITTA % 5 == 1 ? QStringLiteral("R") : QStringLiteral("I"));
+                dati::RIEMPI(d);
+            }
+            files::writeRecords(registro, documenti);
+        }
+    }
+}
+
 void generaDepositi(const std::vector<std::int32_t>& codici)
 {
     std::vector<REC_DITTA> depositi;
@@ -482,7 +512,7 @@ bool salvaEConsegna(const QString& registro)
 }
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
-                   bool soloFatture, bool ogniRegistroFatture)
+                   bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -545,6 +575,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         int anno;
         std::int32_t tipo;
         QString cartella;
+        std::int32_t deposito = 0; // kind 6
     };
     std::vector<Registro> elenco;
     const std::vector<std::int32_t> tipi =
@@ -555,12 +586,20 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         for (const std::int32_t tipo : tipi) {
             if (tipo == 3 && !fattureImmediate && !ogniRegistroFatture)
                 continue;
-            const QString cartella = CARTELLA_DEL_TIPO(tipo, tipo == 3 || ogniRegistroFatture,
-                                                       tipo == 6 ? DEPOSITO_FATTURE_VENDITE : 0);
-            elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, cartella)});
-            files::ensureFolderTree(elenco.back().cartella);
+            for (const std::int32_t deposito : tipo == 6 ? depositi : std::vector<std::int32_t>{0}) {
+                const QString cartella = CARTELLA_DEL_TIPO(tipo, tipo == 3 || ogniRegistroFatture, deposito);
+                elenco.push_back({anno, tipo, joinPath(CARTELLA_ANNO, cartella), deposito});
+                files::ensureFolderTree(elenco.back().cartella);
+            }
         }
     }
+    // The deposit of a document of kind 6: the deposits by turns.
+    const auto delDeposito = [&](int documento) {
+        return depositi[static_cast<std::size_t>(documento) / tipi.size() % depositi.size()];
+    };
+    // With VAT codes, the rates of the lines by turns, the last a zero rate of
+    // its own code, and two revenue accounts.
+    static constexpr double aliquote[] = {22, 10, 4, 5, 0};
     const auto delRegistro = [fattureImmediate, soloFatture, ogniRegistroFatture, &tipi](int documento) {
         if (ogniRegistroFatture)
             return tipi[static_cast<std::size_t>(documento) % tipi.size()];
@@ -579,14 +618,14 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         std::vector<REC_DOCUMENTO> registro;
         std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
         for (int i = 0; i < documenti; ++i) {
-            if (delRegistro(i) != reg.tipo)
+            if (delRegistro(i) != reg.tipo || (reg.tipo == 6 && delDeposito(i) != reg.deposito))
                 continue;
             REC_DOCUMENTO d = vuoto;
             d.ID = static_cast<std::int32_t>(registro.size()) + 1;
             d.NUMERO = d.ID;
             d.TIPO = reg.tipo;
             if (reg.tipo == 6)
-                d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
+                d.MAGAZZINO_SCARICO = reg.deposito;
             d.DATA = inizio + i * 360.0 / documenti;
             d.CODICE_DITTA = i % static_cast<int>(clienti.size()) + 1;
             d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
@@ -596,6 +635,13 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                                   : perArticolo[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
                 l.ID = j + 1;
                 l.QUANTITA = 1 + (i + j) % 24;
+                if (codiciIva) {
+                    const std::size_t k = static_cast<std::size_t>(i + j) % std::size(aliquote);
+                    l.ALIQUOTA_IVA = aliquote[k];
+                    l.CODICE_IVA.setBytes(aliquote[k] > 0 ? "" : "N3");
+                    l.CONTO_VENDITE = (i + j) % 2 ? 1.0002 : 1.0001;
+                    l.CODICE_IVA.fillBlanks();
+                }
             }
             scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
             registro.push_back(d);
@@ -618,8 +664,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         }
         scrivi(QFile::encodeName(FILE_VUOTI(QString::number(anno))), resi);
     });
-    std::printf("sales registers%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
+    std::printf("sales registers%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
+                codiciIva ? " with five VAT rates and codes" : "",
                 ogniRegistroFatture ? " in every invoice register"
                 : soloFatture       ? " of invoices only"
                 : fattureImmediate  ? " with immediate invoices"

@@ -113,6 +113,14 @@ void genera(int anni, const Dimensione& d);
 void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti = 2000,
                     int righe = 10);
 
+// The suppliers of the purchases generaAcquisti wrote into the registers of the
+// kinds `registri` of the newest `anni` years that end with 2026: `quanti`
+// suppliers, each with its seat file, Italian for two thirds (one in five of
+// them in reverse charge: ESIGIBILITA_IVA "R"), then of the EU ("DE", area 1)
+// and from outside it ("US", area 2) by turns; each document of supplier
+// 1 + (id + kind) % quanti.
+void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::int32_t quanti = 60);
+
 // The journals of one deposit (FILE_MOVIMENTI, any journal there replaced) of the
 // newest `anni` years that end with 2026: `movimenti` a year dated over the whole
 // year, over the articles of the lots in turn (lotto(i), `lotti` of them), loads
@@ -138,14 +146,15 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // empty). With `ogniRegistroFatture` the documents are shared out by turns
 // among every register of issued invoices and credit notes instead: kinds 1 to
 // 5 in their invoice registers ("FATTURE_XAB" ... "FATTURE_ACC"), kind 6 in
-// "FATTURE_ACC_" of DEPOSITO_FATTURE_VENDITE and kind 7 in "NOTE_CREDITO".
-// Says what it generated.
+// "FATTURE_ACC_" of the `depositi` by turns and kind 7 in "NOTE_CREDITO".
+// With `codiciIva` the lines' VAT rates go by turns over 22, 10, 4, 5 and 0
+// (VAT code "N3"), their revenue account over 1.0001 and 1.0002. Says what it
+// generated.
+inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000; // the shop
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
                    bool fattureImmediate = false, int clienti = 500, bool soloFatture = false,
-                   bool ogniRegistroFatture = false);
-
-// The deposit whose invoice register generaVendite fills for kind 6: the shop.
-inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000;
+                   bool ogniRegistroFatture = false,
+                   const std::vector<std::int32_t>& depositi = {DEPOSITO_FATTURE_VENDITE}, bool codiciIva = false);
 
 // The van-sales deposit (CODICE_DEPOSITO::TENTATA_VENDITA) the delivery notes
 // unload, over the newest `anni` years that end with 2026: its stock file (the

@@ -40,47 +40,11 @@ constexpr int kRighe = 5;
 constexpr std::int32_t kFornitori = 60;
 const std::vector<std::int32_t> kRegistri = {12, 13, 14, 15, 16};
 
-// Supplier i: Italian for two thirds (one in five of them in reverse charge),
-// then of the EU and from outside it by turns.
-std::int32_t areaDi(std::int32_t fornitore)
-{
-    return fornitore % 3 == 0 ? (fornitore % 2 ? 1 : 2) : 0;
-}
-
-// The seat of each supplier, and the suppliers written into the generated
-// registers of every year.
-void fornitori()
-{
-    for (std::int32_t f = 1; f <= kFornitori; ++f) {
-        REC_SEDE sede = dati::nuovo<REC_SEDE>();
-        sede.ID = f;
-        sede.RAGSOC.setText(QStringLiteral("FORNITORE %1").arg(f));
-        sede.AREASO = areaDi(f);
-        dati::RIEMPI(sede);
-        files::writeRecords(PERCORSO_SEDE_LEGALE(f), std::vector<REC_SEDE>{sede});
-    }
-    static const char* const paesi[] = {"IT", "DE", "US"};
-    for (int y = 0; y < kAnni; ++y) {
-        IMPOSTA_ANNO(files::dayCountFromDate(QDate(2026 - y, 1, 1)));
-        for (const std::int32_t tipo : kRegistri) {
-            const QString registro = files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[tipo]), NOME_REGISTRO);
-            std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
-            for (REC_DOCUMENTO& d : documenti) {
-                d.CODICE_DITTA = 1 + (d.ID + tipo) % kFornitori;
-                d.PAESE_IVA.setText(QString::fromLatin1(paesi[areaDi(d.CODICE_DITTA)]));
-                d.ESIGIBILITA_IVA.setText(d.CODICE_DITTA % 5 == 1 ? QStringLiteral("R") : QStringLiteral("I"));
-                dati::RIEMPI(d);
-            }
-            files::writeRecords(registro, documenti);
-        }
-    }
-}
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_registro_acquisti"), anni, d);
     bench::generaAcquisti(kRegistri, kAnni, d.lotti, kDocumenti, kRighe);
-    fornitori();
+    bench::generaFornitori(kRegistri, kAnni, kFornitori);
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 

@@ -34,6 +34,9 @@ namespace dati {
 enum SEZIONE_ACQUISTI { NAZIONALI = 0, INTRA_CEE = 1, EXTRA_UE = 2, REVERSE_CHARGE = 3 };
 constexpr int NUMERO_SEZIONI_ACQUISTI = 4;
 
+// The suffix of a section's page title (" - fornitori nazionali").
+QString SUFFISSO_SEZIONE_ACQUISTI(int sezione);
+
 // The supplier's area from the first seat of its seat file (AREASO: 0 Italy,
 // 1 EU, 2 outside the EU), each file read once; none for a missing or empty one.
 class AreeFornitori {

@@ -126,9 +126,12 @@ private:
     std::optional<double> m_conto;
 };
 
-bool registroPresente(const QString& cartella)
+// Whether the register of that folder of the year exists (an empty one prints
+// its totals; a missing one nothing).
+bool registroPresente(int anno, const QString& cartella)
 {
-    return QFileInfo::exists(files::resolveCase(files::joinPath(files::joinPath(CARTELLA_ANNO, cartella), NOME_REGISTRO)));
+    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
+    return QFileInfo::exists(files::resolveCase(files::joinPath(files::joinPath(cartellaAnno, cartella), NOME_REGISTRO)));
 }
 
 std::vector<FileDaLeggere> fileDellaSezione(int sezione, const std::vector<REC_DITTA>& depositi,
@@ -244,7 +247,7 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
                 for (const DocumentoRegistro& d : *f.autofatture)
                     calcolo.documento(d.documento, d.righe, file, stato, true);
             } else {
-                if (!registroPresente(f.cartella))
+                if (!registroPresente(anno, f.cartella))
                     continue;
                 PER_OGNI_DOCUMENTO(
                     anno, {{sezione, f.cartella}},

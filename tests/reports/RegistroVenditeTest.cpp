@@ -8,6 +8,8 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "platform/files/FileError.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -19,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+
+#include <cmath>
 
 #include <optional>
 #include <vector>
@@ -46,14 +51,24 @@ const Ditta SMITH{3, "SMITH LTD", "US", 2};
 const Ditta DUPONT{4, "DUPONT SARL", "FR", std::nullopt}; // no seat file
 const Ditta VERDI{5, "ROSSI SPA", "CH", 0};              // a foreign VAT country, an Italian seat
 
-// A line of one unit at this price and rate.
-REC_DETTAGLIO riga(std::int32_t id, double aliquota, double prezzo, const char* codiceIva = "")
+// A sales line of one unit at this price and rate, on a revenue account.
+REC_DETTAGLIO riga(std::int32_t id, double aliquota, double prezzo, const char* codiceIva = "", double conto = 0)
 {
     return dettaglio(id, QStringLiteral("BIRRA"), 1, [&](REC_DETTAGLIO& r) {
         r.PREZZO = prezzo;
         r.ALIQUOTA_IVA = aliquota;
-        r.PERC_DEDUCIBILE = 100;
         r.CODICE_IVA = QString::fromLatin1(codiceIva);
+        r.CONTO_VENDITE = conto;
+    });
+}
+
+// A purchase line of one unit: its deductible share.
+REC_DETTAGLIO rigaAcquisto(std::int32_t id, double aliquota, double prezzo, double deducibile = 100)
+{
+    return dettaglio(id, QStringLiteral("SPESA"), 1, [&](REC_DETTAGLIO& r) {
+        r.PREZZO = prezzo;
+        r.ALIQUOTA_IVA = aliquota;
+        r.PERC_DEDUCIBILE = deducibile;
     });
 }
 
@@ -97,7 +112,7 @@ protected:
                            const char* esigibilita = "I", std::vector<REC_DETTAGLIO> righe = {})
     {
         if (righe.empty())
-            righe = {riga(1, 22, 100)};
+            righe = {rigaAcquisto(1, 22, 100)};
         return registra(CARTELLE_ACQUISTI[tipo], numero, data, d, righe, esigibilita, tipo);
     }
 
@@ -113,8 +128,67 @@ protected:
         return v;
     }
 
+    REC_DOCUMENTO vendita(int registro, std::int32_t numero, const char* data, std::vector<REC_DETTAGLIO> righe,
+                          const char* esigibilita = "I", std::int32_t tipo = 0)
+    {
+        return registra(CARTELLE_VENDITE[registro], numero, data, ROSSI, righe, esigibilita,
+                        tipo ? tipo : std::int32_t(registro));
+    }
+
+    static void deposito(std::int32_t codice, const char* nome)
+    {
+        const QString tabella = files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
+        std::vector<REC_DITTA> depositi = registri::leggi<REC_DITTA>(tabella);
+        depositi.push_back(ditta(codice, QString::fromLatin1(nome), [&](REC_DITTA& d) { d.INTER1 = codice; }));
+        files::writeRecords(tabella, depositi);
+    }
+
+    static dati::RegistroVendite registro(int sezionale, std::optional<double> conto = std::nullopt)
+    {
+        const double dal = g("01/04/2024");
+        const double al = g("30/06/2024");
+        const dati::Autofatture a =
+            dati::PREPARA_AUTOFATTURE(ANNO, dati::AUTOFATTURE_DEL_SEZIONALE(sezionale, al));
+        return dati::CALCOLA_REGISTRO_VENDITE(sezionale, dal, al, a, conto);
+    }
+
     TempFolder dati;
 };
+
+// The amounts of a row or a block as a table: total, then "taxable/VAT" of the
+// rate columns and of the deductible share, then the exempt taxable; a column
+// all zero shows "-".
+QStringList tabella(const dati::IMPORTI_REGISTRO& i)
+{
+    const auto n = [](double x) { return QString::number(std::round(x * 100) / 100, 'f', 2); };
+    QStringList t{n(i.TOTALE)};
+    for (std::size_t k = 0; k < 6; ++k)
+        t << (std::abs(i.IMPONIBILE[k]) < 0.001 && std::abs(i.IVA[k]) < 0.001 ? QStringLiteral("-")
+                                                                                : n(i.IMPONIBILE[k]) + "/" + n(i.IVA[k]));
+    t << (std::abs(i.IMPONIBILE[6]) < 0.001 ? QStringLiteral("-") : n(i.IMPONIBILE[6]));
+    return t;
+}
+
+QStringList aliquote(const dati::ColonneAliquota& c)
+{
+    QStringList t;
+    for (double a : c)
+        t << QString::number(a);
+    return t;
+}
+
+// "<section> <deposit>: <row numbers>" of each file printed.
+QStringList file(const dati::RegistroVendite& r)
+{
+    QStringList t;
+    for (const dati::FileRegistroVendite& f : r.file) {
+        QStringList numeri;
+        for (const dati::RigaRegistroVendite& riga : f.righe)
+            numeri << (riga.stampata ? riga.numero : QStringLiteral("(%1)").arg(riga.documento.NUMERO));
+        t << QStringLiteral("%1 %2: %3").arg(f.sezione).arg(f.deposito, numeri.join(QLatin1Char(',')));
+    }
+    return t;
+}
 
 // Which purchases are self-invoices, of which class: the supplier's seat for a
 // foreign VAT country, "R" for an Italian one; outside the EU never; the
@@ -137,6 +211,157 @@ TEST_F(RegistroVendite, SelfInvoicesAreThePurchasesWhoseVatTheCompanyOwes)
     EXPECT_EQ(a.ACQ_UISTI.front().righe.size(), 1u);
     EXPECT_EQ(registri::leggi<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("ACQ_UISTI.DAT"))).size(), 3u);
     EXPECT_EQ(registri::leggi<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("ACQ_UISTI_UE.DAT"))).size(), 2u);
+}
+
+// Each work file in order of date and, on one day, of number, whatever the
+// register; an equal record after the one before it; the dates each register
+// keeps.
+TEST_F(RegistroVendite, SelfInvoicesStandInDateAndNumberOrder)
+{
+    acquisto(12, 5, "10/02/2024", ROSSI, "R");
+    acquisto(12, 9, "01/01/2024", ROSSI, "R");
+    acquisto(13, 3, "10/02/2024", ROSSI, "R");
+    acquisto(14, 5, "10/02/2024", ROSSI, "R");
+    acquisto(15, 1, "31/03/2024", ROSSI, "R");
+    acquisto(16, 2, "01/04/2024", ROSSI, "R");
+
+    EXPECT_EQ(voci(dati::PREPARA_AUTOFATTURE(ANNO, dati::AUTOFATTURE_DEL_SEZIONALE(8, g("31/03/2024"))).ACQ_UISTI),
+              (QStringList{"12/9/3", "13/3/3", "12/5/3", "14/5/3", "15/1/3"}));
+    EXPECT_EQ(voci(dati::PREPARA_AUTOFATTURE(ANNO, {.dal = g("10/02/2024"), .al = g("31/03/2024")}).ACQ_UISTI),
+              (QStringList{"13/3/3", "12/5/3", "14/5/3", "15/1/3"}));
+    EXPECT_TRUE(dati::PREPARA_AUTOFATTURE(ANNO, dati::AUTOFATTURE_DEL_SEZIONALE(9, g("31/12/2024"))).ACQ_UISTI.empty());
+    EXPECT_EQ(registri::leggi<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("ACQ_UISTI.DAT"))).size(), 0u);
+}
+
+// One section's figures, worked by hand: the rates claim their columns in the
+// order met, the documents before the period included; the exempt lines in the
+// last column with their codes; a split-payment invoice keeps its VAT in its
+// column and out of its total; a document after the period is not read.
+TEST_F(RegistroVendite, AmountsLandInTheColumnsOfTheirRates)
+{
+    vendita(1, 1, "15/02/2024", {riga(1, 22, 100)});
+    vendita(1, 2, "10/04/2024", {riga(1, 10, 200), riga(2, 0, 30, "N4"), riga(3, 0, 20, "N2")});
+    vendita(1, 3, "20/05/2024", {riga(1, 22, 1000)}, "S");
+    vendita(1, 4, "15/07/2024", {riga(1, 4, 100)});
+
+    const dati::RegistroVendite r = registro(1);
+    ASSERT_EQ(file(r), QStringList{"1 : 2,3"});
+    const dati::FileRegistroVendite& f = r.file[0];
+    EXPECT_EQ(tabella(f.righe[0].importi), (QStringList{"270.00", "-", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
+    EXPECT_EQ(f.righe[0].codiciEsenti, QStringLiteral("N4 N2"));
+    EXPECT_EQ(aliquote(f.righe[0].colonnePrima), (QStringList{"22", "0", "0", "0", "0"}));
+    EXPECT_EQ(tabella(f.righe[1].importi), (QStringList{"1000.00", "1000.00/220.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(aliquote(f.righe[1].colonnePrima), (QStringList{"22", "10", "0", "0", "0"}));
+    EXPECT_EQ(tabella(f.periodo),
+              (QStringList{"1270.00", "1000.00/220.00", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
+    EXPECT_EQ(tabella(f.riporto), (QStringList{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_TRUE(f.conRiporto());
+    EXPECT_EQ(tabella(f.progressivi()),
+              (QStringList{"1392.00", "1100.00/242.00", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
+    EXPECT_EQ(aliquote(f.colonne), (QStringList{"22", "10", "0", "0", "0"}));
+}
+
+// "TUTTI": the sections in order, a missing register printing nothing; credit
+// notes of both kinds negative, numbered as stored; the deposits' files one
+// after the other with their sums running on; the self-invoices with their
+// non-deductible share in the sixth column and a supplier credit note negative.
+TEST_F(RegistroVendite, EverySectionOfTheYear)
+{
+    vendita(1, 1, "10/04/2024", {riga(1, 22, 100)});
+    vendita(7, 1, "10/01/2024", {riga(1, 22, 10)}, "I", 7);
+    vendita(7, 2, "10/05/2024", {riga(1, 22, 50)}, "I", 7);
+    vendita(7, 3, "12/05/2024", {riga(1, 10, 20)}, "I", 8);
+    deposito(1, "DEPOSITO NORD");
+    registra(QStringLiteral("FATTURE_ACC_10000"), 1, "05/04/2024", ROSSI, {riga(1, 22, 100)});
+    registra(QStringLiteral("FATTURE_ACC_1"), 1, "01/03/2024", ROSSI, {riga(1, 22, 10)});
+    registra(QStringLiteral("FATTURE_ACC_1"), 2, "06/04/2024", ROSSI, {riga(1, 5, 100)});
+    acquisto(12, 1, "10/04/2024", ROSSI, "R", {rigaAcquisto(1, 22, 300, 40)});
+    acquisto(16, 2, "11/04/2024", ROSSI, "R");
+    acquisto(14, 3, "12/04/2024", MULLER, "I");
+    acquisto(13, 4, "13/04/2024", SMITH, "R");
+    acquisto(13, 5, "01/07/2024", ROSSI, "R"); // after the period
+
+    const dati::RegistroVendite r = registro(dati::SEZIONALE_TUTTI);
+    EXPECT_EQ(file(r), (QStringList{"1 : 1", "6 SPACCIO AZIENDALE: 1", "6 DEPOSITO NORD: 2", "7 : 2,3", "8 : 1,2",
+                                    "9 : 3"}));
+    const auto& note = r.file[3];
+    EXPECT_EQ(tabella(note.righe[0].importi), (QStringList{"-61.00", "-50.00/-11.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(note.righe[1].importi), (QStringList{"-22.00", "-", "-20.00/-2.00", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(note.riporto), (QStringList{"-12.20", "-10.00/-2.20", "-", "-", "-", "-", "-", "-"}));
+
+    EXPECT_EQ(tabella(r.file[1].periodo), (QStringList{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(r.file[2].periodo),
+              (QStringList{"227.00", "100.00/22.00", "100.00/5.00", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(r.file[2].riporto), (QStringList{"12.20", "10.00/2.20", "-", "-", "-", "-", "-", "-"}));
+
+    const auto& rc = r.file[4];
+    EXPECT_EQ(tabella(rc.righe[0].importi),
+              (QStringList{"366.00", "120.00/26.40", "-", "-", "-", "-", "180.00/39.60", "-"}));
+    EXPECT_EQ(tabella(rc.righe[1].importi), (QStringList{"-122.00", "-100.00/-22.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(r.file[5].periodo), (QStringList{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"}));
+}
+
+// The credit notes chosen alone, or the deposits' invoices, are numbered by
+// their count in the section, the documents before the period counted. (The
+// self-invoice sections always print: their work files were just written.)
+TEST_F(RegistroVendite, ChosenCreditNotesAreNumberedByTheirCount)
+{
+    vendita(7, 7, "10/01/2024", {riga(1, 22, 10)}, "I", 7);
+    vendita(7, 9, "10/05/2024", {riga(1, 22, 50)}, "I", 7);
+    EXPECT_EQ(file(registro(dati::SEZIONE_NOTE_CREDITO)), QStringList{"7 : 2"});
+    EXPECT_EQ(file(registro(dati::SEZIONALE_TUTTI)), (QStringList{"7 : 9", "8 : ", "9 : "}));
+}
+
+// Six rates in one section: the sixth finds no column, its amounts stay in the
+// document's total and the totals' only.
+TEST_F(RegistroVendite, ASixthRateOfASectionFindsNoColumn)
+{
+    int n = 0;
+    for (double aliquota : {4.0, 5.0, 10.0, 22.0, 24.0, 7.0})
+        vendita(3, ++n, "10/04/2024", {riga(1, aliquota, 100)});
+    const dati::RegistroVendite r = registro(3);
+    const dati::FileRegistroVendite& f = r.file.at(0);
+    EXPECT_EQ(tabella(f.righe.back().importi), (QStringList{"107.00", "-", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(f.periodo), (QStringList{"672.00", "100.00/4.00", "100.00/5.00", "100.00/10.00",
+                                               "100.00/22.00", "100.00/24.00", "-", "-"}));
+}
+
+// A document the totals refuse, or a damaged lines file, stops the register:
+// no register prints it as zeros.
+TEST_F(RegistroVendite, ADocumentThatCannotBeTotalledStopsTheRegister)
+{
+    std::vector<REC_DETTAGLIO> sei;
+    int n = 0;
+    for (double aliquota : {4.0, 5.0, 10.0, 22.0, 24.0, 7.0})
+        sei.push_back(riga(++n, aliquota, 100));
+    vendita(3, 1, "10/04/2024", sei);
+    EXPECT_THROW(registro(3), TotaliRifiutati);
+
+    vendita(2, 1, "10/04/2024", {riga(1, 22, 100)});
+    QFile righe(files::joinPath(files::joinPath(registri::cartellaAnno(ANNO), CARTELLE_VENDITE[2]), "1.DTT"));
+    ASSERT_TRUE(righe.open(QIODevice::Append));
+    righe.write("XYZ");
+    righe.close();
+    EXPECT_THROW(registro(2), files::FileError);
+}
+
+// The register of one revenue account: a document counts only its lines on
+// the account; one of the period with none is not printed but holds its place,
+// one before the period is carried whatever its total.
+TEST_F(RegistroVendite, TheRegisterOfOneAccountCountsItsLinesOnly)
+{
+    vendita(7, 1, "10/01/2024", {riga(1, 10, 40, "", 12.0004)}, "I", 7);
+    vendita(7, 2, "10/04/2024", {riga(1, 22, 100, "", 12.0003), riga(2, 10, 50, "", 12.0004)}, "I", 7);
+    vendita(7, 3, "11/04/2024", {riga(1, 10, 50, "", 12.0004)}, "I", 7);
+    vendita(7, 4, "12/04/2024", {riga(1, 4, 10, "", 12.00035)}, "I", 7);
+
+    const dati::RegistroVendite r = registro(dati::SEZIONE_NOTE_CREDITO, 12.0003);
+    EXPECT_EQ(file(r), QStringList{"7 : 2,(3),3"});
+    const dati::FileRegistroVendite& f = r.file[0];
+    EXPECT_EQ(tabella(f.righe[0].importi), (QStringList{"-122.00", "-100.00/-22.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(f.righe[2].importi), (QStringList{"-10.40", "-", "-10.00/-0.40", "-", "-", "-", "-", "-"}));
+    EXPECT_FALSE(f.conRiporto());
+    EXPECT_EQ(file(registro(dati::SEZIONE_NOTE_CREDITO, 0)), QStringList{"7 : (2),(3),(4)"});
 }
 
 } // namespace test_registro_vendite
