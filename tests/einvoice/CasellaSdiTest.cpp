@@ -48,7 +48,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -731,15 +734,25 @@ TEST(KitCasellaSdi, TheSdiMessageIsReadFromItsEnvelopeInMemory)
                              "--e\r\nContent-Type: message/rfc822; name=\"postacert.eml\"\r\n"
                              "Content-Disposition: attachment; filename=\"postacert.eml\"\r\n\r\n"
                              + interno + "\r\n--e--\r\n";
+    // the system's temporary folder is the test's own, which nothing else writes into
+    const QTemporaryDir propria;
+    const std::optional<QByteArray> tmpdir =
+        qEnvironmentVariableIsSet("TMPDIR") ? std::optional(qgetenv("TMPDIR")) : std::nullopt;
+    qputenv("TMPDIR", QFile::encodeName(propria.path()));
     const QString temp = QDir::tempPath();
     const QStringList primaTemp = QDir(temp).entryList(QDir::Files);
     QStringList scartati;
     const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(net::MailMessage::parse(busta), scartati);
+    const QStringList dopoTemp = QDir(temp).entryList(QDir::Files);
+    if (tmpdir)
+        qputenv("TMPDIR", *tmpdir);
+    else
+        qunsetenv("TMPDIR");
     ASSERT_EQ(parti.size(), 2);
     EXPECT_FALSE(parti[0].attachment);
     EXPECT_EQ(parti[1].fileName, QStringLiteral("IT01234567890_A001G_RC_001.xml"));
     EXPECT_EQ(scartati, QStringList{QStringLiteral("Allegato con nome non valido, ignorato: ../../DATI_GEN/TIMBRO.DAT")});
-    EXPECT_EQ(QDir(temp).entryList(QDir::Files), primaTemp);
+    EXPECT_EQ(dopoTemp, primaTemp);
 }
 
 } // namespace test_casella_sdi
