@@ -61,7 +61,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             for (const dati::SezioneAcquisti& s : r.sezioni)
                 righe += s.righe.size();
             return righe == r.ACQ_UISTI.size() && r.ACQ_UISTI.size() + r.ACQ_PREC.size() == std::size_t(kDocumenti)
-                && r.sezioni[0].conPrecedenti();
+                && r.sezioni[0].conRiporto();
         }, pesa);
         banco.misura(misure[1], [&] {
             std::vector<dati::Registro> cartelle;

@@ -16,6 +16,18 @@ void IMPORTI_REGISTRO::somma(const IMPORTI_REGISTRO& altri)
         IVA[k] += altri.IVA[k];
 }
 
+bool TOTALI_REGISTRO::conRiporto() const
+{
+    return std::abs(riporto.TOTALE) > 0.001;
+}
+
+IMPORTI_REGISTRO TOTALI_REGISTRO::progressivi() const
+{
+    IMPORTI_REGISTRO p = riporto;
+    p.somma(periodo);
+    return p;
+}
+
 int COLONNA_ALIQUOTA(ColonneAliquota& colonne, double aliquota)
 {
     for (int k = 0; k < COLONNE_ALIQUOTE; ++k) {

@@ -44,6 +44,18 @@ struct IMPORTI_REGISTRO {
     void somma(const IMPORTI_REGISTRO& altri);
 };
 
+// The totals a register prints under a section's rows: those of the period,
+// those carried from 1 January to the day before it, and their sum, the
+// progressive ones, printed with the carried ones when the carried total is not
+// within 0.001 of 0.
+struct TOTALI_REGISTRO {
+    IMPORTI_REGISTRO periodo;
+    IMPORTI_REGISTRO riporto;
+
+    bool conRiporto() const;
+    IMPORTI_REGISTRO progressivi() const;
+};
+
 // A rate whose amounts found no column: its taxable and VAT summed over the
 // documents of a section, in no column total.
 struct AliquotaSenzaColonna {

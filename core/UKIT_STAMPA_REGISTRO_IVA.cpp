@@ -109,8 +109,7 @@ QStringList TESTI_IMPORTI(const IMPORTI_REGISTRO& importi, const QString& codici
 }
 
 void STAMPA_TOTALI_REGISTRO(report::ColumnTable& tabella, const DisposizioneTotali& d, const TitoliTotali& titoli,
-                            double dal, double al, const IMPORTI_REGISTRO& periodo, const IMPORTI_REGISTRO& riporto,
-                            bool conRiporto)
+                            double dal, double al, const TOTALI_REGISTRO& totali)
 {
     using namespace stampa_registro_iva;
     const double h = d.h;
@@ -136,13 +135,12 @@ void STAMPA_TOTALI_REGISTRO(report::ColumnTable& tabella, const DisposizioneTota
     };
     const QString primoGennaio = QStringLiteral("01/01/") + QString::number(files::dateFromDayCount(dal).year());
     const QString fine = QStringLiteral(" al ") + files::formatDayCount(al);
-    blocco(titoli.periodo + files::formatDayCount(dal) + fine, periodo, true);
-    if (!conRiporto)
+    blocco(titoli.periodo + files::formatDayCount(dal) + fine, totali.periodo, true);
+    if (!totali.conRiporto())
         return;
-    IMPORTI_REGISTRO progressivi = riporto;
-    progressivi.somma(periodo);
-    blocco(titoli.riporto + primoGennaio + QStringLiteral(" al ") + files::formatDayCount(dal - 1), riporto, false);
-    blocco(titoli.progressivo + primoGennaio + fine, progressivi, false);
+    blocco(titoli.riporto + primoGennaio + QStringLiteral(" al ") + files::formatDayCount(dal - 1), totali.riporto,
+           false);
+    blocco(titoli.progressivo + primoGennaio + fine, totali.progressivi(), false);
 }
 
 } // namespace dati

@@ -8,7 +8,7 @@
 //
 //     dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, colonne);
 //     tabella.addRow(QStringList{...} + dati::TESTI_IMPORTI(riga.importi, riga.codiciEsenti));
-//     dati::STAMPA_TOTALI_REGISTRO(tabella, disposizione, titoli, dal, al, periodo, riporto, conRiporto);
+//     dati::STAMPA_TOTALI_REGISTRO(tabella, disposizione, titoli, dal, al, totali);
 
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UKIT_REGISTRO_IVA.h"
@@ -106,11 +106,10 @@ struct TitoliTotali {
 // Under the last row: a rule, the period block (bold): its title + the first
 // day + " al " + the last day and the total on 1.5 lines, the taxable on the
 // first line and the VAT on the second, and a rule 2.3 lines under its top;
-// with `conRiporto` the carried block (from 1 January of the period's year to
-// the day before the period) and the progressive one (carried plus period,
-// from 1 January to the last day), plain, laid out alike.
+// when the totals say so (conRiporto) the carried block (from 1 January of the
+// period's year to the day before the period) and the progressive one (carried
+// plus period, from 1 January to the last day), plain, laid out alike.
 void STAMPA_TOTALI_REGISTRO(report::ColumnTable& tabella, const DisposizioneTotali& disposizione,
-                            const TitoliTotali& titoli, double dal, double al, const IMPORTI_REGISTRO& periodo,
-                            const IMPORTI_REGISTRO& riporto, bool conRiporto);
+                            const TitoliTotali& titoli, double dal, double al, const TOTALI_REGISTRO& totali);
 
 } // namespace dati

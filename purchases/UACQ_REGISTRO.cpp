@@ -118,7 +118,7 @@ void StampaRegistroAcquisti::draw(report::ReportCanvas& canvas)
             tabella, {2, COL_TOTALE, COL_PRIMA_ALIQUOTA, p.destra, h, p.pennaDoppia},
             {QStringLiteral("Totali acquisti e spese dal "), QStringLiteral("Riporti acquisti e spese dal "),
              QStringLiteral("Totali acquisti/spese dal ")},
-            m_registro.dal, m_registro.al, sezione.periodo, sezione.precedenti, sezione.conPrecedenti());
+            m_registro.dal, m_registro.al, sezione);
         dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, sezione.COLONNE_ALIQUOTA);
         tabella.finish();
     }

@@ -114,7 +114,7 @@ void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce
     }
     for (const Voce* v : precedenti) {
         if (v->sezione == sezione.sezione)
-            sezione.precedenti.somma(dati::IMPORTI_DOCUMENTO(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO,
+            sezione.riporto.somma(dati::IMPORTI_DOCUMENTO(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO,
                                                              sezione.COLONNE_ALIQUOTA, &sezione.senzaColonna));
     }
 }
@@ -158,18 +158,6 @@ QString SUFFISSO_SEZIONE_ACQUISTI(int sezione)
         " - fornitori nazionali", " - fornitori intra CEE e San Marino", " - fornitori extra Unione Europea ",
         " - fornitori in Reverse Charge"};
     return QString::fromLatin1(suffissi[std::clamp(sezione, 0, NUMERO_SEZIONI_ACQUISTI - 1)]);
-}
-
-bool SezioneAcquisti::conPrecedenti() const
-{
-    return std::abs(precedenti.TOTALE) > 0.001;
-}
-
-IMPORTI_REGISTRO SezioneAcquisti::progressivi() const
-{
-    IMPORTI_REGISTRO p = precedenti;
-    p.somma(periodo);
-    return p;
 }
 
 RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<double> conto)

@@ -64,19 +64,14 @@ struct RigaRegistroAcquisti {
     ColonneAliquota colonne{};
 };
 
-struct SezioneAcquisti {
+// A section: its rows, and its totals (the carried ones those of the earlier
+// documents of the year).
+struct SezioneAcquisti : TOTALI_REGISTRO {
     int sezione = 0;
     std::vector<RigaRegistroAcquisti> righe;
-    IMPORTI_REGISTRO periodo;
-    IMPORTI_REGISTRO precedenti; // the earlier documents of the year
     // The rate of each column (0 = free) once the earlier documents took theirs.
     ColonneAliquota COLONNE_ALIQUOTA{};
     std::vector<AliquotaSenzaColonna> senzaColonna;
-
-    // Whether the carried and progressive totals are printed.
-    bool conPrecedenti() const;
-    // The progressive totals: the earlier plus the period ones.
-    IMPORTI_REGISTRO progressivi() const;
 };
 
 struct RegistroAcquisti {

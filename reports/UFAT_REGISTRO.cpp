@@ -118,7 +118,7 @@ void StampaRegistroVendite::draw(report::ReportCanvas& canvas)
             tabella, {COL_CLIENTE, COL_TOTALE, COL_PRIMA_ALIQUOTA, pagina.destra, h, pagina.pennaDoppia},
             {QStringLiteral("Totali vendite dal "), QStringLiteral("Riporti vendite dal "),
              QStringLiteral("Totali vendite dal ")},
-            m_registro.dal, m_registro.al, file.periodo, file.riporto, file.conRiporto());
+            m_registro.dal, m_registro.al, file);
         tabella.finish();
     }
 }

@@ -213,18 +213,6 @@ FiltroAutofatture AUTOFATTURE_DEL_SEZIONALE(int sezionale, double al)
     return f;
 }
 
-bool FileRegistroVendite::conRiporto() const
-{
-    return std::abs(riporto.TOTALE) > 0.001;
-}
-
-IMPORTI_REGISTRO FileRegistroVendite::progressivi() const
-{
-    IMPORTI_REGISTRO p = riporto;
-    p.somma(periodo);
-    return p;
-}
-
 RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, const Autofatture& autofatture,
                                          std::optional<double> conto)
 {

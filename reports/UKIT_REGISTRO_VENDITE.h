@@ -96,18 +96,11 @@ struct RigaRegistroVendite {
 // A register file of a section as printed: its rows, then its totals. In the
 // deposits' section the sums and the rate columns run on from one deposit's
 // file to the next.
-struct FileRegistroVendite {
+struct FileRegistroVendite : TOTALI_REGISTRO {
     int sezione = 0;
     QString deposito; // the deposit's trimmed name (section 6)
     std::vector<RigaRegistroVendite> righe;
-    IMPORTI_REGISTRO periodo;
-    IMPORTI_REGISTRO riporto; // from 1 January to the day before the period
     ColonneAliquota colonne{}; // after the file's last document
-
-    // Whether the carried and progressive blocks are printed.
-    bool conRiporto() const;
-    // The progressive totals: carried plus period, column by column.
-    IMPORTI_REGISTRO progressivi() const;
 };
 
 struct RegistroVendite {

@@ -300,14 +300,14 @@ TEST_F(RegistroAcquisti, ProgressiveNumbersAndCarriedTotalsStartFromTheEarlierDo
     const dati::RegistroAcquisti dalPrimoFebbraio = dati::CALCOLA_REGISTRO_ACQUISTI(g("01/02/2024"), g("31/03/2024"));
     const dati::SezioneAcquisti& s = dalPrimoFebbraio.sezioni[0];
     EXPECT_EQ(righeDi(s), QStringList{"15/11#11"});
-    EXPECT_TRUE(s.conPrecedenti());
-    EXPECT_NEAR(s.precedenti.TOTALE, 122, 1e-9);
+    EXPECT_TRUE(s.conRiporto());
+    EXPECT_NEAR(s.riporto.TOTALE, 122, 1e-9);
     EXPECT_NEAR(s.progressivi().TOTALE, 244, 1e-9);
     EXPECT_NEAR(s.progressivi().IVA[0], 44, 1e-9);
 
     const dati::RegistroAcquisti dalPrimoGennaio = dati::CALCOLA_REGISTRO_ACQUISTI(g("01/01/2024"), g("31/03/2024"));
     EXPECT_TRUE(dalPrimoGennaio.ACQ_PREC.empty());
-    EXPECT_FALSE(dalPrimoGennaio.sezioni[0].conPrecedenti());
+    EXPECT_FALSE(dalPrimoGennaio.sezioni[0].conRiporto());
     EXPECT_EQ(dalPrimoGennaio.sezioni[0].righe.front().progressivo, 1);
 }
 
@@ -323,7 +323,7 @@ TEST_F(RegistroAcquisti, OneAccountCountsItsLinesAndLeavesOutTheDocumentsWithout
     EXPECT_EQ(righeDi(s), QStringList{"15/2#2"}) << "the earlier document counts, those without the account do not";
     EXPECT_NEAR(s.righe[0].importi.TOTALE, 122, 1e-9);
     EXPECT_EQ(s.COLONNE_ALIQUOTA, (std::array<double, 5>{22, 0, 0, 0, 0}));
-    EXPECT_FALSE(s.conPrecedenti()) << "the earlier document has nothing on the account";
+    EXPECT_FALSE(s.conRiporto()) << "the earlier document has nothing on the account";
     EXPECT_EQ(r.ACQ_UISTI.size(), 3u) << "the work list keeps every document";
 }
 
