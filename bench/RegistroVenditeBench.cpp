@@ -8,9 +8,9 @@
 // lines in the five purchase registers, each of one of 60 suppliers by turns
 // (Italian, some in reverse charge, of the EU and from outside it) with its
 // seat file: the self-invoices. Each round computes, for 1 April to 30 June:
-//   - the register "TUTTI" as its form does before drawing a page (the
-//     self-invoice work files, then every section's rows and totals, the
-//     documents from January as the carried totals);
+//   - the register "TUTTI" as its form does (the self-invoice work files,
+//     then every section's rows and totals, the documents from January as the
+//     carried totals) and every page drawn to the recording back end;
 //   - the register of one revenue account, the same with only its lines;
 //   - "REGISTRO.CSV": the scan of the whole year (each document valued once),
 //     the work list and the file written;
@@ -27,6 +27,8 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
+#include "platform/report/ReportOutput.h"
+#include "reports/UFAT_REGISTRO.h"
 #include "reports/UKIT_REGISTRO_CSV.h"
 #include "reports/UKIT_REGISTRO_VENDITE.h"
 #include "stock/UKIT_REGISTRI.h"
@@ -69,6 +71,13 @@ std::size_t righe(const dati::RegistroVendite& r)
     return n;
 }
 
+// The register's pages drawn as its form previews them: how many.
+int pagine(const dati::RegistroVendite& r)
+{
+    StampaRegistroVendite stampa(r, dati::CARICA_INTESTAZIONE(), 1);
+    return report::render(stampa).pageCount();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_registro_vendite"), anni, d);
@@ -93,14 +102,15 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             const dati::Autofatture a =
                 dati::PREPARA_AUTOFATTURE(kAnno, dati::AUTOFATTURE_DEL_SEZIONALE(dati::SEZIONALE_TUTTI, al));
             const dati::RegistroVendite r = dati::CALCOLA_REGISTRO_VENDITE(dati::SEZIONALE_TUTTI, dal, al, a);
-            return righe(r) > std::size_t(d.documenti / 5) && !a.ACQ_UISTI.empty() && !a.ACQ_UISTI_UE.empty();
+            return righe(r) > std::size_t(d.documenti / 5) && !a.ACQ_UISTI.empty() && !a.ACQ_UISTI_UE.empty()
+                && pagine(r) > 9;
         }, pesa);
         banco.misura(misure[1], [&] {
             IMPOSTA_ANNO(dal);
             const dati::Autofatture a =
                 dati::PREPARA_AUTOFATTURE(kAnno, dati::AUTOFATTURE_DEL_SEZIONALE(dati::SEZIONALE_TUTTI, al));
             const dati::RegistroVendite r = dati::CALCOLA_REGISTRO_VENDITE(dati::SEZIONALE_TUTTI, dal, al, a, kConto);
-            return righe(r) > std::size_t(d.documenti / 5);
+            return righe(r) > std::size_t(d.documenti / 5) && pagine(r) > 9;
         }, pesa);
         banco.misura(misure[2], [&] {
             IMPOSTA_ANNO(dal);
@@ -123,5 +133,5 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
 int main(int argc, char** argv)
 {
-    return bench::misuraControObiettivi(argc, argv, 1, esegui);
+    return bench::misuraFormControObiettivi(argc, argv, 1, esegui);
 }

@@ -3,49 +3,29 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
-#include "core/URICERCA_PERIODO.h"
+#include "core/UKIT_STAMPA_REGISTRO_IVA.h"
 #include "platform/files/DayCount.h"
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
-#include "platform/ui/FormBuilder.h"
-#include "platform/ui/NumberEdit.h"
 #include "platform/ui/WaitCursor.h"
 
 #include <QCheckBox>
-#include <QDate>
-#include <QFormLayout>
 #include <QPushButton>
 #include <QScopedValueRollback>
-#include <QVBoxLayout>
-
-#include <cmath>
 
 namespace stampa_registro_acquisti {
 
 using dati::IMPORTI_REGISTRO;
 
-// The page, in the unit U (the width of "Z" in the base font) from the left
-// edge L = centre - 75 U, and in line heights H from the top.
-const QString FONT = QStringLiteral("Times New Roman");
-constexpr double PUNTI = 8;
-constexpr double DA_CENTRO_A_SINISTRA = 75;
-constexpr double DA_CENTRO_A_DESTRA = 77;
+// The page (dati::PAGINA_REGISTRO), in line heights from the top: the title,
+// the company line, the heading's rules and the first line of its titles; the
+// pens in millimetres (one dot and two).
 constexpr double RIGA_TITOLO = 3;
 constexpr double RIGA_DITTA = 5;
-constexpr double RIGHE_INTESTAZIONE[] = {6, 9}; // the heading's rules; rows start at the second
-constexpr double RIGA_TITOLI_COLONNE = 7;
-constexpr double RIGHE_SOTTO_AL_LIMITE = 10; // the page limit above the bottom
-constexpr double SECONDA_RIGA = 0.8;         // a row's second line under its first
-constexpr double ALTEZZA_RIGA = 2;           // a row of two lines and its rule
-constexpr double ALTEZZA_BLOCCO = 2.3;       // a totals block and its rule
-constexpr double PENNA = 0.1;                // millimetres: one dot
-constexpr double PENNA_DOPPIA = 0.2;
-constexpr int LUNGHEZZA_DITTA = 223; // the company's name and address before its town
-constexpr double TOTALE_NEGATIVO = -0.0009; // a row in bold below it
-const report::FontSizes ADATTA{8, 4, 1};    // a text too wide: 8, 7, 6, 5 or 4 points
+constexpr dati::IntestazioneRegistro RIGHE_INTESTAZIONE{6, 9, 7, 0.1, 0.2};
 
 // The columns: date over progressive, document date over number, supplier
 // over its identification, total, five rate columns and the non-deductible
@@ -60,32 +40,16 @@ QList<report::TableColumn> colonne()
     using report::Align;
     QList<report::TableColumn> c = {
         {QStringLiteral("Data reg.\nNr. progr."), 9, Align::Center},
-        {QStringLiteral("Data e Nr.\nDocumento"), 9, Align::Center, ADATTA},
-        {QStringLiteral("Fornitore"), 42, Align::Center, ADATTA},
+        {QStringLiteral("Data e Nr.\nDocumento"), 9, Align::Center, dati::ADATTA_REGISTRO},
+        {QStringLiteral("Fornitore"), 42, Align::Center, dati::ADATTA_REGISTRO},
         {QStringLiteral("Importo\nTotale"), 9, Align::Right, {}, {}, 8},
     };
     for (int k = 0; k < dati::COLONNE_ALIQUOTE; ++k)
         c.push_back({QString(), 12, Align::Right, {}, {}, 8, 11.5});
     c.push_back({QStringLiteral("Costi\nindeducibili\nImponibile IVA"), 12, Align::Right, {}, {}, 8, 11.5});
-    c.push_back({QStringLiteral("Esente,\nnon imponib.,\nfuori campo"), 11, Align::Right, ADATTA, Align::Center, 10,
-                 5.5});
+    c.push_back({QStringLiteral("Esente,\nnon imponib.,\nfuori campo"), 11, Align::Right, dati::ADATTA_REGISTRO,
+                 Align::Center, 10, 5.5});
     return c;
-}
-
-QString titoloAliquota(double aliquota)
-{
-    return QStringLiteral("Aliquota ") + dati::ALIQUOTA_COLONNA(aliquota) + QStringLiteral("%\nImponibile\nI.V.A.");
-}
-
-void titoliAliquote(report::ColumnTable& tabella, const std::array<double, dati::COLONNE_ALIQUOTE>& aliquote)
-{
-    for (int k = 0; k < dati::COLONNE_ALIQUOTE; ++k)
-        tabella.setTitle(COL_PRIMA_ALIQUOTA + k, titoloAliquota(aliquote[std::size_t(k)]));
-}
-
-QString importo(double x)
-{
-    return dati::IMPORTO_REGISTRO(x);
 }
 
 QString testo(const auto& campo)
@@ -98,37 +62,17 @@ QString data(double giorno)
     return files::formatDayCount(giorno);
 }
 
-QString rigaDitta(const REC_SEDE& s)
-{
-    QString ditta;
-    for (const QString& parte : {testo(s.RAGSOC), testo(s.DENOM2), testo(s.INDIRI), testo(s.NUMCIV), testo(s.CODPST)})
-        ditta += parte + QLatin1Char(' ');
-    return ditta.left(LUNGHEZZA_DITTA) + testo(s.LOCALI) + QLatin1Char(' ') + testo(s.PROVIN) + QStringLiteral(" - ")
-        + testo(s.PARIVA) + QStringLiteral(" - ") + testo(s.CODFIS);
-}
-
 QStringList testiRiga(const dati::RigaRegistroAcquisti& r)
 {
     const REC_DOCUMENTO& d = r.documento;
     const QString r_ = testo(d.ESIGIBILITA_IVA) == QLatin1String("R") ? QStringLiteral("r") : QString();
-    const auto iva = [&](double x) {
-        const QString t = importo(x);
-        return t.isEmpty() ? t : t + r_;
-    };
-    QString fornitore = testo(d.RAGIONE_SOCIALE);
-    if (!testo(d.DENOMINAZIONE_2).isEmpty())
-        fornitore += QLatin1Char(' ') + testo(d.DENOMINAZIONE_2);
-    QStringList t = {
-        data(d.DATA) + QLatin1Char('\n') + QString::number(r.progressivo),
-        data(d.DATA_RIFERIMENTO) + QLatin1Char('\n') + testo(d.RIFERIMENTO),
-        fornitore + QLatin1Char('\n') + testo(d.PAESE_IVA) + QLatin1Char(' ') + testo(d.PARTITA_IVA)
-            + QStringLiteral(" - ") + testo(d.CODICE_FISCALE),
-        numeri::FORMATTA_NUMERO(0, 2, r.importi.TOTALE),
-    };
-    for (int k = 0; k <= IMPORTI_REGISTRO::INDEDUCIBILI; ++k)
-        t << importo(r.importi.IMPONIBILE[std::size_t(k)]) + QLatin1Char('\n') + iva(r.importi.IVA[std::size_t(k)]);
-    t << importo(r.importi.IMPONIBILE[IMPORTI_REGISTRO::ESENTI]) + QLatin1Char('\n') + r.codiciEsenti;
-    return t;
+    return QStringList{
+               data(d.DATA) + QLatin1Char('\n') + QString::number(r.progressivo),
+               data(d.DATA_RIFERIMENTO) + QLatin1Char('\n') + testo(d.RIFERIMENTO),
+               dati::DITTA_REGISTRO(d),
+               numeri::FORMATTA_NUMERO(0, 2, r.importi.TOTALE),
+           }
+        + dati::TESTI_IMPORTI(r.importi, r.codiciEsenti, r_);
 }
 
 } // namespace stampa_registro_acquisti
@@ -145,36 +89,11 @@ StampaRegistroAcquisti::StampaRegistroAcquisti(const dati::RegistroAcquisti& reg
 void StampaRegistroAcquisti::draw(report::ReportCanvas& canvas)
 {
     using namespace stampa_registro_acquisti;
-    canvas.setFont(FONT, PUNTI);
-    canvas.setPen({Qt::black, Qt::SolidLine, PENNA});
-    const double u = canvas.textWidth(QStringLiteral("Z"));
-    const double h = canvas.lineHeight();
-    const double centro = canvas.pageWidth() / 2;
-    const double sinistra = centro - DA_CENTRO_A_SINISTRA * u;
-    const double destra = centro + DA_CENTRO_A_DESTRA * u;
-
-    report::TableLayout d;
-    d.left = sinistra;
-    d.unit = u;
-    d.headingTop = RIGHE_INTESTAZIONE[0] * h;
-    d.headingBottom = RIGHE_INTESTAZIONE[1] * h;
-    d.titleBaseline = RIGA_TITOLI_COLONNE * h;
-    d.titleAlign = report::Align::Center;
-    d.boldTitles = true;
-    d.columnRules = report::ColumnRules::DownToLastRow;
-    d.headingPen = report::ReportPen{Qt::black, Qt::SolidLine, PENNA_DOPPIA};
-    d.headingWhenFinished = true;
-    d.firstRowTop = d.headingBottom;
-    d.rowBaseline = h;
-    d.lineSpacing = SECONDA_RIGA * h;
-    d.rowHeight = (ALTEZZA_RIGA - SECONDA_RIGA) * h;
-    d.rowRules = report::RowRules::UnderEachRow;
-    d.bottomLimit = canvas.pageHeight() - RIGHE_SOTTO_AL_LIMITE * h;
+    const dati::PaginaRegistro p = dati::PAGINA_REGISTRO(canvas, RIGHE_INTESTAZIONE);
+    const double h = p.h;
 
     const QString periodo = QStringLiteral("dal ") + data(m_registro.dal) + QStringLiteral("  al ") + data(m_registro.al);
-    const QString ditta = rigaDitta(m_intestazione);
-    const QDate inizio = files::dateFromDayCount(m_registro.dal);
-    const QString primoGennaio = QStringLiteral("01/01/") + QString::number(inizio.year());
+    const QString ditta = dati::RIGA_DITTA_REGISTRO(m_intestazione);
     int pagina = m_primaPagina;
 
     for (const dati::SezioneAcquisti& sezione : m_registro.sezioni) {
@@ -182,51 +101,25 @@ void StampaRegistroAcquisti::draw(report::ReportCanvas& canvas)
             canvas.newPage();
         const QString titolo = QStringLiteral("Registro acquisti e spese ") + periodo
             + dati::SUFFISSO_SEZIONE_ACQUISTI(sezione.sezione) + m_dopoTitolo;
-        report::ColumnTable tabella(canvas, d, colonne(), [&](report::ReportCanvas& c) {
-            c.drawText(centro, RIGA_TITOLO * h, titolo, report::Align::Center);
+        report::ColumnTable tabella(canvas, p.tabella, colonne(), [&](report::ReportCanvas& c) {
+            c.drawText(p.centro, RIGA_TITOLO * h, titolo, report::Align::Center);
             if (pagina > 0)
-                c.drawText(destra, RIGA_TITOLO * h, QStringLiteral("Pag. ") + QString::number(pagina++),
+                c.drawText(p.destra, RIGA_TITOLO * h, QStringLiteral("Pag. ") + QString::number(pagina++),
                            report::Align::Right);
-            c.drawText(sinistra, RIGA_DITTA * h, ditta);
+            c.drawText(p.sinistra, RIGA_DITTA * h, ditta);
         });
-        titoliAliquote(tabella, {});
+        dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, {});
         for (const dati::RigaRegistroAcquisti& riga : sezione.righe) {
-            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < TOTALE_NEGATIVO});
-            titoliAliquote(tabella, riga.colonne);
+            tabella.addRow(testiRiga(riga), {.bold = riga.importi.TOTALE < dati::TOTALE_IN_GRASSETTO});
+            dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, riga.colonne);
         }
 
-        // The totals blocks: the period's, then, when the year holds earlier
-        // documents, those carried and the progressive ones.
-        bool primo = true;
-        const auto blocco = [&](const QString& titoloBlocco, const IMPORTI_REGISTRO& importi, bool grassetto) {
-            tabella.drawUnder(ALTEZZA_BLOCCO * h, COL_TOTALE, [&](report::ReportCanvas& c, double y) {
-                c.setPen({Qt::black, Qt::SolidLine, PENNA_DOPPIA});
-                const double daTotale = tabella.edge(COL_TOTALE);
-                if (primo)
-                    c.drawLine(daTotale, y + 0.1 * h, destra, y + 0.1 * h);
-                primo = false;
-                c.setBold(grassetto);
-                tabella.drawCell(2, titoloBlocco, y + 1.5 * h);
-                tabella.drawCell(COL_TOTALE, numeri::FORMATTA_NUMERO(0, 2, importi.TOTALE), y + 1.5 * h);
-                for (int k = 0; k <= IMPORTI_REGISTRO::ESENTI; ++k)
-                    tabella.drawCell(COL_PRIMA_ALIQUOTA + k, importo(importi.IMPONIBILE[std::size_t(k)]), y + h);
-                for (int k = 0; k <= IMPORTI_REGISTRO::INDEDUCIBILI; ++k)
-                    tabella.drawCell(COL_PRIMA_ALIQUOTA + k, importo(importi.IVA[std::size_t(k)]), y + 2 * h, true);
-                c.drawLine(daTotale, y + ALTEZZA_BLOCCO * h, destra, y + ALTEZZA_BLOCCO * h);
-            });
-        };
-        blocco(QStringLiteral("Totali acquisti e spese dal ") + data(m_registro.dal) + QStringLiteral(" al ")
-                   + data(m_registro.al),
-               sezione.periodo, true);
-        if (sezione.conPrecedenti()) {
-            blocco(QStringLiteral("Riporti acquisti e spese dal ") + primoGennaio + QStringLiteral(" al ")
-                       + data(m_registro.dal - 1),
-                   sezione.precedenti, false);
-            blocco(QStringLiteral("Totali acquisti/spese dal ") + primoGennaio + QStringLiteral(" al ")
-                       + data(m_registro.al),
-                   sezione.progressivi(), false);
-        }
-        titoliAliquote(tabella, sezione.COLONNE_ALIQUOTA);
+        dati::STAMPA_TOTALI_REGISTRO(
+            tabella, {2, COL_TOTALE, COL_PRIMA_ALIQUOTA, p.destra, h, p.pennaDoppia},
+            {QStringLiteral("Totali acquisti e spese dal "), QStringLiteral("Riporti acquisti e spese dal "),
+             QStringLiteral("Totali acquisti/spese dal ")},
+            m_registro.dal, m_registro.al, sezione.periodo, sezione.precedenti, sezione.conPrecedenti());
+        dati::TITOLI_ALIQUOTE(tabella, COL_PRIMA_ALIQUOTA, sezione.COLONNE_ALIQUOTA);
         tabella.finish();
     }
 }
@@ -237,55 +130,8 @@ TFACQ_REGISTRO::TFACQ_REGISTRO()
 }
 
 TFACQ_REGISTRO::TFACQ_REGISTRO(const QString& nome)
-    : Form(nome)
+    : TFREGISTRO_IVA(nome, QStringLiteral("Registro acquisti e spese"), QStringLiteral("Documenti registrati dal"))
 {
-    setWindowTitle(QStringLiteral("Registro acquisti e spese"));
-    m_colonna = new QVBoxLayout(this);
-    ui::FieldColumn campi(new QFormLayout);
-    DADAT = campi.date("DADAT", QStringLiteral("Documenti registrati dal"));
-    ADAT = campi.date("ADAT", QStringLiteral("al "));
-    IDAPAG = campi.number("IDAPAG",
-                          QStringLiteral("A partire dal numero di pagina [digita 0 per non numerare le pagine]"), 60,
-                          {false, ui::Sign::WhenEmpty});
-    IDAPAG->setMaxLength(5);
-    CLASCIAAPERTO = campi.add(new QCheckBox(QStringLiteral("mantieni aperto il form"), this), "CLASCIAAPERTO",
-                              QString());
-    m_colonna->addLayout(campi.layout());
-    m_colonna->addLayout(ui::buttonRow(
-        this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
-                [this] { return BCONFEnter(); }},
-               ui::stretch(),
-               {&BABBANDONA, "BABBANDONA", QStringLiteral("&Abbandona"), [this] { reject(); }, ui::Focus::ByTab}}));
-    for (ui::DateEdit* d : {DADAT, ADAT})
-        connect(d, &QLineEdit::textEdited, this, [this] { m_inCorso = false; });
-}
-
-void TFACQ_REGISTRO::FormShow()
-{
-    setWindowTitle(QStringLiteral("Registro acquisti e spese"));
-    const QDate oggi = QDate::currentDate();
-    ADAT->setDayCount(files::dayCountFromDate(oggi));
-    DADAT->setDayCount(files::dayCountFromDate(QDate(oggi.year(), 1, 1)));
-    IDAPAG->clear();
-    m_inCorso = false;
-    DADAT->setFocus();
-}
-
-// The period: both dates readable, the end not before the start, one year,
-// whose folder is chosen; and the first page number.
-bool TFACQ_REGISTRO::BCONFEnter()
-{
-    if (!controllaConto())
-        return false;
-    const std::optional<Periodo> periodo = LEGGI_PERIODO(*DADAT, *ADAT);
-    if (!periodo || periodo->annoDal != periodo->annoAl || !IMPOSTA_ANNO(periodo->dal)) {
-        DADAT->setFocus();
-        return false;
-    }
-    m_dal = periodo->dal;
-    m_al = periodo->al;
-    m_primaPagina = numeri::TESTO_A_INTERO(IDAPAG->text());
-    return true;
 }
 
 void TFACQ_REGISTRO::BCONFClick()
@@ -311,15 +157,7 @@ void TFACQ_REGISTRO::BCONFClick()
     StampaRegistroAcquisti stampa(*registro, intestazione, m_primaPagina, dopoTitolo());
     OPERAZIONE_PROTETTA(
         [&] { report::preview(stampa, report::PreviewZoom::pageWidth(), report::PdfFromPreview::Offered); });
-    if (CLASCIAAPERTO->isChecked())
-        pronto();
-    else
-        accept();
-}
-
-void TFACQ_REGISTRO::pronto()
-{
-    DADAT->setFocus();
+    dopoLaStampa();
 }
 
 void MOSTRA_ACQ_REGISTRO()

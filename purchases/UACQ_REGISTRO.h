@@ -9,21 +9,11 @@
 // account.
 
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UKIT_FORM_REGISTRO.h"
 #include "platform/report/ReportJob.h"
-#include "platform/ui/Form.h"
 #include "purchases/UKIT_REGISTRO_ACQUISTI.h"
 
 #include <QString>
-
-#include <optional>
-
-class QCheckBox;
-class QPushButton;
-class QVBoxLayout;
-namespace ui {
-class DateEdit;
-class NumberEdit;
-} // namespace ui
 
 // The register's pages: A4 landscape, Times New Roman 8. Each page's heading
 // (title, "Pag. n" from `primaPagina` when above 0, running on across the
@@ -46,45 +36,14 @@ private:
     QString m_dopoTitolo;
 };
 
-class TFACQ_REGISTRO : public ui::Form {
+class TFACQ_REGISTRO : public TFREGISTRO_IVA {
 public:
     TFACQ_REGISTRO();
 
-    ui::DateEdit* DADAT;
-    ui::DateEdit* ADAT;
-    ui::NumberEdit* IDAPAG;
-    QCheckBox* CLASCIAAPERTO;
-    QPushButton* BCONF;
-    QPushButton* BABBANDONA;
-
-    bool BCONFEnter();
-    void BCONFClick();
+    void BCONFClick() override;
 
 protected:
     explicit TFACQ_REGISTRO(const QString& nome);
-    void FormShow() override;
-
-    // Where a form of one account puts its fields, above the period.
-    QVBoxLayout* colonna() const { return m_colonna; }
-    // What the register of one account checks before the period (false: the
-    // focus was sent where the user must look), the account it counts, and what
-    // follows its page titles.
-    virtual bool controllaConto() { return true; }
-    virtual std::optional<double> conto() const { return std::nullopt; }
-    virtual QString dopoTitolo() const { return {}; }
-    // After a run that keeps the form open: the fields emptied for the next,
-    // the focus on the first.
-    virtual void pronto();
-
-    // The run mark: set while a register runs, cleared by a key typed in a date.
-    bool m_inCorso = false;
-
-private:
-
-    QVBoxLayout* m_colonna = nullptr;
-    double m_dal = 0;
-    double m_al = 0;
-    int m_primaPagina = 0;
 };
 
 void MOSTRA_ACQ_REGISTRO();

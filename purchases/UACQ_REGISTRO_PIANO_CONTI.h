@@ -7,39 +7,12 @@
 
 #include "purchases/UACQ_REGISTRO.h"
 
-class QLabel;
-namespace ui {
-class TextEdit;
-}
-
-class TFACQ_REGISTRO_PIANO_CONTI : public TFACQ_REGISTRO {
+class TFACQ_REGISTRO_PIANO_CONTI : public TFREGISTRO_CONTO<TFACQ_REGISTRO> {
 public:
     TFACQ_REGISTRO_PIANO_CONTI();
 
-    QLabel* LCODICE;
-    ui::NumberEdit* CATEGO;
-    QPushButton* BCATEGO;
-    ui::TextEdit* DCATEGO;
-
-    void CATEGOExit();
-    void BCATEGOClick();
-
 protected:
-    void FormShow() override;
-    bool controllaConto() override;
-    std::optional<double> conto() const override { return m_conto; }
-    QString dopoTitolo() const override;
-    void pronto() override;
-
-private:
-    // The account typed or picked found in the table: its text beside it.
-    bool contoTrovato();
-    void svuota();
-
-    double m_conto = 0;
-    // Set until an account is typed or picked: CONFERMA only sends the focus
-    // back to the account.
-    bool m_daScegliere = true;
+    QString dopoTitolo() const override { return testoConto(); }
 };
 
 void MOSTRA_ACQ_REGISTRO_PIANO_CONTI();

@@ -26,18 +26,22 @@ ColumnTable::ColumnTable(ReportCanvas& canvas, const TableLayout& layout, QList<
 
 void ColumnTable::addRow(const QStringList& texts, RowStyle style)
 {
-    const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
-    const double y = m_layout.limitByLastLine
-                         ? m_y + m_layout.rowBaseline + double(rowLines(texts) - 1) * m_layout.lineSpacing
-                         : m_y;
-    const bool full = (m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || y > limit;
-    if (m_rowsOnPage > 0 && full)
+    if (fullFor(m_layout.limitByLastLine ? rowLines(texts) : 1))
         turnPage();
     m_y = drawRow(texts, style);
     m_lastRowBottom = m_y;
     ++m_rowsOnPage;
     if (m_layout.rowRules == RowRules::UnderEachRow)
         drawRule(m_y);
+}
+
+bool ColumnTable::fullFor(qsizetype lines) const
+{
+    const double limit = m_layout.bottomLimit.value_or(m_canvas.pageHeight());
+    const double y = m_layout.limitByLastLine ? m_y + m_layout.rowBaseline + double(lines - 1) * m_layout.lineSpacing
+                                              : m_y;
+    return m_rowsOnPage > 0
+        && ((m_layout.rowsPerPage > 0 && m_rowsOnPage >= m_layout.rowsPerPage) || y > limit);
 }
 
 void ColumnTable::finish(const QStringList& totals)
@@ -107,8 +111,10 @@ void ColumnTable::drawHeading()
         for (int i = 0; i < titleLines.size(); ++i) {
             const Align align = m_layout.titleAlign.value_or(i > 0 ? column.lowerAlign.value_or(column.align)
                                                                    : column.align);
-            drawText(k, titleLines[i], m_layout.titleBaseline + i * m_layout.lineSpacing, align, std::nullopt,
-                     false);
+            const std::optional<double> at = std::size_t(i) < column.titleAt.size()
+                                                 ? std::optional<double>(column.titleAt[std::size_t(i)])
+                                                 : std::nullopt;
+            drawText(k, titleLines[i], m_layout.titleBaseline + i * m_layout.lineSpacing, align, at, false);
         }
     }
     m_canvas.setFont(m_font);
@@ -228,6 +234,8 @@ QStringList ColumnTable::wrapParagraphs(int column, const QStringList& lines, st
 void ColumnTable::drawText(int column, const QString& text, double baseline, Align align, std::optional<double> at,
                            bool mayShrink, std::optional<double> pointSize)
 {
+    if (m_layout.skipEmptyTexts && text.isEmpty())
+        return;
     const double left = m_edges[std::size_t(column)];
     const double right = m_edges[std::size_t(column) + 1];
     const double inset = m_layout.inset * m_layout.unit;

@@ -34,6 +34,11 @@ struct TableColumn {
     // each at its own place in one column. Titles keep their own alignment.
     std::optional<double> at;
     std::optional<double> lowerAt;
+    // Where the title's lines stand, each its own: units from the column's
+    // left edge, aligned as the titles are; a line beyond them where the
+    // column's alignment puts it. The rate, taxable and VAT of a register's
+    // column, each centred over what it heads.
+    std::vector<double> titleAt;
     // With shrink: the lines of a text holding line feeds fitted as one, all in
     // the largest size at which every one fits, standing that size's share of
     // lineSpacing apart (a wrapped note printed in one size); unset: each line
@@ -104,6 +109,9 @@ struct TableLayout {
     // The titles too: a title's further lines stand as much lower.
     double lineSpacing = 0;
     RowRules rowRules = RowRules::None;
+    // An empty text (or an empty line of a text) draws nothing rather than an
+    // empty item: a register's many blank amounts, on pages of thousands of rows.
+    bool skipEmptyTexts = false;
 
     // A page takes at most this many rows; 0 sets no limit.
     int rowsPerPage = 0;
@@ -143,6 +151,9 @@ public:
     // Ends this page and starts the next with its headings, before any row of
     // it: where what the report draws under the rows no longer fits this page.
     void turnPage();
+    // Whether the next row goes to a new page: a row the report leaves out
+    // still turns the page where it would have (turnPage()).
+    bool full() const { return fullFor(1); }
 
     // A column's title from now on: the heading of every page drawn later
     // (with headingWhenFinished, the page being filled too).
@@ -165,6 +176,8 @@ public:
 
 private:
     void startPage();
+    // Whether a row of that many lines goes to a new page.
+    bool fullFor(qsizetype lines) const;
     void endPage();
     void drawHeading();
     double drawRow(const QStringList& texts, RowStyle style);

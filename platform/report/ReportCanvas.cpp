@@ -41,8 +41,12 @@ void ReportCanvas::newPage()
     m_document.pages.append(ReportPage{});
 }
 
+// The measures are kept while the font stays as it is: a table sets its font
+// again at every row and cell.
 void ReportCanvas::setFont(const ReportFont& font)
 {
+    if (font == m_font)
+        return;
     m_font = font;
     m_metrics.reset();
 }
@@ -57,18 +61,24 @@ void ReportCanvas::setFont(const QString& family, double pointSize)
 
 void ReportCanvas::setFontSize(double pointSize)
 {
+    if (pointSize == m_font.pointSize)
+        return;
     m_font.pointSize = pointSize;
     m_metrics.reset();
 }
 
 void ReportCanvas::setBold(bool on)
 {
+    if (on == m_font.bold)
+        return;
     m_font.bold = on;
     m_metrics.reset();
 }
 
 void ReportCanvas::setItalic(bool on)
 {
+    if (on == m_font.italic)
+        return;
     m_font.italic = on;
     m_metrics.reset();
 }

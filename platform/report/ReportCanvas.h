@@ -84,9 +84,11 @@ public:
     // The pages drawn, the page count filled in. The canvas is spent.
     ReportDocument takeDocument();
 
+    // The measures of the font set, kept until the font changes.
+    const FontMetrics& metrics() const;
+
 private:
     void add(ReportItem item);
-    const FontMetrics& metrics() const;
 
     ReportDocument m_document;
     ReportFont m_font;

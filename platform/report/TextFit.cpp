@@ -86,7 +86,8 @@ FittedText largestFitting(const ReportCanvas& canvas, const FontSizes& sizes, Fi
         font.pointSize = size;
         fitted.pointSize = size;
         fitted.lines.clear();
-        fitted.fits = fit(FontMetrics(font), fitted.lines);
+        // the canvas's own measures while the size tried is the font's
+        fitted.fits = font == canvas.font() ? fit(canvas.metrics(), fitted.lines) : fit(FontMetrics(font), fitted.lines);
         if (fitted.fits || size <= sizes.smallest)
             return fitted;
         // Computed from the largest, so that half points do not drift.

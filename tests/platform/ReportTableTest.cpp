@@ -663,4 +663,91 @@ TEST(ColumnTable, BlocksUnderTheRowsTakeTheColumnRulesFromTheirFirstColumnDown)
         << "the first column's rule stops at the last row, the others reach the last block";
 }
 
+TEST(ColumnTable, FullSaysWhereTheNextRowWouldTurnThePageSoALeftOutRowMayTurnIt)
+{
+    TableLayout layout = millimetreLayout();
+    layout.bottomLimit = FirstRowTop + 2 * RowHeight; // rows start at 42, 47, 52; 57 is below
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+    QList<bool> full;
+    for (int r = 1; r <= 3; ++r) {
+        full << table.full();
+        table.addRow(row(r));
+    }
+    full << table.full();
+    EXPECT_EQ(full, (QList<bool>{false, false, false, true}));
+    table.turnPage(); // the row left out
+    EXPECT_FALSE(table.full());
+    table.addRow(row(4));
+    table.finish();
+    const ReportDocument document = canvas.takeDocument();
+    ASSERT_EQ(document.pageCount(), 2);
+    EXPECT_DOUBLE_EQ(rowsOf(document.pages[1]).front()->pos.y(), FirstRowTop + RowBaseline);
+
+    TableLayout righe = millimetreLayout();
+    righe.rowsPerPage = 1;
+    ReportCanvas altro(QPageLayout::Portrait, QString());
+    ColumnTable perRighe(altro, righe, threeColumns(), [](ReportCanvas&) {});
+    EXPECT_FALSE(perRighe.full()) << "a page takes at least one row";
+    perRighe.addRow(row(1));
+    EXPECT_TRUE(perRighe.full());
+}
+
+TEST(ColumnTable, EachLineOfATitleMayStandAtItsOwnPlace)
+{
+    TableLayout layout = millimetreLayout();
+    layout.lineSpacing = 3;
+    layout.titleAlign = Align::Center;
+    QList<TableColumn> columns = threeColumns();
+    columns[2].title = QStringLiteral("Aliquota 22%\nImponibile\nI.V.A.");
+    columns[2].titleAt = {15, 9, 24};
+    columns[1].title = QStringLiteral("Cliente\nPartita IVA");
+    columns[1].titleAt = {10}; // the second line where the alignment puts it
+    ReportCanvas canvas(QPageLayout::Portrait, QString());
+    ColumnTable table(canvas, layout, columns, [](ReportCanvas&) {});
+    table.addRow(row(1));
+    table.finish();
+    const ReportPage page = canvas.takeDocument().pages[0];
+
+    const struct {
+        const char* text;
+        double x;
+        double y;
+    } attesi[] = {{"Aliquota 22%", Edges[2] + 15, TitleBaseline},
+                  {"Imponibile", Edges[2] + 9, TitleBaseline + 3},
+                  {"I.V.A.", Edges[2] + 24, TitleBaseline + 6},
+                  {"Cliente", Edges[1] + 10, TitleBaseline},
+                  {"Partita IVA", (Edges[1] + Edges[2]) / 2, TitleBaseline + 3}};
+    for (const auto& a : attesi) {
+        const TextItem* t = page.findText(QString::fromLatin1(a.text));
+        ASSERT_NE(t, nullptr) << a.text;
+        EXPECT_DOUBLE_EQ(t->pos.x(), a.x) << a.text;
+        EXPECT_DOUBLE_EQ(t->pos.y(), a.y) << a.text;
+        EXPECT_EQ(t->align, Align::Center) << a.text;
+    }
+    EXPECT_DOUBLE_EQ(page.findText(QStringLiteral("1,00"))->pos.x(), Edges[3] - Inset) << "rows keep their place";
+}
+
+TEST(ColumnTable, EmptyTextsDrawNothingWhenTheLayoutSaysSo)
+{
+    for (const bool salta : {false, true}) {
+        TableLayout layout = millimetreLayout();
+        layout.lineSpacing = 3;
+        layout.skipEmptyTexts = salta;
+        ReportCanvas canvas(QPageLayout::Portrait, QString());
+        ColumnTable table(canvas, layout, threeColumns(), [](ReportCanvas&) {});
+        table.addRow({QStringLiteral("R1"), QString(), QStringLiteral("\n2,20")});
+        table.drawUnder(8, 1, [&](ReportCanvas&, double top) { table.drawCell(2, QString(), top + 4); });
+        table.finish();
+        const ReportPage page = canvas.takeDocument().pages[0];
+        int vuoti = 0;
+        for (const ReportItem& item : page.items)
+            if (const auto* t = std::get_if<TextItem>(&item); t && t->text.isEmpty())
+                ++vuoti;
+        EXPECT_EQ(vuoti, salta ? 0 : 3) << salta;
+        EXPECT_NE(page.findText(QStringLiteral("2,20")), nullptr);
+        EXPECT_NE(page.findText(QStringLiteral("Importo")), nullptr);
+    }
+}
+
 } // namespace

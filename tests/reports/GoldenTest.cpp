@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+// The printed register and the register of one account (RegistroFattureTest.cpp).
+namespace test_registro_fatture {
+GoldenOutputs registroGolden(const QStringList& parole, const TempFolder&);
+GoldenOutputs pianoContiGolden(const QStringList& parole, const TempFolder&);
+} // namespace test_registro_fatture
 // The register in CSV (RegistroCsvTest.cpp).
 namespace test_registro_csv {
 GoldenOutputs registroCsvGolden(const QStringList& parole, const TempFolder&);
@@ -13,6 +18,8 @@ GoldenOutputs registroCsvGolden(const QStringList& parole, const TempFolder&);
 TEST(Golden, EveryCaseGivesTheOutputsKeptBesideIt)
 {
     runGoldenCases({
+                       {QStringLiteral("FFAT_REGISTRO"), test_registro_fatture::registroGolden},
+                       {QStringLiteral("FFAT_REGISTRO_PIANO_CONTI"), test_registro_fatture::pianoContiGolden},
                        {QStringLiteral("FFAT_REGISTRO_CSV"), test_registro_csv::registroCsvGolden},
                    },
                    QStringLiteral("reports_registro_tests"));
