@@ -495,8 +495,8 @@ TFBILANCINO::TFBILANCINO()
     ui::FieldColumn campi(new QFormLayout);
     DALLADATA = campi.date("DALLADATA", QStringLiteral("Considera fatture, ricevute, scontrini emessi/registrati dalla data"));
     ALLADATA = campi.date("ALLADATA", QStringLiteral("alla data "));
-    LDALLA = ui::named(ui::captionOf(DALLADATA), "LDALLA");
     colonna->addLayout(campi.layout());
+    LDALLA = ui::named(ui::captionOf(DALLADATA), "LDALLA");
     lnota = ui::named(new QLabel(QStringLiteral("Verranno ricercati i pagamenti riferiti a documenti emessi o "
                                                 "registrati nell'arco di 3 anni  finanziari ")),
                       "lnota");
@@ -573,11 +573,11 @@ bool TFBILANCINO::CONTROLLA_PERIODO()
     }
     const int annoDal = files::dateFromDayCount(*dal).year();
     const int annoAl = files::dateFromDayCount(*al).year();
-    // every year read must be one the program keeps a folder for
-    bool anniValidi = *al >= *dal;
-    for (int anno = annoDal; anniValidi && anno <= annoAl; ++anno)
-        anniValidi = IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1)));
-    if (!anniValidi) {
+    // both years (and so every one between) kept by the program; else the
+    // year folder in force stays as it was
+    const QString annoInVigore = CARTELLA_ANNO;
+    if (*al < *dal || !IMPOSTA_ANNO(*dal) || !IMPOSTA_ANNO(*al)) {
+        CARTELLA_ANNO = annoInVigore;
         DALLADATA->setFocus();
         return false;
     }
