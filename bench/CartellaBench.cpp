@@ -776,9 +776,14 @@ void generaPagamenti(int anni)
                 secondiDa(g0, Clock::now()));
 }
 
-void generaScontrini(int anni, int perAnno, int conti)
+namespace {
+
+// The register `nome` of each of the newest `anni` years that end with 2026:
+// `perAnno` documents of kind `tipo` dated over the year, each completed by
+// `completa` (the document, its place in the year).
+void generaRegistroAnnuo(const QString& nome, std::int32_t tipo, int anni, int perAnno,
+                         const std::function<void(REC_DOCUMENTO&, int)>& completa)
 {
-    static constexpr double aliquote[] = {22, 10, 4, 0};
     for (int y = 0; y < anni; ++y) {
         const double inizio = inizioAnno(2026 - anni + 1 + y);
         IMPOSTA_ANNO(inizio);
@@ -788,47 +793,41 @@ void generaScontrini(int anni, int perAnno, int conti)
             AZZERA_DOCUMENTO(d);
             d.ID = i + 1;
             d.NUMERO = i + 1;
-            d.TIPO = 9;
+            d.TIPO = tipo;
             d.DATA = inizio + i * 360.0 / perAnno;
-            const double aliquota = aliquote[static_cast<std::size_t>(i) % std::size(aliquote)];
-            d.RIFERIMENTO.setText(aliquota > 0 ? QString::number(aliquota) : QStringLiteral("N4"));
-            d.SCADENZA_RATA_1 = contoRicavi(i % conti);
-            d.SCADENZA_RATA_2 = aliquota;
-            d.SCADENZA_RATA_4 = 20 + i % 120;
-            d.RAGIONE_SOCIALE.setText(QStringLiteral("INCASSO DA SCONTRINI"));
+            completa(d, i);
             dati::RIEMPI(d);
             registro.push_back(d);
         }
-        const QString cartella = joinPath(CARTELLA_ANNO, QStringLiteral("SCONTRINI"));
+        const QString cartella = joinPath(CARTELLA_ANNO, nome);
         files::ensureFolderTree(cartella);
         scrivi(QFile::encodeName(joinPath(cartella, NOME_REGISTRO)), registro);
     }
+}
+
+} // namespace
+
+void generaScontrini(int anni, int perAnno, int conti)
+{
+    static constexpr double aliquote[] = {22, 10, 4, 0};
+    generaRegistroAnnuo(QStringLiteral("SCONTRINI"), 9, anni, perAnno, [&](REC_DOCUMENTO& d, int i) {
+        const double aliquota = aliquote[static_cast<std::size_t>(i) % std::size(aliquote)];
+        d.RIFERIMENTO.setText(aliquota > 0 ? QString::number(aliquota) : QStringLiteral("N4"));
+        d.SCADENZA_RATA_1 = contoRicavi(i % conti);
+        d.SCADENZA_RATA_2 = aliquota;
+        d.SCADENZA_RATA_4 = 20 + i % 120;
+        d.RAGIONE_SOCIALE.setText(QStringLiteral("INCASSO DA SCONTRINI"));
+    });
     std::printf("takings: %s a year over %d years\n", qPrintable(migliaia(perAnno)), anni);
 }
 
 void generaTasse(int anni, int perAnno, int conti)
 {
-    for (int y = 0; y < anni; ++y) {
-        const double inizio = inizioAnno(2026 - anni + 1 + y);
-        IMPOSTA_ANNO(inizio);
-        std::vector<REC_DOCUMENTO> registro;
-        for (int i = 0; i < perAnno; ++i) {
-            REC_DOCUMENTO d;
-            AZZERA_DOCUMENTO(d);
-            d.ID = i + 1;
-            d.NUMERO = i + 1;
-            d.TIPO = 19;
-            d.DATA = inizio + i * 360.0 / perAnno;
-            d.SCADENZA_RATA_1 = contoCosti(i % conti);
-            d.SCADENZA_RATA_2 = 150 + i % 70;
-            d.RAGIONE_SOCIALE.setText(QStringLiteral("F24"));
-            dati::RIEMPI(d);
-            registro.push_back(d);
-        }
-        const QString cartella = joinPath(CARTELLA_ANNO, QStringLiteral("TASSE"));
-        files::ensureFolderTree(cartella);
-        scrivi(QFile::encodeName(joinPath(cartella, NOME_REGISTRO)), registro);
-    }
+    generaRegistroAnnuo(QStringLiteral("TASSE"), 19, anni, perAnno, [&](REC_DOCUMENTO& d, int i) {
+        d.SCADENZA_RATA_1 = contoCosti(i % conti);
+        d.SCADENZA_RATA_2 = 150 + i % 70;
+        d.RAGIONE_SOCIALE.setText(QStringLiteral("F24"));
+    });
     std::printf("taxes: %s payments a year over %d years\n", qPrintable(migliaia(perAnno)), anni);
 }
 

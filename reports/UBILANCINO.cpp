@@ -528,14 +528,10 @@ TFBILANCINO::TFBILANCINO()
     ui::setFocusOrder({DALLADATA, ALLADATA, CENTRATE, CUSCITE, BCONF, BABBANDONA});
 }
 
-bool TFBILANCINO::cassa() const
-{
-    return MODO == 2;
-}
-
 void TFBILANCINO::FormShow()
 {
-    if (cassa()) {
+    m_cassa = MODO == 2;
+    if (m_cassa) {
         setWindowTitle(QStringLiteral("Bilancino per cassa"));
         LDALLA->setText(QStringLiteral("Considera i pagamenti di fatture, ricevute, scontrini effettuati dalla data"));
         lnota->show();
@@ -610,7 +606,7 @@ void TFBILANCINO::BCONFClick()
     m_bilancino.reset();
     const bool calcolato = OPERAZIONE_PROTETTA([&] {
         const ui::WaitCursor clessidra;
-        dati::Bilancino b = dati::CALCOLA_BILANCINO(cassa(), m_periodo, dati::CONTI_BILANCINO(ricavi, costi));
+        dati::Bilancino b = dati::CALCOLA_BILANCINO(m_cassa, m_periodo, dati::CONTI_BILANCINO(ricavi, costi));
         dati::SCRIVI_BILANCINO(b);
         m_bilancino = std::move(b);
     });

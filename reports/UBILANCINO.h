@@ -176,8 +176,8 @@ protected:
     void FormShow() override;
 
 private:
-    bool cassa() const;
-
+    // MODO 2 when the form was shown: cash, else competence.
+    bool m_cassa = false;
     Periodo m_periodo;
     std::optional<dati::Bilancino> m_bilancino;
     std::unique_ptr<StampaBilancino> m_stampa;

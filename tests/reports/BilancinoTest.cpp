@@ -21,6 +21,7 @@
 #include "tests/support/Golden.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
 #include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -231,8 +232,9 @@ TEST_F(Bilancino, ByCashEachDocumentCountsAtTheShareItWasPaidInThePeriod)
     ASSERT_TRUE(d);
     // 2023's December invoice paid in January (200 + 44), then 61,00 of 122,00
     // (50 + 11), 121,50 and 250,00 paid (the full 100 + 22 each), the credit
-    // note refunded (-50 - 11); invoice 4, paid in April, nothing; the
-    // takings of 122,00 at 22 %: 100 and 22, not rounded.
+    // note refunded (-50 - 11); invoice 4, paid in April, and invoice 5, its
+    // payments summing to 0, nothing; the takings of 122,00 at 22 %: 100 and
+    // 22, not rounded.
     confronta(voci(QStringLiteral("ENTRATE.DAT")),
               {{'E', 12.0003, 250, 55}, {'E', 12.0005, 150, 33}, {'S', 12.0003, 100, 22}});
     // the purchase with its return: 50 + 11; the supplier credit note -10 -2,20;
@@ -268,8 +270,10 @@ TEST_F(Bilancino, ByCompetenceTheDocumentsDatedInThePeriodCountWhole)
     const std::optional<report::ReportDocument> d =
         daMenu(PER_COMPETENZA, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), {2});
     ASSERT_TRUE(d);
-    confronta(voci(QStringLiteral("ENTRATE.DAT")),
-              {{'E', 12.0003, 100, 22}, {'E', 12.0005, 350, 77}, {'S', 12.0003, 100, 22}});
+    confronta(voci(QStringLiteral("ENTRATE.DAT")), {{'E', 12.0003, 100, 22},
+                                                    {'E', 12.0005, 350, 77},
+                                                    {'E', 12.0007, 10, 2.2},
+                                                    {'S', 12.0003, 100, 22}});
     // purchases by competence take the quantity without its return
     confronta(voci(QStringLiteral("USCITE.DAT")), {{'U', 30.0001, 90, 19.8}, {'T', 30.0002, 150, 0}});
     const QStringList t = testi(*d);
@@ -278,6 +282,37 @@ TEST_F(Bilancino, ByCompetenceTheDocumentsDatedInThePeriodCountWhole)
     const qsizetype vuota = t.indexOf(QStringLiteral("ENTRATE 12,0009"));
     ASSERT_GE(vuota, 0);
     EXPECT_EQ(t.mid(vuota + 1, 2), (QStringList{QStringLiteral("0,00"), QStringLiteral("0,00")}));
+}
+
+TEST_F(Bilancino, APeriodAcrossTwoYearsReadsTheRegistersOfBoth)
+{
+    ASSERT_TRUE(daMenu(PER_COMPETENZA, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024")));
+    confronta(voci(QStringLiteral("ENTRATE.DAT")), {{'E', 12.0003, 300, 66}, {'E', 12.0005, 200, 44}});
+    confronta(voci(QStringLiteral("USCITE.DAT")), {});
+}
+
+TEST_F(Bilancino, DetailLinesBeyondThePageGoOnANewOne)
+{
+    std::vector<REC_TABELLA> categorie;
+    for (int i = 0; i < 80; ++i)
+        categorie.push_back(dati::padded(tabella(i + 1, QStringLiteral("CATEGORIA %1").arg(i + 1), {}, {},
+                                                 {12 + (i + 1) / 10000.0})));
+    files::writeRecords(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("CAT_RICAVI.TAB")), categorie);
+    std::vector<int> tutte(80);
+    for (int i = 0; i < 80; ++i)
+        tutte[static_cast<std::size_t>(i)] = i;
+    const std::optional<report::ReportDocument> d =
+        daMenu(PER_CASSA, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), tutte);
+    ASSERT_TRUE(d);
+    ASSERT_EQ(d->pages.size(), 2u);
+    QStringList seconda;
+    for (const report::ReportItem& item : d->pages[1].items)
+        if (const auto* x = std::get_if<report::TextItem>(&item))
+            seconda << x->text;
+    ASSERT_FALSE(seconda.isEmpty());
+    EXPECT_TRUE(seconda.front().startsWith(QStringLiteral("ENTRATE 12,00"))) << seconda.front().toStdString();
+    EXPECT_TRUE(seconda.contains(QStringLiteral("ENTRATE 12,0080")));
+    EXPECT_FALSE(seconda.contains(QStringLiteral("Totali del periodo"))) << "the table heads the first page only";
 }
 
 TEST_F(Bilancino, TheFormShowsItsModeAndTheCategories)
