@@ -207,13 +207,20 @@ void confronta(const std::vector<Voce>& trovate, const std::vector<Voce>& attese
     }
 }
 
+QStringList testi(const report::ReportPage& pagina)
+{
+    QStringList t;
+    for (const report::ReportItem& item : pagina.items)
+        if (const auto* x = std::get_if<report::TextItem>(&item))
+            t << x->text;
+    return t;
+}
+
 QStringList testi(const report::ReportDocument& d)
 {
     QStringList t;
     for (const report::ReportPage& p : d.pages)
-        for (const report::ReportItem& item : p.items)
-            if (const auto* x = std::get_if<report::TextItem>(&item))
-                t << x->text;
+        t << testi(p);
     return t;
 }
 
@@ -305,10 +312,7 @@ TEST_F(Bilancino, DetailLinesBeyondThePageGoOnANewOne)
         daMenu(PER_CASSA, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), tutte);
     ASSERT_TRUE(d);
     ASSERT_EQ(d->pages.size(), 2u);
-    QStringList seconda;
-    for (const report::ReportItem& item : d->pages[1].items)
-        if (const auto* x = std::get_if<report::TextItem>(&item))
-            seconda << x->text;
+    const QStringList seconda = testi(d->pages[1]);
     ASSERT_FALSE(seconda.isEmpty());
     EXPECT_TRUE(seconda.front().startsWith(QStringLiteral("ENTRATE 12,00"))) << seconda.front().toStdString();
     EXPECT_TRUE(seconda.contains(QStringLiteral("ENTRATE 12,0080")));
