@@ -1,6 +1,6 @@
 // Measures the small balance (reports/UBILANCINO) over three years of sales,
 // purchases, payments, takings and taxes: each year 2,000 or 20,000 sales
-// documents of 5 lines shared out among every register of issued invoices and
+// documents of 5 lines shared out among every register of sales invoices and
 // credit notes (two deposits' accompanying invoices among them; generaVendite,
 // the lines over 200 revenue accounts), a quarter as many purchase documents
 // of 5 lines in the registers 12 to 16 (generaAcquisti, over 100 cost

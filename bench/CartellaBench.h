@@ -172,7 +172,7 @@ double contoCosti(int i);
 void generaConti(int ricavi, int costi);
 
 // The payments <id>.PGM of the documents of the newest `anni` years that end
-// with 2026, in every register of issued invoices and credit notes
+// with 2026, in every register of sales invoices and credit notes
 // ("FATTURE_*", "NOTE_CREDITO") and of purchases ("ACQ_*" but the goods-in
 // "ACQ_CARDDT") that a year folder holds, each document's total taken from its
 // lines (quantity x price, VAT added): of three documents, the first paid in

@@ -330,6 +330,8 @@ TEST_F(Bilancino, TheFormShowsItsModeAndTheCategories)
                                QStringLiteral("12,0009-GADGET")}));
         EXPECT_EQ(checkListLines(*f.CUSCITE).size(), 2);
         EXPECT_EQ(focusedControl(f), "DALLADATA");
+        pressEnter(f);
+        EXPECT_EQ(focusedControl(f), "ALLADATA");
     });
     useFromMenu<TFBILANCINO>(script, PER_COMPETENZA, [&](TFBILANCINO& f) {
         EXPECT_EQ(f.windowTitle(), QStringLiteral("Bilancino per competenza"));
