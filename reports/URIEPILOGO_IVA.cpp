@@ -40,6 +40,7 @@ constexpr double COL_IVA = 87;
 constexpr double TITOLO_DETRAIBILE = 97;
 constexpr double COL_DETRAIBILE = 99;
 constexpr double COL_TITOLO_FILE = 5;
+constexpr double PAGINA_PUNTI = 10;
 constexpr double PUNTI_ACQUISTI = 8;
 constexpr double PUNTI_RISULTATO = 14;
 
@@ -101,11 +102,6 @@ StampaRiepilogoIva::StampaRiepilogoIva(const dati::RiepilogoIva& riepilogo, cons
 {
 }
 
-double StampaRiepilogoIva::risultato() const
-{
-    return dati::TOTALI_LIQUIDAZIONE(m_riepilogo).risultato(m_creditoPrecedente);
-}
-
 void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
 {
     using namespace stampa_riepilogo_iva;
@@ -145,8 +141,9 @@ void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
     // The rows' font of the purchase part: 8 points, z measured in it.
     auto fontAcquisti = [&](bool grassetto) {
         canvas.setFont(FONT, PUNTI_ACQUISTI);
-        canvas.setBold(grassetto);
+        canvas.setBold(false);
         z = canvas.textWidth(QStringLiteral("Z"));
+        canvas.setBold(grassetto);
     };
     auto codiceEDescrizione = [&](const REC_ARTICOLO& riga) {
         const QString codice = R::CODICE_IVA(riga).text().trimmed();
@@ -160,140 +157,101 @@ void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
         }
     };
 
-    // The sales.
-    intesta(VENDITE);
-    y += 1.5 * h;
-    double imponibileVendite = 0;
-    double ivaVendite = 0;
-    for (int n = 1; n <= dati::NUMERO_FILE_VENDITE; ++n) {
-        const dati::RigheIva& file = m_riepilogo.veniva(n);
-        if (file.empty())
-            continue;
-        const double segno = n == dati::FILE_NOTE_CREDITO ? -1 : 1;
-        y += h;
-        canvas.setBold(true);
-        canvas.drawText(x(COL_TITOLO_FILE), y, QString::fromLatin1(TITOLI_VENDITE[n - 1]));
-        canvas.setBold(false);
-        y += 1.5 * h;
-        canvas.drawText(x(COL_CODICE), y, QStringLiteral("Aliquota IVA"), report::Align::Center);
-        canvas.drawText(x(COL_DESCRIZIONE), y, QStringLiteral("Descrizione"), report::Align::Center);
-        canvas.drawText(x(TITOLO_IMPONIBILE), y, QStringLiteral("Imponibile"), report::Align::Center);
-        canvas.drawText(x(TITOLO_IVA), y, QStringLiteral("IVA"), report::Align::Center);
-        double imponibile = 0;
-        double iva = 0;
-        for (const REC_ARTICOLO& riga : file.righe()) {
-            if (p.piena(y)) {
-                canvas.newPage();
-                intesta(VENDITE);
-            }
-            y += h;
-            codiceEDescrizione(riga);
-            canvas.drawText(x(COL_IMPONIBILE), y, importo(segno * R::IMPONIBILE(riga)), report::Align::Right);
-            canvas.drawText(x(COL_IVA), y, importo(segno * R::IVA(riga)), report::Align::Right);
-            imponibile += segno * R::IMPONIBILE(riga);
-            iva += segno * R::IVA(riga);
-        }
-        y += 0.5 * h;
-        regola();
-        y += h;
-        canvas.setBold(true);
-        canvas.drawText(x(COL_IMPONIBILE), y, QStringLiteral("TOTALE REGISTRO:") + QString(21, ' ') + importo(imponibile),
-                        report::Align::Right);
-        canvas.drawText(x(COL_IVA), y, importo(iva), report::Align::Right);
-        canvas.setBold(false);
-        imponibileVendite += imponibile;
-        ivaVendite += iva;
-    }
-    y += h;
-    regola();
-    y += h;
-    canvas.setBold(true);
-    canvas.drawText(x(COL_IMPONIBILE), y,
-                    QStringLiteral("********** TOTALE IVA VENDITA:") + QString(15, ' ') + importo(imponibileVendite),
-                    report::Align::Right);
-    canvas.drawText(x(COL_IVA), y, importo(ivaVendite), report::Align::Right);
-    canvas.setBold(false);
-    y += 0.8 * h;
-    regola();
-    canvas.newPage();
-
-    // The purchases.
-    struct FileAcquisti {
+    // A part: each file with rows under its title, its headings, its rows (a
+    // new page with the part's header when the line is past the limit) and its
+    // total; then the part's total. The purchases' headings and rows in 8
+    // points, with the deductible VAT.
+    struct FileParte {
         const dati::RigheIva* righe;
         const char* titolo;
+        double segno;
     };
-    const FileAcquisti acquisti[] = {
-        {&m_riepilogo.ACQIVA, "REGISTRO: ACQUISTI"},
-        {&m_riepilogo.veniva(dati::FILE_REVERSE_CHARGE), "REGISTRO: REVERSE CHARGE"},
-        {&m_riepilogo.veniva(dati::FILE_INTRA_UE), "REGISTRO: ACQUISTI INTRA UE e San Marino"},
-        {&m_riepilogo.veniva(dati::FILE_EXTRA_UE), "REGISTRO: ACQUISTI EXTRA UE "},
-    };
-    intesta(ACQUISTI);
-    y += 1.5 * h;
-    double imponibileAcquisti = 0;
-    double ivaAcquisti = 0;
-    double detraibileAcquisti = 0;
-    for (const FileAcquisti& f : acquisti) {
-        if (f.righe->empty())
-            continue;
-        canvas.setFont(FONT, 10);
-        z = p.z;
-        y += h;
+    auto totale = [&](const QString& etichetta, double imponibile, double iva, double detraibile, bool acquisti) {
         canvas.setBold(true);
-        canvas.drawText(x(COL_TITOLO_FILE), y, QString::fromLatin1(f.titolo));
-        fontAcquisti(true);
-        y += 1.5 * h;
-        canvas.drawText(x(COL_CODICE), y, QStringLiteral("Aliquota IVA"), report::Align::Center);
-        canvas.drawText(x(COL_DESCRIZIONE), y, QStringLiteral("Descrizione"), report::Align::Center);
-        canvas.drawText(x(TITOLO_IMPONIBILE), y, QStringLiteral("Imponibile"), report::Align::Center);
-        canvas.drawText(x(TITOLO_IVA), y, QStringLiteral("IVA"), report::Align::Center);
-        canvas.drawText(x(TITOLO_DETRAIBILE), y, QStringLiteral("IVA Detraibile"), report::Align::Center);
+        canvas.drawText(x(COL_IMPONIBILE), y, etichetta + importo(imponibile), report::Align::Right);
+        canvas.drawText(x(COL_IVA), y, importo(iva), report::Align::Right);
+        if (acquisti)
+            canvas.drawText(x(COL_DETRAIBILE), y, importo(detraibile), report::Align::Right);
         canvas.setBold(false);
-        double imponibile = 0;
-        double iva = 0;
-        double detraibile = 0;
-        for (const REC_ARTICOLO& riga : f.righe->righe()) {
-            if (p.piena(y)) {
-                canvas.newPage();
-                intesta(ACQUISTI);
-                fontAcquisti(false);
-            }
+    };
+    auto parte = [&](int numero, const std::vector<FileParte>& file, const QString& etichettaTotale) {
+        const bool acquisti = numero == ACQUISTI;
+        intesta(numero);
+        y += 1.5 * h;
+        double imponibileParte = 0;
+        double ivaParte = 0;
+        double detraibileParte = 0;
+        for (const FileParte& f : file) {
+            if (f.righe->empty())
+                continue;
+            canvas.setFont(FONT, PAGINA_PUNTI);
+            z = p.z;
             y += h;
-            codiceEDescrizione(riga);
-            const double detraibileRiga = R::IVA(riga) - R::IVA_INDEDUCIBILE(riga);
-            canvas.drawText(x(COL_IMPONIBILE), y, importo(R::IMPONIBILE(riga)), report::Align::Right);
-            canvas.drawText(x(COL_IVA), y, importo(R::IVA(riga)), report::Align::Right);
-            canvas.drawText(x(COL_DETRAIBILE), y, importo(detraibileRiga), report::Align::Right);
-            imponibile += R::IMPONIBILE(riga);
-            iva += R::IVA(riga);
-            detraibile += detraibileRiga;
+            canvas.setBold(true);
+            canvas.drawText(x(COL_TITOLO_FILE), y, QString::fromLatin1(f.titolo));
+            if (acquisti)
+                fontAcquisti(true);
+            else
+                canvas.setBold(false);
+            y += 1.5 * h;
+            canvas.drawText(x(COL_CODICE), y, QStringLiteral("Aliquota IVA"), report::Align::Center);
+            canvas.drawText(x(COL_DESCRIZIONE), y, QStringLiteral("Descrizione"), report::Align::Center);
+            canvas.drawText(x(TITOLO_IMPONIBILE), y, QStringLiteral("Imponibile"), report::Align::Center);
+            canvas.drawText(x(TITOLO_IVA), y, QStringLiteral("IVA"), report::Align::Center);
+            if (acquisti)
+                canvas.drawText(x(TITOLO_DETRAIBILE), y, QStringLiteral("IVA Detraibile"), report::Align::Center);
+            canvas.setBold(false);
+            double imponibile = 0;
+            double iva = 0;
+            double detraibile = 0;
+            for (const REC_ARTICOLO& riga : f.righe->righe()) {
+                if (p.piena(y)) {
+                    canvas.newPage();
+                    intesta(numero);
+                    if (acquisti)
+                        fontAcquisti(false);
+                }
+                y += h;
+                codiceEDescrizione(riga);
+                const double imponibileRiga = f.segno * R::IMPONIBILE(riga);
+                const double ivaRiga = f.segno * R::IVA(riga);
+                const double detraibileRiga = R::IVA(riga) - R::IVA_INDEDUCIBILE(riga);
+                canvas.drawText(x(COL_IMPONIBILE), y, importo(imponibileRiga), report::Align::Right);
+                canvas.drawText(x(COL_IVA), y, importo(ivaRiga), report::Align::Right);
+                if (acquisti)
+                    canvas.drawText(x(COL_DETRAIBILE), y, importo(detraibileRiga), report::Align::Right);
+                imponibile += imponibileRiga;
+                iva += ivaRiga;
+                detraibile += detraibileRiga;
+            }
+            y += 0.5 * h;
+            regola();
+            y += h;
+            totale(QStringLiteral("TOTALE REGISTRO:") + QString(21, QLatin1Char(' ')), imponibile, iva, detraibile,
+                   acquisti);
+            imponibileParte += imponibile;
+            ivaParte += iva;
+            detraibileParte += detraibile;
         }
-        y += 0.5 * h;
+        y += h;
         regola();
         y += h;
-        canvas.setBold(true);
-        canvas.drawText(x(COL_IMPONIBILE), y, QStringLiteral("TOTALE REGISTRO:") + QString(21, ' ') + importo(imponibile),
-                        report::Align::Right);
-        canvas.drawText(x(COL_IVA), y, importo(iva), report::Align::Right);
-        canvas.drawText(x(COL_DETRAIBILE), y, importo(detraibile), report::Align::Right);
-        canvas.setBold(false);
-        imponibileAcquisti += imponibile;
-        ivaAcquisti += iva;
-        detraibileAcquisti += detraibile;
-    }
-    y += h;
-    regola();
-    y += h;
-    canvas.setBold(true);
-    canvas.drawText(x(COL_IMPONIBILE), y,
-                    QStringLiteral("********** TOTALE IVA ACQUISTI:") + QString(15, ' ') + importo(imponibileAcquisti),
-                    report::Align::Right);
-    canvas.drawText(x(COL_IVA), y, importo(ivaAcquisti), report::Align::Right);
-    canvas.drawText(x(COL_DETRAIBILE), y, importo(detraibileAcquisti), report::Align::Right);
-    canvas.setBold(false);
-    y += 0.8 * h;
-    regola();
-    canvas.newPage();
+        totale(etichettaTotale + QString(15, QLatin1Char(' ')), imponibileParte, ivaParte, detraibileParte, acquisti);
+        y += 0.8 * h;
+        regola();
+        canvas.newPage();
+    };
+
+    std::vector<FileParte> vendite;
+    for (int n = 1; n <= dati::NUMERO_FILE_VENDITE; ++n)
+        vendite.push_back({&m_riepilogo.veniva(n), TITOLI_VENDITE[n - 1], n == dati::FILE_NOTE_CREDITO ? -1.0 : 1.0});
+    parte(VENDITE, vendite, QStringLiteral("********** TOTALE IVA VENDITA:"));
+    parte(ACQUISTI,
+          {{&m_riepilogo.ACQIVA, "REGISTRO: ACQUISTI", 1},
+           {&m_riepilogo.veniva(dati::FILE_REVERSE_CHARGE), "REGISTRO: REVERSE CHARGE", 1},
+           {&m_riepilogo.veniva(dati::FILE_INTRA_UE), "REGISTRO: ACQUISTI INTRA UE e San Marino", 1},
+           {&m_riepilogo.veniva(dati::FILE_EXTRA_UE), "REGISTRO: ACQUISTI EXTRA UE ", 1}},
+          QStringLiteral("********** TOTALE IVA ACQUISTI:"));
 
     // The settlement.
     intesta(LIQUIDAZIONE);
@@ -322,7 +280,7 @@ void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
         voce(QStringLiteral("IVA A CREDITO DA RIPORTARE:"), -risultato);
         dati::SALVA_CREDITO_IVA(m_riepilogo.al, -risultato);
     }
-    canvas.setFont(FONT, 10);
+    canvas.setFont(FONT, PAGINA_PUNTI);
     canvas.setBold(false);
     y += 0.8 * h;
     regola();

@@ -38,9 +38,6 @@ public:
     QString title() const override { return QStringLiteral("Riepilogo IVA"); }
     void draw(report::ReportCanvas& canvas) override;
 
-    // The settlement's result: above 0 VAT to pay, else a credit.
-    double risultato() const;
-
 private:
     const dati::RiepilogoIva& m_riepilogo;
     REC_SEDE m_intestazione;

@@ -76,9 +76,8 @@ void salvaCredito(const char* data, double credito)
 QStringList testi(const report::ReportPage& pagina)
 {
     QStringList t;
-    for (const report::ReportItem& item : pagina.items)
-        if (const auto* x = std::get_if<report::TextItem>(&item))
-            t << x->text;
+    for (const report::TextItem& x : pagina.texts())
+        t << x.text;
     return t;
 }
 
