@@ -35,7 +35,8 @@ TFREGISTRO_IVA::TFREGISTRO_IVA(const QString& nome, const QString& titolo, const
     IDAPAG->setMaxLength(5);
     CLASCIAAPERTO = campi.add(new QCheckBox(QStringLiteral("mantieni aperto il form"), this), "CLASCIAAPERTO",
                               QString());
-    m_colonna->addLayout(campi.layout());
+    m_campiPeriodo = campi.layout();
+    m_colonna->addLayout(m_campiPeriodo);
     m_colonna->addLayout(ui::buttonRow(
         this, {{&BCONF, "BCONF", QStringLiteral("&CONFERMA"), [this] { BCONFClick(); }, ui::Focus::Takes,
                 [this] { return BCONFEnter(); }},

@@ -25,6 +25,7 @@
 #include <vector>
 
 class QCheckBox;
+class QFormLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -53,6 +54,9 @@ protected:
 
     // Where the form puts its own fields: a column above the period.
     QVBoxLayout* colonna() const { return m_colonna; }
+    // The column of the period, the page number and "mantieni aperto il form":
+    // a field of the form's own goes between them (ui::FieldColumn(layout, row)).
+    QFormLayout* campiPeriodo() const { return m_campiPeriodo; }
     // The form's controls in the order the focus goes through them.
     virtual std::vector<QWidget*> ordineFuoco() const;
     // Checked before the period (the account), and after it (the choices of
@@ -78,6 +82,7 @@ protected:
 private:
     QString m_titolo;
     QVBoxLayout* m_colonna = nullptr;
+    QFormLayout* m_campiPeriodo = nullptr;
 };
 
 // The account fields of a register of one account, placed at the top of its

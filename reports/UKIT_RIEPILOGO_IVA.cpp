@@ -1,0 +1,279 @@
+#include "reports/UKIT_RIEPILOGO_IVA.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/URECORD.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "purchases/UKIT_REGISTRO_ACQUISTI.h"
+#include "stock/UKIT_REGISTRI.h"
+
+#include <cmath>
+
+namespace riepilogo_iva {
+
+
+// Rates this close are one rate; a rate above the limit names no VAT code.
+constexpr double STESSA_ALIQUOTA = 0.0001;
+constexpr double ALIQUOTA_CON_CODICE = 0.1;
+// Within a day: the credit's key is the period's last day.
+constexpr double STESSO_GIORNO = 0.1;
+
+// The purchase registers read, in order; the credit notes count negative.
+constexpr std::int32_t PRIMO_ACQUISTO = 12;
+constexpr std::int32_t NOTE_CREDITO_ACQUISTO = 16;
+constexpr std::int32_t REGISTRO_DEPOSITI = 6;
+constexpr std::int32_t REGISTRO_SCONTRINI = 9;
+
+const QString APPOGGIO = QStringLiteral("APPOGGIO.DAT");
+const QString ACQIVA = QStringLiteral("ACQIVA.DAT");
+const QString RIPORTO = QStringLiteral("RIPORTO.IVA");
+
+// The file of a purchase class (0 domestic, 1 EU, 2 outside the EU, 3 reverse charge).
+dati::RigheIva& fileDellaClasse(dati::RiepilogoIva& r, int classe)
+{
+    switch (classe) {
+    case dati::INTRA_CEE:
+        return r.VENIVA[dati::FILE_INTRA_UE - 1];
+    case dati::EXTRA_UE:
+        return r.VENIVA[dati::FILE_EXTRA_UE - 1];
+    case dati::REVERSE_CHARGE:
+        return r.VENIVA[dati::FILE_REVERSE_CHARGE - 1];
+    default:
+        return r.ACQIVA;
+    }
+}
+
+REC_ARTICOLO rigaVuota(double aliquota, const ShortString<20>& codice)
+{
+    REC_ARTICOLO riga = dati::nuovo<REC_ARTICOLO>();
+    RIGA_IVA::ALIQUOTA(riga) = aliquota;
+    if (aliquota <= ALIQUOTA_CON_CODICE) {
+        RIGA_IVA::CODICE_IVA(riga).setBytes(codice.trimmedBytes());
+        RIGA_IVA::CODICE_IVA(riga).fillBlanks();
+    }
+    return riga;
+}
+
+// The documents of a register dated in the period, with their lines.
+void documentiDelPeriodo(int anno, std::int32_t tipo, const QString& cartella, double dal, double al,
+                         const std::function<void(const dati::DocumentoRegistro&)>& documento)
+{
+    dati::PER_OGNI_DOCUMENTO(anno, {{tipo, cartella}}, documento,
+                             [dal, al](const REC_DOCUMENTO& d) { return d.DATA >= dal && d.DATA <= al; });
+}
+
+} // namespace riepilogo_iva
+
+namespace dati {
+
+QString PERCORSO_VENIVA(int numero)
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("VENIVA_%1.DAT").arg(numero));
+}
+
+QString PERCORSO_ACQIVA()
+{
+    return files::joinPath(CARTELLA_TEMP, riepilogo_iva::ACQIVA);
+}
+
+QString PERCORSO_APPOGGIO_IVA()
+{
+    return files::joinPath(CARTELLA_TEMP, riepilogo_iva::APPOGGIO);
+}
+
+QString PERCORSO_RIPORTO_IVA()
+{
+    return files::joinPath(CARTELLA_DATI_GEN, riepilogo_iva::RIPORTO);
+}
+
+void RigheIva::SOMMA_RIGA_IVA(const REC_ARTICOLO& riga)
+{
+    const std::string_view codice = RIGA_IVA::CODICE_IVA(riga).trimmedBytes();
+    std::vector<std::size_t>& stessoCodice = m_perCodice[std::string(codice)];
+    for (const std::size_t i : stessoCodice) {
+        REC_ARTICOLO& r = m_righe[i];
+        if (std::abs(RIGA_IVA::ALIQUOTA(r) - RIGA_IVA::ALIQUOTA(riga)) < riepilogo_iva::STESSA_ALIQUOTA) {
+            RIGA_IVA::IMPONIBILE(r) += RIGA_IVA::IMPONIBILE(riga);
+            RIGA_IVA::IMPONIBILE_INDEDUCIBILE(r) += RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga);
+            RIGA_IVA::IVA_INDEDUCIBILE(r) += RIGA_IVA::IVA_INDEDUCIBILE(riga);
+            RIGA_IVA::IVA(r) += RIGA_IVA::IVA(riga);
+            return;
+        }
+    }
+    stessoCodice.push_back(m_righe.size());
+    m_righe.push_back(riga);
+}
+
+void RigheIva::clear()
+{
+    m_righe.clear();
+    m_perCodice.clear();
+}
+
+void SOMMA_DETTAGLI_IVA(RigheIva& appoggio, const std::vector<REC_DETTAGLIO>& righe, bool acquisto)
+{
+    for (const REC_DETTAGLIO& d : righe) {
+        if (!(d.QUANTITA > 0 || d.OMAGGI > 0))
+            continue;
+        double prezzo = d.PREZZO;
+        if (d.SCONTO1 + d.SCONTO2 > 0.0001)
+            prezzo = (100 - d.SCONTO1) * d.PREZZO * (100 - d.SCONTO2) / 10000;
+        prezzo = numeri::ARROTONDA(prezzo, 5);
+        double quantita = numeri::ARROTONDA(d.QUANTITA, 5);
+        double omaggi = numeri::ARROTONDA(d.OMAGGI, 5);
+        const double reso = numeri::ARROTONDA(d.RESO, 5);
+        if (reso > 0.000009) {
+            quantita -= reso;
+            if (quantita < 0) {
+                omaggi = std::max(omaggi + quantita, 0.0);
+                quantita = 0;
+            }
+            quantita = numeri::ARROTONDA(quantita, 5);
+            omaggi = numeri::ARROTONDA(omaggi, 5);
+        }
+        REC_ARTICOLO riga = riepilogo_iva::rigaVuota(d.ALIQUOTA_IVA, d.CODICE_IVA);
+        double imponibile = prezzo * quantita;
+        if (d.IVA_OMAGGI == 1 && omaggi > 0)
+            imponibile += prezzo * omaggi;
+        RIGA_IVA::IMPONIBILE(riga) = imponibile;
+        if (acquisto && d.PERC_DEDUCIBILE < 100.00001) {
+            const double quota = numeri::ARROTONDA(prezzo * quantita * (100 - d.PERC_DEDUCIBILE) / 100, 5);
+            RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = quota;
+            RIGA_IVA::IVA_INDEDUCIBILE(riga) = numeri::ARROTONDA(quota * d.ALIQUOTA_IVA / 100, 5);
+        }
+        appoggio.SOMMA_RIGA_IVA(riga);
+    }
+}
+
+RiepilogoIva CALCOLA_RIEPILOGO_IVA(double dal, double al)
+{
+    using namespace riepilogo_iva;
+    RiepilogoIva r;
+    r.dal = dal;
+    r.al = al;
+    const int anno = files::dateFromDayCount(dal).year();
+
+    AreeFornitori aree;
+    for (std::int32_t tipo = PRIMO_ACQUISTO; tipo <= NOTE_CREDITO_ACQUISTO; ++tipo) {
+        documentiDelPeriodo(anno, tipo, CARTELLE_ACQUISTI[tipo], dal, al, [&](const DocumentoRegistro& letto) {
+            RigheIva& destinazione = fileDellaClasse(r, SEZIONE_ACQUISTO(letto.documento, aree));
+            r.APPOGGIO.clear();
+            SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, true);
+            const double segno = tipo == NOTE_CREDITO_ACQUISTO ? -1 : 1;
+            for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
+                RIGA_IVA::IMPONIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
+                RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga), 2);
+                RIGA_IVA::IVA_INDEDUCIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IVA_INDEDUCIBILE(riga), 2);
+                RIGA_IVA::IVA(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
+                destinazione.SOMMA_RIGA_IVA(riga);
+            }
+        });
+    }
+
+    const std::vector<REC_DITTA> depositi = CREA_ELENCO_MAGAZZINI();
+    for (std::int32_t tipo = 1; tipo <= FILE_NOTE_CREDITO; ++tipo) {
+        RigheIva& destinazione = r.VENIVA[std::size_t(tipo - 1)];
+        QStringList cartelle;
+        if (tipo == REGISTRO_DEPOSITI) {
+            for (const REC_DITTA& d : depositi)
+                cartelle << CARTELLE_VENDITE[tipo] + QString::number(d.INTER1);
+        } else {
+            cartelle << CARTELLE_VENDITE[tipo];
+        }
+        for (const QString& cartella : cartelle) {
+            documentiDelPeriodo(anno, tipo, cartella, dal, al, [&](const DocumentoRegistro& letto) {
+                r.APPOGGIO.clear();
+                SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, false);
+                const bool split = letto.documento.ESIGIBILITA_IVA.trimmedBytes() == "S";
+                for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
+                    RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
+                    RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = 0;
+                    RIGA_IVA::IVA_INDEDUCIBILE(riga) = 0;
+                    RIGA_IVA::IVA(riga) = 0;
+                    const double iva = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
+                    (split ? RIGA_IVA::IVA_INDEDUCIBILE(riga) : RIGA_IVA::IVA(riga)) = iva;
+                    destinazione.SOMMA_RIGA_IVA(riga);
+                }
+            });
+        }
+    }
+
+    RigheIva& scontrini = r.VENIVA[FILE_SCONTRINI - 1];
+    PER_OGNI_TESTATA(
+        anno, {{REGISTRO_SCONTRINI, CARTELLE_VENDITE[REGISTRO_SCONTRINI]}},
+        [&](const DocumentoRegistro& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            REC_ARTICOLO riga = rigaVuota(d.SCADENZA_RATA_2, d.RIFERIMENTO);
+            RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(d.SCADENZA_RATA_4 / (d.SCADENZA_RATA_2 + 100) * 100, 2);
+            RIGA_IVA::IVA(riga) = numeri::ARROTONDA(d.SCADENZA_RATA_4 - RIGA_IVA::IMPONIBILE(riga), 2);
+            scontrini.SOMMA_RIGA_IVA(riga);
+        },
+        [dal, al](const REC_DOCUMENTO& d) { return d.DATA >= dal && d.DATA <= al; });
+    return r;
+}
+
+void SCRIVI_FILE_RIEPILOGO_IVA(const RiepilogoIva& r)
+{
+    ESEGUI_IN_UNITA(QStringLiteral("Riepilogo IVA"), [&] {
+        files::writeRecords(PERCORSO_ACQIVA(), r.ACQIVA.righe());
+        for (int n = 1; n <= NUMERO_FILE_VENDITE; ++n)
+            files::writeRecords(PERCORSO_VENIVA(n), r.veniva(n).righe());
+        files::writeRecords(PERCORSO_APPOGGIO_IVA(), r.APPOGGIO.righe());
+    });
+}
+
+TotaliLiquidazione TOTALI_LIQUIDAZIONE(const RiepilogoIva& r)
+{
+    TotaliLiquidazione t;
+    for (int n = 1; n <= NUMERO_FILE_VENDITE; ++n) {
+        const double segno = n == FILE_NOTE_CREDITO ? -1 : 1;
+        for (const REC_ARTICOLO& riga : r.veniva(n).righe())
+            t.ivaVendite += segno * RIGA_IVA::IVA(riga);
+    }
+    for (const RigheIva* f : {&r.ACQIVA, &r.veniva(FILE_REVERSE_CHARGE), &r.veniva(FILE_INTRA_UE),
+                              &r.veniva(FILE_EXTRA_UE)})
+        for (const REC_ARTICOLO& riga : f->righe()) {
+            t.ivaAcquisti += RIGA_IVA::IVA(riga);
+            t.ivaDetraibile += RIGA_IVA::IVA(riga) - RIGA_IVA::IVA_INDEDUCIBILE(riga);
+        }
+    return t;
+}
+
+std::optional<double> CREDITO_RIPORTATO(double fine)
+{
+    const QString percorso = PERCORSO_RIPORTO_IVA();
+    if (!files::fileExists(files::resolveCase(percorso)))
+        ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] { files::RecordFile<REC_TABELLA> creato(percorso); });
+    for (const REC_TABELLA& t : files::readRecords<REC_TABELLA>(percorso))
+        if (std::abs(t.DOUBL[0] - fine) < riepilogo_iva::STESSO_GIORNO)
+            return t.DOUBL[1];
+    return std::nullopt;
+}
+
+void SALVA_CREDITO_IVA(double fine, double credito)
+{
+    ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] {
+        files::RecordFile<REC_TABELLA> riporto(PERCORSO_RIPORTO_IVA());
+        const std::vector<REC_TABELLA> righe = riporto.readAll();
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            if (std::abs(righe[i].DOUBL[0] - fine) < riepilogo_iva::STESSO_GIORNO) {
+                REC_TABELLA r = righe[i];
+                r.DOUBL[1] = credito;
+                riporto.write(std::int64_t(i), r);
+                return;
+            }
+        }
+        REC_TABELLA nuovo = dati::nuovo<REC_TABELLA>();
+        nuovo.DOUBL[0] = fine;
+        nuovo.DOUBL[1] = credito;
+        riporto.append(nuovo);
+    });
+}
+
+} // namespace dati
