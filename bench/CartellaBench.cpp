@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -181,7 +182,8 @@ void genera(int anni, const Dimensione& d)
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), lotti);
 }
 
-void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti, int righe)
+void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti, int righe,
+                    int contiCosti)
 {
     const auto g0 = Clock::now();
     // One line a lot, made once: the article and the lot of the stock files.
@@ -245,8 +247,8 @@ void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lot
                 d.ID = i + 1;
                 d.NUMERO = i + 1;
                 d.TIPO = reg.tipo;
-            if (reg.tipo == 6)
-                d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
+                if (reg.tipo == 6)
+                    d.MAGAZZINO_SCARICO = DEPOSITO_FATTURE_VENDITE;
                 d.DATA = inizio + i * 360.0 / reg.documenti;
                 for (int j = 0; j < righe; ++j) {
                     // the lines of a year spread over every article
@@ -255,6 +257,8 @@ void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lot
                     REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
                     l = perLotto[static_cast<std::size_t>(indice)];
                     l.ID = j + 1;
+                    if (contiCosti > 0)
+                        l.CONTO_ACQUISTI = contoCosti(static_cast<int>(riga % contiCosti));
                     if (!reg.lottiInGiacenza) {
                         const int lunghezza =
                             std::snprintf(lottoProprio, sizeof lottoProprio, "A%d-%d", reg.anno, indice);
@@ -512,7 +516,8 @@ bool salvaEConsegna(const QString& registro)
 }
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
-                   bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva)
+                   bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva,
+                   int contiRicavi)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -642,6 +647,8 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                     l.CONTO_VENDITE = (i + j) % 2 ? 1.0002 : 1.0001;
                     l.CODICE_IVA.fillBlanks();
                 }
+                if (contiRicavi > 0)
+                    l.CONTO_VENDITE = contoRicavi((i + j) % contiRicavi);
             }
             scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
             registro.push_back(d);
@@ -673,6 +680,156 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                                     : "",
                 anni,
                 qPrintable(migliaia(documenti)), righe, ogniReso, qPrintable(mega(scritti)), secondiDa(g0, Clock::now()));
+}
+
+double contoRicavi(int i)
+{
+    return 100 + i / 9999 + (i % 9999 + 1) / 10000.0;
+}
+
+double contoCosti(int i)
+{
+    return 200 + i / 9999 + (i % 9999 + 1) / 10000.0;
+}
+
+void generaConti(int ricavi, int costi)
+{
+    const auto tabella = [](const QString& nome, int quanti, double (*conto)(int), const QString& testo, int lato) {
+        std::vector<REC_TABELLA> righe;
+        for (int i = 0; i < quanti; ++i) {
+            REC_TABELLA t = dati::nuovo<REC_TABELLA>();
+            t.ID = i + 1;
+            t.DOUBL[0] = conto(i);
+            t.STR200.setText(testo.arg(i + 1));
+            t.INTERI[0] = 0;
+            t.INTERI[1] = lato;
+            righe.push_back(dati::padded(t));
+        }
+        scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, nome)), righe);
+    };
+    tabella(QStringLiteral("CAT_RICAVI.TAB"), ricavi, contoRicavi, QStringLiteral("Ricavi vendite %1"), 1);
+    tabella(QStringLiteral("CAT_COSTI.TAB"), costi, contoCosti, QStringLiteral("Costi di acquisto %1"), 0);
+    std::printf("chart of accounts: %d revenue and %d cost categories\n", ricavi, costi);
+}
+
+void generaPagamenti(int anni)
+{
+    const auto g0 = Clock::now();
+    // Every register of a year that takes payments.
+    std::vector<QString> cartelle;
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
+        const QDir anno(CARTELLA_ANNO);
+        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
+            const bool acquisti = nome.startsWith(QStringLiteral("ACQ_")) && nome != QStringLiteral("ACQ_CARDDT");
+            if ((vendite || acquisti) && QFileInfo::exists(joinPath(anno.filePath(nome), NOME_REGISTRO)))
+                cartelle.push_back(anno.filePath(nome));
+        }
+    }
+    std::atomic<std::int64_t> file{0}, pagamenti{0};
+    inParallelo(cartelle.size(), [&](std::size_t n) {
+        const QString& cartella = cartelle[n];
+        const QString registro = joinPath(cartella, NOME_REGISTRO);
+        std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+        REC_PAGAMENTO vuoto;
+        AZZERA_DATI_DOCUMENTO(vuoto);
+        vuoto.NOTE.setText(QStringLiteral("PAGAMENTO FATTURA"));
+        vuoto.CONTO.setText(QStringLiteral("CASSA"));
+        RIEMPI_SPAZI_DATI_DOCUMENTO(vuoto);
+        for (std::size_t i = 0; i < documenti.size(); ++i) {
+            REC_DOCUMENTO& d = documenti[i];
+            if (i % 3 == 2)
+                continue;
+            const QString percorso = joinPath(cartella, QStringLiteral("%1.").arg(d.ID));
+            double totale = 0;
+            for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(percorso + QStringLiteral("DTT")))
+                totale += std::round(r.QUANTITA * r.PREZZO * 100) / 100 * (100 + r.ALIQUOTA_IVA) / 100;
+            totale = std::round(totale * 100) / 100;
+            std::vector<REC_PAGAMENTO> propri;
+            const auto paga = [&](double giorni, double importo) {
+                REC_PAGAMENTO p = vuoto;
+                p.NUMERO_PAGAMENTO = static_cast<std::int32_t>(propri.size()) + 1;
+                p.MODALITA = static_cast<std::int32_t>((i + propri.size()) % 4);
+                p.DATA_PAGAMENTO = d.DATA + giorni;
+                p.DATA_VALUTA = d.DATA + giorni;
+                p.IMPORTO = importo;
+                propri.push_back(p);
+            };
+            if (i % 3 == 0) {
+                paga(30, totale);
+                d.STATO_PAGAMENTO = STATO_PAGAMENTO::SALDO;
+            } else {
+                const double meta = std::round(totale * 50) / 100;
+                paga(10, meta);
+                paga(45, totale - meta);
+                d.STATO_PAGAMENTO = STATO_PAGAMENTO::SALDO;
+            }
+            scrivi(QFile::encodeName(percorso + QStringLiteral("PGM")), propri);
+            ++file;
+            pagamenti += static_cast<std::int64_t>(propri.size());
+        }
+        scrivi(QFile::encodeName(registro), documenti);
+    });
+    std::printf("payments: %s files of %s payments in %zu registers, generated in %.1f s\n",
+                qPrintable(migliaia(file)), qPrintable(migliaia(pagamenti)), cartelle.size(),
+                secondiDa(g0, Clock::now()));
+}
+
+void generaScontrini(int anni, int perAnno, int conti)
+{
+    static constexpr double aliquote[] = {22, 10, 4, 0};
+    for (int y = 0; y < anni; ++y) {
+        const double inizio = inizioAnno(2026 - anni + 1 + y);
+        IMPOSTA_ANNO(inizio);
+        std::vector<REC_DOCUMENTO> registro;
+        for (int i = 0; i < perAnno; ++i) {
+            REC_DOCUMENTO d;
+            AZZERA_DOCUMENTO(d);
+            d.ID = i + 1;
+            d.NUMERO = i + 1;
+            d.TIPO = 9;
+            d.DATA = inizio + i * 360.0 / perAnno;
+            const double aliquota = aliquote[static_cast<std::size_t>(i) % std::size(aliquote)];
+            d.RIFERIMENTO.setText(aliquota > 0 ? QString::number(aliquota) : QStringLiteral("N4"));
+            d.SCADENZA_RATA_1 = contoRicavi(i % conti);
+            d.SCADENZA_RATA_2 = aliquota;
+            d.SCADENZA_RATA_4 = 20 + i % 120;
+            d.RAGIONE_SOCIALE.setText(QStringLiteral("INCASSO DA SCONTRINI"));
+            dati::RIEMPI(d);
+            registro.push_back(d);
+        }
+        const QString cartella = joinPath(CARTELLA_ANNO, QStringLiteral("SCONTRINI"));
+        files::ensureFolderTree(cartella);
+        scrivi(QFile::encodeName(joinPath(cartella, NOME_REGISTRO)), registro);
+    }
+    std::printf("takings: %s a year over %d years\n", qPrintable(migliaia(perAnno)), anni);
+}
+
+void generaTasse(int anni, int perAnno, int conti)
+{
+    for (int y = 0; y < anni; ++y) {
+        const double inizio = inizioAnno(2026 - anni + 1 + y);
+        IMPOSTA_ANNO(inizio);
+        std::vector<REC_DOCUMENTO> registro;
+        for (int i = 0; i < perAnno; ++i) {
+            REC_DOCUMENTO d;
+            AZZERA_DOCUMENTO(d);
+            d.ID = i + 1;
+            d.NUMERO = i + 1;
+            d.TIPO = 19;
+            d.DATA = inizio + i * 360.0 / perAnno;
+            d.SCADENZA_RATA_1 = contoCosti(i % conti);
+            d.SCADENZA_RATA_2 = 150 + i % 70;
+            d.RAGIONE_SOCIALE.setText(QStringLiteral("F24"));
+            dati::RIEMPI(d);
+            registro.push_back(d);
+        }
+        const QString cartella = joinPath(CARTELLA_ANNO, QStringLiteral("TASSE"));
+        files::ensureFolderTree(cartella);
+        scrivi(QFile::encodeName(joinPath(cartella, NOME_REGISTRO)), registro);
+    }
+    std::printf("taxes: %s payments a year over %d years\n", qPrintable(migliaia(perAnno)), anni);
 }
 
 void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int righe)

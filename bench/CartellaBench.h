@@ -110,8 +110,10 @@ void genera(int anni, const Dimensione& d);
 // the years carry the lot of the stock file, those of the later years a lot of
 // their own (each year a new lot of the article, the one in stock bought in the
 // oldest year). Says what it generated.
+// With `contiCosti`, the lines' purchase account goes by turns over that many
+// accounts of "CAT_COSTI.TAB" (contoCosti, as generaConti writes them).
 void generaAcquisti(const std::vector<std::int32_t>& registri, int anni, int lotti, int documenti = 2000,
-                    int righe = 10);
+                    int righe = 10, int contiCosti = 0);
 
 // The suppliers of the purchases generaAcquisti wrote into the registers of the
 // kinds `registri` of the newest `anni` years that end with 2026: `quanti`
@@ -148,13 +150,49 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // 5 in their invoice registers ("FATTURE_XAB" ... "FATTURE_ACC"), kind 6 in
 // "FATTURE_ACC_" of the `depositi` by turns and kind 7 in "NOTE_CREDITO".
 // With `codiciIva` the lines' VAT rates go by turns over 22, 10, 4, 5 and 0
-// (VAT code "N3"), their revenue account over 1.0001 and 1.0002. Says what it
-// generated.
+// (VAT code "N3"), their revenue account over 1.0001 and 1.0002; with
+// `contiRicavi`, the revenue account goes by turns over that many accounts of
+// "CAT_RICAVI.TAB" instead (contoRicavi). Says what it generated.
 inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000; // the shop
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
                    bool fattureImmediate = false, int clienti = 500, bool soloFatture = false,
                    bool ogniRegistroFatture = false,
-                   const std::vector<std::int32_t>& depositi = {DEPOSITO_FATTURE_VENDITE}, bool codiciIva = false);
+                   const std::vector<std::int32_t>& depositi = {DEPOSITO_FATTURE_VENDITE}, bool codiciIva = false,
+                   int contiRicavi = 0);
+
+// The account i of the chart: revenue 100.0001, 100.0002 ... (group 100), cost
+// 200.0001 ... (group 200); a group takes 9,999 categories, then the next group.
+double contoRicavi(int i);
+double contoCosti(int i);
+
+// The categories of the chart of accounts: "CAT_RICAVI.TAB" with `ricavi`
+// revenue accounts and "CAT_COSTI.TAB" with `costi` cost accounts (DOUBL[0] the
+// code, STR200 its description, INTERI[0] class 0: profit and loss, INTERI[1]
+// side: revenue "Avere" 1, cost "Dare" 0).
+void generaConti(int ricavi, int costi);
+
+// The payments <id>.PGM of the documents of the newest `anni` years that end
+// with 2026, in every register of issued invoices and credit notes
+// ("FATTURE_*", "NOTE_CREDITO") and of purchases ("ACQ_*" but the goods-in
+// "ACQ_CARDDT") that a year folder holds, each document's total taken from its
+// lines (quantity x price, VAT added): of three documents, the first paid in
+// full 30 days after its date (so a December document is paid in the next
+// year), the second half 10 days after and the rest 45 days after, the third
+// not paid; the paid state set in the register. Says what it generated.
+void generaPagamenti(int anni);
+
+// The till-receipt takings "SCONTRINI/REGISTRO.DAT" (kind 9, no lines) of the
+// newest `anni` years that end with 2026: `perAnno` a year dated over the year,
+// the amount taken 20.00 to 139.00 with VAT, the rates by turns 22, 10, 4 and 0
+// (VAT code "N4"), the revenue account by turns over `conti` accounts
+// (contoRicavi). Says what it generated.
+void generaScontrini(int anni, int perAnno, int conti = 10);
+
+// The tax payments "TASSE/REGISTRO.DAT" (kind 19) of the newest `anni` years
+// that end with 2026: `perAnno` a year dated over the year, 150.00 to 219.00
+// each, the cost account by turns over `conti` accounts (contoCosti). Says what
+// it generated.
+void generaTasse(int anni, int perAnno, int conti = 10);
 
 // The van-sales deposit (CODICE_DEPOSITO::TENTATA_VENDITA) the delivery notes
 // unload, over the newest `anni` years that end with 2026: its stock file (the
