@@ -383,10 +383,12 @@ bool TFBILANCIO::CONTROLLA_PERIODO()
         valido = false;
     }
     // The end date's year must be one the program keeps folders for: another
-    // year's folder must never stand for it.
+    // year's folder must never stand for it, and nothing is created for it.
+    if (!valido || !ANNO_GESTITO(*al))
+        return false;
     const QDate fine = files::dateFromDayCount(*al);
     IMPOSTA_ANNO(files::dayCountFromDate(QDate(fine.year() - 1, 1, 1)));
-    if (!IMPOSTA_ANNO(*al) || !valido)
+    if (!IMPOSTA_ANNO(*al))
         return false;
     m_dal = *dal;
     m_al = *al;
