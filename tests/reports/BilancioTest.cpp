@@ -119,11 +119,7 @@ std::optional<report::ReportDocument> stampa(TFBILANCIO& f)
 
 QStringList testi(const report::ReportPage& pagina)
 {
-    QStringList t;
-    for (const report::ReportItem& item : pagina.items)
-        if (const auto* x = std::get_if<report::TextItem>(&item))
-            t << x->text;
-    return t;
+    return pageTexts(pagina);
 }
 
 QStringList testi(const report::ReportDocument& d)
