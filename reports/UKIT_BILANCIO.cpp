@@ -74,9 +74,9 @@ TabelleBilancio TABELLE_CONTI(const std::vector<REC_TABELLA>& costi, const std::
 {
     using namespace bilancio;
     TabelleBilancio t;
-    t.economico.push_back(rigaSenzaConto(CONTO_ACQUISTO_NON_SPECIFICATO, "codice acquisto non specificato",
+    t.economico.push_back(rigaSenzaConto(CONTO_ACQUISTO_SENZA_CODICE, "codice acquisto non specificato",
                                          CLASSE_ATTIVITA));
-    t.economico.push_back(rigaSenzaConto(CONTO_VENDITA_NON_SPECIFICATO, "codice vendita non specificato",
+    t.economico.push_back(rigaSenzaConto(CONTO_VENDITA_SENZA_CODICE, "codice vendita non specificato",
                                          CLASSE_PASSIVITA));
     const auto aggiungi = [&t](const std::vector<REC_TABELLA>& righe, std::int32_t classeEconomico) {
         for (REC_TABELLA r : righe) {
@@ -199,7 +199,7 @@ void REGISTRA_DOCUMENTI_BILANCIO(TabelleBilancio& tabelle, double dal, double al
     PER_OGNI_DOCUMENTO(
         anno, acquisti,
         [&](const DocumentoRegistro& d) {
-            perRiga(d, CONTO_ACQUISTO_NON_SPECIFICATO, d.registro == NOTE_CREDITO_ACQUISTO, false);
+            perRiga(d, CONTO_ACQUISTO_SENZA_CODICE, d.registro == NOTE_CREDITO_ACQUISTO, false);
         },
         nelPeriodo);
     PER_OGNI_TESTATA(
@@ -223,14 +223,14 @@ void REGISTRA_DOCUMENTI_BILANCIO(TabelleBilancio& tabelle, double dal, double al
     PER_OGNI_DOCUMENTO(
         anno, vendite,
         [&](const DocumentoRegistro& d) {
-            perRiga(d, CONTO_VENDITA_NON_SPECIFICATO, d.cartella == noteCredito, true);
+            perRiga(d, CONTO_VENDITA_SENZA_CODICE, d.cartella == noteCredito, true);
         },
         nelPeriodo);
     PER_OGNI_TESTATA(
         anno, {{TIPO_SCONTRINI, SCONTRINI}},
         [&](const DocumentoRegistro& d) {
             const REC_DOCUMENTO& s = d.documento;
-            const double conto = s.SCADENZA_RATA_1 < 0.0001 ? CONTO_VENDITA_NON_SPECIFICATO : s.SCADENZA_RATA_1;
+            const double conto = s.SCADENZA_RATA_1 < 0.0001 ? CONTO_VENDITA_SENZA_CODICE : s.SCADENZA_RATA_1;
             postazioni.REGISTRA_IMPORTO(conto, s.SCADENZA_RATA_4 / (s.SCADENZA_RATA_2 + 100) * 100, s.DATA < dal);
         },
         nelPeriodo);

@@ -54,8 +54,8 @@ constexpr std::int32_t CLASSE_PASSIVITA = 2; // liabilities; revenues in ECONOMI
 constexpr std::int32_t LATO_DARE = 0;
 constexpr std::int32_t LATO_AVERE = 1;
 
-constexpr double CONTO_ACQUISTO_NON_SPECIFICATO = 0.0001;
-constexpr double CONTO_VENDITA_NON_SPECIFICATO = 0.0002;
+constexpr double CONTO_ACQUISTO_SENZA_CODICE = 0.0001;
+constexpr double CONTO_VENDITA_SENZA_CODICE = 0.0002;
 
 inline const QString FILE_PATRIMONIALE = QStringLiteral("PATRIMONIALE.DAT");
 inline const QString FILE_ECONOMICO = QStringLiteral("ECONOMICO.DAT");
