@@ -89,11 +89,7 @@ std::optional<report::ReportDocument> daMenu(int azione, int sezione, const QStr
 
 QStringList testi(const report::ReportPage& pagina)
 {
-    QStringList t;
-    for (const report::ReportItem& item : pagina.items)
-        if (const auto* x = std::get_if<report::TextItem>(&item))
-            t << x->text;
-    return t;
+    return pageTexts(pagina);
 }
 
 class RegistroFatture : public testing::Test {

@@ -101,6 +101,15 @@ bool agree(const QString& expected, const QString& actual, double tolerance)
 
 } // namespace
 
+QStringList pageTexts(const ReportPage& page)
+{
+    QStringList t;
+    for (const ReportItem& item : page.items)
+        if (const auto* x = std::get_if<TextItem>(&item))
+            t << x->text;
+    return t;
+}
+
 QString dumpReport(const ReportDocument& document)
 {
     QString dump;

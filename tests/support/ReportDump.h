@@ -3,6 +3,7 @@
 #include "platform/report/ReportDocument.h"
 
 #include <QString>
+#include <QStringList>
 
 // A recorded report as text for golden files: one item a line, positions in
 // millimetres to two decimals.
@@ -13,6 +14,9 @@
 // Within a page the items are sorted by kind and position: the dump says what
 // stands where, not the order in which the report drew it.
 QString dumpReport(const report::ReportDocument& document);
+
+// The texts of a page in the order the report drew them.
+QStringList pageTexts(const report::ReportPage& page);
 
 // The first line where two dumps differ beyond the tolerance allowed to every
 // number, as "line n: expected ... / actual ..."; empty when they agree.
