@@ -50,6 +50,18 @@ QString importo(double valore)
     return numeri::FORMATTA_NUMERO(0, 2, valore);
 }
 
+// An amount of an account, read to 2 decimals as typed; shown with 2 decimals,
+// empty below 0.0009.
+ColonnaGriglia<REC_TABELLA> colonnaImporto(const QString& titolo, double& (*membro)(REC_TABELLA&))
+{
+    ColonnaGriglia<REC_TABELLA> c = colonnaNumero<REC_TABELLA>(titolo, LARGHEZZA_IMPORTO, membro, 2);
+    c.testo = [membro](const REC_TABELLA& r) {
+        const double valore = membro(const_cast<REC_TABELLA&>(r));
+        return valore < 0.0009 ? QString() : importo(valore);
+    };
+    return c;
+}
+
 std::vector<ColonnaGriglia<REC_TABELLA>> colonne()
 {
     return {
@@ -59,12 +71,9 @@ std::vector<ColonnaGriglia<REC_TABELLA>> colonne()
                 return testoCodice(dati::CODICE_CONTO(r)) + QStringLiteral(" - ") + r.STR200.text().trimmed();
             },
             [](const REC_TABELLA&) { return QString(); }),
-        colonnaNumero<REC_TABELLA>(QStringLiteral("Saldo Prec."), LARGHEZZA_IMPORTO,
-                                   [](REC_TABELLA& r) -> double& { return dati::SALDO_PRECEDENTE(r); }, 2),
-        colonnaNumero<REC_TABELLA>(QStringLiteral("Saldo Dare"), LARGHEZZA_IMPORTO,
-                                   [](REC_TABELLA& r) -> double& { return dati::SALDO_DARE(r); }, 2),
-        colonnaNumero<REC_TABELLA>(QStringLiteral("Saldo Avere"), LARGHEZZA_IMPORTO,
-                                   [](REC_TABELLA& r) -> double& { return dati::SALDO_AVERE(r); }, 2),
+        colonnaImporto(QStringLiteral("Saldo Prec."), [](REC_TABELLA& r) -> double& { return dati::SALDO_PRECEDENTE(r); }),
+        colonnaImporto(QStringLiteral("Saldo Dare"), [](REC_TABELLA& r) -> double& { return dati::SALDO_DARE(r); }),
+        colonnaImporto(QStringLiteral("Saldo Avere"), [](REC_TABELLA& r) -> double& { return dati::SALDO_AVERE(r); }),
     };
 }
 

@@ -272,7 +272,7 @@ TEST_F(Bilancio, TheYearsDocumentsArePostedIntoTheGrids)
         ASSERT_EQ(f.PC->currentIndex(), TFBILANCIO::PAGINA_PATRIMONIALE);
         EXPECT_EQ(f.PC->tabText(0), QStringLiteral("Bilancio dal 01/02/2024 al 30/06/2024"));
         EXPECT_EQ(f.PATRIM->cell(0, 1), QStringLiteral("200.0001 - CASSA"));
-        EXPECT_EQ(f.PATRIM->cell(1, 1), QStringLiteral("1.000"));
+        EXPECT_EQ(f.PATRIM->cell(1, 1), QStringLiteral("1.000,00")); // an amount with its two decimals
         EXPECT_EQ(f.ECONOM->cell(0, 3), QStringLiteral("100.0001 - MALTO D'ORZO"));
     });
     // purchases: 200,00 before the start; 33,75 after a 10 % discount; 40,00
