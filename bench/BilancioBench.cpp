@@ -15,6 +15,7 @@
 //
 // Usage: bench_bilancio [runs=5] [years=3]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -95,11 +96,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             StampaBilancio stampa(std::move(t), dati::CARICA_INTESTAZIONE(), dal, al);
             return dare > 0 && avere > 0 && report::render(stampa).pageCount() >= 4;
         }, pesa);
-        banco.misura(misure[1], [&] {
-            std::size_t n = 0;
-            dati::PER_OGNI_DOCUMENTO(kAnno, registri(), [&](const dati::DocumentoRegistro& x) { n += x.righe.size() + 1; });
-            return n > 0;
-        }, pesa);
+        banco.misura(misure[1], [&] { return bench::camminaRegistri(kAnno, registri()); }, pesa);
     });
     return misure;
 }

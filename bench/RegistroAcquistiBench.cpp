@@ -14,6 +14,7 @@
 //
 // Usage: bench_registro_acquisti [runs=5] [years=10]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -67,10 +68,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             std::vector<dati::Registro> cartelle;
             for (const std::int32_t tipo : kRegistri)
                 cartelle.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
-            std::size_t n = 0;
-            dati::PER_OGNI_DOCUMENTO(2026, cartelle, [&](const dati::DocumentoRegistro& x) { n += x.righe.size(); },
-                                     [al](const REC_DOCUMENTO& x) { return x.DATA <= al; });
-            return n > 0;
+            return bench::camminaRegistri(2026, cartelle, [al](const REC_DOCUMENTO& x) { return x.DATA <= al; });
         }, pesa);
     });
     return misure;

@@ -20,6 +20,7 @@
 //
 // Usage: bench_registro_vendite [runs=5] [years=1]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 
 #include "core/UCSV.h"
@@ -120,11 +121,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             csv.salva(dati::NOME_REGISTRO_CSV);
             return s.documenti.size() > std::size_t(d.documenti / 5) && s.colonne[3] > 0;
         }, pesa);
-        banco.misura(misure[3], [&] {
-            std::size_t n = 0;
-            dati::PER_OGNI_DOCUMENTO(kAnno, registri(), [&](const dati::DocumentoRegistro& x) { n += x.righe.size(); });
-            return n > 0;
-        }, pesa);
+        banco.misura(misure[3], [&] { return bench::camminaRegistri(kAnno, registri()); }, pesa);
     });
     return misure;
 }

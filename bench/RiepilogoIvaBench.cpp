@@ -15,6 +15,7 @@
 //
 // Usage: bench_riepilogo_iva [runs=5] [years=3]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -81,11 +82,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             return pagine >= 3 && !r.veniva(dati::FILE_SCONTRINI).empty() && !r.ACQIVA.empty()
                 && !r.veniva(dati::FILE_INTRA_UE).empty();
         }, pesa);
-        banco.misura(misure[1], [&] {
-            std::size_t n = 0;
-            dati::PER_OGNI_DOCUMENTO(kAnno, registri(), [&](const dati::DocumentoRegistro& x) { n += x.righe.size(); });
-            return n > 0;
-        }, pesa);
+        banco.misura(misure[1], [&] { return bench::camminaRegistri(kAnno, registri()); }, pesa);
     });
     return misure;
 }
