@@ -41,14 +41,16 @@ void ReportCanvas::newPage()
     m_document.pages.append(ReportPage{});
 }
 
-// The measures are kept while the font stays as it is: a table sets its font
-// again at every row and cell.
+// The measures of a font are made once: a table sets its font again at every
+// row and cell. A report of many fonts keeps the last ones.
+constexpr std::size_t MISURE_TENUTE = 32;
+
 void ReportCanvas::setFont(const ReportFont& font)
 {
     if (font == m_font)
         return;
     m_font = font;
-    m_metrics.reset();
+    m_metrics = nullptr;
 }
 
 void ReportCanvas::setFont(const QString& family, double pointSize)
@@ -64,7 +66,7 @@ void ReportCanvas::setFontSize(double pointSize)
     if (pointSize == m_font.pointSize)
         return;
     m_font.pointSize = pointSize;
-    m_metrics.reset();
+    m_metrics = nullptr;
 }
 
 void ReportCanvas::setBold(bool on)
@@ -72,7 +74,7 @@ void ReportCanvas::setBold(bool on)
     if (on == m_font.bold)
         return;
     m_font.bold = on;
-    m_metrics.reset();
+    m_metrics = nullptr;
 }
 
 void ReportCanvas::setItalic(bool on)
@@ -80,7 +82,7 @@ void ReportCanvas::setItalic(bool on)
     if (on == m_font.italic)
         return;
     m_font.italic = on;
-    m_metrics.reset();
+    m_metrics = nullptr;
 }
 
 void ReportCanvas::setUnderline(bool on)
@@ -100,8 +102,18 @@ void ReportCanvas::setFontRotation(double degrees)
 
 const FontMetrics& ReportCanvas::metrics() const
 {
-    if (!m_metrics)
-        m_metrics.emplace(m_font);
+    if (m_metrics)
+        return *m_metrics;
+    for (const auto& [font, misure] : m_misure) {
+        if (font == m_font) {
+            m_metrics = misure.get();
+            return *m_metrics;
+        }
+    }
+    if (m_misure.size() >= MISURE_TENUTE)
+        m_misure.clear();
+    m_misure.emplace_back(m_font, std::make_unique<FontMetrics>(m_font));
+    m_metrics = m_misure.back().second.get();
     return *m_metrics;
 }
 

@@ -7,7 +7,10 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace report {
 
@@ -96,7 +99,11 @@ private:
     ReportBrush m_brush;
     double m_lineY = 0;
     QPointF m_penPosition;
-    mutable std::optional<FontMetrics> m_metrics;
+    // The measures of every font used, kept while the canvas lives: a register
+    // turns bold and shrinks its fitted texts at every row, and measures each
+    // font once.
+    mutable std::vector<std::pair<ReportFont, std::unique_ptr<FontMetrics>>> m_misure;
+    mutable const FontMetrics* m_metrics = nullptr;
 };
 
 } // namespace report

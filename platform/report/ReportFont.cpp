@@ -62,7 +62,14 @@ FontMetrics::FontMetrics(const ReportFont& font)
 
 double FontMetrics::width(const QString& text) const
 {
-    return toMillimetres(m_metrics.horizontalAdvance(text));
+    constexpr qsizetype LARGHEZZE_TENUTE = 4096;
+    if (const auto trovata = m_larghezze.constFind(text); trovata != m_larghezze.constEnd())
+        return *trovata;
+    if (m_larghezze.size() >= LARGHEZZE_TENUTE)
+        m_larghezze.clear();
+    const double larghezza = toMillimetres(m_metrics.horizontalAdvance(text));
+    m_larghezze.insert(text, larghezza);
+    return larghezza;
 }
 
 double FontMetrics::lineHeight() const

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QString>
 
 namespace report {
@@ -59,6 +60,9 @@ public:
 
 private:
     QFontMetricsF m_metrics;
+    // The widths of the texts measured lately: a report writes the same names,
+    // dates and codes on many rows.
+    mutable QHash<QString, double> m_larghezze;
 };
 
 } // namespace report
