@@ -66,14 +66,7 @@ namespace dati {
 
 std::vector<Registro> REGISTRI_FATTURE_SDI()
 {
-    std::vector<Registro> registri;
-    for (std::int32_t indice = 1; indice < sdi_creaxml::REGISTRO_DEPOSITO; ++indice)
-        registri.push_back({indice, CARTELLE_VENDITE[indice]});
-    for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
-        registri.push_back(
-            {sdi_creaxml::REGISTRO_DEPOSITO, CARTELLE_VENDITE[sdi_creaxml::REGISTRO_DEPOSITO] + QString::number(deposito.INTER1)});
-    registri.push_back({sdi_creaxml::REGISTRO_NOTE_CREDITO, CARTELLE_VENDITE[sdi_creaxml::REGISTRO_NOTE_CREDITO]});
-    return registri;
+    return REGISTRI_FATTURE();
 }
 
 QStringList ELENCA_FATTURE_SDI(const Periodo& periodo, bool riferimenti)

@@ -51,13 +51,7 @@ const QString TASSE = QStringLiteral("TASSE");
 // invoices of every deposit, the credit notes.
 std::vector<Registro> registriVendite()
 {
-    std::vector<Registro> r;
-    for (std::int32_t tipo = 1; tipo <= 5; ++tipo)
-        r.push_back({tipo, CARTELLE_VENDITE[tipo]});
-    for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
-        r.push_back({6, CARTELLE_VENDITE[6] + QString::number(deposito.INTER1)});
-    r.push_back({NOTE_CREDITO_VENDITE, CARTELLE_VENDITE[NOTE_CREDITO_VENDITE]});
-    return r;
+    return REGISTRI_FATTURE();
 }
 
 std::vector<Registro> registriAcquisti()

@@ -26,7 +26,6 @@ constexpr std::int32_t PRIMO_ACQUISTO = 12;   // ACQ_DIFFERITE; ACQ_CARDDT is no
 constexpr std::int32_t ULTIMO_ACQUISTO = 16;  // ACQ_NOTE_CRED
 constexpr std::int32_t NOTE_CREDITO_ACQUISTO = 16;
 constexpr std::int32_t ULTIMA_VENDITA = 7;    // NOTE_CREDITO
-constexpr std::int32_t VENDITE_DEPOSITI = 6;  // FATTURE_ACC_<deposit>
 
 long long chiave(double conto)
 {
@@ -210,15 +209,7 @@ void REGISTRA_DOCUMENTI_BILANCIO(TabelleBilancio& tabelle, double dal, double al
         },
         nelPeriodo);
 
-    std::vector<Registro> vendite;
-    for (std::int32_t tipo = 1; tipo <= ULTIMA_VENDITA; ++tipo) {
-        if (tipo != VENDITE_DEPOSITI) {
-            vendite.push_back({tipo, CARTELLE_VENDITE[tipo]});
-            continue;
-        }
-        for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
-            vendite.push_back({tipo, CARTELLE_VENDITE[tipo] + QString::number(deposito.INTER1)});
-    }
+    const std::vector<Registro> vendite = REGISTRI_FATTURE();
     const QString noteCredito = CARTELLE_VENDITE[ULTIMA_VENDITA];
     PER_OGNI_DOCUMENTO(
         anno, vendite,

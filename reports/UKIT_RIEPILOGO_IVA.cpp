@@ -27,7 +27,6 @@ constexpr double STESSO_GIORNO = 0.1;
 // The purchase registers read, in order; the credit notes count negative.
 constexpr std::int32_t PRIMO_ACQUISTO = 12;
 constexpr std::int32_t NOTE_CREDITO_ACQUISTO = 16;
-constexpr std::int32_t REGISTRO_DEPOSITI = 6;
 constexpr std::int32_t REGISTRO_SCONTRINI = 9;
 
 const QString APPOGGIO = QStringLiteral("APPOGGIO.DAT");
@@ -176,32 +175,22 @@ RiepilogoIva CALCOLA_RIEPILOGO_IVA(double dal, double al)
         });
     }
 
-    const std::vector<REC_DITTA> depositi = CREA_ELENCO_MAGAZZINI();
-    for (std::int32_t tipo = 1; tipo <= FILE_NOTE_CREDITO; ++tipo) {
-        RigheIva& destinazione = r.VENIVA[std::size_t(tipo - 1)];
-        QStringList cartelle;
-        if (tipo == REGISTRO_DEPOSITI) {
-            for (const REC_DITTA& d : depositi)
-                cartelle << CARTELLE_VENDITE[tipo] + QString::number(d.INTER1);
-        } else {
-            cartelle << CARTELLE_VENDITE[tipo];
-        }
-        for (const QString& cartella : cartelle) {
-            documentiDelPeriodo(anno, tipo, cartella, dal, al, [&](const DocumentoRegistro& letto) {
-                r.APPOGGIO.clear();
-                SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, false);
-                const bool split = letto.documento.ESIGIBILITA_IVA.trimmedBytes() == "S";
-                for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
-                    RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
-                    RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = 0;
-                    RIGA_IVA::IVA_INDEDUCIBILE(riga) = 0;
-                    RIGA_IVA::IVA(riga) = 0;
-                    const double iva = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
-                    (split ? RIGA_IVA::IVA_INDEDUCIBILE(riga) : RIGA_IVA::IVA(riga)) = iva;
-                    destinazione.SOMMA_RIGA_IVA(riga);
-                }
-            });
-        }
+    for (const Registro& registro : REGISTRI_FATTURE()) {
+        RigheIva& destinazione = r.VENIVA[std::size_t(registro.tipo - 1)];
+        documentiDelPeriodo(anno, registro.tipo, registro.cartella, dal, al, [&](const DocumentoRegistro& letto) {
+            r.APPOGGIO.clear();
+            SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, false);
+            const bool split = letto.documento.ESIGIBILITA_IVA.trimmedBytes() == "S";
+            for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
+                RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
+                RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = 0;
+                RIGA_IVA::IVA_INDEDUCIBILE(riga) = 0;
+                RIGA_IVA::IVA(riga) = 0;
+                const double iva = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
+                (split ? RIGA_IVA::IVA_INDEDUCIBILE(riga) : RIGA_IVA::IVA(riga)) = iva;
+                destinazione.SOMMA_RIGA_IVA(riga);
+            }
+        });
     }
 
     RigheIva& scontrini = r.VENIVA[FILE_SCONTRINI - 1];

@@ -1,6 +1,7 @@
 #include "stock/UKIT_REGISTRI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
@@ -163,6 +164,19 @@ const std::vector<RigaRegistro>& RegistriAnno::righe(std::string_view codice) co
         indicizza();
     const auto trovate = m_perCodice.find(files::trimControls(codice));
     return trovate == m_perCodice.end() ? nessuna : trovate->second;
+}
+
+std::vector<Registro> REGISTRI_FATTURE()
+{
+    constexpr std::int32_t DEPOSITI = 6;
+    constexpr std::int32_t NOTE_CREDITO = 7;
+    std::vector<Registro> registri;
+    for (std::int32_t tipo = 1; tipo < DEPOSITI; ++tipo)
+        registri.push_back({tipo, CARTELLE_VENDITE[tipo]});
+    for (const REC_DITTA& deposito : CREA_ELENCO_MAGAZZINI())
+        registri.push_back({DEPOSITI, CARTELLE_VENDITE[DEPOSITI] + QString::number(deposito.INTER1)});
+    registri.push_back({NOTE_CREDITO, CARTELLE_VENDITE[NOTE_CREDITO]});
+    return registri;
 }
 
 } // namespace dati

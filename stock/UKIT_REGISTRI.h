@@ -120,6 +120,12 @@ private:
     mutable PerCodice<std::vector<RigaRegistro>> m_perCodice;
 };
 
+// The invoice and credit-note registers of a year in their order, each with
+// its kind: "FATTURE_XAB" to "FATTURE_ACC" (1 to 5), FATTURE_ACC_<code> (6) of
+// every deposit of the deposit list (CREA_ELENCO_MAGAZZINI, which rewrites TEMP
+// "MAGAZZINI.TAB"), "NOTE_CREDITO" (7).
+std::vector<Registro> REGISTRI_FATTURE();
+
 // The same documents one at a time, each with its lines, for a walk that keeps
 // nothing of a document once past it (the totals of a register, a summary):
 // the registers of the year in the order asked, as RegistriAnno reads them, the
