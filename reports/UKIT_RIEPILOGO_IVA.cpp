@@ -248,6 +248,8 @@ std::optional<double> CREDITO_RIPORTATO(double fine)
 void SALVA_CREDITO_IVA(double fine, double credito)
 {
     ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] {
+        // read and written under the file's lock: another workstation's credit is not lost
+        const BloccoFile blocco(PERCORSO_RIPORTO_IVA());
         files::RecordFile<REC_TABELLA> riporto(PERCORSO_RIPORTO_IVA());
         const std::vector<REC_TABELLA> righe = riporto.readAll();
         for (std::size_t i = 0; i < righe.size(); ++i) {
