@@ -229,12 +229,12 @@ TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
             searchPeriod(f, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024"));
             EXPECT_EQ(focusedControl(f), QStringLiteral("FILTRO"));
         },
-        {.meanwhile =
-             [](DialogScript& s) {
-                 s.then<TFLISTVIEW>(pickRecord(2));
-                 s.then<TFLISTVIEW>(pickRecord(-1));
-             },
-         .previews = 2});
+        {.meanwhile = [](DialogScript& s) {
+             closePreviews(s);
+             s.then<TFLISTVIEW>(pickRecord(2));
+             closePreviews(s);
+             s.then<TFLISTVIEW>(pickRecord(-1));
+         }});
 }
 
 TEST_F(RiepilogoCliente, NoCustomerOrAPeriodThatDoesNotReadRunsNothing)
