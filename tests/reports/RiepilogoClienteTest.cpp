@@ -14,6 +14,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/report/ReportOutput.h"
+#include "platform/shell/Shell.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TextEdit.h"
 
@@ -202,6 +203,11 @@ TEST_F(RiepilogoCliente, AnotherCustomersDocumentsArePassedByUnread)
 TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
 {
     riepilogoDaMenu({1, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024")});
+    QStringList aperti;
+    const auto apri = shell::setOpenHook([&](const QString& percorso) {
+        aperti << percorso;
+        return true;
+    });
 
     // opened again: the box empty, the focus on it, the same customer
     DialogScript script;
@@ -216,6 +222,11 @@ TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
             EXPECT_EQ(f.righe().size(), 5u);
             EXPECT_EQ(f.elenco().titolo, QStringLiteral("Riepilogo vendite a: SOLO BIRRE"))
                 << "what is typed into the box changes the title alone";
+            click(f.BAPRI); // the file opened: the box emptied, the customer kept
+            EXPECT_FALSE(f.BAPRI->isVisible());
+            EXPECT_TRUE(f.FILTRO->text().isEmpty());
+            EXPECT_EQ(focusedControl(f), QStringLiteral("FILTRO"));
+            EXPECT_EQ(f.cliente(), 1);
 
             click(f.BLISTA); // the other customer
             EXPECT_EQ(f.FILTRO->text(), QStringLiteral("OSTERIA DEL PONTE ALBA CN 02222222222"));
@@ -235,6 +246,8 @@ TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
              closePreviews(s);
              s.then<TFLISTVIEW>(pickRecord(-1));
          }});
+    shell::setOpenHook(apri);
+    EXPECT_EQ(aperti, QStringList{PERCORSO_RIEP_CLIENTE_CSV()});
 }
 
 TEST_F(RiepilogoCliente, NoCustomerOrAPeriodThatDoesNotReadRunsNothing)
