@@ -200,6 +200,17 @@ TEST_F(RiepilogoCliente, AnotherCustomersDocumentsArePassedByUnread)
               DICEMBRE_GENNAIO);
 }
 
+// His lines files are looked up by name, not listed: one spelled in other
+// letters is found all the same.
+TEST_F(RiepilogoCliente, HisLinesFilesAreFoundWhateverTheCaseOfTheirNames)
+{
+    const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_ACC_40000"));
+    ASSERT_TRUE(QFile::rename(files::joinPath(cartella, QStringLiteral("1.DTT")),
+                              files::joinPath(cartella, QStringLiteral("1.dtt"))));
+    EXPECT_EQ(righe(riepilogoDaMenu({1, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024")}).righe),
+              DICEMBRE_GENNAIO);
+}
+
 TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
 {
     riepilogoDaMenu({1, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024")});
