@@ -27,15 +27,17 @@ bool annoDeiRegistri(int anno)
 // without a folder) that the reader keeps, in file order, with the path of its
 // lines file when `conRighe` (empty when it has none). A register spelled as
 // asked costs no listing of its folder; the folder is listed once when the
-// register is spelled otherwise or missing, or when the lines are wanted, so
-// that a document without a lines file costs no search of it.
+// register is spelled otherwise or missing, or when the lines are wanted from
+// its listing, so that a document without a lines file costs no search of it.
 template <class F>
-void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento)
+void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento,
+                          RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA)
 {
     if (cartella.isEmpty())
         return;
     using Elenco = files::FolderNames::Listing;
-    const files::FolderNames nomi(cartella, conRighe ? Elenco::AtOnce : Elenco::OnFirstMiss,
+    const bool elenca = conRighe && ricerca == RicercaRighe::ELENCO_CARTELLA;
+    const files::FolderNames nomi(cartella, elenca ? Elenco::AtOnce : Elenco::OnFirstMiss,
                                   files::FolderNames::AsOnDisk{});
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
@@ -83,7 +85,8 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
 // The documents one at a time, with their lines or without.
 void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
-                      const RegistriAnno::Scelta& scelta, bool conRighe)
+                      const RegistriAnno::Scelta& scelta, bool conRighe,
+                      RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA)
 {
     DocumentoRegistro corrente;
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
@@ -96,7 +99,7 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
             if (conRighe)
                 leggiRighe(righe, corrente.righe);
             documento(corrente);
-        });
+        }, ricerca);
     });
 }
 
@@ -120,9 +123,9 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
 
 void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
-                        const RegistriAnno::Scelta& scelta)
+                        const RegistriAnno::Scelta& scelta, RicercaRighe ricerca)
 {
-    perOgniDocumento(anno, registri, documento, scelta, true);
+    perOgniDocumento(anno, registri, documento, scelta, true, ricerca);
 }
 
 void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,

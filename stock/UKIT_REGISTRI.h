@@ -126,6 +126,12 @@ private:
 // "MAGAZZINI.TAB"), "NOTE_CREDITO" (7).
 std::vector<Registro> REGISTRI_FATTURE();
 
+// How a walk finds the lines files of the documents it keeps: the register's
+// folder listed once, at its start (a reader that keeps most documents); or
+// each file by its name, the folder listed only at a name not found as spelled
+// (a reader that keeps few documents of large registers: one customer's).
+enum class RicercaRighe { ELENCO_CARTELLA, PER_NOME };
+
 // The same documents one at a time, each with its lines, for a walk that keeps
 // nothing of a document once past it (the totals of a register, a summary):
 // the registers of the year in the order asked, as RegistriAnno reads them, the
@@ -133,7 +139,8 @@ std::vector<Registro> REGISTRI_FATTURE();
 // over is valid only during its call.
 void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
-                        const RegistriAnno::Scelta& scelta = {});
+                        const RegistriAnno::Scelta& scelta = {},
+                        RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA);
 
 // The same walk of the headers alone: no lines file is read and `righe` stays
 // empty, for a reader of the files beside a document (its payments) that needs
