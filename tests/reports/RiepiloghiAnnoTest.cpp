@@ -34,6 +34,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <type_traits>
 #include <vector>
@@ -494,6 +495,10 @@ TEST_F(RiepiloghiAnno, PerMonthTheModeChosenGivesTheTitleTheRowsAndTheCsv)
             [&](TFFAT_RIEP_CLIENTE_MESI& f) {
                 EXPECT_EQ(f.windowTitle(), QStringLiteral("Riepilogo vendite mensili per cliente"));
                 EXPECT_EQ(f.TIPOR->title(), QStringLiteral("Riepilogo per "));
+                EXPECT_EQ(f.TIPOR->itemIndex(), 0) << "litres of beer first";
+                f.ALLADATA->setFocus();
+                QTest::mouseClick(&f, Qt::LeftButton, {}, QPoint(2, 2));
+                EXPECT_EQ(focusedControl(f), QStringLiteral("DADATNMC")) << "a click on the background";
                 chooseOption(*f.TIPOR, c.modo);
                 searchPeriod(f, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026"));
                 ASSERT_TRUE(f.elenco());
