@@ -12,6 +12,7 @@
 
 #include "core/UFORMS_CORE.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -255,6 +256,47 @@ ID=1 CODICE=FUSTO-20 QUANTITA=1 PREZZO=1 ALIQUOTA_IVA=22
     }
 }
 
+// The taxable amount and the total are those the document editors show
+// (CALCOLA_TOTALI over the lines file, the document's collectability), summed
+// over every document of each year of the shared fixture.
+TEST(RiepilogoProvince, TheAmountsAreThoseTheEditorsTotal)
+{
+    TempFolder cartella;
+    writeRecordFiles(fixturePath(QStringLiteral("riepiloghi_vendite.txt")), CARTELLA_BASE);
+    for (const int anno : {2025, 2026}) {
+        SCOPED_TRACE(anno);
+        double imponibile = 0;
+        double totale = 0;
+        int documenti = 0;
+        for (const dati::Registro& r : dati::REGISTRI_FATTURE_DELLANNO()) {
+            const QString registro = files::joinPath(CARTELLA_BASE, QString::number(anno) + QLatin1Char('/') + r.cartella);
+            if (!QFile::exists(files::joinPath(registro, QStringLiteral("REGISTRO.DAT"))))
+                continue;
+            for (const REC_DOCUMENTO& d :
+                 files::readRecords<REC_DOCUMENTO>(files::joinPath(registro, QStringLiteral("REGISTRO.DAT")))) {
+                double t = 0;
+                double i = 0;
+                double iva = 0;
+                ASSERT_TRUE(CALCOLA_TOTALI(files::joinPath(registro, QString::number(d.ID) + QStringLiteral(".DTT")),
+                                           d.ESIGIBILITA_IVA.text(), t, i, iva));
+                const double segno = d.TIPO == 7 || d.TIPO == 8 ? -1 : 1;
+                imponibile += segno * i;
+                totale += segno * t;
+                ++documenti;
+            }
+        }
+        EXPECT_GT(documenti, 10);
+        double righeImponibile = 0;
+        double righeTotale = 0;
+        for (const REC_DETTAGLIO& r : dati::RIEPILOGO_PROVINCE(periodo(anno, 1, 1, anno, 12, 31))) {
+            righeImponibile += r.SCADENZA_LOTTO;
+            righeTotale += r.QUANTITA_RIF;
+        }
+        EXPECT_NEAR(righeImponibile, imponibile, 1e-6);
+        EXPECT_NEAR(righeTotale, totale, 1e-6);
+    }
+}
+
 TEST(RiepilogoClientiMesi, EachCustomerGetsHisMonthsOnceAValueIsNotZero)
 {
     const char* const marzo = R"(
@@ -422,11 +464,16 @@ TEST_F(RiepiloghiAnno, ADamagedRegisterOrARefusedDocumentStopsTheRunNamingIt)
 {
     const struct {
         const char* caso;
-        const char* registri;
+        const char* registri; // none: those of DUE_PROVINCE
+        const char* danneggiato; // a file of the data folder left no whole number of records
         ui::MessageKind tipo;
         const char* nominato;
     } casi[] = {
-        {"a register that is no whole number of records", nullptr, ui::MessageKind::RuntimeError, "REGISTRO.DAT"},
+        {"a damaged register", nullptr, "2026/FATTURE_XAB/REGISTRO.DAT", ui::MessageKind::RuntimeError,
+         "REGISTRO.DAT"},
+        {"a damaged lines file", nullptr, "2026/FATTURE_XAB/1.DTT", ui::MessageKind::RuntimeError, "1.DTT"},
+        {"a damaged article file", nullptr, "DATI_GEN/CODIFICHE.TAB", ui::MessageKind::RuntimeError,
+         "CODIFICHE.TAB"},
         {"a sixth VAT rate",
          R"(
 file 2026/FATTURE_IMM/REGISTRO.DAT REC_DOCUMENTO
@@ -439,14 +486,14 @@ ID=4 CODICE=BIONDA-33 QUANTITA=1 PREZZO=1 ALIQUOTA_IVA=22
 ID=5 CODICE=BIONDA-33 QUANTITA=1 PREZZO=1 ALIQUOTA_IVA=7
 ID=6 CODICE=BIONDA-33 QUANTITA=1 PREZZO=1 ALIQUOTA_IVA=8
 )",
-         ui::MessageKind::Information, "BIRRERIA CENTRALE"},
+         nullptr, ui::MessageKind::Information, "BIRRERIA CENTRALE"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
         TempFolder fresca;
         semina(QString::fromUtf8(c.registri ? c.registri : DUE_PROVINCE));
-        if (!c.registri) {
-            QFile registro(files::joinPath(CARTELLA_BASE, QStringLiteral("2026/FATTURE_XAB/REGISTRO.DAT")));
+        if (c.danneggiato) {
+            QFile registro(files::joinPath(CARTELLA_BASE, QLatin1String(c.danneggiato)));
             ASSERT_TRUE(registro.open(QIODevice::Append));
             registro.write("x", 1);
         }
@@ -456,7 +503,7 @@ ID=6 CODICE=BIONDA-33 QUANTITA=1 PREZZO=1 ALIQUOTA_IVA=8
             DialogScript script;
             const auto esegui = [&](auto& f) {
                 if constexpr (std::is_same_v<std::decay_t<decltype(f)>, TFFAT_RIEP_CLIENTE_MESI>)
-                    chooseOption(*f.TIPOR, 1);
+                    chooseOption(*f.TIPOR, c.danneggiato ? 0 : 1); // the totals only for the taxable amounts
                 searchPeriod(f, QStringLiteral("01/01/2026"), QStringLiteral("31/12/2026"));
                 EXPECT_EQ(errori.count(c.tipo), 1);
                 EXPECT_TRUE(errori.texts().value(0).contains(QLatin1String(c.nominato))) << errori.texts().value(0).toStdString();
