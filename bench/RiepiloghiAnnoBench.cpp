@@ -3,8 +3,11 @@
 // of five lines (2,000 at 1x, 20,000 at 10x) shared out by turns among every
 // register of issued invoices and credit notes, the accompanying invoices out of
 // the seat among four deposits (the shop, the van sales and the two of the
-// deposits file), the lines over five VAT rates (generaVendite), each article
-// 0.33 litres. Each round computes for the whole year:
+// deposits file), the lines over five VAT rates with discounts, gifts and
+// returns, each document its general data (a province out of twenty, a nation
+// abroad one customer in twenty-five) (generaVendite), over 500 articles of
+// every class with their default lines, the packs with their compositions
+// (generaArticoli). Each round computes for the whole year:
 //   - the sales per province: every register and lines file, the general data
 //     <id>.DGD of each document, the litres of each line's article, the totals
 //     of each document, "RICERCA.DAT" and "RIEP_PROVINCIA.CSV" written and the
@@ -37,6 +40,8 @@ namespace {
 
 constexpr int kAnno = 2026;
 constexpr int kRighe = 5;
+constexpr int kArticoli = 500;
+constexpr int kConti = 12;
 const std::vector<std::int32_t> kDepositi = {10000, 20000, 1, 2};
 
 std::vector<dati::Registro> registri()
@@ -53,7 +58,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepiloghi_anno"), anni, d);
     bench::generaDepositi({1, 2});
-    bench::generaVendite(1, d.lotti, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, true);
+    bench::generaConti(kConti, kConti);
+    bench::generaVendite(1, kArticoli, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, true, kConti, true);
+    bench::generaArticoli(kArticoli, kConti, kConti);
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
