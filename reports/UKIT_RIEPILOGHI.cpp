@@ -7,6 +7,7 @@
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QDate>
+#include <QLabel>
 
 bool ANNI_GESTITI(const Periodo& periodo)
 {
@@ -84,6 +85,33 @@ const LitriArticoli::Litri& LitriArticoli::litri(std::string_view codice)
 }
 
 } // namespace dati
+
+TFRIEPILOGO_VENDITE_ANNO::TFRIEPILOGO_VENDITE_ANNO(const QString& nomeForm, const QString& titolo,
+                                                   const QString& nomeCsv)
+    : TFRICERCA_PERIODO({.nomeForm = nomeForm,
+                         .titolo = titolo,
+                         .nomeCsv = nomeCsv,
+                         .etichettaDal = QStringLiteral("Vendite dal"),
+                         .etichettaAl = QStringLiteral("al "),
+                         .nomeDal = "DADATNMC",
+                         .nomeAl = "ADATNMC"})
+{
+    LNOTA = filtri().add(new QLabel(QStringLiteral("Il riepilogo considera solo le fatture e note di credito già emesse.")),
+                         "LNOTA", QString());
+}
+
+bool TFRIEPILOGO_VENDITE_ANNO::leggiCriteri()
+{
+    if (PERIODO_IN_UN_ANNO(periodo()))
+        return true;
+    DALLADATA->setFocus();
+    return false;
+}
+
+QString TFRIEPILOGO_VENDITE_ANNO::periodoDelTitolo() const
+{
+    return QStringLiteral("dal ") + DALLADATA->text() + QStringLiteral(" al ") + ALLADATA->text();
+}
 
 DisposizioneElenco DISPOSIZIONE_RIEPILOGO(double corpo)
 {

@@ -77,6 +77,26 @@ private:
 
 } // namespace dati
 
+// The form of a summary of one year's sales: "Vendite dal" (DADATNMC) and "al "
+// (ADATNMC), the note that only issued invoices and credit notes count, the CSV
+// in the temporary folder named in `lfile`; the period must read and lie in one
+// year the program keeps (PERIODO_IN_UN_ANNO), else the focus goes back to the
+// from-date and nothing runs. A summary gives its form name, caption and CSV and
+// writes cerca(); one with fields of its own reads them in its leggiCriteri()
+// after this one's.
+class TFRIEPILOGO_VENDITE_ANNO : public TFRICERCA_PERIODO {
+    Q_OBJECT
+public:
+    QLabel* LNOTA;
+
+protected:
+    TFRIEPILOGO_VENDITE_ANNO(const QString& nomeForm, const QString& titolo, const QString& nomeCsv);
+
+    bool leggiCriteri() override;
+    // The period as the user typed it: "dal 01/01/2026 al 31/03/2026" of a title.
+    QString periodoDelTitolo() const;
+};
+
 // The page of a summary: a centred title at 3 line heights, the column titles
 // in bold at 5 in a box from 4 to 5.5, the rows from 5.5 one line height apart
 // with a rule 0.3 under each, the column rules down to the last row, a new
