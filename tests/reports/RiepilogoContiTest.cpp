@@ -179,6 +179,20 @@ TEST_F(RiepilogoRicavi, TakingsSplitTheirAmountAtTheRateWithoutRounding)
     }
 }
 
+// A line goes to the first row within 0,00009 of its account in the rows'
+// order, as a scan of the rows finds it, however often the account was met
+// before: a new row standing before that one takes it from then on.
+TEST_F(RiepilogoRicavi, ALineGoesToTheFirstRowWithinReachOfItsAccount)
+{
+    dati::RiepilogoConti r(dati::CONTI_DEL_PIANO(QStringLiteral("CAT_RICAVI.TAB")));
+    r.registraRiga({100.00008, 1, 0});
+    r.registraRiga({100.0000, 2, 0});  // within reach of 100,00008: the same row
+    r.registraRiga({99.99992, 4, 0});  // 0,00016 from it: a row of its own, before
+    r.registraRiga({100.0000, 8, 0});  // now within reach of the row before first
+    r.registraInCoda({100.00008, 16, 0.5});
+    EXPECT_EQ(righe(r.righe()), (QStringList{"99.99992: 12.00 / 0.00 ", "100.00008: 19.00 / 0.50 "}));
+}
+
 // The accounts as the lines post them: 100,0003, 100,0001, 200,0002 come out in
 // code order; a code the revenue table lacks gets no description, not the one
 // of the row made before it; the takings' own account after every other row.
