@@ -15,10 +15,7 @@
 
 #include "CartellaBench.h"
 
-#include "platform/files/DayCount.h"
 #include "reports/UFAT_RIEP_PIANO_CONTI.h"
-
-#include <QDate>
 
 #include <vector>
 
@@ -41,10 +38,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    Periodo anno;
-    anno.dal = files::dayCountFromDate(QDate(2026, 1, 1));
-    anno.al = files::dayCountFromDate(QDate(2026, 12, 31));
-    anno.annoDal = anno.annoAl = 2026;
+    const Periodo anno = bench::anniInteri(1);
     const Periodo tutti = bench::anniInteri(anni);
 
     std::vector<bench::Misura> misure = {
