@@ -10,6 +10,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "stock/UKIT_ELENCHI.h"
+#include "stock/UKIT_LITRI.h"
 
 #include <QString>
 
@@ -19,30 +20,16 @@
 class QPlainTextEdit;
 class QPushButton;
 
-struct REC_DITTA;
-
 namespace ui {
 class TextEdit;
 }
 
 namespace dati {
 
-// What a movement does to the units of its article: loaded and unloaded units
-// added (either may be negative: a use given back, goods returned by a customer).
-struct EffettoLitri {
-    double caricate = 0;
-    double scaricate = 0;
-};
-
-// The effect of a journal's movement by its kind and direction: nothing for the
-// kinds that bring no beer into the deposits or take none out (purchases,
-// orders, goods set aside and released, documents of another causale than a sale).
+// The effect of a journal's movement by its kind and direction
+// (EFFETTO_MOVIMENTO), purchases aside: they bring no beer of the company's
+// own into the deposits.
 EffettoLitri EFFETTO_LITRI(const REC_ARTICOLO& movimento);
-
-// The deposits whose journals the search reads, in their order, as written into
-// "TUTTI_MAGAZZINI.TAB": the main warehouse, the company shop, then every
-// deposit of "MAGAZZINI.TAB".
-std::vector<REC_DITTA> MAGAZZINI_DEI_LITRI();
 
 struct FiltroLitri {
     double dal = 0; // both days included
@@ -91,6 +78,7 @@ protected:
     QWidget* primoCampo() const override;
 
 private:
+    CampiArticoloLotto m_campi;
     dati::FiltroLitri m_filtro;
     std::optional<ElencoStock> m_elenco;
 };
