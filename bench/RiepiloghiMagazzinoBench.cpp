@@ -3,16 +3,16 @@
 // each confirmed as its form runs it (its CSV written, its report made; the
 // preview's drawing of the pages is not counted).
 //
-// The folder: ten years (or `years`) of the main warehouse's journal at the
-// size of bench_registrazione (20,000 movements a year at 1x, 200,000 at 10x:
-// genera), the journals of three deposits, the company shop (10000) and two of
-// "MAGAZZINI.TAB" (1 and 2), a tenth of that each, of loads and unloads of
-// several kinds (generaGiornali), and the sales of every year (generaVendite),
-// which give every article its default line of 0.33 litres at 12 degrees Plato.
+// The folder: ten years (or `years`) to 2026 of the journals of the main
+// warehouse, the company shop (10000) and two deposits of "MAGAZZINI.TAB" (1
+// and 2), the movements of a year (20,000 at 1x, 200,000 at 10x) shared out
+// among them, of every kind (generaGiornali over the deposits); 500 articles of
+// every class with their default lines, packs with their compositions, on 20
+// revenue and 20 cost accounts of the chart (generaArticoli, generaConti).
 //
 // The operations, each on the newest year (01/01/2026 to 31/12/2026):
 // - the loads and unloads per account: every journal of every deposit from
-//   2014 read (the opening), each movement's article found by its code;
+//   2017 read (the opening), each movement's article found by its code;
 // - the products sold: the newest year's journals of every deposit.
 // Target of each: within twice the stream of the files it read, each whole
 // once, in the same round. BENCH_ROUNDS=1 prints every round.
@@ -33,37 +33,26 @@
 
 namespace {
 
-// The deposits besides the main warehouse: the company shop and two of "MAGAZZINI.TAB".
-constexpr std::int32_t kDepositiElenco[] = {1, 2};
-// A deposit's journal holds this fraction of the main warehouse's movements.
-constexpr int kFrazioneDeposito = 10;
-constexpr int kRigheVendita = 5;
-
-// A search form confirmed without its preview, for the period of the newest year.
-template <class F>
-class Confermata : public bench::RicercaConfermata<F> {
-public:
-    bool prepara() { return bench::RicercaConfermata<F>::prepara(1); }
-};
+// The deposits besides the main warehouse: those of "MAGAZZINI.TAB".
+const std::vector<std::int32_t> kDepositiElenco = {1, 2};
+const std::vector<std::int32_t> kGiornali = {CODICE_DEPOSITO::PRINCIPALE, CODICE_DEPOSITO::SPACCIO, 1, 2};
+constexpr int kArticoli = 500;
+constexpr int kConti = 20;
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepiloghi_magazzino"), anni, d);
-    const int movimentiDeposito = d.movimenti / kFrazioneDeposito;
-    // genera's journal of the shop has as many movements as the main warehouse's: replaced.
-    bench::generaGiornali(CODICE_DEPOSITO::SPACCIO, anni, movimentiDeposito, d.lotti);
-    for (const std::int32_t deposito : kDepositiElenco)
-        bench::generaGiornali(deposito, anni, movimentiDeposito, d.lotti);
-    bench::generaDepositi({std::begin(kDepositiElenco), std::end(kDepositiElenco)});
-    bench::generaVendite(anni, d.lotti, d.documenti, kRigheVendita);
-    std::printf("deposits 10000, 1 and 2: %s movements a year each\n", qPrintable(bench::migliaia(movimentiDeposito)));
+    bench::generaDepositi(kDepositiElenco);
+    bench::generaConti(kConti, kConti);
+    bench::generaGiornali(kGiornali, anni, d.movimenti, kArticoli);
+    bench::generaArticoli(kArticoli, kConti, kConti);
     ::sync();
     // Nothing of the data changes: only the work files and the CSVs of the temporary folder.
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
-    Confermata<TFPROD_PIANO_CONTI> conti;
+    bench::RicercaConfermata<TFPROD_PIANO_CONTI> conti;
     conti.show();
-    Confermata<TFPROD_SIT_VENDITE> vendite;
+    bench::RicercaConfermata<TFPROD_SIT_VENDITE> vendite;
     vendite.show();
 
     std::vector<bench::Misura> misure = {
@@ -72,7 +61,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         const auto misura = [&](bench::Misura& m, auto& form) {
-            if (!form.prepara()) {
+            if (!form.prepara(1)) {
                 std::printf("  %s: the criteria were refused\n", m.nome);
                 return;
             }

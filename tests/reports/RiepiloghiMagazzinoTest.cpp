@@ -400,9 +400,9 @@ TEST_F(RiepiloghiMagazzino, ADamagedJournalIsToldAndNothingIsShown)
 // ---------------------------------------------------------------------------
 // The golden cases
 
-// FPROD_PIANO_CONTI <from> <to>, FPROD_SIT_VENDITE <from> <to> [<code> [<lot>]]:
-// the CSV and the printout, report.txt (the moment of printing written as
-// "<stampa>").
+// FPROD_PIANO_CONTI <from> <to>, FPROD_SIT_VENDITE <from> <to> [codice=<code>]
+// [lotto=<lot>]: the CSV and the printout, report.txt (the moment of printing
+// written as "<stampa>").
 GoldenOutputs pianoContiGolden(const QStringList& parole, const TempFolder&)
 {
     REGISTRA_FORMS_CORE();
@@ -426,8 +426,12 @@ GoldenOutputs sitVenditeGolden(const QStringList& parole, const TempFolder&)
     daMenu<TFPROD_SIT_VENDITE>(
         SIT_VENDITE,
         [&](TFPROD_SIT_VENDITE& f) {
-            f.CODICE->setText(parole.value(2));
-            f.CLOTTO->setText(parole.value(3));
+            for (const QString& parola : parole.mid(2)) {
+                if (parola.startsWith(QStringLiteral("codice=")))
+                    f.CODICE->setText(parola.section(QLatin1Char('='), 1));
+                else if (parola.startsWith(QStringLiteral("lotto=")))
+                    f.CLOTTO->setText(parola.section(QLatin1Char('='), 1));
+            }
             f.DALLADATA->setText(parole.value(0));
             f.ALLADATA->setText(parole.value(1));
         },
