@@ -152,63 +152,81 @@ std::vector<REC_DETTAGLIO> CARICHI_SCARICHI_PER_CONTO(const std::vector<REC_DETT
 
 } // namespace dati
 
-std::vector<RigaConto> RIGHE_P_CONTI(const std::vector<REC_DETTAGLIO>& conti, const NomiCategorie& nomi)
+RigaGiornali::RigaGiornali(QString codice_, QString descrizione_, std::vector<double> valori_)
+    : codice(std::move(codice_))
+    , descrizione(std::move(descrizione_))
+    , valori(std::move(valori_))
 {
-    using namespace prod_piano_conti;
-    std::vector<RigaConto> righe;
-    for (const REC_DETTAGLIO& c : conti) {
-        if (std::fabs(c.VALORE_LAVORO + c.QUANTITA_RIF + c.OMAGGI_RIF) <= SOMMA_NULLA)
-            continue;
-        const bool diAcquisto = c.CONTO_ACQUISTI > 0;
-        const double codice = diAcquisto ? c.CONTO_ACQUISTI : c.CONTO_VENDITE;
-        const double predefinito = diAcquisto ? CONTO_ACQUISTI_PREDEFINITO : CONTO_VENDITE_PREDEFINITO;
-        RigaConto r;
-        r.conto = TESTO_CATEGORIA(codice);
-        r.descrizione = std::fabs(codice - predefinito) < SOMMA_NULLA
-                            ? QStringLiteral("non definito")
-                            : nomi.nomeConto(codice, diAcquisto).value_or(QStringLiteral("non trovato"));
-        r.valori = {c.VALORE_LAVORO,
-                    c.PREZZO_F4,
-                    c.QUANTITA_RIF,
-                    c.SCONTO1,
-                    c.OMAGGI_RIF,
-                    c.SCONTO2,
-                    c.QUANTITA_RIF - c.OMAGGI_RIF + c.VALORE_LAVORO,
-                    c.SCONTO1 - c.SCONTO2 + c.PREZZO_F4};
-        for (double& v : r.valori)
-            v = numeri::ARROTONDA(v, DECIMALI_CSV);
-        righe.push_back(r);
-    }
-    return righe;
+    for (double& v : valori)
+        v = numeri::ARROTONDA(v, prod_piano_conti::DECIMALI_CSV);
 }
 
-void SCRIVI_CSV_P_CONTI(const std::vector<RigaConto>& righe, FileCsv& csv)
+QStringList RigaGiornali::testi(int lunghezza) const
 {
-    csv.intestazione({QStringLiteral("P.Conti"), QStringLiteral("Descrizione"), QStringLiteral("Q.iniz."),
-                      QStringLiteral("Litri iniz."), QStringLiteral("Q.Car."), QStringLiteral("Litri Car."),
-                      QStringLiteral("Q.Scar."), QStringLiteral("Litri Scar."), QStringLiteral("Q.Finale"),
-                      QStringLiteral("Litri Fin.")},
-                     QStringLiteral(" ;;;;;;;;;;;;;;;;;"));
-    for (const RigaConto& r : righe) {
-        csv.testo(r.conto).testo(r.descrizione);
+    QStringList t = {codice, descrizione.left(lunghezza)};
+    for (const double v : valori)
+        t << numeri::FORMATTA_NUMERO(0, 0, v);
+    return t;
+}
+
+void SCRIVI_RIGHE_CSV(const std::vector<RigaGiornali>& righe, FileCsv& csv)
+{
+    for (const RigaGiornali& r : righe) {
+        csv.testo(r.codice).testo(r.descrizione);
         for (const double v : r.valori)
             csv.numero(v, prod_piano_conti::DECIMALI_CSV);
         csv.fineRiga();
     }
 }
 
-ElencoStock ELENCO_P_CONTI(const std::vector<RigaConto>& righe, const Periodo& periodo)
+DisposizioneElenco DISPOSIZIONE_GIORNALI(double testaSopra)
+{
+    DisposizioneElenco d = DISPOSIZIONE_RIEPILOGO(9);
+    d.rigaTitolo = 6;
+    d.testaSopra = testaSopra;
+    d.testaSotto = 9.5;
+    d.baseTitoli.reset();
+    d.primaRiga = 9.5;
+    return d;
+}
+
+std::vector<RigaGiornali> RIGHE_P_CONTI(const std::vector<REC_DETTAGLIO>& conti, const NomiCategorie& nomi)
+{
+    using namespace prod_piano_conti;
+    std::vector<RigaGiornali> righe;
+    for (const REC_DETTAGLIO& c : conti) {
+        if (std::fabs(c.VALORE_LAVORO + c.QUANTITA_RIF + c.OMAGGI_RIF) <= SOMMA_NULLA)
+            continue;
+        const bool diAcquisto = c.CONTO_ACQUISTI > 0;
+        const double codice = diAcquisto ? c.CONTO_ACQUISTI : c.CONTO_VENDITE;
+        const double predefinito = diAcquisto ? CONTO_ACQUISTI_PREDEFINITO : CONTO_VENDITE_PREDEFINITO;
+        righe.emplace_back(TESTO_CATEGORIA(codice),
+                           std::fabs(codice - predefinito) < SOMMA_NULLA
+                               ? QStringLiteral("non definito")
+                               : nomi.nomeConto(codice, diAcquisto).value_or(QStringLiteral("non trovato")),
+                           std::vector<double>{c.VALORE_LAVORO, c.PREZZO_F4, c.QUANTITA_RIF, c.SCONTO1, c.OMAGGI_RIF,
+                                               c.SCONTO2, c.QUANTITA_RIF - c.OMAGGI_RIF + c.VALORE_LAVORO,
+                                               c.SCONTO1 - c.SCONTO2 + c.PREZZO_F4});
+    }
+    return righe;
+}
+
+void SCRIVI_CSV_P_CONTI(const std::vector<RigaGiornali>& righe, FileCsv& csv)
+{
+    csv.intestazione({QStringLiteral("P.Conti"), QStringLiteral("Descrizione"), QStringLiteral("Q.iniz."),
+                      QStringLiteral("Litri iniz."), QStringLiteral("Q.Car."), QStringLiteral("Litri Car."),
+                      QStringLiteral("Q.Scar."), QStringLiteral("Litri Scar."), QStringLiteral("Q.Finale"),
+                      QStringLiteral("Litri Fin.")},
+                     QStringLiteral(" ;;;;;;;;;;;;;;;;;"));
+    SCRIVI_RIGHE_CSV(righe, csv);
+}
+
+ElencoStock ELENCO_P_CONTI(const std::vector<RigaGiornali>& righe, const Periodo& periodo)
 {
     ElencoStock elenco;
     elenco.orientamento = QPageLayout::Landscape;
-    elenco.disposizione = DISPOSIZIONE_RIEPILOGO(9);
-    // the title at 6 line heights; the band from 7 to 9.5, the pairs' titles
-    // over its first 1.5, the columns' under them
-    elenco.disposizione.rigaTitolo = 6;
-    elenco.disposizione.testaSopra = 8.5;
-    elenco.disposizione.testaSotto = 9.5;
-    elenco.disposizione.baseTitoli.reset();
-    elenco.disposizione.primaRiga = 9.5;
+    // the band from 7 to 9.5: the pairs' titles over its first 1.5, the columns' under them
+    elenco.disposizione = DISPOSIZIONE_GIORNALI(8.5);
     elenco.disposizione.altezzaGruppi = 1.5;
     elenco.titolo = QStringLiteral("Carichi e scarichi per piano dei conti dal ") + files::formatDayCount(periodo.dal)
                     + QStringLiteral(" al ") + files::formatDayCount(periodo.al);
@@ -220,12 +238,8 @@ ElencoStock ELENCO_P_CONTI(const std::vector<RigaConto>& righe, const Periodo& p
                      {QStringLiteral("Carichi"), 4, 2},
                      {QStringLiteral("Scarichi"), 6, 2},
                      {QStringLiteral("Rimanenza"), 8, 2}};
-    for (const RigaConto& r : righe) {
-        QStringList riga = {r.conto, r.descrizione};
-        for (const double v : r.valori)
-            riga << numeri::FORMATTA_NUMERO(0, 0, v);
-        elenco.righe.push_back(riga);
-    }
+    for (const RigaGiornali& r : righe)
+        elenco.righe.push_back(r.testi());
     return elenco;
 }
 
@@ -259,7 +273,7 @@ std::unique_ptr<report::ReportJob> TFPROD_PIANO_CONTI::cerca(const Periodo& peri
 {
     const std::vector<REC_DETTAGLIO> conti =
         dati::CARICHI_SCARICHI_PER_CONTO(dati::CARICHI_SCARICHI_ARTICOLI(periodo));
-    const std::vector<RigaConto> righe = RIGHE_P_CONTI(conti, NomiCategorie());
+    const std::vector<RigaGiornali> righe = RIGHE_P_CONTI(conti, NomiCategorie());
     SCRIVI_CSV_P_CONTI(righe, csv);
     m_elenco = ELENCO_P_CONTI(righe, periodo);
     return std::make_unique<StampaElencoStock>(*m_elenco);

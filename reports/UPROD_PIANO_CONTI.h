@@ -14,7 +14,8 @@
 
 #include <QString>
 
-#include <array>
+#include <QStringList>
+
 #include <optional>
 #include <vector>
 
@@ -43,24 +44,41 @@ std::vector<REC_DETTAGLIO> CARICHI_SCARICHI_PER_CONTO(const std::vector<REC_DETT
 
 } // namespace dati
 
-// An account as the list shows it: its code with 4 decimals and a point, its
-// name ("non definito" for the default accounts, "non trovato" for a code the
-// table of categories lacks), then the opening, the loads, the unloads and the
-// closing, each quantity followed by its litres, rounded as the CSV writes them.
-struct RigaConto {
-    QString conto;
+// A row of the summaries of the journals as listed: its code and description,
+// then its numbers, each rounded to the 5 decimals the CSV writes, so that the
+// printout shows what the CSV holds.
+struct RigaGiornali {
+    RigaGiornali(QString codice, QString descrizione, std::vector<double> valori);
+
+    QString codice;
     QString descrizione;
-    std::array<double, 8> valori{};
+    std::vector<double> valori;
+
+    // The printed row: the code, the description's first `lunghezza`
+    // characters, the numbers with as many decimals as they have.
+    QStringList testi(int lunghezza = -1) const;
 };
 
-// The accounts listed: those whose opening, loads and unloads do not add up to 0.
-std::vector<RigaConto> RIGHE_P_CONTI(const std::vector<REC_DETTAGLIO>& conti, const NomiCategorie& nomi);
+// The CSV lines of the rows: each text and number followed by ";".
+void SCRIVI_RIGHE_CSV(const std::vector<RigaGiornali>& righe, FileCsv& csv);
+
+// The page of the summaries of the journals: that of every summary at 9
+// points, the title at 6 line heights, the column titles from `testaSopra` to
+// 9.5, the rows from 9.5.
+DisposizioneElenco DISPOSIZIONE_GIORNALI(double testaSopra);
+
+// The accounts listed, those whose opening, loads and unloads do not add up to
+// 0: the code with 4 decimals and a point, its name ("non definito" for the
+// default accounts, "non trovato" for a code the table of categories lacks),
+// then the opening, the loads, the unloads and the closing, each quantity
+// followed by its litres.
+std::vector<RigaGiornali> RIGHE_P_CONTI(const std::vector<REC_DETTAGLIO>& conti, const NomiCategorie& nomi);
 
 // The CSV of the accounts listed: the two header lines and a line per account.
-void SCRIVI_CSV_P_CONTI(const std::vector<RigaConto>& righe, FileCsv& csv);
+void SCRIVI_CSV_P_CONTI(const std::vector<RigaGiornali>& righe, FileCsv& csv);
 
 // The printout of the accounts listed for the period.
-ElencoStock ELENCO_P_CONTI(const std::vector<RigaConto>& righe, const Periodo& periodo);
+ElencoStock ELENCO_P_CONTI(const std::vector<RigaGiornali>& righe, const Periodo& periodo);
 
 class TFPROD_PIANO_CONTI : public TFRICERCA_PERIODO {
     Q_OBJECT

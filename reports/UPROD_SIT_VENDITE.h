@@ -11,12 +11,12 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "stock/UKIT_ELENCHI.h"
+#include "reports/UPROD_PIANO_CONTI.h"
 #include "stock/UKIT_LITRI.h"
 
 #include <QDateTime>
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,52 +44,29 @@ std::vector<REC_DETTAGLIO> PRODOTTI_VENDUTI(const Periodo& periodo, const Filtro
 
 } // namespace dati
 
-// A product as the list shows it: code, description (first 80 characters),
-// quantity, litres and hectolitre-degrees rounded as the CSV writes them.
-struct RigaVenduta {
-    QString codice;
-    QString descrizione;
-    std::array<double, 3> valori{};
-};
-
-// The products listed: those whose quantity sold is not 0.
-std::vector<RigaVenduta> RIGHE_SIT_VENDITE(const std::vector<REC_DETTAGLIO>& righe);
+// The products listed, those whose quantity sold is not 0: code, description,
+// quantity, litres and hectolitre-degrees.
+std::vector<RigaGiornali> RIGHE_SIT_VENDITE(const std::vector<REC_DETTAGLIO>& righe);
 
 // The CSV of the products listed: the two header lines and a line per product.
-void SCRIVI_CSV_SIT_VENDITE(const std::vector<RigaVenduta>& righe, FileCsv& csv);
+void SCRIVI_CSV_SIT_VENDITE(const std::vector<RigaGiornali>& righe, FileCsv& csv);
 
 // The printout of the products listed for the period, printed at `stampa`, with
 // the totals of the rows as they show.
-ElencoStock ELENCO_SIT_VENDITE(const std::vector<RigaVenduta>& righe, const Periodo& periodo,
+ElencoStock ELENCO_SIT_VENDITE(const std::vector<RigaGiornali>& righe, const Periodo& periodo,
                                const QDateTime& stampa);
 
-class TFPROD_SIT_VENDITE : public TFRICERCA_PERIODO {
+class TFPROD_SIT_VENDITE : public TFRICERCA_ARTICOLO_LOTTO {
     Q_OBJECT
 public:
     TFPROD_SIT_VENDITE();
 
-    ui::TextEdit* CODICE;
-    QPushButton* BCODICE;
-    QPlainTextEdit* DESCOD;
-    ui::TextEdit* CLOTTO;
-
-    void CODICEExit();
-    void BCODICEClick();
-
-    // The list of the last search, none before the first.
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
-
 protected:
-    void FormShow() override;
     bool leggiCriteri() override;
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-    void azzera() override;
-    QWidget* primoCampo() const override;
 
 private:
-    CampiArticoloLotto m_campi;
     dati::FiltroVendite m_filtro;
-    std::optional<ElencoStock> m_elenco;
 };
 
 void MOSTRA_PROD_SIT_VENDITE();

@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UKIT_FORM.h"
 #include "core/URECORD.h"
+#include "platform/ui/FocusEvents.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
 #include "stock/UKIT_MOVIMENTI.h"
@@ -154,33 +155,59 @@ QString descriviArticolo(const REC_ARTICOLO& a)
 
 } // namespace kit_litri
 
-CampiArticoloLotto::CampiArticoloLotto(QWidget* form, ui::FieldColumn& c)
+TFRICERCA_ARTICOLO_LOTTO::TFRICERCA_ARTICOLO_LOTTO(Impostazioni impostazioni,
+                                                   std::function<bool(const REC_ARTICOLO&)> offerti)
+    : TFRICERCA_PERIODO(std::move(impostazioni))
+    , m_offerti(std::move(offerti))
 {
     constexpr int lunghezzaCodice = 20;
+    ui::FieldColumn& c = filtri();
     CODICE = c.text("CODICE", QStringLiteral("Codice"), 200, lunghezzaCodice, ui::TextCase::Upper);
-    BCODICE = ui::makeButton(form, "BCODICE", QStringLiteral("..."), ui::Focus::None);
+    BCODICE = ui::makeButton(this, "BCODICE", QStringLiteral("..."), ui::Focus::None);
     BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
     c.beside({BCODICE});
     DESCOD = CASELLA_DI_LETTURA(c, "DESCOD", 420, 40);
     CLOTTO = c.text("CLOTTO", QStringLiteral("Lotto"), 200, lunghezzaCodice, ui::TextCase::Upper);
+
+    connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
+    ui::onExit(CODICE, [this] { CODICEExit(); });
 }
 
-QString CampiArticoloLotto::controlla() const
+void TFRICERCA_ARTICOLO_LOTTO::FormShow()
 {
-    // the article's own description and unit
-    return CONTROLLA_CODICE_CERCATO(*CODICE, *DESCOD, [](const dati::Codifica& trovata) {
-        return kit_litri::descriviArticolo(*trovata.articolo);
-    });
+    TFRICERCA_PERIODO::FormShow();
+    OPERAZIONE_PROTETTA([this] { CREA_CODIFICHE_DI_LAVORO(m_offerti); });
 }
 
-void CampiArticoloLotto::scegli() const
-{
-    SCEGLI_CODICE_CERCATO(*CODICE, *DESCOD, kit_litri::descriviArticolo);
-}
-
-void CampiArticoloLotto::svuota() const
+void TFRICERCA_ARTICOLO_LOTTO::azzera()
 {
     CODICE->clear();
     DESCOD->clear();
     CLOTTO->clear();
+}
+
+QWidget* TFRICERCA_ARTICOLO_LOTTO::primoCampo() const
+{
+    return CODICE;
+}
+
+void TFRICERCA_ARTICOLO_LOTTO::CODICEExit()
+{
+    // the article's own description and unit
+    m_codice = CONTROLLA_CODICE_CERCATO(*CODICE, *DESCOD, [](const dati::Codifica& trovata) {
+        return kit_litri::descriviArticolo(*trovata.articolo);
+    });
+}
+
+void TFRICERCA_ARTICOLO_LOTTO::BCODICEClick()
+{
+    SCEGLI_CODICE_CERCATO(*CODICE, *DESCOD, kit_litri::descriviArticolo);
+}
+
+std::unique_ptr<report::ReportJob> TFRICERCA_ARTICOLO_LOTTO::mostra(ElencoStock elenco)
+{
+    m_elenco = std::move(elenco);
+    // as after every search, the form is ready for the next one
+    azzera();
+    return std::make_unique<StampaElencoStock>(*m_elenco);
 }

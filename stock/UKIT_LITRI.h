@@ -15,9 +15,13 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/URICERCA_PERIODO.h"
+#include "stock/UKIT_ELENCHI.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -25,12 +29,10 @@
 struct REC_DITTA;
 class QPlainTextEdit;
 class QPushButton;
-class QWidget;
 
 namespace ui {
-class FieldColumn;
 class TextEdit;
-} // namespace ui
+}
 
 namespace dati {
 
@@ -89,23 +91,46 @@ private:
 
 } // namespace dati
 
-// The article and lot fields of these enquiries, added to a search's filters:
-// CODICE ("Codice", upper case, 20 characters) with its list button BCODICE
-// ("mostra la tabella") and the box DESCOD describing the article by its
+// The form of these enquiries that look for one article and one lot over a
+// period: CODICE ("Codice", upper case, 20 characters) with its list button
+// BCODICE ("mostra la tabella") and the box DESCOD describing the article by its
 // description, " - " and its unit of measure; CLOTTO ("Lotto", upper case, 20
-// characters). The list offers the articles CREA_CODIFICHE_DI_LAVORO wrote.
-struct CampiArticoloLotto {
-    CampiArticoloLotto(QWidget* form, ui::FieldColumn& filtri);
-
+// characters). On show the articles `offerti` takes are copied for the list
+// (CREA_CODIFICHE_DI_LAVORO); the three fields are emptied after a search and
+// after the file is opened, the focus then on CODICE. A search reads the code
+// sought (`codiceCercato`) and the lot in its leggiCriteri and hands its list to
+// `mostra`.
+class TFRICERCA_ARTICOLO_LOTTO : public TFRICERCA_PERIODO {
+    Q_OBJECT
+public:
     ui::TextEdit* CODICE;
     QPushButton* BCODICE;
     QPlainTextEdit* DESCOD;
     ui::TextEdit* CLOTTO;
 
     // As CODICE is left: the code sought (CONTROLLA_CODICE_CERCATO).
-    QString controlla() const;
+    void CODICEExit();
     // The list button (SCEGLI_CODICE_CERCATO).
-    void scegli() const;
-    // The three fields emptied.
-    void svuota() const;
+    void BCODICEClick();
+
+    // The list of the last search, none before the first.
+    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
+
+protected:
+    TFRICERCA_ARTICOLO_LOTTO(Impostazioni impostazioni, std::function<bool(const REC_ARTICOLO&)> offerti);
+
+    // The code sought as CODICE was last left (trimmed; empty: every code).
+    const QString& codiceCercato() const { return m_codice; }
+    // The list of a search kept and returned as its report; the fields emptied
+    // for the next search.
+    std::unique_ptr<report::ReportJob> mostra(ElencoStock elenco);
+
+    void FormShow() override;
+    void azzera() override;
+    QWidget* primoCampo() const override;
+
+private:
+    std::function<bool(const REC_ARTICOLO&)> m_offerti;
+    QString m_codice;
+    std::optional<ElencoStock> m_elenco;
 };

@@ -175,60 +175,26 @@ ElencoStock ELENCO_LITRI(const std::vector<REC_DETTAGLIO>& righe, const dati::Fi
 }
 
 TFPROD_RIC_LITRI::TFPROD_RIC_LITRI()
-    : TFRICERCA_PERIODO({.nomeForm = QStringLiteral("FPROD_RIC_LITRI"),
-                         .titolo = QStringLiteral("Movimenti di birra in litri riferiti ad un periodo"),
-                         .nomeCsv = ric_litri::NOME_CSV,
-                         .etichettaDal = QStringLiteral("Periodo:    dal"),
-                         .etichettaAl = QStringLiteral("al "),
-                         .paginaManuale = QStringLiteral("11")})
-    , m_campi(this, filtri())
+    : TFRICERCA_ARTICOLO_LOTTO({.nomeForm = QStringLiteral("FPROD_RIC_LITRI"),
+                                .titolo = QStringLiteral("Movimenti di birra in litri riferiti ad un periodo"),
+                                .nomeCsv = ric_litri::NOME_CSV,
+                                .etichettaDal = QStringLiteral("Periodo:    dal"),
+                                .etichettaAl = QStringLiteral("al "),
+                                .paginaManuale = QStringLiteral("11")},
+                               [](const REC_ARTICOLO& a) { return ric_litri::birraOConfezione(a.TIPO_ARTICOLO); })
 {
     ui::FieldColumn& c = filtri();
-    CODICE = m_campi.CODICE;
-    BCODICE = m_campi.BCODICE;
-    DESCOD = m_campi.DESCOD;
-    CLOTTO = m_campi.CLOTTO;
     c.add(new QLabel(QStringLiteral("Per la parte dei carichi saranno considerati i movimenti delle produzioni ")),
           "LCARICHI", QString());
     c.add(new QLabel(QStringLiteral("Per gli scarichi saranno considerati i movimenti per lavorazioni e quelli "
                                     "traslativi: Bolle, DDT, Fatture Acc., Scontrinii, Note di credito.")),
           "LSCARICHI", QString());
-
-    connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
-    ui::onExit(CODICE, [this] { CODICEExit(); });
-}
-
-void TFPROD_RIC_LITRI::FormShow()
-{
-    TFRICERCA_PERIODO::FormShow();
-    OPERAZIONE_PROTETTA([] {
-        CREA_CODIFICHE_DI_LAVORO([](const REC_ARTICOLO& a) { return ric_litri::birraOConfezione(a.TIPO_ARTICOLO); });
-    });
-}
-
-void TFPROD_RIC_LITRI::azzera()
-{
-    m_campi.svuota();
-}
-
-QWidget* TFPROD_RIC_LITRI::primoCampo() const
-{
-    return CODICE;
-}
-
-void TFPROD_RIC_LITRI::CODICEExit()
-{
-    m_filtro.codice = m_campi.controlla();
-}
-
-void TFPROD_RIC_LITRI::BCODICEClick()
-{
-    m_campi.scegli();
 }
 
 bool TFPROD_RIC_LITRI::leggiCriteri()
 {
     CODICEExit();
+    m_filtro.codice = codiceCercato();
     m_filtro.dal = periodo().dal;
     m_filtro.al = periodo().al;
     m_filtro.lotto = CLOTTO->text().trimmed();
@@ -239,10 +205,7 @@ std::unique_ptr<report::ReportJob> TFPROD_RIC_LITRI::cerca(const Periodo&, FileC
 {
     const std::vector<REC_DETTAGLIO> righe = dati::LITRI_MOVIMENTATI(m_filtro);
     SCRIVI_CSV_LITRI(righe, csv);
-    m_elenco = ELENCO_LITRI(righe, m_filtro);
-    // as after every search, the form is ready for the next one
-    azzera();
-    return std::make_unique<StampaElencoStock>(*m_elenco);
+    return mostra(ELENCO_LITRI(righe, m_filtro));
 }
 
 void MOSTRA_PROD_RIC_LITRI()

@@ -54,33 +54,17 @@ void SCRIVI_CSV_LITRI(const std::vector<REC_DETTAGLIO>& righe, FileCsv& csv);
 // The printout of the rows moved in the period.
 ElencoStock ELENCO_LITRI(const std::vector<REC_DETTAGLIO>& righe, const dati::FiltroLitri& filtro);
 
-class TFPROD_RIC_LITRI : public TFRICERCA_PERIODO {
+class TFPROD_RIC_LITRI : public TFRICERCA_ARTICOLO_LOTTO {
     Q_OBJECT
 public:
     TFPROD_RIC_LITRI();
 
-    ui::TextEdit* CODICE;
-    QPushButton* BCODICE;
-    QPlainTextEdit* DESCOD;
-    ui::TextEdit* CLOTTO;
-
-    void CODICEExit();
-    void BCODICEClick();
-
-    // The list of the last search, none before the first.
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
-
 protected:
-    void FormShow() override;
     bool leggiCriteri() override;
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-    void azzera() override;
-    QWidget* primoCampo() const override;
 
 private:
-    CampiArticoloLotto m_campi;
     dati::FiltroLitri m_filtro;
-    std::optional<ElencoStock> m_elenco;
 };
 
 void MOSTRA_PROD_RIC_LITRI();
