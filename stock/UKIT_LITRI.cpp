@@ -130,13 +130,14 @@ void RigheArticoli::aggiungi(const REC_DETTAGLIO& riga)
 
 REC_DETTAGLIO& RigheArticoli::di(const REC_ARTICOLO& movimento)
 {
-    const auto [trovata, nuova] = m_perCodice.emplace(std::string(movimento.CODICE.trimmedBytes()), m_righe.size());
-    if (nuova) {
-        REC_DETTAGLIO riga = nuovo<REC_DETTAGLIO>();
-        riga.CODICE = movimento.CODICE;
-        m_righe.push_back(padded(riga));
-    }
-    return m_righe[trovata->second];
+    const std::string_view codice = movimento.CODICE.trimmedBytes();
+    if (const auto trovata = m_perCodice.find(codice); trovata != m_perCodice.end())
+        return m_righe[trovata->second];
+    m_perCodice.emplace(std::string(codice), m_righe.size());
+    REC_DETTAGLIO riga = nuovo<REC_DETTAGLIO>();
+    riga.CODICE = movimento.CODICE;
+    m_righe.push_back(padded(riga));
+    return m_righe.back();
 }
 
 void RigheArticoli::scrivi() const

@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -85,8 +86,12 @@ public:
     void scrivi() const;
 
 private:
+    // Looked up by the movement's code as it stands in the record, with no copy.
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
     std::vector<REC_DETTAGLIO> m_righe;
-    std::unordered_map<std::string, std::size_t> m_perCodice;
+    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_perCodice;
 };
 
 } // namespace dati
