@@ -14,15 +14,12 @@ constexpr double RIGA_SOTTO_RIGA = 0.3;
 constexpr double RIGA_SOPRA_TITOLO = 1;
 constexpr double RIGA_SOTTO_TITOLO = 0.4;
 
-// The box of a group of columns, in line heights.
-constexpr double ALTEZZA_GRUPPO = 1.3;
-
 // The groups' boxes over the titles' box, whose top is `sopra`, each group's
 // title centred in bold in its box.
 void disegnaGruppi(report::ReportCanvas& c, const std::vector<GruppoColonne>& gruppi, const std::vector<double>& bordi,
-                   double sopra)
+                   double sopra, double altezzaGruppi)
 {
-    const double altezza = ALTEZZA_GRUPPO * c.lineHeight();
+    const double altezza = altezzaGruppi * c.lineHeight();
     c.setBold(true);
     for (const GruppoColonne& g : gruppi) {
         const double sinistra = bordi[std::size_t(g.prima)];
@@ -96,7 +93,7 @@ void StampaElencoStock::draw(report::ReportCanvas& canvas)
                                 [titolo, riga, rigaTitolo, traRighe, sinistra, destra, &bordi, &d,
                                  this](report::ReportCanvas& c) {
                                     c.drawText(c.pageWidth() / 2, rigaTitolo * riga, titolo, report::Align::Center);
-                                    disegnaGruppi(c, m_elenco.gruppi, bordi, d.headingTop);
+                                    disegnaGruppi(c, m_elenco.gruppi, bordi, d.headingTop, m_elenco.disposizione.altezzaGruppi);
                                     if (!traRighe)
                                         return;
                                     for (const double y : {rigaTitolo - RIGA_SOPRA_TITOLO, rigaTitolo + RIGA_SOTTO_TITOLO})

@@ -87,6 +87,9 @@ struct DisposizioneElenco {
     // further line lengthens its row as much. 0 leaves a list of one-line rows
     // as it always was.
     double interlinea = 0;
+    // The height of the boxes of the groups of columns over the titles' box, in
+    // line heights.
+    double altezzaGruppi = 1.3;
 };
 
 // A text centred on the page under the totals line, its baseline that many line

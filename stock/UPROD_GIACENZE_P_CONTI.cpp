@@ -186,6 +186,17 @@ QString NomiCategorie::nome(const REC_ARTICOLO& riga) const
     return {};
 }
 
+std::optional<QString> NomiCategorie::nomeConto(double conto, bool acquisto) const
+{
+    REC_TABELLA chiave = dati::nuovo<REC_TABELLA>();
+    chiave.DOUBL[0] = numeri::ARROTONDA(conto, DECIMALI_CATEGORIA);
+    for (const REC_TABELLA& t : acquisto ? m_costi : m_ricavi) {
+        if (dati::CHIAVE_TABELLA_UGUALE(2, t, chiave))
+            return t.STR200.text().trimmed();
+    }
+    return std::nullopt;
+}
+
 void SCRIVI_CSV_GIACENZE_P_CONTI(const std::vector<REC_ARTICOLO>& righe, const NomiCategorie& nomi, FileCsv& csv)
 {
     csv.aggiungi(QStringLiteral("Piano dei conti;Giacenza; Descrizione")).fineRiga();

@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class FileCsv;
@@ -61,6 +62,10 @@ public:
     // categories when its class is 0, 1 or 3, else from the sales ones; empty
     // when the table has no such code (within 0.00001).
     QString nome(const REC_ARTICOLO& riga) const;
+    // The whole name (trimmed) of the category of that code, rounded to 4
+    // decimals, in the purchase or the sales table; none when it has no such
+    // code (within 0.00001).
+    std::optional<QString> nomeConto(double conto, bool acquisto) const;
 
 private:
     std::vector<REC_TABELLA> m_costi;

@@ -12,6 +12,7 @@
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/TextEdit.h"
+#include "stock/UKIT_LITRI.h"
 #include "stock/UKIT_MOVIMENTI.h"
 #include "stock/UKIT_RICERCHE.h"
 
@@ -36,20 +37,6 @@ constexpr int DECIMALI_CSV = 5;
 bool birraOConfezione(std::int32_t classe)
 {
     return classe == TIPO_ARTICOLO::BF || classe == TIPO_ARTICOLO::CB;
-}
-
-// The journals of the deposits listed, each once: the van stock and the goods
-// set aside for orders are not the company's stock moved.
-std::vector<std::int32_t> depositiLetti(const std::vector<REC_DITTA>& magazzini)
-{
-    std::vector<std::int32_t> depositi;
-    for (const REC_DITTA& d : magazzini) {
-        const std::int32_t codice = d.INTER1;
-        const bool letto = std::find(depositi.begin(), depositi.end(), codice) != depositi.end();
-        if (!letto && codice >= 0 && codice != CODICE_DEPOSITO::TENTATA_VENDITA && codice != CODICE_DEPOSITO::ORDINI)
-            depositi.push_back(codice);
-    }
-    return depositi;
 }
 
 // The six values of a row: units, litres and hectolitre-degrees loaded, then
@@ -87,53 +74,16 @@ namespace dati {
 
 EffettoLitri EFFETTO_LITRI(const REC_ARTICOLO& m)
 {
-    const bool carico = m.EAN13.bytes().starts_with(TIPO_CARICO::CARICO);
-    const double q = m.QUANTITA;
-    switch (m.TIPO_MOVIMENTO) {
-    case TIPO_MOVIMENTO::MANUALE:
-        return carico ? EffettoLitri{q, 0} : EffettoLitri{0, q};
-    case TIPO_MOVIMENTO::CONDIZIONAMENTO:
-    case TIPO_MOVIMENTO::CONFEZIONAMENTO:
-    case TIPO_MOVIMENTO::RICONDIZIONAMENTO_CARICO:
-        // a product loaded by production; an unload of it gives the load back
-        return {carico ? q : -q, 0};
-    case TIPO_MOVIMENTO::COTTA:
-    case TIPO_MOVIMENTO::CONDIZIONAMENTO_MATERIALI:
-    case TIPO_MOVIMENTO::CONFEZIONAMENTO_COMPONENTI:
-    case TIPO_MOVIMENTO::AGGIUNTA_COTTA:
-    case TIPO_MOVIMENTO::RICONDIZIONAMENTO:
-    case TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI:
-        // used by production; a load of it gives the use back
-        return {0, carico ? -q : q};
-    default:
-        break;
-    }
-    // Goods that leave with a sale; those that come back lower the unloads. A
-    // document of another causale moves them between the company's deposits.
-    if (DEL_GRUPPO(m, GruppoMovimenti::Vendite))
-        return {0, carico ? -q : q};
-    return {};
-}
-
-std::vector<REC_DITTA> MAGAZZINI_DEI_LITRI()
-{
-    std::vector<REC_DITTA> magazzini = {dati::DEPOSITO_FISSO(CODICE_DEPOSITO::PRINCIPALE, "MAGAZZINO PRINCIPALE"),
-                                        dati::DEPOSITO_FISSO(CODICE_DEPOSITO::SPACCIO, "SPACCIO AZIENDALE")};
-    for (const REC_DITTA& d :
-         files::readRecords<REC_DITTA>(files::joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))))
-        magazzini.push_back(d);
-    files::writeRecords(FILE_TEMP(QStringLiteral("TUTTI_MAGAZZINI.TAB")), magazzini);
-    return magazzini;
+    // purchases bring no beer of the company's own into the deposits
+    return DI_ACQUISTO(m) ? EffettoLitri{} : EFFETTO_MOVIMENTO(m);
 }
 
 std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
 {
     IndiceCodifiche codifiche;
-    std::vector<REC_DETTAGLIO> righe;
-    // The rows by their trimmed CODICE, the first of a code: a row holds the
-    // article's default line, whose code it keeps, and an article without one a
-    // blank row, which its movements do not find.
-    std::unordered_map<std::string, std::size_t> perCodice;
+    // A row holds the article's default line, whose code finds it, and an
+    // article without one a blank row, which its movements do not find.
+    RigheArticoli righe;
     for (const REC_ARTICOLO& a : codifiche.articoli()) {
         if (!ric_litri::birraOConfezione(a.TIPO_ARTICOLO))
             continue;
@@ -142,11 +92,9 @@ std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
             riga.VOLUME = LITRI_CONFEZIONE(codifiche, a.ID);
         riga.QUANTITA_RIF = 0;
         riga.OMAGGI_RIF = 0;
-        perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), righe.size());
-        righe.push_back(padded(riga));
+        righe.aggiungi(riga);
     }
 
-    const std::vector<std::int32_t> depositi = ric_litri::depositiLetti(MAGAZZINI_DEI_LITRI());
     const std::string codice = files::toCp1252(filtro.codice).value_or(std::string());
     const std::string lotto = files::toCp1252(filtro.lotto).value_or(std::string());
     const auto conta = [&](int, const REC_ARTICOLO& m) {
@@ -155,8 +103,8 @@ std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
         const std::string_view codiceMovimento = m.CODICE.trimmedBytes();
         if ((!codice.empty() && codiceMovimento != codice) || (!lotto.empty() && m.LOTTO.trimmedBytes() != lotto))
             return;
-        const std::string_view direzione = m.EAN13.bytes();
-        if (!direzione.starts_with(TIPO_CARICO::CARICO) && !direzione.starts_with(TIPO_CARICO::SCARICO))
+        const char verso = VERSO_MOVIMENTO(m);
+        if (verso != TIPO_CARICO::CARICO && verso != TIPO_CARICO::SCARICO)
             return;
         // A reconditioning's head is stored without a class: it takes the beer
         // or the pack of its code.
@@ -167,25 +115,15 @@ std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
         }
         if (!ric_litri::birraOConfezione(classe))
             return;
-        const auto [trovata, nuova] = perCodice.emplace(std::string(codiceMovimento), righe.size());
-        if (nuova) {
-            REC_DETTAGLIO riga = nuovo<REC_DETTAGLIO>();
-            riga.CODICE = m.CODICE;
-            righe.push_back(padded(riga));
-        }
-        REC_DETTAGLIO& riga = righe[trovata->second];
+        REC_DETTAGLIO& riga = righe.di(m);
         const EffettoLitri effetto = EFFETTO_LITRI(m);
         riga.QUANTITA_RIF += effetto.caricate;
         riga.OMAGGI_RIF += effetto.scaricate;
     };
-    const int primoAnno = files::dateFromDayCount(filtro.dal).year();
-    const int ultimoAnno = files::dateFromDayCount(filtro.al).year();
-    for (int anno = primoAnno; anno <= ultimoAnno; ++anno) {
-        for (const std::int32_t deposito : depositi)
-            PER_OGNI_MOVIMENTO(deposito, anno, anno, conta);
-    }
-    files::writeRecords(FILE_TEMP(QStringLiteral("LITRI.DAT")), righe);
-    return righe;
+    PER_OGNI_MOVIMENTO_DEI_MAGAZZINI(files::dateFromDayCount(filtro.dal).year(),
+                                     files::dateFromDayCount(filtro.al).year(), conta);
+    righe.scrivi();
+    return righe.righe();
 }
 
 } // namespace dati
@@ -237,70 +175,26 @@ ElencoStock ELENCO_LITRI(const std::vector<REC_DETTAGLIO>& righe, const dati::Fi
 }
 
 TFPROD_RIC_LITRI::TFPROD_RIC_LITRI()
-    : TFRICERCA_PERIODO({.nomeForm = QStringLiteral("FPROD_RIC_LITRI"),
-                         .titolo = QStringLiteral("Movimenti di birra in litri riferiti ad un periodo"),
-                         .nomeCsv = ric_litri::NOME_CSV,
-                         .etichettaDal = QStringLiteral("Periodo:    dal"),
-                         .etichettaAl = QStringLiteral("al "),
-                         .paginaManuale = QStringLiteral("11")})
+    : TFRICERCA_ARTICOLO_LOTTO({.nomeForm = QStringLiteral("FPROD_RIC_LITRI"),
+                                .titolo = QStringLiteral("Movimenti di birra in litri riferiti ad un periodo"),
+                                .nomeCsv = ric_litri::NOME_CSV,
+                                .etichettaDal = QStringLiteral("Periodo:    dal"),
+                                .etichettaAl = QStringLiteral("al "),
+                                .paginaManuale = QStringLiteral("11")},
+                               [](const REC_ARTICOLO& a) { return ric_litri::birraOConfezione(a.TIPO_ARTICOLO); })
 {
-    constexpr int lunghezzaCodice = 20;
     ui::FieldColumn& c = filtri();
-    CODICE = c.text("CODICE", QStringLiteral("Codice"), 200, lunghezzaCodice, ui::TextCase::Upper);
-    BCODICE = ui::makeButton(this, "BCODICE", QStringLiteral("..."), ui::Focus::None);
-    BCODICE->setToolTip(QStringLiteral("mostra la tabella"));
-    c.beside({BCODICE});
-    DESCOD = CASELLA_DI_LETTURA(c, "DESCOD", 420, 40);
-    CLOTTO = c.text("CLOTTO", QStringLiteral("Lotto"), 200, lunghezzaCodice, ui::TextCase::Upper);
     c.add(new QLabel(QStringLiteral("Per la parte dei carichi saranno considerati i movimenti delle produzioni ")),
           "LCARICHI", QString());
     c.add(new QLabel(QStringLiteral("Per gli scarichi saranno considerati i movimenti per lavorazioni e quelli "
                                     "traslativi: Bolle, DDT, Fatture Acc., Scontrinii, Note di credito.")),
           "LSCARICHI", QString());
-
-    connect(BCODICE, &QPushButton::clicked, this, [this] { BCODICEClick(); });
-    ui::onExit(CODICE, [this] { CODICEExit(); });
-}
-
-void TFPROD_RIC_LITRI::FormShow()
-{
-    TFRICERCA_PERIODO::FormShow();
-    OPERAZIONE_PROTETTA([] {
-        CREA_CODIFICHE_DI_LAVORO([](const REC_ARTICOLO& a) { return ric_litri::birraOConfezione(a.TIPO_ARTICOLO); });
-    });
-}
-
-void TFPROD_RIC_LITRI::azzera()
-{
-    CODICE->clear();
-    DESCOD->clear();
-    CLOTTO->clear();
-}
-
-QWidget* TFPROD_RIC_LITRI::primoCampo() const
-{
-    return CODICE;
-}
-
-void TFPROD_RIC_LITRI::CODICEExit()
-{
-    // the article's own description and unit
-    m_filtro.codice = CONTROLLA_CODICE_CERCATO(*CODICE, *DESCOD, [](const dati::Codifica& trovata) {
-        return trovata.articolo->DESCRIZIONE.text().trimmed() + QStringLiteral(" - ")
-               + trovata.articolo->UNITA_MISURA.text().trimmed();
-    });
-}
-
-void TFPROD_RIC_LITRI::BCODICEClick()
-{
-    SCEGLI_CODICE_CERCATO(*CODICE, *DESCOD, [](const REC_ARTICOLO& a) {
-        return a.DESCRIZIONE.text().trimmed() + QStringLiteral(" - ") + a.UNITA_MISURA.text().trimmed();
-    });
 }
 
 bool TFPROD_RIC_LITRI::leggiCriteri()
 {
     CODICEExit();
+    m_filtro.codice = codiceCercato();
     m_filtro.dal = periodo().dal;
     m_filtro.al = periodo().al;
     m_filtro.lotto = CLOTTO->text().trimmed();
@@ -311,10 +205,7 @@ std::unique_ptr<report::ReportJob> TFPROD_RIC_LITRI::cerca(const Periodo&, FileC
 {
     const std::vector<REC_DETTAGLIO> righe = dati::LITRI_MOVIMENTATI(m_filtro);
     SCRIVI_CSV_LITRI(righe, csv);
-    m_elenco = ELENCO_LITRI(righe, m_filtro);
-    // as after every search, the form is ready for the next one
-    azzera();
-    return std::make_unique<StampaElencoStock>(*m_elenco);
+    return mostra(ELENCO_LITRI(righe, m_filtro));
 }
 
 void MOSTRA_PROD_RIC_LITRI()

@@ -10,6 +10,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "stock/UKIT_ELENCHI.h"
+#include "stock/UKIT_LITRI.h"
 
 #include <QString>
 
@@ -19,30 +20,16 @@
 class QPlainTextEdit;
 class QPushButton;
 
-struct REC_DITTA;
-
 namespace ui {
 class TextEdit;
 }
 
 namespace dati {
 
-// What a movement does to the units of its article: loaded and unloaded units
-// added (either may be negative: a use given back, goods returned by a customer).
-struct EffettoLitri {
-    double caricate = 0;
-    double scaricate = 0;
-};
-
-// The effect of a journal's movement by its kind and direction: nothing for the
-// kinds that bring no beer into the deposits or take none out (purchases,
-// orders, goods set aside and released, documents of another causale than a sale).
+// The effect of a journal's movement by its kind and direction
+// (EFFETTO_MOVIMENTO), purchases aside: they bring no beer of the company's
+// own into the deposits.
 EffettoLitri EFFETTO_LITRI(const REC_ARTICOLO& movimento);
-
-// The deposits whose journals the search reads, in their order, as written into
-// "TUTTI_MAGAZZINI.TAB": the main warehouse, the company shop, then every
-// deposit of "MAGAZZINI.TAB".
-std::vector<REC_DITTA> MAGAZZINI_DEI_LITRI();
 
 struct FiltroLitri {
     double dal = 0; // both days included
@@ -67,32 +54,17 @@ void SCRIVI_CSV_LITRI(const std::vector<REC_DETTAGLIO>& righe, FileCsv& csv);
 // The printout of the rows moved in the period.
 ElencoStock ELENCO_LITRI(const std::vector<REC_DETTAGLIO>& righe, const dati::FiltroLitri& filtro);
 
-class TFPROD_RIC_LITRI : public TFRICERCA_PERIODO {
+class TFPROD_RIC_LITRI : public TFRICERCA_ARTICOLO_LOTTO {
     Q_OBJECT
 public:
     TFPROD_RIC_LITRI();
 
-    ui::TextEdit* CODICE;
-    QPushButton* BCODICE;
-    QPlainTextEdit* DESCOD;
-    ui::TextEdit* CLOTTO;
-
-    void CODICEExit();
-    void BCODICEClick();
-
-    // The list of the last search, none before the first.
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
-
 protected:
-    void FormShow() override;
     bool leggiCriteri() override;
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-    void azzera() override;
-    QWidget* primoCampo() const override;
 
 private:
     dati::FiltroLitri m_filtro;
-    std::optional<ElencoStock> m_elenco;
 };
 
 void MOSTRA_PROD_RIC_LITRI();
