@@ -37,19 +37,6 @@ constexpr int kRighe = 5;
 constexpr int kScontrini = 2000;
 const std::vector<std::int32_t> kDepositi = {10000, 20000, 1, 2};
 
-// The registers the summary reads in a year, for the walk alone.
-std::vector<dati::Registro> registri()
-{
-    std::vector<dati::Registro> r;
-    for (const std::int32_t tipo : {1, 2, 3, 4, 5})
-        r.push_back({tipo, CARTELLE_VENDITE[tipo]});
-    for (const std::int32_t codice : kDepositi)
-        r.push_back({6, CARTELLE_VENDITE[6] + QString::number(codice)});
-    r.push_back({7, CARTELLE_VENDITE[7]});
-    r.push_back({9, CARTELLE_VENDITE[9]});
-    return r;
-}
-
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepilogo_prodotto"), anni, d);
@@ -77,7 +64,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[1], [&] {
             bool trovati = true;
             for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno)
-                trovati = bench::camminaRegistri(anno, registri()) && trovati;
+                trovati = bench::camminaRegistri(anno, bench::registriVendite(kDepositi)) && trovati;
             return trovati;
         }, pesa);
     });
