@@ -1,9 +1,13 @@
 // Measures the sales per product (reports/UFAT_RIEP_PRODOTTO) over the last
 // five of ten years (or `years`) of sales: each year 20,000 documents at 10x
-// (2,000 at 1x) of five lines over 500 articles, shared out by turns among
-// every register of issued invoices and credit notes, the accompanying invoices
-// out of the seat among four deposits (the shop, the van sales and two of the
-// deposits file), and the till-receipt takings (generaVendite, generaScontrini).
+// (2,000 at 1x) of five lines over 500 articles (beers of several sizes, packs
+// with their composition, resale goods, raw materials, services:
+// generaArticoli), shared out by turns among every register of issued invoices
+// and credit notes, the accompanying invoices out of the seat among four
+// deposits (the shop, the van sales and two of the deposits file), with
+// discounts, gifts and returns and the company's own self-invoices
+// (generaVendite for the summaries), and 2,000 till-receipt takings a year of
+// five lines (generaScontrini).
 // Each round computes what "CONFERMA" computes: every register of the five
 // years with its lines, each line into the row of its article (a map by code,
 // the litres of each article worked out once), "RICERCA.DAT" written once,
@@ -41,8 +45,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepilogo_prodotto"), anni, d);
     bench::generaDepositi({1, 2});
-    bench::generaVendite(anni, kArticoli, d.documenti, kRighe, 4, false, 500, false, true, kDepositi);
-    bench::generaScontrini(anni, kScontrini);
+    bench::generaVendite(anni, kArticoli, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, false, 0, true);
+    bench::generaArticoli(kArticoli);
+    bench::generaScontrini(anni, kScontrini, 10, kRighe, kArticoli);
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anni, 1));
 
