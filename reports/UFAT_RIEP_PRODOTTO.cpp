@@ -110,8 +110,9 @@ void RiepilogoProdotti::AGGREGA_RIGA_PRODOTTO(const REC_DETTAGLIO& riga, bool no
         return;
     const QuantitaProdotto q = QUANTITA_RIGA_PRODOTTO(riga, notaCredito);
 
-    auto [trovata, nuova] = m_perCodice.try_emplace(std::string(codice), m_righe.size());
-    if (nuova) {
+    auto trovata = m_perCodice.find(codice);
+    if (trovata == m_perCodice.end()) {
+        trovata = m_perCodice.emplace(std::string(codice), m_righe.size()).first;
         REC_DATI_DOCUMENTO r = nuovo<REC_DATI_DOCUMENTO>();
         r.NUMERO_ATTO.setBytes(codice);
         r.NUMERO_ATTO.fillBlanks();
