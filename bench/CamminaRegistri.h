@@ -3,6 +3,7 @@
 // The registers of a year walked with their lines and nothing computed: the
 // least a report over them costs, measured beside it.
 
+#include "core/UGLOBALI_REGISTRI.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <cstddef>
@@ -17,6 +18,20 @@ inline bool camminaRegistri(int anno, const std::vector<dati::Registro>& registr
     std::size_t n = 0;
     dati::PER_OGNI_DOCUMENTO(anno, registri, [&](const dati::DocumentoRegistro& x) { n += x.righe.size() + 1; }, scelta);
     return n > 0;
+}
+
+// The sales registers of a year a summary reads, in its order: the invoices 1
+// to 5, the deposits' FATTURE_ACC_<code>, the credit notes and the takings.
+inline std::vector<dati::Registro> registriVendite(const std::vector<std::int32_t>& depositi)
+{
+    std::vector<dati::Registro> r;
+    for (const std::int32_t tipo : {1, 2, 3, 4, 5})
+        r.push_back({tipo, CARTELLE_VENDITE[tipo]});
+    for (const std::int32_t codice : depositi)
+        r.push_back({6, CARTELLE_VENDITE[6] + QString::number(codice)});
+    r.push_back({7, CARTELLE_VENDITE[7]});
+    r.push_back({9, CARTELLE_VENDITE[9]});
+    return r;
 }
 
 } // namespace bench

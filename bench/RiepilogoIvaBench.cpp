@@ -46,12 +46,8 @@ std::vector<dati::Registro> registri()
     std::vector<dati::Registro> r;
     for (const std::int32_t tipo : kAcquisti)
         r.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
-    for (const std::int32_t tipo : {1, 2, 3, 4, 5})
-        r.push_back({tipo, CARTELLE_VENDITE[tipo]});
-    for (const std::int32_t codice : kDepositi)
-        r.push_back({6, CARTELLE_VENDITE[6] + QString::number(codice)});
-    r.push_back({7, CARTELLE_VENDITE[7]});
-    r.push_back({9, CARTELLE_VENDITE[9]});
+    for (const dati::Registro& vendite : bench::registriVendite(kDepositi))
+        r.push_back(vendite);
     return r;
 }
 

@@ -58,8 +58,10 @@ void PER_OGNI_FATTURA_DELLANNO(const Periodo& periodo, const std::function<void(
 void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
                                   const RegistriAnno::Scelta& scelta, const std::function<void(int anno)>& anno,
                                   RicercaRighe ricerca)
+                                  const std::vector<Registro>& dopo)
 {
-    const std::vector<Registro> registri = REGISTRI_FATTURE();
+    std::vector<Registro> registri = REGISTRI_FATTURE();
+    registri.insert(registri.end(), dopo.begin(), dopo.end());
     const RegistriAnno::Scelta passa = nelPeriodo(periodo, scelta);
     PER_OGNI_ANNO(periodo, [&](int a) {
         PER_OGNI_DOCUMENTO(a, registri, documento, passa, ricerca);

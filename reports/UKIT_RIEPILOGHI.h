@@ -52,6 +52,15 @@ void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<vo
                                   const RegistriAnno::Scelta& scelta = {},
                                   const std::function<void(int anno)>& anno = {},
                                   RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA);
+// REGISTRI_FATTURE (the deposits' in the place of 6, before the credit notes),
+// then the registers of `dopo` ({9, "SCONTRINI"}: the takings' documents, walked
+// as the invoices); `scelta` may pass a document by before its lines are read.
+// `anno` (when given) runs after each year's registers, with that year's folder
+// in force: the takings of the year.
+void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
+                                  const RegistriAnno::Scelta& scelta = {},
+                                  const std::function<void(int anno)>& anno = {},
+                                  const std::vector<Registro>& dopo = {});
 
 // The litres of one unit of an article by its code, each code worked out once
 // per run: not found, none; found, the VOLUME of its default line, or for a
