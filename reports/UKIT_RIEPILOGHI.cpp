@@ -57,8 +57,7 @@ void PER_OGNI_FATTURA_DELLANNO(const Periodo& periodo, const std::function<void(
 
 void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
                                   const RegistriAnno::Scelta& scelta, const std::function<void(int anno)>& anno,
-                                  RicercaRighe ricerca)
-                                  const std::vector<Registro>& dopo)
+                                  const std::vector<Registro>& dopo, RicercaRighe ricerca)
 {
     std::vector<Registro> registri = REGISTRI_FATTURE();
     registri.insert(registri.end(), dopo.begin(), dopo.end());

@@ -43,24 +43,17 @@ std::vector<Registro> REGISTRI_FATTURE_DELLANNO();
 void PER_OGNI_FATTURA_DELLANNO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento);
 
 // The same over every year of the period, each year's registers in the order of
-// REGISTRI_FATTURE (the deposits' in the place of 6, before the credit notes);
-// `scelta` may pass a document by before its lines are read. `anno` (when
-// given) runs after each year's registers, with that year's folder in force:
-// the takings of the year. A walk that keeps few documents (one customer's)
-// finds their lines files by name (RicercaRighe::PER_NOME).
-void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
-                                  const RegistriAnno::Scelta& scelta = {},
-                                  const std::function<void(int anno)>& anno = {},
-                                  RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA);
 // REGISTRI_FATTURE (the deposits' in the place of 6, before the credit notes),
 // then the registers of `dopo` ({9, "SCONTRINI"}: the takings' documents, walked
 // as the invoices); `scelta` may pass a document by before its lines are read.
 // `anno` (when given) runs after each year's registers, with that year's folder
-// in force: the takings of the year.
+// in force: the takings of the year. A walk that keeps few documents (one
+// customer's) finds their lines files by name (RicercaRighe::PER_NOME).
 void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
                                   const RegistriAnno::Scelta& scelta = {},
                                   const std::function<void(int anno)>& anno = {},
-                                  const std::vector<Registro>& dopo = {});
+                                  const std::vector<Registro>& dopo = {},
+                                  RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA);
 
 // The litres of one unit of an article by its code, each code worked out once
 // per run: not found, none; found, the VOLUME of its default line, or for a
