@@ -397,6 +397,22 @@ TEST_F(RiepiloghiMagazzino, ADamagedJournalIsToldAndNothingIsShown)
     EXPECT_FALSE(QFile::exists(temp("SIT_VENDITE.CSV")));
 }
 
+// An article file cut short: the loads per account tell it and show nothing.
+TEST_F(RiepiloghiMagazzino, ADamagedArticleFileIsToldAndNothingIsShown)
+{
+    QFile articoli(FILE_CODIFICHE());
+    ASSERT_TRUE(articoli.open(QIODevice::Append));
+    articoli.write(QByteArray(3, 'x'));
+    articoli.close();
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Ok);
+    EXPECT_EQ(daMenu<TFPROD_PIANO_CONTI>(PIANO_CONTI, periodo<TFPROD_PIANO_CONTI>("01/03/2025", "30/11/2025"), {}, 0),
+              0);
+    ASSERT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_TRUE(messaggi.texts().value(0).contains(QStringLiteral("CODIFICHE.TAB")));
+    EXPECT_FALSE(QFile::exists(temp("P_CONTI.CSV")));
+}
+
 // ---------------------------------------------------------------------------
 // The golden cases
 
