@@ -57,10 +57,7 @@ GoldenOutputs riepilogoGolden(const QStringList& parole, const TempFolder&)
 {
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_REPORTS();
-    const std::vector<REC_DOCUMENTO> trovate = riepilogoDaMenu(parole.value(0), parole.value(1));
-    StampaElencoStock stampa(ELENCO_RIEPILOGO_CONTI(trovate, CAPTION, MOMENTO));
-    return {{QStringLiteral("RIEP_PIANO_CONTI.CSV"), readBytes(PERCORSO_RIEP_PIANO_CONTI_CSV())},
-            {QStringLiteral("report.txt"), dumpReport(report::render(stampa)).toUtf8()}};
+    return usciteRiepilogoConti(riepilogoDaMenu(parole.value(0), parole.value(1)), CAPTION, MOMENTO);
 }
 
 class RiepilogoRicavi : public testing::Test {

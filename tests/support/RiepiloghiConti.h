@@ -7,9 +7,14 @@
 
 #include "purchases/UKIT_RIEPILOGO_CONTI.h"
 
+#include "platform/report/ReportOutput.h"
+
+#include "tests/support/Golden.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
+#include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
 #include <QLabel>
@@ -63,4 +68,15 @@ std::vector<REC_DOCUMENTO> riepilogoContiDaMenu(int azione, const QString& capti
     EXPECT_EQ(aperte, anteprime);
     ui::destroyForms();
     return trovate;
+}
+
+// The outputs of a golden case of a summary per account: RIEP_PIANO_CONTI.CSV,
+// and report.txt, the rows found drawn as the preview draws them at a fixed
+// moment.
+inline GoldenOutputs usciteRiepilogoConti(const std::vector<REC_DOCUMENTO>& trovate, const QString& caption,
+                                          const QDateTime& momento)
+{
+    StampaElencoStock stampa(ELENCO_RIEPILOGO_CONTI(trovate, caption, momento));
+    return {{QStringLiteral("RIEP_PIANO_CONTI.CSV"), readBytes(PERCORSO_RIEP_PIANO_CONTI_CSV())},
+            {QStringLiteral("report.txt"), dumpReport(report::render(stampa)).toUtf8()}};
 }
