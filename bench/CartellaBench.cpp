@@ -305,6 +305,22 @@ double inizioAnno(int anno)
     return *files::parseDayCount(QStringLiteral("01/01/%1").arg(anno));
 }
 
+// The line that sells the beer of the lot i (lotto(i)) at `prezzo`, 0.33 litres.
+REC_DETTAGLIO rigaDelLotto(int i, double prezzo)
+{
+    const REC_ARTICOLO a = lotto(i);
+    REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+    r.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+    r.CODICE.setBytes(a.CODICE.trimmedBytes());
+    r.LOTTO.setBytes(a.LOTTO.trimmedBytes());
+    r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl %1").arg(i));
+    r.UNITA_MISURA.setBytes("PZ");
+    r.VOLUME = 0.33;
+    r.PREZZO = prezzo;
+    dati::RIEMPI(r);
+    return r;
+}
+
 // The empties codes the returnable articles send out.
 constexpr int kTipiVuoto = 10;
 
@@ -315,15 +331,20 @@ QString codiceVuoto(int i)
 
 } // namespace
 
-void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
+namespace {
+
+// A movement's kind, direction and causal.
+struct Specie {
+    std::int32_t tipo;
+    const char* verso;
+    std::int32_t causale = 0;
+};
+
+// The journals of one deposit of the newest `anni` years that end with 2026:
+// `movimenti` a year dated over the year, over the articles of the lots in
+// turn, of the kinds `specie` by turns.
+void scriviGiornali(std::int32_t deposito, int anni, int movimenti, int lotti, const std::vector<Specie>& specie)
 {
-    // Loads and unloads by turns: a manual load, a sale, an accompanying
-    // invoice, a manual unload.
-    struct Specie {
-        std::int32_t tipo;
-        const char* verso;
-    };
-    constexpr Specie specie[] = {{TIPO_MOVIMENTO::MANUALE, "C"}, {2, "S"}, {5, "S"}, {TIPO_MOVIMENTO::MANUALE, "S"}};
     std::vector<REC_ARTICOLO> perLotto;
     for (int i = 0; i < lotti; ++i)
         perLotto.push_back(lotto(i));
@@ -335,11 +356,12 @@ void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
         std::vector<REC_ARTICOLO> giornale(static_cast<std::size_t>(movimenti));
         for (int m = 0; m < movimenti; ++m) {
             REC_ARTICOLO& r = giornale[static_cast<std::size_t>(m)];
-            const Specie& s = specie[m % std::size(specie)];
+            const Specie& s = specie[static_cast<std::size_t>(m) % specie.size()];
             r = perLotto[static_cast<std::size_t>(m % lotti)];
             r.ID = m + 1;
             r.ID_RIFERIMENTO = m / 10 + 1;
             r.TIPO_MOVIMENTO = s.tipo;
+            r.NUMERO = s.causale;
             r.QUANTITA = 1 + m % 24;
             r.DATA = inizio + m * 360.0 / movimenti;
             r.EAN13.setBytes(s.verso);
@@ -347,6 +369,138 @@ void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
         }
         scrivi(percorsi[y], giornale);
     });
+}
+
+} // namespace
+
+void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti)
+{
+    // Loads and unloads by turns: a manual load, a sale, an accompanying
+    // invoice, a manual unload.
+    scriviGiornali(deposito, anni, movimenti, lotti,
+                   {{TIPO_MOVIMENTO::MANUALE, "C"}, {2, "S"}, {5, "S"}, {TIPO_MOVIMENTO::MANUALE, "S"}});
+}
+
+void generaGiornali(const std::vector<std::int32_t>& depositi, int anni, int movimenti, int lotti)
+{
+    const auto g0 = Clock::now();
+    using namespace TIPO_MOVIMENTO;
+    // Sales weigh most, as in a brewery's year; a transfer has the causal 5.
+    const std::vector<Specie> specie = {
+        {11, "C"}, {1, "S"}, {2, "S"}, {MANUALE, "C"}, {COTTA, "S"}, {5, "S"}, {13, "C"}, {9, "S"},
+        {CONDIZIONAMENTO, "C"}, {3, "S"}, {2, "S", 5}, {CONDIZIONAMENTO_MATERIALI, "S"}, {4, "S"}, {14, "C"},
+        {CONFEZIONAMENTO, "C"}, {6, "S"}, {8, "C"}, {CONFEZIONAMENTO_COMPONENTI, "S"}, {MANUALE, "S"},
+        {2, "C", 5}, {AGGIUNTA_COTTA, "S"}, {1, "S"}, {RICONDIZIONAMENTO, "S"}, {11, "S"},
+        {RICONDIZIONAMENTO_CARICO, "C"}, {17, "S"}, {RICONDIZIONAMENTO_MATERIALI, "S"}, {STORNO_ACCANTONATO, "C"},
+        {2, "S"}, {9, "S"},
+    };
+    // The first takes what the others leave: half, or a little more.
+    const int quanti = static_cast<int>(depositi.size());
+    const int altri = quanti > 1 ? (movimenti - movimenti / 2) / (quanti - 1) : 0;
+    for (int k = 0; k < quanti; ++k) {
+        const int propri = k == 0 ? movimenti - altri * (quanti - 1) : altri;
+        scriviGiornali(depositi[static_cast<std::size_t>(k)], anni, propri, lotti, specie);
+    }
+    std::printf("journals of %d deposits, every kind: %d years of %s movements, %s lots, generated in %.1f s\n",
+                quanti, anni, qPrintable(migliaia(movimenti)), qPrintable(migliaia(lotti)),
+                secondiDa(g0, Clock::now()));
+}
+
+void generaArticoli(int quanti, int contiRicavi, int contiCosti)
+{
+    const auto g0 = Clock::now();
+    struct Birra {
+        double volume;
+        double plato;
+        const char* nome;
+    };
+    static constexpr Birra birre[] = {{0.33, 12, "Bionda 33 cl"}, {0.5, 14, "Rossa 50 cl"},
+                                      {0.75, 16, "Scura 75 cl"},   {20, 12, "Bionda in fusto 20 l"},
+                                      {30, 11, "Chiara in fusto 30 l"}, {1, 18, "Doppio malto 1 l"}};
+    static constexpr double unitaConfezione[] = {6, 12, 24};
+    std::vector<REC_ARTICOLO> articoli;
+    std::vector<REC_DETTAGLIO> descrizioni;
+    std::vector<std::pair<std::int32_t, std::vector<REC_ARTICOLO>>> composizioni;
+    int senzaConto = 0, conConfezioni = 0;
+    for (int i = 0; i < quanti; ++i) {
+        REC_ARTICOLO a = lotto(i);
+        a.LOTTO.blank();
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.ID = 1;
+        r.CODICE.setBytes(a.CODICE.trimmedBytes());
+        r.UNITA_MISURA.setBytes("PZ");
+        r.ALIQUOTA_IVA = 22;
+        r.CODICE_IVA.setText(QStringLiteral("22"));
+        QString nome;
+        const int k = i % 10;
+        if (k < 6) {
+            const Birra& b = birre[k];
+            a.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
+            r.VOLUME = b.volume;
+            r.GRADO_PLATO = b.plato;
+            nome = QStringLiteral("%1 n. %2").arg(QLatin1String(b.nome)).arg(i);
+        } else if (k == 6) {
+            a.TIPO_ARTICOLO = TIPO_ARTICOLO::CB;
+            const double unita = unitaConfezione[static_cast<std::size_t>(i / 10) % std::size(unitaConfezione)];
+            nome = QStringLiteral("Confezione da %1 n. %2").arg(unita).arg(i);
+            REC_ARTICOLO componente = lotto(i - 6);
+            componente.LOTTO.blank();
+            componente.ID = 1;
+            componente.QUANTITA = unita;
+            std::vector<REC_ARTICOLO> kit{componente};
+            if (i / 10 % 3 == 2) {
+                REC_ARTICOLO perso = lotto(quanti + i);
+                perso.LOTTO.blank();
+                perso.ID = 2;
+                perso.QUANTITA = 1;
+                kit.push_back(perso);
+            }
+            composizioni.emplace_back(i + 1, std::move(kit));
+            ++conConfezioni;
+        } else if (k == 7) {
+            a.TIPO_ARTICOLO = TIPO_ARTICOLO::PF;
+            r.VOLUME = 0.2;
+            r.ALIQUOTA_IVA = 10;
+            r.CODICE_IVA.setText(QStringLiteral("10"));
+            nome = QStringLiteral("Succo di mela 20 cl n. %1").arg(i);
+        } else if (k == 8) {
+            a.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+            a.UNITA_MISURA.setText(QStringLiteral("KG"));
+            r.UNITA_MISURA.setBytes("KG");
+            if (contiCosti > 0 && i / 10 % 2 == 0)
+                r.CONTO_ACQUISTI = contoCosti(i / 10 % contiCosti);
+            nome = QStringLiteral("Malto d'orzo n. %1").arg(i);
+        } else {
+            a.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+            r.UNITA_MISURA.setBytes("NR");
+            nome = QStringLiteral("Servizio di spillatura n. %1").arg(i);
+        }
+        if (k != 8 && contiRicavi > 0) {
+            if (i % 7 == 3)
+                ++senzaConto;
+            else
+                r.CONTO_VENDITE = contoRicavi(i % contiRicavi);
+        }
+        a.DESCRIZIONE.setText(nome);
+        r.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
+        r.DESCRIZIONE.setText(nome);
+        RIEMPI_SPAZI(a);
+        dati::RIEMPI(r);
+        articoli.push_back(a);
+        descrizioni.push_back(r);
+    }
+    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"))), articoli);
+    inParallelo(descrizioni.size(), [&](std::size_t i) {
+        scrivi(QFile::encodeName(FILE_DESCRIZIONE(static_cast<std::int32_t>(i) + 1)),
+               std::vector<REC_DETTAGLIO>{descrizioni[i]});
+    });
+    for (auto& [id, kit] : composizioni) {
+        for (REC_ARTICOLO& c : kit)
+            RIEMPI_SPAZI(c);
+        scrivi(QFile::encodeName(FILE_COMPOSIZIONE(id)), kit);
+    }
+    std::printf("articles: %s with default lines, %d packs, %d sold without revenue account, generated in %.1f s\n",
+                qPrintable(migliaia(quanti)), conConfezioni, senzaConto, secondiDa(g0, Clock::now()));
 }
 
 void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::int32_t quanti)
@@ -517,22 +671,14 @@ bool salvaEConsegna(const QString& registro)
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
                    bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva,
-                   int contiRicavi)
+                   int contiRicavi, bool riepiloghi)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
     std::vector<REC_DETTAGLIO> perArticolo;
     for (int i = 0; i < lotti; ++i) {
-        const REC_ARTICOLO a = lotto(i);
-        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-        r.TIPO_ARTICOLO = a.TIPO_ARTICOLO;
-        r.CODICE.setBytes(a.CODICE.trimmedBytes());
-        r.LOTTO.setBytes(a.LOTTO.trimmedBytes());
-        r.DESCRIZIONE.setText(QStringLiteral("Birra chiara 33 cl %1").arg(i));
-        r.UNITA_MISURA.setBytes("PZ");
-        r.VOLUME = 0.33;
+        REC_DETTAGLIO r = rigaDelLotto(i, 2);
         r.GRADO_PLATO = 12;
-        r.PREZZO = 2;
         r.ALIQUOTA_IVA = 22;
         if (i % ogniReso == 0) {
             r.CAUZIONE = 1;
@@ -572,6 +718,26 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     aMano.PREZZO = 50;
     aMano.ALIQUOTA_IVA = 22;
     dati::RIEMPI(aMano);
+
+    // For the summaries: the company's header, whose VAT number customer 1 has,
+    // and each customer's province or foreign nation.
+    static constexpr const char* province[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
+                                               "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
+    static constexpr const char* estero[] = {"DE", "FR", "AT"};
+    const QString partitaIvaAzienda = QStringLiteral("01234567890");
+    const auto partitaIva = [&](std::int32_t cliente) {
+        return cliente == 1 ? partitaIvaAzienda : QStringLiteral("%1").arg(cliente + 2000000000LL, 11, 10, QLatin1Char('0'));
+    };
+    const auto straniero = [](std::int32_t cliente) { return cliente % 25 == 0; };
+    if (riepiloghi) {
+        REC_SEDE azienda = dati::nuovo<REC_SEDE>();
+        azienda.ID = 1;
+        azienda.RAGSOC.setText(QStringLiteral("BIRRIFICIO GENERATO SRL"));
+        azienda.IDPIVA.setText(QStringLiteral("IT"));
+        azienda.PARIVA.setText(partitaIvaAzienda);
+        azienda.CODFIS.setText(partitaIvaAzienda);
+        scrivi(QFile::encodeName(PERCORSO_INTESTAZIONE()), std::vector<REC_SEDE>{dati::padded(azienda)});
+    }
 
     // A year's documents by turns: a transport document, an accompanying
     // invoice, one in ten a credit note and, when asked, one in ten an
@@ -622,6 +788,8 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         const double inizio = inizioAnno(reg.anno);
         std::vector<REC_DOCUMENTO> registro;
         std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+        REC_DATI_DOCUMENTO generali;
+        AZZERA_DATI_DOCUMENTO(generali);
         for (int i = 0; i < documenti; ++i) {
             if (delRegistro(i) != reg.tipo || (reg.tipo == 6 && delDeposito(i) != reg.deposito))
                 continue;
@@ -634,6 +802,22 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
             d.DATA = inizio + i * 360.0 / documenti;
             d.CODICE_DITTA = i % static_cast<int>(clienti.size()) + 1;
             d.RAGIONE_SOCIALE = clienti[static_cast<std::size_t>(i) % clienti.size()];
+            if (riepiloghi) {
+                const bool fuori = straniero(d.CODICE_DITTA);
+                const char* nazione = fuori ? estero[static_cast<std::size_t>(d.CODICE_DITTA / 25) % std::size(estero)] : "IT";
+                d.PAESE_IVA.setText(QString::fromLatin1(nazione));
+                d.PARTITA_IVA.setText(partitaIva(d.CODICE_DITTA));
+                d.ESIGIBILITA_IVA.setText(i % 50 == 49 ? QStringLiteral("S") : QStringLiteral("I"));
+                dati::RIEMPI(d);
+                generali.ID_DOCUMENTO = d.ID;
+                generali.PROVINCIA.setText(QString::fromLatin1(
+                    fuori ? "EE" : province[static_cast<std::size_t>(d.CODICE_DITTA) % std::size(province)]));
+                generali.NAZIONE.setText(QString::fromLatin1(nazione));
+                generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(d.CODICE_DITTA));
+                RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
+                scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DGD").arg(d.ID))),
+                       std::vector<REC_DATI_DOCUMENTO>{generali});
+            }
             for (int j = 0; j < righe; ++j) {
                 REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
                 l = reg.tipo == 3 && fattureImmediate ? aMano
@@ -649,6 +833,15 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 }
                 if (contiRicavi > 0)
                     l.CONTO_VENDITE = contoRicavi((i + j) % contiRicavi);
+                if (riepiloghi) {
+                    // discounts, gifts with and without VAT and returns by turns
+                    const int n = i + j;
+                    l.SCONTO1 = n % 5 == 0 ? 10 : 0;
+                    l.SCONTO2 = n % 13 == 0 ? 5 : 0;
+                    l.OMAGGI = n % 7 == 0 || n % 17 == 0 ? 1 : 0;
+                    l.IVA_OMAGGI = n % 17 == 0 ? 1 : 0;
+                    l.RESO = n % 11 == 0 ? 2 : 0;
+                }
             }
             scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DTT").arg(d.ID))), linee);
             registro.push_back(d);
@@ -671,9 +864,10 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
         }
         scrivi(QFile::encodeName(FILE_VUOTI(QString::number(anno))), resi);
     });
-    std::printf("sales registers%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
+    std::printf("sales registers%s%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
                 codiciIva ? " with five VAT rates and codes" : "",
+                riepiloghi ? " with general data, gifts, returns and discounts" : "",
                 ogniRegistroFatture ? " in every invoice register"
                 : soloFatture       ? " of invoices only"
                 : fattureImmediate  ? " with immediate invoices"
@@ -807,18 +1001,44 @@ void generaRegistroAnnuo(const QString& nome, std::int32_t tipo, int anni, int p
 
 } // namespace
 
-void generaScontrini(int anni, int perAnno, int conti)
+void generaScontrini(int anni, int perAnno, int conti, int righe, int lotti)
 {
     static constexpr double aliquote[] = {22, 10, 4, 0};
+    const auto aliquotaDi = [](int i) { return aliquote[static_cast<std::size_t>(i) % std::size(aliquote)]; };
     generaRegistroAnnuo(QStringLiteral("SCONTRINI"), 9, anni, perAnno, [&](REC_DOCUMENTO& d, int i) {
-        const double aliquota = aliquote[static_cast<std::size_t>(i) % std::size(aliquote)];
+        const double aliquota = aliquotaDi(i);
         d.RIFERIMENTO.setText(aliquota > 0 ? QString::number(aliquota) : QStringLiteral("N4"));
         d.SCADENZA_RATA_1 = contoRicavi(i % conti);
         d.SCADENZA_RATA_2 = aliquota;
         d.SCADENZA_RATA_4 = 20 + i % 120;
         d.RAGIONE_SOCIALE.setText(QStringLiteral("INCASSO DA SCONTRINI"));
     });
-    std::printf("takings: %s a year over %d years\n", qPrintable(migliaia(perAnno)), anni);
+    if (righe > 0) {
+        std::vector<REC_DETTAGLIO> perLotto;
+        for (int k = 0; k < lotti; ++k)
+            perLotto.push_back(rigaDelLotto(k, 2.5));
+        std::vector<QString> cartelle;
+        for (int y = 0; y < anni; ++y) {
+            IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
+            cartelle.push_back(joinPath(CARTELLA_ANNO, QStringLiteral("SCONTRINI")));
+        }
+        inParallelo(cartelle.size(), [&](std::size_t y) {
+            std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+            for (int i = 0; i < perAnno; ++i) {
+                for (int j = 0; j < righe; ++j) {
+                    REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
+                    l = perLotto[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
+                    l.ID = j + 1;
+                    l.QUANTITA = 1 + (i + j) % 6;
+                    l.ALIQUOTA_IVA = aliquotaDi(i);
+                    l.CONTO_VENDITE = contoRicavi(i % conti);
+                }
+                scrivi(QFile::encodeName(joinPath(cartelle[y], QStringLiteral("%1.DTT").arg(i + 1))), linee);
+            }
+        });
+    }
+    std::printf("takings: %s a year over %d years%s\n", qPrintable(migliaia(perAnno)), anni,
+                righe > 0 ? qPrintable(QStringLiteral(", %1 lines each").arg(righe)) : "");
 }
 
 void generaTasse(int anni, int perAnno, int conti)

@@ -129,6 +129,32 @@ void generaFornitori(const std::vector<std::int32_t>& registri, int anni, std::i
 // and unloads by turns, among them manual movements, sales and productions.
 void generaGiornali(std::int32_t deposito, int anni, int movimenti, int lotti);
 
+// The journals of the deposits `depositi` (FILE_MOVIMENTI; the main warehouse
+// 0, the shop 10000 and the deposits of "MAGAZZINI.TAB", say; any journal there
+// replaced) of the newest `anni` years that end with 2026: `movimenti` a year
+// shared out among them (half to the first, the rest evenly), dated over the
+// year, over the articles of the lots in turn (lotto(i), `lotti` of them), of
+// every kind by turns: purchases (11, 13, 14 loads and an 11 unload, a return),
+// manual loads and unloads (99), production (100 to 108, each with its
+// direction), sales documents 1 to 6 and takings 9 with the sale causal
+// (NUMERO 0), goods taken back (8 "C"), transfers (2 "S" and "C" with causal
+// 5), orders (17) and released goods (18). Says what it generated.
+void generaGiornali(const std::vector<std::int32_t>& depositi, int anni, int movimenti, int lotti);
+
+// The article file "CODIFICHE.TAB" of `quanti` articles (the codes of the lots,
+// lotto(i), without lot), each with its default line <id>DSC.CDF, replacing
+// any (generaVendite's among them): by turns of ten, six beers of class 5 (0.33,
+// 0.5 and 0.75 litres, kegs of 20 and 30 litres, 1 litre; 11 to 18 degrees
+// Plato), a pack of class 6 (its composition <id>KIT.CDF: 6, 12 or 24 units of
+// the 0.33 litre beer six places before it, and 1 of a code no longer an
+// article one pack in three; its own GRADO_PLATO 0), a finished good bought for
+// resale (class 2, 0.2 litres), a raw material (class 0, in KG; a purchase
+// account one in two) and a service (class 4, no volume). The sold classes take
+// a revenue account by turns over `contiRicavi` (contoRicavi) and one article in
+// seven none; the raw materials a cost account over `contiCosti` (contoCosti).
+// 0 accounts: none. Says what it generated.
+void generaArticoli(int quanti, int contiRicavi = 0, int contiCosti = 0);
+
 // "MAGAZZINI.TAB" with a deposit of each code, in that order.
 void generaDepositi(const std::vector<std::int32_t>& codici);
 
@@ -152,13 +178,20 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // With `codiciIva` the lines' VAT rates go by turns over 22, 10, 4, 5 and 0
 // (VAT code "N3"), their revenue account over 1.0001 and 1.0002; with
 // `contiRicavi`, the revenue account goes by turns over that many accounts of
-// "CAT_RICAVI.TAB" instead (contoRicavi). Says what it generated.
+// "CAT_RICAVI.TAB" instead (contoRicavi). With `riepiloghi`, what the sales
+// summaries read besides: each document its general data <id>.DGD (its
+// customer's province out of twenty, or for one customer in twenty-five a
+// foreign nation, "DE", "FR" or "AT", and province "EE"), its customer's VAT
+// number (customer 1 the company's own, 01234567890, written in "TIMBRO.DAT":
+// his invoices are self-invoices), one in fifty under split payment ("S"), and
+// lines with discounts, gifts (some carrying VAT) and returns by turns. Says
+// what it generated.
 inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000; // the shop
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
                    bool fattureImmediate = false, int clienti = 500, bool soloFatture = false,
                    bool ogniRegistroFatture = false,
                    const std::vector<std::int32_t>& depositi = {DEPOSITO_FATTURE_VENDITE}, bool codiciIva = false,
-                   int contiRicavi = 0);
+                   int contiRicavi = 0, bool riepiloghi = false);
 
 // The account i of the chart: revenue 100.0001, 100.0002 ... (group 100), cost
 // 200.0001 ... (group 200); a group takes 9,999 categories, then the next group.
@@ -185,8 +218,10 @@ void generaPagamenti(int anni);
 // newest `anni` years that end with 2026: `perAnno` a year dated over the year,
 // the amount taken 20.00 to 139.00 with VAT, the rates by turns 22, 10, 4 and 0
 // (VAT code "N4"), the revenue account by turns over `conti` accounts
-// (contoRicavi). Says what it generated.
-void generaScontrini(int anni, int perAnno, int conti = 10);
+// (contoRicavi). With `righe`, each its lines <id>.DTT: `righe` lines over the
+// articles of the lots in turn (lotto(i), `lotti` of them), at its rate and on
+// its account. Says what it generated.
+void generaScontrini(int anni, int perAnno, int conti = 10, int righe = 0, int lotti = 1);
 
 // The tax payments "TASSE/REGISTRO.DAT" (kind 19) of the newest `anni` years
 // that end with 2026: `perAnno` a year dated over the year, 150.00 to 219.00
