@@ -3,7 +3,8 @@
 // `years`) of sales: each year 2,000 or 20,000 documents of 5 lines shared out
 // among every register of sales invoices and credit notes (the shop's and two
 // deposits' accompanying invoices among them; generaVendite, the lines over
-// 200 revenue accounts of "CAT_RICAVI.TAB") and 3,000 takings a year over the
+// 200 revenue accounts of "CAT_RICAVI.TAB", with discounts, gifts, some
+// carrying VAT, and returns by turns) and 3,000 takings a year over the
 // same accounts (generaScontrini). The summary of the last year, and of the
 // whole years: every register, every lines file and the takings of each year
 // read, "DOCUMENTI.DAT" written.
@@ -32,7 +33,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepilogo_ricavi"), anni, d);
     bench::generaDepositi({30001, 30002});
-    bench::generaVendite(anni, d.lotti, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, true, kConti);
+    bench::generaVendite(anni, d.lotti, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, true, kConti, true);
     bench::generaConti(kConti, 0);
     bench::generaScontrini(anni, kScontrini, kConti);
     ::sync();

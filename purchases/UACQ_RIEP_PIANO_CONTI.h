@@ -38,8 +38,7 @@ std::vector<REC_DOCUMENTO> RIEPILOGO_COSTI(const Periodo& periodo);
 
 } // namespace dati
 
-// The CSV and the list of the summaries per account.
-inline constexpr auto& SCRIVI_CSV_RIEPILOGO_COSTI = SCRIVI_CSV_RIEPILOGO_CONTI;
+// The list of the summaries per account, drawn for the costs.
 inline constexpr auto& ELENCO_RIEPILOGO_COSTI = ELENCO_RIEPILOGO_CONTI;
 
 // "Riepilogo costi per Piano dei Conti" (MODO 1: "a valore").

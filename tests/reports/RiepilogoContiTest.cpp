@@ -23,6 +23,7 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/Records.h"
+#include "tests/support/RiepiloghiConti.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
@@ -43,45 +44,11 @@ constexpr int RIEPILOGO_RICAVI = 300; // "Riepilogo ricavi per Piano dei Conti"
 const QString CAPTION = QStringLiteral("Riepilogo ricavi per Piano dei Conti");
 const QDateTime MOMENTO(QDate(2025, 3, 3), QTime(18, 45, 0));
 
-// "<code>: <taxable> / <VAT> <description>" of each row, in order.
-QStringList righe(const std::vector<REC_DOCUMENTO>& r)
-{
-    QStringList out;
-    for (const REC_DOCUMENTO& d : r)
-        out << QStringLiteral("%1: %2 / %3 %4")
-                   .arg(d.VALORE_ELENCO, 0, 'f', 5)
-                   .arg(d.SCADENZA_RATA_1, 0, 'f', 2)
-                   .arg(d.SCADENZA_RATA_2, 0, 'f', 2)
-                   .arg(d.RAGIONE_SOCIALE.text().trimmed());
-    return out;
-}
+constexpr auto& righe = righeRiepilogoConti;
 
-// The summary of a period as the user asks for it; the rows it found. Without
-// a preview the period was refused: the focus is back on the start date.
 std::vector<REC_DOCUMENTO> riepilogoDaMenu(const QString& dal, const QString& al, int anteprime = 1)
 {
-    std::vector<REC_DOCUMENTO> trovate;
-    DialogScript script;
-    int aperte = 0;
-    useFromMenu<TFFAT_RIEP_PIANO_CONTI>(
-        script, RIEPILOGO_RICAVI,
-        [&](TFFAT_RIEP_PIANO_CONTI& f) {
-            EXPECT_EQ(f.windowTitle(), CAPTION);
-            EXPECT_FALSE(f.BAPRI->isVisible());
-            EXPECT_TRUE(f.lfile->text().endsWith(QStringLiteral("RIEP_PIANO_CONTI.CSV")));
-            searchPeriod(f, dal, al);
-            EXPECT_EQ(f.BAPRI->isVisible(), anteprime == 1);
-            EXPECT_EQ(focusedControl(f), QStringLiteral("DALLADATA"));
-            trovate = f.righe();
-            if (anteprime == 1) {
-                typeKeys(f, QStringLiteral("0"));
-                EXPECT_FALSE(f.BAPRI->isVisible()) << "a key typed into a date withdraws the file";
-            }
-        },
-        {.previews = anteprime, .previewsOpened = &aperte});
-    EXPECT_EQ(aperte, anteprime);
-    ui::destroyForms();
-    return trovate;
+    return riepilogoContiDaMenu<TFFAT_RIEP_PIANO_CONTI>(RIEPILOGO_RICAVI, CAPTION, dal, al, anteprime);
 }
 
 // FFAT_RIEP_PIANO_CONTI <dal> <al>. Outputs: RIEP_PIANO_CONTI.CSV, and
@@ -90,10 +57,7 @@ GoldenOutputs riepilogoGolden(const QStringList& parole, const TempFolder&)
 {
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_REPORTS();
-    const std::vector<REC_DOCUMENTO> trovate = riepilogoDaMenu(parole.value(0), parole.value(1));
-    StampaElencoStock stampa(ELENCO_RIEPILOGO_CONTI(trovate, CAPTION, MOMENTO));
-    return {{QStringLiteral("RIEP_PIANO_CONTI.CSV"), readBytes(PERCORSO_RIEP_PIANO_CONTI_CSV())},
-            {QStringLiteral("report.txt"), dumpReport(report::render(stampa)).toUtf8()}};
+    return usciteRiepilogoConti(riepilogoDaMenu(parole.value(0), parole.value(1)), CAPTION, MOMENTO);
 }
 
 class RiepilogoRicavi : public testing::Test {
