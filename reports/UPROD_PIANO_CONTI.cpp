@@ -233,7 +233,8 @@ ElencoStock ELENCO_P_CONTI(const std::vector<RigaGiornali>& righe, const Periodo
     elenco.colonne = {{QStringLiteral("P.Conti"), 8},
                       {QStringLiteral("Descrizione"), 56, report::Align::Center, true, report::FontSizes{10, 4, 1}}};
     for (int coppia = 0; coppia < 4; ++coppia)
-        elenco.colonne << ColonnaElenco{QStringLiteral("Quantità"), 10} << ColonnaElenco{QStringLiteral("Litri"), 10};
+        elenco.colonne << ColonnaElenco{QStringLiteral("Quantità"), 10, report::Align::Center, true, CORPO_CIFRE}
+                        << ColonnaElenco{QStringLiteral("Litri"), 10, report::Align::Center, true, CORPO_CIFRE};
     elenco.gruppi = {{QStringLiteral("Precedente"), 2, 2},
                      {QStringLiteral("Carichi"), 4, 2},
                      {QStringLiteral("Scarichi"), 6, 2},

@@ -66,6 +66,9 @@ void SCRIVI_RIGHE_CSV(const std::vector<RigaGiornali>& righe, FileCsv& csv);
 // points, the title at 6 line heights, the column titles from `testaSopra` to
 // 9.5, the rows from 9.5.
 DisposizioneElenco DISPOSIZIONE_GIORNALI(double testaSopra);
+// The figures of a row: in 10 points, the size the description leaves the page
+// in, whatever the page's own.
+inline const report::FontSizes CORPO_CIFRE{10, 10, 1};
 
 // The accounts listed, those whose opening, loads and unloads do not add up to
 // 0: the code with 4 decimals and a point, its name ("non definito" for the

@@ -108,9 +108,9 @@ ElencoStock ELENCO_SIT_VENDITE(const std::vector<RigaGiornali>& righe, const Per
     const report::FontSizes adattato{10, 4, 1};
     elenco.colonne = {{QStringLiteral("Codice articolo"), 20, report::Align::Center, true, adattato},
                       {QStringLiteral("Descrizione"), 40, report::Align::Center, true, adattato},
-                      {QStringLiteral("Quantità"), 10},
-                      {QStringLiteral("Litri"), 10},
-                      {QStringLiteral("ettogradi"), 10}};
+                      {QStringLiteral("Quantità"), 10, report::Align::Center, true, CORPO_CIFRE},
+                      {QStringLiteral("Litri"), 10, report::Align::Center, true, CORPO_CIFRE},
+                      {QStringLiteral("ettogradi"), 10, report::Align::Center, true, CORPO_CIFRE}};
     std::vector<double> totali(3);
     for (const RigaGiornali& r : righe) {
         elenco.righe.push_back(r.testi(prod_sit_vendite::LUNGHEZZA_DESCRIZIONE));
