@@ -26,7 +26,6 @@ const QString NON_INDICATO = QStringLiteral("NON INDICATO");
 constexpr double STESSO_CONTO = 0.00009;
 constexpr double INSERIMENTO = 0.000001;
 constexpr double NESSUN_CONTO = 0.0000001;
-constexpr double SCONTI_NULLI = 0.0001;
 constexpr double ALIQUOTA_NULLA = 0.0001;
 constexpr int DECIMALI_CONTO = 5;
 constexpr int DECIMALI_PREZZO = 5;
@@ -65,10 +64,7 @@ std::optional<ImportiConto> IMPORTI_RIGA_CONTO(const REC_DETTAGLIO& riga, double
     const bool omaggiConIva = riga.OMAGGI > 0 && riga.IVA_OMAGGI == 1;
     if (!(quantita > 0) && !omaggiConIva)
         return std::nullopt;
-    double prezzo = riga.PREZZO;
-    if (riga.SCONTO1 + riga.SCONTO2 > SCONTI_NULLI)
-        prezzo = riga.PREZZO * (100 - riga.SCONTO1) * (100 - riga.SCONTO2) / 10000;
-    prezzo = arrotonda(prezzo, DECIMALI_PREZZO);
+    const double prezzo = arrotonda(PREZZO_SCONTATO(riga), DECIMALI_PREZZO);
     quantita = arrotonda(quantita, DECIMALI_PREZZO);
 
     ImportiConto importi;

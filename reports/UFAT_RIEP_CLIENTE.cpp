@@ -26,7 +26,6 @@ const QString CAPTION = QStringLiteral("Riepilogo vendite ad un cliente");
 const QString TITOLO = QStringLiteral("Riepilogo vendite a: ");
 
 constexpr std::int32_t NOTE_CREDITO = 7; // the register of the credit notes
-constexpr double SCONTI_NULLI = 0.0001;
 constexpr int DECIMALI_QUANTITA = 0;
 constexpr int DECIMALI_IMPORTO = 2;
 constexpr int AUTOMATICI = 0; // FORMATTA_NUMERO: as many decimals as the number shows
@@ -66,10 +65,7 @@ void VALORE_RIGA_CLIENTE(REC_DETTAGLIO& riga, bool notaCredito)
         riga.QUANTITA = 0;
         riga.OMAGGI = 0 - riga.OMAGGI; // no "-0" for none
     }
-    double prezzo = riga.PREZZO;
-    if (riga.SCONTO1 + riga.SCONTO2 > SCONTI_NULLI)
-        prezzo = riga.PREZZO * (100 - riga.SCONTO1) * (100 - riga.SCONTO2) / 10000;
-    riga.PREZZO = (riga.QUANTITA - riga.RESO) * prezzo;
+    riga.PREZZO = (riga.QUANTITA - riga.RESO) * PREZZO_SCONTATO(riga);
 }
 
 std::vector<RigaRiepilogoCliente> RIEPILOGO_CLIENTE(const Periodo& periodo, std::int32_t cliente)

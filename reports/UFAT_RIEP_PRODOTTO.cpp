@@ -33,7 +33,6 @@ constexpr std::int32_t SCONTRINI = 9;
 
 constexpr double RESO_NULLO = 0.000009;
 constexpr double QUANTITA_NULLA = 0.0001;
-constexpr double SCONTI_NULLI = 0.0001;
 constexpr int DECIMALI_QUANTITA = 5;
 constexpr int DECIMALI_PREZZO = 5;
 constexpr int DECIMALI_IMPORTO = 2;
@@ -88,10 +87,7 @@ QuantitaProdotto QUANTITA_RIGA_PRODOTTO(const REC_DETTAGLIO& riga, bool notaCred
     q.quantita = numeri::ARROTONDA(q.quantita, DECIMALI_QUANTITA);
     q.omaggi = numeri::ARROTONDA(q.omaggi, DECIMALI_QUANTITA);
     if (std::fabs(q.quantita) > QUANTITA_NULLA) {
-        double prezzo = riga.PREZZO;
-        if (riga.SCONTO1 + riga.SCONTO2 > SCONTI_NULLI)
-            prezzo = riga.PREZZO * (100 - riga.SCONTO1) * (100 - riga.SCONTO2) / 10000;
-        q.prezzo = numeri::ARROTONDA(prezzo, DECIMALI_PREZZO);
+        q.prezzo = numeri::ARROTONDA(PREZZO_SCONTATO(riga), DECIMALI_PREZZO);
         q.imponibile = *q.prezzo * q.quantita;
     }
     return q;
