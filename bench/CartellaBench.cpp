@@ -305,6 +305,22 @@ double inizioAnno(int anno)
     return *files::parseDayCount(QStringLiteral("01/01/%1").arg(anno));
 }
 
+// The register folders of the newest `anni` years that end with 2026 whose name
+// `scelta` takes and that hold a register, year by year in the order of the names.
+std::vector<QString> registriDegliAnni(int anni, const std::function<bool(const QString&)>& scelta)
+{
+    std::vector<QString> cartelle;
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
+        const QDir anno(CARTELLA_ANNO);
+        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (scelta(nome) && QFileInfo::exists(joinPath(anno.filePath(nome), NOME_REGISTRO)))
+                cartelle.push_back(anno.filePath(nome));
+        }
+    }
+    return cartelle;
+}
+
 // The line that sells the beer of the lot i (lotto(i)) at `prezzo`, 0.33 litres.
 REC_DETTAGLIO rigaDelLotto(int i, double prezzo)
 {
@@ -320,6 +336,20 @@ REC_DETTAGLIO rigaDelLotto(int i, double prezzo)
     dati::RIEMPI(r);
     return r;
 }
+
+// The line a generated sales document sells the beer of the lot i on: at 2.00,
+// 12 degrees Plato, VAT 22 %.
+REC_DETTAGLIO rigaVenduta(int i)
+{
+    REC_DETTAGLIO r = rigaDelLotto(i, 2);
+    r.GRADO_PLATO = 12;
+    r.ALIQUOTA_IVA = 22;
+    return r;
+}
+
+// The provinces of the generated customers, by the customer's id.
+constexpr const char* kProvince[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
+                                     "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
 
 // The empties codes the returnable articles send out.
 constexpr int kTipiVuoto = 10;
@@ -677,9 +707,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     // Each article's default line, which is also the line it is sold on.
     std::vector<REC_DETTAGLIO> perArticolo;
     for (int i = 0; i < lotti; ++i) {
-        REC_DETTAGLIO r = rigaDelLotto(i, 2);
-        r.GRADO_PLATO = 12;
-        r.ALIQUOTA_IVA = 22;
+        REC_DETTAGLIO r = rigaVenduta(i);
         if (i % ogniReso == 0) {
             r.CAUZIONE = 1;
             r.CODICE_VUOTO.setText(codiceVuoto(i / ogniReso));
@@ -721,8 +749,6 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
 
     // For the summaries: the company's header, whose VAT number customer 1 has,
     // and each customer's province or foreign nation.
-    static constexpr const char* province[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
-                                               "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
     static constexpr const char* estero[] = {"DE", "FR", "AT"};
     const QString partitaIvaAzienda = QStringLiteral("01234567890");
     const auto partitaIva = [&](std::int32_t cliente) {
@@ -811,7 +837,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 dati::RIEMPI(d);
                 generali.ID_DOCUMENTO = d.ID;
                 generali.PROVINCIA.setText(QString::fromLatin1(
-                    fuori ? "EE" : province[static_cast<std::size_t>(d.CODICE_DITTA) % std::size(province)]));
+                    fuori ? "EE" : kProvince[static_cast<std::size_t>(d.CODICE_DITTA) % std::size(kProvince)]));
                 generali.NAZIONE.setText(QString::fromLatin1(nazione));
                 generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(d.CODICE_DITTA));
                 RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
@@ -910,17 +936,11 @@ void generaPagamenti(int anni)
 {
     const auto g0 = Clock::now();
     // Every register of a year that takes payments.
-    std::vector<QString> cartelle;
-    for (int y = 0; y < anni; ++y) {
-        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
-        const QDir anno(CARTELLA_ANNO);
-        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
-            const bool acquisti = nome.startsWith(QStringLiteral("ACQ_")) && nome != QStringLiteral("ACQ_CARDDT");
-            if ((vendite || acquisti) && QFileInfo::exists(joinPath(anno.filePath(nome), NOME_REGISTRO)))
-                cartelle.push_back(anno.filePath(nome));
-        }
-    }
+    const std::vector<QString> cartelle = registriDegliAnni(anni, [](const QString& nome) {
+        const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
+        const bool acquisti = nome.startsWith(QStringLiteral("ACQ_")) && nome != QStringLiteral("ACQ_CARDDT");
+        return vendite || acquisti;
+    });
     std::atomic<std::int64_t> file{0}, pagamenti{0};
     inParallelo(cartelle.size(), [&](std::size_t n) {
         const QString& cartella = cartelle[n];
@@ -1010,27 +1030,20 @@ void generaAgenti(int quanti, int lotti)
 void generaAgentiSuiDocumenti(int anni, int agenti)
 {
     const auto g0 = Clock::now();
-    std::vector<QString> registri;
-    for (int y = 0; y < anni; ++y) {
-        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
-        const QDir anno(CARTELLA_ANNO);
-        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO") ||
-                                 nome == QStringLiteral("XAB") || nome == QStringLiteral("DDT") ||
-                                 nome.startsWith(QStringLiteral("DDT_")) || nome == QStringLiteral("NOTE_CONS");
-            const QString registro = joinPath(anno.filePath(nome), NOME_REGISTRO);
-            if (vendite && QFileInfo::exists(registro))
-                registri.push_back(registro);
-        }
-    }
+    const std::vector<QString> registri = registriDegliAnni(anni, [](const QString& nome) {
+        return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO") ||
+               nome == QStringLiteral("XAB") || nome == QStringLiteral("DDT") || nome.startsWith(QStringLiteral("DDT_")) ||
+               nome == QStringLiteral("NOTE_CONS");
+    });
     std::atomic<std::int64_t> documenti{0};
     inParallelo(registri.size(), [&](std::size_t n) {
-        std::vector<REC_DOCUMENTO> registro = files::readRecords<REC_DOCUMENTO>(registri[n]);
+        const QString percorso = joinPath(registri[n], NOME_REGISTRO);
+        std::vector<REC_DOCUMENTO> registro = files::readRecords<REC_DOCUMENTO>(percorso);
         for (std::size_t i = 0; i < registro.size(); ++i) {
             registro[i].AGENTE = i % 10 == 9 ? 0 : static_cast<std::int32_t>(i % static_cast<std::size_t>(agenti)) + 1;
             registro[i].STATO_DOCUMENTO = static_cast<std::int32_t>(i % 5);
         }
-        scrivi(QFile::encodeName(registri[n]), registro);
+        scrivi(QFile::encodeName(percorso), registro);
         documenti += static_cast<std::int64_t>(registro.size());
     });
     std::printf("agents on %s documents of %zu registers, set in %.1f s\n", qPrintable(migliaia(documenti)),
@@ -1042,14 +1055,10 @@ void generaTrasporti(int anni, int lotti, int documenti, int righe, const std::v
     const auto g0 = Clock::now();
     std::vector<REC_DETTAGLIO> perLotto;
     for (int i = 0; i < lotti; ++i) {
-        REC_DETTAGLIO r = rigaDelLotto(i, 2);
-        r.GRADO_PLATO = 12;
-        r.ALIQUOTA_IVA = 22;
+        REC_DETTAGLIO r = rigaVenduta(i);
         r.CONTO_VENDITE = contoRicavi(i % 10);
         perLotto.push_back(r);
     }
-    static constexpr const char* province[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
-                                               "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
     // The registers of a year by turns: XAB, DDT, then each deposit's DDT_<code>.
     struct Registro {
         std::int32_t tipo;
@@ -1116,7 +1125,7 @@ void generaTrasporti(int anni, int lotti, int documenti, int righe, const std::v
             }
             dati::RIEMPI(d);
             generali.ID_DOCUMENTO = d.ID;
-            generali.PROVINCIA.setText(QString::fromLatin1(province[static_cast<std::size_t>(i % 500) % std::size(province)]));
+            generali.PROVINCIA.setText(QString::fromLatin1(kProvince[static_cast<std::size_t>(i % 500 + 1) % std::size(kProvince)]));
             generali.NAZIONE.setText(QStringLiteral("IT"));
             generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(i % 500 + 1));
             RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
