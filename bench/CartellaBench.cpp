@@ -305,6 +305,22 @@ double inizioAnno(int anno)
     return *files::parseDayCount(QStringLiteral("01/01/%1").arg(anno));
 }
 
+// The register folders of the newest `anni` years that end with 2026 whose name
+// `scelta` takes and that hold a register, year by year in the order of the names.
+std::vector<QString> registriDegliAnni(int anni, const std::function<bool(const QString&)>& scelta)
+{
+    std::vector<QString> cartelle;
+    for (int y = 0; y < anni; ++y) {
+        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
+        const QDir anno(CARTELLA_ANNO);
+        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
+            if (scelta(nome) && QFileInfo::exists(joinPath(anno.filePath(nome), NOME_REGISTRO)))
+                cartelle.push_back(anno.filePath(nome));
+        }
+    }
+    return cartelle;
+}
+
 // The line that sells the beer of the lot i (lotto(i)) at `prezzo`, 0.33 litres.
 REC_DETTAGLIO rigaDelLotto(int i, double prezzo)
 {
@@ -320,6 +336,20 @@ REC_DETTAGLIO rigaDelLotto(int i, double prezzo)
     dati::RIEMPI(r);
     return r;
 }
+
+// The line a generated sales document sells the beer of the lot i on: at 2.00,
+// 12 degrees Plato, VAT 22 %.
+REC_DETTAGLIO rigaVenduta(int i)
+{
+    REC_DETTAGLIO r = rigaDelLotto(i, 2);
+    r.GRADO_PLATO = 12;
+    r.ALIQUOTA_IVA = 22;
+    return r;
+}
+
+// The provinces of the generated customers, by the customer's id.
+constexpr const char* kProvince[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
+                                     "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
 
 // The empties codes the returnable articles send out.
 constexpr int kTipiVuoto = 10;
@@ -677,9 +707,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     // Each article's default line, which is also the line it is sold on.
     std::vector<REC_DETTAGLIO> perArticolo;
     for (int i = 0; i < lotti; ++i) {
-        REC_DETTAGLIO r = rigaDelLotto(i, 2);
-        r.GRADO_PLATO = 12;
-        r.ALIQUOTA_IVA = 22;
+        REC_DETTAGLIO r = rigaVenduta(i);
         if (i % ogniReso == 0) {
             r.CAUZIONE = 1;
             r.CODICE_VUOTO.setText(codiceVuoto(i / ogniReso));
@@ -721,8 +749,6 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
 
     // For the summaries: the company's header, whose VAT number customer 1 has,
     // and each customer's province or foreign nation.
-    static constexpr const char* province[] = {"CN", "AT", "TO", "AL", "NO", "VC", "BI", "VB", "MI", "BG",
-                                               "BS", "GE", "SV", "IM", "SP", "PC", "PV", "VA", "CO", "LC"};
     static constexpr const char* estero[] = {"DE", "FR", "AT"};
     const QString partitaIvaAzienda = QStringLiteral("01234567890");
     const auto partitaIva = [&](std::int32_t cliente) {
@@ -811,7 +837,7 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 dati::RIEMPI(d);
                 generali.ID_DOCUMENTO = d.ID;
                 generali.PROVINCIA.setText(QString::fromLatin1(
-                    fuori ? "EE" : province[static_cast<std::size_t>(d.CODICE_DITTA) % std::size(province)]));
+                    fuori ? "EE" : kProvince[static_cast<std::size_t>(d.CODICE_DITTA) % std::size(kProvince)]));
                 generali.NAZIONE.setText(QString::fromLatin1(nazione));
                 generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(d.CODICE_DITTA));
                 RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
@@ -910,17 +936,11 @@ void generaPagamenti(int anni)
 {
     const auto g0 = Clock::now();
     // Every register of a year that takes payments.
-    std::vector<QString> cartelle;
-    for (int y = 0; y < anni; ++y) {
-        IMPOSTA_ANNO(inizioAnno(2026 - anni + 1 + y));
-        const QDir anno(CARTELLA_ANNO);
-        for (const QString& nome : anno.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
-            const bool acquisti = nome.startsWith(QStringLiteral("ACQ_")) && nome != QStringLiteral("ACQ_CARDDT");
-            if ((vendite || acquisti) && QFileInfo::exists(joinPath(anno.filePath(nome), NOME_REGISTRO)))
-                cartelle.push_back(anno.filePath(nome));
-        }
-    }
+    const std::vector<QString> cartelle = registriDegliAnni(anni, [](const QString& nome) {
+        const bool vendite = nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
+        const bool acquisti = nome.startsWith(QStringLiteral("ACQ_")) && nome != QStringLiteral("ACQ_CARDDT");
+        return vendite || acquisti;
+    });
     std::atomic<std::int64_t> file{0}, pagamenti{0};
     inParallelo(cartelle.size(), [&](std::size_t n) {
         const QString& cartella = cartelle[n];
@@ -968,6 +988,169 @@ void generaPagamenti(int anni)
     std::printf("payments: %s files of %s payments in %zu registers, generated in %.1f s\n",
                 qPrintable(migliaia(file)), qPrintable(migliaia(pagamenti)), cartelle.size(),
                 secondiDa(g0, Clock::now()));
+}
+
+void generaAgenti(int quanti, int lotti)
+{
+    std::vector<REC_TABELLA> agenti;
+    const auto nome = [](int k) { return QStringLiteral("AGENTE %1").arg(k); };
+    for (int k = 1; k <= quanti; ++k) {
+        REC_TABELLA a = dati::nuovo<REC_TABELLA>();
+        a.ID = k;
+        a.STR200.setText(nome(k));
+        a.DOUBL[0] = k % 7 == 0 ? 0 : 3 + k % 5;
+        a.DOUBL[2] = 2 + k % 3;
+        if (k % 3 == 2 && k > 1) {
+            a.CHIRIF = k - 1;
+            a.STR240.setText(nome(k - 1));
+            a.DOUBL[1] = 1;
+            a.DOUBL[3] = 0.5;
+        }
+        agenti.push_back(dati::padded(a));
+    }
+    scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("AGENTI.TAB"))), agenti);
+    // The codes of lotto(i) are in the order of i.
+    inParallelo(static_cast<std::size_t>(quanti), [&](std::size_t n) {
+        const int k = static_cast<int>(n) + 1;
+        std::vector<REC_ARTICOLO> tariffe;
+        for (int i = 0; i < lotti; ++i) {
+            REC_ARTICOLO t = lotto(i);
+            t.LOTTO.blank();
+            t.QUANTITA = 0;
+            t.DATA = i % 3 == 0 ? 1 + (i + k) % 9 : 0;
+            t.VALORE1 = i % 6 == 0 ? 0.5 + (i + k) % 3 : 0;
+            tariffe.push_back(dati::padded(t));
+        }
+        // the name the agent editor gives an agent's rates file
+        scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("PERCAGENTE_%1.DAT").arg(k))), tariffe);
+    });
+    std::printf("agents: %d, one in three under an area manager, each his rates of %d articles\n", quanti, lotti);
+}
+
+void generaAgentiSuiDocumenti(int anni, int agenti)
+{
+    const auto g0 = Clock::now();
+    const std::vector<QString> registri = registriDegliAnni(anni, [](const QString& nome) {
+        return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO") ||
+               nome == QStringLiteral("XAB") || nome == QStringLiteral("DDT") || nome.startsWith(QStringLiteral("DDT_")) ||
+               nome == QStringLiteral("NOTE_CONS");
+    });
+    std::atomic<std::int64_t> documenti{0};
+    inParallelo(registri.size(), [&](std::size_t n) {
+        const QString percorso = joinPath(registri[n], NOME_REGISTRO);
+        std::vector<REC_DOCUMENTO> registro = files::readRecords<REC_DOCUMENTO>(percorso);
+        for (std::size_t i = 0; i < registro.size(); ++i) {
+            registro[i].AGENTE = i % 10 == 9 ? 0 : static_cast<std::int32_t>(i % static_cast<std::size_t>(agenti)) + 1;
+            registro[i].STATO_DOCUMENTO = static_cast<std::int32_t>(i % 5);
+        }
+        scrivi(QFile::encodeName(percorso), registro);
+        documenti += static_cast<std::int64_t>(registro.size());
+    });
+    std::printf("agents on %s documents of %zu registers, set in %.1f s\n", qPrintable(migliaia(documenti)),
+                registri.size(), secondiDa(g0, Clock::now()));
+}
+
+void generaTrasporti(int anni, int lotti, int documenti, int righe, const std::vector<std::int32_t>& depositi)
+{
+    const auto g0 = Clock::now();
+    std::vector<REC_DETTAGLIO> perLotto;
+    for (int i = 0; i < lotti; ++i) {
+        REC_DETTAGLIO r = rigaVenduta(i);
+        r.CONTO_VENDITE = contoRicavi(i % 10);
+        perLotto.push_back(r);
+    }
+    // The registers of a year by turns: XAB, DDT, then each deposit's DDT_<code>.
+    struct Registro {
+        std::int32_t tipo;
+        std::int32_t deposito;
+    };
+    std::vector<Registro> turni = {{1, CODICE_DEPOSITO::PRINCIPALE}, {2, CODICE_DEPOSITO::PRINCIPALE}};
+    for (const std::int32_t d : depositi)
+        turni.push_back({10, d});
+    const std::int32_t destinazione = depositi.empty() ? CODICE_DEPOSITO::SPACCIO : depositi.front();
+    struct Cartella {
+        int anno;
+        std::size_t turno;
+        QString percorso;
+    };
+    std::vector<Cartella> cartelle;
+    for (int y = 0; y < anni; ++y) {
+        const int anno = 2026 - anni + 1 + y;
+        IMPOSTA_ANNO(inizioAnno(anno));
+        for (std::size_t t = 0; t < turni.size(); ++t) {
+            cartelle.push_back({anno, t, joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(turni[t].tipo, false, turni[t].deposito))});
+            files::ensureFolderTree(cartelle.back().percorso);
+        }
+    }
+    REC_DOCUMENTO vuoto;
+    AZZERA_DOCUMENTO(vuoto);
+    dati::RIEMPI(vuoto);
+    std::atomic<std::int64_t> trasferimenti{0}, fatturati{0};
+    inParallelo(cartelle.size(), [&](std::size_t n) {
+        const Cartella& c = cartelle[n];
+        const Registro& reg = turni[c.turno];
+        const double inizio = inizioAnno(c.anno);
+        std::vector<REC_DOCUMENTO> registro;
+        std::vector<REC_DETTAGLIO> linee(static_cast<std::size_t>(righe));
+        REC_DATI_DOCUMENTO generali;
+        AZZERA_DATI_DOCUMENTO(generali);
+        for (int i = 0; i < documenti; ++i) {
+            if (static_cast<std::size_t>(i) % turni.size() != c.turno)
+                continue;
+            REC_DOCUMENTO d = vuoto;
+            d.ID = static_cast<std::int32_t>(registro.size()) + 1;
+            d.NUMERO = d.ID;
+            d.TIPO = reg.tipo;
+            d.DATA = inizio + i * 360.0 / documenti;
+            d.MAGAZZINO_SCARICO = reg.deposito;
+            d.MAGAZZINO_CARICO = CODICE_DEPOSITO::NESSUNO;
+            if (reg.tipo == 2 && d.ID % 10 == 2) {
+                d.CAUSALE = 2;
+                d.MAGAZZINO_CARICO = destinazione;
+                d.RAGIONE_SOCIALE.setText(QStringLiteral("DEPOSITO %1").arg(destinazione));
+                ++trasferimenti;
+            } else {
+                d.CODICE_DITTA = i % 500 + 1;
+                d.RAGIONE_SOCIALE.setText(QStringLiteral("Cliente %1").arg(d.CODICE_DITTA));
+                d.PAESE_IVA.setText(QStringLiteral("IT"));
+                d.PARTITA_IVA.setText(QStringLiteral("%1").arg(d.CODICE_DITTA + 2000000000LL, 11, 10, QLatin1Char('0')));
+                if (d.ID % 2 == 1) {
+                    const QDate giorno = files::dateFromDayCount(d.DATA);
+                    const QDate fine(giorno.year(), giorno.month(), giorno.daysInMonth());
+                    d.NUMERO_COLLEGATO = giorno.month();
+                    d.DATA_COLLEGATA = files::dayCountFromDate(fine);
+                    d.STATO_PAGAMENTO = reg.tipo == 1 ? 1 : 2;
+                    ++fatturati;
+                }
+            }
+            dati::RIEMPI(d);
+            generali.ID_DOCUMENTO = d.ID;
+            generali.PROVINCIA.setText(QString::fromLatin1(kProvince[static_cast<std::size_t>(i % 500 + 1) % std::size(kProvince)]));
+            generali.NAZIONE.setText(QStringLiteral("IT"));
+            generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(i % 500 + 1));
+            RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
+            scrivi(QFile::encodeName(joinPath(c.percorso, QStringLiteral("%1.DGD").arg(d.ID))),
+                   std::vector<REC_DATI_DOCUMENTO>{generali});
+            for (int j = 0; j < righe; ++j) {
+                REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
+                l = perLotto[static_cast<std::size_t>((static_cast<std::int64_t>(i) * righe + j) % lotti)];
+                l.ID = j + 1;
+                l.QUANTITA = 1 + (i + j) % 24;
+                const int k = i + j;
+                l.SCONTO1 = k % 5 == 0 ? 10 : 0;
+                l.SCONTO2 = k % 13 == 0 ? 5 : 0;
+                l.OMAGGI = k % 7 == 0 ? 1 : 0;
+                l.RESO = k % 11 == 0 ? 2 : 0;
+            }
+            scrivi(QFile::encodeName(joinPath(c.percorso, QStringLiteral("%1.DTT").arg(d.ID))), linee);
+            registro.push_back(d);
+        }
+        scrivi(QFile::encodeName(joinPath(c.percorso, NOME_REGISTRO)), registro);
+    });
+    std::printf("transport documents: %d years of %s documents of %d lines in %zu registers (%s transfers, %s "
+                "invoiced), generated in %.1f s\n",
+                anni, qPrintable(migliaia(documenti)), righe, turni.size(), qPrintable(migliaia(trasferimenti)),
+                qPrintable(migliaia(fatturati)), secondiDa(g0, Clock::now()));
 }
 
 namespace {

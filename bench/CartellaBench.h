@@ -214,6 +214,42 @@ void generaConti(int ricavi, int costi);
 // not paid; the paid state set in the register. Says what it generated.
 void generaPagamenti(int anni);
 
+// The sales agents "AGENTI.TAB" as the agent editor writes them, and their
+// per-article rates PERCAGENTE_<id>.DAT: `quanti` agents "AGENTE <k>" (ids 1
+// to `quanti`), each with his rates on bottles (3 to 7 %) and on other goods
+// (2 to 4 %); one in three (k % 3 == 2) managed by the agent before him
+// (CHIRIF and STR240, the area manager's rates 1 % and 0.5 %); one in seven
+// (k % 7 == 0) with the bottle rate 0. Each agent's rates file lists the
+// articles of the lots (lotto(i), `lotti` of them) in the order of their
+// codes: every third article a rate of the agent's own (DATA, 1 to 9 %),
+// every sixth one of his area manager's (VALORE1), the others 0. Says what it
+// generated.
+void generaAgenti(int quanti, int lotti);
+
+// The agents and the sending states on the documents of every sales register a
+// year folder of the newest `anni` years that end with 2026 holds (the
+// invoices "FATTURE_*", "NOTE_CREDITO", the transport documents "XAB", "DDT",
+// "DDT_"<code> and the delivery notes "NOTE_CONS"): AGENTE by turns over the
+// agents 1 to `agenti`, one document in ten without (0), STATO_DOCUMENTO by
+// turns 0 to 4. The registers are rewritten in place, nothing else. Says what
+// it generated.
+void generaAgentiSuiDocumenti(int anni, int agenti);
+
+// The transport documents of the newest `anni` years that end with 2026: each
+// year `documenti` documents of `righe` lines, dated over the year, shared out
+// by turns among "XAB" (kind 1), "DDT" (kind 2) and "DDT_"<code> (kind 10) of
+// each of the `depositi` (replacing a "DDT" generaVendite wrote), each of one
+// of 500 customers by turns ("Cliente <id>", its VAT number), with its general
+// data <id>.DGD (its customer's province out of twenty) and its lines <id>.DTT
+// over the articles of the lots in turn (lotto(i), `lotti` of them; 0.33
+// litres of 12 degrees Plato, discounts, gifts and returns by turns). One
+// "DDT" in ten is a transfer to another deposit (causal 2: of the main
+// warehouse to the first of `depositi` or to the shop); of the others (causal
+// 0) one in two is invoiced by the deferred invoice of its month (number the
+// month, dated its last day: NUMERO_COLLEGATO, DATA_COLLEGATA; STATO_PAGAMENTO
+// the invoice's kind, 1 for "XAB", 2 otherwise). Says what it generated.
+void generaTrasporti(int anni, int lotti, int documenti, int righe = 5, const std::vector<std::int32_t>& depositi = {});
+
 // The till-receipt takings "SCONTRINI/REGISTRO.DAT" (kind 9, no lines) of the
 // newest `anni` years that end with 2026: `perAnno` a year dated over the year,
 // the amount taken 20.00 to 139.00 with VAT, the rates by turns 22, 10, 4 and 0

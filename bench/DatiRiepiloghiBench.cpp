@@ -1,9 +1,13 @@
-// The data the sales summaries are measured on, generated small and read back:
-// every sales register of the deposits with its lines and general data, the
-// takings with their lines, the articles with their default lines and packs,
-// and the journals of every deposit with movements of every kind. Says what it
-// found and fails (exit 1) when a generator left something out. With
-// [documents] [movements] on the command line, the sizes of a year.
+// The data the sales summaries, the invoice searches, the agents' commissions
+// and the document exports are measured on, generated small and read back:
+// every sales register of the deposits with its lines, general data and
+// payments, the agents with their rates files and on the documents, the
+// transport documents of the seat and of the deposits (transfers and invoiced
+// ones among them) and the delivery notes, the takings with their lines, the
+// articles with their default lines and packs, and the journals of every
+// deposit with movements of every kind. Says what it found and fails (exit 1)
+// when a generator left something out. With [documents] [movements] on the
+// command line, the sizes of a year.
 
 #include "CartellaBench.h"
 
@@ -13,6 +17,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_TABELLE.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -34,6 +39,7 @@ namespace {
 constexpr int kAnni = 2;
 constexpr int kArticoli = 50;
 constexpr int kConti = 12;
+constexpr int kAgenti = 7;
 const std::vector<std::int32_t> kDepositi = {1, 2};
 const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::TENTATA_VENDITA, 1, 2};
 const std::vector<std::int32_t> kGiornali = {CODICE_DEPOSITO::PRINCIPALE, CODICE_DEPOSITO::SPACCIO, 1, 2};
@@ -68,6 +74,11 @@ int main(int argc, char** argv)
     bench::generaScontrini(kAnni, documenti / 4, kConti, 3, kArticoli);
     bench::generaGiornali(kGiornali, kAnni, movimenti, kArticoli);
     bench::generaArticoli(kArticoli, kConti, kConti);
+    bench::generaPagamenti(kAnni);
+    bench::generaTrasporti(kAnni, kArticoli, documenti, 3, kDepositi);
+    bench::generaNoteConsegna(kAnni, kArticoli, 100, documenti / 4, 3);
+    bench::generaAgenti(kAgenti, kArticoli);
+    bench::generaAgentiSuiDocumenti(kAnni, kAgenti);
     const double secondi = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 
     // The articles: each its default line, each pack its composition.
@@ -90,9 +101,27 @@ int main(int argc, char** argv)
                                  TIPO_ARTICOLO::CB})
         controlla(classi.count(c) == 1, QStringLiteral("an article of class %1").arg(c));
 
+    // The agents: one managed by another, one without the bottle rate, each his rates.
+    const auto agenti = files::readRecords<REC_TABELLA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("AGENTI.TAB")));
+    controlla(agenti.size() == kAgenti, QStringLiteral("%1 agents").arg(kAgenti));
+    bool capoArea = false, senzaBottiglie = false;
+    for (const REC_TABELLA& a : agenti) {
+        capoArea = capoArea || (a.CHIRIF > 0 && a.DOUBL[1] > 0);
+        senzaBottiglie = senzaBottiglie || (a.DOUBL[0] == 0 && a.DOUBL[2] > 0);
+        const auto tariffe = files::readRecords<REC_ARTICOLO>(
+            joinPath(CARTELLA_DATI_GEN, QStringLiteral("PERCAGENTE_%1.DAT").arg(a.ID)));
+        controlla(tariffe.size() == kArticoli && tariffe.front().DATA > 0 && tariffe.front().VALORE1 > 0,
+                  QStringLiteral("the rates of agent %1").arg(a.ID));
+    }
+    controlla(capoArea, QStringLiteral("an agent under an area manager"));
+    controlla(senzaBottiglie, QStringLiteral("an agent with the bottle rate 0"));
+
     // The registers of each year: every one of the invoice registers, the
-    // deposits' and the credit notes, each document its lines and general data.
-    std::int64_t letti = 0, righe = 0, scontrini = 0;
+    // deposits' and the credit notes, each document its lines, general data and
+    // (two in three) payments; the transport documents of the seat and of the
+    // deposits and the delivery notes, each its lines; most with an agent.
+    std::int64_t letti = 0, righe = 0, scontrini = 0, pagati = 0, conAgente = 0;
+    std::int64_t trasporti = 0, trasferimenti = 0, fatturati = 0;
     for (int y = 0; y < kAnni; ++y) {
         IMPOSTA_ANNO(*files::parseDayCount(QStringLiteral("01/01/%1").arg(2026 - kAnni + 1 + y)));
         QStringList cartelle;
@@ -111,7 +140,27 @@ int main(int argc, char** argv)
                 controlla(generali.size() == 1 && !generali.front().NAZIONE.trimmedBytes().empty(),
                           base + QStringLiteral(".DGD"));
                 righe += static_cast<std::int64_t>(files::readRecords<REC_DETTAGLIO>(base + QStringLiteral(".DTT")).size());
+                const auto pagamenti = files::readRecords<REC_PAGAMENTO>(base + QStringLiteral(".PGM"));
+                controlla(pagamenti.empty() == (d.STATO_PAGAMENTO == 0), base + QStringLiteral(".PGM"));
+                pagati += pagamenti.empty() ? 0 : 1;
+                conAgente += d.AGENTE > 0 ? 1 : 0;
                 ++letti;
+            }
+        }
+        QStringList registriTrasporto = {QStringLiteral("XAB"), QStringLiteral("DDT"), QStringLiteral("NOTE_CONS")};
+        for (const std::int32_t d : kDepositi)
+            registriTrasporto << QStringLiteral("DDT_%1").arg(d);
+        for (const QString& nome : registriTrasporto) {
+            const QString registro = joinPath(joinPath(CARTELLA_ANNO, nome), NOME_REGISTRO);
+            const auto documentiLetti = files::readRecords<REC_DOCUMENTO>(registro);
+            controlla(!documentiLetti.empty(), registro);
+            for (const REC_DOCUMENTO& d : documentiLetti) {
+                const QString righeDocumento = joinPath(joinPath(CARTELLA_ANNO, nome), QStringLiteral("%1.DTT").arg(d.ID));
+                controlla(!files::readRecords<REC_DETTAGLIO>(righeDocumento).empty(), righeDocumento);
+                conAgente += d.AGENTE > 0 ? 1 : 0;
+                trasferimenti += d.CAUSALE == 2 ? 1 : 0;
+                fatturati += d.NUMERO_COLLEGATO > 0 ? 1 : 0;
+                ++trasporti;
             }
         }
         const QString incassi = joinPath(CARTELLA_ANNO, QStringLiteral("SCONTRINI"));
@@ -139,10 +188,19 @@ int main(int argc, char** argv)
                                  107, 108})
         controlla(specie.count(k) == 1, QStringLiteral("a movement of kind %1").arg(k));
 
-    std::printf("read back: %lld sales documents with %lld lines, %lld takings, %zu articles (%d packs), "
-                "%lld movements of %zu kinds; generated in %.2f s\n",
-                static_cast<long long>(letti), static_cast<long long>(righe), static_cast<long long>(scontrini),
-                articoli.size(), confezioni, static_cast<long long>(movimentiLetti), specie.size(), secondi);
+    controlla(pagati > 0 && pagati < letti, QStringLiteral("invoices paid and not"));
+    controlla(trasferimenti > 0, QStringLiteral("a transfer (causal 2)"));
+    controlla(fatturati > 0 && fatturati < trasporti, QStringLiteral("transport documents invoiced and not"));
+    controlla(conAgente > 0 && conAgente < letti + trasporti, QStringLiteral("documents with an agent and without"));
+
+    std::printf("read back: %lld sales documents with %lld lines (%lld paid), %lld transport documents and "
+                "delivery notes (%lld transfers, %lld invoiced), %lld documents with an agent, %zu agents, %lld "
+                "takings, %zu articles (%d packs), %lld movements of %zu kinds; generated in %.2f s\n",
+                static_cast<long long>(letti), static_cast<long long>(righe), static_cast<long long>(pagati),
+                static_cast<long long>(trasporti), static_cast<long long>(trasferimenti),
+                static_cast<long long>(fatturati), static_cast<long long>(conAgente), agenti.size(),
+                static_cast<long long>(scontrini), articoli.size(), confezioni, static_cast<long long>(movimentiLetti),
+                specie.size(), secondi);
     if (errori > 0) {
         std::printf("%d things missing\n", errori);
         return 1;
