@@ -1,6 +1,7 @@
 #include "reports/UFORMS_REPORTS.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "reports/UACQ_PROVVIGIONI.h"
 #include "reports/UBILANCINO.h"
 #include "reports/UBILANCIO.h"
 #include "reports/UFAT_REGISTRO.h"
@@ -17,6 +18,7 @@
 
 void REGISTRA_FORMS_REPORTS()
 {
+    REGISTRA_FORM(QStringLiteral("FACQ_PROVVIGIONI"), MOSTRA_ACQ_PROVVIGIONI);
     REGISTRA_FORM(QStringLiteral("FBILANCINO"), MOSTRA_BILANCINO);
     REGISTRA_FORM(QStringLiteral("FBILANCIO"), MOSTRA_BILANCIO);
     REGISTRA_FORM(QStringLiteral("FFAT_REGISTRO"), MOSTRA_FAT_REGISTRO);
