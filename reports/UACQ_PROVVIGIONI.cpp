@@ -156,10 +156,18 @@ std::vector<REC_DETTAGLIO> RIGHE_PROVVIGIONI(const CriteriProvvigioni& criteri)
         return periodo.contiene(d.DATA);
     };
 
+    // The two marks of a line, made once.
+    REC_DETTAGLIO marche = nuovo<REC_DETTAGLIO>();
+    marche.CODICE_VUOTO.setText(QString().leftJustified(21));
+    const auto senzaMarca = marche.CODICE_VUOTO;
+    marche.CODICE_VUOTO.setText(CAPO_AREA.leftJustified(21));
+    const auto capoArea = marche.CODICE_VUOTO;
+
     Periodo scansione = periodo;
     scansione.annoDal -= incassate ? 1 : 0; // an invoice of a year is paid in the next
     const std::vector<Registro> registri = REGISTRI_FATTURE();
     std::vector<REC_DETTAGLIO> righe;
+    std::vector<REC_DETTAGLIO> letto; // a document's lines, its memory serving the next
     std::int32_t documenti = 0;
     PER_OGNI_ANNO(scansione, [&](int anno) {
         PagamentiAnno pagamenti(anno);
@@ -182,7 +190,11 @@ std::vector<REC_DETTAGLIO> RIGHE_PROVVIGIONI(const CriteriProvvigioni& criteri)
             const QString linee = d.nomiCartella->path(QString::number(doc.ID) + QStringLiteral(".DTT"));
             if (linee.isEmpty())
                 return;
-            for (REC_DETTAGLIO riga : files::readRecords<REC_DETTAGLIO>(linee)) {
+            const files::RecordFile<REC_DETTAGLIO> f(linee, files::RecordFileBase::IfMissing::ReadEmpty);
+            letto.resize(static_cast<std::size_t>(f.count()));
+            if (!letto.empty())
+                f.readAllInto(letto.data());
+            for (REC_DETTAGLIO& riga : letto) {
                 if (riga.TIPO_ARTICOLO == SERVIZI || std::abs(riga.PREZZO) <= PREZZO_NULLO)
                     continue;
                 const double prezzo = PREZZO_SCONTATO(riga);
@@ -193,7 +205,7 @@ std::vector<REC_DETTAGLIO> RIGHE_PROVVIGIONI(const CriteriProvvigioni& criteri)
                 riga.NUMERO_DOC_ORIGINE = doc.NUMERO;
                 riga.NOTE.setBytes(doc.RAGIONE_SOCIALE.bytes());
                 riga.SCORTA_MINIMA = incasso;
-                riga.CODICE_VUOTO.setText((b.capoArea() ? CAPO_AREA : QString()).leftJustified(21));
+                riga.CODICE_VUOTO = b.capoArea() ? capoArea : senzaMarca;
                 riga.ALIQUOTA_IVA = ALIQUOTA_PROVVIGIONE(b, riga);
                 righe.push_back(riga);
             }
