@@ -12,6 +12,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/URECORD.h"
 #include "masterdata/UTAB_AGENTI.h"
 #include "platform/files/DayCount.h"
@@ -232,6 +233,34 @@ TEST_F(Provvigioni, AnAgentsBeneficiariesAreHimAndThoseHeManagesAtTheManagersRat
     files::writeRecords(files::joinPath(CARTELLA_DATI_GEN, "AGENTI.TAB"), agenti);
     EXPECT_EQ(dati::BENEFICIARI_PROVVIGIONI(3).size(), 1u);
     EXPECT_FALSE(QFile::exists(PERCORSO_PROVVIGIONI_AGENTE(3))) << "no data file is created";
+}
+
+// The collected statements stand on the fixture's paid states: a document
+// marked paid in full has payments adding up to its total as the totals
+// routine computes it, one paid in part less.
+TEST_F(Provvigioni, TheFixturesPaidStatesAgreeWithTheDocumentsTotals)
+{
+    int saldati = 0;
+    for (const char* registro : {"2025/FATTURE_XAB", "2026/FATTURE_XAB", "2026/FATTURE_DDT", "2026/NOTE_CREDITO"}) {
+        const QString cartella = files::joinPath(CARTELLA_BASE, QString::fromLatin1(registro));
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(files::joinPath(cartella, "REGISTRO.DAT"))) {
+            SCOPED_TRACE(std::string(registro) + " " + std::to_string(d.NUMERO));
+            const auto linee = files::readRecords<REC_DETTAGLIO>(files::joinPath(cartella, QString::number(d.ID) + ".DTT"));
+            const dati::Totali t = dati::TOTALI_DEL_DOCUMENTO(d, linee, false);
+            ASSERT_TRUE(t.calcolati());
+            double pagato = 0;
+            for (const REC_PAGAMENTO& p :
+                 files::readRecords<REC_PAGAMENTO>(files::joinPath(cartella, QString::number(d.ID) + ".PGM")))
+                pagato += p.IMPORTO;
+            if (d.STATO_PAGAMENTO == STATO_PAGAMENTO::SALDO) {
+                ++saldati;
+                EXPECT_NEAR(pagato, t.totale, 0.001);
+            } else if (d.STATO_PAGAMENTO == STATO_PAGAMENTO::ACCONTO) {
+                EXPECT_LT(pagato, t.totale - 0.001);
+            }
+        }
+    }
+    EXPECT_EQ(saldati, 6);
 }
 
 // A manages B: A's statement lists B's invoices at the area manager's rates of
