@@ -2,8 +2,6 @@
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_CARTELLE.h"
-#include "core/UGLOBALI_DITTE.h"
-#include "core/UGLOBALI_STATO.h"
 #include "platform/ui/Form.h"
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -69,7 +67,7 @@ void SCRIVI_CSV_ESPORTA_TRASPORTO(std::int32_t modo, std::int32_t deposito, cons
                     .numero(totali.documento().imponibile, 2)
                     .numero(totali.documento().iva, 2);
             } else {
-                csv.aggiungi(QString(SEMICOLONI_SENZA_CLIENTE, QLatin1Char(';')));
+                csv.campoFinale({SEMICOLONI(SEMICOLONI_SENZA_CLIENTE)});
             }
             csv.fineRiga();
         });
@@ -79,22 +77,14 @@ void SCRIVI_CSV_ESPORTA_TRASPORTO(std::int32_t modo, std::int32_t deposito, cons
 
 TFDOC_ESPORTA_CSV_TRASPORTO::TFDOC_ESPORTA_CSV_TRASPORTO()
     : TFESPORTA_CSV_VENDITE(QStringLiteral("FDOC_ESPORTA_CSV_TRASPORTO"), esporta_trasporto::NOME_CSV,
-                            QStringLiteral("Documenti emessi dal"),
-                            [this] { return m_modo == 17 ? QString() : QStringLiteral("16"); })
+                            QStringLiteral("Documenti emessi dal"), esporta_trasporto::DDT_DEPOSITO,
+                            [this] { return modo() == 17 ? QString() : QStringLiteral("16"); })
 {
-}
-
-void TFDOC_ESPORTA_CSV_TRASPORTO::FormShow()
-{
-    m_modo = MODO;
-    m_deposito = m_modo == esporta_trasporto::DDT_DEPOSITO ? DEPOSITO_CORRENTE.INTER1 : 0;
-    m_nomeDeposito = DEPOSITO_CORRENTE.RAGSOC.text().trimmed();
-    TFESPORTA_CSV_VENDITE::FormShow();
 }
 
 QString TFDOC_ESPORTA_CSV_TRASPORTO::titolo() const
 {
-    switch (m_modo) {
+    switch (modo()) {
     case 1:
         return QStringLiteral("Esporta i dati delle Bolle Accompagnamento Merce XAB");
     case 2:
@@ -102,20 +92,15 @@ QString TFDOC_ESPORTA_CSV_TRASPORTO::titolo() const
     case 17:
         return QStringLiteral("Esporta i dati degli Ordini");
     case esporta_trasporto::DDT_DEPOSITO:
-        return QStringLiteral("Esporta i dati dei DDT deposito: ") + m_nomeDeposito;
+        return QStringLiteral("Esporta i dati dei DDT deposito: ") + nomeDeposito();
     default:
         return QStringLiteral("Ricerca");
     }
 }
 
-std::int32_t TFDOC_ESPORTA_CSV_TRASPORTO::deposito() const
-{
-    return m_deposito;
-}
-
 std::unique_ptr<report::ReportJob> TFDOC_ESPORTA_CSV_TRASPORTO::cerca(const Periodo& periodo, FileCsv& csv)
 {
-    SCRIVI_CSV_ESPORTA_TRASPORTO(m_modo, m_deposito, periodo, csv);
+    SCRIVI_CSV_ESPORTA_TRASPORTO(modo(), deposito(), periodo, csv);
     return nullptr;
 }
 

@@ -26,15 +26,8 @@ public:
     TFDOC_ESPORTA_CSV_TRASPORTO();
 
 protected:
-    void FormShow() override;
     QString titolo() const override;
-    std::int32_t deposito() const override;
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-
-private:
-    std::int32_t m_modo = 0;     // MODO when the form was shown
-    std::int32_t m_deposito = 0; // MODO 12: the chosen deposit's code
-    QString m_nomeDeposito;
 };
 
 // "EXP_DOCUMENTI.CSV" of the temporary folder.

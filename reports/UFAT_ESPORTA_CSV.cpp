@@ -5,8 +5,8 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
-#include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/ui/Form.h"
 
@@ -190,11 +190,13 @@ void EsportaFatture::riga(const dati::DocumentoDaEsportare& d, const REC_DETTAGL
 {
     using namespace esporta_fatture;
     const REC_DOCUMENTO& t = d.documento;
-    if (prima)
+    if (prima) {
         m_totali.aggiungi(d);
-    const QString numero = NUMERO_ESPORTA_FATTURA(t);
+        m_numero = files::toCp1252(NUMERO_ESPORTA_FATTURA(t)).value_or(std::string());
+    }
+    const std::string& numero = m_numero;
     const bool nota = t.TIPO == 7 || t.TIPO == 8;
-    csv.data(t.DATA).testo(numero);
+    csv.data(t.DATA).campo({numero});
     if (t.NUMERO_COLLEGATO > 0)
         csv.campo({std::to_string(t.NUMERO_COLLEGATO), marcaDocTrasp(r.TIPO_DOC_ORIGINE), " del ", data(t.DATA_COLLEGATA)});
     else
@@ -209,7 +211,7 @@ void EsportaFatture::riga(const dati::DocumentoDaEsportare& d, const REC_DETTAGL
         .campo({r.OMAGGI > 0 ? (r.IVA_OMAGGI == 1 ? " SI" : "esente") : ""})
         .numero(m_totali.litri(r), 3);
     CSV_SCONTI_DOCUMENTO(r, r.CONTO_VENDITE, csv);
-    csv.testo(numero);
+    csv.campo({numero});
     if (prima) {
         const dati::Totali& totali = m_totali.documento();
         csv.campo({t.PROGRESSIVO_INVIO.trimmedBytes()}).campo({d.dati.IDENTIFICATIVO_SDI.trimmedBytes()});
@@ -220,13 +222,13 @@ void EsportaFatture::riga(const dati::DocumentoDaEsportare& d, const REC_DETTAGL
             .data(t.DATA_SCADENZA)
             .campo({consegna(t)})
             .campo({STATO_PAGAMENTO_ESPORTA(t.STATO_PAGAMENTO)})
-            .testo(numero)
+            .campo({numero})
             .numero(totali.totale, 2)
             .numero(totali.imponibile, 2)
             .numero(totali.iva, 2)
             .campo({PAGAMENTI_ESPORTA_CSV(d.pagamenti())});
     } else {
-        csv.aggiungi(QString(CAMPI_PRIMA_RIGA, QLatin1Char(';')));
+        csv.campoFinale({SEMICOLONI(CAMPI_PRIMA_RIGA)});
     }
     if (conEstremi(m_modo)) {
         csv.testo(QStringLiteral("n° ") + QString::number(r.NUMERO_DOC_ORIGINE) +
@@ -255,40 +257,22 @@ void SCRIVI_CSV_ESPORTA_FATTURE(std::int32_t modo, std::int32_t deposito, const 
 
 TFFAT_ESPORTA_CSV::TFFAT_ESPORTA_CSV()
     : TFESPORTA_CSV_VENDITE(QStringLiteral("FFAT_ESPORTA_CSV"), esporta_fatture::NOME_CSV,
-                            QStringLiteral("Fatture emesse dal"), [this] {
-                                const esporta_fatture::Esportazione* e = esporta_fatture::esportazione(m_modo);
+                            QStringLiteral("Fatture emesse dal"), esporta_fatture::DEPOSITO, [this] {
+                                const esporta_fatture::Esportazione* e = esporta_fatture::esportazione(modo());
                                 return e ? QString::fromUtf8(e->pagina) : QString();
                             })
 {
 }
 
-void TFFAT_ESPORTA_CSV::FormShow()
-{
-    m_modo = MODO;
-    m_deposito = m_modo == esporta_fatture::DEPOSITO ? DEPOSITO_CORRENTE.INTER1 : 0;
-    m_nomeDeposito = DEPOSITO_CORRENTE.RAGSOC.text().trimmed();
-    TFESPORTA_CSV_VENDITE::FormShow();
-}
-
 QString TFFAT_ESPORTA_CSV::titolo() const
 {
-    const esporta_fatture::Esportazione* e = esporta_fatture::esportazione(m_modo);
-    if (!e)
-        return QStringLiteral("Ricerca");
-    QString titolo = QString::fromUtf8(e->titolo);
-    if (m_modo == esporta_fatture::DEPOSITO)
-        titolo += m_nomeDeposito;
-    return titolo;
-}
-
-std::int32_t TFFAT_ESPORTA_CSV::deposito() const
-{
-    return m_deposito;
+    const esporta_fatture::Esportazione* e = esporta_fatture::esportazione(modo());
+    return e ? QString::fromUtf8(e->titolo) + nomeDeposito() : QStringLiteral("Ricerca");
 }
 
 std::unique_ptr<report::ReportJob> TFFAT_ESPORTA_CSV::cerca(const Periodo& periodo, FileCsv& csv)
 {
-    SCRIVI_CSV_ESPORTA_FATTURE(m_modo, m_deposito, periodo, csv);
+    SCRIVI_CSV_ESPORTA_FATTURE(modo(), deposito(), periodo, csv);
     return nullptr;
 }
 

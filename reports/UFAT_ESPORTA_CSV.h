@@ -43,6 +43,7 @@ private:
     std::int32_t m_modo;
     NomiAgenti m_agenti;
     TotaliEsportati m_totali;
+    std::string m_numero; // the number text of the document being written, as stored
 };
 
 // The number of an invoice as exported: the number, "/" and the register's
@@ -58,15 +59,8 @@ public:
     TFFAT_ESPORTA_CSV();
 
 protected:
-    void FormShow() override;
     QString titolo() const override;
-    std::int32_t deposito() const override;
     std::unique_ptr<report::ReportJob> cerca(const Periodo& periodo, FileCsv& csv) override;
-
-private:
-    std::int32_t m_modo = 0;     // MODO when the form was shown
-    std::int32_t m_deposito = 0; // MODO 19: the chosen deposit's code
-    QString m_nomeDeposito;
 };
 
 // "EXP_FATTURE.CSV" of the temporary folder.

@@ -1,6 +1,8 @@
 #include "reports/UKIT_ESPORTA_VENDITE.h"
 
 #include "core/UCSV.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
 #include "reports/UKIT_RIEPILOGHI.h"
@@ -112,15 +114,25 @@ void TotaliEsportati::scrivi(int primaDeiLitri, int primaDelTotale, FileCsv& csv
 }
 
 TFESPORTA_CSV_VENDITE::TFESPORTA_CSV_VENDITE(const QString& nomeForm, const QString& nomeCsv,
-                                             const QString& etichettaDal, std::function<QString()> pagina)
+                                             const QString& etichettaDal, std::int32_t modoDeposito,
+                                             std::function<QString()> pagina)
     : TFESPORTA_CSV({.nomeForm = nomeForm,
                      .titolo = QStringLiteral("Ricerca"),
                      .nomeCsv = nomeCsv,
                      .etichettaDal = etichettaDal,
                      .etichettaAl = QStringLiteral("al "),
-                     .infoSenzaPagina = true,
-                     .paginaSecondoModo = std::move(pagina)})
+                     .paginaSecondoModo = std::move(pagina)}),
+      m_modoDeposito(modoDeposito)
 {
+}
+
+void TFESPORTA_CSV_VENDITE::FormShow()
+{
+    m_modo = MODO;
+    const bool conDeposito = m_modoDeposito != 0 && m_modo == m_modoDeposito;
+    m_deposito = conDeposito ? DEPOSITO_CORRENTE.INTER1 : 0;
+    m_nomeDeposito = conDeposito ? DEPOSITO_CORRENTE.RAGSOC.text().trimmed() : QString();
+    TFESPORTA_CSV::FormShow();
 }
 
 bool TFESPORTA_CSV_VENDITE::leggiCriteri()

@@ -77,13 +77,26 @@ private:
 };
 
 // The form of a sales export: the labels "... dal" and "al ", the manual page
-// of the mode, the period checked for years the program keeps; the deposit a
-// mode works on (a chosen deposit's code for the modes that ask for one).
+// of the mode, the period checked for years the program keeps; MODO kept as
+// the form is shown, and under the mode that works on the deposit chosen
+// before (DEPOSITO_CORRENTE) that deposit's code and name.
 class TFESPORTA_CSV_VENDITE : public TFESPORTA_CSV {
     Q_OBJECT
 protected:
+    // `modoDeposito`: the mode of the chosen deposit; 0 for none.
     TFESPORTA_CSV_VENDITE(const QString& nomeForm, const QString& nomeCsv, const QString& etichettaDal,
-                          std::function<QString()> pagina);
+                          std::int32_t modoDeposito, std::function<QString()> pagina);
 
+    void FormShow() override;
     bool leggiCriteri() override;
+    std::int32_t deposito() const override { return m_deposito; }
+
+    std::int32_t modo() const { return m_modo; }
+    const QString& nomeDeposito() const { return m_nomeDeposito; }
+
+private:
+    std::int32_t m_modoDeposito;
+    std::int32_t m_modo = 0;
+    std::int32_t m_deposito = 0;
+    QString m_nomeDeposito;
 };

@@ -38,7 +38,7 @@ void SCRIVI_CSV_ESPORTA_NOTE(const Periodo& periodo, FileCsv& csv)
                 CSV_AGENTE_NOTE_VENDITA(d, agenti, csv);
                 csv.campoFinale({t.RIFERIMENTO.trimmedBytes()});
             } else {
-                csv.aggiungi(QString(SEMICOLONI_SENZA_CLIENTE, QLatin1Char(';')));
+                csv.campoFinale({SEMICOLONI(SEMICOLONI_SENZA_CLIENTE)});
             }
             csv.fineRiga();
         });
@@ -46,7 +46,7 @@ void SCRIVI_CSV_ESPORTA_NOTE(const Periodo& periodo, FileCsv& csv)
 
 TFNOTA_ESPORTA_CSV::TFNOTA_ESPORTA_CSV()
     : TFESPORTA_CSV_VENDITE(QStringLiteral("FNOTA_ESPORTA_CSV"), esporta_note::NOME_CSV,
-                            QStringLiteral("Documenti emessi dal"), [] { return QStringLiteral("17"); })
+                            QStringLiteral("Documenti emessi dal"), 0, [] { return QStringLiteral("17"); })
 {
 }
 

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <optional>
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -63,24 +64,17 @@ void PER_OGNI_RIGA_DA_ESPORTARE(
     const std::function<void(const DocumentoDaEsportare& d, const REC_DETTAGLIO& riga, bool prima)>& riga)
 {
     PER_OGNI_ANNO(periodo, [&](int anno) {
-        const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
-        // The names of the register folder met last, listed once when a file
-        // asked for is not spelled as the system spells it.
-        QString cartellaLetta;
-        std::optional<files::FolderNames> nomi;
+        // the files beside the register looked up in the listing the walk made
         PER_OGNI_DOCUMENTO(
             anno, registri,
             [&](const DocumentoRegistro& d) {
                 if (d.righe.empty())
                     return;
-                if (!nomi || cartellaLetta != d.cartella) {
-                    nomi.emplace(files::joinPath(cartellaAnno, d.cartella), files::FolderNames::Listing::OnFirstMiss);
-                    cartellaLetta = d.cartella;
-                }
+                const files::FolderNames& nomi = *d.nomiCartella;
                 const REC_DATI_DOCUMENTO dati =
-                    kit_esporta_csv::primoRecord<REC_DATI_DOCUMENTO>(*nomi, d.documento.ID, "DGD")
+                    kit_esporta_csv::primoRecord<REC_DATI_DOCUMENTO>(nomi, d.documento.ID, "DGD")
                         .value_or(nuovo<REC_DATI_DOCUMENTO>());
-                const DocumentoDaEsportare documento{trimmed(d.documento), trimmed(dati), d.righe, *nomi};
+                const DocumentoDaEsportare documento{trimmed(d.documento), trimmed(dati), d.righe, nomi};
                 bool prima = true;
                 for (const REC_DETTAGLIO& r : d.righe) {
                     riga(documento, r, prima);
@@ -155,6 +149,12 @@ std::string PAGAMENTI_ESPORTA_CSV(const std::vector<REC_PAGAMENTO>& pagamenti)
 QString RIGA_SEPARATRICE_ESPORTA()
 {
     return QLatin1Char(' ') + QString(kit_esporta_csv::SEMICOLONI_SEPARATRICE, QLatin1Char(';'));
+}
+
+std::string_view SEMICOLONI(int n)
+{
+    static const std::string semicoloni(128, ';');
+    return std::string_view(semicoloni).substr(0, static_cast<std::size_t>(std::clamp(n, 0, 128)));
 }
 
 std::string NUMERO_CON_TESTO(double valore, int decimali, std::string_view testo)

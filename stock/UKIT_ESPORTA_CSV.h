@@ -85,6 +85,10 @@ std::string PAGAMENTI_ESPORTA_CSV(const std::vector<REC_PAGAMENTO>& pagamenti);
 // The second line of the exports: a blank and 102 semicolons.
 QString RIGA_SEPARATRICE_ESPORTA();
 
+// A run of n semicolons (n up to 128) for FileCsv::campoFinale: the empty
+// fields of a line after a document's first.
+std::string_view SEMICOLONI(int n);
+
 // A number with d decimals as a CSV field writes it, followed by a text.
 std::string NUMERO_CON_TESTO(double valore, int decimali, std::string_view testo);
 

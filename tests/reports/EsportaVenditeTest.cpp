@@ -19,10 +19,10 @@
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/DateEdit.h"
 
 #include "tests/support/Golden.h"
+#include "tests/support/OpenedDocuments.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -56,24 +56,6 @@ constexpr int TRASPORTO_XAB = 79;     // MODO 1
 constexpr int TRASPORTO_DDT = 100;    // MODO 2
 constexpr int ORDINI = 287;           // MODO 17
 constexpr int DDT_DEPOSITO = 111;     // the deposit chooser, then MODO 12
-
-// The documents the shell was asked to open while it lives.
-class Aperture {
-public:
-    Aperture()
-        : m_prima(shell::setOpenHook([this](const QString& documento) {
-            m_aperti << documento;
-            return true;
-        }))
-    {
-    }
-    ~Aperture() { shell::setOpenHook(m_prima); }
-    const QStringList& aperti() const { return m_aperti; }
-
-private:
-    QStringList m_aperti;
-    std::function<bool(const QString&)> m_prima;
-};
 
 // A CSV file's lines, each split at its ";".
 struct Csv {
@@ -137,10 +119,10 @@ QByteArray esportaFile(int azione, const QString& percorso, const QString& dal, 
 {
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_REPORTS();
-    const Aperture aperture;
+    const OpenedDocuments aperture;
     esportaDaMenu<F>(azione, dal, al, deposito);
     ui::destroyForms();
-    EXPECT_EQ(aperture.aperti(), QStringList{percorso}) << "opened as soon as written";
+    EXPECT_EQ(aperture.list(), QStringList{percorso}) << "opened as soon as written";
     return readBytes(percorso);
 }
 
@@ -174,6 +156,16 @@ GoldenOutputs trasportoGolden(const QStringList& parole, const TempFolder&)
                                                       parole.value(1), parole.value(2), deposito)}};
 }
 
+// "Info" opens the manual's page of the mode, or nothing.
+template <class F>
+void provaInfo(F& f, const char* pagina, const OpenedDocuments& aperture)
+{
+    const qsizetype primaDi = aperture.list().size();
+    click(f.BINFO);
+    EXPECT_EQ(aperture.list().mid(primaDi),
+              pagina ? QStringList{INDIRIZZO_MANUALE + QLatin1String(pagina) + QStringLiteral(".pdf")} : QStringList());
+}
+
 class EsportaVendite : public testing::Test {
 protected:
     void SetUp() override
@@ -185,7 +177,7 @@ protected:
     void TearDown() override { ui::destroyForms(); }
 
     TempFolder cartella;
-    Aperture aperture;
+    OpenedDocuments aperture;
 };
 
 TEST_F(EsportaVendite, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLitresAndTotals)
@@ -360,35 +352,37 @@ TEST_F(EsportaVendite, EachActionShowsItsCaptionAndOpensTheFileItWrote)
         int azione;
         std::optional<std::int32_t> deposito;
         const char* titolo;
-        int documenti; // lines exported in March 2026
+        const char* pagina; // of the manual, none for nullptr
+        int documenti;      // lines exported in March 2026
     } casi[] = {
-        {FATTURE_XAB, {}, "Esporta in CSV (excel) le Fatture Differite di bolle XAB", 3},
-        {FATTURE_DDT, {}, "Esporta in CSV (excel) le Fatture Differite di DDT", 0},
-        {IMMEDIATE, {}, "Esporta in CSV (excel) le Fatture Immediate", 0},
+        {FATTURE_XAB, {}, "Esporta in CSV (excel) le Fatture Differite di bolle XAB", "19", 3},
+        {FATTURE_DDT, {}, "Esporta in CSV (excel) le Fatture Differite di DDT", "19", 0},
+        {IMMEDIATE, {}, "Esporta in CSV (excel) le Fatture Immediate", "20", 0},
         {CARTA_FISCALE, {},
          "Esporta in CSV (excel) le Fatture Accompagnatorie su CARTA FISCALE - merce in uscita dal magazzino principale",
-         0},
+         "18", 0},
         {CARTA_SEMPLICE, {},
-         "Esporta in CSV (excel) le Fatture Accompagnatorie su CARTA SEMPLICE - merce in uscita dalla sede", 0},
-        {NOTE_CREDITO, {}, "Esporta in CSV (excel) le Note di Credito", 1},
-        {ACCOMPAGNATORIE, {}, "Esporta in CSV (excel) tutte le Fatture Accompagnatorie", 1},
-        {TUTTE, {}, "Esporta in CSV (excel) tutte le Fatture e Note di credito", 5},
+         "Esporta in CSV (excel) le Fatture Accompagnatorie su CARTA SEMPLICE - merce in uscita dalla sede", "18", 0},
+        {NOTE_CREDITO, {}, "Esporta in CSV (excel) le Note di Credito", nullptr, 1},
+        {ACCOMPAGNATORIE, {}, "Esporta in CSV (excel) tutte le Fatture Accompagnatorie", "18", 1},
+        {TUTTE, {}, "Esporta in CSV (excel) tutte le Fatture e Note di credito", nullptr, 5},
         {FUORI_SEDE, 1,
-         "Esporta in CSV (excel) le Fatture Accompagnatorie su CARTA SEMPLICE fuori sede da: DEPOSITO ASTI", 1},
+         "Esporta in CSV (excel) le Fatture Accompagnatorie su CARTA SEMPLICE fuori sede da: DEPOSITO ASTI", "18", 1},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.titolo);
-        const qsizetype primaDi = aperture.aperti().size();
+        const qsizetype primaDi = aperture.list().size();
         esportaDaMenu<TFFAT_ESPORTA_CSV>(
             c.azione, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"), c.deposito,
             [&](TFFAT_ESPORTA_CSV& f) {
                 EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.titolo));
                 EXPECT_EQ(f.lfile->text(),
                           QStringLiteral("La ricerca verrà salvata nel file: ") + PERCORSO_EXP_FATTURE_CSV());
-                EXPECT_EQ(aperture.aperti().mid(primaDi), QStringList{PERCORSO_EXP_FATTURE_CSV()});
+                EXPECT_EQ(aperture.list().mid(primaDi), QStringList{PERCORSO_EXP_FATTURE_CSV()});
                 EXPECT_TRUE(f.BAPRI->isVisible());
                 EXPECT_EQ(focusedControl(f), QStringLiteral("DALLADATA"));
                 EXPECT_EQ(DEPOSITO_DOCUMENTO, c.deposito.value_or(0));
+                provaInfo(f, c.pagina, aperture);
             });
         EXPECT_EQ(Csv(readBytes(PERCORSO_EXP_FATTURE_CSV())).righe.size(), c.documenti + 4);
     }
@@ -397,18 +391,21 @@ TEST_F(EsportaVendite, EachActionShowsItsCaptionAndOpensTheFileItWrote)
         int azione;
         std::optional<std::int32_t> deposito;
         const char* titolo;
+        const char* pagina;
     } trasporti[] = {
-        {TRASPORTO_XAB, {}, "Esporta i dati delle Bolle Accompagnamento Merce XAB"},
-        {TRASPORTO_DDT, {}, "Esporta i dati dei DDT"},
-        {ORDINI, {}, "Esporta i dati degli Ordini"},
-        {DDT_DEPOSITO, 1, "Esporta i dati dei DDT deposito: DEPOSITO ASTI"},
+        {TRASPORTO_XAB, {}, "Esporta i dati delle Bolle Accompagnamento Merce XAB", "16"},
+        {TRASPORTO_DDT, {}, "Esporta i dati dei DDT", "16"},
+        {ORDINI, {}, "Esporta i dati degli Ordini", nullptr},
+        {DDT_DEPOSITO, 1, "Esporta i dati dei DDT deposito: DEPOSITO ASTI", "16"},
     };
     for (const auto& c : trasporti) {
         SCOPED_TRACE(c.titolo);
         esportaDaMenu<TFDOC_ESPORTA_CSV_TRASPORTO>(c.azione, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"),
                                                    c.deposito, [&](TFDOC_ESPORTA_CSV_TRASPORTO& f) {
                                                        EXPECT_EQ(f.windowTitle(), QString::fromUtf8(c.titolo));
-                                                       EXPECT_EQ(aperture.aperti().last(), PERCORSO_EXP_DOCUMENTI_CSV());
+                                                       EXPECT_EQ(aperture.list().last(), PERCORSO_EXP_DOCUMENTI_CSV());
+                                                       EXPECT_EQ(DEPOSITO_DOCUMENTO, c.deposito.value_or(0));
+                                                       provaInfo(f, c.pagina, aperture);
                                                    });
         // only the seat's DDT register holds a document of March
         EXPECT_EQ(Csv(readBytes(PERCORSO_EXP_DOCUMENTI_CSV())).righe.size(), c.azione == TRASPORTO_DDT ? 6 : 4);
@@ -417,7 +414,8 @@ TEST_F(EsportaVendite, EachActionShowsItsCaptionAndOpensTheFileItWrote)
     esportaDaMenu<TFNOTA_ESPORTA_CSV>(NOTE_CONSEGNA, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026"), {},
                                       [&](TFNOTA_ESPORTA_CSV& f) {
                                           EXPECT_EQ(f.windowTitle(), QStringLiteral("Esporta i dati delle Note di Consegna"));
-                                          EXPECT_EQ(aperture.aperti().last(), PERCORSO_EXP_NOTE_CONS_CSV());
+                                          EXPECT_EQ(aperture.list().last(), PERCORSO_EXP_NOTE_CONS_CSV());
+                                          provaInfo(f, "17", aperture);
                                       });
     EXPECT_EQ(Csv(readBytes(PERCORSO_EXP_NOTE_CONS_CSV())).righe.size(), 2) << "no totals line";
 }
