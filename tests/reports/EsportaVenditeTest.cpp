@@ -37,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 namespace test_esporta_vendite {
@@ -80,6 +81,22 @@ struct Csv {
         return righe.value(riga).value(colonna);
     }
 };
+
+// A field expected under a column of the file's titles.
+struct Campo {
+    int riga;
+    const char* titolo;
+    int volta; // the column's occurrence among those of that title, from 0
+    const char* atteso;
+};
+
+void controllaCampi(const Csv& csv, std::initializer_list<Campo> campi)
+{
+    for (const Campo& c : campi) {
+        SCOPED_TRACE(std::string(c.titolo) + " line " + std::to_string(c.riga));
+        EXPECT_EQ(csv.campo(c.riga, QString::fromUtf8(c.titolo), c.volta), QString::fromUtf8(c.atteso));
+    }
+}
 
 Periodo periodo(const QDate& dal, const QDate& al)
 {
@@ -189,12 +206,7 @@ TEST_F(EsportaVendite, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLi
     EXPECT_EQ(csv.righe[0].last(), QString()) << "every title is followed by \";\"";
     EXPECT_EQ(csv.righe[0].value(csv.righe[0].size() - 2), QStringLiteral("Estremi del documento di trasporto"));
 
-    const struct {
-        int riga;
-        const char* titolo;
-        int volta;
-        const char* atteso;
-    } casi[] = {
+    controllaCampi(csv, {
         {2, "Data", 0, "02/03/2026"},
         {2, "N°Fat.", 0, "1/1"},
         {2, "Doc.Trasp.", 0, "4/XAB del 27/02/2026"},
@@ -248,11 +260,7 @@ TEST_F(EsportaVendite, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLi
         {6, "Totale", 0, "45,76"},
         {6, "Imponibile", 0, "36,20"},
         {6, "IVA", 0, "7,96"},
-    };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(std::string(c.titolo) + " line " + std::to_string(c.riga));
-        EXPECT_EQ(csv.campo(c.riga, QString::fromUtf8(c.titolo), c.volta), QString::fromUtf8(c.atteso));
-    }
+    });
     // the lines after the first have as many fields as the first
     EXPECT_EQ(csv.righe[3].size(), csv.righe[2].size());
     EXPECT_EQ(csv.righe[4].size(), csv.righe[2].size());
@@ -313,12 +321,7 @@ TEST_F(EsportaVendite, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGift
     SCRIVI_CSV_ESPORTA_TRASPORTO(2, 0, MARZO_2026, file);
     const Csv csv(QByteArray::fromStdString(file.bytes()));
     ASSERT_EQ(csv.righe.size(), 6);
-    const struct {
-        int riga;
-        const char* titolo;
-        int volta;
-        const char* atteso;
-    } casi[] = {
+    controllaCampi(csv, {
         {2, "Num.doc.", 0, "1"},
         {2, "Causale", 0, "VENDITA"},
         {2, "Fattura", 0, "9 del 31/03/2026"},
@@ -338,11 +341,7 @@ TEST_F(EsportaVendite, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGift
         {5, "Litri", 0, "101,98000"},
         {5, "Totale", 0, "26,00"},
         {5, "IVA", 0, "6,82"},
-    };
-    for (const auto& c : casi) {
-        SCOPED_TRACE(std::string(c.titolo) + " line " + std::to_string(c.riga));
-        EXPECT_EQ(csv.campo(c.riga, QString::fromUtf8(c.titolo), c.volta), QString::fromUtf8(c.atteso));
-    }
+    });
     EXPECT_EQ(csv.righe[3].size(), csv.righe[2].size() + 1) << "31 \";\" in place of 30 fields";
 }
 
