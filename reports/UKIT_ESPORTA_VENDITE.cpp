@@ -2,6 +2,7 @@
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_DITTE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
