@@ -183,7 +183,7 @@ void provaInfo(F& f, const char* pagina, const OpenedDocuments& aperture)
               pagina ? QStringList{INDIRIZZO_MANUALE + QLatin1String(pagina) + QStringLiteral(".pdf")} : QStringList());
 }
 
-class EsportaVendite : public testing::Test {
+class EsportaDocumenti : public testing::Test {
 protected:
     void SetUp() override
     {
@@ -197,7 +197,7 @@ protected:
     OpenedDocuments aperture;
 };
 
-TEST_F(EsportaVendite, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLitresAndTotals)
+TEST_F(EsportaDocumenti, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLitresAndTotals)
 {
     const Csv csv = fatture(1);
     ASSERT_EQ(csv.righe.size(), 7); // header, ";" line, three lines, ";" line, totals
@@ -267,7 +267,7 @@ TEST_F(EsportaVendite, AThreeLineInvoiceFillsItsDocumentsColumnsOnceAndSumsTheLi
     EXPECT_EQ(csv.righe[2].size(), csv.righe[0].size());
 }
 
-TEST_F(EsportaVendite, EachModeExportsItsRegistersWithItsNumbersAndStates)
+TEST_F(EsportaDocumenti, EachModeExportsItsRegistersWithItsNumbersAndStates)
 {
     const struct {
         const char* caso;
@@ -315,7 +315,7 @@ TEST_F(EsportaVendite, EachModeExportsItsRegistersWithItsNumbersAndStates)
     EXPECT_EQ(note.campo(2, QStringLiteral("Totale")), QStringLiteral("9,15"));
 }
 
-TEST_F(EsportaVendite, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGiftsMarks)
+TEST_F(EsportaDocumenti, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGiftsMarks)
 {
     FileCsv file;
     SCRIVI_CSV_ESPORTA_TRASPORTO(2, 0, MARZO_2026, file);
@@ -345,7 +345,7 @@ TEST_F(EsportaVendite, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGift
     EXPECT_EQ(csv.righe[3].size(), csv.righe[2].size() + 1) << "31 \";\" in place of 30 fields";
 }
 
-TEST_F(EsportaVendite, EachActionShowsItsCaptionAndOpensTheFileItWrote)
+TEST_F(EsportaDocumenti, EachActionShowsItsCaptionAndOpensTheFileItWrote)
 {
     const struct {
         int azione;
@@ -419,7 +419,7 @@ TEST_F(EsportaVendite, EachActionShowsItsCaptionAndOpensTheFileItWrote)
     EXPECT_EQ(Csv(readBytes(PERCORSO_EXP_NOTE_CONS_CSV())).righe.size(), 2) << "no totals line";
 }
 
-TEST_F(EsportaVendite, APeriodAcrossTwoYearsReadsBothInYearOrderAndAYearWithoutFolderRunsNothing)
+TEST_F(EsportaDocumenti, APeriodAcrossTwoYearsReadsBothInYearOrderAndAYearWithoutFolderRunsNothing)
 {
     writeRecordFiles(fixturePath(QStringLiteral("fatture_ricerche.txt")), CARTELLA_BASE);
     const Csv csv = fatture(1, 0, periodo(QDate(2025, 12, 1), QDate(2026, 3, 31)));
@@ -446,7 +446,7 @@ TEST_F(EsportaVendite, APeriodAcrossTwoYearsReadsBothInYearOrderAndAYearWithoutF
     EXPECT_EQ(dataFiles(CARTELLA_BASE), prima) << "an export changes no data file";
 }
 
-TEST_F(EsportaVendite, ADamagedFileOrARefusedDocumentStopsTheExportNamingIt)
+TEST_F(EsportaDocumenti, ADamagedFileOrARefusedDocumentStopsTheExportNamingIt)
 {
     const struct {
         const char* caso;
