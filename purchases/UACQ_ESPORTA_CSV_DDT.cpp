@@ -33,13 +33,13 @@ std::string estremiFattura(const REC_DOCUMENTO& d)
 void SCRIVI_CSV_ESPORTA_DDT_ACQUISTI(const Periodo& periodo, FileCsv& csv)
 {
     using namespace esporta_ddt_acquisti;
-    csv.intestazione(INTESTAZIONE_CSV.split(QLatin1Char(';'), Qt::SkipEmptyParts), RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
+    csv.intestazione(INTESTAZIONE_CSV.split(QLatin1Char(';'), Qt::SkipEmptyParts), RIGA_SEPARATRICE_ESPORTA());
     const QString altreRighe(SEMICOLONI_SENZA_FORNITORE, QLatin1Char(';'));
     dati::PER_OGNI_RIGA_DA_ESPORTARE(
-        periodo, {CARICO_DA_DDT}, [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {
+        periodo, REGISTRI_ESPORTA_ACQUISTI({CARICO_DA_DDT}), [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {
             CSV_REGISTRAZIONE_ACQUISTO(d.documento, csv);
             csv.campo({estremiFattura(d.documento)}).intero(d.documento.MAGAZZINO_CARICO);
-            CSV_ARTICOLO_ACQUISTO(r, csv);
+            CSV_ARTICOLO_DOCUMENTO(r, csv);
             csv.campo({NUMERO_CON_TESTO(r.ALIQUOTA_IVA, 2, d.reverseCharge() ? " (R)" : "")})
                 .numero(r.PREZZO, 5)
                 .numero(r.QUANTITA, 3)

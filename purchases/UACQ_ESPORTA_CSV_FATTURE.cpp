@@ -2,9 +2,7 @@
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_CARTELLE.h"
-#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
-#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/ui/Form.h"
 
@@ -40,20 +38,6 @@ constexpr std::array<Esportazione, 6> ESPORTAZIONI{{
     {TUTTI, "Esporta i dati degli acquisti e spese"},
 }};
 
-const char* statoPagamento(std::int32_t stato)
-{
-    switch (stato) {
-    case STATO_PAGAMENTO::NESSUNO:
-        return "nessun pagamento";
-    case STATO_PAGAMENTO::SALDO:
-        return "saldata";
-    case STATO_PAGAMENTO::ACCONTO:
-        return "acconto";
-    default:
-        return "";
-    }
-}
-
 std::string data(double giorni)
 {
     return files::formatDayCount(giorni).toStdString();
@@ -82,18 +66,6 @@ std::string SCADENZE_ESPORTA_ACQUISTI(const REC_DOCUMENTO& documento)
     return testo + " scad. pag." + data(documento.DATA_SCADENZA);
 }
 
-std::string PAGAMENTI_ESPORTA_ACQUISTI(const std::vector<REC_PAGAMENTO>& pagamenti)
-{
-    std::string testo;
-    for (const REC_PAGAMENTO& p : pagamenti) {
-        const QString importo = MODALITA_PAGAMENTO::TESTO_STAMPA(p.MODALITA) +
-                                numeri::FORMATTA_NUMERO(0, 2, p.IMPORTO) + QStringLiteral("€ ");
-        testo += files::toCp1252(importo).value_or(std::string());
-        testo.append(p.CONTO.trimmedBytes()).append(" ").append(p.NOTE_PAGAMENTO.trimmedBytes()).append(" - ");
-    }
-    return testo;
-}
-
 void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, FileCsv& csv)
 {
     using namespace esporta_doc_acquisti;
@@ -101,14 +73,14 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
     QStringList titoli = INTESTAZIONE_CSV.split(QLatin1Char(';'), Qt::SkipEmptyParts);
     if (conDdt)
         titoli << ESTREMI_DDT;
-    csv.intestazione(titoli, RIGA_SEPARATRICE_ESPORTA_ACQUISTI());
+    csv.intestazione(titoli, RIGA_SEPARATRICE_ESPORTA());
     const QString altreRighe(CAMPI_PRIMA_RIGA, QLatin1Char(';'));
     dati::PER_OGNI_RIGA_DA_ESPORTARE(
-        periodo, TIPI_ESPORTA_ACQUISTI(modo),
+        periodo, REGISTRI_ESPORTA_ACQUISTI(TIPI_ESPORTA_ACQUISTI(modo)),
         [&](const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO& r, bool prima) {
             CSV_REGISTRAZIONE_ACQUISTO(d.documento, csv);
             csv.campo({d.dati.IDENTIFICATIVO_SDI.trimmedBytes()});
-            CSV_ARTICOLO_ACQUISTO(r, csv);
+            CSV_ARTICOLO_DOCUMENTO(r, csv);
             csv.numero(r.ALIQUOTA_IVA, 2)
                 .campo({d.reverseCharge() ? "R.C." : "Imm."})
                 .numero(r.PREZZO, 5)
@@ -121,8 +93,8 @@ void SCRIVI_CSV_ESPORTA_DOC_ACQUISTI(std::int32_t modo, const Periodo& periodo, 
                 csv.numero(d.dati.SCONTO_E, 5)
                     .numero(d.dati.SCONTO_A, 5)
                     .campo({SCADENZE_ESPORTA_ACQUISTI(d.documento)})
-                    .campo({statoPagamento(d.documento.STATO_PAGAMENTO)})
-                    .campo({PAGAMENTI_ESPORTA_ACQUISTI(d.pagamenti())});
+                    .campo({STATO_PAGAMENTO_ESPORTA(d.documento.STATO_PAGAMENTO)})
+                    .campo({PAGAMENTI_ESPORTA_CSV(d.pagamenti())});
             } else {
                 csv.aggiungi(altreRighe);
             }

@@ -23,11 +23,6 @@ std::vector<std::int32_t> TIPI_ESPORTA_ACQUISTI(std::int32_t modo);
 // " scad. pag." and the last due date.
 std::string SCADENZE_ESPORTA_ACQUISTI(const REC_DOCUMENTO& documento);
 
-// For each payment in file order: the printed mode (" bonifico "), the amount
-// with 2 decimals and the thousands grouped, "€ ", the account, " ", the note
-// and " - "; Windows-1252.
-std::string PAGAMENTI_ESPORTA_ACQUISTI(const std::vector<REC_PAGAMENTO>& pagamenti);
-
 // The header line (with "Estremi dei DDT" for the deferred invoices, MODO 12),
 // the second line, then the lines of each document: the registration and the
 // supplier's document, "Id.Sdi" on every line, the article's fields, "%IVA",

@@ -15,10 +15,10 @@
 #include "core/URECORD.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
-#include "platform/shell/Shell.h"
 #include "platform/ui/DateEdit.h"
 
 #include "tests/support/Golden.h"
+#include "tests/support/OpenedDocuments.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -39,24 +39,6 @@ namespace test_esporta_acquisti {
 constexpr int ESPORTA_DDT = 219;       // "Carichi da DDT" > "Esporta carichi da DDT in CSV"
 constexpr int ESPORTA_DIFFERITE = 228; // "Fatture differite di DDT" > "Esporta i dati in CSV (excel)", MODO 12
 constexpr int ESPORTA_TUTTI = 267;     // "Situazioni costi " > "Estrai i dati in CSV (excel)", MODO 19
-
-// The documents the shell was asked to open while it lives.
-class Aperture {
-public:
-    Aperture()
-        : m_prima(shell::setOpenHook([this](const QString& documento) {
-            m_aperti << documento;
-            return true;
-        }))
-    {
-    }
-    ~Aperture() { shell::setOpenHook(m_prima); }
-    const QStringList& aperti() const { return m_aperti; }
-
-private:
-    QStringList m_aperti;
-    std::function<bool(const QString&)> m_prima;
-};
 
 void semina()
 {
@@ -82,10 +64,10 @@ GoldenOutputs esportaDdtDaMenu(const QStringList& parole, const TempFolder&)
 {
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_PURCHASES();
-    const Aperture aperture;
+    const OpenedDocuments aperture;
     esportaDaMenu<TFACQ_ESPORTA_CSV_DDT>(ESPORTA_DDT, parole.value(0), parole.value(1));
     ui::destroyForms();
-    EXPECT_EQ(aperture.aperti(), QStringList{PERCORSO_EXP_DDT_ACQUISTI_CSV()});
+    EXPECT_EQ(aperture.list(), QStringList{PERCORSO_EXP_DDT_ACQUISTI_CSV()});
     return {{QStringLiteral("EXP_DDT_ACQUISTI.CSV"), readBytes(PERCORSO_EXP_DDT_ACQUISTI_CSV())}};
 }
 
@@ -94,10 +76,10 @@ GoldenOutputs esportaDocumentiDaMenu(const QStringList& parole, const TempFolder
 {
     REGISTRA_FORMS_CORE();
     REGISTRA_FORMS_PURCHASES();
-    const Aperture aperture;
+    const OpenedDocuments aperture;
     esportaDaMenu<TFACQ_ESPORTA_CSV_FATTURE>(parole.value(0).toInt(), parole.value(1), parole.value(2));
     ui::destroyForms();
-    EXPECT_EQ(aperture.aperti(), QStringList{PERCORSO_EXP_DOC_ACQUISTI_CSV()});
+    EXPECT_EQ(aperture.list(), QStringList{PERCORSO_EXP_DOC_ACQUISTI_CSV()});
     return {{QStringLiteral("EXP_DOC_ACQUISTI.CSV"), readBytes(PERCORSO_EXP_DOC_ACQUISTI_CSV())}};
 }
 
@@ -112,16 +94,16 @@ protected:
     void TearDown() override { ui::destroyForms(); }
 
     TempFolder cartella;
-    Aperture aperture;
+    OpenedDocuments aperture;
 };
 
 // Each action shows its caption and its file; the export opens the file it
 // wrote at once and offers it again; a key typed into a date withdraws it.
 template <class F>
-void provaAzione(int azione, const QString& caption, const QString& percorso, const Aperture& aperture)
+void provaAzione(int azione, const QString& caption, const QString& percorso, const OpenedDocuments& aperture)
 {
     SCOPED_TRACE(caption.toStdString());
-    const qsizetype primaDi = aperture.aperti().size();
+    const qsizetype primaDi = aperture.list().size();
     DialogScript script;
     useFromMenu<F>(script, azione, [&](F& f) {
         EXPECT_EQ(f.windowTitle(), caption);
@@ -129,11 +111,11 @@ void provaAzione(int azione, const QString& caption, const QString& percorso, co
         EXPECT_FALSE(f.BAPRI->isVisible());
         searchPeriod(f, QStringLiteral("15/12/2023"), QStringLiteral("15/01/2024"));
         EXPECT_TRUE(QFile::exists(percorso));
-        EXPECT_EQ(aperture.aperti().mid(primaDi), QStringList{percorso}) << "opened as soon as written";
+        EXPECT_EQ(aperture.list().mid(primaDi), QStringList{percorso}) << "opened as soon as written";
         EXPECT_TRUE(f.BAPRI->isVisible());
         EXPECT_EQ(focusedControl(f), QStringLiteral("DALLADATA"));
         click(f.BAPRI);
-        EXPECT_EQ(aperture.aperti().mid(primaDi), (QStringList{percorso, percorso}));
+        EXPECT_EQ(aperture.list().mid(primaDi), (QStringList{percorso, percorso}));
         searchPeriod(f, QStringLiteral("15/12/2023"), QStringLiteral("15/01/2024"));
         EXPECT_TRUE(f.BAPRI->isVisible()) << "a second export runs";
         f.DALLADATA->setFocus();
@@ -233,7 +215,7 @@ TEST_F(EsportaAcquisti, AnUnreadableOrInvertedPeriodWritesAndOpensNothing)
                                                  std::function<void(TFACQ_ESPORTA_CSV_FATTURE&)>(controlla));
         EXPECT_FALSE(QFile::exists(PERCORSO_EXP_DDT_ACQUISTI_CSV()));
         EXPECT_FALSE(QFile::exists(PERCORSO_EXP_DOC_ACQUISTI_CSV()));
-        EXPECT_TRUE(aperture.aperti().isEmpty());
+        EXPECT_TRUE(aperture.list().isEmpty());
     }
 }
 
@@ -255,14 +237,14 @@ TEST_F(EsportaAcquisti, ADamagedRegisterEndsTheExportWithItsErrorAndTheNextOneRu
         EXPECT_TRUE(errori.texts().value(0).contains(QStringLiteral("REGISTRO.DAT")));
         EXPECT_FALSE(f.BAPRI->isVisible());
         EXPECT_EQ(readBytes(PERCORSO_EXP_DDT_ACQUISTI_CSV()), QByteArray("prima\r\n"));
-        EXPECT_TRUE(aperture.aperti().isEmpty());
+        EXPECT_TRUE(aperture.list().isEmpty());
 
         writeBytesFile(registro, intatto);
         searchPeriod(f, QStringLiteral("15/12/2023"), QStringLiteral("15/01/2024"));
         EXPECT_EQ(errori.count(ui::MessageKind::RuntimeError), 1);
         EXPECT_TRUE(f.BAPRI->isVisible());
         EXPECT_EQ(csvRows(PERCORSO_EXP_DDT_ACQUISTI_CSV()).size(), 4);
-        EXPECT_EQ(aperture.aperti(), QStringList{PERCORSO_EXP_DDT_ACQUISTI_CSV()});
+        EXPECT_EQ(aperture.list(), QStringList{PERCORSO_EXP_DDT_ACQUISTI_CSV()});
     });
 }
 
