@@ -246,8 +246,12 @@ TEST_F(EsportaVendite, EveryRegisterInReadingOrderWithTheDepositsOfAFreshTempora
                            "15/"}));
     EXPECT_EQ(dataFiles(CARTELLA_BASE), prima) << "an export writes no data file";
 
-    // the deferred invoices' registers are never read: damaged, they stop nothing
+    // the deferred invoices' registers are never read: damaged, they stop
+    // nothing; and a deposit list another form left with one deposit only
+    // is rebuilt, so every deposit is there again
     const QByteArray attesa = readBytes(csvVendite());
+    files::writeRecords(files::joinPath(CARTELLA_TEMP, QStringLiteral("MAGAZZINI.TAB")),
+                        std::vector<REC_DITTA>{ditta(2, QStringLiteral("DEPOSITO CUNEO"), [](REC_DITTA& r) { r.INTER1 = 2; })});
     for (const char* registro : {"FATTURE_XAB/REGISTRO.DAT", "FATTURE_DDT/REGISTRO.DAT", "FATTURE_DDT/1.DTT"})
         QFile(files::joinPath(registri::cartellaAnno(2026), QLatin1String(registro))).resize(100);
     MessageScript messaggi; // a box would fail the test
