@@ -56,6 +56,10 @@ QString puntiEVirgola(int quanti)
     return QString(quanti, QLatin1Char(';'));
 }
 
+// The empty fields that close a row, written as they stand.
+constexpr std::string_view CINQUE_VUOTI = ";;;;;";
+constexpr std::string_view UNDICI_VUOTI = ";;;;;;;;;;;";
+
 std::string numeroConTesto(std::string_view testo, double valore, int decimali)
 {
     std::string campo(testo);
@@ -133,7 +137,7 @@ void RIGA_VENDITA_CSV(const RegistroEsportato& registro, const REC_DOCUMENTO& do
         csv.intero(documento.NUMERO_COLLEGATO).data(documento.DATA_COLLEGATA);
     else
         csv.campo({" "});
-    csv.aggiungi(puntiEVirgola(5)).fineRiga();
+    csv.campoFinale({CINQUE_VUOTI}).fineRiga();
 }
 
 void RIGHE_SCONTRINO_CSV(const REC_DOCUMENTO& scontrino, std::span<const REC_DETTAGLIO> righe, FileCsv& csv)
@@ -143,7 +147,7 @@ void RIGHE_SCONTRINO_CSV(const REC_DOCUMENTO& scontrino, std::span<const REC_DET
     const std::string totale = numeroConTesto(TOTALE_INCASSO, incasso, DECIMALI_INCASSO);
     if (righe.empty()) {
         csv.data(scontrino.DATA)
-            .aggiungi(puntiEVirgola(5))
+            .campoFinale({CINQUE_VUOTI})
             .intero(CODICE_SCONTRINO)
             .campo({})
             .campo({ETICHETTA_SCONTRINO})
@@ -152,7 +156,7 @@ void RIGHE_SCONTRINO_CSV(const REC_DOCUMENTO& scontrino, std::span<const REC_DET
             .intero(1)
             .campo({})
             .campo({totale})
-            .aggiungi(puntiEVirgola(11))
+            .campoFinale({UNDICI_VUOTI})
             .fineRiga();
         return;
     }
@@ -174,7 +178,7 @@ void RIGHE_SCONTRINO_CSV(const REC_DOCUMENTO& scontrino, std::span<const REC_DET
         else
             csv.campo({" "});
         csv.numero(r.QUANTITA - r.RESO, DECIMALI_QUANTITA).campo({}).campo({prima ? std::string_view(totale) : " "});
-        csv.aggiungi(puntiEVirgola(11)).fineRiga();
+        csv.campoFinale({UNDICI_VUOTI}).fineRiga();
         prima = false;
     }
 }
