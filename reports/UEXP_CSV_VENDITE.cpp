@@ -12,8 +12,6 @@
 #include "reports/UKIT_RIEPILOGHI.h"
 #include "stock/UKIT_REGISTRI.h"
 
-#include <QPushButton>
-
 #include <string_view>
 
 // Named after the unit: the sources of a batch are compiled together.
