@@ -38,15 +38,6 @@ const std::vector<dati::ModoRicercaRighe> MODI = {
     {17, "Ricerca dettagli ORDINI", 17, nullptr},
 };
 
-// A text of the form as a record field holds it (Windows-1252), trimmed.
-template <std::size_t N>
-std::string chiave(const QString& testo)
-{
-    ShortString<N> campo{};
-    campo.setText(testo.trimmed().left(int(N)));
-    return std::string(campo.trimmedBytes());
-}
-
 } // namespace ric_dett_trasporto
 
 namespace dati {
@@ -166,20 +157,7 @@ void TFDOC_RIC_DETT_TRASPORTO::BARTICOLIClick()
 
 void TFDOC_RIC_DETT_TRASPORTO::cercaArticolo()
 {
-    using namespace ric_dett_trasporto;
-    m_criteri.codice = chiave<LUNGHEZZA_CODICE>(CODICE->text());
-    if (m_criteri.codice.empty()) {
-        CODICE->clear();
-        Memo1->setPlainText(QStringLiteral("TUTTI"));
-        return;
-    }
-    REC_ARTICOLO articolo = dati::nuovo<REC_ARTICOLO>();
-    articolo.CODICE = CODICE->text().left(LUNGHEZZA_CODICE);
-    const auto ricerca = dati::CERCA_ARTICOLO(1, articolo, FILE_CODIFICHE());
-    // a code no longer in the article file still filters
-    Memo1->setPlainText(ricerca.trovato ? ricerca.trovato->record.DESCRIZIONE.text().trimmed()
-                                        : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è "
-                                                         "presente nella tabella"));
+    m_criteri.codice = ARTICOLO_CERCATO(CODICE, Memo1);
 }
 
 void TFDOC_RIC_DETT_TRASPORTO::CODICEExit()
@@ -200,8 +178,8 @@ bool TFDOC_RIC_DETT_TRASPORTO::leggiCriteri()
         cercaArticolo();
         // an account no revenue account has: told, and no account filter
         CONTROLLA_CONTO(PNCNVN, DPNCNVN, CONTI_RICAVI, m_criteri.conto);
-        m_criteri.lotto = chiave<LUNGHEZZA_CODICE>(CLOTTO->text());
-        m_criteri.testo = chiave<LUNGHEZZA_TESTO>(DESCOD->text().toUpper());
+        m_criteri.lotto = TESTO_CERCATO(CLOTTO->text(), LUNGHEZZA_CODICE);
+        m_criteri.testo = TESTO_CERCATO(DESCOD->text().toUpper(), LUNGHEZZA_TESTO);
         m_criteri.cliente = m_cliente;
         m_criteri.soloVendite = VENDITA->isChecked();
     });
