@@ -225,7 +225,7 @@ TEST_F(RicercaFatture, TheDateOrderTheNotesAndTheBoldRows)
                            "10/03/2026 3/1 100.00 98.90 B | acconto cassa CASSA ",
                            "10/03/2026 1/2 243.02 243.02 | saldata bonifico IT60X0542811101000000123456 SALDO "
                            "FATTURA 1/2",
-                           "11/03/2026 1 305.00 0.00 B | nessun pagamento fattura elettronica",
+                           "11/03/2026 1 250.00 0.00 B | nessun pagamento fattura elettronica",
                            "12/03/2026 4/1 125.90 0.00 B | nessun pagamento da inviare al cliente"})
                   .join('\n')
                   .toStdString());
