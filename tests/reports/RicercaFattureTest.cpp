@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -422,7 +423,11 @@ GoldenOutputs golden(const QStringList& parole, const QString& csv)
     if (!esito.elenco)
         return {};
     StampaElencoStock stampa(*esito.elenco);
-    return {{QFileInfo(csv).fileName(), readBytes(csv)}, {QStringLiteral("report.txt"), dumpReport(report::render(stampa)).toUtf8()}};
+    // the moment of the search in the title is the run's own
+    QString stampato = dumpReport(report::render(stampa));
+    stampato.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d")),
+                     QStringLiteral("<momento>"));
+    return {{QFileInfo(csv).fileName(), readBytes(csv)}, {QStringLiteral("report.txt"), stampato.toUtf8()}};
 }
 
 GoldenOutputs ricercaGolden(const QStringList& parole, const TempFolder&)
