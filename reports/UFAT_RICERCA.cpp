@@ -68,6 +68,11 @@ QString importo(double valore)
 
 namespace dati {
 
+const ModoRicercaFatture& MODO_RIC_FATTURE(std::int32_t modo)
+{
+    return MODO_RICERCA(fat_ricerca::MODI, modo);
+}
+
 QString NUMERO_RICERCA_FATTURE(const REC_DOCUMENTO& d)
 {
     if (fat_ricerca::notaDiCredito(d))

@@ -24,6 +24,9 @@ class RadioGroup;
 
 namespace dati {
 
+// The registers and caption of the search opened with that MODO.
+const ModoRicercaFatture& MODO_RIC_FATTURE(std::int32_t modo);
+
 // A document found, as the search lists it.
 struct FatturaRicercata {
     REC_DOCUMENTO documento; // the register record as stored

@@ -97,6 +97,11 @@ QString suUnaRiga(QString testo)
 
 namespace dati {
 
+const ModoRicercaFatture& MODO_RIC_DETTAGLI(std::int32_t modo)
+{
+    return MODO_RICERCA(fat_ric_dettagli::MODI, modo);
+}
+
 QString NUMERO_DETTAGLI_FATTURE(const REC_DOCUMENTO& d)
 {
     using namespace fat_ric_dettagli;

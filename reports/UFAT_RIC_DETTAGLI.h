@@ -28,6 +28,9 @@ class TextEdit;
 
 namespace dati {
 
+// The registers and caption of the search opened with that MODO.
+const ModoRicercaFatture& MODO_RIC_DETTAGLI(std::int32_t modo);
+
 // A document with a line listed.
 struct DocumentoDettagli {
     double data = 0;
