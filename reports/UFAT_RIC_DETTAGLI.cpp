@@ -35,7 +35,6 @@ constexpr int LUNGHEZZA_DESCRIZIONE = 160;
 constexpr int LUNGHEZZA_CODICE = 20;
 constexpr int LUNGHEZZA_TESTO = 250;
 constexpr int LUNGHEZZA_CAMPO_TESTO = 200;
-constexpr int LUNGHEZZA_CONTO = 8;
 constexpr int DECIMALI_CSV = 5;
 constexpr int DECIMALI_PREZZO = 5;
 constexpr double SENZA_SCONTI = 0.0001;
@@ -259,21 +258,10 @@ TFFAT_RIC_DETTAGLI::TFFAT_RIC_DETTAGLI()
 {
     using namespace fat_ric_dettagli;
     ui::FieldColumn& c = filtri();
-    CODICE = c.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
-    BARTICOLI = ui::makeButton(this, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
-    BARTICOLI->setToolTip(QStringLiteral("mostra la tabella"));
-    c.beside({BARTICOLI});
-    Memo1 = CASELLA_DI_LETTURA(c, "Memo1", 420, 40);
+    CAMPO_ARTICOLO(this, c, CODICE, BARTICOLI, Memo1);
     CLOTTO = c.text("CLOTTO", QStringLiteral("Numero Lotto"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
     DESCOD = c.text("DESCOD", QStringLiteral("Descrizione / Note"), 420, LUNGHEZZA_CAMPO_TESTO, ui::TextCase::Upper);
-    PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
-    PNCNVN->setMaxLength(LUNGHEZZA_CONTO);
-    BCATEGO = ui::makeButton(this, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
-    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
-    DPNCNVN->setReadOnly(true);
-    DPNCNVN->setFocusPolicy(Qt::NoFocus);
-    DPNCNVN->setMinimumWidth(300);
-    c.beside({BCATEGO, DPNCNVN});
+    CAMPO_CONTO_RICAVI(this, c, PNCNVN, BCATEGO, DPNCNVN);
 
     connect(BARTICOLI, &QPushButton::clicked, this, [this] { BARTICOLIClick(); });
     connect(BCATEGO, &QPushButton::clicked, this, [this] { BCATEGOClick(); });

@@ -28,7 +28,6 @@ constexpr std::int32_t CAUSALE_VENDITA = 0;
 constexpr double STESSO_CONTO = 9e-5;
 constexpr int LUNGHEZZA_CODICE = 20;
 constexpr int LUNGHEZZA_TESTO = 200;
-constexpr int LUNGHEZZA_CONTO = 8;
 
 const std::vector<dati::ModoRicercaRighe> MODI = {
     {1, "Ricerca dettagli Bolle Accompagnamento Merce XAB", 1, "16"},
@@ -86,21 +85,10 @@ TFDOC_RIC_DETT_TRASPORTO::TFDOC_RIC_DETT_TRASPORTO()
     BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Filtra per cliente"), ui::Focus::None);
     c.beside({BLISTA});
     Memo2 = CASELLA_DI_LETTURA(c, "Memo2", 420, 60);
-    CODICE = c.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
-    BARTICOLI = ui::makeButton(this, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
-    BARTICOLI->setToolTip(QStringLiteral("mostra la tabella"));
-    c.beside({BARTICOLI});
-    Memo1 = CASELLA_DI_LETTURA(c, "Memo1", 420, 40);
+    CAMPO_ARTICOLO(this, c, CODICE, BARTICOLI, Memo1);
     CLOTTO = c.text("CLOTTO", QStringLiteral("Numero Lotto"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
     DESCOD = c.text("DESCOD", QStringLiteral("Descrizione / Note"), 420, LUNGHEZZA_TESTO, ui::TextCase::Upper);
-    PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
-    PNCNVN->setMaxLength(LUNGHEZZA_CONTO);
-    BCATEGO = ui::makeButton(this, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
-    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
-    DPNCNVN->setReadOnly(true);
-    DPNCNVN->setFocusPolicy(Qt::NoFocus);
-    DPNCNVN->setMinimumWidth(300);
-    c.beside({BCATEGO, DPNCNVN});
+    CAMPO_CONTO_RICAVI(this, c, PNCNVN, BCATEGO, DPNCNVN);
     ordineFuoco({DALLADATA, ALLADATA, VENDITA, CODICE, CLOTTO, DESCOD, PNCNVN, BCONF, BAPRI, BABBANDONA});
 
     connect(VENDITA, &QCheckBox::clicked, this, [this] { VENDITAClick(); });

@@ -10,6 +10,9 @@
 #include "transport/UKIT_TITOLARE_DOCUMENTO.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
+#include "core/UKIT_FORM.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 
 #include <QPlainTextEdit>
@@ -24,6 +27,7 @@ constexpr int DECIMALI_CSV = 5;
 constexpr int DESCRIZIONE_STAMPATA = 160; // characters
 constexpr int LARGHEZZA_TOTALI = 8;
 constexpr int LUNGHEZZA_CODICE = 20;
+constexpr int LUNGHEZZA_CONTO = 8;
 constexpr int TESTO_MASSIMO = 250; // characters of the longest text sought
 
 const QStringList TITOLI_DETTAGLI = {QStringLiteral("Data"),     QStringLiteral("Numero"),
@@ -102,6 +106,31 @@ std::string ARTICOLO_CERCATO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
                                               : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è "
                                                                "presente nella tabella"));
     return cercato;
+}
+
+void CAMPO_ARTICOLO(QWidget* form, ui::FieldColumn& campi, ui::TextEdit*& codice, QPushButton*& elenco,
+                    QPlainTextEdit*& descrizione)
+{
+    using namespace ricerca_righe;
+    codice = campi.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
+    elenco = ui::makeButton(form, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
+    elenco->setToolTip(QStringLiteral("mostra la tabella"));
+    campi.beside({elenco});
+    descrizione = CASELLA_DI_LETTURA(campi, "Memo1", 420, 40);
+}
+
+void CAMPO_CONTO_RICAVI(QWidget* form, ui::FieldColumn& campi, ui::NumberEdit*& conto, QPushButton*& elenca,
+                        ui::TextEdit*& descrizione)
+{
+    using namespace ricerca_righe;
+    conto = campi.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
+    conto->setMaxLength(LUNGHEZZA_CONTO);
+    elenca = ui::makeButton(form, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
+    descrizione = ui::named(new ui::TextEdit, "DPNCNVN");
+    descrizione->setReadOnly(true);
+    descrizione->setFocusPolicy(Qt::NoFocus);
+    descrizione->setMinimumWidth(300);
+    campi.beside({elenca, descrizione});
 }
 
 StampaRigheTrasporto::StampaRigheTrasporto(RigheTrasporto tipo, QString titolo,

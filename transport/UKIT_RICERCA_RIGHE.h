@@ -34,10 +34,14 @@
 #include <vector>
 
 class QPlainTextEdit;
+class QPushButton;
+class QWidget;
 
 namespace ui {
+class FieldColumn;
+class NumberEdit;
 class TextEdit;
-}
+} // namespace ui
 
 namespace dati {
 
@@ -95,6 +99,17 @@ std::string TESTO_CERCATO(const QString& testo, int lunghezza);
 // "TUTTI"); the box beside it shows the article's description, or the warning
 // that the article table does not hold the code, which still filters.
 std::string ARTICOLO_CERCATO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
+
+// The article filter of a line search, in the column of its form: "Codice
+// articolo" (CODICE, 20 characters, upper case), "..." beside it (BARTICOLI,
+// "mostra la tabella") and the box of its description (Memo1).
+void CAMPO_ARTICOLO(QWidget* form, ui::FieldColumn& campi, ui::TextEdit*& codice, QPushButton*& elenco,
+                    QPlainTextEdit*& descrizione);
+
+// The revenue account of a line search: "Piano dei conti" (PNCNVN, at most 8
+// characters), "&Elenca" (BCATEGO) and its description (DPNCNVN) beside it.
+void CAMPO_CONTO_RICAVI(QWidget* form, ui::FieldColumn& campi, ui::NumberEdit*& conto, QPushButton*& elenca,
+                        ui::TextEdit*& descrizione);
 
 class StampaRigheTrasporto : public report::ReportJob {
 public:
