@@ -8,7 +8,8 @@
 // (generaAgentiSuiDocumenti) and their payments <id>.PGM (generaPagamenti).
 // "Ricerca fatture e note di credito" runs over the five years in date order:
 // every register, the lines, general data and payments of each document read,
-// "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written. The line search runs over the
+// "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written (the list is laid out only
+// when a page is drawn). The line search runs over the
 // last year with nothing typed: every line listed, "RIC_DETT_FATTURE.CSV"
 // written.
 //
@@ -79,17 +80,16 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, 
             FileCsv csv;
             const std::vector<dati::FatturaRicercata> trovate =
                 dati::RICERCA_FATTURE(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData);
-            const ElencoStock elenco = dati::ELENCO_RICERCA_FATTURE(trovate, QStringLiteral("Ricerca"), csv);
+            dati::CSV_RICERCA_FATTURE(trovate, csv);
             csv.salva(QStringLiteral("RIC_FATTURE.CSV"));
-            return !elenco.righe.empty();
+            return !trovate.empty();
         }, pesa);
         banco.misura(misure[1], [&] {
             FileCsv csv;
             const dati::DettagliFatture trovati = dati::RICERCA_DETTAGLI_FATTURE(
                 unAnno, dati::MODO_RIC_DETTAGLI(kDettagliFatture), {}, {}, csv);
-            const ElencoStock elenco = dati::ELENCO_DETTAGLI_FATTURE(trovati, QStringLiteral("Ricerca"));
             csv.salva(QStringLiteral("RIC_DETT_FATTURE.CSV"));
-            return !elenco.righe.empty();
+            return !trovati.righe.empty();
         }, pesa);
     });
     return misure;

@@ -147,14 +147,34 @@ std::vector<FatturaRicercata> RICERCA_FATTURE(const Periodo& periodo, const Modo
     return trovate;
 }
 
-ElencoStock ELENCO_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, const QString& titolo, FileCsv& csv)
+void CSV_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, FileCsv& csv)
 {
-    using namespace fat_ricerca;
-    using report::Align;
     csv.intestazione({QStringLiteral("Data"), QStringLiteral("Numero"), QStringLiteral("Titolare"),
                       QStringLiteral("Importo"), QStringLiteral("Note pag."), QStringLiteral("Imp. pagato"),
                       QStringLiteral("Data pag.")},
                      QStringLiteral(" ;;;;;;;;;;;;;;;;;;"));
+    for (const FatturaRicercata& r : trovate) {
+        if (!r.elencata)
+            continue;
+        const REC_DOCUMENTO& d = r.documento;
+        csv.data(d.DATA)
+            .testo(r.numero)
+            .campo({d.RAGIONE_SOCIALE.trimmedBytes(), " ", d.DENOMINAZIONE_2.trimmedBytes(), " ",
+                    d.PARTITA_IVA.trimmedBytes()})
+            .numero(r.totale, 2)
+            .testo(r.nota);
+        if (r.pagato > 0)
+            csv.numero(r.pagato, 2).data(r.dataPagamento);
+        else
+            csv.aggiungi(QStringLiteral(";;"));
+        csv.fineRiga();
+    }
+}
+
+ElencoStock ELENCO_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, const QString& titolo)
+{
+    using namespace fat_ricerca;
+    using report::Align;
     ElencoStock elenco;
     elenco.disposizione = DISPOSIZIONE_RICERCA(CORPO, MEZZA_LARGHEZZA);
     elenco.disposizione.testaSotto = TESTA_SOTTO;
@@ -185,30 +205,17 @@ ElencoStock ELENCO_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate,
     for (const FatturaRicercata& r : trovate) {
         if (!r.elencata)
             continue;
-        REC_DOCUMENTO d = r.documento;
-        TOGLI_SPAZI_DOCUMENTO(d);
         totali += r.totale;
         pagati += r.pagato;
         imponibili += r.imponibile;
-        const bool pagata = r.pagato > 0;
-        csv.data(d.DATA)
-            .testo(r.numero)
-            .campo({d.RAGIONE_SOCIALE.trimmedBytes(), " ", d.DENOMINAZIONE_2.trimmedBytes(), " ",
-                    d.PARTITA_IVA.trimmedBytes()})
-            .numero(r.totale, 2)
-            .testo(r.nota);
-        if (pagata)
-            csv.numero(r.pagato, 2).data(r.dataPagamento);
-        else
-            csv.aggiungi(QStringLiteral(";;"));
-        csv.fineRiga();
         if (r.grassetto)
             elenco.righeInGrassetto.insert(elenco.righe.size());
-        const QString data = files::formatDayCount(d.DATA);
+        const REC_DOCUMENTO& d = r.documento;
         elenco.righe.push_back(
-            {r.numero + QLatin1Char('\n') + data,
-             d.RAGIONE_SOCIALE.text() + QLatin1Char('\n') + d.DENOMINAZIONE_2.text(), importo(r.totale),
-             pagata ? importo(r.pagato) + QLatin1Char('\n') + files::formatDayCount(r.dataPagamento) : QString(),
+            {r.numero + QLatin1Char('\n') + files::formatDayCount(d.DATA),
+             d.RAGIONE_SOCIALE.text().trimmed() + QLatin1Char('\n') + d.DENOMINAZIONE_2.text().trimmed(),
+             importo(r.totale),
+             r.pagato > 0 ? importo(r.pagato) + QLatin1Char('\n') + files::formatDayCount(r.dataPagamento) : QString(),
              r.nota});
     }
     elenco.totali = {QString(), QString(), TOTALI_RICERCA(totali, imponibili),
@@ -271,13 +278,22 @@ bool TFFAT_RICERCA::leggiAltriCriteri(dati::CriteriFatture& criteri)
 
 std::unique_ptr<report::ReportJob> TFFAT_RICERCA::cerca(const Periodo& periodo, FileCsv& csv)
 {
-    m_elenco.reset();
-    m_trovate = dati::RICERCA_FATTURE(periodo, modo(), criteri());
-    const QString titolo = windowTitle() + QStringLiteral(" (") + CHIAGE->currentText().trimmed() + QLatin1Char(' ')
-                           + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"))
-                           + QLatin1Char(')');
-    m_elenco = dati::ELENCO_RICERCA_FATTURE(m_trovate, titolo, csv);
-    return std::make_unique<StampaElencoStock>(*m_elenco);
+    m_titolo.clear();
+    m_trovate = std::make_shared<const std::vector<dati::FatturaRicercata>>(
+        dati::RICERCA_FATTURE(periodo, modo(), criteri()));
+    dati::CSV_RICERCA_FATTURE(*m_trovate, csv);
+    m_titolo = windowTitle() + QStringLiteral(" (") + CHIAGE->currentText().trimmed() + QLatin1Char(' ')
+               + QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")) + QLatin1Char(')');
+    return std::make_unique<StampaElencoDifferito>(
+        QPageLayout::Portrait, m_titolo,
+        [trovate = m_trovate, titolo = m_titolo] { return dati::ELENCO_RICERCA_FATTURE(*trovate, titolo); });
+}
+
+std::optional<ElencoStock> TFFAT_RICERCA::elenco() const
+{
+    if (m_titolo.isEmpty())
+        return std::nullopt;
+    return dati::ELENCO_RICERCA_FATTURE(*m_trovate, m_titolo);
 }
 
 void TFFAT_RICERCA::dopoRicerca()

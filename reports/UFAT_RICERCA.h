@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -55,8 +56,10 @@ QString NOTA_RICERCA_FATTURE(const REC_DOCUMENTO& documento, double pagato, cons
 std::vector<FatturaRicercata> RICERCA_FATTURE(const Periodo& periodo, const ModoRicercaFatture& modo,
                                               const CriteriFatture& criteri);
 
-// The listed documents into the CSV (its two leading lines first) and into the list.
-ElencoStock ELENCO_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, const QString& titolo, FileCsv& csv);
+// The listed documents into the CSV, its two leading lines first.
+void CSV_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, FileCsv& csv);
+// The listed documents as the list draws them, the totals under them.
+ElencoStock ELENCO_RICERCA_FATTURE(const std::vector<FatturaRicercata>& trovate, const QString& titolo);
 
 } // namespace dati
 
@@ -69,8 +72,8 @@ public:
     QCheckBox* CORDINA;
 
     // The documents and the list of the last search; none before the first.
-    const std::vector<dati::FatturaRicercata>& trovate() const { return m_trovate; }
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
+    const std::vector<dati::FatturaRicercata>& trovate() const { return *m_trovate; }
+    std::optional<ElencoStock> elenco() const;
 
 protected:
     void FormShow() override;
@@ -79,8 +82,9 @@ protected:
     void dopoRicerca() override;
 
 private:
-    std::vector<dati::FatturaRicercata> m_trovate;
-    std::optional<ElencoStock> m_elenco;
+    std::shared_ptr<const std::vector<dati::FatturaRicercata>> m_trovate =
+        std::make_shared<std::vector<dati::FatturaRicercata>>();
+    QString m_titolo; // of the last search's list; none before the first
 };
 
 QString PERCORSO_RIC_FATTURE_CSV();

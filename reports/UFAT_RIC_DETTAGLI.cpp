@@ -326,10 +326,19 @@ bool TFFAT_RIC_DETTAGLI::leggiAltriCriteri(dati::CriteriFatture&)
 
 std::unique_ptr<report::ReportJob> TFFAT_RIC_DETTAGLI::cerca(const Periodo& periodo, FileCsv& csv)
 {
-    m_elenco.reset();
-    m_trovati = dati::RICERCA_DETTAGLI_FATTURE(periodo, modo(), criteri(), m_righe, csv);
-    m_elenco = dati::ELENCO_DETTAGLI_FATTURE(*m_trovati, windowTitle());
-    return std::make_unique<StampaElencoStock>(*m_elenco);
+    m_trovati.reset();
+    m_trovati = std::make_shared<const dati::DettagliFatture>(
+        dati::RICERCA_DETTAGLI_FATTURE(periodo, modo(), criteri(), m_righe, csv));
+    return std::make_unique<StampaElencoDifferito>(
+        QPageLayout::Landscape, windowTitle(),
+        [trovati = m_trovati, titolo = windowTitle()] { return dati::ELENCO_DETTAGLI_FATTURE(*trovati, titolo); });
+}
+
+std::optional<ElencoStock> TFFAT_RIC_DETTAGLI::elenco() const
+{
+    if (!m_trovati)
+        return std::nullopt;
+    return dati::ELENCO_DETTAGLI_FATTURE(*m_trovati, windowTitle());
 }
 
 void MOSTRA_FAT_RIC_DETTAGLI()

@@ -14,6 +14,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -100,8 +101,8 @@ public:
     // The line filters read when the focus last entered BCONF.
     const dati::CriteriDettagliTrasporto& criteriRighe() const { return m_righe; }
     // The lines and the list of the last search; none before the first.
-    const std::optional<dati::DettagliFatture>& trovati() const { return m_trovati; }
-    const std::optional<ElencoStock>& elenco() const { return m_elenco; }
+    const dati::DettagliFatture* trovati() const { return m_trovati.get(); }
+    std::optional<ElencoStock> elenco() const;
 
 protected:
     void FormShow() override;
@@ -112,8 +113,7 @@ protected:
 
 private:
     dati::CriteriDettagliTrasporto m_righe;
-    std::optional<dati::DettagliFatture> m_trovati;
-    std::optional<ElencoStock> m_elenco;
+    std::shared_ptr<const dati::DettagliFatture> m_trovati;
 };
 
 QString PERCORSO_RIC_DETT_FATTURE_CSV();

@@ -16,6 +16,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "stock/UKIT_ELENCHI.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QString>
@@ -148,6 +149,26 @@ void SCRIVI_DOCUMENTI_TROVATI(const std::vector<REC_DOCUMENTO>& documenti);
 QString PERCORSO_DOCUMENTI_TROVATI();
 
 } // namespace dati
+
+// The list of a search laid out only when it is drawn: the search keeps its
+// rows compact, and a run that only writes its CSV pays for no page.
+class StampaElencoDifferito : public report::ReportJob {
+public:
+    StampaElencoDifferito(QPageLayout::Orientation orientamento, QString titolo, std::function<ElencoStock()> elenco)
+        : m_orientamento(orientamento)
+        , m_titolo(std::move(titolo))
+        , m_elenco(std::move(elenco))
+    {
+    }
+    QPageLayout::Orientation orientation() const override { return m_orientamento; }
+    QString title() const override { return m_titolo; }
+    void draw(report::ReportCanvas& canvas) override { StampaElencoStock(m_elenco()).draw(canvas); }
+
+private:
+    QPageLayout::Orientation m_orientamento;
+    QString m_titolo;
+    std::function<ElencoStock()> m_elenco;
+};
 
 // The frame of both searches: the customer (BLISTA and its box, "TUTTI" when
 // none), the province (PROVIN), the agent (CHIAGE, the names of "AGENTI.TAB"),

@@ -121,7 +121,8 @@ Esito cerca(const Uso& uso)
             if constexpr (requires { f.STATOP; }) {
                 esito.trovate = f.trovate();
             } else {
-                esito.dettagli = f.trovati();
+                if (f.trovati())
+                    esito.dettagli = *f.trovati();
                 esito.articoliAbilitati = f.CODICE->isEnabled() && f.CLOTTO->isEnabled();
                 esito.codiceDopo = f.CODICE->text();
             }
