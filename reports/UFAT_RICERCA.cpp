@@ -235,12 +235,7 @@ TFFAT_RICERCA::TFFAT_RICERCA()
                                           .titolo = QStringLiteral("Ricerca fatture"),
                                           .nomeCsv = fat_ricerca::NOME_CSV,
                                           .etichettaDal = QStringLiteral("Emesse dal"),
-                                          .etichettaAl = QStringLiteral("al "),
-                                          .paginaSecondoModo =
-                                              [this] {
-                                                  const char* pagina = modo().pagina;
-                                                  return pagina ? QString::fromLatin1(pagina) : QString();
-                                              }},
+                                          .etichettaAl = QStringLiteral("al ")},
                          .nomeCliente = "FILTRO",
                          .clienteSuTreRighe = false,
                          .modi = fat_ricerca::MODI})

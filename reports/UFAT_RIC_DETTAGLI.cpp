@@ -123,9 +123,9 @@ RigaDettagli VALORI_RIGA_FATTURA(const REC_DOCUMENTO& d, const REC_DETTAGLIO& r)
     double prezzo = r.PREZZO;
     if (r.SCONTO1 + r.SCONTO2 > SENZA_SCONTI)
         prezzo = prezzo * (100 - r.SCONTO1) * (100 - r.SCONTO2) / 10000;
-    numeri::ARROTONDA(prezzo, DECIMALI_PREZZO);
+    prezzo = numeri::ARROTONDA(prezzo, DECIMALI_PREZZO);
     double quantita = r.QUANTITA;
-    numeri::ARROTONDA(quantita, DECIMALI_PREZZO);
+    quantita = numeri::ARROTONDA(quantita, DECIMALI_PREZZO);
     // a credit note gives back: the quantity net of its returns, and the gifts, below 0
     const double segno = d.TIPO >= TIPO_NOTA_CREDITO ? -1 : 1;
     v.prezzo = prezzo;
@@ -246,12 +246,7 @@ TFFAT_RIC_DETTAGLI::TFFAT_RIC_DETTAGLI()
                                           .titolo = QStringLiteral("Ricerca dettagli fatture"),
                                           .nomeCsv = fat_ric_dettagli::NOME_CSV,
                                           .etichettaDal = QStringLiteral("Documenti emessi dal"),
-                                          .etichettaAl = QStringLiteral("al "),
-                                          .paginaSecondoModo =
-                                              [this] {
-                                                  const char* pagina = modo().pagina;
-                                                  return pagina ? QString::fromLatin1(pagina) : QString();
-                                              }},
+                                          .etichettaAl = QStringLiteral("al ")},
                          .nomeCliente = "Memo2",
                          .clienteSuTreRighe = true,
                          .modi = fat_ric_dettagli::MODI})

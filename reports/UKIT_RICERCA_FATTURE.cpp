@@ -113,8 +113,18 @@ void SCRIVI_DOCUMENTI_TROVATI(const std::vector<REC_DOCUMENTO>& documenti)
 
 } // namespace dati
 
+TFRICERCA_PERIODO::Impostazioni TFRICERCA_FATTURE::conPagina(Impostazioni impostazioni,
+                                                             const TFRICERCA_FATTURE* form)
+{
+    impostazioni.paginaSecondoModo = [form] {
+        const char* pagina = form->modo().pagina;
+        return pagina ? QString::fromLatin1(pagina) : QString();
+    };
+    return impostazioni;
+}
+
 TFRICERCA_FATTURE::TFRICERCA_FATTURE(Cornice cornice)
-    : TFRICERCA_PERIODO(std::move(cornice.impostazioni))
+    : TFRICERCA_PERIODO(conPagina(std::move(cornice.impostazioni), this))
     , m_modi(std::move(cornice.modi))
     , m_treRighe(cornice.clienteSuTreRighe)
 {

@@ -187,6 +187,7 @@ public:
 
 protected:
     struct Cornice {
+        // the manual's page comes from the mode
         TFRICERCA_PERIODO::Impostazioni impostazioni;
         const char* nomeCliente;  // "FILTRO", "Memo2"
         bool clienteSuTreRighe;   // the customer's box: three lines, or one
@@ -205,6 +206,9 @@ protected:
     void azzera() override;
 
 private:
+    // The settings with the manual's page of the way the form was opened.
+    static Impostazioni conPagina(Impostazioni impostazioni, const TFRICERCA_FATTURE* form);
+
     std::vector<dati::ModoRicercaFatture> m_modi;
     bool m_treRighe;
     QPlainTextEdit* m_casellaCliente;

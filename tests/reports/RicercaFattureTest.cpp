@@ -14,6 +14,7 @@
 
 #include "core/UFORMS_CORE.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/URECORD.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
@@ -405,6 +406,89 @@ TEST_F(RicercaFatture, TheImmediateInvoicesOfferNoArticleAndTheDepositsOwnRegist
               "1/6_1 ROSSA-33  BIRRA ROSSA 33CL : 6 / 0 / 2.5 / 15.00000\n"
               "1/6_1 FUSTO-20  BIONDA IN FUSTO 20 L : 1 / 0 / 60 / 60.00000\n"
               "1/6_1 ROSSA-33 L12 BIRRA ROSSA 33CL : 12 / 0 / 2.5 / 30.00000");
+}
+
+// The texts and figures of one document or line, by hand: the number text of
+// each kind (the deposit even after a blank suffix, "/NC" in the search, the
+// credit notes' own suffix in the line search), the state note with the last
+// payment's mode name and its blanks (none for a mode out of the list) cut to
+// 160, a line's net price of two discounts to 5 decimals and a credit note's
+// quantity net of its returns below 0.
+TEST_F(RicercaFatture, TheNumberTheNoteAndTheLineFiguresWorkedOutByHand)
+{
+    CARICA_IMPOSTAZIONI_FATTURE();
+    auto documento = [](std::int32_t tipo, std::int32_t numero, std::int32_t deposito = -1) {
+        REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
+        d.TIPO = tipo;
+        d.NUMERO = numero;
+        d.MAGAZZINO_SCARICO = deposito;
+        return d;
+    };
+    struct Numero {
+        REC_DOCUMENTO d;
+        const char* ricerca;
+        const char* dettagli;
+    };
+    for (const Numero& n : {Numero{documento(1, 7), "7/1", "7/1"}, Numero{documento(3, 8), "8", "8"},
+                            Numero{documento(6, 12, 10000), "12/6_10000", "12/6_10000"},
+                            Numero{documento(7, 3), "3/NC", "3"}, Numero{documento(8, 4), "4/NC", "4"}}) {
+        EXPECT_EQ(dati::NUMERO_RICERCA_FATTURE(n.d), QString::fromLatin1(n.ricerca));
+        EXPECT_EQ(dati::NUMERO_DETTAGLI_FATTURE(n.d), QString::fromLatin1(n.dettagli));
+    }
+
+    REC_DATI_DOCUMENTO pagamento = dati::nuovo<REC_DATI_DOCUMENTO>();
+    pagamento.CONTO = "CASSA";
+    pagamento.NOTE_PAGAMENTO = "ACCONTO";
+    struct Nota {
+        std::int32_t tipo, invio, stato, modalita;
+        double pagato;
+        QString attesa;
+    };
+    for (const Nota& n : std::vector<Nota>{
+             {1, 2, 0, 0, 0, QStringLiteral("nessun pagamento inviata per posta")},
+             {5, 4, 0, 0, 0, QStringLiteral("nessun pagamento inviata con la merce")},
+             {1, 3, 2, 6, 20, QStringLiteral("acconto assegno CASSA ACCONTO")},
+             {1, 3, 1, -1, 20, QStringLiteral("saldataCASSA ACCONTO")},
+             {1, 9, 0, 0, 0, QStringLiteral("nessun pagamento ")},
+         }) {
+        REC_DOCUMENTO d = documento(n.tipo, 1);
+        d.STATO_DOCUMENTO = n.invio;
+        d.STATO_PAGAMENTO = n.stato;
+        pagamento.MODALITA = n.modalita;
+        EXPECT_EQ(dati::NOTA_RICERCA_FATTURE(d, n.pagato, &pagamento), n.attesa);
+    }
+    pagamento.NOTE_PAGAMENTO = QString(100, QLatin1Char('X'));
+    pagamento.CONTO = QString(34, QLatin1Char('Y'));
+    pagamento.MODALITA = 5;
+    const QString lunga = dati::NOTA_RICERCA_FATTURE(documento(1, 1), 1, &pagamento);
+    EXPECT_EQ(lunga.size(), 160);
+    EXPECT_TRUE(lunga.startsWith(QStringLiteral("nessun pagamento da inviare al cliente carta credito YYY")));
+
+    struct Riga {
+        std::int32_t tipo;
+        double quantita, reso, omaggi, prezzo, sconto1, sconto2;
+        double netta, omaggiAttesi, prezzoNetto;
+    };
+    for (const Riga& r : std::vector<Riga>{
+             {2, 10, 2, 3, 5, 10, 5, 8, 3, 4.275},
+             {1, 3, 0, 0, 1.234567, 0, 0, 3, 0, 1.23457},
+             {1, 1, 0, 0, 10, 0.00005, 0.00004, 1, 0, 10},
+             {7, 5, 0, 1, 2, 0, 0, -5, -1, 2},
+             {8, 5, 1, 0, 2, 0, 0, -4, 0, 2},
+         }) {
+        REC_DETTAGLIO riga = dati::nuovo<REC_DETTAGLIO>();
+        riga.QUANTITA = r.quantita;
+        riga.RESO = r.reso;
+        riga.OMAGGI = r.omaggi;
+        riga.PREZZO = r.prezzo;
+        riga.SCONTO1 = r.sconto1;
+        riga.SCONTO2 = r.sconto2;
+        const dati::RigaDettagli v = dati::VALORI_RIGA_FATTURA(documento(r.tipo, 1), riga);
+        EXPECT_DOUBLE_EQ(v.quantita, r.netta);
+        EXPECT_DOUBLE_EQ(v.omaggi, r.omaggiAttesi);
+        EXPECT_DOUBLE_EQ(v.prezzo, r.prezzoNetto);
+        EXPECT_DOUBLE_EQ(v.importo, r.netta * r.prezzoNetto);
+    }
 }
 
 // FFAT_RICERCA <action> <from> <to> [cordina] and FFAT_RIC_DETTAGLI <action>
