@@ -16,6 +16,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
