@@ -182,7 +182,7 @@ protected:
     TempFolder cartella;
 };
 
-// The Part's insertion by date (each new one before the first dated strictly
+// The plain insertion by date (each new one before the first dated strictly
 // later) and the runs that stand for it give one order, ties and an unsorted
 // appended stretch included.
 TEST(OrdinePerData, GivesTheOrderOfInsertingBeforeTheFirstLaterDocument)
