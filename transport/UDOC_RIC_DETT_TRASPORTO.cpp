@@ -28,7 +28,6 @@ constexpr std::int32_t CAUSALE_VENDITA = 0;
 constexpr double STESSO_CONTO = 9e-5;
 constexpr int LUNGHEZZA_CODICE = 20;
 constexpr int LUNGHEZZA_TESTO = 200;
-constexpr int LUNGHEZZA_CONTO = 8;
 
 const std::vector<dati::ModoRicercaRighe> MODI = {
     {1, "Ricerca dettagli Bolle Accompagnamento Merce XAB", 1, "16"},
@@ -37,15 +36,6 @@ const std::vector<dati::ModoRicercaRighe> MODI = {
     {9, "Ricerca dettagli DDT deposito: ", 10, "16", 111},
     {17, "Ricerca dettagli ORDINI", 17, nullptr},
 };
-
-// A text of the form as a record field holds it (Windows-1252), trimmed.
-template <std::size_t N>
-std::string chiave(const QString& testo)
-{
-    ShortString<N> campo{};
-    campo.setText(testo.trimmed().left(int(N)));
-    return std::string(campo.trimmedBytes());
-}
 
 } // namespace ric_dett_trasporto
 
@@ -95,21 +85,10 @@ TFDOC_RIC_DETT_TRASPORTO::TFDOC_RIC_DETT_TRASPORTO()
     BLISTA = ui::makeButton(this, "BLISTA", QStringLiteral("Filtra per cliente"), ui::Focus::None);
     c.beside({BLISTA});
     Memo2 = CASELLA_DI_LETTURA(c, "Memo2", 420, 60);
-    CODICE = c.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
-    BARTICOLI = ui::makeButton(this, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
-    BARTICOLI->setToolTip(QStringLiteral("mostra la tabella"));
-    c.beside({BARTICOLI});
-    Memo1 = CASELLA_DI_LETTURA(c, "Memo1", 420, 40);
+    CAMPO_ARTICOLO(this, c, CODICE, BARTICOLI, Memo1);
     CLOTTO = c.text("CLOTTO", QStringLiteral("Numero Lotto"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
     DESCOD = c.text("DESCOD", QStringLiteral("Descrizione / Note"), 420, LUNGHEZZA_TESTO, ui::TextCase::Upper);
-    PNCNVN = c.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
-    PNCNVN->setMaxLength(LUNGHEZZA_CONTO);
-    BCATEGO = ui::makeButton(this, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
-    DPNCNVN = ui::named(new ui::TextEdit, "DPNCNVN");
-    DPNCNVN->setReadOnly(true);
-    DPNCNVN->setFocusPolicy(Qt::NoFocus);
-    DPNCNVN->setMinimumWidth(300);
-    c.beside({BCATEGO, DPNCNVN});
+    CAMPO_CONTO_RICAVI(this, c, PNCNVN, BCATEGO, DPNCNVN);
     ordineFuoco({DALLADATA, ALLADATA, VENDITA, CODICE, CLOTTO, DESCOD, PNCNVN, BCONF, BAPRI, BABBANDONA});
 
     connect(VENDITA, &QCheckBox::clicked, this, [this] { VENDITAClick(); });
@@ -166,20 +145,7 @@ void TFDOC_RIC_DETT_TRASPORTO::BARTICOLIClick()
 
 void TFDOC_RIC_DETT_TRASPORTO::cercaArticolo()
 {
-    using namespace ric_dett_trasporto;
-    m_criteri.codice = chiave<LUNGHEZZA_CODICE>(CODICE->text());
-    if (m_criteri.codice.empty()) {
-        CODICE->clear();
-        Memo1->setPlainText(QStringLiteral("TUTTI"));
-        return;
-    }
-    REC_ARTICOLO articolo = dati::nuovo<REC_ARTICOLO>();
-    articolo.CODICE = CODICE->text().left(LUNGHEZZA_CODICE);
-    const auto ricerca = dati::CERCA_ARTICOLO(1, articolo, FILE_CODIFICHE());
-    // a code no longer in the article file still filters
-    Memo1->setPlainText(ricerca.trovato ? ricerca.trovato->record.DESCRIZIONE.text().trimmed()
-                                        : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è "
-                                                         "presente nella tabella"));
+    m_criteri.codice = ARTICOLO_CERCATO(CODICE, Memo1);
 }
 
 void TFDOC_RIC_DETT_TRASPORTO::CODICEExit()
@@ -200,8 +166,8 @@ bool TFDOC_RIC_DETT_TRASPORTO::leggiCriteri()
         cercaArticolo();
         // an account no revenue account has: told, and no account filter
         CONTROLLA_CONTO(PNCNVN, DPNCNVN, CONTI_RICAVI, m_criteri.conto);
-        m_criteri.lotto = chiave<LUNGHEZZA_CODICE>(CLOTTO->text());
-        m_criteri.testo = chiave<LUNGHEZZA_TESTO>(DESCOD->text().toUpper());
+        m_criteri.lotto = TESTO_CERCATO(CLOTTO->text(), LUNGHEZZA_CODICE);
+        m_criteri.testo = TESTO_CERCATO(DESCOD->text().toUpper(), LUNGHEZZA_TESTO);
         m_criteri.cliente = m_cliente;
         m_criteri.soloVendite = VENDITA->isChecked();
     });

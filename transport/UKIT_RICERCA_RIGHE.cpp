@@ -1,5 +1,6 @@
 #include "transport/UKIT_RICERCA_RIGHE.h"
 
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
@@ -9,6 +10,13 @@
 #include "transport/UKIT_TITOLARE_DOCUMENTO.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
+#include "core/UKIT_FORM.h"
+#include "platform/ui/FormBuilder.h"
+#include "platform/ui/NumberEdit.h"
+#include "platform/ui/TextEdit.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 #include <algorithm>
 
@@ -19,6 +27,9 @@ constexpr std::int32_t CAUSALE_VENDITA = 0;
 constexpr int DECIMALI_CSV = 5;
 constexpr int DESCRIZIONE_STAMPATA = 160; // characters
 constexpr int LARGHEZZA_TOTALI = 8;
+constexpr int LUNGHEZZA_CODICE = 20;
+constexpr int LUNGHEZZA_CONTO = 8;
+constexpr int TESTO_MASSIMO = 250; // characters of the longest text sought
 
 const QStringList TITOLI_DETTAGLI = {QStringLiteral("Data"),     QStringLiteral("Numero"),
                                      QStringLiteral("Titolare"), QStringLiteral("Descrizione"),
@@ -71,6 +82,57 @@ std::string_view PAROLA_CAUSALE(std::int32_t causale)
 }
 
 } // namespace dati
+
+std::string TESTO_CERCATO(const QString& testo, int lunghezza)
+{
+    ShortString<ricerca_righe::TESTO_MASSIMO> campo{};
+    campo.setText(testo.trimmed().left(std::min(lunghezza, ricerca_righe::TESTO_MASSIMO)));
+    return std::string(campo.trimmedBytes());
+}
+
+std::string ARTICOLO_CERCATO(ui::TextEdit* codice, QPlainTextEdit* descrizione)
+{
+    using namespace ricerca_righe;
+    std::string cercato = TESTO_CERCATO(codice->text(), LUNGHEZZA_CODICE);
+    if (cercato.empty()) {
+        codice->clear();
+        descrizione->setPlainText(QStringLiteral("TUTTI"));
+        return cercato;
+    }
+    REC_ARTICOLO articolo = dati::nuovo<REC_ARTICOLO>();
+    articolo.CODICE = codice->text().left(LUNGHEZZA_CODICE);
+    const auto ricerca = dati::CERCA_ARTICOLO(1, articolo, FILE_CODIFICHE());
+    // a code no longer in the article file still filters
+    descrizione->setPlainText(ricerca.trovato ? ricerca.trovato->record.DESCRIZIONE.text().trimmed()
+                                              : QStringLiteral("ATTENZIONE, il codice digitato per la ricerca non è "
+                                                               "presente nella tabella"));
+    return cercato;
+}
+
+void CAMPO_ARTICOLO(QWidget* form, ui::FieldColumn& campi, ui::TextEdit*& codice, QPushButton*& elenco,
+                    QPlainTextEdit*& descrizione)
+{
+    using namespace ricerca_righe;
+    codice = campi.text("CODICE", QStringLiteral("Codice articolo"), 200, LUNGHEZZA_CODICE, ui::TextCase::Upper);
+    elenco = ui::makeButton(form, "BARTICOLI", QStringLiteral("..."), ui::Focus::None);
+    elenco->setToolTip(QStringLiteral("mostra la tabella"));
+    campi.beside({elenco});
+    descrizione = CASELLA_DI_LETTURA(campi, "Memo1", 420, 40);
+}
+
+void CAMPO_CONTO_RICAVI(QWidget* form, ui::FieldColumn& campi, ui::NumberEdit*& conto, QPushButton*& elenca,
+                        ui::TextEdit*& descrizione)
+{
+    using namespace ricerca_righe;
+    conto = campi.number("PNCNVN", QStringLiteral("Piano dei conti"), 100, {true, ui::Sign::WhenEmpty});
+    conto->setMaxLength(LUNGHEZZA_CONTO);
+    elenca = ui::makeButton(form, "BCATEGO", QStringLiteral("&Elenca"), ui::Focus::None);
+    descrizione = ui::named(new ui::TextEdit, "DPNCNVN");
+    descrizione->setReadOnly(true);
+    descrizione->setFocusPolicy(Qt::NoFocus);
+    descrizione->setMinimumWidth(300);
+    campi.beside({elenca, descrizione});
+}
 
 StampaRigheTrasporto::StampaRigheTrasporto(RigheTrasporto tipo, QString titolo,
                                            std::vector<DocumentoElencato> documenti, std::deque<RigaElencata> righe,

@@ -33,6 +33,16 @@
 #include <string_view>
 #include <vector>
 
+class QPlainTextEdit;
+class QPushButton;
+class QWidget;
+
+namespace ui {
+class FieldColumn;
+class NumberEdit;
+class TextEdit;
+} // namespace ui
+
 namespace dati {
 
 // How a search of transport lines is opened by MODO: its caption (followed by
@@ -79,6 +89,28 @@ struct RigaElencata {
 
 // The list of a search: its rows kept compact (a deque: none moved as more are
 // found), laid out (ElencoStock) only when drawn or asked.
+// A text typed into a field of a line search as a record's field of that
+// many characters holds it (Windows-1252), trimmed: the key the search
+// compares with the stored texts; empty for nothing typed.
+std::string TESTO_CERCATO(const QString& testo, int lunghezza);
+
+// The article code typed into `codice` as a line search filters by it
+// (trimmed, at most 20 characters; empty: every article, and the box shows
+// "TUTTI"); the box beside it shows the article's description, or the warning
+// that the article table does not hold the code, which still filters.
+std::string ARTICOLO_CERCATO(ui::TextEdit* codice, QPlainTextEdit* descrizione);
+
+// The article filter of a line search, in the column of its form: "Codice
+// articolo" (CODICE, 20 characters, upper case), "..." beside it (BARTICOLI,
+// "mostra la tabella") and the box of its description (Memo1).
+void CAMPO_ARTICOLO(QWidget* form, ui::FieldColumn& campi, ui::TextEdit*& codice, QPushButton*& elenco,
+                    QPlainTextEdit*& descrizione);
+
+// The revenue account of a line search: "Piano dei conti" (PNCNVN, at most 8
+// characters), "&Elenca" (BCATEGO) and its description (DPNCNVN) beside it.
+void CAMPO_CONTO_RICAVI(QWidget* form, ui::FieldColumn& campi, ui::NumberEdit*& conto, QPushButton*& elenca,
+                        ui::TextEdit*& descrizione);
+
 class StampaRigheTrasporto : public report::ReportJob {
 public:
     StampaRigheTrasporto(RigheTrasporto tipo, QString titolo, std::vector<DocumentoElencato> documenti,

@@ -1,0 +1,103 @@
+// Measures the invoice search and the invoice line search (dati::RICERCA_FATTURE
+// with its list and CSV of reports/UFAT_RICERCA, dati::RICERCA_DETTAGLI_FATTURE
+// of reports/UFAT_RIC_DETTAGLI; no form, no page drawn) over five years of
+// sales: each year 2,000 or 20,000 documents of 5 lines shared out among every
+// register of sales invoices and credit notes (the accompanying invoices of the
+// shop, of van sales and of two deposits among them), with their general data
+// (generaVendite for the summaries), agents and sending states on them
+// (generaAgentiSuiDocumenti) and their payments <id>.PGM (generaPagamenti).
+// "Ricerca fatture e note di credito" runs over the five years in date order:
+// every register, the lines, general data and payments of each document read,
+// "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written (the list is laid out only
+// when a page is drawn). The line search runs over the
+// last year with nothing typed: every line listed, "RIC_DETT_FATTURE.CSV"
+// written.
+//
+// Target: each within twice the stream of the files it read, each whole once.
+// BENCH_ROUNDS=1 prints every round.
+//
+// Usage: bench_ricerca_fatture [runs=5] [years=10]
+
+#include "CartellaBench.h"
+
+#include "core/UCSV.h"
+#include "core/UGLOBALI_DITTE.h"
+#include "platform/files/DayCount.h"
+#include "reports/UFAT_RICERCA.h"
+#include "reports/UFAT_RIC_DETTAGLI.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kAnni = 5;
+constexpr int kRighe = 5;
+constexpr int kArticoli = 500;
+constexpr int kClienti = 200;
+constexpr int kAgenti = 10;
+constexpr std::int32_t kFattureENote = 21;
+constexpr std::int32_t kDettagliFatture = 20;
+const std::vector<std::int32_t> kDepositi = {1, 2};
+const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::TENTATA_VENDITA, 1, 2};
+
+Periodo anni(int dal, int al)
+{
+    Periodo p;
+    p.annoDal = dal;
+    p.annoAl = al;
+    p.dal = files::dayCountFromDate(QDate(dal, 1, 1));
+    p.al = files::dayCountFromDate(QDate(al, 12, 31));
+    return p;
+}
+
+std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_fatture"), anniCartella, d);
+    bench::generaDepositi(kDepositi);
+    bench::generaVendite(kAnni, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true, kFattureDepositi,
+                         true, 0, true);
+    bench::generaAgentiSuiDocumenti(kAnni, kAgenti);
+    bench::generaPagamenti(kAnni);
+    ::sync();
+    bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anniCartella, 1));
+
+    const Periodo cinqueAnni = anni(2026 - kAnni + 1, 2026);
+    const Periodo unAnno = anni(2026, 2026);
+    dati::CriteriFatture perData;
+    perData.perData = true;
+
+    std::vector<bench::Misura> misure = {
+        {.nome = "invoices and credit notes by date, five years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "invoice lines, one year", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    bench::eseguiGiri(giri, [&](bool pesa) {
+        banco.misura(misure[0], [&] {
+            FileCsv csv;
+            const std::vector<dati::FatturaRicercata> trovate =
+                dati::RICERCA_FATTURE(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData);
+            dati::CSV_RICERCA_FATTURE(trovate, csv);
+            csv.salva(QStringLiteral("RIC_FATTURE.CSV"));
+            return !trovate.empty();
+        }, pesa);
+        banco.misura(misure[1], [&] {
+            FileCsv csv;
+            const dati::DettagliFatture trovati = dati::RICERCA_DETTAGLI_FATTURE(
+                unAnno, dati::MODO_RIC_DETTAGLI(kDettagliFatture), {}, {}, csv);
+            csv.salva(QStringLiteral("RIC_DETT_FATTURE.CSV"));
+            return !trovati.righe.empty();
+        }, pesa);
+    });
+    return misure;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::misuraControObiettivi(argc, argv, 1, esegui);
+}
