@@ -86,3 +86,9 @@ void ESPORTA_TABELLA_TESTO(const QString& percorso)
         testo.line(files::fromCp1252(r.STR200.trimmedBytes()));
     testo.save(files::joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.TXT")));
 }
+
+QStringList TESTI_TABELLA(const QString& percorso)
+{
+    ESPORTA_TABELLA_TESTO(percorso);
+    return files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.TXT")));
+}

@@ -6,6 +6,7 @@
 #include "UGLOBALI_CARTELLE.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <vector>
 
@@ -54,6 +55,9 @@ void CANCELLA_TABELLA_PER_ID(std::int32_t id, const QString& percorso);
 void INSERISCI_TABELLA(int tipo, const QString& percorso);
 // TEMP/"TABELLA.TXT": the first text of every record of the table, one per line.
 void ESPORTA_TABELLA_TESTO(const QString& percorso);
+// The lines of a drop-down list of a table: its first texts, through
+// ESPORTA_TABELLA_TESTO.
+QStringList TESTI_TABELLA(const QString& percorso);
 
 namespace dati {
 // Whether a record matches the key of a search of that kind (as CERCA_TABELLA).

@@ -7,7 +7,6 @@
 #include "masterdata/UKIT_CATEGORIE_LISTINI.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -295,8 +294,7 @@ void TFRIC_DITTE_DETTAGLI::FormShow()
 {
     CHIRAP->clear();
     OPERAZIONE_PROTETTA([this] {
-        ESPORTA_TABELLA_TESTO(files::joinPath(CARTELLA_DATI_GEN, TABELLA_AGENTI_DETTAGLI));
-        CHIRAP->addItems(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.TXT"))));
+        CHIRAP->addItems(TESTI_TABELLA(files::joinPath(CARTELLA_DATI_GEN, TABELLA_AGENTI_DETTAGLI)));
     });
     TFRICERCA_DITTE::FormShow();
 }

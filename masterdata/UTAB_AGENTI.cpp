@@ -4,7 +4,6 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
-#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -173,8 +172,7 @@ void TFTAB_AGENTI::svuotaCampi()
     TFTAB_CODICI::svuotaCampi();
     STR240->clear();
     protetto([this] {
-        ESPORTA_TABELLA_TESTO(archivio().percorso);
-        STR240->addItems(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("TABELLA.TXT"))));
+        STR240->addItems(TESTI_TABELLA(archivio().percorso));
     });
     STR240->setCurrentIndex(-1);
     STR240->setEditText({});

@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UKIT_FORM.h"
 #include "masterdata/UTAB_AGENTI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
@@ -28,7 +29,7 @@
 // Named after the unit: the sources of a batch are compiled together.
 namespace acq_provvigioni {
 
-const QString CAPTION = QStringLiteral("Prospetto liquidaz. provvigioni");
+const QString CAPTION = QStringLiteral("Provvigioni agenti di commercio");
 const QString NOME_CSV = QStringLiteral("PROVVIGIONI.CSV");
 const QString NOME_APP = QStringLiteral("AGENTI.APP");
 const QString NOME_DAT = QStringLiteral("PROVVIGIONI.DAT");
@@ -345,7 +346,6 @@ TFACQ_PROVVIGIONI::TFACQ_PROVVIGIONI()
     ui::FieldColumn& c = filtri();
     INTER1 = c.combo("INTER1", QStringLiteral("Agente commercio"), 320, true);
     INTER1->lineEdit()->setMaxLength(LUNGHEZZA_AGENTE);
-    ui::dropDownWhileTyping(INTER1);
     TIPO = c.add(new ui::RadioGroup(QStringLiteral("Calcola le provvigioni"), MODI, 1, this), "TIPO", QString());
     TIPO->setItemIndex(static_cast<int>(dati::ModoProvvigioni::EMESSE));
     INCLUDI = c.add(new QCheckBox(QStringLiteral("includi anche le fatture segnate come già provvigionate"), this),
@@ -354,10 +354,10 @@ TFACQ_PROVVIGIONI::TFACQ_PROVVIGIONI()
 
 void TFACQ_PROVVIGIONI::FormShow()
 {
-    m_agenti = files::readRecords<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, acq_provvigioni::NOME_AGENTI));
+    const QString agenti = files::joinPath(CARTELLA_DATI_GEN, acq_provvigioni::NOME_AGENTI);
     QStringList nomi;
-    for (const REC_TABELLA& a : m_agenti)
-        nomi << a.STR200.text().trimmed();
+    OPERAZIONE_PROTETTA([&] { nomi = TESTI_TABELLA(agenti); });
+    m_agenti = files::readRecords<REC_TABELLA>(agenti);
     ui::setComboLines(INTER1, nomi);
     TFRICERCA_PERIODO::FormShow();
 }

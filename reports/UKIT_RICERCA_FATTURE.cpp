@@ -154,13 +154,7 @@ void TFRICERCA_FATTURE::FormShow()
         titolo = (titolo + DEPOSITO_CORRENTE.RAGSOC.text().trimmed()).left(LUNGHEZZA_TITOLO);
     setWindowTitle(titolo);
     QStringList agenti;
-    OPERAZIONE_PROTETTA([&] {
-        const files::RecordFile<REC_TABELLA> f(percorsoAgenti(), files::RecordFileBase::IfMissing::ReadEmpty);
-        f.scan([&](const REC_TABELLA& r) {
-            agenti << r.STR200.text().trimmed();
-            return true;
-        });
-    });
+    OPERAZIONE_PROTETTA([&] { agenti = TESTI_TABELLA(percorsoAgenti()); });
     ui::setComboLines(CHIAGE, agenti);
     TFRICERCA_PERIODO::FormShow();
 }
