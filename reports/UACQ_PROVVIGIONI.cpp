@@ -346,6 +346,7 @@ TFACQ_PROVVIGIONI::TFACQ_PROVVIGIONI()
     ui::FieldColumn& c = filtri();
     INTER1 = c.combo("INTER1", QStringLiteral("Agente commercio"), 320, true);
     INTER1->lineEdit()->setMaxLength(LUNGHEZZA_AGENTE);
+    ui::dropDownOnEnter(INTER1);
     TIPO = c.add(new ui::RadioGroup(QStringLiteral("Calcola le provvigioni"), MODI, 1, this), "TIPO", QString());
     TIPO->setItemIndex(static_cast<int>(dati::ModoProvvigioni::EMESSE));
     INCLUDI = c.add(new QCheckBox(QStringLiteral("includi anche le fatture segnate come già provvigionate"), this),

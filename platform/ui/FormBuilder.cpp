@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringListModel>
+#include <QTimer>
 
 namespace ui {
 
@@ -252,7 +253,45 @@ private:
     QComboBox* m_combo;
 };
 
+class DropsDownOnEnter : public QObject {
+public:
+    explicit DropsDownOnEnter(QComboBox* combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        switch (static_cast<QFocusEvent*>(event)->reason()) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::MouseFocusReason:
+        case Qt::ShortcutFocusReason:
+            // once the focus has settled in the field
+            QTimer::singleShot(0, m_combo, [combo = m_combo] {
+                if (combo->hasFocus())
+                    dropDownWhileTyping(combo);
+            });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QComboBox* m_combo;
+};
+
 } // namespace
+
+void dropDownOnEnter(QComboBox* combo)
+{
+    combo->installEventFilter(new DropsDownOnEnter(combo));
+}
 
 void dropDownWhileTyping(QComboBox* combo)
 {

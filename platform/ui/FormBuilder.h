@@ -90,6 +90,11 @@ void setComboLines(QComboBox* combo, const QStringList& lines);
 // in the combo's own list; Enter closes the list and goes on as in the field.
 void dropDownWhileTyping(QComboBox* combo);
 
+// The lines of an editable combo box drop down, as dropDownWhileTyping, each time
+// the user brings the focus into it (Tab, Shift+Tab, Enter in the field before, a
+// click); the focus set by the program, as a check sends it back, leaves them up.
+void dropDownOnEnter(QComboBox* combo);
+
 // Enter in a multi-line box starts a new line while the box holds fewer than
 // `lines` lines, and from then on goes to the next control, as in a field (0:
 // always to the next control). Set again, the new count replaces the old.

@@ -97,6 +97,24 @@ public:
     ui::TextEdit* NOTE;
 };
 
+// A name, then a drop-down list that drops down when the user enters it.
+class AgenteForm : public ui::Form {
+public:
+    AgenteForm()
+        : Form(QStringLiteral("FKIT_AGENTE"))
+    {
+        ui::FieldColumn colonna(new QFormLayout(this));
+        NOME = colonna.text("NOME", QStringLiteral("Nome"), 120, 10);
+        AGENTE = colonna.combo("AGENTE", QStringLiteral("Agente"), 200, true);
+        ui::setComboLines(AGENTE, {QStringLiteral("MARIO VERDI"), QStringLiteral("LUCA NERI")});
+        ui::setFocusOrder({NOME, AGENTE});
+        ui::dropDownOnEnter(AGENTE);
+    }
+
+    ui::TextEdit* NOME;
+    QComboBox* AGENTE;
+};
+
 } // namespace
 
 TEST(DropDownWhileTyping, TheKeysGoToTheOpenListAndEnterClosesItAndGoesOn)
@@ -129,6 +147,26 @@ TEST(DropDownWhileTyping, ALinePickedWithTheArrowsIsChosenByEnter)
     EXPECT_EQ(form.ALIQUOTA->currentIndex(), 1);
     EXPECT_EQ(form.ALIQUOTA->currentText(), QStringLiteral("22 - Ordinaria"));
     EXPECT_EQ(focusedControl(form), QStringLiteral("NOTE"));
+}
+
+// A combo box whose list drops down when the user enters it, not when a check
+// sends the focus back to it.
+TEST(DropDownOnEnter, TheUserEnteringDropsTheListTheProgramDoesNot)
+{
+    AgenteForm form;
+    activate(form);
+    form.AGENTE->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the focus set by the program";
+    form.NOME->setFocus();
+    pressTab(form);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(focusedControl(form), QStringLiteral("AGENTE"));
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Tab into the field drops the list down";
+    typeKeys(form, QStringLiteral("M"));
+    EXPECT_EQ(form.AGENTE->currentText(), QStringLiteral("M")) << "the typing goes on in the field";
+    pressEnter(form);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 TEST_F(FormKit, EnterFollowsTheDeclaredOrderNotTheOrderOfCreation)
