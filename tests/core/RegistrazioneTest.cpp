@@ -5,6 +5,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
+#include "platform/files/MarkerLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
@@ -924,7 +925,13 @@ TEST_F(Registrazione, TwoProcessesNeverIssueOneNumberTwice)
             AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
             files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
                                 std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
-            PROSSIMO_NUMERO(registro, false);
+            try {
+                PROSSIMO_NUMERO(registro, false);
+            } catch (const files::LockConflict&) {
+                // read while the other one was appending its invoice: the
+                // register is busy, and the user tries again, as told
+                continue;
+            }
             DOCUMENTO.NUMERO = DOCUMENTO_APPOGGIO.NUMERO;
             if (REGISTRA_DOCUMENTO())
                 ++emesse;
