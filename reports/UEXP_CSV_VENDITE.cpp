@@ -47,8 +47,6 @@ constexpr RegistroSede REGISTRI_DEPOSITO[] = {
 constexpr const char* ETICHETTA_SCONTRINO = "SCONTRINO";
 constexpr const char* TOTALE_INCASSO = "TOTALE INCASSO: ";
 
-const QString AGENTI = QStringLiteral("AGENTI.TAB");
-
 QString puntiEVirgola(int quanti)
 {
     return QString(quanti, QLatin1Char(';'));
@@ -82,14 +80,6 @@ std::vector<RegistroEsportato> REGISTRI_VENDITE_CSV()
     return registri;
 }
 
-AgentiEsportati AGENTI_VENDITE_CSV()
-{
-    AgentiEsportati agenti;
-    for (const REC_TABELLA& r : files::readRecords<REC_TABELLA>(files::joinPath(CARTELLA_DATI_GEN, exp_csv_vendite::AGENTI)))
-        agenti.emplace(r.ID, std::string(r.STR200.trimmedBytes()));
-    return agenti;
-}
-
 void INTESTAZIONE_VENDITE_CSV(const Periodo& periodo, FileCsv& csv)
 {
     using exp_csv_vendite::puntiEVirgola;
@@ -107,7 +97,7 @@ void INTESTAZIONE_VENDITE_CSV(const Periodo& periodo, FileCsv& csv)
 }
 
 void RIGA_VENDITA_CSV(const RegistroEsportato& registro, const REC_DOCUMENTO& documento, const REC_DETTAGLIO& riga,
-                      const AgentiEsportati& agenti, FileCsv& csv)
+                      const NomiAgenti& agenti, FileCsv& csv)
 {
     using namespace exp_csv_vendite;
     const std::string_view partitaIva = documento.PARTITA_IVA.trimmedBytes();
@@ -128,7 +118,7 @@ void RIGA_VENDITA_CSV(const RegistroEsportato& registro, const REC_DOCUMENTO& do
         .numero(riga.QUANTITA - riga.RESO, DECIMALI_QUANTITA)
         .numero(riga.OMAGGI, DECIMALI_QUANTITA)
         .campo({documento.RAGIONE_SOCIALE.trimmedBytes(), " ", documento.DENOMINAZIONE_2.trimmedBytes()})
-        .campo({agente == agenti.end() ? std::string_view(" ") : std::string_view(agente->second)});
+        .testo(agente == agenti.end() ? QStringLiteral(" ") : agente->second);
     // the invoice of a transport document or delivery note: its number and
     // date fill two columns, else one blank stands for them
     if (registro.codice >= PRIMO_TRASPORTO && registro.codice <= ULTIMO_TRASPORTO && documento.NUMERO_COLLEGATO > 0)
@@ -190,7 +180,7 @@ void ESPORTA_VENDITE_CSV(const Periodo& periodo, FileCsv& csv)
     for (std::size_t i = 0; i < elenco.size(); ++i)
         registri.push_back({static_cast<std::int32_t>(i), elenco[i].cartella});
     const std::vector<Registro> scontrini = {{exp_csv_vendite::CODICE_SCONTRINO, CARTELLE_VENDITE[9]}};
-    const AgentiEsportati agenti = AGENTI_VENDITE_CSV();
+    const NomiAgenti agenti = NOMI_AGENTI();
     PER_OGNI_ANNO(periodo, [&](int anno) {
         PER_OGNI_DOCUMENTO(
             anno, registri,

@@ -18,6 +18,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "masterdata/URIC_DITTE_DETTAGLI.h"
 
 #include <QString>
 
@@ -46,11 +47,6 @@ struct RegistroEsportato {
 // ("SCONTRINI", 15) come after them.
 std::vector<RegistroEsportato> REGISTRI_VENDITE_CSV();
 
-// The agents' names by id ("AGENTI.TAB" of DATI_GEN, the first record of an id),
-// trimmed, as stored: a missing table has none.
-using AgentiEsportati = std::unordered_map<std::int32_t, std::string>;
-AgentiEsportati AGENTI_VENDITE_CSV();
-
 // The four lines before the rows: the period, 51 semicolons and a blank, the
 // column titles, a blank and 34 semicolons.
 void INTESTAZIONE_VENDITE_CSV(const Periodo& periodo, FileCsv& csv);
@@ -62,7 +58,7 @@ void INTESTAZIONE_VENDITE_CSV(const Periodo& periodo, FileCsv& csv);
 // a transport document or delivery note (11 to 14) already invoiced the
 // invoice's number and date. Credit notes as written, with positive quantities.
 void RIGA_VENDITA_CSV(const RegistroEsportato& registro, const REC_DOCUMENTO& documento, const REC_DETTAGLIO& riga,
-                      const AgentiEsportati& agenti, FileCsv& csv);
+                      const NomiAgenti& agenti, FileCsv& csv);
 
 // The rows of a till receipt: one a line, the takings net of VAT and "TOTALE
 // INCASSO: " with the amount taken on its first line only; a receipt without

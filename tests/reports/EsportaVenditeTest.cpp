@@ -89,7 +89,7 @@ QByteArray righe(const FileCsv& csv)
 // document or delivery note in two columns, one blank otherwise.
 TEST(RigaVenditaCsv, EachColumnAsHandComputed)
 {
-    const dati::AgentiEsportati agenti = {{1, "MARIO VERDI"}, {2, "LUCA NERI"}};
+    const NomiAgenti agenti = {{1, QStringLiteral("MARIO VERDI")}, {2, QStringLiteral("LUCA NERI")}};
     const dati::RegistroEsportato ddt{12, QStringLiteral("DDT"), "DDT"};
     const dati::RegistroEsportato immediata{3, QStringLiteral("FATTURE_IMM"), "FATT. IMM."};
     const dati::RegistroEsportato nota{8, QStringLiteral("NOTE_CREDITO"), "NOTA CREDITO"};
