@@ -1,6 +1,7 @@
 #include "UFATTURE_FORNITORI.h"
 
 #include "ULETTORE_FATTURA_XML.h"
+#include "URICEZIONI_SDI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
@@ -71,8 +72,9 @@ double ff_numero(const QString& testo)
     return ok ? v : 0;
 }
 
-// The text of the predefined entities and character references resolved.
-QString ff_senzaEntita(const QString& testo)
+} // namespace
+
+QString TESTO_SENZA_ENTITA_XML(const QString& testo)
 {
     if (!testo.contains(QLatin1Char('&')))
         return testo;
@@ -111,6 +113,8 @@ QString ff_senzaEntita(const QString& testo)
     return r;
 }
 
+namespace {
+
 // The text between the first "<tag>" and the first "</tag>" after it (or the
 // end), its entities resolved; nothing without the tag.
 std::optional<QString> ff_valore(const QString& testo, const QString& tag)
@@ -118,20 +122,12 @@ std::optional<QString> ff_valore(const QString& testo, const QString& tag)
     const auto valore = VALORE_ELEMENTO_XML(testo, tag, true);
     if (!valore)
         return std::nullopt;
-    return ff_senzaEntita(*valore);
+    return TESTO_SENZA_ENTITA_XML(*valore);
 }
 
 QString ff_nomeFile(const QString& percorso)
 {
     return percorso.section(QLatin1Char('/'), -1);
-}
-
-// The name of an invoice file up to its first ".XML", in capitals.
-QString ff_radice(const QString& nome)
-{
-    const QString maiuscolo = nome.toUpper();
-    const qsizetype xml = maiuscolo.indexOf(QLatin1String(".XML"));
-    return xml < 0 ? maiuscolo : maiuscolo.left(xml);
 }
 
 // "*.XML.*": a name holding ".XML" at its end or followed by a dot, any case.
@@ -146,52 +142,6 @@ bool ff_eFatturaXml(const QString& nome)
     }
     return false;
 }
-
-// The reception files of SDI_DOWNLOAD by the capital name that precedes their
-// "_DR_", from one listing of the folder (the list's own when it lists that folder).
-class FfRicezioni {
-public:
-    FfRicezioni(const QString& cartellaElencata, const QStringList& nomiElencati)
-        : m_cartella(files::resolveCase(files::joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"))))
-    {
-        const QStringList nomi = cartellaElencata == m_cartella ? nomiElencati : files::listFolder(m_cartella);
-        for (const QString& nome : nomi) {
-            const QString maiuscolo = nome.toUpper();
-            for (qsizetype i = maiuscolo.indexOf(QLatin1String("_DR_")); i >= 0;
-                 i = maiuscolo.indexOf(QLatin1String("_DR_"), i + 1))
-                m_perRadice[maiuscolo.left(i)].push_back(nome);
-        }
-    }
-
-    // The SDI identifier and the reception date of the invoice file's name.
-    void completa(const QString& nomeFattura, REC_DITTA& r) const
-    {
-        r.LOCALI.setBytes(std::string(58, ' '));
-        const auto trovati = m_perRadice.find(ff_radice(nomeFattura));
-        if (trovati == m_perRadice.end())
-            return;
-        for (const QString& nome : trovati->second) {
-            for (const QString& riga : files::readTextLines(files::joinPath(m_cartella, nome))) {
-                bool valore = false;
-                if (const auto id = ff_valore(riga, QStringLiteral("IdentificativoSdI"))) {
-                    ff_metti(r.LOCALI, *id);
-                    r.LOCALI.fillBlanks();
-                    valore = true;
-                }
-                if (const auto data = ff_valore(riga, QStringLiteral("DATA_RICEZIONE"))) {
-                    r.DOUBL3 = files::parseDayCount(data->trimmed()).value_or(0);
-                    valore = true;
-                }
-                if (valore)
-                    return;
-            }
-        }
-    }
-
-private:
-    QString m_cartella;
-    std::unordered_map<QString, std::vector<QString>> m_perRadice;
-};
 
 } // namespace
 
@@ -247,10 +197,16 @@ QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, doub
         elenco.push_back(r);
         nomi.push_back(nome);
     }
-    const FfRicezioni ricezioni(cartellaSuDisco, nomiCartella);
+    const RicezioniSdi ricezioni(cartellaSuDisco, nomiCartella);
     for (std::size_t i = 0; i < elenco.size(); ++i) {
         REC_DITTA& r = elenco[i];
-        ricezioni.completa(nomi[i], r);
+        const RicezioniSdi::Ricezione ricezione = ricezioni.DELLA_FATTURA(nomi[i]);
+        r.LOCALI.setBytes(std::string(58, ' '));
+        if (!ricezione.identificativo.isEmpty()) {
+            ff_metti(r.LOCALI, ricezione.identificativo);
+            r.LOCALI.fillBlanks();
+        }
+        r.DOUBL3 = ricezione.data;
         RIEMPI_SPAZI_DITTA(r);
         r.ID = static_cast<std::int32_t>(i + 1);
     }

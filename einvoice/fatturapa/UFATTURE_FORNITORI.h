@@ -37,6 +37,10 @@ std::optional<Testo> VALORE_ELEMENTO_XML(const Testo& testo, const Testo& elemen
     return testo.mid(inizio, fine - inizio);
 }
 
+// The text of an element as a received file holds it, its predefined entities
+// and character references resolved.
+QString TESTO_SENZA_ENTITA_XML(const QString& testo);
+
 // Rewrites "ELENCO.XML" of the temporary folder with one REC_DITTA per invoice
 // file of the folder ("*.XML.*", any letter case). `filtro`: 'F' invoices only,
 // 'N' credit notes only (TD04 and TD08), 'T' every file
