@@ -942,6 +942,10 @@ void RigheDigitate::CODICEExit()
     if (!OPERAZIONE_PROTETTA([&] { trovato = cercaArticolo(); }))
         return;
     if (!trovato) {
+        // a stored line without a code (a received invoice's line of no article)
+        // is left as it is, to be deleted or given an article
+        if (m_idMostrato > 0 && CODICE->text().trimmed().isEmpty())
+            return;
         BCODICEClick();
         return;
     }

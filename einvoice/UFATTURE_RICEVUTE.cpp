@@ -27,14 +27,14 @@ FattureElencate ELENCA_FATTURE_RICEVUTE(QChar filtro, double dal, double al)
     return out;
 }
 
-bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato)
+bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato, int corpo)
 {
     bool mostrata = false;
     const bool riuscita = OPERAZIONE_PROTETTA([&] {
         try {
             if (formato == FormatoFattura::Torvenal) {
                 QString errore;
-                if (!XML_A_DOCUMENTO(percorso, errore)) {
+                if (!XML_A_DOCUMENTO(percorso, corpo, errore)) {
                     ui::information(errore);
                     return;
                 }

@@ -27,8 +27,9 @@ FattureElencate ELENCA_FATTURE_RICEVUTE(QChar filtro, double dal, double al);
 
 // Shows the invoice file in the layout: "Agenzia Entrate" and "Classica" write
 // the viewer files of "SDI_DOWNLOAD" from the file and open "TEMP1.XML" or
-// "TEMP2.XML" with the desktop; "Torvenal" converts the file (XML_A_DOCUMENTO),
+// "TEMP2.XML" with the desktop; "Torvenal" converts invoice `corpo` of the file
+// (XML_A_DOCUMENTO),
 // writes its header as the only record of "DOCUMENTO_ACQUISTO.DAT" and runs the
 // purchase printer to its preview. A file that cannot be read or converted, or a
 // data file that fails, is told to the user and nothing is shown: false then.
-bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato);
+bool MOSTRA_FATTURA_RICEVUTA(const QString& percorso, FormatoFattura formato, int corpo = 1);

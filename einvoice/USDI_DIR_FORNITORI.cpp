@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 // Named after the unit: the sources of a batch are compiled together.
 namespace sdi_dir_fornitori {
 
@@ -185,6 +187,7 @@ void TFSDI_DIR_FORNITORI::BCONFClick()
 void TFSDI_DIR_FORNITORI::MOSTRA_SPUNTATA()
 {
     QString percorso;
+    int corpo = 1;
     OPERAZIONE_PROTETTA([&] {
         const std::vector<std::int32_t> spuntate = files::readRecords<std::int32_t>(PERCORSO_ELENCO_SPUNTATE());
         if (m_posizione < 0 || m_posizione >= static_cast<int>(spuntate.size()))
@@ -193,12 +196,15 @@ void TFSDI_DIR_FORNITORI::MOSTRA_SPUNTATA()
         const std::int32_t numero = spuntate[static_cast<std::size_t>(m_posizione)];
         if (numero < 0 || numero >= static_cast<std::int32_t>(fatture.size()))
             return;
-        percorso = fatture[static_cast<std::size_t>(numero)].ANNOTA.text().trimmed();
+        const REC_DITTA& fattura = fatture[static_cast<std::size_t>(numero)];
+        percorso = fattura.ANNOTA.text().trimmed();
+        corpo = std::max(1, fattura.INTER1);
     });
     if (percorso.isEmpty())
         return;
     const int scelto = RMFE->itemIndex();
-    MOSTRA_FATTURA_RICEVUTA(percorso, scelto < 0 ? FormatoFattura::Torvenal : static_cast<FormatoFattura>(scelto));
+    MOSTRA_FATTURA_RICEVUTA(percorso, scelto < 0 ? FormatoFattura::Torvenal : static_cast<FormatoFattura>(scelto),
+                            corpo);
 }
 
 void TFSDI_DIR_FORNITORI::BSUCCClick()

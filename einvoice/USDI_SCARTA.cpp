@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -178,11 +179,13 @@ void TFSDI_SCARTA::BRFEClick()
 
     const QString percorso = scelta->ANNOTA.text().trimmed();
     QString errore;
-    if (!XML_A_DOCUMENTO(percorso, errore)) {
+    const int corpo = std::max(1, scelta->INTER1);
+    if (!XML_A_DOCUMENTO(percorso, corpo, errore)) {
         ui::information(errore);
         return;
     }
     m_fattura = percorso;
+    m_corpo = corpo;
     m_identificativo = scelta->LOCALI.text().trimmed();
     m_documento = DOCUMENTO_LETTO;
     m_dati = DATI_DOCUMENTO;
@@ -206,7 +209,7 @@ void TFSDI_SCARTA::RMFE1Click(int voce)
 {
     if (m_fattura.isEmpty() || voce < 0)
         return;
-    MOSTRA_FATTURA_RICEVUTA(m_fattura, static_cast<FormatoFattura>(voce));
+    MOSTRA_FATTURA_RICEVUTA(m_fattura, static_cast<FormatoFattura>(voce), m_corpo);
 }
 
 void TFSDI_SCARTA::BCONFClick()

@@ -77,6 +77,7 @@ private:
     void FIRMA_E_INVIA();
 
     QString m_fattura;        // the received file chosen
+    int m_corpo = 1;          // the invoice of the file chosen, from 1
     QString m_identificativo; // its SDI identifier, as listed
     REC_DOCUMENTO m_documento{};
     REC_DATI_DOCUMENTO m_dati{};

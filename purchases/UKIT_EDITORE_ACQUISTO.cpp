@@ -696,6 +696,11 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
     RIEPILOGO->clear();
     if (!CONTROLLO_COMPLETO())
         return false;
+    if ((RICHIAMO && !RICHIAMO->CONTROLLA_DOCUMENTO()) || (m_documento->conMovimenti && !CONTROLLA_ARTICOLI())) {
+        CONTROLLO_FALLITO = true;
+        ui::information(QStringLiteral("ERRORE"));
+        return false;
+    }
 
     const REC_DOCUMENTO& t = DOCUMENTO;
     QStringList righe;
@@ -748,7 +753,45 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
     righe << QStringLiteral("------------------------------------------------------------------");
     righe << QStringLiteral("             Numero totale prodotti: ") + acquisto::numero(prodotti)
                  + QStringLiteral("       Imponibile totale € ") + acquisto::numero(imponibile);
+    if (RICHIAMO) {
+        const QStringList differenze = RICHIAMO->DIFFERENZE();
+        if (!differenze.isEmpty()) {
+            righe << QString();
+            righe << QStringLiteral("ATTENZIONE: il documento non corrisponde al riepilogo IVA della fattura elettronica:");
+            for (const QString& d : differenze)
+                righe << QStringLiteral("   ") + d;
+        }
+    }
     RIEPILOGO->setPlainText(righe.join(QLatin1Char('\n')));
+    return true;
+}
+
+bool TFEDITORE_ACQUISTO::CONTROLLA_ARTICOLI()
+{
+    QString rifiuto;
+    const bool letto = OPERAZIONE_PROTETTA([&] {
+        const dati::IndiceCodifiche articoli;
+        int posizione = 0;
+        for (const REC_DETTAGLIO& r : acquisto::righeDelDocumento()) {
+            if (r.QUANTITA + r.OMAGGI <= 9e-5)
+                continue;
+            ++posizione;
+            if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::SV || articoli.articolo(r.CODICE.trimmedBytes()))
+                continue;
+            rifiuto = QStringLiteral("La riga %1 (%2) caricherebbe in magazzino il codice \"%3\", che non è un articolo "
+                                     "dell'anagrafica: scegli l'articolo o cancella la riga.")
+                          .arg(posizione)
+                          .arg(r.DESCRIZIONE.text().trimmed().left(60), r.CODICE.text().trimmed());
+            return;
+        }
+    });
+    if (!letto)
+        return false;
+    if (!rifiuto.isEmpty()) {
+        ui::information(rifiuto);
+        MOSTRA_PAGINA(TabSheet2);
+        return false;
+    }
     return true;
 }
 

@@ -200,6 +200,9 @@ public:
     // The warehouse code of CMAGAL into MAGAZZINO_CARICO, its description beside;
     // false for a text that is no number or a code the pick list lacks.
     bool LEGGI_MAGAZZINO();
+    // A document that loads the warehouse: false, told naming the line, for a
+    // line of a stocked class whose code is no article of the article file.
+    bool CONTROLLA_ARTICOLI();
     // The installments into the header; false for a count above 5 (cleared) or an unreadable date.
     bool LEGGI_RATE();
     // The installment dates enabled by the count.

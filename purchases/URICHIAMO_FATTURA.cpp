@@ -1,9 +1,13 @@
 #include "purchases/URICHIAMO_FATTURA.h"
 
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_LISTINI.h"
+#include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
@@ -29,7 +33,9 @@
 #include <QFormLayout>
 #include <QPushButton>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -65,6 +71,50 @@ QString MESSAGGIO_DATA_CONSEGNA()
 {
     return QStringLiteral("Controlla la data di ricezione, non può essere successiva a quella di registrazione o "
                           "precedente alla data del documento");
+}
+
+namespace richiamo {
+
+// The VAT code of "ALIQIVA.TAB" a recalled line's rate is: the first of that
+// rate and, at 0, of the line's nature (the code before " - " in the table's
+// nature text); none when the table has none.
+const REC_TABELLA* codiceIva(const std::vector<REC_TABELLA>& aliquote, const REC_DETTAGLIO& riga)
+{
+    const QString natura = riga.NATURA.text().trimmed();
+    for (const REC_TABELLA& a : aliquote) {
+        if (std::abs(a.DOUBL[0] - riga.ALIQUOTA_IVA) >= 0.0001)
+            continue;
+        if (riga.ALIQUOTA_IVA > 0 || a.STR250.text().section(QStringLiteral(" - "), 0, 0).trimmed() == natura)
+            return &a;
+    }
+    return nullptr;
+}
+
+} // namespace richiamo
+
+std::vector<REC_DETTAGLIO> dati::RIGHE_DA_FATTURA(std::vector<REC_DETTAGLIO> righe)
+{
+    dati::IndiceCodifiche articoli;
+    const std::vector<REC_TABELLA> aliquote = files::readRecords<REC_TABELLA>(listini::FILE_ALIQUOTE_IVA());
+    std::int32_t id = 0;
+    for (REC_DETTAGLIO& r : righe) {
+        r.ID = ++id;
+        if (const REC_TABELLA* codice = richiamo::codiceIva(aliquote, r))
+        {
+            r.CODICE_IVA.setBytes(codice->STR200.trimmedBytes());
+            r.CODICE_IVA.fillBlanks();
+        }
+        const dati::Codifica codifica = articoli.codifica(r.CODICE.trimmedBytes());
+        if (!r.CODICE.text().trimmed().isEmpty() && codifica.articolo) {
+            r.TIPO_ARTICOLO = codifica.articolo->TIPO_ARTICOLO;
+            // a default line's share of 0 is one the article form left empty
+            r.PERC_DEDUCIBILE = codifica.descrizione.PERC_DEDUCIBILE > 0 ? codifica.descrizione.PERC_DEDUCIBILE : 100;
+        } else {
+            r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+            r.PERC_DEDUCIBILE = 100;
+        }
+    }
+    return righe;
 }
 
 RichiamoFattura::RichiamoFattura(TFEDITORE_ACQUISTO& editore, const RichiamoDelTipo& tipo, QWidget* paginaRighe,
@@ -129,7 +179,7 @@ void RichiamoFattura::MOSTRA(bool modifica)
 
 void RichiamoFattura::BRFEClick()
 {
-    // The list: the waiting files of the kind's letter dated from 01/01/2000 to today.
+    // The list: the waiting invoices of the kind's letter dated from 01/01/2000 to today.
     const std::optional<REC_DITTA> scelta = SCEGLI_FATTURA_DA_REGISTRARE(QLatin1Char(m_tipo.lettera));
     if (!scelta) {
         abilitaVista(false);
@@ -139,21 +189,33 @@ void RichiamoFattura::BRFEClick()
     // The conversion first: a file that cannot be converted changes nothing of the form.
     const QString percorso = scelta->ANNOTA.text().trimmed();
     QString errore;
-    if (!XML_A_DOCUMENTO(percorso, errore)) {
+    dati::FatturaConvertita fattura;
+    if (!XML_A_DOCUMENTO(percorso, std::max(1, scelta->INTER1), errore, &fattura)) {
         ui::information(errore);
         return;
     }
-    const REC_DOCUMENTO convertita = DOCUMENTO_LETTO;
+    const REC_DOCUMENTO convertita = fattura.documento;
+
+    // An invoice registered before is not registered again.
+    std::optional<dati::DocumentoAcquistoRegistrato> doppia;
+    if (!OPERAZIONE_PROTETTA([&] { doppia = registrata(estremi(fattura)); }))
+        return;
+    if (doppia) {
+        abilitaVista(false);
+        ui::information(dati::TESTO_FATTURA_REGISTRATA(estremi(fattura), *doppia));
+        return;
+    }
     if (m_tipo.righe) {
         const bool righe = OPERAZIONE_PROTETTA([] {
             files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
-                                files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("1.DTT"))));
+                                dati::RIGHE_DA_FATTURA(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("1.DTT")))));
         });
         if (!righe)
             return;
     }
 
     m_percorso = percorso;
+    m_fattura = std::move(fattura);
     ID_SDI->setText(scelta->LOCALI.text().trimmed().left(richiamo::LUNGHEZZA_IDENTIFICATIVO));
     DATPEC->setDayCount(scelta->DOUBL3);
     abilitaVista(true);
@@ -162,6 +224,107 @@ void RichiamoFattura::BRFEClick()
     // an invoice without its reception file shows its own date as delivered
     ADEGUA_DATA_CONSEGNA();
     cercaFornitore(convertita.PARTITA_IVA.text().trimmed(), convertita.ESIGIBILITA_IVA.text().trimmed());
+}
+
+dati::EstremiFatturaFornitore RichiamoFattura::estremi(const dati::FatturaConvertita& fattura) const
+{
+    dati::EstremiFatturaFornitore e;
+    e.partitaIva = fattura.documento.PARTITA_IVA.text().trimmed();
+    e.numero = fattura.documento.RIFERIMENTO.text().trimmed();
+    e.data = fattura.documento.DATA_RIFERIMENTO;
+    e.notaDiCredito = m_tipo.notaDiCredito;
+    if (!e.partitaIva.isEmpty()) {
+        REC_DITTA chiave = dati::nuovo<REC_DITTA>();
+        chiave.ID = 0;
+        chiave.PARIVA = e.partitaIva;
+        if (const std::optional<REC_DITTA> trovata = dati::CERCA_DITTA(2, chiave, PERCORSO_DITTE()))
+            e.fornitore = trovata->ID;
+    }
+    return e;
+}
+
+dati::EstremiFatturaFornitore RichiamoFattura::estremi() const
+{
+    dati::EstremiFatturaFornitore e;
+    e.fornitore = DOCUMENTO.CODICE_DITTA;
+    e.partitaIva = m_fattura.documento.PARTITA_IVA.text().trimmed();
+    e.numero = DOCUMENTO.RIFERIMENTO.text().trimmed();
+    e.data = DOCUMENTO.DATA_RIFERIMENTO;
+    e.notaDiCredito = m_tipo.notaDiCredito;
+    return e;
+}
+
+std::optional<dati::DocumentoAcquistoRegistrato>
+RichiamoFattura::registrata(const dati::EstremiFatturaFornitore& fattura) const
+{
+    const int anno = files::dateFromDayCount(fattura.data).year();
+    int ultimo = anno + 1;
+    if (const std::optional<double> registrazione = m_editore.DATDOC->dayCount())
+        ultimo = std::max(ultimo, files::dateFromDayCount(*registrazione).year());
+    dati::DocumentoAcquistoRegistrato escluso;
+    if (DOCUMENTO_CORRENTE.ID > 0)
+        escluso = {m_tipo.tipo, DOCUMENTO_CORRENTE.ID, 0, 0};
+    return dati::FATTURA_GIA_REGISTRATA(fattura, anno, ultimo, escluso);
+}
+
+bool RichiamoFattura::CONTROLLA_DOCUMENTO()
+{
+    if (!RICHIAMATA())
+        return true;
+    QString rifiuto;
+    const bool letto = OPERAZIONE_PROTETTA([&] {
+        const std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+        const bool conRighe = std::any_of(righe.begin(), righe.end(),
+                                          [](const REC_DETTAGLIO& r) { return r.QUANTITA + r.OMAGGI > 9e-5; });
+        const dati::Totali totali = dati::TOTALI_RIGHE(righe, DOCUMENTO.ESIGIBILITA_IVA.text(), true);
+        double valoreFattura = m_fattura.totale.value_or(0);
+        for (const dati::RiepilogoIvaFattura& r : m_fattura.riepilogo)
+            valoreFattura = std::max(valoreFattura, std::abs(r.imponibile) + std::abs(r.imposta));
+        if (!conRighe || (std::abs(totali.totale) < 0.005 && std::abs(valoreFattura) >= 0.005)) {
+            rifiuto = QStringLiteral("Il documento non ha righe o il suo totale è zero, mentre la fattura elettronica "
+                                     "richiamata n. %1 del %2 ne ha: inserisci le righe prima di confermare.")
+                          .arg(m_fattura.documento.RIFERIMENTO.text().trimmed(),
+                               files::formatDayCount(m_fattura.documento.DATA_RIFERIMENTO));
+            return;
+        }
+        if (const auto doppia = registrata(estremi()))
+            rifiuto = dati::TESTO_FATTURA_REGISTRATA(estremi(), *doppia);
+    });
+    if (!letto)
+        return false;
+    if (!rifiuto.isEmpty()) {
+        ui::information(rifiuto);
+        return false;
+    }
+    return true;
+}
+
+QStringList RichiamoFattura::DIFFERENZE()
+{
+    if (!RICHIAMATA())
+        return {};
+    QStringList differenze;
+    OPERAZIONE_PROTETTA([&] {
+        differenze = dati::DIFFERENZE_DAL_RIEPILOGO(
+            files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))), m_fattura);
+    });
+    return differenze;
+}
+
+QStringList RichiamoFattura::nonRegistrate() const
+{
+    QStringList mancanti;
+    for (const dati::FatturaConvertita& f : dati::LEGGI_FATTURE_DEL_FILE(m_percorso)) {
+        if (f.corpo == m_fattura.corpo)
+            continue;
+        dati::EstremiFatturaFornitore e = estremi();
+        e.numero = f.documento.RIFERIMENTO.text().trimmed();
+        e.data = f.documento.DATA_RIFERIMENTO;
+        e.notaDiCredito = f.documento.TIPO == 99;
+        if (!registrata(e))
+            mancanti << QStringLiteral("n. %1 del %2").arg(e.numero, files::formatDayCount(e.data));
+    }
+    return mancanti;
 }
 
 // The supplier of the invoice by its VAT number; only a number that is there
@@ -266,6 +429,16 @@ void RichiamoFattura::SPOSTA_FILE_REGISTRATO()
     const QString nome = QFileInfo(m_percorso).fileName();
     const QString registrate = richiamo::cartellaBase("SDI_REGISTRATE");
     try {
+        // a file of several invoices waits until each of them is registered
+        if (m_fattura.corpi > 1) {
+            const QStringList mancanti = nonRegistrate();
+            if (!mancanti.isEmpty()) {
+                ui::information(QStringLiteral("Il documento è registrato. Il file %1 resta in SDI_DA_REGISTRARE "
+                                               "finché non sono registrate anche le altre fatture che contiene: %2.")
+                                    .arg(nome, mancanti.join(QStringLiteral(", "))));
+                return;
+            }
+        }
         files::ensureFolder(registrate);
         const QString destinazione = files::joinPath(registrate, nome);
         if (files::fileExists(destinazione))
@@ -276,5 +449,9 @@ void RichiamoFattura::SPOSTA_FILE_REGISTRATO()
         ui::information(QStringLiteral("Il documento è registrato, ma il file %1 non è stato spostato in "
                                        "SDI_REGISTRATE: %2")
                             .arg(nome, e.reason()));
+    } catch (const dati::FatturaNonLeggibile& e) {
+        ui::information(QStringLiteral("Il documento è registrato, ma il file %1 non è stato spostato in "
+                                       "SDI_REGISTRATE: %2")
+                            .arg(nome, e.messaggio()));
     }
 }

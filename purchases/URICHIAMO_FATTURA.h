@@ -14,20 +14,29 @@
 // converted (XML_A_DOCUMENTO; a failure shows its reason and leaves the form as
 // it was), and its SDI identifier, delivery date, number and date, its lines
 // where the kind takes them, and the supplier found by a non-blank VAT number
-// come into the form. The view groups are enabled by a successful recall of
-// this showing only; the file moves to "SDI_REGISTRATE" only after the document
-// has been saved.
+// come into the form. An invoice of the file (a file may hold several, each
+// listed and recalled on its own) that the purchase registers already hold is
+// refused, naming the document. The view groups are enabled by a successful
+// recall of this showing only; the file moves to "SDI_REGISTRATE" only after
+// the document has been saved, and only once every invoice it holds is
+// registered.
 //
 // How an editor uses it: it builds the component after its pages, passing the
 // widgets (with a box layout) where RMFE2 and RMFE3 stand; the kit's header
 // check, FormShow, DATREG exit and save call the component's parts (an editor of
 // its own calls them where its header check reads the same things).
 
+#include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
+#include "purchases/UKIT_FATTURE_REGISTRATE.h"
+
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QPushButton;
 class QWidget;
@@ -53,6 +62,16 @@ const RichiamoDelTipo& RICHIAMO_DEL_TIPO(std::int32_t tipo);
 
 // The refusal of the delivery-date rule in the header check.
 QString MESSAGGIO_DATA_CONSEGNA();
+
+namespace dati {
+// The lines of a received invoice as a goods-in takes them: numbered 1, 2, ...
+// so that the lines page lists, corrects and deletes them as typed lines, with
+// the VAT code of "ALIQIVA.TAB" of their rate (and nature, at 0); a
+// line whose code is an article's takes its class and the deductible share of
+// its default line (100 when that gives none); any other line moves no stock
+// (a service, class 4) and is wholly deductible.
+std::vector<REC_DETTAGLIO> RIGHE_DA_FATTURA(std::vector<REC_DETTAGLIO> righe);
+} // namespace dati
 
 class RichiamoFattura : public QObject {
 public:
@@ -104,6 +123,15 @@ public:
     // document stays.
     void SPOSTA_FILE_REGISTRATO();
 
+    // The summary's additions for a document recalled in this showing: false,
+    // with its message told, for a document with no line or a total of 0 when
+    // the invoice has one, or for an invoice the registers already hold (the
+    // document being modified aside).
+    bool CONTROLLA_DOCUMENTO();
+    // How the document's lines differ from the recalled invoice's VAT
+    // summaries (dati::DIFFERENZE_DAL_RIEPILOGO); none without a recall.
+    QStringList DIFFERENZE();
+
     // Whether a recall succeeded since the form was last shown.
     bool RICHIAMATA() const;
     // The full path of the file last recalled (empty before any recall).
@@ -112,8 +140,18 @@ public:
 private:
     void abilitaVista(bool abilitata);
     void cercaFornitore(const QString& partitaIva, const QString& esigibilita);
+    // The invoice as the header holds it now, or a received invoice of the same file.
+    dati::EstremiFatturaFornitore estremi() const;
+    dati::EstremiFatturaFornitore estremi(const dati::FatturaConvertita& fattura) const;
+    // The registered document that holds the invoice: the years from its date's
+    // to the registration's (and the one after its date's), the document being
+    // modified left out.
+    std::optional<dati::DocumentoAcquistoRegistrato> registrata(const dati::EstremiFatturaFornitore& fattura) const;
+    // The invoices of the recalled file that no register holds yet, "n. X del D" each.
+    QStringList nonRegistrate() const;
 
     TFEDITORE_ACQUISTO& m_editore;
     RichiamoDelTipo m_tipo;
     QString m_percorso;
+    dati::FatturaConvertita m_fattura; // the invoice recalled
 };

@@ -7,7 +7,9 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 
@@ -26,7 +28,7 @@
 #include <QDate>
 
 #include <algorithm>
-
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -115,16 +117,6 @@ QString TESTO_SENZA_ENTITA_XML(const QString& testo)
 
 namespace {
 
-// The text between the first "<tag>" and the first "</tag>" after it (or the
-// end), its entities resolved; nothing without the tag.
-std::optional<QString> ff_valore(const QString& testo, const QString& tag)
-{
-    const auto valore = VALORE_ELEMENTO_XML(testo, tag, true);
-    if (!valore)
-        return std::nullopt;
-    return TESTO_SENZA_ENTITA_XML(*valore);
-}
-
 QString ff_nomeFile(const QString& percorso)
 {
     return percorso.section(QLatin1Char('/'), -1);
@@ -145,76 +137,6 @@ bool ff_eFatturaXml(const QString& nome)
 
 } // namespace
 
-QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, double dal, double al)
-{
-    QStringList saltati;
-    std::vector<REC_DITTA> elenco;
-    std::vector<QString> nomi;
-    const QString cartellaSuDisco = files::resolveCase(cartella);
-    const QStringList nomiCartella = files::listFolder(cartellaSuDisco);
-    for (const QString& nome : nomiCartella) {
-        if (!ff_eFatturaXml(nome))
-            continue;
-        const QString maiuscolo = nome.toUpper();
-        if (maiuscolo == QLatin1String("TEMP1.XML") || maiuscolo == QLatin1String("TEMP2.XML"))
-            continue;
-        const QString percorso = files::joinPath(cartellaSuDisco, nome);
-        QString testo;
-        try {
-            testo = LEGGI_FATTURA_XML(percorso);
-        } catch (const dati::FatturaNonLeggibile& e) {
-            saltati << QStringLiteral("%1: %2").arg(nome, e.messaggio());
-            continue;
-        }
-        const qsizetype tagData = testo.indexOf(QLatin1String("<Data>"));
-        if (tagData < 0)
-            continue;
-        const auto data = ff_dataIso(testo.mid(tagData + 6, 10));
-        if (!data) {
-            saltati << QStringLiteral("%1: data del documento non valida (%2)").arg(nome, testo.mid(tagData + 6, 10));
-            continue;
-        }
-        REC_DITTA r;
-        AZZERA_DITTA(r);
-        ff_metti(r.ANNOTA, percorso);
-        r.DOUBL1 = *data;
-        r.PROVIN.setBytes({});
-        if (const auto tipo = ff_valore(testo, QStringLiteral("TipoDocumento")))
-            ff_metti(r.PROVIN, tipo->mid(2));
-        // the credit notes, plain and simplified; TD24 (a deferred invoice) and
-        // TD28 share their second digit and are invoices
-        const QString tipoDocumento = r.PROVIN.text();
-        const bool notaDiCredito = tipoDocumento == QLatin1String("04") || tipoDocumento == QLatin1String("08");
-        const bool tenuto = filtro == QLatin1Char('N') ? notaDiCredito : filtro == QLatin1Char('F') ? !notaDiCredito : true;
-        const bool nelPeriodo = *data >= dal && *data <= al + 1;
-        if (filtro != QLatin1Char('T') && !(tenuto && nelPeriodo))
-            continue;
-        ff_metti(r.CODFIS, ff_valore(testo, QStringLiteral("Numero")).value_or(QString()));
-        ff_metti(r.RAGSOC, ff_valore(testo, QStringLiteral("Denominazione")).value_or(QString()));
-        ff_metti(r.PARIVA, ff_valore(testo, QStringLiteral("Nome")).value_or(QString()));
-        ff_metti(r.DENOM2, ff_valore(testo, QStringLiteral("Cognome")).value_or(QString()));
-        r.DOUBL2 = ff_numero(ff_valore(testo, QStringLiteral("ImportoPagamento")).value_or(QString()));
-        elenco.push_back(r);
-        nomi.push_back(nome);
-    }
-    const RicezioniSdi ricezioni(cartellaSuDisco, nomiCartella);
-    for (std::size_t i = 0; i < elenco.size(); ++i) {
-        REC_DITTA& r = elenco[i];
-        const RicezioniSdi::Ricezione ricezione = ricezioni.DELLA_FATTURA(nomi[i]);
-        r.LOCALI.setBytes(std::string(58, ' '));
-        if (!ricezione.identificativo.isEmpty()) {
-            ff_metti(r.LOCALI, ricezione.identificativo);
-            r.LOCALI.fillBlanks();
-        }
-        r.DOUBL3 = ricezione.data;
-        RIEMPI_SPAZI_DITTA(r);
-        r.ID = static_cast<std::int32_t>(i + 1);
-    }
-    ESEGUI_IN_UNITA(QStringLiteral("Elenco delle fatture dei fornitori"),
-                    [&] { files::writeRecords(PERCORSO_ELENCO_FATTURE(), elenco); });
-    return saltati;
-}
-
 namespace {
 
 // A conversion that cannot go on: the Italian reason, without the file's name.
@@ -223,18 +145,37 @@ public:
     using dati::FatturaNonLeggibile::FatturaNonLeggibile;
 };
 
-// What one conversion builds before anything is written.
-struct FfConsegna {
-    REC_DOCUMENTO documento;
-    REC_DATI_DOCUMENTO dati;
+// A discount (SC) or surcharge (MG) of a line: a percentage or an amount off
+// or onto the unit price.
+struct FfScontoMaggiorazione {
+    bool maggiorazione = false;
+    std::optional<double> percentuale;
+    std::optional<double> importo;
+};
+
+// The line being read, with what the hand-over keeps no field for.
+struct FfRiga {
     REC_DETTAGLIO riga;
-    REC_TABELLA tabella;
-    std::vector<REC_DETTAGLIO> righe;
-    std::vector<REC_TABELLA> ddt;
-    // The supplier given as a person: its name and surname as read.
+    std::optional<double> quantita;
+    std::optional<double> prezzoTotale;
+    std::vector<FfScontoMaggiorazione> sconti;
+    bool aperta = false;
+};
+
+// The walk over a whole received file.
+struct FfLettura {
+    QString formato; // FormatoTrasmissione
+    bool cedente = false;
+    // The supplier as read from CedentePrestatore.
+    REC_DOCUMENTO fornitore;
+    REC_DATI_DOCUMENTO datiFornitore;
     QString nomePersona;
     QString cognomePersona;
     bool denominazione = false;
+
+    std::vector<dati::FatturaConvertita> corpi;
+    FfRiga riga;
+    REC_TABELLA tabella;
 };
 
 QString ff_nomeQualificato(const xmlNode* nodo)
@@ -245,30 +186,39 @@ QString ff_nomeQualificato(const xmlNode* nodo)
     return nome;
 }
 
-// An element holding only text (one or more text pieces, no element).
-bool ff_soloTesto(const xmlNode* nodo)
+bool ff_nodoDiTesto(const xmlNode* nodo)
 {
-    if (!nodo->children)
-        return false;
-    for (const xmlNode* figlio = nodo->children; figlio; figlio = figlio->next)
-        if (figlio->type != XML_TEXT_NODE && figlio->type != XML_CDATA_SECTION_NODE)
-            return false;
-    return true;
+    return nodo->type == XML_TEXT_NODE || nodo->type == XML_CDATA_SECTION_NODE;
 }
 
-QString ff_testoDi(const xmlNode* nodo)
+// An element holding text and no element: its text pieces, the comments and
+// processing instructions between them left out. None for an element with an
+// element inside or with no text at all.
+std::optional<QString> ff_testoDi(const xmlNode* nodo)
 {
-    xmlChar* contenuto = xmlNodeGetContent(nodo);
-    const QString testo = QString::fromUtf8(reinterpret_cast<const char*>(contenuto));
-    xmlFree(contenuto);
+    QString testo;
+    bool conTesto = false;
+    for (const xmlNode* figlio = nodo->children; figlio; figlio = figlio->next) {
+        if (ff_nodoDiTesto(figlio)) {
+            testo += QString::fromUtf8(reinterpret_cast<const char*>(figlio->content));
+            conTesto = true;
+        } else if (figlio->type != XML_COMMENT_NODE && figlio->type != XML_PI_NODE) {
+            return std::nullopt;
+        }
+    }
+    if (!conTesto)
+        return std::nullopt;
     return testo;
 }
 
 double ff_data(const QString& elemento, const QString& testo)
 {
     const auto data = ff_dataIso(testo);
-    if (!data || testo.trimmed().size() < 10)
+    if (!data || testo.trimmed().size() < 10) {
+        if (elemento == QLatin1String("Data"))
+            throw FfConversioneFallita(QStringLiteral("data del documento non valida nell'elemento Data (\"%1\")").arg(testo));
         throw FfConversioneFallita(QStringLiteral("Data non valida nell'elemento %1: \"%2\"").arg(elemento, testo));
+    }
     return *data;
 }
 
@@ -281,105 +231,179 @@ std::int32_t ff_intero(const QString& elemento, const QString& testo)
     return valore;
 }
 
-// Completes the line being read: its DDT reference (the last matching one), its
-// texts filled with blanks, quantity 1 when missing; appended to the lines.
-void SCRIVI_RIGA_FATTURA(FfConsegna& c)
+// The value a line makes as the document totals count it: its net price
+// (held to 10 decimals) times its quantity.
+double ff_valoreContato(const REC_DETTAGLIO& r)
 {
-    REC_DETTAGLIO& riga = c.riga;
-    for (const REC_TABELLA& t : c.ddt) {
+    return numeri::ARROTONDA(PREZZO_SCONTATO(r), 10) * numeri::ARROTONDA(r.QUANTITA, 5);
+}
+
+// The line's price, quantity and discounts such that its value is its
+// PrezzoTotale: as invoiced when that gives it (a quantity, the unit price, at
+// most two percentage discounts), else the quantity at the price that gives it;
+// one unit at PrezzoTotale when the invoice gives no quantity, or 0.
+void ff_valorizzaRiga(FfRiga& l)
+{
+    REC_DETTAGLIO& r = l.riga;
+    const bool conQuantita = l.quantita && *l.quantita >= 0.000001;
+    double netto = r.PREZZO;
+    bool comeFatturata = l.sconti.size() <= 2;
+    std::vector<double> percentuali;
+    for (const FfScontoMaggiorazione& s : l.sconti) {
+        const double verso = s.maggiorazione ? 1 : -1;
+        if (s.importo) {
+            netto += verso * *s.importo;
+            comeFatturata = false;
+        } else if (s.percentuale) {
+            netto *= 1 + verso * *s.percentuale / 100;
+            if (s.maggiorazione)
+                comeFatturata = false;
+            percentuali.push_back(*s.percentuale);
+        }
+    }
+    const double quantita = conQuantita ? *l.quantita : 1;
+    const double valore = l.prezzoTotale ? *l.prezzoTotale : quantita * netto;
+    r.SCONTO1 = 0;
+    r.SCONTO2 = 0;
+    r.QUANTITA = quantita;
+    if (!conQuantita) {
+        r.PREZZO = valore;
+        return;
+    }
+    if (comeFatturata) {
+        if (!percentuali.empty())
+            r.SCONTO1 = percentuali[0];
+        if (percentuali.size() > 1)
+            r.SCONTO2 = percentuali[1];
+        if (std::abs(ff_valoreContato(r) - valore) < 0.000001)
+            return;
+        r.SCONTO1 = 0;
+        r.SCONTO2 = 0;
+    }
+    r.PREZZO = numeri::ARROTONDA(valore / numeri::ARROTONDA(quantita, 5), 10);
+}
+
+// Completes the line being read into its invoice: its DDT reference (the last
+// matching one of the invoice), its value, its texts filled with blanks.
+void SCRIVI_RIGA_FATTURA(FfLettura& l)
+{
+    if (!l.riga.aperta || l.corpi.empty())
+        return;
+    dati::FatturaConvertita& f = l.corpi.back();
+    REC_DETTAGLIO& riga = l.riga.riga;
+    for (const REC_TABELLA& t : f.ddt) {
         if (t.ID == riga.NUMERO_DOC_ORIGINE) {
             const QString origine = QStringLiteral("DDT n. ") + t.STR200.text() + QStringLiteral(" del ") +
                                     files::formatDayCount(t.DOUBL[0]);
             ff_metti(riga.ORIGINE, origine.left(50));
         }
     }
+    ff_valorizzaRiga(l.riga);
     RIEMPI_SPAZI_DETTAGLIO(riga);
-    if (riga.QUANTITA < 0.000001)
-        riga.QUANTITA = 1;
-    c.righe.push_back(riga);
+    f.righe.push_back(riga);
+    f.ultimaRiga = riga;
+    l.riga.aperta = false;
 }
 
-// Stores the value of a text element by the walk state.
-void ff_memorizza(FfConsegna& c, const QString& e, const QString& testo)
+void ff_memorizzaFornitore(FfLettura& l, const QString& e, const QString& testo)
 {
-    REC_DOCUMENTO& d = c.documento;
-    REC_DATI_DOCUMENTO& g = c.dati;
-    REC_DETTAGLIO& r = c.riga;
-    switch (STATO_LETTURA) {
-    case 1:
-        if (e == QLatin1String("IdPaese"))
-            ff_metti(d.PAESE_IVA, testo);
-        else if (e == QLatin1String("IdCodice"))
-            ff_metti(d.PARTITA_IVA, testo);
-        else if (e == QLatin1String("Denominazione")) {
-            ff_metti(d.RAGIONE_SOCIALE, testo);
-            c.denominazione = true;
-        } else if (e == QLatin1String("Nome")) {
-            ff_metti(g.NOME, testo);
-            c.nomePersona = testo;
-        } else if (e == QLatin1String("Cognome")) {
-            ff_metti(g.COGNOME, testo);
-            c.cognomePersona = testo;
-        } else if (e == QLatin1String("Indirizzo"))
-            ff_metti(g.INDIRIZZO, testo);
-        else if (e == QLatin1String("NumeroCivico"))
-            ff_metti(g.NUMERO_CIVICO, testo);
-        else if (e == QLatin1String("CAP"))
-            ff_metti(g.CAP, testo);
-        else if (e == QLatin1String("Comune"))
-            ff_metti(g.LOCALITA, testo);
-        else if (e == QLatin1String("Provincia"))
-            ff_metti(g.PROVINCIA, testo);
-        else if (e == QLatin1String("Nazione")) {
-            ff_metti(g.NAZIONE, testo);
-            STATO_LETTURA = 2;
-        }
+    REC_DOCUMENTO& d = l.fornitore;
+    REC_DATI_DOCUMENTO& g = l.datiFornitore;
+    if (e == QLatin1String("IdPaese"))
+        ff_metti(d.PAESE_IVA, testo);
+    else if (e == QLatin1String("IdCodice"))
+        ff_metti(d.PARTITA_IVA, testo);
+    else if (e == QLatin1String("Denominazione")) {
+        ff_metti(d.RAGIONE_SOCIALE, testo);
+        l.denominazione = true;
+    } else if (e == QLatin1String("Nome")) {
+        ff_metti(g.NOME, testo);
+        l.nomePersona = testo;
+    } else if (e == QLatin1String("Cognome")) {
+        ff_metti(g.COGNOME, testo);
+        l.cognomePersona = testo;
+    } else if (e == QLatin1String("Indirizzo"))
+        ff_metti(g.INDIRIZZO, testo);
+    else if (e == QLatin1String("NumeroCivico"))
+        ff_metti(g.NUMERO_CIVICO, testo);
+    else if (e == QLatin1String("CAP"))
+        ff_metti(g.CAP, testo);
+    else if (e == QLatin1String("Comune"))
+        ff_metti(g.LOCALITA, testo);
+    else if (e == QLatin1String("Provincia"))
+        ff_metti(g.PROVINCIA, testo);
+    else if (e == QLatin1String("Nazione")) {
+        ff_metti(g.NAZIONE, testo);
+        STATO_LETTURA = 2; // the seat is read: a permanent establishment after it is not
+    }
+}
+
+// Stores the value of a text element by the walk state; `padre` is the name of
+// the element that holds it.
+void ff_memorizza(FfLettura& l, const QString& e, const QString& padre, const QString& testo)
+{
+    if (e == QLatin1String("FormatoTrasmissione"))
+        l.formato = testo.trimmed();
+    if (STATO_LETTURA == 1) {
+        ff_memorizzaFornitore(l, e, testo);
         return;
+    }
+    if (STATO_LETTURA < 3 || l.corpi.empty())
+        return;
+    dati::FatturaConvertita& f = l.corpi.back();
+    REC_DOCUMENTO& d = f.documento;
+    REC_DETTAGLIO& r = l.riga.riga;
+    switch (STATO_LETTURA) {
     case 3:
-        if (e == QLatin1String("TipoDocumento"))
-            d.TIPO = testo == QLatin1String("TD04") ? 99 : 98;
-        else if (e == QLatin1String("Data"))
+        if (e == QLatin1String("TipoDocumento")) {
+            f.tipoDocumento = testo.trimmed();
+            d.TIPO = f.tipoDocumento == QLatin1String("TD04") ? 99 : 98;
+        } else if (e == QLatin1String("Data"))
             d.DATA_RIFERIMENTO = ff_data(e, testo);
         else if (e == QLatin1String("Numero")) {
             ff_metti(d.RIFERIMENTO, testo);
             STATO_LETTURA = 4;
         }
         break;
-    case 4:
-        break;
     case 5:
         if (e == QLatin1String("ImportoRitenuta"))
-            g.SCONTO_A = ff_numero(testo);
+            f.dati.SCONTO_A = ff_numero(testo);
         break;
     case 6:
         if (e == QLatin1String("NumeroDDT"))
-            ff_metti(c.tabella.STR200, testo);
+            ff_metti(l.tabella.STR200, testo);
         else if (e == QLatin1String("DataDDT"))
-            c.tabella.DOUBL[0] = ff_data(e, testo);
+            l.tabella.DOUBL[0] = ff_data(e, testo);
         else if (e == QLatin1String("RiferimentoNumeroLinea")) {
-            c.tabella.ID = ff_intero(e, testo);
-            c.ddt.push_back(c.tabella);
+            l.tabella.ID = ff_intero(e, testo);
+            f.ddt.push_back(l.tabella);
+            f.ultimoDdt = l.tabella;
         }
         break;
     case 7:
-        if (e == QLatin1String("NumeroLinea"))
+        if (padre == QLatin1String("ScontoMaggiorazione") && !l.riga.sconti.empty()) {
+            FfScontoMaggiorazione& s = l.riga.sconti.back();
+            if (e == QLatin1String("Tipo"))
+                s.maggiorazione = testo.trimmed() == QLatin1String("MG");
+            else if (e == QLatin1String("Percentuale"))
+                s.percentuale = ff_numero(testo);
+            else if (e == QLatin1String("Importo"))
+                s.importo = ff_numero(testo);
+        } else if (e == QLatin1String("NumeroLinea"))
             r.NUMERO_DOC_ORIGINE = ff_intero(e, testo);
         else if (e == QLatin1String("CodiceValore"))
             ff_metti(r.CODICE, testo);
         else if (e == QLatin1String("Descrizione"))
             ff_metti(r.DESCRIZIONE, testo);
         else if (e == QLatin1String("Quantita"))
-            r.QUANTITA = ff_numero(testo);
+            l.riga.quantita = ff_numero(testo);
         else if (e == QLatin1String("UnitaMisura"))
             ff_metti(r.UNITA_MISURA, testo);
         else if (e == QLatin1String("PrezzoUnitario"))
             r.PREZZO = ff_numero(testo);
-        else if (e == QLatin1String("Percentuale")) {
-            if (r.SCONTO1 > 0)
-                r.SCONTO2 = ff_numero(testo);
-            else
-                r.SCONTO1 = ff_numero(testo);
-        } else if (e == QLatin1String("AliquotaIVA"))
+        else if (e == QLatin1String("PrezzoTotale"))
+            l.riga.prezzoTotale = ff_numero(testo);
+        else if (e == QLatin1String("AliquotaIVA"))
             r.ALIQUOTA_IVA = ff_numero(testo);
         else if (e == QLatin1String("Natura"))
             ff_metti(r.NATURA, testo);
@@ -389,52 +413,99 @@ void ff_memorizza(FfConsegna& c, const QString& e, const QString& testo)
             r.SCADENZA_LOTTO = ff_data(e, testo);
         return;
     case 8:
+        if (padre == QLatin1String("DatiRiepilogo") && !f.riepilogo.empty()) {
+            dati::RiepilogoIvaFattura& v = f.riepilogo.back();
+            if (e == QLatin1String("AliquotaIVA"))
+                v.aliquota = ff_numero(testo);
+            else if (e == QLatin1String("Natura"))
+                v.natura = testo.trimmed();
+            else if (e == QLatin1String("ImponibileImporto"))
+                v.imponibile = ff_numero(testo);
+            else if (e == QLatin1String("Imposta"))
+                v.imposta = ff_numero(testo);
+        }
         if (e == QLatin1String("EsigibilitaIVA"))
             ff_metti(d.ESIGIBILITA_IVA, testo);
         else if (e == QLatin1String("DataScadenzaPagamento"))
             d.DATA_SCADENZA = ff_data(e, testo);
+        else if (e == QLatin1String("ImportoPagamento") && f.importoPagamento == 0)
+            f.importoPagamento = ff_numero(testo);
         return;
     default:
-        return;
+        break;
     }
-    // States 3 to 6: the amount of the document's discount or surcharge.
+    // States 3 to 6: the amount of the document's discount or surcharge, and its total.
     if (e == QLatin1String("Importo"))
         d.VALORE_ELENCO = ff_numero(testo);
+    else if (e == QLatin1String("ImportoTotaleDocumento"))
+        f.totale = ff_numero(testo);
+}
+
+void LEGGI_NODO_FATTURA(FfLettura& l, const xmlNode* nodo, const QString& padre);
+
+void ff_leggiFigli(FfLettura& l, const xmlNode* nodo, const QString& nome)
+{
+    for (const xmlNode* figlio = nodo->children; figlio; figlio = figlio->next)
+        LEGGI_NODO_FATTURA(l, figlio, nome);
 }
 
 // Walks an element of the invoice and its children in document order.
-void LEGGI_NODO_FATTURA(FfConsegna& c, const xmlNode* nodo)
+void LEGGI_NODO_FATTURA(FfLettura& l, const xmlNode* nodo, const QString& padre)
 {
     if (nodo->type != XML_ELEMENT_NODE)
         return;
     const QString e = ff_nomeQualificato(nodo);
-    if (e == QLatin1String("CedentePrestatore"))
+    if (e == QLatin1String("CedentePrestatore")) {
+        // the supplier is this block and nothing after it, whatever its seat holds
         STATO_LETTURA = 1;
-    else if (e == QLatin1String("FatturaElettronicaBody")) {
-        if (STATO_LETTURA == 7)
-            SCRIVI_RIGA_FATTURA(c); // a body that ended without its summary keeps its last line
-        STATO_LETTURA = 3;
+        l.cedente = true;
+        ff_leggiFigli(l, nodo, e);
+        STATO_LETTURA = 2;
+        return;
     }
-    else if (e == QLatin1String("DatiRitenuta"))
+    if (e == QLatin1String("Sede") && STATO_LETTURA == 1) {
+        // the supplier's address is its seat, even with an empty Nazione
+        ff_leggiFigli(l, nodo, e);
+        STATO_LETTURA = 2;
+        return;
+    }
+    if (e == QLatin1String("FatturaElettronicaBody")) {
+        SCRIVI_RIGA_FATTURA(l);
+        dati::FatturaConvertita f;
+        AZZERA_DOCUMENTO(f.documento);
+        AZZERA_DATI_DOCUMENTO(f.dati);
+        f.ultimaRiga = DETTAGLIO;
+        AZZERA_TABELLA(f.ultimoDdt);
+        f.corpo = static_cast<int>(l.corpi.size()) + 1;
+        l.corpi.push_back(f);
+        STATO_LETTURA = 3;
+        ff_leggiFigli(l, nodo, e);
+        SCRIVI_RIGA_FATTURA(l); // an invoice that ended without its summary keeps its last line
+        return;
+    }
+    if (e == QLatin1String("DatiRitenuta"))
         STATO_LETTURA = 5;
     else if (e == QLatin1String("DatiDDT"))
         STATO_LETTURA = 6;
     else if (e == QLatin1String("DettaglioLinee")) {
-        if (STATO_LETTURA == 7)
-            SCRIVI_RIGA_FATTURA(c);
-        AZZERA_DETTAGLIO(c.riga);
+        SCRIVI_RIGA_FATTURA(l);
+        l.riga = FfRiga();
+        AZZERA_DETTAGLIO(l.riga.riga);
+        l.riga.aperta = !l.corpi.empty();
         STATO_LETTURA = 7;
     } else if (e == QLatin1String("DatiRiepilogo")) {
-        if (STATO_LETTURA == 7)
-            SCRIVI_RIGA_FATTURA(c);
+        SCRIVI_RIGA_FATTURA(l);
+        if (!l.corpi.empty())
+            l.corpi.back().riepilogo.emplace_back();
         STATO_LETTURA = 8;
+    } else if (e == QLatin1String("ScontoMaggiorazione") && STATO_LETTURA == 7) {
+        l.riga.sconti.emplace_back();
     }
-    if (ff_soloTesto(nodo)) {
-        ff_memorizza(c, e, ff_testoDi(nodo));
+    if (const std::optional<QString> testo = ff_testoDi(nodo)) {
+        ff_memorizza(l, e, padre, *testo);
         return;
     }
-    for (const xmlNode* figlio = nodo->children; figlio; figlio = figlio->next)
-        LEGGI_NODO_FATTURA(c, figlio);
+    ff_leggiFigli(l, nodo, e);
 }
 
 struct FfLiberaDocumento {
@@ -454,16 +525,18 @@ QByteArray ff_documentoCompleto(const QString& testo)
         .toUtf8();
 }
 
-FfConsegna ff_converti(const QString& percorso)
+// Whether the text of LEGGI_FATTURA_XML is that of a FatturaPA file: it begins
+// with its transmission data (a file without them keeps its own start).
+bool ff_fatturaPa(const QString& testo)
 {
-    FfConsegna c;
-    STATO_LETTURA = 0;
-    AZZERA_DOCUMENTO(c.documento);
-    AZZERA_DATI_DOCUMENTO(c.dati);
-    AZZERA_TABELLA(c.tabella);
-    c.riga = DETTAGLIO;
-    const QString testo = LEGGI_FATTURA_XML(percorso);
-    SCRIVI_XML_VISUALIZZAZIONE(testo);
+    return testo.startsWith(QLatin1String("<DatiTrasmissione>"));
+}
+
+// Every invoice of the text of a received file.
+std::vector<dati::FatturaConvertita> ff_leggi(const QString& testo)
+{
+    if (!ff_fatturaPa(testo))
+        throw FfConversioneFallita(QStringLiteral("non è una fattura elettronica FatturaPA."));
     const QByteArray xml = ff_documentoCompleto(testo);
     // No network, no external entity or DTD: a received file is a stranger's.
     xmlResetLastError();
@@ -477,34 +550,243 @@ FfConsegna ff_converti(const QString& percorso)
                                                 ? QString::fromUtf8(errore->message).trimmed()
                                                 : QStringLiteral("errore sconosciuto")));
     }
-    LEGGI_NODO_FATTURA(c, xmlDocGetRootElement(doc.get()));
-    if (STATO_LETTURA == 7)
-        SCRIVI_RIGA_FATTURA(c); // the last body ended without its summary: its last line is kept
-    if (!c.denominazione && (!c.nomePersona.isEmpty() || !c.cognomePersona.isEmpty()))
-        ff_metti(c.documento.RAGIONE_SOCIALE, (c.cognomePersona + QLatin1Char(' ') + c.nomePersona).trimmed());
-    c.documento.ID = 1;
-    return c;
+    FfLettura l;
+    AZZERA_DOCUMENTO(l.fornitore);
+    AZZERA_DATI_DOCUMENTO(l.datiFornitore);
+    AZZERA_TABELLA(l.tabella);
+    STATO_LETTURA = 0;
+    LEGGI_NODO_FATTURA(l, xmlDocGetRootElement(doc.get()), QString());
+    if (l.formato.startsWith(QLatin1String("FSM"), Qt::CaseInsensitive))
+        throw FfConversioneFallita(QStringLiteral("è una fattura semplificata (%1): va registrata a mano.").arg(l.formato));
+    if (l.corpi.empty())
+        throw FfConversioneFallita(QStringLiteral("non è una fattura elettronica FatturaPA: non contiene alcuna fattura."));
+    if (!l.cedente)
+        throw FfConversioneFallita(QStringLiteral("manca il cedente/prestatore, cioè il fornitore."));
+    if (!l.denominazione && (!l.nomePersona.isEmpty() || !l.cognomePersona.isEmpty()))
+        ff_metti(l.fornitore.RAGIONE_SOCIALE, (l.cognomePersona + QLatin1Char(' ') + l.nomePersona).trimmed());
+    for (dati::FatturaConvertita& f : l.corpi) {
+        f.corpi = static_cast<int>(l.corpi.size());
+        f.documento.ID = 1;
+        f.documento.PAESE_IVA = l.fornitore.PAESE_IVA;
+        f.documento.PARTITA_IVA = l.fornitore.PARTITA_IVA;
+        f.documento.RAGIONE_SOCIALE = l.fornitore.RAGIONE_SOCIALE;
+        const REC_DATI_DOCUMENTO& g = l.datiFornitore;
+        f.dati.NOME = g.NOME;
+        f.dati.COGNOME = g.COGNOME;
+        f.dati.INDIRIZZO = g.INDIRIZZO;
+        f.dati.NUMERO_CIVICO = g.NUMERO_CIVICO;
+        f.dati.CAP = g.CAP;
+        f.dati.LOCALITA = g.LOCALITA;
+        f.dati.PROVINCIA = g.PROVINCIA;
+        f.dati.NAZIONE = g.NAZIONE;
+    }
+    return l.corpi;
+}
+
+// The invoice's kind after "TD" ("01", "04" ...), cut to 2; blank without one.
+QString ff_tipoElenco(const dati::FatturaConvertita& f)
+{
+    return f.tipoDocumento.mid(2).left(2);
+}
+
+// "n. <number> del <date>" of an invoice, as the reasons name it.
+QString ff_estremi(const dati::FatturaConvertita& f)
+{
+    return QStringLiteral("n. %1 del %2")
+        .arg(f.documento.RIFERIMENTO.text().trimmed(), files::formatDayCount(f.documento.DATA_RIFERIMENTO));
+}
+
+// An amount as the user reads it: "1.234,50".
+QString ff_importo(double valore)
+{
+    return numeri::FORMATTA_NUMERO(0, 2, valore);
 }
 
 } // namespace
 
-bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
+namespace dati {
+
+std::vector<FatturaConvertita> LEGGI_FATTURE_DEL_FILE(const QString& percorso)
 {
     const int statoPrima = STATO_LETTURA;
     try {
-        FfConsegna c;
+        return ff_leggi(LEGGI_FATTURA_XML(percorso));
+    } catch (const FfConversioneFallita& e) {
+        STATO_LETTURA = statoPrima;
+        throw FatturaNonLeggibile(QStringLiteral("Fattura %1: %2").arg(ff_nomeFile(percorso), e.messaggio()));
+    } catch (...) {
+        STATO_LETTURA = statoPrima;
+        throw;
+    }
+}
+
+QStringList DIFFERENZE_DAL_RIEPILOGO(std::span<const REC_DETTAGLIO> righe, const FatturaConvertita& fattura)
+{
+    constexpr double TOLLERANZA = 0.01 + 1e-7;
+    QStringList differenze;
+    const Totali t = TOTALI_RIGHE(righe, QStringLiteral("I"), false);
+    if (!t.calcolati())
+        return {t.messaggio};
+    const auto confronta = [&](const QString& voce, double imponibile, double iva, double imponibileFattura,
+                               double ivaFattura, bool conIva) {
+        if (std::abs(imponibile - imponibileFattura) <= TOLLERANZA && (!conIva || std::abs(iva - ivaFattura) <= TOLLERANZA))
+            return;
+        differenze << (conIva ? QStringLiteral("%1: righe %2 + IVA %3, fattura %4 + IVA %5")
+                                    .arg(voce, ff_importo(imponibile), ff_importo(iva), ff_importo(imponibileFattura),
+                                         ff_importo(ivaFattura))
+                              : QStringLiteral("%1: righe %2, fattura %3")
+                                    .arg(voce, ff_importo(imponibile), ff_importo(imponibileFattura)));
+    };
+    std::vector<bool> contato(fattura.riepilogo.size(), false);
+    for (int slot = 1; slot <= SLOT_ALIQUOTE; ++slot) {
+        const double aliquota = t.ALIQUOTA[slot];
+        if (aliquota <= 0)
+            continue;
+        double imponibile = 0;
+        double imposta = 0;
+        for (std::size_t i = 0; i < fattura.riepilogo.size(); ++i) {
+            if (!contato[i] && std::abs(fattura.riepilogo[i].aliquota - aliquota) < 0.0001) {
+                imponibile += fattura.riepilogo[i].imponibile;
+                imposta += fattura.riepilogo[i].imposta;
+                contato[i] = true;
+            }
+        }
+        confronta(QStringLiteral("Aliquota %1%").arg(numeri::FORMATTA_NUMERO(0, 2, aliquota)),
+                  t.IMPONIBILE_ALIQUOTA[slot], t.IVA_ALIQUOTA[slot], imponibile, imposta, true);
+    }
+    double esente = 0;
+    for (std::size_t i = 0; i < fattura.riepilogo.size(); ++i) {
+        const RiepilogoIvaFattura& v = fattura.riepilogo[i];
+        if (contato[i])
+            continue;
+        if (v.aliquota > 0)
+            confronta(QStringLiteral("Aliquota %1%").arg(numeri::FORMATTA_NUMERO(0, 2, v.aliquota)), 0, 0,
+                      v.imponibile, v.imposta, true);
+        else
+            esente += v.imponibile;
+    }
+    confronta(QStringLiteral("Senza IVA (esenti, non imponibili, fuori campo)"), t.IMPONIBILE_ALIQUOTA[SLOT_ESENTI], 0,
+              esente, 0, false);
+    if (fattura.totale) {
+        const double totale = t.IMPONIBILE_ALIQUOTA[SLOT_ESENTI] + t.imponibile + t.iva - t.IMPONIBILE_OMAGGI;
+        confronta(QStringLiteral("Totale documento"), totale, 0, *fattura.totale, 0, false);
+    }
+    return differenze;
+}
+
+} // namespace dati
+
+QStringList ELENCO_FATTURE_FORNITORI(const QString& cartella, QChar filtro, double dal, double al)
+{
+    QStringList saltati;
+    std::vector<REC_DITTA> elenco;
+    std::vector<QString> nomi;
+    const QString cartellaSuDisco = files::resolveCase(cartella);
+    const QStringList nomiCartella = files::listFolder(cartellaSuDisco);
+    const int statoPrima = STATO_LETTURA;
+    for (const QString& nome : nomiCartella) {
+        if (!ff_eFatturaXml(nome))
+            continue;
+        const QString maiuscolo = nome.toUpper();
+        if (maiuscolo == QLatin1String("TEMP1.XML") || maiuscolo == QLatin1String("TEMP2.XML"))
+            continue;
+        const QString percorso = files::joinPath(cartellaSuDisco, nome);
+        std::vector<dati::FatturaConvertita> fatture;
+        try {
+            const QString testo = LEGGI_FATTURA_XML(percorso);
+            // the SDI's metadata and reception files and the like: no document date, no invoice
+            if (!ff_fatturaPa(testo) && !testo.contains(QLatin1String("<Data>")))
+                continue;
+            fatture = ff_leggi(testo);
+        } catch (const dati::FatturaNonLeggibile& e) {
+            saltati << QStringLiteral("%1: %2").arg(nome, e.messaggio());
+            continue;
+        }
+        for (const dati::FatturaConvertita& f : fatture) {
+            const REC_DOCUMENTO& d = f.documento;
+            if (d.DATA_RIFERIMENTO == 0) {
+                saltati << QStringLiteral("%1: la fattura n. %2 non ha la data del documento.")
+                               .arg(nome, d.RIFERIMENTO.text().trimmed());
+                continue;
+            }
+            if (f.righe.empty()) {
+                saltati << QStringLiteral("%1: la fattura %2 non ha righe.").arg(nome, ff_estremi(f));
+                continue;
+            }
+            // the credit notes, plain and simplified; TD24 (a deferred invoice) and
+            // TD28 share their second digit and are invoices
+            const QString tipo = ff_tipoElenco(f);
+            const bool notaDiCredito = tipo == QLatin1String("04") || tipo == QLatin1String("08");
+            const bool tenuto = filtro == QLatin1Char('N') ? notaDiCredito : filtro == QLatin1Char('F') ? !notaDiCredito : true;
+            const bool nelPeriodo = d.DATA_RIFERIMENTO >= dal && d.DATA_RIFERIMENTO <= al + 1;
+            if (filtro != QLatin1Char('T') && !(tenuto && nelPeriodo))
+                continue;
+            REC_DITTA r;
+            AZZERA_DITTA(r);
+            ff_metti(r.ANNOTA, percorso);
+            r.DOUBL1 = d.DATA_RIFERIMENTO;
+            ff_metti(r.PROVIN, tipo);
+            r.CODFIS.setBytes(d.RIFERIMENTO.trimmedBytes());
+            if (!f.dati.NOME.text().trimmed().isEmpty() || !f.dati.COGNOME.text().trimmed().isEmpty()) {
+                r.PARIVA.setBytes(f.dati.NOME.trimmedBytes());
+                r.DENOM2.setBytes(f.dati.COGNOME.trimmedBytes());
+            }
+            if (r.PARIVA.text().trimmed().isEmpty() && r.DENOM2.text().trimmed().isEmpty())
+                r.RAGSOC.setBytes(d.RAGIONE_SOCIALE.trimmedBytes());
+            r.DOUBL2 = f.importoPagamento;
+            r.INTER1 = f.corpo;
+            r.INTER2 = f.corpi;
+            elenco.push_back(r);
+            nomi.push_back(nome);
+        }
+    }
+    STATO_LETTURA = statoPrima;
+    const RicezioniSdi ricezioni(cartellaSuDisco, nomiCartella);
+    for (std::size_t i = 0; i < elenco.size(); ++i) {
+        REC_DITTA& r = elenco[i];
+        const RicezioniSdi::Ricezione ricezione = ricezioni.DELLA_FATTURA(nomi[i]);
+        r.LOCALI.setBytes(std::string(58, ' '));
+        if (!ricezione.identificativo.isEmpty()) {
+            ff_metti(r.LOCALI, ricezione.identificativo);
+            r.LOCALI.fillBlanks();
+        }
+        r.DOUBL3 = ricezione.data;
+        RIEMPI_SPAZI_DITTA(r);
+        r.ID = static_cast<std::int32_t>(i + 1);
+    }
+    ESEGUI_IN_UNITA(QStringLiteral("Elenco delle fatture dei fornitori"),
+                    [&] { files::writeRecords(PERCORSO_ELENCO_FATTURE(), elenco); });
+    return saltati;
+}
+
+bool XML_A_DOCUMENTO(const QString& percorso, int corpo, QString& errore, dati::FatturaConvertita* convertita)
+{
+    const int statoPrima = STATO_LETTURA;
+    try {
+        dati::FatturaConvertita f;
         // The viewer files, the reader's work file and the hand-over: all or none.
         ESEGUI_IN_UNITA(QStringLiteral("Conversione della fattura %1").arg(ff_nomeFile(percorso)), [&] {
-            c = ff_converti(percorso);
-            files::writeRecords(FILE_TEMP(QStringLiteral("1.DTT")), c.righe);
-            files::writeRecords(FILE_TEMP(QStringLiteral("DDT.TAB")), c.ddt);
-            files::writeRecords(FILE_TEMP(QStringLiteral("APPELE.DAT")), std::vector<REC_DOCUMENTO>{c.documento});
-            files::writeRecords(FILE_TEMP(QStringLiteral("1.DGD")), std::vector<REC_DATI_DOCUMENTO>{c.dati});
+            const QString testo = LEGGI_FATTURA_XML(percorso);
+            std::vector<dati::FatturaConvertita> fatture = ff_leggi(testo);
+            if (corpo < 1 || corpo > static_cast<int>(fatture.size()))
+                throw FfConversioneFallita(QStringLiteral("il file non contiene la fattura numero %1 di %2.")
+                                               .arg(corpo)
+                                               .arg(fatture.size()));
+            f = std::move(fatture[static_cast<std::size_t>(corpo - 1)]);
+            if (f.righe.empty())
+                throw FfConversioneFallita(QStringLiteral("la fattura %1 non ha righe.").arg(ff_estremi(f)));
+            SCRIVI_XML_VISUALIZZAZIONE(testo);
+            files::writeRecords(FILE_TEMP(QStringLiteral("1.DTT")), f.righe);
+            files::writeRecords(FILE_TEMP(QStringLiteral("DDT.TAB")), f.ddt);
+            files::writeRecords(FILE_TEMP(QStringLiteral("APPELE.DAT")), std::vector<REC_DOCUMENTO>{f.documento});
+            files::writeRecords(FILE_TEMP(QStringLiteral("1.DGD")), std::vector<REC_DATI_DOCUMENTO>{f.dati});
         });
-        DOCUMENTO_LETTO = c.documento;
-        DATI_DOCUMENTO = c.dati;
-        DETTAGLIO = c.riga;
-        TABELLA_LETTA = c.tabella;
+        DOCUMENTO_LETTO = f.documento;
+        DATI_DOCUMENTO = f.dati;
+        DETTAGLIO = f.ultimaRiga;
+        TABELLA_LETTA = f.ultimoDdt;
+        if (convertita)
+            *convertita = std::move(f);
         return true;
     } catch (const FfConversioneFallita& e) {
         errore = QStringLiteral("Fattura %1: %2").arg(ff_nomeFile(percorso), e.messaggio());
@@ -515,6 +797,11 @@ bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
     }
     STATO_LETTURA = statoPrima;
     return false;
+}
+
+bool XML_A_DOCUMENTO(const QString& percorso, QString& errore)
+{
+    return XML_A_DOCUMENTO(percorso, 1, errore);
 }
 
 QString PERCORSO_ELENCO_FATTURE()

@@ -111,18 +111,34 @@ QString TESTO_FATTURA_XML(const QByteArray& contenuto, const QString& percorso)
 {
     const qsizetype primo = contenuto.indexOf('<');
     const QByteArray xml = primo < 0 ? QByteArray() : contenuto.mid(primo);
-    const QString decodificato = lfxDecodifica(xml, percorso);
+    QString decodificato = lfxDecodifica(xml, percorso);
+    lfxTogliAllegati(decodificato);
+    // The control characters dropped; a line break, with the blanks and tabs
+    // around it, joins what it separates with one blank.
     QString testo;
     testo.reserve(decodificato.size());
-    for (const QChar c : decodificato)
-        if (c.unicode() >= 32 && c.unicode() != 127)
+    bool aCapo = false;
+    for (const QChar c : decodificato) {
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r') {
+            while (testo.endsWith(QLatin1Char(' ')))
+                testo.chop(1);
+            aCapo = true;
+        } else if (u == u' ' || u == u'\t') {
+            if (!aCapo)
+                testo.append(QLatin1Char(' '));
+        } else if (u >= 32 && u != 127) {
+            if (aCapo)
+                testo.append(QLatin1Char(' '));
+            aCapo = false;
             testo.append(c);
+        }
+    }
     // Looked for in the decoded text, so that no encoding hides them.
     for (const QString& vietato : {QStringLiteral("<!DOCTYPE"), QStringLiteral("<!ENTITY")})
         if (testo.contains(vietato, Qt::CaseInsensitive))
             lfxNonLeggibile(percorso, QStringLiteral("contiene una dichiarazione DOCTYPE o di entità, che non viene letta."));
 
-    lfxTogliAllegati(testo);
     const qsizetype ultimaFine = testo.lastIndexOf(LFX_FINE_CORPO);
     if (ultimaFine >= 0)
         testo.truncate(ultimaFine + LFX_FINE_CORPO.size());

@@ -28,8 +28,9 @@ inline constexpr qint64 DIMENSIONE_MASSIMA_FATTURA = 5 * 1024 * 1024;
 
 // The invoice's text from the bytes of an XML file (the content of a signed one):
 // decoded from its declared encoding (UTF-8 when none; ISO-8859-1, Windows-1252
-// and the other encodings Qt knows), the characters below the blank dropped, then
-// cut as above. A DOCTYPE or an entity declaration throws FatturaNonLeggibile
+// and the other encodings Qt knows), a line break with the blanks and tabs
+// around it made one blank, a tab alone a blank, the other characters below the
+// blank dropped, then cut as above. A DOCTYPE or an entity declaration throws FatturaNonLeggibile
 // naming `percorso`.
 QString TESTO_FATTURA_XML(const QByteArray& contenuto, const QString& percorso);
 

@@ -9,6 +9,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
@@ -164,11 +165,13 @@ bool converti(const QString& percorso)
     return ok;
 }
 
-// The runner of the golden hand-over: `XML_A_DOCUMENTO <official example>`; the
-// outputs are the header, the general data and the lines as written.
+// The runner of the golden hand-over: `XML_A_DOCUMENTO <official example> [invoice
+// of the file, 1 when not given]`; the outputs are the header, the general data and the lines as written.
 GoldenOutputs consegnaDiEsempio(const QStringList& parole, const TempFolder&)
 {
-    converti(esempio(parole.value(0)));
+    QString errore;
+    EXPECT_TRUE(XML_A_DOCUMENTO(esempio(parole.value(0)), parole.value(1, QStringLiteral("1")).toInt(), errore))
+        << errore.toStdString();
     GoldenOutputs out;
     for (const char* nome : {"APPELE.DAT", "1.DGD", "1.DTT"})
         out[QString::fromLatin1(nome)] = readBytes(FILE_TEMP(QString::fromLatin1(nome)));
@@ -180,9 +183,12 @@ GoldenOutputs consegnaDiEsempio(const QStringList& parole, const TempFolder&)
 using namespace test_fatture_fornitori;
 
 // Every official example is listed with its number, supplier, kind, date and
-// amount, and converted: the two-body examples give the second body's header
-// and the lines of both bodies.
-TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
+// amount, one record per invoice of the file (the two-invoice examples give
+// two), and each invoice converted on its own: its header, its lines, its VAT
+// summaries; the lines' totals equal the summaries but where the published
+// example itself disagrees (FPR02 and the first invoice of FPR03 declare
+// 27,00 + 5,95 over lines of 25,00).
+TEST(FattureFornitoriEsempi, EveryInvoiceOfEveryOfficialExampleIsListedAndConvertedOnItsOwn)
 {
     TempFolder dati;
     for (const QString& nome : kTuttiGliEsempi)
@@ -190,43 +196,47 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
     EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
     struct Caso {
         const char* nome;
+        int corpo;
+        int corpi;
         const char* numero;
         const char* fornitore;
         double data;
         double importo;
-        const char* numeroTestata;
-        double dataTestata;
         std::vector<const char*> righe;
+        bool riepilogoDiverso;
     };
     const char* lunga = "LA DESCRIZIONE DELLA FORNITURA PUO' SUPERARE I CENTO CARATTERI CHE RAPPRESENTAVANO IL PRECEDENTE "
                         "LIMITE DIMENSIONALE. TALE LIMITE NELLA NUOVA VERSIONE E' STATO PORTATO A MILLE CARATTERI";
     const char* breve = "DESCRIZIONE DELLA FORNITURA";
+    const char* varie = "FORNITURE VARIE PER UFFICIO";
     const char* prestazione = "PRESTAZIONE DEL SEGUENTE SERVIZIO PROFESSIONALE: LA DESCRIZIONE DELLA PRESTAZIONE PUO' "
                               "SUPERARE I CENTO CARATTERI CHE RAPPRESENTAVANO IL PRECEDENTE LIMITE DIMENSIONALE. TALE "
                               "LIMITE NELLA NUOVA VERSIONE E' STATO PORTATO A MILLE CARATTERI";
     const Caso casi[] = {
-        {"IT01234567890_FPA01.xml", "123", "ALPHA SRL", giorno(2017, 1, 18), 6.10, "123", giorno(2017, 1, 18), {breve}},
-        {"IT01234567890_FPA02.xml", "123", "ALPHA SRL", giorno(2017, 1, 18), 30.50, "123", giorno(2017, 1, 18),
-         {lunga, "FORNITURE VARIE PER UFFICIO"}},
-        {"IT01234567890_FPA03.xml", "12", "ALPHA SRL", giorno(2017, 1, 18), 30.50, "456", giorno(2017, 1, 20),
-         {lunga, "FORNITURE VARIE PER UFFICIO", prestazione}},
-        {"IT01234567890_FPR01.xml", "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 6.10, "123", giorno(2014, 12, 18),
-         {breve}},
-        {"IT01234567890_FPR02.xml", "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 32.95, "123",
-         giorno(2014, 12, 18), {lunga, "FORNITURE VARIE PER UFFICIO"}},
-        {"IT01234567890_FPR02_2018.xml", "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 30.50, "123",
-         giorno(2014, 12, 18), {lunga, "FORNITURE VARIE PER UFFICIO"}},
-        {"IT01234567890_FPR03.xml", "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 32.95, "456",
-         giorno(2014, 12, 20), {lunga, "FORNITURE VARIE PER UFFICIO", prestazione}},
+        {"IT01234567890_FPA01.xml", 1, 1, "123", "ALPHA SRL", giorno(2017, 1, 18), 6.10, {breve}, false},
+        {"IT01234567890_FPA02.xml", 1, 1, "123", "ALPHA SRL", giorno(2017, 1, 18), 30.50, {lunga, varie}, false},
+        {"IT01234567890_FPA03.xml", 1, 2, "12", "ALPHA SRL", giorno(2017, 1, 18), 30.50, {lunga, varie}, false},
+        {"IT01234567890_FPA03.xml", 2, 2, "456", "ALPHA SRL", giorno(2017, 1, 20), 2440.00, {prestazione}, false},
+        {"IT01234567890_FPR01.xml", 1, 1, "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 6.10, {breve}, false},
+        {"IT01234567890_FPR02.xml", 1, 1, "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 32.95, {lunga, varie},
+         true},
+        {"IT01234567890_FPR02_2018.xml", 1, 1, "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 30.50,
+         {lunga, varie}, false},
+        {"IT01234567890_FPR03.xml", 1, 2, "123", "SOCIETA' ALPHA SRL", giorno(2014, 12, 18), 32.95, {lunga, varie},
+         true},
+        {"IT01234567890_FPR03.xml", 2, 2, "456", "SOCIETA' ALPHA SRL", giorno(2014, 12, 20), 2440.00, {prestazione},
+         false},
     };
     const auto righe = elenco();
     ASSERT_EQ(righe.size(), std::size(casi));
     for (std::size_t i = 0; i < righe.size(); ++i) {
         const Caso& c = casi[i];
         const REC_DITTA& r = righe[i];
-        SCOPED_TRACE(c.nome);
+        SCOPED_TRACE(std::string(c.nome) + " " + std::to_string(c.corpo));
         EXPECT_EQ(r.ID, static_cast<int>(i + 1));
         EXPECT_EQ(trimmed(r.ANNOTA), files::joinPath(sdiDownload(), QString::fromLatin1(c.nome)));
+        EXPECT_EQ(r.INTER1, c.corpo);
+        EXPECT_EQ(r.INTER2, c.corpi);
         EXPECT_EQ(trimmed(r.CODFIS), QString::fromLatin1(c.numero));
         EXPECT_EQ(trimmed(r.RAGSOC), QString::fromLatin1(c.fornitore));
         EXPECT_EQ(r.PROVIN.text(), QStringLiteral("01"));
@@ -235,15 +245,18 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
         EXPECT_EQ(r.LOCALI.text(), QString(60, QLatin1Char(' ')));
         EXPECT_EQ(r.DOUBL3, 0);
 
-        ASSERT_TRUE(converti(trimmed(r.ANNOTA)));
+        dati::FatturaConvertita f;
+        QString errore;
+        ASSERT_TRUE(XML_A_DOCUMENTO(trimmed(r.ANNOTA), r.INTER1, errore, &f)) << errore.toStdString();
         const REC_DOCUMENTO d = testata();
         EXPECT_EQ(d.ID, 1);
         EXPECT_EQ(d.TIPO, 98);
-        EXPECT_EQ(trimmed(d.RIFERIMENTO), QString::fromLatin1(c.numeroTestata));
-        EXPECT_EQ(d.DATA_RIFERIMENTO, c.dataTestata);
+        EXPECT_EQ(trimmed(d.RIFERIMENTO), QString::fromLatin1(c.numero));
+        EXPECT_EQ(d.DATA_RIFERIMENTO, c.data);
         EXPECT_EQ(trimmed(d.PARTITA_IVA), QStringLiteral("01234567890"));
         EXPECT_EQ(trimmed(d.RAGIONE_SOCIALE), QString::fromLatin1(c.fornitore));
         EXPECT_EQ(std::memcmp(&d, &DOCUMENTO_LETTO, sizeof d), 0) << "the header stays in its buffer";
+        EXPECT_EQ(std::memcmp(&d, &f.documento, sizeof d), 0);
         QStringList descrizioni;
         for (const REC_DETTAGLIO& riga : righeConsegnate())
             descrizioni << trimmed(riga.DESCRIZIONE);
@@ -251,6 +264,13 @@ TEST(FattureFornitoriEsempi, EveryOfficialExampleIsListedAndConverted)
         for (const char* a : c.righe)
             attese << QString::fromLatin1(a).left(250);
         EXPECT_EQ(descrizioni, attese);
+        ASSERT_EQ(f.riepilogo.size(), 1u);
+        EXPECT_EQ(f.riepilogo[0].aliquota, 22);
+        const QStringList differenze = dati::DIFFERENZE_DAL_RIEPILOGO(righeConsegnate(), f);
+        if (c.riepilogoDiverso)
+            EXPECT_EQ(differenze, QStringList{QStringLiteral("Aliquota 22,00%: righe 25,00 + IVA 5,50, fattura 27,00 + IVA 5,95")});
+        else
+            EXPECT_EQ(differenze, QStringList()) << differenze.join(QLatin1Char('\n')).toStdString();
     }
 }
 
@@ -413,9 +433,9 @@ TEST(FattureFornitoriTesti, AccentedLettersAndTheEuroSignArriveInWindows1252)
 
 // The hand-over field by field: the supplier's seat (not its permanent
 // establishment), a person's name as "Cognome Nome", the withholding tax, the
-// document's discount, the DDT references (the later block wins), a missing
-// quantity handed over as 1, three percentages (the first and the last), the
-// line's lot and date, and a credit note's kind 99.
+// document's discount, the DDT references (the later block wins), a line
+// without quantity and with three discounts handed over as one unit at its
+// PrezzoTotale, the line's lot and date, and a credit note's kind 99.
 TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
 {
     TempFolder dati;
@@ -475,9 +495,9 @@ TEST(FattureFornitoriConversione, EveryFieldOfTheHandOver)
     EXPECT_EQ(trimmed(a.CODICE), QStringLiteral("ART-1"));
     EXPECT_EQ(trimmed(a.UNITA_MISURA), QStringLiteral("KG"));
     EXPECT_EQ(a.QUANTITA, 1) << "missing: 1";
-    EXPECT_EQ(a.PREZZO, 10);
-    EXPECT_EQ(a.SCONTO1, 10);
-    EXPECT_EQ(a.SCONTO2, 2);
+    EXPECT_EQ(a.PREZZO, 8.38) << "one unit at PrezzoTotale";
+    EXPECT_EQ(a.SCONTO1, 0);
+    EXPECT_EQ(a.SCONTO2, 0);
     EXPECT_EQ(a.ALIQUOTA_IVA, 22);
     EXPECT_EQ(trimmed(a.LOTTO), QStringLiteral("L-24"));
     EXPECT_EQ(a.SCADENZA_LOTTO, giorno(2025, 6, 30));
@@ -605,8 +625,12 @@ TEST(FattureFornitoriFirmate, ASignedInvoiceGivesWhatItsContentGives)
     writeBytesFile(inDownload(QStringLiteral("it01234567890_fpr04.xml.p7m")), test_firma::firmatoDer(contenuto));
     writeBytesFile(inDownload(QStringLiteral("IT01234567890_FPR05.XML.P7M")), test_firma::firmatoDer(contenuto));
     EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0), QStringList());
-    const auto r = elenco();
+    std::vector<REC_DITTA> r;
+    for (const REC_DITTA& uno : elenco())
+        if (uno.INTER1 == 2) // the second invoice of each file
+            r.push_back(uno);
     ASSERT_EQ(r.size(), 3u);
+    ASSERT_EQ(elenco().size(), 6u);
     std::map<QString, QByteArray> consegne;
     for (const REC_DITTA& uno : r) {
         const QString nome = trimmed(uno.ANNOTA).section(QLatin1Char('/'), -1);
@@ -617,7 +641,8 @@ TEST(FattureFornitoriFirmate, ASignedInvoiceGivesWhatItsContentGives)
         senzaPercorso.ANNOTA.blank();
         primo.ANNOTA.blank();
         EXPECT_EQ(std::memcmp(&senzaPercorso, &primo, sizeof primo), 0);
-        ASSERT_TRUE(converti(trimmed(uno.ANNOTA)));
+        QString errore;
+        ASSERT_TRUE(XML_A_DOCUMENTO(trimmed(uno.ANNOTA), uno.INTER1, errore)) << errore.toStdString();
         const auto questa = consegna();
         consegne[nome] = questa.at(QStringLiteral("1.DTT")) + questa.at(QStringLiteral("APPELE.DAT")) +
                          questa.at(QStringLiteral("1.DGD"));
@@ -625,4 +650,294 @@ TEST(FattureFornitoriFirmate, ASignedInvoiceGivesWhatItsContentGives)
     ASSERT_EQ(consegne.size(), 3u);
     for (const auto& [nome, byte] : consegne)
         EXPECT_EQ(byte, consegne.begin()->second) << nome.toStdString();
+}
+
+namespace test_fatture_fornitori {
+
+// One line of an invoice: quantity (none when empty), unit price, its discounts
+// and surcharges as written, and PrezzoTotale.
+QString riga(const char* quantita, const char* prezzo, const char* sconti, const char* totale)
+{
+    return QStringLiteral("<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>MALTO</Descrizione>%1"
+                          "<PrezzoUnitario>%2</PrezzoUnitario>%3<PrezzoTotale>%4</PrezzoTotale>"
+                          "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>")
+        .arg(*quantita ? QStringLiteral("<Quantita>%1</Quantita>").arg(QLatin1String(quantita)) : QString(),
+             QLatin1String(prezzo), QLatin1String(sconti), QLatin1String(totale));
+}
+
+QString sconto(const char* tipo, const char* elemento, const char* valore)
+{
+    return QStringLiteral("<ScontoMaggiorazione><Tipo>%1</Tipo><%2>%3</%2></ScontoMaggiorazione>")
+        .arg(QLatin1String(tipo), QLatin1String(elemento), QLatin1String(valore));
+}
+
+// The invoice of a file with its text changed: `da` replaced by `a`.
+QString scriviCambiata(const QString& nome, const QString& da, const QString& a, const Fattura& f = {})
+{
+    QByteArray testo = f.testo();
+    EXPECT_TRUE(testo.contains(da.toUtf8())) << da.toStdString();
+    testo.replace(da.toUtf8(), a.toUtf8());
+    const QString percorso = inDownload(nome);
+    writeBytesFile(percorso, testo);
+    return percorso;
+}
+
+} // namespace test_fatture_fornitori
+
+// Each line's value is its PrezzoTotale: discounts (SC) and surcharges (MG), as
+// percentages or amounts off or onto the unit price, several in a row; a line
+// with no quantity, or 0, is one unit at PrezzoTotale; otherwise the price,
+// quantity and up to two percentage discounts stay as invoiced when they make
+// that value, else the quantity takes the price that makes it.
+TEST(FattureFornitoriConversione, EachLineIsWorthItsPrezzoTotale)
+{
+    TempFolder dati;
+    struct Caso {
+        const char* nome;
+        const char* quantita;
+        const char* prezzo;
+        QString sconti;
+        const char* totale;
+        double attesaQuantita;
+        double attesoPrezzo;
+        double sconto1;
+        double sconto2;
+    };
+    const Caso casi[] = {
+        {"semplice", "2.00", "10.00", {}, "20.00", 2, 10, 0, 0},
+        {"due sconti", "2.00", "10.00", sconto("SC", "Percentuale", "10.00") + sconto("SC", "Percentuale", "5.00"),
+         "17.10", 2, 10, 10, 5},
+        {"tre sconti", "1.00", "10.00",
+         sconto("SC", "Percentuale", "10.00") + sconto("SC", "Percentuale", "5.00") + sconto("SC", "Percentuale", "2.00"),
+         "8.38", 1, 8.38, 0, 0},
+        {"maggiorazione", "10.00", "20.00", sconto("MG", "Percentuale", "5.00"), "210.00", 10, 21, 0, 0},
+        {"sconto in euro", "10.00", "21.30", sconto("SC", "Importo", "1.00"), "203.00", 10, 20.3, 0, 0},
+        {"sconto e maggiorazione in euro", "4.00", "10.00",
+         sconto("SC", "Percentuale", "10.00") + sconto("MG", "Importo", "0.50"), "38.00", 4, 9.5, 0, 0},
+        {"senza quantita", "", "18.07", {}, "18.07", 1, 18.07, 0, 0},
+        {"quantita zero", "0.00", "18.07", {}, "0.00", 1, 0, 0, 0},
+        {"totale arrotondato", "3.00", "0.333", {}, "1.00", 3, 0.3333333333, 0, 0},
+        {"riga di sconto", "1.00", "-5.00", {}, "-5.00", 1, -5, 0, 0},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Fattura f;
+        f.righe = riga(c.quantita, c.prezzo, c.sconti.toUtf8().constData(), c.totale);
+        ASSERT_TRUE(converti(scrivi(sdiDownload(), QStringLiteral("R.xml"), f)));
+        const auto righe = righeConsegnate();
+        ASSERT_EQ(righe.size(), 1u);
+        const REC_DETTAGLIO& r = righe[0];
+        EXPECT_DOUBLE_EQ(r.QUANTITA, c.attesaQuantita);
+        EXPECT_DOUBLE_EQ(r.PREZZO, c.attesoPrezzo);
+        EXPECT_EQ(r.SCONTO1, c.sconto1);
+        EXPECT_EQ(r.SCONTO2, c.sconto2);
+        const auto totali = dati::TOTALI_RIGHE(righe, QStringLiteral("I"), false);
+        EXPECT_DOUBLE_EQ(totali.IMPONIBILE_ALIQUOTA[1], QString::fromLatin1(c.totale).toDouble());
+    }
+}
+
+// The supplier is CedentePrestatore's, whatever its seat holds: an empty Nazione
+// does not hand the customer's block (our own company) over as the supplier,
+// nor its permanent establishment; a supplier who is a person is listed by
+// name and surname, never by the customer's Denominazione.
+TEST(FattureFornitoriConversione, TheSupplierIsTheSupplierWhateverItsSeatHolds)
+{
+    TempFolder dati;
+    const QString percorso =
+        scriviCambiata(QStringLiteral("N.xml"), QStringLiteral("<Provincia>MI</Provincia><Nazione>IT</Nazione></Sede>"),
+                       QStringLiteral("<Provincia>MI</Provincia><Nazione></Nazione></Sede>"));
+    ASSERT_TRUE(converti(percorso));
+    EXPECT_EQ(trimmed(testata().RAGIONE_SOCIALE), QStringLiteral("BIRRIFICIO ALTO SRL"));
+    EXPECT_EQ(trimmed(testata().PARTITA_IVA), QStringLiteral("01234567890"));
+    EXPECT_EQ(trimmed(datiGenerali().INDIRIZZO), QStringLiteral("VIA ROMA"));
+    EXPECT_EQ(trimmed(datiGenerali().LOCALITA), QStringLiteral("MILANO"));
+    EXPECT_EQ(trimmed(datiGenerali().NAZIONE), QString());
+
+    Fattura persona;
+    persona.fornitore = QStringLiteral("<Nome>MARIO</Nome><Cognome>ROSSI</Cognome>");
+    files::removeFile(percorso);
+    scrivi(sdiDownload(), QStringLiteral("P.xml"), persona);
+    ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('T'), 0, 0);
+    ASSERT_EQ(elenco().size(), 1u);
+    EXPECT_EQ(trimmed(elenco()[0].RAGSOC), QString()) << "not the customer's name";
+    EXPECT_EQ(trimmed(elenco()[0].PARIVA), QStringLiteral("MARIO"));
+    EXPECT_EQ(trimmed(elenco()[0].DENOM2), QStringLiteral("ROSSI"));
+}
+
+// What suppliers really write: a date padded with blanks, a line break inside a
+// text (joined with a blank), a comment inside the number and a description
+// (left out, the text around it kept).
+TEST(FattureFornitoriTesti, PaddedDatesLineBreaksAndCommentsReadAsWritten)
+{
+    TempFolder dati;
+    Fattura f;
+    f.data = QStringLiteral(" 2024-03-15 ");
+    f.numero = QStringLiteral("FT<!-- numero -->-7");
+    f.righe = QStringLiteral("<DettaglioLinee><NumeroLinea>1</NumeroLinea><Descrizione>RIF. DDT DEL 2023-03-05\r\n"
+                             "   Numero: 12 MAL<!--x-->TO</Descrizione><Quantita>2.00</Quantita>"
+                             "<PrezzoUnitario>10.00</PrezzoUnitario><PrezzoTotale>20.00</PrezzoTotale>"
+                             "<AliquotaIVA>22.00</AliquotaIVA></DettaglioLinee>");
+    const QString percorso = scrivi(sdiDownload(), QStringLiteral("T.xml"), f);
+    EXPECT_EQ(ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char(' '), giorno(2024, 1, 1), giorno(2024, 12, 31)),
+              QStringList());
+    ASSERT_EQ(elenco().size(), 1u);
+    EXPECT_EQ(elenco()[0].DOUBL1, giorno(2024, 3, 15));
+    EXPECT_EQ(trimmed(elenco()[0].CODFIS), QStringLiteral("FT-7"));
+    ASSERT_TRUE(converti(percorso));
+    EXPECT_EQ(testata().DATA_RIFERIMENTO, giorno(2024, 3, 15));
+    EXPECT_EQ(trimmed(testata().RIFERIMENTO), QStringLiteral("FT-7"));
+    ASSERT_EQ(righeConsegnate().size(), 1u);
+    EXPECT_EQ(trimmed(righeConsegnate()[0].DESCRIZIONE), QStringLiteral("RIF. DDT DEL 2023-03-05 Numero: 12 MALTO"));
+}
+
+// A file of two invoices is listed as two, each with its own number, date and
+// amount, and each converted on its own; an invoice the file lacks is refused.
+TEST(FattureFornitoriConversione, EachInvoiceOfAFileIsListedAndConvertedOnItsOwn)
+{
+    TempFolder dati;
+    QByteArray testo = Fattura().testo();
+    const qsizetype inizio = testo.indexOf("<FatturaElettronicaBody>");
+    const qsizetype fine = testo.indexOf("</FatturaElettronicaBody>") + 25;
+    QByteArray secondo = testo.mid(inizio, fine - inizio);
+    secondo.replace("<Numero>FT-7</Numero>", "<Numero>FT-8</Numero>");
+    secondo.replace("<Data>2024-03-15</Data>", "<Data>2024-03-20</Data>");
+    secondo.replace("<ImportoPagamento>24.40", "<ImportoPagamento>12.20");
+    secondo.replace("<Descrizione>MALTO", "<Descrizione>LUPPOLO");
+    testo.insert(fine, secondo);
+    const QString percorso = inDownload(QStringLiteral("DUE.xml"));
+    writeBytesFile(percorso, testo);
+
+    ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('F'), giorno(2024, 1, 1), giorno(2024, 12, 31));
+    const auto r = elenco();
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(trimmed(r[0].CODFIS), QStringLiteral("FT-7"));
+    EXPECT_EQ(trimmed(r[1].CODFIS), QStringLiteral("FT-8"));
+    EXPECT_EQ(r[1].DOUBL1, giorno(2024, 3, 20));
+    EXPECT_DOUBLE_EQ(r[1].DOUBL2, 12.20);
+    EXPECT_EQ(r[0].INTER1, 1);
+    EXPECT_EQ(r[1].INTER1, 2);
+    EXPECT_EQ(r[1].INTER2, 2);
+    EXPECT_EQ(r[0].ID, 1);
+    EXPECT_EQ(r[1].ID, 2);
+    // a period that holds only the second
+    ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char('F'), giorno(2024, 3, 18), giorno(2024, 3, 31));
+    ASSERT_EQ(elenco().size(), 1u);
+    EXPECT_EQ(elenco()[0].INTER1, 2);
+
+    QString errore;
+    ASSERT_TRUE(XML_A_DOCUMENTO(percorso, 2, errore)) << errore.toStdString();
+    EXPECT_EQ(trimmed(testata().RIFERIMENTO), QStringLiteral("FT-8"));
+    ASSERT_EQ(righeConsegnate().size(), 1u);
+    EXPECT_EQ(trimmed(righeConsegnate()[0].DESCRIZIONE), QStringLiteral("LUPPOLO"));
+    ASSERT_TRUE(XML_A_DOCUMENTO(percorso, 1, errore)) << errore.toStdString();
+    EXPECT_EQ(trimmed(testata().RIFERIMENTO), QStringLiteral("FT-7"));
+    EXPECT_EQ(trimmed(righeConsegnate()[0].DESCRIZIONE), QStringLiteral("MALTO"));
+    const auto prima = consegna();
+    EXPECT_FALSE(XML_A_DOCUMENTO(percorso, 3, errore));
+    EXPECT_TRUE(errore.contains(QLatin1String("numero 3 di 2"))) << errore.toStdString();
+    EXPECT_EQ(consegna(), prima);
+}
+
+// Files that are no invoice one can register are never listed, each named with
+// its reason, and refused by the conversion: a simplified invoice, a DatiFattura
+// report, an invoice without its supplier, an invoice without lines.
+TEST(FattureFornitoriElenco, WhatIsNoInvoiceToRegisterIsToldAndRefused)
+{
+    TempFolder dati;
+    const QByteArray semplificata =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:FatturaElettronicaSemplificata versione=\"FSM10\" "
+        "xmlns:p=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v1.0\"><FatturaElettronicaHeader>"
+        "<DatiTrasmissione><IdTrasmittente><IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdTrasmittente>"
+        "<ProgressivoInvio>1</ProgressivoInvio><FormatoTrasmissione>FSM10</FormatoTrasmissione>"
+        "<CodiceDestinatario>0000000</CodiceDestinatario></DatiTrasmissione><CedentePrestatore><IdFiscaleIVA>"
+        "<IdPaese>IT</IdPaese><IdCodice>01234567890</IdCodice></IdFiscaleIVA><Denominazione>BAR SPORT</Denominazione>"
+        "<Sede><Indirizzo>VIA A</Indirizzo><CAP>20100</CAP><Comune>MILANO</Comune><Nazione>IT</Nazione></Sede>"
+        "<RegimeFiscale>RF01</RegimeFiscale></CedentePrestatore></FatturaElettronicaHeader><FatturaElettronicaBody>"
+        "<DatiGenerali><DatiGeneraliDocumento><TipoDocumento>TD07</TipoDocumento><Divisa>EUR</Divisa>"
+        "<Data>2024-03-15</Data><Numero>S-1</Numero></DatiGeneraliDocumento></DatiGenerali><DatiBeniServizi>"
+        "<Descrizione>PRANZO</Descrizione><Importo>122.00</Importo><DatiIVA><Imposta>22.00</Imposta></DatiIVA>"
+        "</DatiBeniServizi></FatturaElettronicaBody></p:FatturaElettronicaSemplificata>";
+    const QByteArray datiFattura =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ns2:DatiFattura versione=\"DAT20\" "
+        "xmlns:ns2=\"http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fatture/v2.0\"><DatiFatturaHeader>"
+        "<ProgressivoInvio>1</ProgressivoInvio></DatiFatturaHeader><DTE><DatiFatturaBodyDTE><DatiGenerali>"
+        "<TipoDocumento>TD01</TipoDocumento><Data>2024-03-15</Data><Numero>1</Numero></DatiGenerali>"
+        "</DatiFatturaBodyDTE></DTE></ns2:DatiFattura>";
+    writeBytesFile(inDownload(QStringLiteral("A_SEMPLIFICATA.xml")), semplificata);
+    writeBytesFile(inDownload(QStringLiteral("B_DATIFATTURA.xml")), datiFattura);
+    QByteArray senzaFornitore = Fattura().testo();
+    const qsizetype da = senzaFornitore.indexOf("<CedentePrestatore>");
+    senzaFornitore.remove(da, senzaFornitore.indexOf("</CedentePrestatore>") + 20 - da);
+    writeBytesFile(inDownload(QStringLiteral("C_SENZA_FORNITORE.xml")), senzaFornitore);
+    Fattura senzaRighe;
+    senzaRighe.righe.clear();
+    scrivi(sdiDownload(), QStringLiteral("D_SENZA_RIGHE.xml"), senzaRighe);
+    scrivi(sdiDownload(), QStringLiteral("E_BUONA.xml"), {});
+
+    const QStringList saltati = ELENCO_FATTURE_FORNITORI(sdiDownload(), QLatin1Char(' '), giorno(2024, 1, 1), giorno(2024, 12, 31));
+    EXPECT_EQ(nomiElencati(), QStringList{QStringLiteral("E_BUONA.xml")});
+    const struct {
+        const char* nome;
+        const char* motivo;
+    } attesi[] = {
+        {"A_SEMPLIFICATA.xml", "fattura semplificata"},
+        {"B_DATIFATTURA.xml", "non è una fattura elettronica FatturaPA"},
+        {"C_SENZA_FORNITORE.xml", "manca il cedente/prestatore"},
+        {"D_SENZA_RIGHE.xml", "non ha righe"},
+    };
+    ASSERT_EQ(saltati.size(), static_cast<qsizetype>(std::size(attesi))) << saltati.join(QLatin1Char('\n')).toStdString();
+    for (std::size_t i = 0; i < std::size(attesi); ++i) {
+        SCOPED_TRACE(attesi[i].nome);
+        EXPECT_TRUE(saltati[static_cast<qsizetype>(i)].startsWith(QString::fromLatin1(attesi[i].nome) + QStringLiteral(": ")))
+            << saltati[static_cast<qsizetype>(i)].toStdString();
+        EXPECT_TRUE(saltati[static_cast<qsizetype>(i)].contains(QString::fromUtf8(attesi[i].motivo)))
+            << saltati[static_cast<qsizetype>(i)].toStdString();
+        QString errore;
+        EXPECT_FALSE(XML_A_DOCUMENTO(inDownload(QString::fromLatin1(attesi[i].nome)), errore));
+        EXPECT_TRUE(errore.contains(QString::fromUtf8(attesi[i].motivo))) << errore.toStdString();
+    }
+}
+
+// The lines' totals against the invoice's summaries: within a cent per rate
+// they agree; otherwise each rate that differs, the zero rates together and the
+// document's total are named with both figures.
+TEST(FattureFornitoriRiepilogo, TheLinesAreComparedWithTheSummariesRateByRate)
+{
+    const auto linea = [](double quantita, double prezzo, double aliquota) {
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.QUANTITA = quantita;
+        r.PREZZO = prezzo;
+        r.ALIQUOTA_IVA = aliquota;
+        return r;
+    };
+    const std::vector<REC_DETTAGLIO> righe = {linea(10, 20.30, 22), linea(1, 10, 22), linea(2, 5, 10), linea(1, 2, 0)};
+    struct Caso {
+        const char* nome;
+        std::vector<dati::RiepilogoIvaFattura> riepilogo;
+        std::optional<double> totale;
+        QStringList attese;
+    };
+    using R = dati::RiepilogoIvaFattura;
+    const Caso casi[] = {
+        {"uguali", {R{22, {}, 213, 46.86}, R{10, {}, 10, 1}, R{0, QStringLiteral("N2.2"), 2, 0}}, 272.86, {}},
+        {"un centesimo", {R{22, {}, 213.01, 46.87}, R{10, {}, 10, 1}, R{0, QStringLiteral("N2.2"), 2, 0}}, 272.87, {}},
+        {"aliquota diversa",
+         {R{22, {}, 205, 45.10}, R{10, {}, 10, 1}, R{0, QStringLiteral("N2.2"), 1, 0}, R{0, QStringLiteral("N4"), 1, 0}},
+         {},
+         {QStringLiteral("Aliquota 22,00%: righe 213,00 + IVA 46,86, fattura 205,00 + IVA 45,10")}},
+        {"aliquota mancante e totale",
+         {R{22, {}, 213, 46.86}, R{4, {}, 100, 4}, R{0, QStringLiteral("N2.2"), 5, 0}},
+         1000.0,
+         {QStringLiteral("Aliquota 10,00%: righe 10,00 + IVA 1,00, fattura 0,00 + IVA 0,00"),
+          QStringLiteral("Aliquota 4,00%: righe 0,00 + IVA 0,00, fattura 100,00 + IVA 4,00"),
+          QStringLiteral("Senza IVA (esenti, non imponibili, fuori campo): righe 2,00, fattura 5,00"),
+          QStringLiteral("Totale documento: righe 272,86, fattura 1.000,00")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        dati::FatturaConvertita f;
+        f.riepilogo = c.riepilogo;
+        f.totale = c.totale;
+        EXPECT_EQ(dati::DIFFERENZE_DAL_RIEPILOGO(righe, f), c.attese);
+    }
 }

@@ -6,9 +6,11 @@
 #include "einvoice/USDI_DIR_FORNITORI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "einvoice/UFORMS_EINVOICE.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 #include "platform/shell/Shell.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
@@ -66,7 +68,8 @@ TEST(MostraFattureRicevute, TheLineOfAnInvoiceShowsItsKindFromTheTableAndItsAmou
     }
 }
 
-// Three received invoices of SDI_DOWNLOAD, dated 18/12/2014 and 18/01/2017.
+// Three received files of SDI_DOWNLOAD; listed up to 18/01/2017, three invoices
+// dated 18/12/2014 and 18/01/2017 (the second of FPA03 is dated 20/01/2017).
 class MostraDaMenu : public testing::Test {
 protected:
     MostraDaMenu()
@@ -94,7 +97,7 @@ protected:
 
     static void elenca(TFSDI_DIR_FORNITORI& f)
     {
-        typePeriodIntoList(f, QStringLiteral("01/12/2014"), QStringLiteral("31/01/2017"));
+        typePeriodIntoList(f, QStringLiteral("01/12/2014"), QStringLiteral("18/01/2017"));
         ASSERT_EQ(f.ELENCO->count(), 3);
     }
 
@@ -176,6 +179,30 @@ TEST_F(MostraDaMenu, TorvenalShowsThePurchasePrintersPreview)
         {.previews = 1, .previewsOpened = &anteprime});
     EXPECT_EQ(anteprime, 1);
     EXPECT_TRUE(aperti.isEmpty());
+}
+
+// Each invoice of a file of two is an item of its own, and "Torvenal" shows the
+// one ticked.
+TEST_F(MostraDaMenu, EachInvoiceOfAFileIsAnItemAndShownOnItsOwn)
+{
+    DialogScript forms;
+    int anteprime = 0;
+    useFromMenu<TFSDI_DIR_FORNITORI>(
+        forms, MOSTRA_FATTURE_FORNITORI,
+        [&](TFSDI_DIR_FORNITORI& f) {
+            typePeriodIntoList(f, QStringLiteral("01/01/2017"), QStringLiteral("31/01/2017"));
+            ASSERT_EQ(f.ELENCO->count(), 3);
+            EXPECT_TRUE(f.ELENCO->item(1)->text().startsWith(QStringLiteral("01 n. 12 del 18/01/2017 ")));
+            EXPECT_TRUE(f.ELENCO->item(2)->text().startsWith(QStringLiteral("01 n. 456 del 20/01/2017 ")));
+            chooseOption(*f.RMFE, 1);
+            tick(*f.ELENCO, 2);
+            click(f.BCONF);
+        },
+        {.previews = 1, .previewsOpened = &anteprime});
+    EXPECT_EQ(anteprime, 1);
+    const auto stampata = files::readRecords<REC_DOCUMENTO>(FILE_TEMP(QStringLiteral("DOCUMENTO_ACQUISTO.DAT")));
+    ASSERT_EQ(stampata.size(), 1u);
+    EXPECT_EQ(stampata[0].RIFERIMENTO.text().trimmed(), QStringLiteral("456"));
 }
 
 // A file the reader refuses: listed it is skipped with a note; changed into one

@@ -11,11 +11,14 @@
 #include "core/UAZIONI.h"
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGESTORI_AZIONI.h"
+#include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
@@ -38,6 +41,7 @@
 #include "tests/support/UserActions.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +52,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 using files::joinPath;
@@ -216,34 +221,53 @@ void rigaDigitata()
 
 using namespace test_accompagnatoria;
 
-TEST_F(Accompagnatoria, EveryOfficialExampleIsRecalledViewedRegisteredIntoStockAndMoved)
+// Every invoice of every official example, recalled, viewed and registered on
+// its own: the lines numbered 1, 2, ... as typed lines, services that load no
+// stock (the examples give no article code) and wholly deductible; the
+// registered taxable and VAT those of the supplier's lines, which equal the
+// file's summary but where the published example itself does not (FPR02 and
+// the first invoice of FPR03: the summary page says so with both figures); a
+// file of two invoices leaves SDI_DA_REGISTRARE only with its second registered.
+TEST_F(Accompagnatoria, EveryInvoiceOfEveryOfficialExampleIsRecalledAndRegisteredAsInvoiced)
 {
     struct Caso {
         const char* file;
+        std::int32_t elencata; // the record of the list picked
         const char* numero;
         double data;
+        double imponibile;
+        double iva;
+        bool avviso; // the summary tells the lines differ from the file's summary
+        bool spostato;
     };
     const std::vector<Caso> casi = {
-        {"IT01234567890_FPA01.xml", "123", giorno(2017, 1, 18)},
-        {"IT01234567890_FPA02.xml", "123", giorno(2017, 1, 18)},
-        // a file of two invoices: the conversion keeps the last one's number and date
-        {"IT01234567890_FPA03.xml", "456", giorno(2017, 1, 20)},
-        {"IT01234567890_FPR01.xml", "123", giorno(2014, 12, 18)},
-        {"IT01234567890_FPR02.xml", "123", giorno(2014, 12, 18)},
-        {"IT01234567890_FPR02_2018.xml", "123", giorno(2014, 12, 18)},
-        {"IT01234567890_FPR03.xml", "456", giorno(2014, 12, 20)},
+        {"IT01234567890_FPA01.xml", 1, "123", giorno(2017, 1, 18), 5, 1.10, false, true},
+        {"IT01234567890_FPA02.xml", 1, "123", giorno(2017, 1, 18), 25, 5.50, false, true},
+        {"IT01234567890_FPA03.xml", 1, "12", giorno(2017, 1, 18), 25, 5.50, false, false},
+        {"IT01234567890_FPA03.xml", 2, "456", giorno(2017, 1, 20), 2000, 440, false, true},
+        {"IT01234567890_FPR01.xml", 1, "123", giorno(2014, 12, 18), 5, 1.10, false, true},
+        {"IT01234567890_FPR02.xml", 1, "123", giorno(2014, 12, 18), 25, 5.50, true, true},
+        {"IT01234567890_FPR02_2018.xml", 1, "123", giorno(2014, 12, 18), 25, 5.50, false, true},
+        {"IT01234567890_FPR03.xml", 1, "123", giorno(2014, 12, 18), 25, 5.50, true, false},
+        {"IT01234567890_FPR03.xml", 2, "456", giorno(2014, 12, 20), 2000, 440, false, true},
     };
-    const QString download = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"));
-    std::size_t movimenti = 0;
+    // the examples share their supplier, numbers and dates: each file has a data folder of its own
+    std::optional<TempFolder> pulita;
     int numero = 0;
     for (const Caso& caso : casi) {
-        SCOPED_TRACE(caso.file);
+        SCOPED_TRACE(std::string(caso.file) + " " + caso.numero);
         const QString nome = QString::fromLatin1(caso.file);
         const QByteArray testo = readBytes(joinPath(kEsempi, nome));
-        inAttesa(nome, testo);
+        if (caso.elencata == 1) {
+            pulita.reset();
+            pulita.emplace();
+            semina();
+            numero = 0;
+            inAttesa(nome, testo);
+        }
+        const QString download = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD"));
         aperti.clear();
         int anteprime = 0;
-        std::size_t righe = 0;
         bool chiusa = false;
         ++numero;
         forms.then<Editore>([&](Editore& f) {
@@ -256,33 +280,43 @@ TEST_F(Accompagnatoria, EveryOfficialExampleIsRecalledViewedRegisteredIntoStockA
             EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
             rigaDigitata();
             registrazione(f, QStringLiteral("12/03/2024"), QString::number(numero));
-            richiama(forms, f);
+            richiama(forms, f, caso.elencata);
             EXPECT_EQ(f.NUMSTR->text(), QString::fromLatin1(caso.numero));
             EXPECT_EQ(f.DATREG->dayCount(), caso.data);
             // no reception file: the invoice's date shows as the delivery date at once
             EXPECT_EQ(f.RICHIAMO->DATPEC->dayCount(), caso.data);
             EXPECT_EQ(f.ID_CLIENTE, FORNITORE);
             EXPECT_TRUE(f.INTESTATARIO->toPlainText().contains(QLatin1String("MALTERIA DEL NORD")));
-            // the invoice's lines replace the typed ones
-            EXPECT_EQ(dettagli(), readBytes(FILE_TEMP(QStringLiteral("1.DTT"))));
-            righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))).size();
-            EXPECT_GT(righe, 0u);
+            // the invoice's lines replace the typed ones, numbered as typed lines
+            const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            const auto consegnate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("1.DTT")));
+            ASSERT_EQ(righe.size(), consegnate.size());
+            for (std::size_t i = 0; i < righe.size(); ++i) {
+                EXPECT_EQ(righe[i].ID, static_cast<std::int32_t>(i + 1));
+                EXPECT_EQ(righe[i].TIPO_ARTICOLO, TIPO_ARTICOLO::SV) << "no article code: no stock";
+                EXPECT_EQ(righe[i].PERC_DEDUCIBILE, 100);
+                EXPECT_EQ(righe[i].DESCRIZIONE.text(), consegnate[i].DESCRIZIONE.text());
+            }
             EXPECT_TRUE(f.RICHIAMO->RMFE1->isEnabled());
             EXPECT_TRUE(f.RICHIAMO->RMFE2->isEnabled());
-            // the lot completed on the first line, then the three views
-            auto completate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
-            completate.front().LOTTO = "L-RICEVUTO";
-            files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), completate);
-            const QByteArray righeCompletate = dettagli();
+            const QByteArray righeRichiamate = dettagli();
             chooseOption(*f.RICHIAMO->RMFE1, 0);
             chooseOption(*f.RICHIAMO->RMFE2, 2);
             closePreviews(forms, 1, &anteprime);
             chooseOption(*f.RICHIAMO->RMFE1, 1);
             // the preview leaves the lines being registered as they were
-            EXPECT_EQ(dettagli(), righeCompletate);
+            EXPECT_EQ(dettagli(), righeRichiamate);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+            EXPECT_EQ(f.RIEPILOGO->toPlainText().contains(QLatin1String(
+                          "ATTENZIONE: il documento non corrisponde al riepilogo IVA della fattura elettronica:\n"
+                          "   Aliquota 22,00%: righe 25,00 + IVA 5,50, fattura 27,00 + IVA 5,95")),
+                      caso.avviso)
+                << f.RIEPILOGO->toPlainText().toStdString();
             conferma(f);
             chiusa = !f.isVisible();
         });
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
         ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
         EXPECT_TRUE(chiusa);
         EXPECT_EQ(aperti, (QStringList{joinPath(download, QStringLiteral("TEMP1.XML")),
@@ -296,13 +330,178 @@ TEST_F(Accompagnatoria, EveryOfficialExampleIsRecalledViewedRegisteredIntoStockA
         EXPECT_EQ(d.RIFERIMENTO.text().trimmed(), QString::fromLatin1(caso.numero));
         // no reception file: the delivery date became the invoice's date
         EXPECT_EQ(d.DATA_SDI, caso.data);
-        // every line loaded into the main warehouse
-        movimenti += righe;
-        const auto caricati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0));
-        ASSERT_EQ(caricati.size(), movimenti);
-        EXPECT_EQ(caricati[movimenti - righe].LOTTO.text().trimmed(), QStringLiteral("L-RICEVUTO"));
-        EXPECT_FALSE(files::fileExists(daRegistrare(nome)));
-        EXPECT_EQ(readBytes(registrate(nome)), testo);
+        // registered as invoiced, the VAT wholly deductible
+        const QString cartellaAnno = joinPath(CARTELLA_BASE, QStringLiteral("2024"));
+        const auto totali = dati::TOTALI_DEL_DOCUMENTO(
+            d, files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_ACQUISTI[13], d.ID, "DTT")), true);
+        EXPECT_DOUBLE_EQ(totali.imponibile, caso.imponibile);
+        EXPECT_DOUBLE_EQ(totali.iva, caso.iva);
+        EXPECT_EQ(totali.IMPONIBILE_DETRAIBILE[1], 0) << "nothing set apart as not deductible";
+        EXPECT_EQ(totali.IVA_DETRAIBILE[1], 0);
+        // services: nothing loaded into the warehouse
+        EXPECT_TRUE(files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0)).empty());
+        EXPECT_EQ(files::fileExists(daRegistrare(nome)), !caso.spostato);
+        if (caso.spostato)
+            EXPECT_EQ(readBytes(registrate(nome)), testo);
+        else
+            EXPECT_TRUE(messaggi.texts().contains(
+                QStringLiteral("Il documento è registrato. Il file %1 resta in SDI_DA_REGISTRARE finché non sono "
+                               "registrate anche le altre fatture che contiene: n. 456 del %2.")
+                    .arg(nome, files::formatDayCount(casi[static_cast<std::size_t>(&caso - casi.data()) + 1].data))))
+                << messaggi.texts().join('|').toStdString();
+    }
+}
+
+// The recalled lines are typed lines: one is completed with an article, its lot
+// and expiry on the lines page and stays where it is, another is deleted; the
+// document registers what the page shows and loads the completed line alone.
+TEST_F(Accompagnatoria, RecalledLinesAreCompletedAndDeletedOnTheLinesPage)
+{
+    files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{articolo(1, QStringLiteral("MALTO"), [](REC_ARTICOLO& a) {
+                            a.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+                            a.DESCRIZIONE = "MALTO PILS";
+                            a.UNITA_MISURA = "KG";
+                        })});
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("1DSC.CDF")),
+                        std::vector<REC_DETTAGLIO>{dettaglio(1, QStringLiteral("MALTO"), 0, [](REC_DETTAGLIO& d) {
+                            d.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+                            d.DESCRIZIONE = "MALTO PILS";
+                            d.UNITA_MISURA = "KG";
+                            d.CODICE_IVA = "22";
+                            d.ALIQUOTA_IVA = 22;
+                            d.PERC_DEDUCIBILE = 100;
+                        })});
+    const QString nome = QStringLiteral("IT01234567890_FPR02_2018.xml");
+    inAttesa(nome, readBytes(joinPath(kEsempi, nome)));
+    bool chiusa = false;
+    forms.then<Editore>([&](Editore& f) {
+        activate(f);
+        registrazione(f, QStringLiteral("12/03/2024"));
+        richiama(forms, f);
+        ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("3"));
+        replaceText(f.RIGHE->NDETT, QStringLiteral("1"));
+        f.RIGHE->CODICE->setFocus();
+        EXPECT_FALSE(f.RIGHE->BCADE->isHidden()) << "a recalled line can be deleted";
+        EXPECT_EQ(f.RIGHE->QUANTI->text(), QStringLiteral("5"));
+        replaceText(f.RIGHE->CODICE, QStringLiteral("MALTO"));
+        f.RIGHE->QUANTI->setFocus();
+        ASSERT_FALSE(f.RIGHE->CLOTTO->isHidden()) << "a raw material asks for its lot";
+        replaceText(f.RIGHE->CLOTTO, QStringLiteral("L-24"));
+        replaceText(f.RIGHE->DATSCA, QStringLiteral("31/12/2025"));
+        replaceText(f.RIGHE->QUANTI, QStringLiteral("5"));
+        click(f.RIGHE->BCONFdett);
+        auto righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+        ASSERT_EQ(righe.size(), 2u) << "completed in its place, not appended";
+        EXPECT_EQ(righe[0].CODICE.text().trimmed(), QStringLiteral("MALTO"));
+        EXPECT_EQ(righe[0].TIPO_ARTICOLO, TIPO_ARTICOLO::MP);
+        EXPECT_EQ(righe[0].LOTTO.text().trimmed(), QStringLiteral("L-24"));
+        // the second line, of no article, deleted straight from its code field
+        replaceText(f.RIGHE->NDETT, QStringLiteral("2"));
+        f.RIGHE->CODICE->setFocus();
+        EXPECT_EQ(f.RIGHE->CODICE->text(), QString());
+        ASSERT_FALSE(f.RIGHE->BCADE->isHidden());
+        f.RIGHE->BCADE->setFocus();
+        click(f.RIGHE->BCADE);
+        righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+        ASSERT_EQ(righe.size(), 1u);
+        conferma(f);
+        chiusa = !f.isVisible();
+    });
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
+    ASSERT_TRUE(chiusa) << messaggi.texts().join('|').toStdString();
+    const auto caricati = files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0));
+    ASSERT_EQ(caricati.size(), 1u);
+    EXPECT_EQ(caricati[0].CODICE.text().trimmed(), QStringLiteral("MALTO"));
+    EXPECT_EQ(caricati[0].LOTTO.text().trimmed(), QStringLiteral("L-24"));
+    EXPECT_EQ(caricati[0].QUANTITA, 5);
+    const REC_DOCUMENTO d = registrati().at(0);
+    const auto totali = dati::TOTALI_DEL_DOCUMENTO(
+        d,
+        files::readRecords<REC_DETTAGLIO>(
+            FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, QStringLiteral("2024")), CARTELLE_ACQUISTI[13], d.ID, "DTT")),
+        true);
+    EXPECT_DOUBLE_EQ(totali.imponibile, 5);
+}
+
+// An invoice registered once is refused when recalled again, naming the
+// document, into this editor or another; a new reading of the same file under
+// another name changes nothing. The document being modified is not its own double.
+TEST_F(Accompagnatoria, AnInvoiceAlreadyRegisteredIsRefusedNamingTheDocument)
+{
+    const QString nome = QStringLiteral("IT01234567890_AB001.xml");
+    inAttesa(nome, fattura(QStringLiteral("01234567890")));
+    useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+        registrazione(f, QStringLiteral("12/03/2024"));
+        richiama(forms, f);
+        conferma(f);
+    });
+    ASSERT_EQ(registrati().size(), 1u);
+    ASSERT_TRUE(files::fileExists(registrate(nome)));
+    // the same invoice downloaded again under another name
+    inAttesa(QStringLiteral("IT01234567890_AB001_BIS.xml"), fattura(QStringLiteral("01234567890")));
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+        rigaDigitata();
+        registrazione(f, QStringLiteral("12/03/2024"), QStringLiteral("2"));
+        const QByteArray righe = dettagli();
+        richiama(forms, f);
+        EXPECT_EQ(f.NUMSTR->text(), QString());
+        EXPECT_EQ(dettagli(), righe);
+        EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
+        click(f.BABBANDONA);
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral(
+                                    "La fattura n. FT-7 del 10/03/2024 è già registrata: carico da fattura "
+                                    "accompagnatoria n. 1 del 12/03/2024.")});
+    EXPECT_EQ(registrati().size(), 1u);
+    EXPECT_TRUE(files::fileExists(daRegistrare(QStringLiteral("IT01234567890_AB001_BIS.xml"))));
+}
+
+// A document recalled and then emptied of its lines is refused at the summary
+// and its file stays; a line that would load a code no article has is refused,
+// named, whatever put it there.
+TEST_F(Accompagnatoria, AnEmptyRecallOrALineOfNoArticleIsRefusedAtTheSummary)
+{
+    const QString nome = QStringLiteral("IT01234567890_AB002.xml");
+    inAttesa(nome, fattura(QStringLiteral("01234567890")));
+    struct Caso {
+        const char* nome;
+        std::vector<REC_DETTAGLIO> righe;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"nessuna riga", {},
+         QStringLiteral("Il documento non ha righe o il suo totale è zero, mentre la fattura elettronica richiamata "
+                        "n. FT-7 del 10/03/2024 ne ha: inserisci le righe prima di confermare.")},
+        {"codice che non è un articolo",
+         {dettaglio(1, QStringLiteral("XYZ-99"), 2, [](REC_DETTAGLIO& r) {
+             r.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+             r.DESCRIZIONE = "MALTO PILS";
+             r.ALIQUOTA_IVA = 22;
+             r.PREZZO = 5;
+         })},
+         QStringLiteral("La riga 1 (MALTO PILS) caricherebbe in magazzino il codice \"XYZ-99\", che non è un "
+                        "articolo dell'anagrafica: scegli l'articolo o cancella la riga.")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+            registrazione(f, QStringLiteral("12/03/2024"));
+            richiama(forms, f);
+            files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), caso.righe);
+            conferma(f);
+            EXPECT_TRUE(f.isVisible());
+            click(f.BABBANDONA);
+        });
+        EXPECT_EQ(messaggi.texts().value(0), caso.messaggio) << messaggi.texts().join('|').toStdString();
+        EXPECT_TRUE(registrati().empty());
+        EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
     }
 }
 

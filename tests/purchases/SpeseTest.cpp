@@ -29,6 +29,7 @@
 #include "platform/ui/TextEdit.h"
 
 #include "tests/support/Choosers.h"
+#include "tests/support/FatturaRicevuta.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/Records.h"
@@ -375,4 +376,60 @@ TEST_F(Spese, AFailingWriteAtAnyStepOfAModificationLeavesEveryFileAsItWas)
         ui::destroyForms();
         return passi;
     });
+}
+
+// A received invoice recalled into a cost document brings no lines: confirmed
+// with none it is refused and its file waits on; with lines that differ from
+// its VAT summary the summary page says so with both figures; with the lines
+// the invoice makes it is registered and the file leaves the waiting folder.
+TEST_F(Spese, ARecalledInvoiceIsRegisteredOnlyWithItsLinesAndTheSummaryComparesThem)
+{
+    files::writeRecords(PERCORSO_DITTE(), std::vector<REC_DITTA>{ditta(MALTERIA, "MALTERIA BIRRA ALPINA", [](REC_DITTA& d) {
+                                              d.PARIVA = "01234567890";
+                                          }),
+                                          ditta(LUPPOLI, "LUPPOLI DEL PIAVE")});
+    const QString attesa = joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE"));
+    files::ensureFolderTree(attesa);
+    files::ensureFolderTree(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DOWNLOAD")));
+    const QString file = joinPath(attesa, QStringLiteral("IT01234567890_SP001.xml"));
+    writeBytesFile(file, testoFatturaRicevuta({}));
+    messaggi.allowUnscripted();
+    bool chiusa = false;
+    QString riepilogo;
+    forms.then<TFACQ_SPESE>([&](TFACQ_SPESE& f) {
+        activate(f);
+        replaceText(f.DATDOC, QStringLiteral("31/03/2024"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
+        forms.then<TFLISTVIEW>(pickRecord(1));
+        click(f.RICHIAMO->BRFE);
+        EXPECT_EQ(f.ID_CLIENTE, MALTERIA);
+        conferma(f);
+        EXPECT_TRUE(f.isVisible()) << "no line: refused";
+        scriviRighe({voce(1, "LUCE", 2, 9)});
+        f.PCBOLLA->setCurrentWidget(f.TabSheet1);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        riepilogo = f.RIEPILOGO->toPlainText();
+        EXPECT_TRUE(riepilogo.contains(QStringLiteral(
+            "ATTENZIONE: il documento non corrisponde al riepilogo IVA della fattura elettronica:\n"
+            "   Aliquota 22,00%: righe 18,00 + IVA 3,96, fattura 20,00 + IVA 4,40")))
+            << riepilogo.toStdString();
+        scriviRighe({voce(1, "LUCE", 2, 10)});
+        f.PCBOLLA->setCurrentWidget(f.TabSheet1);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        EXPECT_FALSE(f.RIEPILOGO->toPlainText().contains(QStringLiteral("ATTENZIONE")));
+        click(f.BCONF);
+        chiusa = !f.isVisible();
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_SPESA));
+    EXPECT_TRUE(chiusa);
+    EXPECT_TRUE(messaggi.texts().contains(
+        QStringLiteral("Il documento non ha righe o il suo totale è zero, mentre la fattura elettronica richiamata "
+                       "n. FT-7 del 10/03/2024 ne ha: inserisci le righe prima di confermare.")))
+        << messaggi.texts().join('|').toStdString();
+    const auto registrati = files::readRecords<REC_DOCUMENTO>(registro());
+    ASSERT_EQ(registrati.size(), 1u);
+    EXPECT_EQ(registrati[0].RIFERIMENTO.text().trimmed(), QStringLiteral("FT-7"));
+    EXPECT_FALSE(files::fileExists(file));
+    EXPECT_TRUE(files::fileExists(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE")),
+                                           QStringLiteral("IT01234567890_SP001.xml"))));
 }
