@@ -358,6 +358,7 @@ void TFKIT_CASELLA_SDI::ELENCA()
         std::vector<quint32> uid;
         const QString casella = CASELLA_SCELTA();
         if (!casella.isEmpty()) {
+            INIZIA_ELENCO();
             if (!ELENCA_CASELLA(casella, lette, trovati, uid))
                 return;
         }

@@ -98,6 +98,8 @@ protected:
         int trovati = 0;
         int daAccodare = 0;
     };
+    // Before the listing pass.
+    virtual void INIZIA_ELENCO() {}
     virtual Elencato ELENCA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) = 0;
     // Before the pass over the messages listed.
     virtual void INIZIA_ELABORAZIONE() {}

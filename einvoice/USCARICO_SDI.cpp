@@ -4,6 +4,7 @@
 #include "einvoice/UFATTURE_RICEVUTE.h"
 #include "einvoice/fatturapa/UFATTURE_FORNITORI.h"
 #include "einvoice/fatturapa/UFILE_SDI.h"
+#include "einvoice/fatturapa/URICEZIONI_SDI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 
@@ -69,4 +70,46 @@ void SALVA_FILE_RICEVUTO_SDI(const QString& nome, const QByteArray& contenuto, d
         daSalvare.push_back({fileNellaCartella(daRegistrare, nome), contenuto});
     }
     SALVA_FILE_SDI(daSalvare);
+}
+
+bool METADATI_DELLA_FATTURA_SDI(const QString& nome, const QString& fattura)
+{
+    return nome.toUpper().startsWith(RADICE_FATTURA_SDI(fattura) + QLatin1String("_MT_"));
+}
+
+QString IDENTIFICATIVO_METADATI_SDI(const QByteArray& contenuto)
+{
+    const std::optional<QByteArray> valore = VALORE_ELEMENTO_SDI(TESTO_FILE_SDI(contenuto), "IdentificativoSdI");
+    return valore ? TESTO_SENZA_ENTITA_XML(QString::fromUtf8(*valore)).trimmed() : QString();
+}
+
+QString RIGA_GIA_RICEVUTA_SDI(const QString& nome)
+{
+    return nome + QStringLiteral(" GIÀ RICEVUTA, non scaricata di nuovo");
+}
+
+FattureGiaRicevute::FattureGiaRicevute()
+{
+    const RicezioniSdi ricezioni;
+    for (const char* cartella : {"SDI_REGISTRATE", "SDI_DA_REGISTRARE"}) {
+        for (const QString& nome : files::listFolder(files::joinPath(CARTELLA_BASE, QString::fromLatin1(cartella)))) {
+            m_nomi.insert(nome.toUpper());
+            const QString identificativo = ricezioni.DELLA_FATTURA(nome).identificativo.trimmed();
+            if (!identificativo.isEmpty())
+                m_identificativi.insert(identificativo);
+        }
+    }
+}
+
+bool FattureGiaRicevute::GIA_RICEVUTA(const QString& nome, const QString& identificativo) const
+{
+    return m_nomi.count(nome.toUpper()) > 0
+           || (!identificativo.isEmpty() && m_identificativi.count(identificativo) > 0);
+}
+
+void FattureGiaRicevute::AGGIUNGI(const QString& nome, const QString& identificativo)
+{
+    m_nomi.insert(nome.toUpper());
+    if (!identificativo.isEmpty())
+        m_identificativi.insert(identificativo);
 }

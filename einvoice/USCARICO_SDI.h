@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <optional>
+#include <unordered_set>
 
 // Whether the name is that of a metadata file.
 bool FILE_METADATI_SDI(const QString& nome);
@@ -32,3 +33,34 @@ std::optional<QByteArray> VALORE_ELEMENTO_SDI(const QByteArray& testo, const QBy
 // fails aside). A name that is not a plain file name throws
 // std::invalid_argument and writes nothing: the callers skip such a name first.
 void SALVA_FILE_RICEVUTO_SDI(const QString& nome, const QByteArray& contenuto, double dataRicezione);
+
+// Whether `nome` is the metadata file of the invoice file `fattura`: the
+// invoice's name up to ".XML" followed by "_MT_", any case.
+bool METADATI_DELLA_FATTURA_SDI(const QString& nome, const QString& fattura);
+
+// The SDI identifier a metadata file gives, trimmed; empty when it gives none.
+QString IDENTIFICATIVO_METADATI_SDI(const QByteArray& contenuto);
+
+// The memo line of an invoice file not taken because it was received already.
+QString RIGA_GIA_RICEVUTA_SDI(const QString& nome);
+
+// The invoice files received already, as one pass of a download sees them: those
+// of "SDI_REGISTRATE" and "SDI_DA_REGISTRARE", each folder listed once, with
+// the SDI identifiers their reception files in "SDI_DOWNLOAD" give, and those
+// the pass saved itself. An invoice comes again when a mailbox message moved
+// before is read again or an intermediary leaves a file twice: it is not put
+// waiting for registration a second time.
+class FattureGiaRicevute {
+public:
+    FattureGiaRicevute();
+
+    // Whether an invoice file of that name (any case) or, when not empty, of
+    // that SDI identifier was received already.
+    bool GIA_RICEVUTA(const QString& nome, const QString& identificativo) const;
+    // An invoice file the pass has saved.
+    void AGGIUNGI(const QString& nome, const QString& identificativo);
+
+private:
+    std::unordered_set<QString> m_nomi; // in capitals
+    std::unordered_set<QString> m_identificativi;
+};

@@ -3,12 +3,23 @@
 #include "einvoice/USCARICO_SDI.h"
 
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
 // The markers of the SDI's notifications, which this form never takes.
 constexpr std::initializer_list<const char*> MARCATORI_NOTIFICHE = {"_RC_", "_NS_", "_MC_", "_NE_",
                                                                     "_EC_", "_SE_", "_DT_", "_AT_"};
+
+// The SDI identifier of an invoice part: the one its metadata part gives.
+QString identificativoNelMessaggio(const QString& nome, const QList<net::MailPart>& parti)
+{
+    for (const net::MailPart& parte : parti) {
+        if (parte.attachment && METADATI_DELLA_FATTURA_SDI(parte.fileName, nome))
+            return IDENTIFICATIVO_METADATI_SDI(parte.data);
+    }
+    return {};
+}
 
 } // namespace
 
@@ -44,15 +55,45 @@ TFSDI_FORNITORI::TFSDI_FORNITORI()
 {
 }
 
+void TFSDI_FORNITORI::INIZIA_ELENCO()
+{
+    m_ricevute.emplace();
+}
+
 TFKIT_CASELLA_SDI::Elencato TFSDI_FORNITORI::ELENCA_MESSAGGIO(const MessaggioCasella&,
                                                               const QList<net::MailPart>& parti)
 {
-    Elencato elencato;
+    struct Riga {
+        QString testo;
+        bool daScaricare;
+    };
+    std::vector<Riga> righe;
+    bool nuove = false;
+    bool giaRicevute = false;
     for (const net::MailPart& parte : parti) {
         if (!parte.attachment || !FILE_FORNITORE_SDI(parte.fileName))
             continue;
-        ++elencato.trovati;
-        AGGIUNGI_RIGA(parte.fileName.toUpper() + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data));
+        const QString nome = parte.fileName.toUpper();
+        if (!FILE_METADATI_SDI(nome)) {
+            if (m_ricevute->GIA_RICEVUTA(nome, identificativoNelMessaggio(nome, parti))) {
+                righe.push_back({RIGA_GIA_RICEVUTA_SDI(nome), false});
+                giaRicevute = true;
+                continue;
+            }
+            nuove = true;
+        }
+        righe.push_back({nome + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data), true});
+    }
+    // a message whose invoices were all received already is not offered, nor
+    // are its other files
+    const bool daScaricare = nuove || !giaRicevute;
+    Elencato elencato;
+    for (const Riga& riga : righe) {
+        if (riga.daScaricare && !daScaricare)
+            continue;
+        AGGIUNGI_RIGA(riga.testo);
+        if (riga.daScaricare)
+            ++elencato.trovati;
     }
     // the message is taken whole, whatever part its files are
     elencato.daAccodare = elencato.trovati > 0 ? 1 : 0;
@@ -61,6 +102,7 @@ TFKIT_CASELLA_SDI::Elencato TFSDI_FORNITORI::ELENCA_MESSAGGIO(const MessaggioCas
 
 void TFSDI_FORNITORI::INIZIA_ELABORAZIONE()
 {
+    m_ricevute.emplace();
     m_dataRecente = 0;
     m_scaricate = 0;
 }
@@ -71,12 +113,20 @@ bool TFSDI_FORNITORI::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
     for (const net::MailPart& parte : parti) {
         if (!parte.attachment || !FILE_FORNITORE_SDI(parte.fileName))
             continue;
-        SALVA_FILE_RICEVUTO_SDI(parte.fileName, parte.data, messaggio.data);
+        const bool metadati = FILE_METADATI_SDI(parte.fileName);
+        const QString identificativo = metadati ? QString() : identificativoNelMessaggio(parte.fileName, parti);
+        // an invoice received already is done with as one saved: its message moves
+        const bool giaRicevuta = !metadati && m_ricevute->GIA_RICEVUTA(parte.fileName, identificativo);
+        if (!giaRicevuta)
+            SALVA_FILE_RICEVUTO_SDI(parte.fileName, parte.data, messaggio.data);
         salvati = true;
         // the messages come newest first
         if (m_dataRecente == 0)
             m_dataRecente = messaggio.data;
-        if (!FILE_METADATI_SDI(parte.fileName)) {
+        if (giaRicevuta) {
+            AGGIUNGI_RIGA(RIGA_GIA_RICEVUTA_SDI(parte.fileName));
+        } else if (!metadati) {
+            m_ricevute->AGGIUNGI(parte.fileName, identificativo);
             ++m_scaricate;
             AGGIUNGI_RIGA(QString::number(m_scaricate) + QStringLiteral(" SCARICATA ") + parte.fileName
                           + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data));

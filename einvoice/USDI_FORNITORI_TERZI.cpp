@@ -50,6 +50,22 @@ QByteArray leggiFile(const QString& percorso)
     return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
+// The SDI identifier of an invoice file of the folder: the one its metadata
+// file there gives; empty when there is none or it cannot be read.
+QString identificativoNellaCartella(const QString& cartella, const QStringList& nomi, const QString& fattura)
+{
+    for (const QString& nome : nomi) {
+        if (!METADATI_DELLA_FATTURA_SDI(nome, fattura))
+            continue;
+        try {
+            return IDENTIFICATIVO_METADATI_SDI(leggiFile(files::joinPath(cartella, nome)));
+        } catch (const files::FileError&) {
+            return {}; // told when its own turn comes
+        }
+    }
+    return {};
+}
+
 } // namespace sdi_fornitori_terzi
 
 RiepilogoFileSdi RIEPILOGO_FILE_SDI(const QByteArray& testo)
@@ -154,6 +170,11 @@ void TFSDI_FORNITORI_TERZI::BCONFClick()
         BCONF->setEnabled(true);
         return;
     }
+    std::optional<FattureGiaRicevute> ricevute;
+    if (!OPERAZIONE_PROTETTA([&] { ricevute.emplace(); })) {
+        BCONF->setEnabled(true);
+        return;
+    }
     QStringList nomi;
     {
         const ui::WaitCursor attesa;
@@ -180,22 +201,31 @@ void TFSDI_FORNITORI_TERZI::BCONFClick()
             const bool metadati = FILE_METADATI_SDI(maiuscolo);
             if (!metadati && !testo.contains("<ProgressivoInvio>"))
                 continue;
-            const RiepilogoFileSdi riepilogo = RIEPILOGO_FILE_SDI(testo);
-            try {
-                SALVA_FILE_RICEVUTO_SDI(maiuscolo, contenuto, metadati ? DATA_RICEZIONE_SDI(testo) : 0);
-            } catch (const files::FileError& e) {
-                nonImportato(nome, e.message());
-                continue;
-            }
-            if (!metadati) {
-                MESSAGGI->appendPlainText(maiuscolo + QLatin1Char(' ') + riepilogo.testo);
-                if (riepilogo.notaDiCredito)
-                    ++(*riepilogo.notaDiCredito ? note : fatture);
+            const QString identificativo = metadati ? QString() : identificativoNellaCartella(suDisco, nomi, maiuscolo);
+            // taken out of the exchange folder all the same, so it is not met at every import
+            const bool giaRicevuta = !metadati && ricevute->GIA_RICEVUTA(maiuscolo, identificativo);
+            if (giaRicevuta) {
+                MESSAGGI->appendPlainText(RIGA_GIA_RICEVUTA_SDI(maiuscolo));
+            } else {
+                const RiepilogoFileSdi riepilogo = RIEPILOGO_FILE_SDI(testo);
+                try {
+                    SALVA_FILE_RICEVUTO_SDI(maiuscolo, contenuto, metadati ? DATA_RICEZIONE_SDI(testo) : 0);
+                } catch (const files::FileError& e) {
+                    nonImportato(nome, e.message());
+                    continue;
+                }
+                if (!metadati) {
+                    ricevute->AGGIUNGI(maiuscolo, identificativo);
+                    MESSAGGI->appendPlainText(maiuscolo + QLatin1Char(' ') + riepilogo.testo);
+                    if (riepilogo.notaDiCredito)
+                        ++(*riepilogo.notaDiCredito ? note : fatture);
+                }
             }
             try {
                 files::removeFile(sorgente);
             } catch (const files::FileError& e) {
-                MESSAGGI->appendPlainText(nome + QStringLiteral(": importato ma non tolto dalla cartella di scambio, ")
+                const QString esito = giaRicevuta ? QStringLiteral(": già ricevuto") : QStringLiteral(": importato");
+                MESSAGGI->appendPlainText(nome + esito + QStringLiteral(" ma non tolto dalla cartella di scambio, ")
                                           + e.message());
                 ++nonImportati;
             }

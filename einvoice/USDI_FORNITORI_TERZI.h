@@ -6,7 +6,8 @@
 // "_MT_" (the SDI's metadata file), but for the company's own files, saved as
 // the certified-mail download saves them (SALVA_FILE_RICEVUTO_SDI, the names in
 // upper case, the reception date from the metadata file's first
-// "<xades:SigningTime>") and then removed from the exchange folder. Only in the
+// "<xades:SigningTime>") and then removed from the exchange folder; an invoice
+// received already (FattureGiaRicevute) is only removed, and told. Only in the
 // transmission mode "Da terzi".
 
 #include "platform/ui/Form.h"

@@ -5,8 +5,8 @@
 // year's SDI folder, the messages moved once into the issued-invoices mailbox
 // and flagged deleted, those only looked at still unread); a rejection; a
 // registration that fails leaving its message where it was; the supplier
-// e-invoices downloaded into their folders and their messages moved once;
-// hostile attachment names and envelopes; a wrong password; an empty sender
+// e-invoices downloaded into their folders and their messages moved once, an
+// invoice received already neither offered nor downloaded again; hostile attachment names and envelopes; a wrong password; an empty sender
 // filter; a message older than the start date ending the listing.
 
 #include "einvoice/UFORMS_EINVOICE.h"
@@ -509,11 +509,39 @@ protected:
     {
         return joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_DA_REGISTRARE")), nome);
     }
+    static QString registrate(const QString& nome)
+    {
+        return joinPath(joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE")), nome);
+    }
     void elenca(TFSDI_FORNITORI& f)
     {
         EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSO"));
         f.ALLADATA->setText(QStringLiteral("25/03/2024"));
         scegliCasella(f, QStringLiteral("INBOX"));
+    }
+
+    // One reading of the mailbox from the menu, as the user reads it again:
+    // the period from 20/03/2024 listed, then downloaded when the form offers it.
+    struct Lettura {
+        QStringList elenco;
+        std::size_t accodati = 0;
+        QStringList scaricate;
+    };
+    Lettura leggi()
+    {
+        Lettura l;
+        useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
+            f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+            elenca(f);
+            l.elenco = righe(f.MESSAGGI);
+            l.accodati = uidElencati().size();
+            if (f.BCONF->isEnabled()) {
+                click(f.BCONF);
+                attendiChiusura(f);
+                l.scaricate = righe(f.MESSAGGI);
+            }
+        });
+        return l;
     }
 };
 
@@ -584,6 +612,59 @@ TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWas)
     EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
     EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giorno(20, 3));
     EXPECT_EQ(dove(QStringLiteral("fattura e metadati")), QStringList{QStringLiteral("INBOX:")});
+}
+
+// A message moved before is only flagged deleted and is read again; an invoice
+// registered since (moved to SDI_REGISTRATE), or waiting, is neither offered nor
+// downloaded again, whether it comes under its name in another case or under
+// another name with its SDI identifier; a new invoice beside it is.
+TEST_F(FattureFornitori, AnInvoiceReceivedAlreadyIsNeitherOfferedNorDownloadedAgain)
+{
+    mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("prima volta"),
+                                  {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))}));
+    mail::consegna(casella, busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), RICEVUTE);
+    ASSERT_EQ(leggi().scaricate.filter(QStringLiteral("SCARICATA")).size(), 1);
+    ASSERT_TRUE(QDir().mkpath(registrate(QString())));
+    ASSERT_TRUE(QFile::rename(daRegistrare(FATTURA), registrate(FATTURA)));
+
+    // the same SDI identifier (5500) under another name
+    const QString altroNome = QStringLiteral("IT09876543210_00007.xml");
+    mail::consegna(casella, busta(il(23, 3, 9), QStringLiteral("stesso identificativo"),
+                                  {allegato(altroNome, fatturaDiProva()),
+                                   allegato(QStringLiteral("IT09876543210_00007_MT_001.xml"), metadati(altroNome))}));
+    mail::consegna(casella, busta(il(24, 3, 9), QStringLiteral("nuova e vecchia"),
+                                  {allegato(FIRMATA, "0\x82" "firmata"),
+                                   allegato(QStringLiteral("it09876543210_00001.XML"), fatturaDiProva())}));
+
+    const auto giaRicevuta = [](const char* nome) {
+        return QLatin1String(nome) + QStringLiteral(" GIÀ RICEVUTA, non scaricata di nuovo");
+    };
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE(volta);
+        const Lettura l = leggi();
+        // newest first: the new and the old invoice, the other name, the message moved before
+        const QStringList elenco{
+            QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da scaricare ")
+                + QString::number(volta == 1 ? 1 : 0),
+            volta == 1 ? FIRMATA.toUpper() + QLatin1Char(' ') : giaRicevuta("IT09876543210_00002.XML.P7M"),
+            giaRicevuta("IT09876543210_00001.XML"), giaRicevuta("IT09876543210_00007.XML"),
+            giaRicevuta("IT09876543210_00001.XML")};
+        EXPECT_EQ(l.elenco, elenco);
+        EXPECT_EQ(l.accodati, volta == 1 ? 1u : 0u);
+        if (volta == 1)
+            EXPECT_EQ(l.scaricate, (QStringList{QStringLiteral("1 SCARICATA ") + FIRMATA + QLatin1Char(' '),
+                                                giaRicevuta("it09876543210_00001.XML")}));
+        else
+            EXPECT_EQ(l.scaricate, QStringList{});
+        EXPECT_EQ(QDir(daRegistrare(QString())).entryList(QDir::Files), QStringList{FIRMATA});
+        EXPECT_EQ(QDir(registrate(QString())).entryList(QDir::Files), QStringList{FATTURA});
+    }
+    EXPECT_EQ(readBytes(registrate(FATTURA)), fatturaDiProva());
+    // the messages taken were moved once; the one never taken stays
+    const QStringList spostato{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")};
+    EXPECT_EQ(dove(QStringLiteral("prima volta")), spostato);
+    EXPECT_EQ(dove(QStringLiteral("nuova e vecchia")), spostato);
+    EXPECT_EQ(dove(QStringLiteral("stesso identificativo")), QStringList{QStringLiteral("INBOX:")});
 }
 
 // ------------------------------------------------------- bad and hostile input

@@ -3,8 +3,9 @@
 // archive and the waiting folder, the metadata file with its reception file
 // (a golden case), names in capitals, byte for byte, the sources moved out;
 // the company's own files (named by the identifier of its e-invoice files) and
-// the SDI's notifications left where they are; a write that fails leaves no
-// half file and the others are imported; nothing to do outside the mode
+// the SDI's notifications left where they are; an invoice received already
+// taken out but not imported again; a write that fails leaves no half file and
+// the others are imported; nothing to do outside the mode
 // "Da terzi" or without a folder.
 
 #include "einvoice/USDI_FORNITORI_TERZI.h"
@@ -29,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -181,6 +183,60 @@ TEST_F(FornitoriTerzi, InvoicesAndMetadataAreMovedInByteForByteAndTheOwnFilesAnd
     EXPECT_EQ(readBytes(joinPath(cartella("SDI_DOWNLOAD"), QStringLiteral("IT01234567890_ABC12_MT_001.XML"))),
               metadati());
     EXPECT_EQ(nomi(scambio()), RIMASTI);
+}
+
+// An invoice received already (registered since, or waiting) that the
+// intermediary leaves again, under its name in another case or under another
+// name with its SDI identifier, is taken out of the exchange folder but neither
+// saved nor counted again; a new one beside it is imported.
+TEST_F(FornitoriTerzi, AnInvoiceReceivedAlreadyIsTakenOutOfTheExchangeFolderButNotOfferedAgain)
+{
+    cartellaDiScambio();
+    const QByteArray nota = readBytes(joinPath(scambio(), QStringLiteral("it01234567890_abc13.xml.p7m")));
+    {
+        MessageScript messaggi;
+        importa(forms, messaggi);
+    }
+    // ABC12 registered, ABC13 still waiting
+    ASSERT_TRUE(QDir().mkpath(cartella("SDI_REGISTRATE")));
+    ASSERT_TRUE(QFile::rename(joinPath(cartella("SDI_DA_REGISTRARE"), QStringLiteral("IT01234567890_ABC12.XML")),
+                              joinPath(cartella("SDI_REGISTRATE"), QStringLiteral("IT01234567890_ABC12.XML"))));
+    QByteArray altroIdentificativo = metadati();
+    altroIdentificativo.replace("<IdentificativoSdI>111<", "<IdentificativoSdI>222<");
+    const QByteArray fattura = esempio("IT01234567890_FPR01.xml");
+
+    const auto giaRicevuta = [](const char* nome) {
+        return QLatin1String(nome) + QStringLiteral(" GIÀ RICEVUTA, non scaricata di nuovo");
+    };
+    for (int volta = 1; volta <= 3; ++volta) {
+        SCOPED_TRACE(volta);
+        writeBytesFile(joinPath(scambio(), QStringLiteral("it01234567890_abc12.xml")), fattura);
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC12_MT_001.xml")), metadati());
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC13.xml.p7m")), nota);
+        // the SDI identifier of ABC12 (111) under another name
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC14.xml")), fattura);
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC14_MT_001.xml")), metadati());
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC15.xml")), fattura);
+        writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_ABC15_MT_001.xml")), altroIdentificativo);
+
+        MessageScript messaggi;
+        const QStringList righe = importa(forms, messaggi);
+        EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Importate ") + QString::number(volta == 1 ? 1 : 0)
+                                                + QStringLiteral(" fatture e 0 note di credito dei fornitori")});
+        // in the folder's order, the name in lower case last
+        EXPECT_EQ(righe, QStringList({giaRicevuta("IT01234567890_ABC13.XML.P7M"),
+                                      giaRicevuta("IT01234567890_ABC14.XML"),
+                                      volta == 1 ? QStringLiteral("IT01234567890_ABC15.XML 18/12/2014 Fattura  n. 123 "
+                                                                  "€6.10€ SOCIETA' ALPHA SRL")
+                                                 : giaRicevuta("IT01234567890_ABC15.XML"),
+                                      giaRicevuta("IT01234567890_ABC12.XML")}));
+        EXPECT_EQ(nomi(scambio()), RIMASTI);
+        EXPECT_EQ(nomi(cartella("SDI_DA_REGISTRARE")), QStringList({QStringLiteral("IT01234567890_ABC13.XML.P7M"),
+                                                                     QStringLiteral("IT01234567890_ABC15.XML")}));
+        EXPECT_EQ(nomi(cartella("SDI_REGISTRATE")), QStringList{QStringLiteral("IT01234567890_ABC12.XML")});
+        // nothing of an invoice received already is written, not even into the archive
+        EXPECT_FALSE(nomi(cartella("SDI_DOWNLOAD")).contains(QStringLiteral("IT01234567890_ABC14.XML")));
+    }
 }
 
 // Only TD04 and TD08 are credit notes: TD24 and TD28 share their second digit.

@@ -2,7 +2,8 @@
 // invoice into the archive and the waiting folder, a metadata file into the
 // archive with its reception file; byte for byte, replacing a file of the same
 // name whatever its case, all of one call or none, and never under a name a
-// listing of e-invoice files would read half written.
+// listing of e-invoice files would read half written; the invoices received
+// already, by name or SDI identifier.
 
 #include "einvoice/USCARICO_SDI.h"
 
@@ -116,6 +117,53 @@ TEST(ScaricoSdi, ANameThatIsNoPlainFileNameNeverReachesADisk)
         EXPECT_THROW(SALVA_FILE_RICEVUTO_SDI(nome, "x", 0), std::invalid_argument) << nome.toStdString();
     }
     EXPECT_EQ(folderSnapshot(cartella.path()), prima);
+}
+
+// The invoices received already as a pass sees them: by their names in either
+// waiting folder, any case, or by the SDI identifiers of their reception files;
+// and those the pass saved.
+TEST(ScaricoSdi, AnInvoiceIsReceivedAlreadyByItsNameWaitingOrRegisteredOrByItsSdiIdentifier)
+{
+    TempFolder cartella;
+    const QString registrate = joinPath(CARTELLA_BASE, QStringLiteral("SDI_REGISTRATE"));
+    for (const QString& c : {download(), daRegistrare(), registrate})
+        QDir().mkpath(c);
+    writeBytesFile(joinPath(registrate, QStringLiteral("IT09876543210_ABC12.xml.p7m")), "registrata");
+    writeBytesFile(download(QStringLiteral("IT09876543210_ABC12_DR_001.xml")),
+                   "<IdentificativoSdI>4711</IdentificativoSdI><DATA_RICEZIONE>05/03/2026</DATA_RICEZIONE>\r\n");
+    writeBytesFile(daRegistrare(QStringLiteral("it09876543210_abc13.xml")), "in attesa");
+    writeBytesFile(download(QStringLiteral("IT09876543210_ABC13_DR_001.XML")),
+                   "<IdentificativoSdI> 4712 </IdentificativoSdI>\r\n");
+    // the reception file of an invoice that waits no more nor was registered
+    writeBytesFile(download(QStringLiteral("IT09876543210_ABC99_DR_001.xml")),
+                   "<IdentificativoSdI>4799</IdentificativoSdI>\r\n");
+
+    FattureGiaRicevute ricevute;
+    ricevute.AGGIUNGI(QStringLiteral("IT09876543210_ABC20.xml"), QStringLiteral("4720"));
+    const struct {
+        const char* nome;
+        const char* identificativo;
+        bool ricevuta;
+    } casi[] = {
+        {"IT09876543210_ABC12.xml.p7m", "", true},  {"it09876543210_abc12.XML.P7M", "", true},
+        {"IT09876543210_ABC13.xml", "", true},      {"IT09876543210_ABC14.xml", "", false},
+        {"IT09876543210_ABC14.xml", "4711", true},  {"IT09876543210_ABC14.xml", "4712", true},
+        {"IT09876543210_ABC14.xml", "4799", false}, {"it09876543210_abc20.xml", "", true},
+        {"IT09876543210_ABC21.xml", "4720", true},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(std::string(caso.nome) + " " + caso.identificativo);
+        EXPECT_EQ(ricevute.GIA_RICEVUTA(QString::fromLatin1(caso.nome), QString::fromLatin1(caso.identificativo)),
+                  caso.ricevuta);
+    }
+
+    // an invoice's identifier from its metadata file, of its name whatever the case
+    EXPECT_EQ(IDENTIFICATIVO_METADATI_SDI(METADATI), QStringLiteral("4711"));
+    EXPECT_EQ(IDENTIFICATIVO_METADATI_SDI("<MetadatiInvioFile/>"), QString());
+    EXPECT_TRUE(METADATI_DELLA_FATTURA_SDI(QStringLiteral("it1_abc12_mt_001.xml"),
+                                           QStringLiteral("IT1_ABC12.xml.p7m")));
+    EXPECT_FALSE(METADATI_DELLA_FATTURA_SDI(QStringLiteral("IT1_ABC123_MT_001.xml"),
+                                            QStringLiteral("IT1_ABC12.xml")));
 }
 
 // A write that fails at any step, or on a full disk, leaves the folders as they
