@@ -90,26 +90,41 @@ QString RIGA_GIA_RICEVUTA_SDI(const QString& nome)
 
 FattureGiaRicevute::FattureGiaRicevute()
 {
-    const RicezioniSdi ricezioni;
     for (const char* cartella : {"SDI_REGISTRATE", "SDI_DA_REGISTRARE"}) {
         for (const QString& nome : files::listFolder(files::joinPath(CARTELLA_BASE, QString::fromLatin1(cartella)))) {
+            m_nomiCartelle.push_back(nome);
             m_nomi.insert(nome.toUpper());
-            const QString identificativo = ricezioni.DELLA_FATTURA(nome).identificativo.trimmed();
-            if (!identificativo.isEmpty())
-                m_identificativi.insert(identificativo);
         }
     }
+}
+
+const std::unordered_set<QString>& FattureGiaRicevute::identificativi() const
+{
+    // the reception files are read the first time an identifier is compared
+    if (!m_identificativi) {
+        m_identificativi.emplace(m_aggiunti.begin(), m_aggiunti.end());
+        const RicezioniSdi ricezioni;
+        for (const QString& nome : m_nomiCartelle) {
+            const QString identificativo = ricezioni.DELLA_FATTURA(nome).identificativo.trimmed();
+            if (!identificativo.isEmpty())
+                m_identificativi->insert(identificativo);
+        }
+    }
+    return *m_identificativi;
 }
 
 bool FattureGiaRicevute::GIA_RICEVUTA(const QString& nome, const QString& identificativo) const
 {
     return m_nomi.count(nome.toUpper()) > 0
-           || (!identificativo.isEmpty() && m_identificativi.count(identificativo) > 0);
+           || (!identificativo.isEmpty() && identificativi().count(identificativo) > 0);
 }
 
 void FattureGiaRicevute::AGGIUNGI(const QString& nome, const QString& identificativo)
 {
     m_nomi.insert(nome.toUpper());
-    if (!identificativo.isEmpty())
-        m_identificativi.insert(identificativo);
+    if (identificativo.isEmpty())
+        return;
+    m_aggiunti.push_back(identificativo);
+    if (m_identificativi)
+        m_identificativi->insert(identificativo);
 }

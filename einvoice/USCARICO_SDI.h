@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
 // Whether the name is that of a metadata file.
 bool FILE_METADATI_SDI(const QString& nome);
@@ -46,8 +47,8 @@ QString RIGA_GIA_RICEVUTA_SDI(const QString& nome);
 
 // The invoice files received already, as one pass of a download sees them: those
 // of "SDI_REGISTRATE" and "SDI_DA_REGISTRARE", each folder listed once, with
-// the SDI identifiers their reception files in "SDI_DOWNLOAD" give, and those
-// the pass saved itself. An invoice comes again when a mailbox message moved
+// the SDI identifiers their reception files in "SDI_DOWNLOAD" give (read the
+// first time an identifier is compared), and those the pass saved itself. An invoice comes again when a mailbox message moved
 // before is read again or an intermediary leaves a file twice: it is not put
 // waiting for registration a second time.
 class FattureGiaRicevute {
@@ -61,6 +62,10 @@ public:
     void AGGIUNGI(const QString& nome, const QString& identificativo);
 
 private:
-    std::unordered_set<QString> m_nomi; // in capitals
-    std::unordered_set<QString> m_identificativi;
+    const std::unordered_set<QString>& identificativi() const;
+
+    std::vector<QString> m_nomiCartelle; // the files of the two folders
+    std::unordered_set<QString> m_nomi;  // every name, in capitals
+    std::vector<QString> m_aggiunti;     // the identifiers of the files the pass saved
+    mutable std::optional<std::unordered_set<QString>> m_identificativi;
 };
