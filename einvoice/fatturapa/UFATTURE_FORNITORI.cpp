@@ -545,10 +545,12 @@ std::vector<dati::FatturaConvertita> ff_leggi(const QString& testo)
                                                                                             XML_PARSE_NOWARNING));
     if (!doc) {
         const xmlError* errore = xmlGetLastError();
-        throw FfConversioneFallita(QStringLiteral("il testo non e` un XML leggibile: %1")
-                                       .arg(errore && errore->message
-                                                ? QString::fromUtf8(errore->message).trimmed()
-                                                : QStringLiteral("errore sconosciuto")));
+        throw FfConversioneFallita(
+            errore && errore->message
+                ? QStringLiteral("il file non è un XML leggibile, alla riga %1 (%2).")
+                      .arg(errore->line)
+                      .arg(QString::fromUtf8(errore->message).trimmed())
+                : QStringLiteral("il file non è un XML leggibile."));
     }
     FfLettura l;
     AZZERA_DOCUMENTO(l.fornitore);
