@@ -9,6 +9,7 @@
 // and renamed over a file of the same name.
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <optional>

@@ -6,6 +6,7 @@
 // received invoices and the download look an invoice's up by the invoice file's
 // name, from one listing of the folder.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
