@@ -776,13 +776,20 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_ARTICOLI()
             if (r.QUANTITA + r.OMAGGI <= 9e-5)
                 continue;
             ++posizione;
-            if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::SV || articoli.articolo(r.CODICE.trimmedBytes()))
+            if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
                 continue;
-            rifiuto = QStringLiteral("La riga %1 (%2) caricherebbe in magazzino il codice \"%3\", che non è un articolo "
-                                     "dell'anagrafica: scegli l'articolo o cancella la riga.")
-                          .arg(posizione)
-                          .arg(r.DESCRIZIONE.text().trimmed().left(60), r.CODICE.text().trimmed());
-            return;
+            const QString riga = QStringLiteral("La riga %1 (%2)").arg(posizione).arg(r.DESCRIZIONE.text().trimmed().left(60));
+            if (!articoli.articolo(r.CODICE.trimmedBytes())) {
+                rifiuto = riga + QStringLiteral(" caricherebbe in magazzino il codice \"%1\", che non è un articolo "
+                                                "dell'anagrafica: scegli l'articolo o cancella la riga.")
+                                     .arg(r.CODICE.text().trimmed());
+                return;
+            }
+            // what the lines page asks of a line it confirms, asked of the lines it never saw (a recall's)
+            if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::MP && r.LOTTO.text().trimmed().isEmpty()) {
+                rifiuto = riga + QStringLiteral(" è una materia prima senza lotto: Lotto obbligatorio.");
+                return;
+            }
         }
     });
     if (!letto)

@@ -201,7 +201,8 @@ public:
     // false for a text that is no number or a code the pick list lacks.
     bool LEGGI_MAGAZZINO();
     // A document that loads the warehouse: false, told naming the line, for a
-    // line of a stocked class whose code is no article of the article file.
+    // line of a stocked class whose code is no article of the article file, or
+    // a raw material without its lot.
     bool CONTROLLA_ARTICOLI();
     // The installments into the header; false for a count above 5 (cleared) or an unreadable date.
     bool LEGGI_RATE();

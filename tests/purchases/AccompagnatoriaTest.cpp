@@ -462,10 +462,13 @@ TEST_F(Accompagnatoria, AnInvoiceAlreadyRegisteredIsRefusedNamingTheDocument)
 }
 
 // A document recalled and then emptied of its lines is refused at the summary
-// and its file stays; a line that would load a code no article has is refused,
-// named, whatever put it there.
+// and its file stays; a line that would load a code no article has, or a raw
+// material without its lot, is refused, named, whatever put it there.
 TEST_F(Accompagnatoria, AnEmptyRecallOrALineOfNoArticleIsRefusedAtTheSummary)
 {
+    files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{articolo(1, QStringLiteral("MALTO"), [](REC_ARTICOLO& a) {
+                            a.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+                        })});
     const QString nome = QStringLiteral("IT01234567890_AB002.xml");
     inAttesa(nome, fattura(QStringLiteral("01234567890")));
     struct Caso {
@@ -486,6 +489,14 @@ TEST_F(Accompagnatoria, AnEmptyRecallOrALineOfNoArticleIsRefusedAtTheSummary)
          })},
          QStringLiteral("La riga 1 (MALTO PILS) caricherebbe in magazzino il codice \"XYZ-99\", che non è un "
                         "articolo dell'anagrafica: scegli l'articolo o cancella la riga.")},
+        {"materia prima senza lotto",
+         {dettaglio(1, QStringLiteral("MALTO"), 2, [](REC_DETTAGLIO& r) {
+             r.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+             r.DESCRIZIONE = "MALTO PILS";
+             r.ALIQUOTA_IVA = 22;
+             r.PREZZO = 5;
+         })},
+         QStringLiteral("La riga 1 (MALTO PILS) è una materia prima senza lotto: Lotto obbligatorio.")},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
