@@ -22,6 +22,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -115,6 +116,9 @@ struct TotaliLiquidazione {
     double ivaAcquisti = 0;
     double ivaDetraibile = 0;
     double risultato(double creditoPrecedente) const { return ivaVendite - creditoPrecedente - ivaDetraibile; }
+    // What the period carries to the next: the result turned into a credit, 0
+    // when VAT is to pay.
+    double credito(double creditoPrecedente) const { return std::max(0.0, -risultato(creditoPrecedente)); }
 };
 TotaliLiquidazione TOTALI_LIQUIDAZIONE(const RiepilogoIva& riepilogo);
 
@@ -122,9 +126,10 @@ TotaliLiquidazione TOTALI_LIQUIDAZIONE(const RiepilogoIva& riepilogo);
 // day); none when there is none. "RIPORTO.IVA" is created empty when missing.
 std::optional<double> CREDITO_RIPORTATO(double fine);
 
-// Stores the credit carried from the period that ended on `fine`: in place in
-// the record of that day (within 0.1), else appended. One unit of work: the
-// file changes whole or stays as it was.
+// Stores the credit carried from the period that ended on `fine` (0 for a
+// period that pays): in place in the record of that day (within 0.1), else
+// appended, so a period settled again replaces what it stored before. One unit
+// of work: the file changes whole or stays as it was.
 void SALVA_CREDITO_IVA(double fine, double credito);
 
 } // namespace dati

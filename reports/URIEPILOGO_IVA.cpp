@@ -274,12 +274,13 @@ void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
     canvas.setFont(FONT, PUNTI_RISULTATO);
     canvas.setBold(true);
     const double risultato = t.risultato(m_creditoPrecedente);
-    if (risultato > 0) {
+    if (risultato > 0)
         voce(QStringLiteral("IVA DA VERSARE:"), risultato);
-    } else {
+    else
         voce(QStringLiteral("IVA A CREDITO DA RIPORTARE:"), -risultato);
-        dati::SALVA_CREDITO_IVA(m_riepilogo.al, -risultato);
-    }
+    // stored when VAT is to pay too: a credit the period stored before it was
+    // settled again would otherwise be carried into the next period
+    dati::SALVA_CREDITO_IVA(m_riepilogo.al, t.credito(m_creditoPrecedente));
     canvas.setFont(FONT, PAGINA_PUNTI);
     canvas.setBold(false);
     y += 0.8 * h;

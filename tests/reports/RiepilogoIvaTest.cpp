@@ -24,6 +24,7 @@
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
+#include "tests/support/Records.h"
 #include "tests/support/Registers.h"
 #include "tests/support/ReportDump.h"
 #include "tests/support/ScriptedDialogs.h"
@@ -93,6 +94,32 @@ std::optional<report::ReportDocument> esegui(TFRIEPILOGO_IVA& f, const QString& 
     if (!f.stampa())
         return std::nullopt;
     return report::render(*f.stampa());
+}
+
+// A document appended to a register of 2024 with its lines file.
+void registra(const char* cartella, std::int32_t numero, const char* data, const std::vector<REC_DETTAGLIO>& righe)
+{
+    const QString percorso = files::joinPath(registri::cartellaAnno(2024), QString::fromLatin1(cartella));
+    const QString registro = files::joinPath(percorso, QStringLiteral("REGISTRO.DAT"));
+    std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+    const std::int32_t id = std::int32_t(documenti.size()) + 1;
+    documenti.push_back(documento(id, numero, giorno(data), [](REC_DOCUMENTO& d) {
+        d.PAESE_IVA = QStringLiteral("IT");
+        d.ESIGIBILITA_IVA = QStringLiteral("I");
+    }));
+    files::writeRecords(registro, documenti);
+    files::writeRecords(files::joinPath(percorso, QStringLiteral("%1.DTT").arg(id)), righe);
+}
+
+// A line of quantity 1 at 22 %.
+REC_DETTAGLIO riga22(double prezzo)
+{
+    return dettaglio(1, QStringLiteral("BIRRA"), 1, [&](REC_DETTAGLIO& d) {
+        d.PREZZO = prezzo;
+        d.ALIQUOTA_IVA = 22;
+        d.CODICE_IVA = QStringLiteral("22");
+        d.PERC_DEDUCIBILE = 100;
+    });
 }
 
 class RiepilogoIva : public testing::Test {
@@ -281,7 +308,8 @@ TEST_F(RiepilogoIva, TheQuarterAndTheCreditCarriedAreProposedAndTheReportShowsTh
             const QStringList paga = testi(secondo.pages[2]);
             EXPECT_TRUE(paga.contains(QStringLiteral("IVA DA VERSARE:")));
             EXPECT_TRUE(paga.contains(QStringLiteral("14,00")));
-            EXPECT_EQ(crediti().size(), 1u) << "VAT to pay stores nothing";
+            EXPECT_EQ(crediti(), (QStringList{QStringLiteral("31/03/2024 209.00"), QStringLiteral("30/06/2024 0.00")}))
+                << "VAT to pay stores a credit of 0";
 
             salvaCredito("14/05/2024", 5.5);
             retypeText(f.DADAT, QStringLiteral("15/05/2024"));
@@ -299,6 +327,45 @@ TEST_F(RiepilogoIva, TheQuarterAndTheCreditCarriedAreProposedAndTheReportShowsTh
         },
         {.previews = 3, .previewsOpened = &anteprime});
     EXPECT_EQ(anteprime, 3);
+}
+
+// The first quarter settled with a credit of 209,00, then again after a late
+// invoice of 28/03 (1.000,00 at 22 %) with VAT to pay: its record under 31/03
+// now holds 0, so the second quarter proposes and prints 0,00 and stores its
+// own credit alone: sales VAT 223,00 less a purchase's 330,00, 107,00.
+TEST_F(RiepilogoIva, ASettlementRunAgainWithVatToPayLeavesTheNextPeriodNoCredit)
+{
+    DialogScript script;
+    useFromMenu<TFRIEPILOGO_IVA>(
+        script, RIEPILOGO_IVA,
+        [&](TFRIEPILOGO_IVA& f) {
+            f.CLASCIAAPERTO->setChecked(true);
+            ASSERT_TRUE(esegui(f, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024")));
+            EXPECT_EQ(crediti(), QStringList{QStringLiteral("31/03/2024 209.00")});
+
+            registra("FATTURE_IMM", 5, "28/03/2024", {riga22(1000)});
+            const std::optional<report::ReportDocument> ancora =
+                esegui(f, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+            ASSERT_TRUE(ancora);
+            const QStringList paga = testi(ancora->pages[2]);
+            EXPECT_EQ(paga.value(paga.indexOf(QStringLiteral("IVA DA VERSARE:")) + 1), QStringLiteral("11,00"));
+            EXPECT_EQ(crediti(), QStringList{QStringLiteral("31/03/2024 0.00")}) << "the record replaced";
+
+            registra("ACQ_DIFFERITE", 7, "15/05/2024", {riga22(1500)});
+            retypeText(f.DADAT, QStringLiteral("01/04/2024"));
+            pressTab(f);
+            EXPECT_EQ(f.DOUBL2->text(), QStringLiteral("0,00"));
+            f.BCONF->setFocus();
+            click(f.BCONF);
+            ASSERT_NE(f.stampa(), nullptr);
+            const QStringList secondo = testi(report::render(*f.stampa()).pages[2]);
+            EXPECT_EQ(secondo.value(secondo.indexOf(QStringLiteral("IVA a credito periodo precedente:")) + 1),
+                      QStringLiteral("0,00"));
+            EXPECT_EQ(secondo.value(secondo.indexOf(QStringLiteral("IVA A CREDITO DA RIPORTARE:")) + 1),
+                      QStringLiteral("107,00"));
+            EXPECT_EQ(crediti(), (QStringList{QStringLiteral("31/03/2024 0.00"), QStringLiteral("30/06/2024 107.00")}));
+        },
+        {.previews = 3});
 }
 
 // When the form is just shown, leaving the start date proposes nothing.
