@@ -32,11 +32,12 @@ long long chiave(double conto)
     return std::llround(conto * 10000);
 }
 
-REC_TABELLA rigaSenzaConto(double codice, const char* descrizione, std::int32_t classe)
+REC_TABELLA rigaSenzaConto(double codice, const char* descrizione, std::int32_t classe, std::int32_t lato)
 {
     REC_TABELLA r = dati::nuovo<REC_TABELLA>();
     r.STR200 = QString::fromLatin1(descrizione);
     dati::CLASSE_CONTO(r) = classe;
+    dati::LATO_CONTO(r) = lato;
     dati::CODICE_CONTO(r) = codice;
     return r;
 }
@@ -73,10 +74,12 @@ TabelleBilancio TABELLE_CONTI(const std::vector<REC_TABELLA>& costi, const std::
 {
     using namespace bilancio;
     TabelleBilancio t;
+    // each on the side of the accounts it stands for: a revenue on the debit
+    // side would lower the profit by its amount instead of raising it
     t.economico.push_back(rigaSenzaConto(CONTO_ACQUISTO_SENZA_CODICE, "codice acquisto non specificato",
-                                         CLASSE_ATTIVITA));
+                                         CLASSE_ATTIVITA, LATO_DARE));
     t.economico.push_back(rigaSenzaConto(CONTO_VENDITA_SENZA_CODICE, "codice vendita non specificato",
-                                         CLASSE_PASSIVITA));
+                                         CLASSE_PASSIVITA, LATO_AVERE));
     const auto aggiungi = [&t](const std::vector<REC_TABELLA>& righe, std::int32_t classeEconomico) {
         for (REC_TABELLA r : righe) {
             azzeraImporti(r);

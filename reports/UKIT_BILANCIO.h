@@ -5,8 +5,8 @@
 // profit-and-loss accounts in TEMP "ECONOMICO.DAT", each sorted by account code
 // (equal codes in the order met, costs before revenues), the profit-and-loss
 // table opened by the rows of the lines without an account (0.0001 purchases,
-// 0.0002 sales). The tables are built in memory, in this order, and each file is
-// written once:
+// a cost of side "Dare"; 0.0002 sales and takings, a revenue of side "Avere").
+// The tables are built in memory, in this order, and each file is written once:
 //   1. the categories of "CAT_COSTI.TAB" and "CAT_RICAVI.TAB" (class 0 to the
 //      profit-and-loss table, as class 1 costs or 2 revenues; 1 assets and 2
 //      liabilities to the balance sheet; side 0 "Dare", 1 "Avere");

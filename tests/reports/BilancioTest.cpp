@@ -145,7 +145,8 @@ TEST(TabelleBilancio, CategoriesGoToTheirTableInCodeOrderEqualCodesAsMet)
     EXPECT_EQ(t.economico[0].STR200.text().trimmed(), QStringLiteral("ZERO")) << "a code below 0.0001 comes first";
     EXPECT_EQ(t.economico[1].STR200.text().trimmed(), QStringLiteral("codice acquisto non specificato"));
     EXPECT_EQ(t.economico[2].STR200.text().trimmed(), QStringLiteral("codice vendita non specificato"));
-    EXPECT_EQ(dati::LATO_CONTO(t.economico[2]), dati::LATO_DARE);
+    EXPECT_EQ(dati::LATO_CONTO(t.economico[1]), dati::LATO_DARE) << "a cost";
+    EXPECT_EQ(dati::LATO_CONTO(t.economico[2]), dati::LATO_AVERE) << "a revenue";
     EXPECT_EQ(t.economico[4].STR200.text().trimmed(), QStringLiteral("B"));
     EXPECT_EQ(t.economico[5].STR200.text().trimmed(), QStringLiteral("B2"));
     EXPECT_EQ(righe(t.patrimoniale),
@@ -189,7 +190,12 @@ TEST(TabelleBilancio, AnAmountIsPostedByTheAccountsSideAndDate)
         {"a balance-sheet account", 200.0001, 7, false, economico0,
          con(patrimoniale0, 1, "200.0001 1 0.00/7.00/0.00")},
         {"a liability", 600.0001, 7, true, economico0, con(patrimoniale0, 2, "600.0001 2 -7.00/0.00/0.00")},
-        {"no line account", 0.0002, 4, false, con(economico0, 1, "0.0002 2 0.00/4.00/0.00"), patrimoniale0},
+        {"a sale without account: its credit", 0.0002, 4, false, con(economico0, 1, "0.0002 2 0.00/0.00/4.00"),
+         patrimoniale0},
+        {"a sale without account before the start", 0.0002, 4, true, con(economico0, 1, "0.0002 2 -4.00/0.00/0.00"),
+         patrimoniale0},
+        {"a purchase without account: its debit", 0.0001, 4, false, con(economico0, 0, "0.0001 1 0.00/4.00/0.00"),
+         patrimoniale0},
         {"an unknown account", 999.0001, 4, false, economico0, patrimoniale0},
         {"0.00009 apart is another code", 500.00019, 4, false, economico0, patrimoniale0},
     };
@@ -279,15 +285,52 @@ TEST_F(Bilancio, TheYearsDocumentsArePostedIntoTheGrids)
     // without an account; -50,00 of a credit note; 500,00 of equipment; the
     // goods-in and the invoice after the end not posted. Taxes 150,00. Sales:
     // 1.000,00, a line returned beyond its quantity 0, 30,00 without an account
-    // (the row's side is "Dare"), a credit note -100,00; takings 122,00 at 22 %.
+    // (a revenue: its credit), a credit note -100,00; takings 122,00 at 22 %.
     EXPECT_EQ(righe(tabellaTemp(dati::FILE_ECONOMICO)),
-              (QStringList{"0.0001 1 0.00/40.00/0.00", "0.0002 2 0.00/30.00/0.00", "100.0001 1 200.00/-50.00/0.00",
+              (QStringList{"0.0001 1 0.00/40.00/0.00", "0.0002 2 0.00/0.00/30.00", "100.0001 1 200.00/-50.00/0.00",
                            "100.0002 1 0.00/33.75/0.00", "300.0001 1 0.00/150.00/0.00",
                            "500.0001 2 0.00/0.00/900.00", "500.0002 2 0.00/0.00/100.00"}));
     // the opening balances of 2023, the asset and the liability; 0,0005 not taken
     EXPECT_EQ(righe(tabellaTemp(dati::FILE_PATRIMONIALE)),
               (QStringList{"200.0001 1 1000.00/0.00/0.00", "210.0001 1 0.00/500.00/0.00", "600.0001 2 0.00/0.00/0.00",
                            "610.0001 2 -600.00/0.00/0.00"}));
+}
+
+// Revenue without an account raises the profit as it does on its own account:
+// the takings of 122,00 (100,00 net) on 500.0002 or on none, the invoice's
+// 30,00 without an account either way; revenues 1.030,00 less costs 373,75.
+TEST_F(Bilancio, RevenueWithoutAnAccountRaisesTheProfitAsOnItsOwnAccount)
+{
+    const struct {
+        const char* nome;
+        double conto;
+        QString senzaConto; // the row 0.0002
+    } casi[] = {
+        {"takings on their account", 500.0002, QStringLiteral("0.0002 2 0.00/0.00/30.00")},
+        {"takings without account", 0, QStringLiteral("0.0002 2 0.00/0.00/130.00")},
+    };
+    const QString scontrini = files::joinPath(CARTELLA_BASE, QStringLiteral("2024/SCONTRINI/REGISTRO.DAT"));
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<REC_DOCUMENTO> incassi = files::readRecords<REC_DOCUMENTO>(scontrini);
+        ASSERT_EQ(incassi.size(), 1u);
+        incassi[0].SCADENZA_RATA_1 = c.conto;
+        files::writeRecords(scontrini, incassi);
+        std::optional<report::ReportDocument> d;
+        daMenu(
+            [&](TFBILANCIO& f) {
+                periodo(f, QStringLiteral("01/02/2024"), QStringLiteral("30/06/2024"));
+                EXPECT_EQ(righe(tabellaTemp(dati::FILE_ECONOMICO)).value(1), c.senzaConto);
+                f.PC->selectPage(TFBILANCIO::PAGINA_STAMPA);
+                EXPECT_EQ(f.RIEPILOGO->toPlainText().split(QLatin1Char('\n')).value(5),
+                          QStringLiteral("   -  UTILE CONTO ECONOMICO:          656,25"));
+                d = stampa(f);
+            },
+            1);
+        ASSERT_TRUE(d);
+        const QStringList ricavi = testi(d->pages.back());
+        EXPECT_EQ(ricavi.value(ricavi.indexOf(QStringLiteral("Utile")) + 1), QStringLiteral("656,25"));
+    }
 }
 
 TEST_F(Bilancio, StampaStoresClosingBalancesOfBothSignsThatTheNextYearTakesOver)
