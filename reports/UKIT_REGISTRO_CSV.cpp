@@ -81,7 +81,7 @@ ScansioneRegistroCsv SCANSIONE_REGISTRO_CSV(double dal, double al)
         PER_OGNI_DOCUMENTO(
             anno, {{tipo, cartella}},
             [&](const DocumentoRegistro& letto) {
-                const Totali t = TOTALI_DEL_DOCUMENTO(letto.documento, letto.righe, false);
+                const Totali t = TOTALI_REGISTRO_VENDITE(letto.documento, letto.righe);
                 PRENOTA_COLONNE(s.colonne, t, TOLLERANZA_INTESTAZIONE);
                 if (letto.documento.DATA < dal || letto.documento.DATA > al)
                     return;
@@ -109,7 +109,7 @@ ScansioneRegistroCsv SCANSIONE_REGISTRO_CSV(double dal, double al)
     std::move(note.begin(), note.end(), std::back_inserter(s.documenti));
     for (const std::vector<DocumentoRegistro>* elenco : {&autofatture.ACQ_UISTI, &autofatture.ACQ_UISTI_UE}) {
         for (const DocumentoRegistro& a : *elenco)
-            s.documenti.push_back({a.documento, TOTALI_DEL_DOCUMENTO(a.documento, a.righe, true)});
+            s.documenti.push_back({a.documento, TOTALI_REGISTRO_VENDITE(a.documento, a.righe)});
     }
 
     std::vector<REC_DOCUMENTO> lista;

@@ -75,14 +75,13 @@ public:
 
     // A document of the file, in file order.
     void documento(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> righe, dati::FileRegistroVendite& file,
-                   StatoSezione& stato, bool acquisto)
+                   StatoSezione& stato)
     {
         if (d.DATA > m_al)
             return;
         const bool periodo = d.DATA >= m_dal;
         const dati::ColonneAliquota prima = stato.colonne;
-        const dati::Totali t = m_conto ? dati::TOTALI_DEL_DOCUMENTO_PERIODO(d, righe, acquisto, 0, *m_conto)
-                                       : dati::TOTALI_DEL_DOCUMENTO(d, righe, acquisto);
+        const dati::Totali t = dati::TOTALI_REGISTRO_VENDITE(d, righe, m_conto);
         if (periodo && m_conto && std::abs(t.totale) <= TOTALE_NULLO) {
             dati::RigaRegistroVendite saltata;
             saltata.documento = d;
@@ -233,7 +232,7 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
             file.deposito = f.deposito;
             if (f.autofatture) {
                 for (const DocumentoRegistro& d : *f.autofatture)
-                    calcolo.documento(d.documento, d.righe, file, stato, true);
+                    calcolo.documento(d.documento, d.righe, file, stato);
             } else {
                 if (!registroPresente(anno, f.cartella))
                     continue;
@@ -244,7 +243,7 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
                         documento.TIPO_ORIGINE = sezione;
                         if (sezione == SEZIONE_DEPOSITI)
                             documento.DEPOSITO_ORIGINE = f.codiceDeposito;
-                        calcolo.documento(documento, d.righe, file, stato, false);
+                        calcolo.documento(documento, d.righe, file, stato);
                     },
                     [al](const REC_DOCUMENTO& d) { return d.DATA <= al; });
             }
@@ -253,6 +252,13 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
         }
     }
     return r;
+}
+
+Totali TOTALI_REGISTRO_VENDITE(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
+                               std::optional<double> conto)
+{
+    return conto ? TOTALI_DEL_DOCUMENTO_PERIODO(documento, righe, false, 0, *conto)
+                 : TOTALI_DEL_DOCUMENTO(documento, righe, false);
 }
 
 QString CARTELLA_RIGHE_REGISTRO(const REC_DOCUMENTO& documento)

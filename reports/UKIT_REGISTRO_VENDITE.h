@@ -24,6 +24,7 @@
 
 #include <limits>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace dati {
@@ -118,6 +119,15 @@ struct RegistroVendite {
 // list "MAGAZZINI.TAB" of the temporary folder (CREA_ELENCO_MAGAZZINI).
 RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, const Autofatture& autofatture,
                                          std::optional<double> conto = std::nullopt);
+
+// The totals of a document as the sales registers (printed, of one account and
+// in CSV) value it: a self-invoice's lines as a sale's, whole at their rate,
+// for what of a purchase is not deductible is a matter of the purchase side,
+// never of the "Split payment" column; with an account, only the lines whose
+// revenue account is within 9e-5 of it. A document the totals refuse throws
+// TotaliRifiutati naming it.
+Totali TOTALI_REGISTRO_VENDITE(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
+                               std::optional<double> conto = std::nullopt);
 
 // The folder of a document's lines by the register it was read from
 // (REC_DOCUMENTO.TIPO_ORIGINE: 1 to 7 a sales register, 6 with the deposit in

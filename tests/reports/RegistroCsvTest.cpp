@@ -101,7 +101,7 @@ TEST_F(RegistroCsv, TheScanListsThePeriodInTheFileOrderAndNamesTheYearsRates)
                                  "12/3/12", "16/3/1", "14/1/2"}));
     ASSERT_EQ(s.documenti.size(), std::size_t(voci.size()));
     EXPECT_DOUBLE_EQ(s.documenti[1].totali.totale, 172) << "each document kept with its totals";
-    EXPECT_DOUBLE_EQ(s.documenti[8].totali.IMPONIBILE_DETRAIBILE[1], 60) << "a self-invoice valued as a purchase";
+    EXPECT_DOUBLE_EQ(s.documenti[8].totali.IMPONIBILE_DETRAIBILE[1], 0) << "a self-invoice valued whole, as a sale";
 }
 
 // A period with no document: the header still names the year's rates; then

@@ -3,8 +3,11 @@
 // period with their amounts in the rate columns and the totals of the period
 // and carried from January.
 
+#include "reports/UKIT_REGISTRO_CSV.h"
 #include "reports/UKIT_REGISTRO_VENDITE.h"
+#include "reports/UKIT_RIEPILOGO_IVA.h"
 
+#include "core/UCSV.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
@@ -263,8 +266,8 @@ TEST_F(RegistroVendite, AmountsLandInTheColumnsOfTheirRates)
 
 // "TUTTI": the sections in order, a missing register printing nothing; credit
 // notes of both kinds negative, numbered as stored; the deposits' files one
-// after the other with their sums running on; the self-invoices with their
-// non-deductible share in the sixth column and a supplier credit note negative.
+// after the other with their sums running on; the self-invoices whole in their
+// rate columns, a partly deductible one too, and a supplier credit note negative.
 TEST_F(RegistroVendite, EverySectionOfTheYear)
 {
     vendita(1, 1, "10/04/2024", {riga(1, 22, 100)});
@@ -295,10 +298,62 @@ TEST_F(RegistroVendite, EverySectionOfTheYear)
     EXPECT_EQ(tabella(r.file[2].riporto), (QStringList{"12.20", "10.00/2.20", "-", "-", "-", "-", "-", "-"}));
 
     const auto& rc = r.file[4];
-    EXPECT_EQ(tabella(rc.righe[0].importi),
-              (QStringList{"366.00", "120.00/26.40", "-", "-", "-", "-", "180.00/39.60", "-"}));
+    EXPECT_EQ(tabella(rc.righe[0].importi), (QStringList{"366.00", "300.00/66.00", "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(tabella(rc.righe[1].importi), (QStringList{"-122.00", "-100.00/-22.00", "-", "-", "-", "-", "-", "-"}));
     EXPECT_EQ(tabella(r.file[5].periodo), (QStringList{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"}));
+}
+
+// A self-invoice of 100,00 at 22 % only 40 % deductible, of either class,
+// stands whole in its rate's columns of the printed register, of the register
+// of its revenue account and of the CSV, as the settlement of the same period
+// owes its VAT: 22,00 (the purchase part deducting 8,80). The "Split payment"
+// column stays empty: no split-payment document is there.
+TEST_F(RegistroVendite, APartlyDeductibleSelfInvoiceStandsWholeInItsRateColumns)
+{
+    const struct {
+        const char* nome;
+        Ditta ditta;
+        const char* esigibilita;
+        int sezione;
+        int fileLiquidazione;
+    } casi[] = {
+        {"reverse charge", ROSSI, "R", dati::SEZIONE_REVERSE_CHARGE, dati::FILE_REVERSE_CHARGE},
+        {"intra-EU", MULLER, "I", dati::SEZIONE_INTRA_CEE, dati::FILE_INTRA_UE},
+    };
+    const QStringList intera{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        QDir(registri::cartellaAnno(ANNO)).removeRecursively();
+        REC_DETTAGLIO riga = rigaAcquisto(1, 22, 100, 40);
+        riga.CONTO_VENDITE = 12.0003;
+        acquisto(12, 1, "10/05/2024", c.ditta, c.esigibilita, {riga});
+
+        for (const std::optional<double> conto : {std::optional<double>(), std::optional<double>(12.0003)}) {
+            const dati::RegistroVendite r = registro(c.sezione, conto);
+            ASSERT_EQ(r.file.size(), 1u);
+            ASSERT_EQ(r.file[0].righe.size(), 1u);
+            EXPECT_EQ(tabella(r.file[0].righe[0].importi), intera) << (conto ? "of the account" : "printed");
+            EXPECT_EQ(tabella(r.file[0].periodo), intera);
+        }
+
+        const dati::ScansioneRegistroCsv s = dati::SCANSIONE_REGISTRO_CSV(g("01/04/2024"), g("30/06/2024"));
+        FileCsv csv;
+        dati::SCRIVI_REGISTRO_CSV(s, csv);
+        const QStringList righe = QString::fromStdString(csv.bytes()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(righe.size(), 4);
+        // the four other rate columns, "Split payment", the exempt taxable and its codes empty
+        EXPECT_EQ(righe[1], QStringLiteral("1\\***;10/05/2024;") + QString::fromLatin1(c.ditta.nome)
+                                + QStringLiteral(";122,00;100,00;22,00;") + QString(11, QLatin1Char(';')));
+        EXPECT_EQ(righe[3], QStringLiteral(";;Totali vendite dal 01/04/2024 al 30/06/2024;122,00;100,00;22,00;")
+                                + QString(10, QLatin1Char(';')));
+
+        const dati::RiepilogoIva liquidazione = dati::CALCOLA_RIEPILOGO_IVA(g("01/04/2024"), g("30/06/2024"));
+        ASSERT_EQ(liquidazione.veniva(c.fileLiquidazione).righe().size(), 1u);
+        EXPECT_DOUBLE_EQ(RIGA_IVA::IVA(liquidazione.veniva(c.fileLiquidazione).righe()[0]), 22);
+        const dati::TotaliLiquidazione t = dati::TOTALI_LIQUIDAZIONE(liquidazione);
+        EXPECT_NEAR(t.ivaVendite, 22, 1e-9);
+        EXPECT_NEAR(t.ivaDetraibile, 8.80, 1e-9);
+    }
 }
 
 // The credit notes chosen alone, or the deposits' invoices, are numbered by
