@@ -5,6 +5,7 @@
 #include "SchemaFatturaPa.h"
 
 #include "einvoice/fatturapa/UFATTURA_XML.h"
+#include "einvoice/fatturapa/USCHEMA_FATTURA_PA.h"
 #include "einvoice/fatturapa/USCRITTORE_FATTURA_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -24,9 +25,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <functional>
+#include <stdexcept>
 
 namespace test_fattura_xml {
 
@@ -481,4 +485,72 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
             EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
         EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
     }
+}
+
+// The schema the program validates its files against is the published one,
+// its import of the signature schema made local; it judges the published
+// examples as the published schema does, naming the first element refused.
+TEST(FatturaXmlSchema, TheProgramCarriesThePublishedSchemaItsImportMadeLocal)
+{
+    const auto leggi = [](const QString& percorso) {
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << percorso.toStdString();
+        return f.readAll();
+    };
+    const QString pubblicati = QStringLiteral(TORVENAL_SCHEMI_FATTURAPA);
+    QByteArray atteso = leggi(pubblicati + QStringLiteral("/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"));
+    atteso.replace("http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd", "xmldsig-core-schema.xsd");
+    EXPECT_EQ(leggi(QStringLiteral(":/schemi/Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), atteso);
+    EXPECT_EQ(leggi(QStringLiteral(":/schemi/xmldsig-core-schema.xsd")),
+              leggi(pubblicati + QStringLiteral("/xmldsig-core-schema.xsd")));
+}
+
+TEST(FatturaXmlSchema, ThePublishedExamplesAreJudgedAsThePublishedSchemaJudgesThem)
+{
+    const QDir esempi(QStringLiteral(TORVENAL_SCHEMI_FATTURAPA) + QStringLiteral("/../../examples"));
+    const QStringList nomi = esempi.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_GE(nomi.size(), 7);
+    for (const QString& nome : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        const QByteArray xml = readBytes(esempi.filePath(nome));
+        const QString errore = dati::ERRORE_SCHEMA_FATTURA_PA(xml);
+        EXPECT_EQ(errore.isEmpty(), test_fatturapa::erroriSchema(xml).isEmpty()) << errore.toStdString();
+        if (nome == QLatin1String("IT01234567890_FPR02.xml"))
+            EXPECT_EQ(errore.toStdString(), "ELEMENTO FatturaElettronicaHeader/DatiTrasmissione/ContattiTrasmittente "
+                                            "RIFIUTATO: ELEMENTO MANCANTE, IN PIÙ O FUORI POSTO");
+    }
+    EXPECT_EQ(dati::ERRORE_SCHEMA_FATTURA_PA(QByteArray("<p:FatturaElettronica")),
+              QStringLiteral("IL TESTO NON È UN XML BEN FORMATO"));
+}
+
+TEST(FatturaXmlSchema, ACodeIsTakenAsItsTypeInTheSchemaSays)
+{
+    struct Caso {
+        const char* tipo;
+        const char* valore;
+        bool ammesso;
+    };
+    const Caso casi[] = {
+        {"NazioneType", "IT", true},
+        {"NazioneType", "it", false},
+        {"NazioneType", "ITA", false},
+        {"NaturaType", "N2.1", true},
+        {"NaturaType", "N9", false},
+        {"TipoDocumentoType", "TD27", true},
+        {"TipoDocumentoType", "TD07", false},
+        {"RegimeFiscaleType", "RF03", false},
+        {"CondizioniPagamentoType", "TP03", true},
+        {"CodiceFiscaleType", "RSSMRA80A01H501U", true},
+        {"CodiceFiscaleType", "0123456789", false},
+        {"CodiceDestinatarioType", "KRRH6B9", true},
+        {"CodiceDestinatarioType", "krrh6b9", false},
+        {"CAPType", "1410", false},
+        {"CAPType", "14100", true},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(dati::VALORE_AMMESSO_FATTURA_PA(QString::fromLatin1(c.tipo), QString::fromLatin1(c.valore)), c.ammesso)
+            << c.tipo << " " << c.valore;
+    EXPECT_EQ(dati::VALORI_FATTURA_PA(QStringLiteral("CondizioniPagamentoType")),
+              QStringList({QStringLiteral("TP01"), QStringLiteral("TP02"), QStringLiteral("TP03")}));
+    EXPECT_THROW(dati::VALORE_AMMESSO_FATTURA_PA(QStringLiteral("TipoInesistente"), QStringLiteral("X")), std::logic_error);
 }
