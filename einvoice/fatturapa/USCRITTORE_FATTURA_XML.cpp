@@ -36,6 +36,22 @@ constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a z
 constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
 const QRegularExpression FX_FORMA_CODICE_DESTINATARIO(QStringLiteral("^[A-Z0-9]{6,7}$"));
 
+// The lengths the schema gives the texts, counted as the file's reader counts
+// them: once the characters beyond Latin-1 are spelled out ("€" is "EUR").
+constexpr int FX_MAX_DENOMINAZIONE = 80;
+constexpr int FX_MAX_NOME = 60;      // Nome, Cognome, Indirizzo, Comune, the lot
+constexpr int FX_MAX_CIVICO = 8;
+constexpr int FX_MAX_TELEFONO = 12;
+constexpr int FX_MAX_CODICE = 20;    // NumeroREA, IdDocumento
+constexpr int FX_MAX_CUP_CIG = 15;
+constexpr int FX_MAX_CAUSALE = 200;
+constexpr int FX_PRIMA_NOTA = 190;   // the notes' first Causale
+constexpr int FX_MAX_MEZZO = 80;
+constexpr int FX_MAX_TESTO_BREVE = 100; // CausaleTrasporto, the goods' Descrizione, RiferimentoNormativo
+constexpr int FX_MAX_DESCRIZIONE = 1000;
+constexpr int FX_MAX_UNITA = 10;
+constexpr int FX_CIFRE_CAP = 5;
+
 template <std::size_t N>
 QString fxTesto(const ShortString<N>& s)
 {
@@ -164,9 +180,9 @@ QString fxDatiTrasmissione(const dati::FonteFatturaXml& f, const QString& progre
     x += fxElemento(QStringLiteral("CodiceDestinatario"), TESTO_COME_SALVATO(codice));
 
     // The schema takes 5 to 12 characters: a longer number is left out rather than cut.
-    const QString telefono = fxTesto(t.TELEFO).trimmed();
+    const QString telefono = TESTO_XML_IN_CHIARO(fxTesto(t.TELEFO));
     QString contatti;
-    if (telefono.size() >= 6 && telefono.size() <= 12 && telefono.at(5) >= QLatin1Char('0'))
+    if (telefono.size() >= 6 && telefono.size() <= FX_MAX_TELEFONO && telefono.at(5) >= QLatin1Char('0'))
         contatti += fxElemento(QStringLiteral("Telefono"), TESTO_XML(telefono));
     if (fxTesto(t.E_MAIL).contains(QLatin1Char('@')))
         contatti += fxElemento(QStringLiteral("Email"), TESTO_XML(fxTesto(t.E_MAIL)));
@@ -179,7 +195,13 @@ QString fxDatiTrasmissione(const dati::FonteFatturaXml& f, const QString& progre
 
 QString fxDenominazione(const QString& nome, const QString& secondaRiga)
 {
-    return fxElemento(QStringLiteral("Denominazione"), TESTO_XML(nome + QLatin1Char(' ') + secondaRiga, 80));
+    return fxElemento(QStringLiteral("Denominazione"), TESTO_XML(nome + QLatin1Char(' ') + secondaRiga, FX_MAX_DENOMINAZIONE));
+}
+
+// A text element cut to its length in the schema.
+QString fxTestoElemento(const QString& tag, const QString& testo, int massimo)
+{
+    return fxElemento(tag, TESTO_XML(testo, massimo));
 }
 
 QString fxCedente(const dati::FonteFatturaXml& f)
@@ -192,16 +214,16 @@ QString fxCedente(const dati::FonteFatturaXml& f)
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(a.CODFIS));
     x += QStringLiteral("<Anagrafica>");
     if (a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF))
-        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(a.NOMEPF)))
-            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(a.COGNPF)));
+        x += fxTestoElemento(QStringLiteral("Nome"), fxTesto(a.NOMEPF), FX_MAX_NOME)
+            + fxTestoElemento(QStringLiteral("Cognome"), fxTesto(a.COGNPF), FX_MAX_NOME);
     else
         x += fxDenominazione(fxTesto(a.RAGSOC), fxTesto(a.DENOM2));
     x += QStringLiteral("</Anagrafica>") + fxElemento(QStringLiteral("RegimeFiscale"), fxSalvato(a.TPAGAM))
-        + QStringLiteral("</DatiAnagrafici><Sede>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(a.INDIRI)));
+        + QStringLiteral("</DatiAnagrafici><Sede>") + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(a.INDIRI), FX_MAX_NOME);
     if (fxRiempito(a.NUMCIV))
-        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(a.NUMCIV)));
-    x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(5)))
-        + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(a.LOCALI)));
+        x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(a.NUMCIV), FX_MAX_CIVICO);
+    x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(FX_CIFRE_CAP)))
+        + fxTestoElemento(QStringLiteral("Comune"), fxTesto(a.LOCALI), FX_MAX_NOME);
     if (fxRiempito(a.PROVIN))
         x += fxElemento(QStringLiteral("Provincia"), fxSalvato(a.PROVIN));
     x += fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT")) + QStringLiteral("</Sede>");
@@ -210,7 +232,7 @@ QString fxCedente(const dati::FonteFatturaXml& f)
     const QString rea = fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
     if (QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0) {
         x += QStringLiteral("<IscrizioneREA>") + fxElemento(QStringLiteral("Ufficio"), TESTO_COME_SALVATO(rea.left(2)))
-            + fxElemento(QStringLiteral("NumeroREA"), TESTO_XML(rea.mid(2, 20)));
+            + fxTestoElemento(QStringLiteral("NumeroREA"), rea.mid(2, 20), FX_MAX_CODICE);
         if (a.SCONTB > 0)
             x += fxElemento(QStringLiteral("CapitaleSociale"), NUMERO_XML(a.SCONTB, 2));
         if (rea.at(22) == QLatin1Char('S'))
@@ -248,15 +270,16 @@ QString fxCessionario(const dati::FonteFatturaXml& f)
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(d.CODICE_FISCALE));
     x += QStringLiteral("<Anagrafica>");
     if (g.TIPO_SOGGETTO == 0 && fxRiempito(g.NOME) && fxRiempito(g.COGNOME))
-        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(g.NOME)))
-            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(g.COGNOME)));
+        x += fxTestoElemento(QStringLiteral("Nome"), fxTesto(g.NOME), FX_MAX_NOME)
+            + fxTestoElemento(QStringLiteral("Cognome"), fxTesto(g.COGNOME), FX_MAX_NOME);
     else
         x += fxDenominazione(fxTesto(d.RAGIONE_SOCIALE), fxTesto(d.DENOMINAZIONE_2));
     x += QStringLiteral("</Anagrafica></DatiAnagrafici><Sede>")
-        + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.INDIRIZZO)));
+        + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(g.INDIRIZZO), FX_MAX_NOME);
     if (fxRiempito(g.NUMERO_CIVICO))
-        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(g.NUMERO_CIVICO)));
-    x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP)) + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.LOCALITA)));
+        x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(g.NUMERO_CIVICO), FX_MAX_CIVICO);
+    x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP))
+        + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.LOCALITA), FX_MAX_NOME);
     if (fxRiempito(g.PROVINCIA))
         x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.PROVINCIA));
     x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.NAZIONE));
@@ -288,9 +311,15 @@ QString fxCausali(const dati::FonteFatturaXml& f)
         causale = QStringLiteral("A U T O-F A T T U R A - ") + causale;
     if (fxRiempito(g.RIFERIMENTI))
         causale += QStringLiteral(" - riferimenti: ") + fxTesto(g.RIFERIMENTI);
+    QStringList testi{TESTO_XML(causale, FX_MAX_CAUSALE)};
+    // The notes are cut into blocks once spelled out, so that the characters a
+    // spelling adds push the rest into the next block rather than out of the file.
+    const QString note = TESTO_XML_IN_CHIARO(fxTesto(g.NOTE));
+    testi << TESTO_XML(note.left(FX_PRIMA_NOTA));
+    for (qsizetype da = FX_PRIMA_NOTA; da < note.size(); da += FX_MAX_CAUSALE)
+        testi << TESTO_XML(note.mid(da, FX_MAX_CAUSALE));
     QString x;
-    for (const QString& testo : {TESTO_XML(causale, 200), TESTO_XML(fxTesto(g.NOTE), 190),
-                                 TESTO_XML(fxTesto(g.NOTE).mid(190), 50)})
+    for (const QString& testo : testi)
         if (fxRiempito(testo))
             x += fxElemento(QStringLiteral("Causale"), testo);
     return x;
@@ -324,11 +353,11 @@ QString fxAtto(const REC_DATI_DOCUMENTO& g)
                                           QStringLiteral("DatiContratto"), QStringLiteral("DatiConvenzione")};
     if (g.TIPO_ATTO < 1 || g.TIPO_ATTO > 3)
         return {};
-    const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO));
+    const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO), FX_MAX_CODICE);
     QString x = fxElemento(QStringLiteral("IdDocumento"), numero.isEmpty() ? QStringLiteral("X") : numero)
         + fxElemento(QStringLiteral("Data"), DATA_ISO(g.DATA_ATTO));
-    const QString cup = TESTO_XML(fxTesto(g.CODICE_CUP));
-    const QString cig = TESTO_XML(fxTesto(g.CODICE_CIG));
+    const QString cup = TESTO_XML(fxTesto(g.CODICE_CUP), FX_MAX_CUP_CIG);
+    const QString cig = TESTO_XML(fxTesto(g.CODICE_CIG), FX_MAX_CUP_CIG);
     if (fxRiempito(cup))
         x += fxElemento(QStringLiteral("CodiceCUP"), cup);
     if (fxRiempito(cig))
@@ -411,19 +440,21 @@ QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
         return {};
     QString x;
     // An empty transport-by text leaves the element out even when a carrier is named.
-    const QString mezzo = (fxTesto(g.TRASPORTO_A_MEZZO) + QLatin1Char(' ') + fxTesto(g.VETTORE)).left(80);
+    const QString mezzo = (fxTesto(g.TRASPORTO_A_MEZZO) + QLatin1Char(' ') + fxTesto(g.VETTORE)).left(FX_MAX_MEZZO);
     if (QString::compare(mezzo, QStringLiteral("!")) > 0)
-        x += fxElemento(QStringLiteral("MezzoTrasporto"), TESTO_XML(mezzo));
+        x += fxTestoElemento(QStringLiteral("MezzoTrasporto"), mezzo, FX_MAX_MEZZO);
     if (fxRiempito(g.CAUSALE)) {
-        QString causale = TESTO_XML(fxTesto(g.CAUSALE));
-        if (fxRiempito(g.PORTO))
-            causale += QStringLiteral(" - porto ") + fxSalvato(g.PORTO);
-        x += fxElemento(QStringLiteral("CausaleTrasporto"), causale);
+        // the terms of delivery, as stored, keep their place: the causal text gives way
+        const QString porto =
+            fxRiempito(g.PORTO) ? QStringLiteral(" - porto ") + TESTO_XML_IN_CHIARO(fxTesto(g.PORTO)) : QString();
+        const int spazio = std::max(FX_MAX_TESTO_BREVE - static_cast<int>(porto.size()), 1);
+        x += fxElemento(QStringLiteral("CausaleTrasporto"),
+                        TESTO_XML(fxTesto(g.CAUSALE), spazio) + TESTO_COME_SALVATO(porto));
     }
     if (g.NUMERO_COLLI > 0)
         x += fxElemento(QStringLiteral("NumeroColli"), QString::number(g.NUMERO_COLLI));
     if (fxRiempito(g.ASPETTO_BENI))
-        x += fxElemento(QStringLiteral("Descrizione"), TESTO_XML(fxTesto(g.ASPETTO_BENI)));
+        x += fxTestoElemento(QStringLiteral("Descrizione"), fxTesto(g.ASPETTO_BENI), FX_MAX_TESTO_BREVE);
     if (g.PESO_LORDO > 0)
         x += fxElemento(QStringLiteral("PesoLordo"), NUMERO_XML(g.PESO_LORDO, 2));
     if (g.PESO_NETTO > 0)
@@ -435,12 +466,12 @@ QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
             x += fxElemento(QStringLiteral("DataInizioTrasporto"), DATA_ISO(g.DATA_RITIRO));
     }
     if (fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE)) {
-        x += QStringLiteral("<IndirizzoResa>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.RESA_INDIRIZZO)));
-        const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO));
+        x += QStringLiteral("<IndirizzoResa>") + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(g.RESA_INDIRIZZO), FX_MAX_NOME);
+        const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO), FX_MAX_CIVICO);
         if (fxRiempito(civico))
             x += fxElemento(QStringLiteral("NumeroCivico"), civico);
-        x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP)).left(5))
-            + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.RESA_LOCALITA)));
+        x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP), FX_CIFRE_CAP))
+            + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.RESA_LOCALITA), FX_MAX_NOME);
         if (fxRiempito(g.RESA_PROVINCIA))
             x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.RESA_PROVINCIA));
         x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.RESA_NAZIONE)) + QStringLiteral("</IndirizzoResa>");
@@ -468,10 +499,12 @@ void fxAccumulaEsente(std::vector<FxEsente>& esenti, const REC_TABELLA& codice, 
     esenti.push_back({codice, totale});
 }
 
+const QString FX_SENZA_DESCRIZIONE = QStringLiteral("(a)"); // a line without description
+
 struct FxPosizione {
     int numero = 0;
     bool omaggi = false;
-    QString descrizione;
+    QString descrizione; // in clear (TESTO_XML_IN_CHIARO), without a gift's "OMAGGIO- "; empty: none
     double quantita = 0;
     double prezzo = 0;
     double sconto1 = 0;
@@ -494,8 +527,13 @@ QString fxDettaglioLinea(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r,
     if (QString::compare(codice, QStringLiteral("0")) > 0)
         x += QStringLiteral("<CodiceArticolo>") + fxElemento(QStringLiteral("CodiceTipo"), QStringLiteral("Codice interno aziendale"))
             + fxElemento(QStringLiteral("CodiceValore"), TESTO_COME_SALVATO(codice)) + QStringLiteral("</CodiceArticolo>");
-    x += fxElemento(QStringLiteral("Descrizione"), p.descrizione) + fxElemento(QStringLiteral("Quantita"), NUMERO_XML(p.quantita, 5));
-    const QString unita = TESTO_XML(fxTesto(r.UNITA_MISURA));
+    const QString prefisso = p.omaggi ? QStringLiteral("OMAGGIO- ") : QString();
+    x += fxElemento(QStringLiteral("Descrizione"),
+                    p.descrizione.isEmpty()
+                        ? FX_SENZA_DESCRIZIONE
+                        : prefisso + TESTO_XML(p.descrizione, FX_MAX_DESCRIZIONE - static_cast<int>(prefisso.size())))
+        + fxElemento(QStringLiteral("Quantita"), NUMERO_XML(p.quantita, 5));
+    const QString unita = TESTO_XML(fxTesto(r.UNITA_MISURA), FX_MAX_UNITA);
     if (fxRiempito(unita))
         x += fxElemento(QStringLiteral("UnitaMisura"), unita);
     x += fxElemento(QStringLiteral("PrezzoUnitario"), NUMERO_XML(p.prezzo, 5));
@@ -519,7 +557,7 @@ QString fxDettaglioLinea(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r,
     }
     if (fxRiempito(r.LOTTO)) {
         x += QStringLiteral("<AltriDatiGestionali>") + fxElemento(QStringLiteral("TipoDato"), QStringLiteral("LOTTO"))
-            + fxElemento(QStringLiteral("RiferimentoTesto"), TESTO_XML(fxTesto(r.LOTTO)));
+            + fxTestoElemento(QStringLiteral("RiferimentoTesto"), fxTesto(r.LOTTO), FX_MAX_NOME);
         if (f.impostazioni.INTERI[2] == 1)
             x += fxElemento(QStringLiteral("RiferimentoData"), DATA_ISO(r.SCADENZA_LOTTO));
         x += QStringLiteral("</AltriDatiGestionali>");
@@ -555,18 +593,19 @@ QString fxLinee(const dati::FonteFatturaXml& f, const std::vector<FxPosizioni>& 
         QString notaReso;
         if (reso > FX_SOGLIA_QUANTITA)
             notaReso = QStringLiteral(" (reso ") + numeri::FORMATTA_NUMERO(0, 0, reso) + QLatin1Char(')');
-        QString descrizione = TESTO_XML(fxTesto(r.DESCRIZIONE) + lotto + QLatin1Char(' ') + fxTesto(r.NOTE) + notaReso);
-        if (descrizione.isEmpty())
-            descrizione = QStringLiteral("(a)");
+        // composed in clear, cleaned and cut to its length when written
+        const QString descrizione =
+            TESTO_XML_IN_CHIARO(fxTesto(r.DESCRIZIONE) + lotto + QLatin1Char(' ') + fxTesto(r.NOTE) + notaReso);
 
         if (posizioni[i].caricata)
             x += fxDettaglioLinea(f, r, {posizioni[i].caricata, false, descrizione, quantita, prezzo, sconto1, sconto2},
                                   esenti);
         if (posizioni[i].omaggi) {
             const bool conIva = r.IVA_OMAGGI != 0;
-            const QString nota = TESTO_XML(fxNotaOmaggi(f.impostazioni, conIva));
-            FxPosizione p{posizioni[i].omaggi, true, QStringLiteral("OMAGGIO- ") + descrizione + QLatin1Char(' ') + nota,
-                          omaggi, prezzo, sconto1, sconto2};
+            const QString nota = TESTO_XML_IN_CHIARO(fxNotaOmaggi(f.impostazioni, conIva));
+            const QString descrizioneOmaggi =
+                (descrizione.isEmpty() ? FX_SENZA_DESCRIZIONE : descrizione) + QLatin1Char(' ') + nota;
+            FxPosizione p{posizioni[i].omaggi, true, descrizioneOmaggi, omaggi, prezzo, sconto1, sconto2};
             if (!conIva)
                 p.prezzo = p.sconto1 = p.sconto2 = 0;
             x += fxDettaglioLinea(f, r, p, esenti);
@@ -596,7 +635,7 @@ QString fxRiepilogo(const dati::FonteFatturaXml& f, const std::vector<FxEsente>&
             + fxElemento(QStringLiteral("Natura"), TESTO_COME_SALVATO(fxNatura(e.codice)))
             + fxElemento(QStringLiteral("ImponibileImporto"), NUMERO_XML(e.imponibile, 2))
             + fxElemento(QStringLiteral("Imposta"), QStringLiteral("0.00")) + esigibilita;
-        const QString riferimento = TESTO_XML(fxTesto(e.codice.STR240), 100);
+        const QString riferimento = TESTO_XML(fxTesto(e.codice.STR240), FX_MAX_TESTO_BREVE);
         if (fxRiempito(riferimento))
             x += fxElemento(QStringLiteral("RiferimentoNormativo"), riferimento);
         x += QStringLiteral("</DatiRiepilogo>");

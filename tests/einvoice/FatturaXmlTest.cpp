@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
 #include <stdexcept>
@@ -117,6 +118,55 @@ Esito scriviPrivato()
     Esito e;
     e.scritto = SCRIVI_FATTURA_XML(registroPrivato(), e.nomeFile, e.errore);
     return e;
+}
+
+
+// `volte` copies of a text.
+QString ripetuto(const QString& testo, int volte)
+{
+    QString r;
+    for (int i = 0; i < volte; ++i)
+        r += testo;
+    return r;
+}
+
+// The text of a file's element as its reader reads it: the references decoded.
+QString comeLetto(QString xml)
+{
+    static const QRegularExpression riferimento(QStringLiteral("&#(\\d+);"));
+    for (QRegularExpressionMatch m = riferimento.match(xml); m.hasMatch(); m = riferimento.match(xml))
+        xml.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+    return xml;
+}
+
+// The contents of every element of a name, in the file's order.
+QStringList contenuti(const QString& xml, const QString& tag)
+{
+    QStringList trovati;
+    const QRegularExpression elemento(QLatin1Char('<') + tag + QStringLiteral(">([^<]*)</") + tag + QLatin1Char('>'));
+    for (const QRegularExpressionMatch& m : elemento.globalMatch(xml))
+        trovati << comeLetto(m.captured(1));
+    return trovati;
+}
+
+// The private customer's invoice as the writer reads it, in the current data folder.
+dati::FonteFatturaXml fontePrivato()
+{
+    fatturaPrivato();
+    leggiDocumento(registroPrivato());
+    return dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO), *dati::LEGGI_TRASMITTENTE());
+}
+
+// The text of a variant of an invoice, its totals counted again; the variant
+// passes the data check and its text is valid against the published schema.
+QString variante(dati::FonteFatturaXml f, const std::function<void(dati::FonteFatturaXml&)>& cambia)
+{
+    cambia(f);
+    f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
+    EXPECT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
+    const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+    EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
+    return testo;
 }
 
 } // namespace test_fattura_xml
@@ -468,23 +518,139 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
          {}},
     };
     TempFolder cartella;
-    fatturaPrivato();
-    leggiDocumento(registroPrivato());
-    const dati::FonteFatturaXml base = dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO),
-                                                                     *dati::LEGGI_TRASMITTENTE());
+    const dati::FonteFatturaXml base = fontePrivato();
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        dati::FonteFatturaXml f = base;
-        caso.cambia(f);
-        f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
-        ASSERT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
-        const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+        const QString testo = variante(base, caso.cambia);
         for (const QString& atteso : caso.presenti)
             EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\nin\n" << testo.toStdString();
         for (const QString& escluso : caso.assenti)
             EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
-        EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
     }
+}
+
+// Each text filled to its stored length with characters spelled out longer
+// ("€" as "EUR", "‰" as "o/oo", "…" as "..."): cut to its element's length once
+// spelled out, and the file valid.
+TEST(FatturaXmlElementi, TextsSpelledOutStayWithinTheirElementsLengths)
+{
+    const QString euro = QStringLiteral("\u20ac");
+    const QString millesimi = QStringLiteral("\u2030");
+    const QString puntini = QStringLiteral("\u2026");
+    struct Caso {
+        const char* nome;
+        std::function<void(dati::FonteFatturaXml&)> cambia;
+        QString tag;       // the elements of a name ...
+        QStringList testi; // ... as their reader reads them, in the file's order
+    };
+    const auto riga = [](dati::FonteFatturaXml& f) -> REC_DETTAGLIO& { return f.righe.at(0); };
+    const auto accompagnatoria = [](dati::FonteFatturaXml& f) { f.documento.TIPO = 5; };
+    const QString eur20 = ripetuto(QStringLiteral("EUR"), 20);
+    // the first line's description, lot and notes before the cut
+    const QString descrizione = ripetuto(QStringLiteral("EUR"), 250) + QStringLiteral(" Lotto L24 scad. 15/03/2025  ")
+        + ripetuto(QStringLiteral("EUR"), 250);
+    const Caso casi[] = {
+        {"the customer's address of 60 euro signs", [&](auto& f) { f.datiDocumento.INDIRIZZO = ripetuto(euro, 60); },
+         QStringLiteral("Indirizzo"), {QStringLiteral("VIA DEI LUPPOLI"), eur20}},
+        {"the customer's town of 60 ellipses", [&](auto& f) { f.datiDocumento.LOCALITA = ripetuto(puntini, 60); },
+         QStringLiteral("Comune"), {QStringLiteral("ALBA"), ripetuto(QStringLiteral("."), 60)}},
+        {"the customer's name and surname",
+         [&](auto& f) {
+             f.datiDocumento.NOME = ripetuto(euro, 20);
+             f.datiDocumento.COGNOME = ripetuto(euro, 30);
+         },
+         QStringLiteral("Cognome"), {eur20}},
+        {"the company as a person",
+         [&](auto& f) {
+             f.intestazione.TIPOSO = 1;
+             f.intestazione.NOMEPF = ripetuto(millesimi, 20);
+             f.intestazione.COGNPF = ripetuto(millesimi, 30);
+         },
+         QStringLiteral("Nome"), {ripetuto(QStringLiteral("o/oo"), 15), QStringLiteral("MARIO")}},
+        {"the company's address and town",
+         [&](auto& f) {
+             f.intestazione.INDIRI = ripetuto(euro, 60);
+             f.intestazione.LOCALI = ripetuto(euro, 60);
+         },
+         QStringLiteral("Comune"), {eur20, QStringLiteral("ASTI")}},
+        {"street numbers",
+         [&](auto& f) {
+             f.datiDocumento.NUMERO_CIVICO = ripetuto(euro, 8);
+             f.intestazione.NUMCIV = ripetuto(euro, 8);
+         },
+         QStringLiteral("NumeroCivico"), {QStringLiteral("EUREUREU"), QStringLiteral("EUREUREU")}},
+        {"the REA number", [&](auto& f) { f.intestazione.PERPDC = QStringLiteral("CN") + ripetuto(euro, 20) + QStringLiteral("SN"); },
+         QStringLiteral("NumeroREA"), {QStringLiteral("EUREUREUREUREUREUREU")}},
+        {"a line's description and notes, and its gifts",
+         [&](auto& f) {
+             riga(f).DESCRIZIONE = ripetuto(euro, 250);
+             riga(f).NOTE = ripetuto(euro, 250);
+             riga(f).OMAGGI = 1;
+         },
+         QStringLiteral("Descrizione"),
+         {descrizione.left(1000), (QStringLiteral("OMAGGIO- ") + descrizione).left(1000),
+          QStringLiteral("ABBUONO PER ARROTONDAMENTO"), QStringLiteral("(a)")}},
+        {"a unit of measure", [&](auto& f) { riga(f).UNITA_MISURA = ripetuto(euro, 10); }, QStringLiteral("UnitaMisura"),
+         {QStringLiteral("EUREUREURE")}},
+        {"a lot", [&](auto& f) { riga(f).LOTTO = ripetuto(millesimi, 20); }, QStringLiteral("RiferimentoTesto"),
+         {ripetuto(QStringLiteral("o/oo"), 15)}},
+        {"an order's number, CUP and CIG",
+         [&](auto& f) {
+             f.datiDocumento.TIPO_ATTO = 1;
+             f.datiDocumento.NUMERO_ATTO = ripetuto(euro, 20);
+             f.datiDocumento.CODICE_CUP = ripetuto(euro, 15);
+             f.datiDocumento.CODICE_CIG = ripetuto(euro, 15);
+         },
+         QStringLiteral("IdDocumento"), {QStringLiteral("EUREUREUREUREUREUREU")}},
+        {"an accompanying invoice's transport texts: the terms of delivery kept",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.TRASPORTO_A_MEZZO = ripetuto(millesimi, 30);
+             f.datiDocumento.VETTORE = ripetuto(millesimi, 80);
+             f.datiDocumento.CAUSALE = ripetuto(millesimi, 30);
+             f.datiDocumento.PORTO = QStringLiteral("FRANCO");
+             f.datiDocumento.ASPETTO_BENI = ripetuto(millesimi, 50);
+         },
+         QStringLiteral("CausaleTrasporto"), {ripetuto(QStringLiteral("o/oo"), 21) + QStringLiteral("o - porto FRANCO")}},
+        {"an accompanying invoice's delivery address",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = ripetuto(euro, 60);
+             f.datiDocumento.RESA_NUMERO_CIVICO = ripetuto(euro, 8);
+             f.datiDocumento.RESA_CAP = QStringLiteral("14100");
+             f.datiDocumento.RESA_LOCALITA = ripetuto(puntini, 60);
+             f.datiDocumento.RESA_NAZIONE = QStringLiteral("IT");
+         },
+         QStringLiteral("Comune"), {QStringLiteral("ALBA"), QStringLiteral("ASTI"), ripetuto(QStringLiteral("."), 60)}},
+        {"a transmitter telephone beyond 12 characters once spelled out is left out",
+         [&](auto& f) { f.trasmittente.TELEFO = QStringLiteral("0173 12345") + puntini; }, QStringLiteral("Telefono"),
+         {QStringLiteral("0173123456  ")}},
+    };
+    TempFolder cartella;
+    const dati::FonteFatturaXml base = fontePrivato();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(contenuti(variante(base, caso.cambia), caso.tag), caso.testi) << caso.tag.toStdString();
+    }
+}
+
+// Notes that grow when spelled out go on in the next Causale: nothing between
+// two blocks is lost.
+TEST(FatturaXmlElementi, LongNotesSpelledOutGoOnInTheNextCausale)
+{
+    TempFolder cartella;
+    // 240 characters: 10 euro signs (30 once spelled out), then 230 letters
+    QString lettere;
+    for (int i = 0; i < 230; ++i)
+        lettere += QChar(u'a' + i % 26);
+    const QString testo = variante(fontePrivato(), [&](dati::FonteFatturaXml& f) {
+        f.datiDocumento.NOTE = ripetuto(QStringLiteral("\u20ac"), 10) + lettere;
+    });
+    const QStringList causali = contenuti(testo, QStringLiteral("Causale"));
+    ASSERT_EQ(causali.size(), 3) << causali.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(causali[0], QStringLiteral("VENDITA"));
+    EXPECT_EQ(causali[1].size(), 190);
+    EXPECT_EQ(causali[1] + causali[2], ripetuto(QStringLiteral("EUR"), 10) + lettere);
 }
 
 // The schema the program validates its files against is the published one,
