@@ -2,6 +2,7 @@
 
 #include "UFATTURA_XML.h"
 #include "UFILE_SDI.h"
+#include "USCHEMA_FATTURA_PA.h"
 #include "UTESTO_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -17,7 +18,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,6 @@ const QString FX_SCHEMA_PUBBLICATO = QStringLiteral(
 constexpr double FX_SOGLIA_QUANTITA = 0.000009; // a quantity below this is none
 constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a zero rate
 constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
-const QRegularExpression FX_FORMA_CODICE_DESTINATARIO(QStringLiteral("^[A-Z0-9]{6,7}$"));
 
 // The lengths the schema gives the texts, counted as the file's reader counts
 // them: once the characters beyond Latin-1 are spelled out ("€" is "EUR").
@@ -51,6 +50,18 @@ constexpr int FX_MAX_TESTO_BREVE = 100; // CausaleTrasporto, the goods' Descrizi
 constexpr int FX_MAX_DESCRIZIONE = 1000;
 constexpr int FX_MAX_UNITA = 10;
 constexpr int FX_CIFRE_CAP = 5;
+
+// The schema's simple types of the codes the writer writes as stored.
+const QString FX_TIPO_DOCUMENTO = QStringLiteral("TipoDocumentoType");
+const QString FX_MODALITA = QStringLiteral("ModalitaPagamentoType");
+const QString FX_CONDIZIONI = QStringLiteral("CondizioniPagamentoType");
+const QString FX_REGIME = QStringLiteral("RegimeFiscaleType");
+const QString FX_NATURA = QStringLiteral("NaturaType");
+const QString FX_NAZIONE = QStringLiteral("NazioneType");
+const QString FX_PROVINCIA = QStringLiteral("ProvinciaType");
+const QString FX_CODICE_FISCALE = QStringLiteral("CodiceFiscaleType");
+const QString FX_CAP = QStringLiteral("CAPType");
+const QString FX_CODICE_DESTINATARIO = QStringLiteral("CodiceDestinatarioType");
 
 template <std::size_t N>
 QString fxTesto(const ShortString<N>& s)
@@ -142,6 +153,12 @@ bool fxPubblicaAmministrazione(const REC_DATI_DOCUMENTO& g)
     return g.TIPO_SOGGETTO == 3;
 }
 
+// The customer's VAT number is the company's: a document to itself.
+bool fxPartitaIvaDellAzienda(const dati::FonteFatturaXml& f)
+{
+    return f.documento.PARTITA_IVA.trimmedBytes() == f.intestazione.PARIVA.trimmedBytes();
+}
+
 // The recipient code as written: a private party's code below "0000000" (an
 // empty one included) is "0000000".
 QString fxCodiceDestinatario(const dati::FonteFatturaXml& f)
@@ -204,13 +221,32 @@ QString fxTestoElemento(const QString& tag, const QString& testo, int massimo)
     return fxElemento(tag, TESTO_XML(testo, massimo));
 }
 
+// The fiscal code is written when given and other than the VAT number.
+template <std::size_t N, std::size_t M>
+bool fxCodiceFiscaleScritto(const ShortString<N>& codiceFiscale, const ShortString<M>& partitaIva)
+{
+    return fxRiempito(codiceFiscale) && codiceFiscale.trimmedBytes() != partitaIva.trimmedBytes();
+}
+
+// The company's REA text: office in characters 1-2, number 3-22, sole
+// shareholder 23, liquidation 24; IscrizioneREA is written when a number is given.
+QString fxRea(const REC_SEDE& a)
+{
+    return fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
+}
+
+bool fxConRea(const QString& rea)
+{
+    return QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0;
+}
+
 QString fxCedente(const dati::FonteFatturaXml& f)
 {
     const REC_SEDE& a = f.intestazione;
     QString x = QStringLiteral("<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA>")
         + fxElemento(QStringLiteral("IdPaese"), QStringLiteral("IT")) + fxElemento(QStringLiteral("IdCodice"), fxSalvato(a.PARIVA))
         + QStringLiteral("</IdFiscaleIVA>");
-    if (fxRiempito(a.CODFIS) && a.CODFIS.trimmedBytes() != a.PARIVA.trimmedBytes())
+    if (fxCodiceFiscaleScritto(a.CODFIS, a.PARIVA))
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(a.CODFIS));
     x += QStringLiteral("<Anagrafica>");
     if (a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF))
@@ -228,9 +264,8 @@ QString fxCedente(const dati::FonteFatturaXml& f)
         x += fxElemento(QStringLiteral("Provincia"), fxSalvato(a.PROVIN));
     x += fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT")) + QStringLiteral("</Sede>");
 
-    // REA: office in characters 1-2, number 3-22, sole shareholder 23, liquidation 24.
-    const QString rea = fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
-    if (QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0) {
+    const QString rea = fxRea(a);
+    if (fxConRea(rea)) {
         x += QStringLiteral("<IscrizioneREA>") + fxElemento(QStringLiteral("Ufficio"), TESTO_COME_SALVATO(rea.left(2)))
             + fxTestoElemento(QStringLiteral("NumeroREA"), rea.mid(2, 20), FX_MAX_CODICE);
         if (a.SCONTB > 0)
@@ -266,7 +301,7 @@ QString fxCessionario(const dati::FonteFatturaXml& f)
     if (fxRiempito(d.PARTITA_IVA))
         x += QStringLiteral("<IdFiscaleIVA>") + fxElemento(QStringLiteral("IdPaese"), fxSalvato(d.PAESE_IVA))
             + fxElemento(QStringLiteral("IdCodice"), fxSalvato(d.PARTITA_IVA)) + QStringLiteral("</IdFiscaleIVA>");
-    if (fxRiempito(d.CODICE_FISCALE) && d.CODICE_FISCALE.trimmedBytes() != d.PARTITA_IVA.trimmedBytes())
+    if (fxCodiceFiscaleScritto(d.CODICE_FISCALE, d.PARTITA_IVA))
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(d.CODICE_FISCALE));
     x += QStringLiteral("<Anagrafica>");
     if (g.TIPO_SOGGETTO == 0 && fxRiempito(g.NOME) && fxRiempito(g.COGNOME))
@@ -304,10 +339,9 @@ QString fxNumero(const dati::FonteFatturaXml& f)
 
 QString fxCausali(const dati::FonteFatturaXml& f)
 {
-    const REC_DOCUMENTO& d = f.documento;
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
     QString causale = fxTesto(g.CAUSALE);
-    if (d.PARTITA_IVA.trimmedBytes() == f.intestazione.PARIVA.trimmedBytes())
+    if (fxPartitaIvaDellAzienda(f))
         causale = QStringLiteral("A U T O-F A T T U R A - ") + causale;
     if (fxRiempito(g.RIFERIMENTI))
         causale += QStringLiteral(" - riferimenti: ") + fxTesto(g.RIFERIMENTI);
@@ -432,11 +466,22 @@ QString fxOra(double frazione)
         .arg(secondi % 60, 2, 10, QLatin1Char('0'));
 }
 
+bool fxAccompagnatoria(const REC_DOCUMENTO& d)
+{
+    return d.TIPO >= 4 && d.TIPO <= 6;
+}
+
+// The delivery address is written when its street, postcode, town and country are given.
+bool fxConIndirizzoResa(const REC_DATI_DOCUMENTO& g)
+{
+    return fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE);
+}
+
 // Accompanying invoices only (kinds 4 to 6), even with every child left out.
 QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
 {
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
-    if (f.documento.TIPO < 4 || f.documento.TIPO > 6)
+    if (!fxAccompagnatoria(f.documento))
         return {};
     QString x;
     // An empty transport-by text leaves the element out even when a carrier is named.
@@ -465,7 +510,7 @@ QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
         else
             x += fxElemento(QStringLiteral("DataInizioTrasporto"), DATA_ISO(g.DATA_RITIRO));
     }
-    if (fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE)) {
+    if (fxConIndirizzoResa(g)) {
         x += QStringLiteral("<IndirizzoResa>") + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(g.RESA_INDIRIZZO), FX_MAX_NOME);
         const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO), FX_MAX_CIVICO);
         if (fxRiempito(civico))
@@ -677,6 +722,118 @@ bool fxCapDiCinqueCifre(const QString& cap)
     return std::all_of(cinque.begin(), cinque.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
 }
 
+const QString FX_DUE_LETTERE = QStringLiteral("DUE LETTERE MAIUSCOLE");
+
+QString fxValoreNonAmmesso(const QString& campo, const QString& valore, const QString& ammessi)
+{
+    return QStringLiteral("%1: VALORE \"%2\" NON AMMESSO (%3)").arg(campo, valore, ammessi);
+}
+
+// A code written as stored, from a table or a field the user keeps, that the
+// schema's type does not take: the field, the value, and the type's codes or,
+// when it lists none, the form it wants. An empty code is told elsewhere.
+void fxCodiceAmmesso(QStringList& m, const QString& campo, const QString& tipo, const QString& valore,
+                     const QString& forma = FX_DUE_LETTERE)
+{
+    if (valore.isEmpty() || dati::VALORE_AMMESSO_FATTURA_PA(tipo, valore))
+        return;
+    const QStringList codici = dati::VALORI_FATTURA_PA(tipo);
+    m << fxValoreNonAmmesso(campo, valore,
+                            codici.isEmpty() ? forma : QStringLiteral("CODICI PREVISTI: ") + codici.join(QStringLiteral(", ")));
+}
+
+// The sub-codes the schema lists for a nature ("N2.1", "N2.2" of "N2"); none
+// for a nature that has none.
+QStringList fxSottocodici(const QString& natura)
+{
+    QStringList sottocodici;
+    for (const QString& codice : dati::VALORI_FATTURA_PA(FX_NATURA))
+        if (codice.startsWith(natura + QLatin1Char('.')))
+            sottocodici << codice;
+    return sottocodici;
+}
+
+// From 2021 on the exchange system refuses a nature that has sub-codes (N2,
+// N3, N6) without one.
+bool fxNatureSpecifiche(const REC_DOCUMENTO& d)
+{
+    return d.DATA >= files::dayCountFromDate(QDate(2021, 1, 1));
+}
+
+// What the exchange system refuses in the nature of a zero-rate line's VAT
+// code (empty: nothing): none, one the schema does not list, a nature without
+// its sub-code on a document of 2021 or later, a reverse charge (N6) under
+// split payment.
+QString fxNaturaRifiutata(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r)
+{
+    const QString campo = QStringLiteral("NATURA DEL CODICE IVA \"%1\"").arg(fxTesto(r.CODICE_IVA));
+    const REC_TABELLA* codiceIva = fxCodiceIva(f, r);
+    const QString natura = codiceIva ? fxNatura(*codiceIva) : QString();
+    if (natura.isEmpty())
+        return campo;
+    const bool specifiche = fxNatureSpecifiche(f.documento);
+    if (!dati::VALORE_AMMESSO_FATTURA_PA(FX_NATURA, natura)) {
+        QStringList previste;
+        for (const QString& codice : dati::VALORI_FATTURA_PA(FX_NATURA))
+            if (!specifiche || fxSottocodici(codice).isEmpty())
+                previste << codice;
+        return fxValoreNonAmmesso(campo, natura, QStringLiteral("CODICI PREVISTI: ") + previste.join(QStringLiteral(", ")));
+    }
+    const QStringList sottocodici = fxSottocodici(natura);
+    if (specifiche && !sottocodici.isEmpty())
+        return QStringLiteral("%1: \"%2\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI %3")
+            .arg(campo, natura, sottocodici.join(QStringLiteral(", ")));
+    if (natura.startsWith(QStringLiteral("N6")) && f.documento.ESIGIBILITA_IVA.trimmedBytes() == std::string_view("S"))
+        return QStringLiteral("%1: \"%2\" (INVERSIONE CONTABILE) E SCISSIONE DEI PAGAMENTI (ESIGIBILITÀ IVA \"S\") "
+                              "SI ESCLUDONO: TOGLIERE LA SCISSIONE DEI PAGAMENTI O SCEGLIERE UN ALTRO CODICE IVA")
+            .arg(campo, natura);
+    return {};
+}
+
+// The document kinds the exchange system refuses when the customer is the
+// company itself, and those it takes only then.
+const QStringList FX_TIPI_VERSO_ALTRI = {
+    QStringLiteral("TD01"), QStringLiteral("TD02"), QStringLiteral("TD03"), QStringLiteral("TD06"),
+    QStringLiteral("TD16"), QStringLiteral("TD17"), QStringLiteral("TD18"), QStringLiteral("TD19"),
+    QStringLiteral("TD20"), QStringLiteral("TD24"), QStringLiteral("TD25"), QStringLiteral("TD28")};
+const QStringList FX_TIPI_A_SE_STESSI = {QStringLiteral("TD21"), QStringLiteral("TD27")};
+
+void fxTipoPerIlCessionario(QStringList& m, const dati::FonteFatturaXml& f)
+{
+    const QString tipo = fxTesto(f.datiDocumento.TIPO_DOCUMENTO_FE);
+    // the two parties' VAT identifiers are the same: the company's, "IT"
+    const bool aSeStessa = fxRiempito(f.documento.PARTITA_IVA) && fxPartitaIvaDellAzienda(f)
+        && f.documento.PAESE_IVA.trimmedBytes() == std::string_view("IT");
+    if (aSeStessa && FX_TIPI_VERSO_ALTRI.contains(tipo))
+        m << QStringLiteral("TIPO DOCUMENTO \"%1\" CON IL CESSIONARIO UGUALE AL CEDENTE (PARTITA IVA %2): PER UN "
+                            "DOCUMENTO A SÉ STESSI USARE TD27 (AUTOCONSUMO O CESSIONE GRATUITA SENZA RIVALSA) O TD21 "
+                            "(AUTOFATTURA PER SPLAFONAMENTO)")
+                 .arg(tipo, fxTesto(f.intestazione.PARIVA));
+    if (!aSeStessa && FX_TIPI_A_SE_STESSI.contains(tipo))
+        m << QStringLiteral("TIPO DOCUMENTO \"%1\" RISERVATO AI DOCUMENTI A SÉ STESSI: IL CESSIONARIO DEVE AVERE "
+                            "NAZIONE IT E LA PARTITA IVA DELL'AZIENDA, ALTRIMENTI USARE UN ALTRO TIPO DOCUMENTO")
+                 .arg(tipo);
+}
+
+// The recipient code as the format wants it: 6 characters for a public
+// administration (FPA12), 7 for anyone else (FPR12).
+void fxCodiceDestinatarioAmmesso(QStringList& m, const dati::FonteFatturaXml& f)
+{
+    const QString codice = fxCodiceDestinatario(f);
+    const bool pa = fxPubblicaAmministrazione(f.datiDocumento);
+    if (pa && codice.isEmpty()) {
+        m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
+        return;
+    }
+    const int lunghezza = pa ? 6 : 7;
+    if (codice.size() != lunghezza || !dati::VALORE_AMMESSO_FATTURA_PA(FX_CODICE_DESTINATARIO, codice))
+        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (%2 LETTERE MAIUSCOLE E CIFRE PER %3, FORMATO %4)")
+                 .arg(codice)
+                 .arg(lunghezza)
+                 .arg(pa ? QStringLiteral("UNA PUBBLICA AMMINISTRAZIONE") : QStringLiteral("UN PRIVATO"),
+                      dati::FORMATO_TRASMISSIONE(f.datiDocumento));
+}
+
 } // namespace
 
 namespace dati {
@@ -717,21 +874,31 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     const QString paese = QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA");
     if (fxRiempito(d.PARTITA_IVA) && !fxRiempito(d.PAESE_IVA) && !m.contains(paese))
         m.prepend(paese);
+    if (fxRiempito(d.PARTITA_IVA))
+        fxCodiceAmmesso(m, paese, FX_NAZIONE, fxTesto(d.PAESE_IVA));
+    if (fxCodiceFiscaleScritto(d.CODICE_FISCALE, d.PARTITA_IVA))
+        fxCodiceAmmesso(m, QStringLiteral("CODICE FISCALE"), FX_CODICE_FISCALE, fxTesto(d.CODICE_FISCALE),
+                        QStringLiteral("DA 11 A 16 LETTERE MAIUSCOLE E CIFRE"));
+    fxCodiceAmmesso(m, QStringLiteral("PROVINCIA SEDE LEGALE"), FX_PROVINCIA, fxTesto(g.PROVINCIA));
+    fxCodiceAmmesso(m, QStringLiteral("NAZIONE SEDE LEGALE"), FX_NAZIONE, fxTesto(g.NAZIONE));
     if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
         m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
+    fxCodiceAmmesso(m, QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA"), FX_TIPO_DOCUMENTO,
+                    fxTesto(g.TIPO_DOCUMENTO_FE));
+    fxTipoPerIlCessionario(m, f);
     if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))
         m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
+    fxCodiceAmmesso(m, QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA"), FX_MODALITA,
+                    fxTesto(g.MODALITA_PAGAMENTO_FE));
     if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
         m << QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA");
-    const QString codice = fxCodiceDestinatario(f);
-    if (fxPubblicaAmministrazione(g) && codice.isEmpty())
-        m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
-    else if (!FX_FORMA_CODICE_DESTINATARIO.match(codice).hasMatch())
-        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (6 O 7 LETTERE MAIUSCOLE E CIFRE)").arg(codice);
+    fxCodiceAmmesso(m, QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA"), FX_CONDIZIONI,
+                    fxTesto(g.CONDIZIONI_PAGAMENTO));
+    fxCodiceDestinatarioAmmesso(m, f);
 
     const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
     bool unaPosizione = false;
-    QStringList senzaNatura;
+    QStringList nature;
     for (std::size_t i = 0; i < f.righe.size(); ++i) {
         const REC_DETTAGLIO& r = f.righe[i];
         if (!posizioni[i].caricata && !posizioni[i].omaggi)
@@ -739,14 +906,11 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         unaPosizione = true;
         if (r.ALIQUOTA_IVA >= FX_ALIQUOTA_ZERO)
             continue;
-        const REC_TABELLA* codiceIva = fxCodiceIva(f, r);
-        if (!codiceIva || fxNatura(*codiceIva).isEmpty()) {
-            const QString voce = QStringLiteral("NATURA DEL CODICE IVA \"%1\"").arg(fxTesto(r.CODICE_IVA));
-            if (!senzaNatura.contains(voce))
-                senzaNatura << voce;
-        }
+        const QString voce = fxNaturaRifiutata(f, r);
+        if (!voce.isEmpty() && !nature.contains(voce))
+            nature << voce;
     }
-    m << senzaNatura;
+    m << nature;
     for (std::size_t i = 0; i < f.righe.size(); ++i)
         if (posizioni[i].caricata || posizioni[i].omaggi)
             fxSoloAscii(m, QStringLiteral("UNITA' DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
@@ -756,8 +920,15 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         fxSoloAscii(m, QStringLiteral("CODICE CUP"), fxTesto(g.CODICE_CUP));
         fxSoloAscii(m, QStringLiteral("CODICE CIG"), fxTesto(g.CODICE_CIG));
     }
-    if (d.TIPO >= 4 && d.TIPO <= 6)
+    if (fxAccompagnatoria(d)) {
         fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DI CONSEGNA"), fxTesto(g.RESA_NUMERO_CIVICO));
+        if (fxConIndirizzoResa(g)) {
+            fxCodiceAmmesso(m, QStringLiteral("CAP DI CONSEGNA"), FX_CAP, fxTesto(g.RESA_CAP).left(FX_CIFRE_CAP),
+                            QStringLiteral("CINQUE CIFRE"));
+            fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DI CONSEGNA"), FX_PROVINCIA, fxTesto(g.RESA_PROVINCIA));
+            fxCodiceAmmesso(m, QStringLiteral("NAZIONE DI CONSEGNA"), FX_NAZIONE, fxTesto(g.RESA_NAZIONE));
+        }
+    }
     if (!unaPosizione)
         m << QStringLiteral("RIGHE DEL DOCUMENTO");
     if (f.totali.esito == EsitoTotali::TROPPE_ALIQUOTE)
@@ -770,16 +941,26 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << QStringLiteral("PARTITA IVA DELL'AZIENDA");
     if (!fxRiempito(a.TPAGAM))
         m << QStringLiteral("REGIME FISCALE DELL'AZIENDA");
+    fxCodiceAmmesso(m, QStringLiteral("REGIME FISCALE DELL'AZIENDA"), FX_REGIME, fxTesto(a.TPAGAM));
+    if (fxCodiceFiscaleScritto(a.CODFIS, a.PARIVA))
+        fxCodiceAmmesso(m, QStringLiteral("CODICE FISCALE DELL'AZIENDA"), FX_CODICE_FISCALE, fxTesto(a.CODFIS),
+                        QStringLiteral("DA 11 A 16 LETTERE MAIUSCOLE E CIFRE"));
     if (!fxRiempito(a.INDIRI))
         m << QStringLiteral("INDIRIZZO DELL'AZIENDA");
     if (!fxCapDiCinqueCifre(fxTesto(a.CODPST)))
         m << QStringLiteral("CAP DELL'AZIENDA DI 5 CIFRE");
     if (!fxRiempito(a.LOCALI))
         m << QStringLiteral("COMUNE DELL'AZIENDA");
+    fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DELL'AZIENDA"), FX_PROVINCIA, fxTesto(a.PROVIN));
     fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DELL'AZIENDA"), fxTesto(a.NUMCIV));
     fxSoloAscii(m, QStringLiteral("NUMERO REA DELL'AZIENDA"), fxTesto(a.PERPDC).mid(2, 20));
+    const QString rea = fxRea(a);
+    if (fxConRea(rea))
+        fxCodiceAmmesso(m, QStringLiteral("UFFICIO REA DELL'AZIENDA"), FX_PROVINCIA, rea.left(2),
+                        QStringLiteral("LA SIGLA DELLA PROVINCIA IN DUE LETTERE MAIUSCOLE"));
     if (!fxRiempito(f.trasmittente.IDPIVA) || !fxRiempito(f.trasmittente.PARIVA))
         m << QStringLiteral("IDENTIFICATIVO DEL TRASMITTENTE");
+    fxCodiceAmmesso(m, QStringLiteral("IDENTIFICATIVO NAZIONE DEL TRASMITTENTE"), FX_NAZIONE, fxTesto(f.trasmittente.IDPIVA));
     return m;
 }
 

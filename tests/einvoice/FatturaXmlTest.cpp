@@ -197,6 +197,18 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
             r.CODICE_IVA = codice;
         });
     };
+    // the only line at a zero rate, its VAT code added to the table with this nature
+    const auto esente = [&](const char* codice, const char* natura) {
+        return [=] {
+            const QString tabellaIva = percorsoDati(QStringLiteral("DATI_GEN/ALIQIVA.TAB"));
+            auto codici = files::readRecords<REC_TABELLA>(tabellaIva);
+            codici.push_back(tabella(99, codice, QStringLiteral("Riferimento"), natura));
+            files::writeRecords(tabellaIva, codici);
+            files::writeRecords(percorsoDati(dtt), std::vector<REC_DETTAGLIO>{rigaA(1, 0, codice)});
+        };
+    };
+    const auto nelRegistro = [&](std::function<void(REC_DOCUMENTO&)> f) { return [=] { cambia<REC_DOCUMENTO>(registro, f); }; };
+    const auto insieme = [](std::function<void()> a, std::function<void()> b) { return [=] { a(); b(); }; };
     const Caso casi[] = {
         {"no document-type code", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = ""; }),
          QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA")},
@@ -247,6 +259,62 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
          QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE")},
         {"a year without year letter", [&] { cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) { d.DATA = giorno(2017, 3, 15); }); },
          QStringLiteral("GLI ANNI PREVISTI VANNO DAL 2018 AL 2043")},
+
+        // codes of the user's tables and fields that the schema does not take
+        {"a nature the schema does not list", esente("X9", "N9 - Inesistente"),
+         QStringLiteral("NATURA DEL CODICE IVA \"X9\": VALORE \"N9\" NON AMMESSO (CODICI PREVISTI: N1, N2.1, N2.2, N3.1")},
+        {"a document kind the schema does not list", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = "TD99"; }),
+         QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA: VALORE \"TD99\" NON AMMESSO (CODICI PREVISTI: TD01, TD02")},
+        {"a payment mode the schema does not list", dati([](auto& g) { g.MODALITA_PAGAMENTO_FE = "MP99"; }),
+         QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA: VALORE \"MP99\" NON AMMESSO (CODICI PREVISTI: MP01")},
+        {"payment terms the schema does not list", dati([](auto& g) { g.CONDIZIONI_PAGAMENTO = "TP09"; }),
+         QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA: VALORE \"TP09\" NON AMMESSO (CODICI PREVISTI: TP01, TP02, TP03)")},
+        {"a VAT number's country in lower case",
+         nelRegistro([](REC_DOCUMENTO& d) {
+             d.PARTITA_IVA = "05678901234";
+             d.PAESE_IVA = "it";
+         }),
+         QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA: VALORE \"it\" NON AMMESSO (DUE LETTERE MAIUSCOLE)")},
+        {"the customer's country in lower case", dati([](auto& g) { g.NAZIONE = "it"; }),
+         QStringLiteral("NAZIONE SEDE LEGALE: VALORE \"it\" NON AMMESSO")},
+        {"the customer's province in lower case", dati([](auto& g) { g.PROVINCIA = "at"; }),
+         QStringLiteral("PROVINCIA SEDE LEGALE: VALORE \"at\" NON AMMESSO")},
+        {"a fiscal code with a blank", nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_FISCALE = "RSSMRA80 01H501U"; }),
+         QStringLiteral("CODICE FISCALE: VALORE \"RSSMRA80 01H501U\" NON AMMESSO (DA 11 A 16 LETTERE MAIUSCOLE E CIFRE)")},
+        {"a tax regime the schema does not list", azienda([](auto& a) { a.TPAGAM = "RF03"; }),
+         QStringLiteral("REGIME FISCALE DELL'AZIENDA: VALORE \"RF03\" NON AMMESSO (CODICI PREVISTI: RF01, RF02, RF04")},
+        {"the transmitter's country in lower case",
+         [&] { cambia<REC_SEDE>(QStringLiteral("DATI_GEN/TRASMITTENTE.DAT"), [](REC_SEDE& t) { t.IDPIVA = "it"; }); },
+         QStringLiteral("IDENTIFICATIVO NAZIONE DEL TRASMITTENTE: VALORE \"it\" NON AMMESSO")},
+
+        // what the schema takes and the exchange system refuses
+        {"a private customer's code of six characters", nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "ABC123"; }),
+         QStringLiteral("CODICE DESTINATARIO \"ABC123\" (7 LETTERE MAIUSCOLE E CIFRE PER UN PRIVATO, FORMATO FPR12)")},
+        {"a public administration's code of seven characters",
+         insieme(dati([](auto& g) { g.TIPO_SOGGETTO = 3; }),
+                 nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "ABC1234"; })),
+         QStringLiteral("CODICE DESTINATARIO \"ABC1234\" (6 LETTERE MAIUSCOLE E CIFRE PER UNA PUBBLICA AMMINISTRAZIONE, "
+                        "FORMATO FPA12)")},
+        {"nature N2 without its sub-code in 2024", esente("X2", "N2 - Non soggette"),
+         QStringLiteral("NATURA DEL CODICE IVA \"X2\": \"N2\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N2.1, N2.2")},
+        {"nature N3 without its sub-code in 2024", esente("X3", "N3 - Non imponibili"),
+         QStringLiteral("\"N3\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N3.1, N3.2, N3.3, N3.4, N3.5, N3.6")},
+        {"nature N6 without its sub-code in 2024", esente("X6", "N6 - Inversione contabile"),
+         QStringLiteral("\"N6\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N6.1, N6.2")},
+        {"a reverse charge under split payment",
+         insieme(esente("RC", "N6.3 - Subappalto"), nelRegistro([](REC_DOCUMENTO& d) { d.ESIGIBILITA_IVA = "S"; })),
+         QStringLiteral("NATURA DEL CODICE IVA \"RC\": \"N6.3\" (INVERSIONE CONTABILE) E SCISSIONE DEI PAGAMENTI "
+                        "(ESIGIBILITÀ IVA \"S\") SI ESCLUDONO")},
+        {"an invoice TD01 to the company itself",
+         nelRegistro([](REC_DOCUMENTO& d) {
+             d.PARTITA_IVA = "01234567890";
+             d.PAESE_IVA = "IT";
+         }),
+         QStringLiteral("TIPO DOCUMENTO \"TD01\" CON IL CESSIONARIO UGUALE AL CEDENTE (PARTITA IVA 01234567890): PER UN "
+                        "DOCUMENTO A SÉ STESSI USARE TD27")},
+        {"a self-consumption TD27 to a customer", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = "TD27"; }),
+         QStringLiteral("TIPO DOCUMENTO \"TD27\" RISERVATO AI DOCUMENTI A SÉ STESSI")},
+
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -504,6 +572,28 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
          {"<Percentuale>10.00</Percentuale></ScontoMaggiorazione><PrezzoTotale>0.00000"}},
         {"lot expiry not shown", [](auto& f) { f.impostazioni.INTERI[2] = 0; },
          {"<Descrizione>BIONDA 33 CL Lotto L24</Descrizione>"}, {"<RiferimentoData>", "scad."}},
+        {"a nature without sub-code is still taken on a document of 2020",
+         [&](auto& f) {
+             f.documento.DATA = giorno(2020, 6, 1);
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "X2";
+             f.codiciIva.push_back(tabella(99, "X2", "Non soggetta", "N2 - Non soggette"));
+         },
+         {"<Natura>N2</Natura>"}, {}},
+        {"a reverse charge without split payment",
+         [&](auto& f) {
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "RC";
+             f.codiciIva.push_back(tabella(99, "RC", "Art. 17 c.6 DPR 633/72", "N6.3 - Subappalto"));
+         },
+         {"<Natura>N6.3</Natura>"}, {}},
+        {"a self-consumption TD27 to the company itself",
+         [](auto& f) {
+             f.documento.PARTITA_IVA = "01234567890";
+             f.documento.PAESE_IVA = "IT";
+             f.datiDocumento.TIPO_DOCUMENTO_FE = "TD27";
+         },
+         {"<TipoDocumento>TD27</TipoDocumento>", "<Causale>A U T O&#45;F A T T U R A &#45; VENDITA</Causale>"}, {}},
         {"a legal reference of 150 characters is cut at 100",
          [&](auto& f) {
              riga(f).ALIQUOTA_IVA = 0;
