@@ -985,6 +985,12 @@ QString COMPONI_FATTURA_XML(const FonteFatturaXml& f, const QString& progressivo
 
 namespace {
 
+// A composed file the schema refuses: the work that drew its progressive is
+// given up, so the counter stays as it was and nothing is written.
+struct SfFileNonValido {
+    QString motivo;
+};
+
 // The text written under its temporary name in a unit of work of its own,
 // then renamed.
 void sfScriviCopia(const files::TextWriter& testo, const QString& percorso)
@@ -1019,15 +1025,19 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
         files::ensureFolder(cartella);
         // The progressive is drawn in the unit that writes the file: a file that
-        // cannot be written spends none.
+        // cannot be written, or that the schema refuses, spends none.
         QString progressivo;
         QString percorso;
         files::TextWriter testo;
         ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
             NUOVO_PROGRESSIVO_INVIO(progressivo);
             percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
+            const QString xml = dati::COMPONI_FATTURA_XML(fonte, progressivo);
+            const QString nonValido = dati::ERRORE_SCHEMA_FATTURA_PA(xml.toUtf8());
+            if (!nonValido.isEmpty())
+                throw SfFileNonValido{nonValido};
             testo = {};
-            testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
+            testo.text(xml);
             testo.save(NOME_TEMPORANEO_SDI(percorso));
         });
         RINOMINA_FILE_SDI(percorso);
@@ -1060,6 +1070,11 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         return false;
     } catch (const dati::ProgressivoNonDisponibile& e) {
         errore = e.messaggio();
+        return false;
+    } catch (const SfFileNonValido& e) {
+        errore = QStringLiteral("FATTURA ELETTRONICA NON GENERATA, IL FILE NON RISPETTA IL TRACCIATO FATTURAPA "
+                                "(NESSUN FILE SCRITTO NÉ INVIATO):\n")
+            + e.motivo;
         return false;
     }
 }

@@ -315,6 +315,14 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
         {"a self-consumption TD27 to a customer", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = "TD27"; }),
          QStringLiteral("TIPO DOCUMENTO \"TD27\" RISERVATO AI DOCUMENTI A SÉ STESSI")},
 
+        // a file the schema refuses though every data check passed: told by its first element refused
+        {"a company e-mail without its domain", azienda([](auto& a) { a.E_MAIL = "info@torvenal"; }),
+         QStringLiteral("IL FILE NON RISPETTA IL TRACCIATO FATTURAPA (NESSUN FILE SCRITTO NÉ INVIATO):\n"
+                        "ELEMENTO FatturaElettronicaHeader/CedentePrestatore/Contatti/Email CON IL VALORE "
+                        "\"info@torvenal\" RIFIUTATO: FORMA NON AMMESSA")},
+        {"a certified-mail address with a blank", dati([](auto& g) { g.PEC = "mario rossi@pec.it"; }),
+         QStringLiteral("ELEMENTO FatturaElettronicaHeader/DatiTrasmissione/PECDestinatario CON IL VALORE "
+                        "\"mario rossi@pec.it\" RIFIUTATO: FORMA NON AMMESSA")},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
