@@ -39,7 +39,9 @@ bool SCRITTORE_FATTURA_XML_PRESENTE();
 // False with the reason (Italian) in `errore`:
 // - a document the exchange system would reject, or no transmitter data, or a
 //   file that cannot be read: nothing written, no progressive drawn;
-// - a failed write of the file: nothing left, the counter as it was;
+// - a file the FatturaPA schema refuses (validated before it is written, so
+//   before any signing, copy or sending), the first element refused named, or
+//   a failed write of the file: nothing left, the counter as it was;
 // - the file written but not its copy in the exchange folder: nomeFile and the
 //   progressive are set, the file stays in "_ELETTRONICHE" (the document can be
 //   generated again: a new progressive, a new file).

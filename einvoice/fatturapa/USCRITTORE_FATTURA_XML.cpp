@@ -2,6 +2,7 @@
 
 #include "UFATTURA_XML.h"
 #include "UFILE_SDI.h"
+#include "USCHEMA_FATTURA_PA.h"
 #include "UTESTO_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -17,7 +18,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +34,34 @@ const QString FX_SCHEMA_PUBBLICATO = QStringLiteral(
 constexpr double FX_SOGLIA_QUANTITA = 0.000009; // a quantity below this is none
 constexpr double FX_ALIQUOTA_ZERO = 0.0001;     // a line rate below this is a zero rate
 constexpr double FX_DATA_RITIRO_MINIMA = 39000; // 10/10/2006: an older pick-up date is no date
-const QRegularExpression FX_FORMA_CODICE_DESTINATARIO(QStringLiteral("^[A-Z0-9]{6,7}$"));
+
+// The lengths the schema gives the texts, counted as the file's reader counts
+// them: once the characters beyond Latin-1 are spelled out ("€" is "EUR").
+constexpr int FX_MAX_DENOMINAZIONE = 80;
+constexpr int FX_MAX_NOME = 60;      // Nome, Cognome, Indirizzo, Comune, the lot
+constexpr int FX_MAX_CIVICO = 8;
+constexpr int FX_MAX_TELEFONO = 12;
+constexpr int FX_MAX_CODICE = 20;    // NumeroREA, IdDocumento
+constexpr int FX_MAX_CUP_CIG = 15;
+constexpr int FX_MAX_CAUSALE = 200;
+constexpr int FX_PRIMA_NOTA = 190;   // the notes' first Causale
+constexpr int FX_MAX_MEZZO = 80;
+constexpr int FX_MAX_TESTO_BREVE = 100; // CausaleTrasporto, the goods' Descrizione, RiferimentoNormativo
+constexpr int FX_MAX_DESCRIZIONE = 1000;
+constexpr int FX_MAX_UNITA = 10;
+constexpr int FX_CIFRE_CAP = 5;
+
+// The schema's simple types of the codes the writer writes as stored.
+const QString FX_TIPO_DOCUMENTO = QStringLiteral("TipoDocumentoType");
+const QString FX_MODALITA = QStringLiteral("ModalitaPagamentoType");
+const QString FX_CONDIZIONI = QStringLiteral("CondizioniPagamentoType");
+const QString FX_REGIME = QStringLiteral("RegimeFiscaleType");
+const QString FX_NATURA = QStringLiteral("NaturaType");
+const QString FX_NAZIONE = QStringLiteral("NazioneType");
+const QString FX_PROVINCIA = QStringLiteral("ProvinciaType");
+const QString FX_CODICE_FISCALE = QStringLiteral("CodiceFiscaleType");
+const QString FX_CAP = QStringLiteral("CAPType");
+const QString FX_CODICE_DESTINATARIO = QStringLiteral("CodiceDestinatarioType");
 
 template <std::size_t N>
 QString fxTesto(const ShortString<N>& s)
@@ -126,6 +153,12 @@ bool fxPubblicaAmministrazione(const REC_DATI_DOCUMENTO& g)
     return g.TIPO_SOGGETTO == 3;
 }
 
+// The customer's VAT number is the company's: a document to itself.
+bool fxPartitaIvaDellAzienda(const dati::FonteFatturaXml& f)
+{
+    return f.documento.PARTITA_IVA.trimmedBytes() == f.intestazione.PARIVA.trimmedBytes();
+}
+
 // The recipient code as written: a private party's code below "0000000" (an
 // empty one included) is "0000000".
 QString fxCodiceDestinatario(const dati::FonteFatturaXml& f)
@@ -164,9 +197,9 @@ QString fxDatiTrasmissione(const dati::FonteFatturaXml& f, const QString& progre
     x += fxElemento(QStringLiteral("CodiceDestinatario"), TESTO_COME_SALVATO(codice));
 
     // The schema takes 5 to 12 characters: a longer number is left out rather than cut.
-    const QString telefono = fxTesto(t.TELEFO).trimmed();
+    const QString telefono = TESTO_XML_IN_CHIARO(fxTesto(t.TELEFO));
     QString contatti;
-    if (telefono.size() >= 6 && telefono.size() <= 12 && telefono.at(5) >= QLatin1Char('0'))
+    if (telefono.size() >= 6 && telefono.size() <= FX_MAX_TELEFONO && telefono.at(5) >= QLatin1Char('0'))
         contatti += fxElemento(QStringLiteral("Telefono"), TESTO_XML(telefono));
     if (fxTesto(t.E_MAIL).contains(QLatin1Char('@')))
         contatti += fxElemento(QStringLiteral("Email"), TESTO_XML(fxTesto(t.E_MAIL)));
@@ -179,7 +212,32 @@ QString fxDatiTrasmissione(const dati::FonteFatturaXml& f, const QString& progre
 
 QString fxDenominazione(const QString& nome, const QString& secondaRiga)
 {
-    return fxElemento(QStringLiteral("Denominazione"), TESTO_XML(nome + QLatin1Char(' ') + secondaRiga, 80));
+    return fxElemento(QStringLiteral("Denominazione"), TESTO_XML(nome + QLatin1Char(' ') + secondaRiga, FX_MAX_DENOMINAZIONE));
+}
+
+// A text element cut to its length in the schema.
+QString fxTestoElemento(const QString& tag, const QString& testo, int massimo)
+{
+    return fxElemento(tag, TESTO_XML(testo, massimo));
+}
+
+// The fiscal code is written when given and other than the VAT number.
+template <std::size_t N, std::size_t M>
+bool fxCodiceFiscaleScritto(const ShortString<N>& codiceFiscale, const ShortString<M>& partitaIva)
+{
+    return fxRiempito(codiceFiscale) && codiceFiscale.trimmedBytes() != partitaIva.trimmedBytes();
+}
+
+// The company's REA text: office in characters 1-2, number 3-22, sole
+// shareholder 23, liquidation 24; IscrizioneREA is written when a number is given.
+QString fxRea(const REC_SEDE& a)
+{
+    return fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
+}
+
+bool fxConRea(const QString& rea)
+{
+    return QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0;
 }
 
 QString fxCedente(const dati::FonteFatturaXml& f)
@@ -188,29 +246,28 @@ QString fxCedente(const dati::FonteFatturaXml& f)
     QString x = QStringLiteral("<CedentePrestatore><DatiAnagrafici><IdFiscaleIVA>")
         + fxElemento(QStringLiteral("IdPaese"), QStringLiteral("IT")) + fxElemento(QStringLiteral("IdCodice"), fxSalvato(a.PARIVA))
         + QStringLiteral("</IdFiscaleIVA>");
-    if (fxRiempito(a.CODFIS) && a.CODFIS.trimmedBytes() != a.PARIVA.trimmedBytes())
+    if (fxCodiceFiscaleScritto(a.CODFIS, a.PARIVA))
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(a.CODFIS));
     x += QStringLiteral("<Anagrafica>");
     if (a.TIPOSO == 1 && fxRiempito(a.NOMEPF) && fxRiempito(a.COGNPF))
-        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(a.NOMEPF)))
-            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(a.COGNPF)));
+        x += fxTestoElemento(QStringLiteral("Nome"), fxTesto(a.NOMEPF), FX_MAX_NOME)
+            + fxTestoElemento(QStringLiteral("Cognome"), fxTesto(a.COGNPF), FX_MAX_NOME);
     else
         x += fxDenominazione(fxTesto(a.RAGSOC), fxTesto(a.DENOM2));
     x += QStringLiteral("</Anagrafica>") + fxElemento(QStringLiteral("RegimeFiscale"), fxSalvato(a.TPAGAM))
-        + QStringLiteral("</DatiAnagrafici><Sede>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(a.INDIRI)));
+        + QStringLiteral("</DatiAnagrafici><Sede>") + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(a.INDIRI), FX_MAX_NOME);
     if (fxRiempito(a.NUMCIV))
-        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(a.NUMCIV)));
-    x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(5)))
-        + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(a.LOCALI)));
+        x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(a.NUMCIV), FX_MAX_CIVICO);
+    x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(FX_CIFRE_CAP)))
+        + fxTestoElemento(QStringLiteral("Comune"), fxTesto(a.LOCALI), FX_MAX_NOME);
     if (fxRiempito(a.PROVIN))
         x += fxElemento(QStringLiteral("Provincia"), fxSalvato(a.PROVIN));
     x += fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT")) + QStringLiteral("</Sede>");
 
-    // REA: office in characters 1-2, number 3-22, sole shareholder 23, liquidation 24.
-    const QString rea = fxTesto(a.PERPDC).leftJustified(24, QLatin1Char(' '));
-    if (QString::compare(rea.mid(2, 20), QStringLiteral("!")) > 0) {
+    const QString rea = fxRea(a);
+    if (fxConRea(rea)) {
         x += QStringLiteral("<IscrizioneREA>") + fxElemento(QStringLiteral("Ufficio"), TESTO_COME_SALVATO(rea.left(2)))
-            + fxElemento(QStringLiteral("NumeroREA"), TESTO_XML(rea.mid(2, 20)));
+            + fxTestoElemento(QStringLiteral("NumeroREA"), rea.mid(2, 20), FX_MAX_CODICE);
         if (a.SCONTB > 0)
             x += fxElemento(QStringLiteral("CapitaleSociale"), NUMERO_XML(a.SCONTB, 2));
         if (rea.at(22) == QLatin1Char('S'))
@@ -244,19 +301,20 @@ QString fxCessionario(const dati::FonteFatturaXml& f)
     if (fxRiempito(d.PARTITA_IVA))
         x += QStringLiteral("<IdFiscaleIVA>") + fxElemento(QStringLiteral("IdPaese"), fxSalvato(d.PAESE_IVA))
             + fxElemento(QStringLiteral("IdCodice"), fxSalvato(d.PARTITA_IVA)) + QStringLiteral("</IdFiscaleIVA>");
-    if (fxRiempito(d.CODICE_FISCALE) && d.CODICE_FISCALE.trimmedBytes() != d.PARTITA_IVA.trimmedBytes())
+    if (fxCodiceFiscaleScritto(d.CODICE_FISCALE, d.PARTITA_IVA))
         x += fxElemento(QStringLiteral("CodiceFiscale"), fxSalvato(d.CODICE_FISCALE));
     x += QStringLiteral("<Anagrafica>");
     if (g.TIPO_SOGGETTO == 0 && fxRiempito(g.NOME) && fxRiempito(g.COGNOME))
-        x += fxElemento(QStringLiteral("Nome"), TESTO_XML(fxTesto(g.NOME)))
-            + fxElemento(QStringLiteral("Cognome"), TESTO_XML(fxTesto(g.COGNOME)));
+        x += fxTestoElemento(QStringLiteral("Nome"), fxTesto(g.NOME), FX_MAX_NOME)
+            + fxTestoElemento(QStringLiteral("Cognome"), fxTesto(g.COGNOME), FX_MAX_NOME);
     else
         x += fxDenominazione(fxTesto(d.RAGIONE_SOCIALE), fxTesto(d.DENOMINAZIONE_2));
     x += QStringLiteral("</Anagrafica></DatiAnagrafici><Sede>")
-        + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.INDIRIZZO)));
+        + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(g.INDIRIZZO), FX_MAX_NOME);
     if (fxRiempito(g.NUMERO_CIVICO))
-        x += fxElemento(QStringLiteral("NumeroCivico"), TESTO_XML(fxTesto(g.NUMERO_CIVICO)));
-    x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP)) + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.LOCALITA)));
+        x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(g.NUMERO_CIVICO), FX_MAX_CIVICO);
+    x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP))
+        + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.LOCALITA), FX_MAX_NOME);
     if (fxRiempito(g.PROVINCIA))
         x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.PROVINCIA));
     x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.NAZIONE));
@@ -281,16 +339,21 @@ QString fxNumero(const dati::FonteFatturaXml& f)
 
 QString fxCausali(const dati::FonteFatturaXml& f)
 {
-    const REC_DOCUMENTO& d = f.documento;
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
     QString causale = fxTesto(g.CAUSALE);
-    if (d.PARTITA_IVA.trimmedBytes() == f.intestazione.PARIVA.trimmedBytes())
+    if (fxPartitaIvaDellAzienda(f))
         causale = QStringLiteral("A U T O-F A T T U R A - ") + causale;
     if (fxRiempito(g.RIFERIMENTI))
         causale += QStringLiteral(" - riferimenti: ") + fxTesto(g.RIFERIMENTI);
+    QStringList testi{TESTO_XML(causale, FX_MAX_CAUSALE)};
+    // The notes are cut into blocks once spelled out, so that the characters a
+    // spelling adds push the rest into the next block rather than out of the file.
+    const QString note = TESTO_XML_IN_CHIARO(fxTesto(g.NOTE));
+    testi << TESTO_XML(note.left(FX_PRIMA_NOTA));
+    for (qsizetype da = FX_PRIMA_NOTA; da < note.size(); da += FX_MAX_CAUSALE)
+        testi << TESTO_XML(note.mid(da, FX_MAX_CAUSALE));
     QString x;
-    for (const QString& testo : {TESTO_XML(causale, 200), TESTO_XML(fxTesto(g.NOTE), 190),
-                                 TESTO_XML(fxTesto(g.NOTE).mid(190), 50)})
+    for (const QString& testo : testi)
         if (fxRiempito(testo))
             x += fxElemento(QStringLiteral("Causale"), testo);
     return x;
@@ -324,11 +387,11 @@ QString fxAtto(const REC_DATI_DOCUMENTO& g)
                                           QStringLiteral("DatiContratto"), QStringLiteral("DatiConvenzione")};
     if (g.TIPO_ATTO < 1 || g.TIPO_ATTO > 3)
         return {};
-    const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO));
+    const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO), FX_MAX_CODICE);
     QString x = fxElemento(QStringLiteral("IdDocumento"), numero.isEmpty() ? QStringLiteral("X") : numero)
         + fxElemento(QStringLiteral("Data"), DATA_ISO(g.DATA_ATTO));
-    const QString cup = TESTO_XML(fxTesto(g.CODICE_CUP));
-    const QString cig = TESTO_XML(fxTesto(g.CODICE_CIG));
+    const QString cup = TESTO_XML(fxTesto(g.CODICE_CUP), FX_MAX_CUP_CIG);
+    const QString cig = TESTO_XML(fxTesto(g.CODICE_CIG), FX_MAX_CUP_CIG);
     if (fxRiempito(cup))
         x += fxElemento(QStringLiteral("CodiceCUP"), cup);
     if (fxRiempito(cig))
@@ -403,27 +466,40 @@ QString fxOra(double frazione)
         .arg(secondi % 60, 2, 10, QLatin1Char('0'));
 }
 
+bool fxAccompagnatoria(const REC_DOCUMENTO& d)
+{
+    return d.TIPO >= 4 && d.TIPO <= 6;
+}
+
+// The delivery address is written when its street, postcode, town and country are given.
+bool fxConIndirizzoResa(const REC_DATI_DOCUMENTO& g)
+{
+    return fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE);
+}
+
 // Accompanying invoices only (kinds 4 to 6), even with every child left out.
 QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
 {
     const REC_DATI_DOCUMENTO& g = f.datiDocumento;
-    if (f.documento.TIPO < 4 || f.documento.TIPO > 6)
+    if (!fxAccompagnatoria(f.documento))
         return {};
     QString x;
     // An empty transport-by text leaves the element out even when a carrier is named.
-    const QString mezzo = (fxTesto(g.TRASPORTO_A_MEZZO) + QLatin1Char(' ') + fxTesto(g.VETTORE)).left(80);
+    const QString mezzo = (fxTesto(g.TRASPORTO_A_MEZZO) + QLatin1Char(' ') + fxTesto(g.VETTORE)).left(FX_MAX_MEZZO);
     if (QString::compare(mezzo, QStringLiteral("!")) > 0)
-        x += fxElemento(QStringLiteral("MezzoTrasporto"), TESTO_XML(mezzo));
+        x += fxTestoElemento(QStringLiteral("MezzoTrasporto"), mezzo, FX_MAX_MEZZO);
     if (fxRiempito(g.CAUSALE)) {
-        QString causale = TESTO_XML(fxTesto(g.CAUSALE));
-        if (fxRiempito(g.PORTO))
-            causale += QStringLiteral(" - porto ") + fxSalvato(g.PORTO);
-        x += fxElemento(QStringLiteral("CausaleTrasporto"), causale);
+        // the terms of delivery, as stored, keep their place: the causal text gives way
+        const QString porto =
+            fxRiempito(g.PORTO) ? QStringLiteral(" - porto ") + TESTO_XML_IN_CHIARO(fxTesto(g.PORTO)) : QString();
+        const int spazio = std::max(FX_MAX_TESTO_BREVE - static_cast<int>(porto.size()), 1);
+        x += fxElemento(QStringLiteral("CausaleTrasporto"),
+                        TESTO_XML(fxTesto(g.CAUSALE), spazio) + TESTO_COME_SALVATO(porto));
     }
     if (g.NUMERO_COLLI > 0)
         x += fxElemento(QStringLiteral("NumeroColli"), QString::number(g.NUMERO_COLLI));
     if (fxRiempito(g.ASPETTO_BENI))
-        x += fxElemento(QStringLiteral("Descrizione"), TESTO_XML(fxTesto(g.ASPETTO_BENI)));
+        x += fxTestoElemento(QStringLiteral("Descrizione"), fxTesto(g.ASPETTO_BENI), FX_MAX_TESTO_BREVE);
     if (g.PESO_LORDO > 0)
         x += fxElemento(QStringLiteral("PesoLordo"), NUMERO_XML(g.PESO_LORDO, 2));
     if (g.PESO_NETTO > 0)
@@ -434,13 +510,13 @@ QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
         else
             x += fxElemento(QStringLiteral("DataInizioTrasporto"), DATA_ISO(g.DATA_RITIRO));
     }
-    if (fxRiempito(g.RESA_INDIRIZZO) && fxRiempito(g.RESA_CAP) && fxRiempito(g.RESA_LOCALITA) && fxRiempito(g.RESA_NAZIONE)) {
-        x += QStringLiteral("<IndirizzoResa>") + fxElemento(QStringLiteral("Indirizzo"), TESTO_XML(fxTesto(g.RESA_INDIRIZZO)));
-        const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO));
+    if (fxConIndirizzoResa(g)) {
+        x += QStringLiteral("<IndirizzoResa>") + fxTestoElemento(QStringLiteral("Indirizzo"), fxTesto(g.RESA_INDIRIZZO), FX_MAX_NOME);
+        const QString civico = TESTO_XML(fxTesto(g.RESA_NUMERO_CIVICO), FX_MAX_CIVICO);
         if (fxRiempito(civico))
             x += fxElemento(QStringLiteral("NumeroCivico"), civico);
-        x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP)).left(5))
-            + fxElemento(QStringLiteral("Comune"), TESTO_XML(fxTesto(g.RESA_LOCALITA)));
+        x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP), FX_CIFRE_CAP))
+            + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.RESA_LOCALITA), FX_MAX_NOME);
         if (fxRiempito(g.RESA_PROVINCIA))
             x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.RESA_PROVINCIA));
         x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.RESA_NAZIONE)) + QStringLiteral("</IndirizzoResa>");
@@ -468,10 +544,12 @@ void fxAccumulaEsente(std::vector<FxEsente>& esenti, const REC_TABELLA& codice, 
     esenti.push_back({codice, totale});
 }
 
+const QString FX_SENZA_DESCRIZIONE = QStringLiteral("(a)"); // a line without description
+
 struct FxPosizione {
     int numero = 0;
     bool omaggi = false;
-    QString descrizione;
+    QString descrizione; // in clear (TESTO_XML_IN_CHIARO), without a gift's "OMAGGIO- "; empty: none
     double quantita = 0;
     double prezzo = 0;
     double sconto1 = 0;
@@ -494,8 +572,13 @@ QString fxDettaglioLinea(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r,
     if (QString::compare(codice, QStringLiteral("0")) > 0)
         x += QStringLiteral("<CodiceArticolo>") + fxElemento(QStringLiteral("CodiceTipo"), QStringLiteral("Codice interno aziendale"))
             + fxElemento(QStringLiteral("CodiceValore"), TESTO_COME_SALVATO(codice)) + QStringLiteral("</CodiceArticolo>");
-    x += fxElemento(QStringLiteral("Descrizione"), p.descrizione) + fxElemento(QStringLiteral("Quantita"), NUMERO_XML(p.quantita, 5));
-    const QString unita = TESTO_XML(fxTesto(r.UNITA_MISURA));
+    const QString prefisso = p.omaggi ? QStringLiteral("OMAGGIO- ") : QString();
+    x += fxElemento(QStringLiteral("Descrizione"),
+                    p.descrizione.isEmpty()
+                        ? FX_SENZA_DESCRIZIONE
+                        : prefisso + TESTO_XML(p.descrizione, FX_MAX_DESCRIZIONE - static_cast<int>(prefisso.size())))
+        + fxElemento(QStringLiteral("Quantita"), NUMERO_XML(p.quantita, 5));
+    const QString unita = TESTO_XML(fxTesto(r.UNITA_MISURA), FX_MAX_UNITA);
     if (fxRiempito(unita))
         x += fxElemento(QStringLiteral("UnitaMisura"), unita);
     x += fxElemento(QStringLiteral("PrezzoUnitario"), NUMERO_XML(p.prezzo, 5));
@@ -519,7 +602,7 @@ QString fxDettaglioLinea(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r,
     }
     if (fxRiempito(r.LOTTO)) {
         x += QStringLiteral("<AltriDatiGestionali>") + fxElemento(QStringLiteral("TipoDato"), QStringLiteral("LOTTO"))
-            + fxElemento(QStringLiteral("RiferimentoTesto"), TESTO_XML(fxTesto(r.LOTTO)));
+            + fxTestoElemento(QStringLiteral("RiferimentoTesto"), fxTesto(r.LOTTO), FX_MAX_NOME);
         if (f.impostazioni.INTERI[2] == 1)
             x += fxElemento(QStringLiteral("RiferimentoData"), DATA_ISO(r.SCADENZA_LOTTO));
         x += QStringLiteral("</AltriDatiGestionali>");
@@ -555,18 +638,19 @@ QString fxLinee(const dati::FonteFatturaXml& f, const std::vector<FxPosizioni>& 
         QString notaReso;
         if (reso > FX_SOGLIA_QUANTITA)
             notaReso = QStringLiteral(" (reso ") + numeri::FORMATTA_NUMERO(0, 0, reso) + QLatin1Char(')');
-        QString descrizione = TESTO_XML(fxTesto(r.DESCRIZIONE) + lotto + QLatin1Char(' ') + fxTesto(r.NOTE) + notaReso);
-        if (descrizione.isEmpty())
-            descrizione = QStringLiteral("(a)");
+        // composed in clear, cleaned and cut to its length when written
+        const QString descrizione =
+            TESTO_XML_IN_CHIARO(fxTesto(r.DESCRIZIONE) + lotto + QLatin1Char(' ') + fxTesto(r.NOTE) + notaReso);
 
         if (posizioni[i].caricata)
             x += fxDettaglioLinea(f, r, {posizioni[i].caricata, false, descrizione, quantita, prezzo, sconto1, sconto2},
                                   esenti);
         if (posizioni[i].omaggi) {
             const bool conIva = r.IVA_OMAGGI != 0;
-            const QString nota = TESTO_XML(fxNotaOmaggi(f.impostazioni, conIva));
-            FxPosizione p{posizioni[i].omaggi, true, QStringLiteral("OMAGGIO- ") + descrizione + QLatin1Char(' ') + nota,
-                          omaggi, prezzo, sconto1, sconto2};
+            const QString nota = TESTO_XML_IN_CHIARO(fxNotaOmaggi(f.impostazioni, conIva));
+            const QString descrizioneOmaggi =
+                (descrizione.isEmpty() ? FX_SENZA_DESCRIZIONE : descrizione) + QLatin1Char(' ') + nota;
+            FxPosizione p{posizioni[i].omaggi, true, descrizioneOmaggi, omaggi, prezzo, sconto1, sconto2};
             if (!conIva)
                 p.prezzo = p.sconto1 = p.sconto2 = 0;
             x += fxDettaglioLinea(f, r, p, esenti);
@@ -596,7 +680,7 @@ QString fxRiepilogo(const dati::FonteFatturaXml& f, const std::vector<FxEsente>&
             + fxElemento(QStringLiteral("Natura"), TESTO_COME_SALVATO(fxNatura(e.codice)))
             + fxElemento(QStringLiteral("ImponibileImporto"), NUMERO_XML(e.imponibile, 2))
             + fxElemento(QStringLiteral("Imposta"), QStringLiteral("0.00")) + esigibilita;
-        const QString riferimento = TESTO_XML(fxTesto(e.codice.STR240), 100);
+        const QString riferimento = TESTO_XML(fxTesto(e.codice.STR240), FX_MAX_TESTO_BREVE);
         if (fxRiempito(riferimento))
             x += fxElemento(QStringLiteral("RiferimentoNormativo"), riferimento);
         x += QStringLiteral("</DatiRiepilogo>");
@@ -636,6 +720,118 @@ bool fxCapDiCinqueCifre(const QString& cap)
     if (cinque.size() < 5)
         return false;
     return std::all_of(cinque.begin(), cinque.end(), [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); });
+}
+
+const QString FX_DUE_LETTERE = QStringLiteral("DUE LETTERE MAIUSCOLE");
+
+QString fxValoreNonAmmesso(const QString& campo, const QString& valore, const QString& ammessi)
+{
+    return QStringLiteral("%1: VALORE \"%2\" NON AMMESSO (%3)").arg(campo, valore, ammessi);
+}
+
+// A code written as stored, from a table or a field the user keeps, that the
+// schema's type does not take: the field, the value, and the type's codes or,
+// when it lists none, the form it wants. An empty code is told elsewhere.
+void fxCodiceAmmesso(QStringList& m, const QString& campo, const QString& tipo, const QString& valore,
+                     const QString& forma = FX_DUE_LETTERE)
+{
+    if (valore.isEmpty() || dati::VALORE_AMMESSO_FATTURA_PA(tipo, valore))
+        return;
+    const QStringList codici = dati::VALORI_FATTURA_PA(tipo);
+    m << fxValoreNonAmmesso(campo, valore,
+                            codici.isEmpty() ? forma : QStringLiteral("CODICI PREVISTI: ") + codici.join(QStringLiteral(", ")));
+}
+
+// The sub-codes the schema lists for a nature ("N2.1", "N2.2" of "N2"); none
+// for a nature that has none.
+QStringList fxSottocodici(const QString& natura)
+{
+    QStringList sottocodici;
+    for (const QString& codice : dati::VALORI_FATTURA_PA(FX_NATURA))
+        if (codice.startsWith(natura + QLatin1Char('.')))
+            sottocodici << codice;
+    return sottocodici;
+}
+
+// From 2021 on the exchange system refuses a nature that has sub-codes (N2,
+// N3, N6) without one.
+bool fxNatureSpecifiche(const REC_DOCUMENTO& d)
+{
+    return d.DATA >= files::dayCountFromDate(QDate(2021, 1, 1));
+}
+
+// What the exchange system refuses in the nature of a zero-rate line's VAT
+// code (empty: nothing): none, one the schema does not list, a nature without
+// its sub-code on a document of 2021 or later, a reverse charge (N6) under
+// split payment.
+QString fxNaturaRifiutata(const dati::FonteFatturaXml& f, const REC_DETTAGLIO& r)
+{
+    const QString campo = QStringLiteral("NATURA DEL CODICE IVA \"%1\"").arg(fxTesto(r.CODICE_IVA));
+    const REC_TABELLA* codiceIva = fxCodiceIva(f, r);
+    const QString natura = codiceIva ? fxNatura(*codiceIva) : QString();
+    if (natura.isEmpty())
+        return campo;
+    const bool specifiche = fxNatureSpecifiche(f.documento);
+    if (!dati::VALORE_AMMESSO_FATTURA_PA(FX_NATURA, natura)) {
+        QStringList previste;
+        for (const QString& codice : dati::VALORI_FATTURA_PA(FX_NATURA))
+            if (!specifiche || fxSottocodici(codice).isEmpty())
+                previste << codice;
+        return fxValoreNonAmmesso(campo, natura, QStringLiteral("CODICI PREVISTI: ") + previste.join(QStringLiteral(", ")));
+    }
+    const QStringList sottocodici = fxSottocodici(natura);
+    if (specifiche && !sottocodici.isEmpty())
+        return QStringLiteral("%1: \"%2\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI %3")
+            .arg(campo, natura, sottocodici.join(QStringLiteral(", ")));
+    if (natura.startsWith(QStringLiteral("N6")) && f.documento.ESIGIBILITA_IVA.trimmedBytes() == std::string_view("S"))
+        return QStringLiteral("%1: \"%2\" (INVERSIONE CONTABILE) E SCISSIONE DEI PAGAMENTI (ESIGIBILITÀ IVA \"S\") "
+                              "SI ESCLUDONO: TOGLIERE LA SCISSIONE DEI PAGAMENTI O SCEGLIERE UN ALTRO CODICE IVA")
+            .arg(campo, natura);
+    return {};
+}
+
+// The document kinds the exchange system refuses when the customer is the
+// company itself, and those it takes only then.
+const QStringList FX_TIPI_VERSO_ALTRI = {
+    QStringLiteral("TD01"), QStringLiteral("TD02"), QStringLiteral("TD03"), QStringLiteral("TD06"),
+    QStringLiteral("TD16"), QStringLiteral("TD17"), QStringLiteral("TD18"), QStringLiteral("TD19"),
+    QStringLiteral("TD20"), QStringLiteral("TD24"), QStringLiteral("TD25"), QStringLiteral("TD28")};
+const QStringList FX_TIPI_A_SE_STESSI = {QStringLiteral("TD21"), QStringLiteral("TD27")};
+
+void fxTipoPerIlCessionario(QStringList& m, const dati::FonteFatturaXml& f)
+{
+    const QString tipo = fxTesto(f.datiDocumento.TIPO_DOCUMENTO_FE);
+    // the two parties' VAT identifiers are the same: the company's, "IT"
+    const bool aSeStessa = fxRiempito(f.documento.PARTITA_IVA) && fxPartitaIvaDellAzienda(f)
+        && f.documento.PAESE_IVA.trimmedBytes() == std::string_view("IT");
+    if (aSeStessa && FX_TIPI_VERSO_ALTRI.contains(tipo))
+        m << QStringLiteral("TIPO DOCUMENTO \"%1\" CON IL CESSIONARIO UGUALE AL CEDENTE (PARTITA IVA %2): PER UN "
+                            "DOCUMENTO A SÉ STESSI USARE TD27 (AUTOCONSUMO O CESSIONE GRATUITA SENZA RIVALSA) O TD21 "
+                            "(AUTOFATTURA PER SPLAFONAMENTO)")
+                 .arg(tipo, fxTesto(f.intestazione.PARIVA));
+    if (!aSeStessa && FX_TIPI_A_SE_STESSI.contains(tipo))
+        m << QStringLiteral("TIPO DOCUMENTO \"%1\" RISERVATO AI DOCUMENTI A SÉ STESSI: IL CESSIONARIO DEVE AVERE "
+                            "NAZIONE IT E LA PARTITA IVA DELL'AZIENDA, ALTRIMENTI USARE UN ALTRO TIPO DOCUMENTO")
+                 .arg(tipo);
+}
+
+// The recipient code as the format wants it: 6 characters for a public
+// administration (FPA12), 7 for anyone else (FPR12).
+void fxCodiceDestinatarioAmmesso(QStringList& m, const dati::FonteFatturaXml& f)
+{
+    const QString codice = fxCodiceDestinatario(f);
+    const bool pa = fxPubblicaAmministrazione(f.datiDocumento);
+    if (pa && codice.isEmpty()) {
+        m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
+        return;
+    }
+    const int lunghezza = pa ? 6 : 7;
+    if (codice.size() != lunghezza || !dati::VALORE_AMMESSO_FATTURA_PA(FX_CODICE_DESTINATARIO, codice))
+        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (%2 LETTERE MAIUSCOLE E CIFRE PER %3, FORMATO %4)")
+                 .arg(codice)
+                 .arg(lunghezza)
+                 .arg(pa ? QStringLiteral("UNA PUBBLICA AMMINISTRAZIONE") : QStringLiteral("UN PRIVATO"),
+                      dati::FORMATO_TRASMISSIONE(f.datiDocumento));
 }
 
 } // namespace
@@ -678,21 +874,31 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     const QString paese = QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA");
     if (fxRiempito(d.PARTITA_IVA) && !fxRiempito(d.PAESE_IVA) && !m.contains(paese))
         m.prepend(paese);
+    if (fxRiempito(d.PARTITA_IVA))
+        fxCodiceAmmesso(m, paese, FX_NAZIONE, fxTesto(d.PAESE_IVA));
+    if (fxCodiceFiscaleScritto(d.CODICE_FISCALE, d.PARTITA_IVA))
+        fxCodiceAmmesso(m, QStringLiteral("CODICE FISCALE"), FX_CODICE_FISCALE, fxTesto(d.CODICE_FISCALE),
+                        QStringLiteral("DA 11 A 16 LETTERE MAIUSCOLE E CIFRE"));
+    fxCodiceAmmesso(m, QStringLiteral("PROVINCIA SEDE LEGALE"), FX_PROVINCIA, fxTesto(g.PROVINCIA));
+    fxCodiceAmmesso(m, QStringLiteral("NAZIONE SEDE LEGALE"), FX_NAZIONE, fxTesto(g.NAZIONE));
     if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
         m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
+    fxCodiceAmmesso(m, QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA"), FX_TIPO_DOCUMENTO,
+                    fxTesto(g.TIPO_DOCUMENTO_FE));
+    fxTipoPerIlCessionario(m, f);
     if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))
         m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
+    fxCodiceAmmesso(m, QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA"), FX_MODALITA,
+                    fxTesto(g.MODALITA_PAGAMENTO_FE));
     if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
         m << QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA");
-    const QString codice = fxCodiceDestinatario(f);
-    if (fxPubblicaAmministrazione(g) && codice.isEmpty())
-        m << QStringLiteral("CODICE UNIVOCO UFFICIO DELLA PUBBLICA AMMINISTRAZIONE");
-    else if (!FX_FORMA_CODICE_DESTINATARIO.match(codice).hasMatch())
-        m << QStringLiteral("CODICE DESTINATARIO \"%1\" (6 O 7 LETTERE MAIUSCOLE E CIFRE)").arg(codice);
+    fxCodiceAmmesso(m, QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA"), FX_CONDIZIONI,
+                    fxTesto(g.CONDIZIONI_PAGAMENTO));
+    fxCodiceDestinatarioAmmesso(m, f);
 
     const std::vector<FxPosizioni> posizioni = fxPosizioni(f.righe);
     bool unaPosizione = false;
-    QStringList senzaNatura;
+    QStringList nature;
     for (std::size_t i = 0; i < f.righe.size(); ++i) {
         const REC_DETTAGLIO& r = f.righe[i];
         if (!posizioni[i].caricata && !posizioni[i].omaggi)
@@ -700,14 +906,11 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         unaPosizione = true;
         if (r.ALIQUOTA_IVA >= FX_ALIQUOTA_ZERO)
             continue;
-        const REC_TABELLA* codiceIva = fxCodiceIva(f, r);
-        if (!codiceIva || fxNatura(*codiceIva).isEmpty()) {
-            const QString voce = QStringLiteral("NATURA DEL CODICE IVA \"%1\"").arg(fxTesto(r.CODICE_IVA));
-            if (!senzaNatura.contains(voce))
-                senzaNatura << voce;
-        }
+        const QString voce = fxNaturaRifiutata(f, r);
+        if (!voce.isEmpty() && !nature.contains(voce))
+            nature << voce;
     }
-    m << senzaNatura;
+    m << nature;
     for (std::size_t i = 0; i < f.righe.size(); ++i)
         if (posizioni[i].caricata || posizioni[i].omaggi)
             fxSoloAscii(m, QStringLiteral("UNITA' DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
@@ -717,8 +920,15 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         fxSoloAscii(m, QStringLiteral("CODICE CUP"), fxTesto(g.CODICE_CUP));
         fxSoloAscii(m, QStringLiteral("CODICE CIG"), fxTesto(g.CODICE_CIG));
     }
-    if (d.TIPO >= 4 && d.TIPO <= 6)
+    if (fxAccompagnatoria(d)) {
         fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DI CONSEGNA"), fxTesto(g.RESA_NUMERO_CIVICO));
+        if (fxConIndirizzoResa(g)) {
+            fxCodiceAmmesso(m, QStringLiteral("CAP DI CONSEGNA"), FX_CAP, fxTesto(g.RESA_CAP).left(FX_CIFRE_CAP),
+                            QStringLiteral("CINQUE CIFRE"));
+            fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DI CONSEGNA"), FX_PROVINCIA, fxTesto(g.RESA_PROVINCIA));
+            fxCodiceAmmesso(m, QStringLiteral("NAZIONE DI CONSEGNA"), FX_NAZIONE, fxTesto(g.RESA_NAZIONE));
+        }
+    }
     if (!unaPosizione)
         m << QStringLiteral("RIGHE DEL DOCUMENTO");
     if (f.totali.esito == EsitoTotali::TROPPE_ALIQUOTE)
@@ -731,16 +941,26 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         m << QStringLiteral("PARTITA IVA DELL'AZIENDA");
     if (!fxRiempito(a.TPAGAM))
         m << QStringLiteral("REGIME FISCALE DELL'AZIENDA");
+    fxCodiceAmmesso(m, QStringLiteral("REGIME FISCALE DELL'AZIENDA"), FX_REGIME, fxTesto(a.TPAGAM));
+    if (fxCodiceFiscaleScritto(a.CODFIS, a.PARIVA))
+        fxCodiceAmmesso(m, QStringLiteral("CODICE FISCALE DELL'AZIENDA"), FX_CODICE_FISCALE, fxTesto(a.CODFIS),
+                        QStringLiteral("DA 11 A 16 LETTERE MAIUSCOLE E CIFRE"));
     if (!fxRiempito(a.INDIRI))
         m << QStringLiteral("INDIRIZZO DELL'AZIENDA");
     if (!fxCapDiCinqueCifre(fxTesto(a.CODPST)))
         m << QStringLiteral("CAP DELL'AZIENDA DI 5 CIFRE");
     if (!fxRiempito(a.LOCALI))
         m << QStringLiteral("COMUNE DELL'AZIENDA");
+    fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DELL'AZIENDA"), FX_PROVINCIA, fxTesto(a.PROVIN));
     fxSoloAscii(m, QStringLiteral("NUMERO CIVICO DELL'AZIENDA"), fxTesto(a.NUMCIV));
     fxSoloAscii(m, QStringLiteral("NUMERO REA DELL'AZIENDA"), fxTesto(a.PERPDC).mid(2, 20));
+    const QString rea = fxRea(a);
+    if (fxConRea(rea))
+        fxCodiceAmmesso(m, QStringLiteral("UFFICIO REA DELL'AZIENDA"), FX_PROVINCIA, rea.left(2),
+                        QStringLiteral("LA SIGLA DELLA PROVINCIA IN DUE LETTERE MAIUSCOLE"));
     if (!fxRiempito(f.trasmittente.IDPIVA) || !fxRiempito(f.trasmittente.PARIVA))
         m << QStringLiteral("IDENTIFICATIVO DEL TRASMITTENTE");
+    fxCodiceAmmesso(m, QStringLiteral("IDENTIFICATIVO NAZIONE DEL TRASMITTENTE"), FX_NAZIONE, fxTesto(f.trasmittente.IDPIVA));
     return m;
 }
 
@@ -764,6 +984,12 @@ QString COMPONI_FATTURA_XML(const FonteFatturaXml& f, const QString& progressivo
 // ---- the writer ----
 
 namespace {
+
+// A composed file the schema refuses: the work that drew its progressive is
+// given up, so the counter stays as it was and nothing is written.
+struct SfFileNonValido {
+    QString motivo;
+};
 
 // The text written under its temporary name in a unit of work of its own,
 // then renamed.
@@ -799,15 +1025,19 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
         files::ensureFolder(cartella);
         // The progressive is drawn in the unit that writes the file: a file that
-        // cannot be written spends none.
+        // cannot be written, or that the schema refuses, spends none.
         QString progressivo;
         QString percorso;
         files::TextWriter testo;
         ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
             NUOVO_PROGRESSIVO_INVIO(progressivo);
             percorso = files::joinPath(cartella, dati::NOME_FILE_FATTURA_PA(fonte.intestazione, progressivo));
+            const QString xml = dati::COMPONI_FATTURA_XML(fonte, progressivo);
+            const QString nonValido = dati::ERRORE_SCHEMA_FATTURA_PA(xml.toUtf8());
+            if (!nonValido.isEmpty())
+                throw SfFileNonValido{nonValido};
             testo = {};
-            testo.text(dati::COMPONI_FATTURA_XML(fonte, progressivo));
+            testo.text(xml);
             testo.save(NOME_TEMPORANEO_SDI(percorso));
         });
         RINOMINA_FILE_SDI(percorso);
@@ -840,6 +1070,11 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         return false;
     } catch (const dati::ProgressivoNonDisponibile& e) {
         errore = e.messaggio();
+        return false;
+    } catch (const SfFileNonValido& e) {
+        errore = QStringLiteral("FATTURA ELETTRONICA NON GENERATA, IL FILE NON RISPETTA IL TRACCIATO FATTURAPA "
+                                "(NESSUN FILE SCRITTO NÉ INVIATO):\n")
+            + e.motivo;
         return false;
     }
 }

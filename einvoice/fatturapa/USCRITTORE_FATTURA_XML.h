@@ -52,12 +52,19 @@ QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 // What makes the document one the exchange system would reject, one item a line
 // (empty: the text can be composed): the party data the e-invoice needs and the
 // country of a VAT number, the document-type, payment-mode and payment-terms
-// codes, the recipient code (a public administration's given, any of 6 or 7
-// capitals and digits), the nature of each zero-rate line, lines the totals
-// refuse, a document without lines, the company header's name, VAT number, tax
-// regime, address, postcode of five digits and town, the transmitter's identifier,
-// an accented letter or sign in a number or code the schema takes in ASCII only
-// (street numbers, REA number, act number, CUP, CIG, units of measure).
+// codes, the recipient code (a public administration's given, 6 capitals and
+// digits for FPA12, 7 for FPR12), the nature of each zero-rate line, lines the
+// totals refuse, a document without lines, the company header's name, VAT
+// number, tax regime, address, postcode of five digits and town, the
+// transmitter's identifier, an accented letter or sign in a number or code the
+// schema takes in ASCII only (street numbers, REA number, act number, CUP, CIG,
+// units of measure). Every code written as stored (document kind, payment mode
+// and terms, natures, tax regime, countries, provinces, fiscal codes, postcodes)
+// is checked against the schema's type, the item naming the field and the value;
+// the exchange system's own rules besides: no nature without its sub-code (N2,
+// N3, N6) from 2021, no reverse charge (N6) under split payment, no kind of
+// document to others (TD01...) whose customer is the company, no TD21 or TD27
+// to anyone else.
 QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& fonte);
 
 // The whole text of the file with the progressive given (its five characters).

@@ -84,6 +84,22 @@ QString TESTO_XML(const QString& testo, int lunghezza)
     return r.trimmed();
 }
 
+QString TESTO_XML_IN_CHIARO(const QString& testo)
+{
+    QString r = latino1(testo);
+    for (QChar& c : r)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            c = QLatin1Char(' ');
+    // blanks only: a no-break space is a character of the text, written as &#160;
+    qsizetype inizio = 0;
+    qsizetype fine = r.size();
+    while (inizio < fine && r.at(inizio) == QLatin1Char(' '))
+        ++inizio;
+    while (fine > inizio && r.at(fine - 1) == QLatin1Char(' '))
+        --fine;
+    return r.mid(inizio, fine - inizio);
+}
+
 QString TESTO_COME_SALVATO(const QString& testo, int lunghezza)
 {
     QString r;

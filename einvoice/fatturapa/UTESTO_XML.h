@@ -15,6 +15,13 @@
 // every other character as "&#" + its code + ";"; trimmed.
 QString TESTO_XML(const QString& testo, int lunghezza = 0);
 
+// The text as the file's reader reads TESTO_XML's result: the characters beyond
+// Latin-1 in their ASCII form ("€" is "EUR", "…" is "..."), carriage returns,
+// line feeds and other control characters as blanks, trimmed; its length is the
+// one the schema counts. TESTO_XML of it is TESTO_XML of the text; a part of
+// it, cut at any place, cleaned alone loses nothing of the text.
+QString TESTO_XML_IN_CHIARO(const QString& testo);
+
 // A code or identifier written as stored: the characters beyond Latin-1 in their
 // ASCII form, cut to `lunghezza` characters (0: whole); "&", "<", ">" and the
 // characters beyond ASCII as "&#" + their code + ";", the others as they are.

@@ -5,6 +5,7 @@
 #include "SchemaFatturaPa.h"
 
 #include "einvoice/fatturapa/UFATTURA_XML.h"
+#include "einvoice/fatturapa/USCHEMA_FATTURA_PA.h"
 #include "einvoice/fatturapa/USCRITTORE_FATTURA_XML.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -24,9 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <functional>
+#include <stdexcept>
 
 namespace test_fattura_xml {
 
@@ -115,6 +120,55 @@ Esito scriviPrivato()
     return e;
 }
 
+
+// `volte` copies of a text.
+QString ripetuto(const QString& testo, int volte)
+{
+    QString r;
+    for (int i = 0; i < volte; ++i)
+        r += testo;
+    return r;
+}
+
+// The text of a file's element as its reader reads it: the references decoded.
+QString comeLetto(QString xml)
+{
+    static const QRegularExpression riferimento(QStringLiteral("&#(\\d+);"));
+    for (QRegularExpressionMatch m = riferimento.match(xml); m.hasMatch(); m = riferimento.match(xml))
+        xml.replace(m.capturedStart(), m.capturedLength(), QChar(m.captured(1).toInt()));
+    return xml;
+}
+
+// The contents of every element of a name, in the file's order.
+QStringList contenuti(const QString& xml, const QString& tag)
+{
+    QStringList trovati;
+    const QRegularExpression elemento(QLatin1Char('<') + tag + QStringLiteral(">([^<]*)</") + tag + QLatin1Char('>'));
+    for (const QRegularExpressionMatch& m : elemento.globalMatch(xml))
+        trovati << comeLetto(m.captured(1));
+    return trovati;
+}
+
+// The private customer's invoice as the writer reads it, in the current data folder.
+dati::FonteFatturaXml fontePrivato()
+{
+    fatturaPrivato();
+    leggiDocumento(registroPrivato());
+    return dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO), *dati::LEGGI_TRASMITTENTE());
+}
+
+// The text of a variant of an invoice, its totals counted again; the variant
+// passes the data check and its text is valid against the published schema.
+QString variante(dati::FonteFatturaXml f, const std::function<void(dati::FonteFatturaXml&)>& cambia)
+{
+    cambia(f);
+    f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
+    EXPECT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
+    const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+    EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
+    return testo;
+}
+
 } // namespace test_fattura_xml
 
 using namespace test_fattura_xml;
@@ -143,6 +197,18 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
             r.CODICE_IVA = codice;
         });
     };
+    // the only line at a zero rate, its VAT code added to the table with this nature
+    const auto esente = [&](const char* codice, const char* natura) {
+        return [=] {
+            const QString tabellaIva = percorsoDati(QStringLiteral("DATI_GEN/ALIQIVA.TAB"));
+            auto codici = files::readRecords<REC_TABELLA>(tabellaIva);
+            codici.push_back(tabella(99, codice, QStringLiteral("Riferimento"), natura));
+            files::writeRecords(tabellaIva, codici);
+            files::writeRecords(percorsoDati(dtt), std::vector<REC_DETTAGLIO>{rigaA(1, 0, codice)});
+        };
+    };
+    const auto nelRegistro = [&](std::function<void(REC_DOCUMENTO&)> f) { return [=] { cambia<REC_DOCUMENTO>(registro, f); }; };
+    const auto insieme = [](std::function<void()> a, std::function<void()> b) { return [=] { a(); b(); }; };
     const Caso casi[] = {
         {"no document-type code", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = ""; }),
          QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA")},
@@ -193,6 +259,70 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
          QStringLiteral("ATTENZIONE NON SONO STATI INDICATI I DATI DEL TRASMITTENTE")},
         {"a year without year letter", [&] { cambia<REC_DOCUMENTO>(registro, [](REC_DOCUMENTO& d) { d.DATA = giorno(2017, 3, 15); }); },
          QStringLiteral("GLI ANNI PREVISTI VANNO DAL 2018 AL 2043")},
+
+        // codes of the user's tables and fields that the schema does not take
+        {"a nature the schema does not list", esente("X9", "N9 - Inesistente"),
+         QStringLiteral("NATURA DEL CODICE IVA \"X9\": VALORE \"N9\" NON AMMESSO (CODICI PREVISTI: N1, N2.1, N2.2, N3.1")},
+        {"a document kind the schema does not list", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = "TD99"; }),
+         QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA: VALORE \"TD99\" NON AMMESSO (CODICI PREVISTI: TD01, TD02")},
+        {"a payment mode the schema does not list", dati([](auto& g) { g.MODALITA_PAGAMENTO_FE = "MP99"; }),
+         QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA: VALORE \"MP99\" NON AMMESSO (CODICI PREVISTI: MP01")},
+        {"payment terms the schema does not list", dati([](auto& g) { g.CONDIZIONI_PAGAMENTO = "TP09"; }),
+         QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA: VALORE \"TP09\" NON AMMESSO (CODICI PREVISTI: TP01, TP02, TP03)")},
+        {"a VAT number's country in lower case",
+         nelRegistro([](REC_DOCUMENTO& d) {
+             d.PARTITA_IVA = "05678901234";
+             d.PAESE_IVA = "it";
+         }),
+         QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA: VALORE \"it\" NON AMMESSO (DUE LETTERE MAIUSCOLE)")},
+        {"the customer's country in lower case", dati([](auto& g) { g.NAZIONE = "it"; }),
+         QStringLiteral("NAZIONE SEDE LEGALE: VALORE \"it\" NON AMMESSO")},
+        {"the customer's province in lower case", dati([](auto& g) { g.PROVINCIA = "at"; }),
+         QStringLiteral("PROVINCIA SEDE LEGALE: VALORE \"at\" NON AMMESSO")},
+        {"a fiscal code with a blank", nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_FISCALE = "RSSMRA80 01H501U"; }),
+         QStringLiteral("CODICE FISCALE: VALORE \"RSSMRA80 01H501U\" NON AMMESSO (DA 11 A 16 LETTERE MAIUSCOLE E CIFRE)")},
+        {"a tax regime the schema does not list", azienda([](auto& a) { a.TPAGAM = "RF03"; }),
+         QStringLiteral("REGIME FISCALE DELL'AZIENDA: VALORE \"RF03\" NON AMMESSO (CODICI PREVISTI: RF01, RF02, RF04")},
+        {"the transmitter's country in lower case",
+         [&] { cambia<REC_SEDE>(QStringLiteral("DATI_GEN/TRASMITTENTE.DAT"), [](REC_SEDE& t) { t.IDPIVA = "it"; }); },
+         QStringLiteral("IDENTIFICATIVO NAZIONE DEL TRASMITTENTE: VALORE \"it\" NON AMMESSO")},
+
+        // what the schema takes and the exchange system refuses
+        {"a private customer's code of six characters", nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "ABC123"; }),
+         QStringLiteral("CODICE DESTINATARIO \"ABC123\" (7 LETTERE MAIUSCOLE E CIFRE PER UN PRIVATO, FORMATO FPR12)")},
+        {"a public administration's code of seven characters",
+         insieme(dati([](auto& g) { g.TIPO_SOGGETTO = 3; }),
+                 nelRegistro([](REC_DOCUMENTO& d) { d.CODICE_DESTINATARIO = "ABC1234"; })),
+         QStringLiteral("CODICE DESTINATARIO \"ABC1234\" (6 LETTERE MAIUSCOLE E CIFRE PER UNA PUBBLICA AMMINISTRAZIONE, "
+                        "FORMATO FPA12)")},
+        {"nature N2 without its sub-code in 2024", esente("X2", "N2 - Non soggette"),
+         QStringLiteral("NATURA DEL CODICE IVA \"X2\": \"N2\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N2.1, N2.2")},
+        {"nature N3 without its sub-code in 2024", esente("X3", "N3 - Non imponibili"),
+         QStringLiteral("\"N3\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N3.1, N3.2, N3.3, N3.4, N3.5, N3.6")},
+        {"nature N6 without its sub-code in 2024", esente("X6", "N6 - Inversione contabile"),
+         QStringLiteral("\"N6\" NON È PIÙ AMMESSA DAL 2021, INDICARE UNO DEI SOTTOCODICI N6.1, N6.2")},
+        {"a reverse charge under split payment",
+         insieme(esente("RC", "N6.3 - Subappalto"), nelRegistro([](REC_DOCUMENTO& d) { d.ESIGIBILITA_IVA = "S"; })),
+         QStringLiteral("NATURA DEL CODICE IVA \"RC\": \"N6.3\" (INVERSIONE CONTABILE) E SCISSIONE DEI PAGAMENTI "
+                        "(ESIGIBILITÀ IVA \"S\") SI ESCLUDONO")},
+        {"an invoice TD01 to the company itself",
+         nelRegistro([](REC_DOCUMENTO& d) {
+             d.PARTITA_IVA = "01234567890";
+             d.PAESE_IVA = "IT";
+         }),
+         QStringLiteral("TIPO DOCUMENTO \"TD01\" CON IL CESSIONARIO UGUALE AL CEDENTE (PARTITA IVA 01234567890): PER UN "
+                        "DOCUMENTO A SÉ STESSI USARE TD27")},
+        {"a self-consumption TD27 to a customer", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = "TD27"; }),
+         QStringLiteral("TIPO DOCUMENTO \"TD27\" RISERVATO AI DOCUMENTI A SÉ STESSI")},
+
+        // a file the schema refuses though every data check passed: told by its first element refused
+        {"a company e-mail without its domain", azienda([](auto& a) { a.E_MAIL = "info@torvenal"; }),
+         QStringLiteral("IL FILE NON RISPETTA IL TRACCIATO FATTURAPA (NESSUN FILE SCRITTO NÉ INVIATO):\n"
+                        "ELEMENTO FatturaElettronicaHeader/CedentePrestatore/Contatti/Email CON IL VALORE "
+                        "\"info@torvenal\" RIFIUTATO: FORMA NON AMMESSA")},
+        {"a certified-mail address with a blank", dati([](auto& g) { g.PEC = "mario rossi@pec.it"; }),
+         QStringLiteral("ELEMENTO FatturaElettronicaHeader/DatiTrasmissione/PECDestinatario CON IL VALORE "
+                        "\"mario rossi@pec.it\" RIFIUTATO: FORMA NON AMMESSA")},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
@@ -450,6 +580,28 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
          {"<Percentuale>10.00</Percentuale></ScontoMaggiorazione><PrezzoTotale>0.00000"}},
         {"lot expiry not shown", [](auto& f) { f.impostazioni.INTERI[2] = 0; },
          {"<Descrizione>BIONDA 33 CL Lotto L24</Descrizione>"}, {"<RiferimentoData>", "scad."}},
+        {"a nature without sub-code is still taken on a document of 2020",
+         [&](auto& f) {
+             f.documento.DATA = giorno(2020, 6, 1);
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "X2";
+             f.codiciIva.push_back(tabella(99, "X2", "Non soggetta", "N2 - Non soggette"));
+         },
+         {"<Natura>N2</Natura>"}, {}},
+        {"a reverse charge without split payment",
+         [&](auto& f) {
+             riga(f).ALIQUOTA_IVA = 0;
+             riga(f).CODICE_IVA = "RC";
+             f.codiciIva.push_back(tabella(99, "RC", "Art. 17 c.6 DPR 633/72", "N6.3 - Subappalto"));
+         },
+         {"<Natura>N6.3</Natura>"}, {}},
+        {"a self-consumption TD27 to the company itself",
+         [](auto& f) {
+             f.documento.PARTITA_IVA = "01234567890";
+             f.documento.PAESE_IVA = "IT";
+             f.datiDocumento.TIPO_DOCUMENTO_FE = "TD27";
+         },
+         {"<TipoDocumento>TD27</TipoDocumento>", "<Causale>A U T O&#45;F A T T U R A &#45; VENDITA</Causale>"}, {}},
         {"a legal reference of 150 characters is cut at 100",
          [&](auto& f) {
              riga(f).ALIQUOTA_IVA = 0;
@@ -464,21 +616,205 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
          {}},
     };
     TempFolder cartella;
-    fatturaPrivato();
-    leggiDocumento(registroPrivato());
-    const dati::FonteFatturaXml base = dati::LEGGI_FONTE_FATTURA_XML(registroPrivato(), dati::trimmed(DOCUMENTO_LETTO),
-                                                                     *dati::LEGGI_TRASMITTENTE());
+    const dati::FonteFatturaXml base = fontePrivato();
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        dati::FonteFatturaXml f = base;
-        caso.cambia(f);
-        f.totali = dati::TOTALI_RIGHE(f.righe, f.documento.ESIGIBILITA_IVA.text(), false);
-        ASSERT_EQ(dati::MANCANZE_FATTURA_XML(f), QStringList());
-        const QString testo = dati::COMPONI_FATTURA_XML(f, QStringLiteral("A001G"));
+        const QString testo = variante(base, caso.cambia);
         for (const QString& atteso : caso.presenti)
             EXPECT_TRUE(testo.contains(atteso)) << atteso.toStdString() << "\nin\n" << testo.toStdString();
         for (const QString& escluso : caso.assenti)
             EXPECT_FALSE(testo.contains(escluso)) << escluso.toStdString();
-        EXPECT_EQ(test_fatturapa::erroriSchema(testo.toLatin1()), QString());
     }
+}
+
+// Each text filled to its stored length with characters spelled out longer
+// ("€" as "EUR", "‰" as "o/oo", "…" as "..."): cut to its element's length once
+// spelled out, and the file valid.
+TEST(FatturaXmlElementi, TextsSpelledOutStayWithinTheirElementsLengths)
+{
+    const QString euro = QStringLiteral("\u20ac");
+    const QString millesimi = QStringLiteral("\u2030");
+    const QString puntini = QStringLiteral("\u2026");
+    struct Caso {
+        const char* nome;
+        std::function<void(dati::FonteFatturaXml&)> cambia;
+        QString tag;       // the elements of a name ...
+        QStringList testi; // ... as their reader reads them, in the file's order
+    };
+    const auto riga = [](dati::FonteFatturaXml& f) -> REC_DETTAGLIO& { return f.righe.at(0); };
+    const auto accompagnatoria = [](dati::FonteFatturaXml& f) { f.documento.TIPO = 5; };
+    const QString eur20 = ripetuto(QStringLiteral("EUR"), 20);
+    // the first line's description, lot and notes before the cut
+    const QString descrizione = ripetuto(QStringLiteral("EUR"), 250) + QStringLiteral(" Lotto L24 scad. 15/03/2025  ")
+        + ripetuto(QStringLiteral("EUR"), 250);
+    const Caso casi[] = {
+        {"the customer's address of 60 euro signs", [&](auto& f) { f.datiDocumento.INDIRIZZO = ripetuto(euro, 60); },
+         QStringLiteral("Indirizzo"), {QStringLiteral("VIA DEI LUPPOLI"), eur20}},
+        {"the customer's town of 60 ellipses", [&](auto& f) { f.datiDocumento.LOCALITA = ripetuto(puntini, 60); },
+         QStringLiteral("Comune"), {QStringLiteral("ALBA"), ripetuto(QStringLiteral("."), 60)}},
+        {"the customer's name and surname",
+         [&](auto& f) {
+             f.datiDocumento.NOME = ripetuto(euro, 20);
+             f.datiDocumento.COGNOME = ripetuto(euro, 30);
+         },
+         QStringLiteral("Cognome"), {eur20}},
+        {"the company as a person",
+         [&](auto& f) {
+             f.intestazione.TIPOSO = 1;
+             f.intestazione.NOMEPF = ripetuto(millesimi, 20);
+             f.intestazione.COGNPF = ripetuto(millesimi, 30);
+         },
+         QStringLiteral("Nome"), {ripetuto(QStringLiteral("o/oo"), 15), QStringLiteral("MARIO")}},
+        {"the company's address and town",
+         [&](auto& f) {
+             f.intestazione.INDIRI = ripetuto(euro, 60);
+             f.intestazione.LOCALI = ripetuto(euro, 60);
+         },
+         QStringLiteral("Comune"), {eur20, QStringLiteral("ASTI")}},
+        {"street numbers",
+         [&](auto& f) {
+             f.datiDocumento.NUMERO_CIVICO = ripetuto(euro, 8);
+             f.intestazione.NUMCIV = ripetuto(euro, 8);
+         },
+         QStringLiteral("NumeroCivico"), {QStringLiteral("EUREUREU"), QStringLiteral("EUREUREU")}},
+        {"the REA number", [&](auto& f) { f.intestazione.PERPDC = QStringLiteral("CN") + ripetuto(euro, 20) + QStringLiteral("SN"); },
+         QStringLiteral("NumeroREA"), {QStringLiteral("EUREUREUREUREUREUREU")}},
+        {"a line's description and notes, and its gifts",
+         [&](auto& f) {
+             riga(f).DESCRIZIONE = ripetuto(euro, 250);
+             riga(f).NOTE = ripetuto(euro, 250);
+             riga(f).OMAGGI = 1;
+         },
+         QStringLiteral("Descrizione"),
+         {descrizione.left(1000), (QStringLiteral("OMAGGIO- ") + descrizione).left(1000),
+          QStringLiteral("ABBUONO PER ARROTONDAMENTO"), QStringLiteral("(a)")}},
+        {"a unit of measure", [&](auto& f) { riga(f).UNITA_MISURA = ripetuto(euro, 10); }, QStringLiteral("UnitaMisura"),
+         {QStringLiteral("EUREUREURE")}},
+        {"a lot", [&](auto& f) { riga(f).LOTTO = ripetuto(millesimi, 20); }, QStringLiteral("RiferimentoTesto"),
+         {ripetuto(QStringLiteral("o/oo"), 15)}},
+        {"an order's number, CUP and CIG",
+         [&](auto& f) {
+             f.datiDocumento.TIPO_ATTO = 1;
+             f.datiDocumento.NUMERO_ATTO = ripetuto(euro, 20);
+             f.datiDocumento.CODICE_CUP = ripetuto(euro, 15);
+             f.datiDocumento.CODICE_CIG = ripetuto(euro, 15);
+         },
+         QStringLiteral("IdDocumento"), {QStringLiteral("EUREUREUREUREUREUREU")}},
+        {"an accompanying invoice's transport texts: the terms of delivery kept",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.TRASPORTO_A_MEZZO = ripetuto(millesimi, 30);
+             f.datiDocumento.VETTORE = ripetuto(millesimi, 80);
+             f.datiDocumento.CAUSALE = ripetuto(millesimi, 30);
+             f.datiDocumento.PORTO = QStringLiteral("FRANCO");
+             f.datiDocumento.ASPETTO_BENI = ripetuto(millesimi, 50);
+         },
+         QStringLiteral("CausaleTrasporto"), {ripetuto(QStringLiteral("o/oo"), 21) + QStringLiteral("o - porto FRANCO")}},
+        {"an accompanying invoice's delivery address",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = ripetuto(euro, 60);
+             f.datiDocumento.RESA_NUMERO_CIVICO = ripetuto(euro, 8);
+             f.datiDocumento.RESA_CAP = QStringLiteral("14100");
+             f.datiDocumento.RESA_LOCALITA = ripetuto(puntini, 60);
+             f.datiDocumento.RESA_NAZIONE = QStringLiteral("IT");
+         },
+         QStringLiteral("Comune"), {QStringLiteral("ALBA"), QStringLiteral("ASTI"), ripetuto(QStringLiteral("."), 60)}},
+        {"a transmitter telephone beyond 12 characters once spelled out is left out",
+         [&](auto& f) { f.trasmittente.TELEFO = QStringLiteral("0173 12345") + puntini; }, QStringLiteral("Telefono"),
+         {QStringLiteral("0173123456  ")}},
+    };
+    TempFolder cartella;
+    const dati::FonteFatturaXml base = fontePrivato();
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        EXPECT_EQ(contenuti(variante(base, caso.cambia), caso.tag), caso.testi) << caso.tag.toStdString();
+    }
+}
+
+// Notes that grow when spelled out go on in the next Causale: nothing between
+// two blocks is lost.
+TEST(FatturaXmlElementi, LongNotesSpelledOutGoOnInTheNextCausale)
+{
+    TempFolder cartella;
+    // 240 characters: 10 euro signs (30 once spelled out), then 230 letters
+    QString lettere;
+    for (int i = 0; i < 230; ++i)
+        lettere += QChar(u'a' + i % 26);
+    const QString testo = variante(fontePrivato(), [&](dati::FonteFatturaXml& f) {
+        f.datiDocumento.NOTE = ripetuto(QStringLiteral("\u20ac"), 10) + lettere;
+    });
+    const QStringList causali = contenuti(testo, QStringLiteral("Causale"));
+    ASSERT_EQ(causali.size(), 3) << causali.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(causali[0], QStringLiteral("VENDITA"));
+    EXPECT_EQ(causali[1].size(), 190);
+    EXPECT_EQ(causali[1] + causali[2], ripetuto(QStringLiteral("EUR"), 10) + lettere);
+}
+
+// The schema the program validates its files against is the published one,
+// its import of the signature schema made local; it judges the published
+// examples as the published schema does, naming the first element refused.
+TEST(FatturaXmlSchema, TheProgramCarriesThePublishedSchemaItsImportMadeLocal)
+{
+    const auto leggi = [](const QString& percorso) {
+        QFile f(percorso);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << percorso.toStdString();
+        return f.readAll();
+    };
+    const QString pubblicati = QStringLiteral(TORVENAL_SCHEMI_FATTURAPA);
+    QByteArray atteso = leggi(pubblicati + QStringLiteral("/Schema_del_file_xml_FatturaPA_v1.2.2.xsd"));
+    atteso.replace("http://www.w3.org/TR/2002/REC-xmldsig-core-20020212/xmldsig-core-schema.xsd", "xmldsig-core-schema.xsd");
+    EXPECT_EQ(leggi(QStringLiteral(":/schemi/Schema_del_file_xml_FatturaPA_v1.2.2.xsd")), atteso);
+    EXPECT_EQ(leggi(QStringLiteral(":/schemi/xmldsig-core-schema.xsd")),
+              leggi(pubblicati + QStringLiteral("/xmldsig-core-schema.xsd")));
+}
+
+TEST(FatturaXmlSchema, ThePublishedExamplesAreJudgedAsThePublishedSchemaJudgesThem)
+{
+    const QDir esempi(QStringLiteral(TORVENAL_SCHEMI_FATTURAPA) + QStringLiteral("/../../examples"));
+    const QStringList nomi = esempi.entryList({QStringLiteral("*.xml")}, QDir::Files, QDir::Name);
+    ASSERT_GE(nomi.size(), 7);
+    for (const QString& nome : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        const QByteArray xml = readBytes(esempi.filePath(nome));
+        const QString errore = dati::ERRORE_SCHEMA_FATTURA_PA(xml);
+        EXPECT_EQ(errore.isEmpty(), test_fatturapa::erroriSchema(xml).isEmpty()) << errore.toStdString();
+        if (nome == QLatin1String("IT01234567890_FPR02.xml"))
+            EXPECT_EQ(errore.toStdString(), "ELEMENTO FatturaElettronicaHeader/DatiTrasmissione/ContattiTrasmittente "
+                                            "RIFIUTATO: ELEMENTO MANCANTE, IN PIÙ O FUORI POSTO");
+    }
+    EXPECT_EQ(dati::ERRORE_SCHEMA_FATTURA_PA(QByteArray("<p:FatturaElettronica")),
+              QStringLiteral("IL TESTO NON È UN XML BEN FORMATO"));
+}
+
+TEST(FatturaXmlSchema, ACodeIsTakenAsItsTypeInTheSchemaSays)
+{
+    struct Caso {
+        const char* tipo;
+        const char* valore;
+        bool ammesso;
+    };
+    const Caso casi[] = {
+        {"NazioneType", "IT", true},
+        {"NazioneType", "it", false},
+        {"NazioneType", "ITA", false},
+        {"NaturaType", "N2.1", true},
+        {"NaturaType", "N9", false},
+        {"TipoDocumentoType", "TD27", true},
+        {"TipoDocumentoType", "TD07", false},
+        {"RegimeFiscaleType", "RF03", false},
+        {"CondizioniPagamentoType", "TP03", true},
+        {"CodiceFiscaleType", "RSSMRA80A01H501U", true},
+        {"CodiceFiscaleType", "0123456789", false},
+        {"CodiceDestinatarioType", "KRRH6B9", true},
+        {"CodiceDestinatarioType", "krrh6b9", false},
+        {"CAPType", "1410", false},
+        {"CAPType", "14100", true},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(dati::VALORE_AMMESSO_FATTURA_PA(QString::fromLatin1(c.tipo), QString::fromLatin1(c.valore)), c.ammesso)
+            << c.tipo << " " << c.valore;
+    EXPECT_EQ(dati::VALORI_FATTURA_PA(QStringLiteral("CondizioniPagamentoType")),
+              QStringList({QStringLiteral("TP01"), QStringLiteral("TP02"), QStringLiteral("TP03")}));
+    EXPECT_THROW(dati::VALORE_AMMESSO_FATTURA_PA(QStringLiteral("TipoInesistente"), QStringLiteral("X")), std::logic_error);
 }

@@ -3,9 +3,9 @@
 // file, its copy in the exchange folder, the progressive in the register and
 // the first history entry; a second call writes nothing. Without the
 // transmitter's data, a register or transmitter file damaged, a document gone,
-// an exchange folder missing: nothing recorded, and the user told which
-// document. A register that cannot be written once the copy is made: the file
-// named "inviata ma non registrata".
+// a file the schema refuses, an exchange folder missing: nothing recorded, and
+// the user told which document. A register that cannot be written once the
+// copy is made: the file named "inviata ma non registrata".
 
 #include "SchemaFatturaPa.h"
 
@@ -278,6 +278,16 @@ TEST_F(GeneraFatturaXml, WhatStopsBeforeAnyFileLeavesEveryFileAndTellsWhy)
              files::writeRecords(joinPath(cartellaImmediate(), QStringLiteral("1.DGD")), dati);
          },
          QStringLiteral("Fattura elettronica del ") + nome + QStringLiteral(" non generata:\n"), 0},
+        {"a file the schema refuses (a company e-mail without its domain)",
+         [] {
+             const QString timbro = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIMBRO.DAT"));
+             auto azienda = files::readRecords<REC_SEDE>(timbro);
+             azienda[0].E_MAIL = QStringLiteral("info@torvenal");
+             files::writeRecords(timbro, azienda);
+         },
+         QStringLiteral("ELEMENTO FatturaElettronicaHeader/CedentePrestatore/Contatti/Email CON IL VALORE "
+                        "\"info@torvenal\" RIFIUTATO"),
+         0},
     };
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);

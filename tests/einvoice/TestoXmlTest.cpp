@@ -18,25 +18,32 @@ TEST(TestoXml, CleansEveryTextToTheCharactersTheFileTakes)
         int lunghezza;
         QString pulito;
         QString comeSalvato;
+        QString inChiaro; // as the file's reader reads the whole text cleaned
     };
     const std::vector<Caso> casi = {
         {QStringLiteral("Birra & Co. s.r.l."), 0, QStringLiteral("Birra &#38; Co. s.r.l."),
-         QStringLiteral("Birra &#38; Co. s.r.l.")},
+         QStringLiteral("Birra &#38; Co. s.r.l."), QStringLiteral("Birra & Co. s.r.l.")},
         {QStringLiteral("Caff\u00e8 \u00e0 Perugia"), 0, QStringLiteral("Caff&#232; &#224; Perugia"),
-         QStringLiteral("Caff&#232; &#224; Perugia")},
+         QStringLiteral("Caff&#232; &#224; Perugia"), QStringLiteral("Caff\u00e8 \u00e0 Perugia")},
         {QStringLiteral("5\u20ac l\u2019oste \u2013 sempre"), 0, QStringLiteral("5EUR l&#39;oste &#45; sempre"),
-         QStringLiteral("5EUR l'oste - sempre")},
-        {QStringLiteral("  riga\r\ndue\x01  "), 0, QStringLiteral("riga  due"), QStringLiteral("  riga&#13;&#10;due   ")},
-        {QStringLiteral("<a>"), 0, QStringLiteral("&#60;a&#62;"), QStringLiteral("&#60;a&#62;")},
-        {QStringLiteral("\u00e0bcdef"), 3, QStringLiteral("&#224;bc"), QStringLiteral("&#224;bc")},
+         QStringLiteral("5EUR l'oste - sempre"), QStringLiteral("5EUR l'oste - sempre")},
+        {QStringLiteral("  riga\r\ndue\x01  "), 0, QStringLiteral("riga  due"), QStringLiteral("  riga&#13;&#10;due   "),
+         QStringLiteral("riga  due")},
+        {QStringLiteral("<a>"), 0, QStringLiteral("&#60;a&#62;"), QStringLiteral("&#60;a&#62;"), QStringLiteral("<a>")},
+        {QStringLiteral("\u00e0bcdef"), 3, QStringLiteral("&#224;bc"), QStringLiteral("&#224;bc"), QStringLiteral("\u00e0bcdef")},
         // the length counts the text as the file holds it: the euro sign as "EUR"
-        {QStringLiteral("\u20ac123"), 4, QStringLiteral("EUR1"), QStringLiteral("EUR1")},
-        {QStringLiteral("\u0100\u4e2d"), 0, QStringLiteral("A&#63;"), QStringLiteral("A?")},
+        {QStringLiteral("\u20ac123"), 4, QStringLiteral("EUR1"), QStringLiteral("EUR1"), QStringLiteral("EUR123")},
+        {QStringLiteral("\u0100\u4e2d"), 0, QStringLiteral("A&#63;"), QStringLiteral("A?"), QStringLiteral("A?")},
+        // a no-break space is a character of the text, not a blank to trim
+        {QStringLiteral("\u00a0x\u2026 "), 0, QStringLiteral("&#160;x..."), QStringLiteral("&#160;x... "),
+         QStringLiteral("\u00a0x...")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
         EXPECT_EQ(TESTO_XML(c.testo, c.lunghezza), c.pulito);
         EXPECT_EQ(TESTO_COME_SALVATO(c.testo, c.lunghezza), c.comeSalvato);
+        EXPECT_EQ(TESTO_XML_IN_CHIARO(c.testo), c.inChiaro);
+        EXPECT_EQ(TESTO_XML(TESTO_XML_IN_CHIARO(c.testo), c.lunghezza), c.pulito) << "cleaning the clear text changes nothing";
     }
 }
 
