@@ -238,6 +238,8 @@ void TFKIT_CASELLA_SDI::CONNETTI()
         if (m_client->connect()) {
             Label1->setText(QStringLiteral("CONNESSO"));
             nomi = m_client->mailboxes();
+        } else {
+            Label1->setText(QStringLiteral("CONNESSIONE NON RIUSCITA"));
         }
     }
     if (!m_client->connected()) {

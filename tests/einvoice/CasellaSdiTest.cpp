@@ -731,7 +731,8 @@ TEST_F(FattureFornitori, AnEmptySenderFilterMatchesNoMessage)
     EXPECT_EQ(dati::FILTRO_MITTENTE_SDI(), dati::MITTENTE_SDI);
 }
 
-// The two readers share the connection: a wrong password told, no mailbox offered.
+// The two readers share the connection: a wrong password told in Italian, the
+// connection said failed, no mailbox offered.
 TEST_F(CasellaSdi, AWrongPasswordIsToldAndOffersNoMailbox)
 {
     account(casella.user, QStringLiteral("sbagliata"));
@@ -739,14 +740,17 @@ TEST_F(CasellaSdi, AWrongPasswordIsToldAndOffersNoMailbox)
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         EXPECT_EQ(f.CASELLA->count(), 0);
         EXPECT_FALSE(f.BCONF->isEnabled());
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSIONE NON RIUSCITA"));
     });
     useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
         EXPECT_EQ(f.CASELLA->count(), 0);
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSIONE NON RIUSCITA"));
     });
     ASSERT_EQ(messaggi.texts().size(), 2);
     for (const QString& testo : messaggi.texts()) {
-        EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE: "))) << testo.toStdString();
-        EXPECT_GT(testo.size(), 8);
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE: accesso rifiutato dal server: controllare l'indirizzo e "
+                                                    "la password (")))
+            << testo.toStdString();
         for (const QChar c : testo)
             EXPECT_GT(c.unicode(), 13);
     }
