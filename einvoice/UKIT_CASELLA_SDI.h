@@ -54,6 +54,9 @@ QList<net::MailPart> PARTI_MESSAGGIO_SDI(const net::MailMessage& busta, QStringL
 // it: "dd mmm yyyy hh:mm:ss", the month in its Italian abbreviation ("03 mar 2024 14:05:09").
 QString DATA_LOG_SDI(double data);
 
+// A message as a line names it: "messaggio del 22 mar 2024 09:00:00 "<subject>"".
+QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio);
+
 // The pause between the end of a pass and the closing of the form: 5 seconds.
 // Tests shorten it; returns the previous one.
 std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa);
@@ -88,6 +91,10 @@ protected:
         QString daElaborare;       // the end of the listing's last line, before the count
         QString cartellaArchivio;  // the marker of the archive mailbox's name, upper case
         dati::DataSdi data;        // the start date it keeps in "DATE.SDI"
+        // The pass takes the messages oldest first, by their date (else as
+        // listed, newest first): what one file's notifications record follows
+        // the order the SDI sent them in.
+        bool dalPiuVecchio = false;
     };
     explicit TFKIT_CASELLA_SDI(const Testi& testi);
     ~TFKIT_CASELLA_SDI() override;
@@ -122,8 +129,13 @@ private:
     // Reads both dates: one that does not read keeps its value and takes the
     // focus; false then, or when the end comes before the start.
     bool CONTROLLA_DATE();
+    // A message the listing puts into "THEUID.TAB", with its date.
+    struct Accodato {
+        quint32 uid = 0;
+        double data = 0;
+    };
     void ELENCA();
-    bool ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<quint32>& uid);
+    bool ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<Accodato>& accodati);
     void ELABORA();
     std::optional<MessaggioCasella> LEGGI_MESSAGGIO(quint32 uid);
     void ARCHIVIA(quint32 uid, const QString& cartella);

@@ -43,6 +43,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,6 +56,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -361,15 +364,16 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
 
         click(f.BCONF);
         attendiChiusura(f);
+        // registered oldest first, as the SDI sent them
         const QStringList fatte = righe(f.MESSAGGI);
         ASSERT_EQ(fatte.size(), 5);
         EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711")))
             << fatte[0].toStdString();
-        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[1].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
+            << fatte[1].toStdString();
         EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 SCARTATA  EC02 NE Notifica esito")))
             << fatte[2].toStdString();
-        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
-            << fatte[3].toStdString();
+        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[3].toStdString();
         EXPECT_TRUE(fatte[4].startsWith(QStringLiteral("5 RC Ricevuta di consegna fattura n.12"))) << fatte[4].toStdString();
     });
 
@@ -407,7 +411,10 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
                              + QByteArray(81, '=') + "\r\n"))
         << log.constData();
     EXPECT_FALSE(log.contains("If you"));
-    EXPECT_TRUE(log.endsWith("Consegnata.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
+    EXPECT_TRUE(log.contains("consegna prima lettura\r\n22 mar 2024 09:00:00\r\nConsegnata.\r\n" + QByteArray(81, '=')
+                             + "\r\n"))
+        << log.constData();
+    EXPECT_TRUE(log.endsWith("Consegnata di nuovo.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
 }
 
 TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
@@ -478,6 +485,150 @@ TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagg
     EXPECT_EQ(cambiati(prima, dataFiles(dati.path())), QStringList{});
     EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), data);
     EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
+}
+
+// The Date header of a message written by hand, at a local time.
+QByteArray dataPosta(const QDateTime& quando)
+{
+    const int minuti = quando.offsetFromUtc() / 60;
+    const QString zona = QStringLiteral("%1%2%3")
+                             .arg(minuti < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(std::abs(minuti) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(minuti) % 60, 2, 10, QLatin1Char('0'));
+    return QLocale::c().toString(quando, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1() + zona.toLatin1();
+}
+
+// An envelope of the SDI written by hand around the SDI's message `interno`,
+// itself cut short or spoilt as the case needs; the outer multipart has no
+// closing delimiter when the inner one is cut short.
+QByteArray bustaGrezza(const QDateTime& quando, const QString& oggetto, const QByteArray& interno, bool troncata)
+{
+    const QByteArray testa = "From: " + SDI.toUtf8() + "\r\nDate: " + dataPosta(quando) + "\r\nSubject: POSTA CERTIFICATA: "
+                             + oggetto.toUtf8() + "\r\nContent-Type: multipart/mixed; boundary=\"e\"\r\n\r\n"
+                             + "--e\r\nContent-Type: text/plain\r\n\r\nBusta\r\n"
+                             + "--e\r\nContent-Type: message/rfc822\r\n"
+                               "Content-Disposition: attachment; filename=\"postacert.eml\"\r\n\r\n"
+                             + "Subject: " + oggetto.toUtf8() + "\r\nContent-Type: multipart/mixed; boundary=\"i\"\r\n\r\n"
+                             + "--i\r\nContent-Type: text/plain\r\n\r\nNotifica\r\n" + interno;
+    return troncata ? testa : testa + "\r\n--i--\r\n\r\n--e--\r\n";
+}
+
+// What comes in the mailbox among the SDI's good messages, each named as a
+// notification of A001G (whose identifier is 4711), and what the reader says
+// of it.
+struct MessaggioGuasto {
+    const char* oggetto;
+    QDateTime quando;
+    std::function<void(const mail::CasellaImap&, const QString& oggetto, const QDateTime& quando)> consegna;
+    QString riga; // the listing's line
+};
+
+TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodOnesInTheOrderTheSdiSentThem)
+{
+    const QByteArray rc = notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"), QStringLiteral("9999"), {});
+    const auto grezzo = [](const QByteArray& interno, bool troncata) {
+        return [interno, troncata](const mail::CasellaImap& c, const QString& oggetto, const QDateTime& quando) {
+            mail::consegnaGrezzo(c, bustaGrezza(quando, oggetto, interno, troncata));
+        };
+    };
+    const auto allegatoSolo = [](const QString& nome, const QByteArray& dati) {
+        return [nome, dati](const mail::CasellaImap& c, const QString& oggetto, const QDateTime& quando) {
+            mail::consegna(c, busta(quando, oggetto, {allegato(nome, dati)}));
+        };
+    };
+    const auto nonValida = [](const char* nome, const char* motivo, const char* quando, const char* oggetto) {
+        return QStringLiteral("Notifica non valida, ignorata: %1 (%2) nel messaggio del %3 \"POSTA CERTIFICATA: %4\"")
+            .arg(QLatin1String(nome), QString::fromUtf8(motivo), QLatin1String(quando), QLatin1String(oggetto));
+    };
+    const std::vector<MessaggioGuasto> guasti = {
+        {"troncata", il(22, 3, 10),
+         grezzo("--i\r\nContent-Type: application/xml\r\n"
+                "Content-Disposition: attachment; filename=\"IT01234567890_A001G_RC_002.xml\"\r\n\r\n"
+                + rc.left(rc.indexOf("<IdentificativoSdI>") + 21),
+                true),
+         nonValida("IT01234567890_A001G_RC_002.xml", "non è un file XML ben formato", "22 mar 2024 10:00:00", "troncata")},
+        {"senza due punti", il(22, 3, 11),
+         grezzo("--i\r\nContent-Type: application/xml\r\n"
+                "Content-Disposition: attachment; filename=\"IT01234567890_A001G_RC_003.xml\"\r\n"
+                "Content-Transfer-Encoding base64\r\n\r\n"
+                + rc.toBase64() + "\r\n",
+                false),
+         nonValida("IT01234567890_A001G_RC_003.xml", "non è un file XML ben formato", "22 mar 2024 11:00:00",
+                   "senza due punti")},
+        {"sei byte", il(22, 3, 12), allegatoSolo(QStringLiteral("IT01234567890_A001G_RC_004.xml"), "<?xml "),
+         nonValida("IT01234567890_A001G_RC_004.xml", "non è un file XML ben formato", "22 mar 2024 12:00:00", "sei byte")},
+        {"senza identificativo", il(22, 3, 13),
+         allegatoSolo(QStringLiteral("IT01234567890_A001G_RC_005.xml"),
+                      notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"), QString(), {})),
+         nonValida("IT01234567890_A001G_RC_005.xml", "senza IdentificativoSdI", "22 mar 2024 13:00:00",
+                   "senza identificativo")},
+    };
+    // delivered out of their order: the decorrenza first
+    consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                           "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(23, 3, 9), QStringLiteral("rifiuto dell'ente"), NE_A004G, "NotificaEsito",
+                           QStringLiteral("4712"),
+                           QStringLiteral("  <EsitoCommittente><Esito>EC02</Esito></EsitoCommittente>\r\n")));
+    for (std::size_t i = 0; i < 4; ++i)
+        guasti[i].consegna(casella, QLatin1String(guasti[i].oggetto), guasti[i].quando);
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+
+    // listed as they lie in the mailbox, the last delivered first
+    const QStringList elencate{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 7 messaggi da eleborare 3"),
+                               guasti[3].riga,
+                               guasti[2].riga,
+                               guasti[1].riga,
+                               guasti[0].riga,
+                               QStringLiteral("NE Notifica esito cedente / prestatore ") + NE_A004G.toUpper(),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")};
+
+    // the second reading of the mailbox is not stopped by what the first left
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+            f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+            elenca(f);
+            EXPECT_EQ(righe(f.MESSAGGI), elencate);
+            click(f.BCONF);
+            attendiChiusura(f);
+            const QStringList fatte = righe(f.MESSAGGI);
+            ASSERT_EQ(fatte.size(), 3) << f.MESSAGGI->toPlainText().toStdString();
+            EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 "
+                                                           "MARIO ROSSI 4711")))
+                << fatte[0].toStdString();
+            EXPECT_TRUE(fatte[1].startsWith(volta == 1 ? QStringLiteral("2 SCARTATA  EC02 NE Notifica esito")
+                                                       : QStringLiteral("2 NON TROVATA ??? fattura ") + NE_A004G))
+                << fatte[1].toStdString();
+            EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 DT Notifica decorrenza termini fattura n.12")))
+                << fatte[2].toStdString();
+        });
+        EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+
+        // the last code the latest notification's, the identifier never blanked
+        EXPECT_EQ(documento("FATTURE_IMM", 1).ULTIMO_CODICE_SDI.text().trimmed(), QStringLiteral("DT"));
+        EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"),
+                  (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G,
+                               QStringLiteral("DT IT01234567890_A001G_DT_001.xml")}));
+        const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(accanto("FATTURE_IMM", "1.DGD"));
+        ASSERT_EQ(generali.size(), 1u);
+        EXPECT_EQ(generali[0].IDENTIFICATIVO_SDI.text().trimmed(), QStringLiteral("4711"));
+        EXPECT_EQ(documento("NOTE_CREDITO", 4).PROGRESSIVO_INVIO.text().trimmed(), QString());
+        EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(24, 3, 9)));
+
+        // the good ones moved (copied again at the second reading: they are only
+        // flagged deleted), the bad ones left unread where they were
+        for (const char* buona : {"decorrenza", "POSTA CERTIFICATA: consegna", "rifiuto dell'ente"}) {
+            const QStringList dovunque = dove(QString::fromLatin1(buona));
+            EXPECT_EQ(dovunque.value(0), QStringLiteral("INBOX:T")) << buona;
+            EXPECT_TRUE(dovunque.contains(EMESSE + QStringLiteral(":"))) << buona;
+        }
+        for (const MessaggioGuasto& guasto : guasti)
+            EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: ") + QLatin1String(guasto.oggetto)),
+                      QStringList{QStringLiteral("INBOX:")})
+                << guasto.oggetto;
+    }
 }
 
 // ------------------------------------------------------------ supplier invoices
