@@ -10,7 +10,9 @@
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/fatturapa/UFILE_SDI.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/net/ImapClient.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
@@ -133,6 +135,15 @@ QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio)
     if (messaggio.data > 0)
         testo += QStringLiteral(" del ") + DATA_LOG_SDI(messaggio.data);
     return testo + QStringLiteral(" \"") + nomeMostrato(messaggio.busta.subject) + QLatin1Char('"');
+}
+
+QString RIGA_MESSAGGIO_NON_ELABORATO(const MessaggioCasella& messaggio, const files::FileError& errore)
+{
+    QString riga = QStringLiteral("ERRORE, ") + MESSAGGIO_CASELLA_SDI(messaggio)
+                   + QStringLiteral(" non elaborato, resta nella casella: ") + errore.reason();
+    if (!errore.path().isEmpty())
+        riga += QStringLiteral(" (") + nomeMostrato(errore.path()) + QLatin1Char(')');
+    return riga;
 }
 
 std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa)
@@ -519,7 +530,16 @@ void TFKIT_CASELLA_SDI::ELABORA()
             const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
             for (const QString& riga : scartati)
                 AGGIUNGI_RIGA(riga);
-            if (ELABORA_MESSAGGIO(*messaggio, parti) && !archivio.isEmpty())
+            bool fatto = false;
+            try {
+                fatto = ELABORA_MESSAGGIO(*messaggio, parti);
+            } catch (const files::FileError& e) {
+                // files an undo left unrestored: no other message is taken
+                if (!files::UnitOfWork::undoFailure().isEmpty())
+                    throw;
+                AGGIUNGI_RIGA(RIGA_MESSAGGIO_NON_ELABORATO(*messaggio, e));
+            }
+            if (fatto && !archivio.isEmpty())
                 ARCHIVIA(uid, archivio);
             aggiornaFinestra();
         }

@@ -57,6 +57,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -465,26 +466,41 @@ TEST_F(NotificheSdi, AMessageOfTwoNotificationsIsListedTwiceButRegisteredAndMove
     EXPECT_EQ(dove(QStringLiteral("due notifiche")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
 }
 
-TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagged)
+// The registration of the first message fails on a data file: a line says so,
+// nothing of it is written, it stays unread where it was; the pass goes on
+// with the next message.
+TEST_F(NotificheSdi, ARegistrationThatFailsIsALineAndLeavesItsMessageWhereItWasWhileThePassGoesOn)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
-    std::map<QString, QByteArray> prima;
-    const double data = dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE);
-    messaggi.answer(ui::Button::Ok);
+    const REC_DOCUMENTO primo = documento("FATTURE_IMM", 1);
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         elenca(f);
-        prima = dataFiles(dati.path());
         files::FaultInjection::failAtStep(1);
         click(f.BCONF);
         files::FaultInjection::reset();
-        // the error told, the form left open
-        EXPECT_TRUE(f.isVisible());
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("ERRORE, messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: "
+                                                       "consegna\" non elaborato, resta nella casella: ")))
+            << fatte[0].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("1 SCARTATA   NS Notifica di scarto fattura n.13")))
+            << fatte[1].toStdString();
     });
-    ASSERT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
-    EXPECT_EQ(cambiati(prima, dataFiles(dati.path())), QStringList{});
-    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), data);
+    // no box: the fault was one message's
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), QStringList{QStringLiteral("--")});
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
+    // the first document as it was, no copy of its notification
+    const REC_DOCUMENTO dopo = documento("FATTURE_IMM", 1);
+    EXPECT_EQ(std::memcmp(&dopo, &primo, sizeof dopo), 0);
+    EXPECT_FALSE(QFile::exists(joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QStringLiteral("SDI")),
+                                        RC_A001G)));
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(23, 3, 11)));
     EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("scarto")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
 }
 
 // The Date header of a message written by hand, at a local time.
@@ -536,6 +552,7 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
             mail::consegna(c, busta(quando, oggetto, {allegato(nome, dati)}));
         };
     };
+    const QString lungo = QStringLiteral("IT01234567890_RC_") + QString(280, QLatin1Char('G')) + QStringLiteral(".xml");
     const auto nonValida = [](const char* nome, const char* motivo, const char* quando, const char* oggetto) {
         return QStringLiteral("Notifica non valida, ignorata: %1 (%2) nel messaggio del %3 \"POSTA CERTIFICATA: %4\"")
             .arg(QLatin1String(nome), QString::fromUtf8(motivo), QLatin1String(quando), QLatin1String(oggetto));
@@ -562,10 +579,13 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
                       notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"), QString(), {})),
          nonValida("IT01234567890_A001G_RC_005.xml", "senza IdentificativoSdI", "22 mar 2024 13:00:00",
                    "senza identificativo")},
+        {"nome lungo", il(22, 3, 14), allegatoSolo(lungo, rc),
+         QStringLiteral("Allegato con nome non valido, ignorato: ") + lungo},
     };
-    // delivered out of their order: the decorrenza first
+    // delivered out of their order: the decorrenza first, the receipt after the long name
     consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
                            "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+    guasti[4].consegna(casella, QLatin1String(guasti[4].oggetto), guasti[4].quando);
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     consegna(bustaNotifica(il(23, 3, 9), QStringLiteral("rifiuto dell'ente"), NE_A004G, "NotificaEsito",
                            QStringLiteral("4712"),
@@ -575,13 +595,14 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
 
     // listed as they lie in the mailbox, the last delivered first
-    const QStringList elencate{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 7 messaggi da eleborare 3"),
+    const QStringList elencate{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 8 messaggi da eleborare 3"),
                                guasti[3].riga,
                                guasti[2].riga,
                                guasti[1].riga,
                                guasti[0].riga,
                                QStringLiteral("NE Notifica esito cedente / prestatore ") + NE_A004G.toUpper(),
                                QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               guasti[4].riga,
                                QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")};
 
     // the second reading of the mailbox is not stopped by what the first left
@@ -746,23 +767,37 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
     EXPECT_EQ(dove(QStringLiteral("notifica")), QStringList{QStringLiteral("INBOX:")});
 }
 
-TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWas)
+// A part that cannot be saved is a line: its message stays where it was, and
+// the download goes on with the next message.
+TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWasWhileTheDownloadGoesOn)
 {
     mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("fattura e metadati"),
                                   {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))}));
+    mail::consegna(casella, busta(il(21, 3, 9), QStringLiteral("firmata"), {allegato(FIRMATA, "0\x82" "firmata")}));
     mail::consegna(casella, busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), RICEVUTE);
     // a folder where the metadata file goes: its saving fails
     QDir().mkpath(scaricate(METADATI));
-    messaggi.answer(ui::Button::Ok);
     useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
         elenca(f);
         click(f.BCONF);
-        EXPECT_TRUE(f.isVisible());
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        // the last delivered first
+        ASSERT_EQ(fatte.size(), 3) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_EQ(fatte[0], QStringLiteral("1 SCARICATA ") + FIRMATA + QLatin1Char(' '));
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARICATA ") + FATTURA)) << fatte[1].toStdString();
+        EXPECT_EQ(fatte[2], QStringLiteral("ERRORE, messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: fattura e "
+                                           "metadati\" non elaborato, resta nella casella: al posto del file c'è una "
+                                           "cartella (")
+                                + scaricate(METADATI) + QLatin1Char(')'));
     });
-    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
-    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giorno(20, 3));
+    EXPECT_EQ(readBytes(daRegistrare(FIRMATA)), QByteArray("0\x82" "firmata"));
+    // the next start: the newest message taken whole
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giornoEOra(il(21, 3, 9)));
     EXPECT_EQ(dove(QStringLiteral("fattura e metadati")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("firmata")), (QStringList{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")}));
 }
 
 // A message moved before is only flagged deleted and is read again; an invoice
@@ -822,10 +857,13 @@ TEST_F(FattureFornitori, AnInvoiceReceivedAlreadyIsNeitherOfferedNorDownloadedAg
 
 TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsideTheFolders)
 {
+    // a name longer than the file system takes too
+    const QString lungo = QStringLiteral("IT09876543210_") + QString(280, QLatin1Char('G')) + QStringLiteral(".xml");
     mail::consegna(casella, busta(il(21, 3, 9), QStringLiteral("nomi ostili"),
                                   {allegato(QStringLiteral("../../DATI_GEN/TIMBRO.DAT"), "x"),
                                    allegato(QStringLiteral("/etc/x"), "x"),
                                    allegato(QStringLiteral("a\\..\\b.xml"), "x"),
+                                   allegato(lungo, fatturaDiProva()),
                                    allegato(FATTURA, fatturaDiProva())}));
     mail::BustaPec senzaEml = busta(il(22, 3, 9), QStringLiteral("senza eml"), {allegato(FATTURA, "x")});
     senzaEml.nomeEml.clear();
@@ -848,9 +886,10 @@ TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsi
         const QStringList elencate = righe(f.MESSAGGI);
         EXPECT_TRUE(elencate.contains(QStringLiteral("Messaggio senza allegato .EML, ignorato: POSTA CERTIFICATA: senza eml")))
             << f.MESSAGGI->toPlainText().toStdString();
-        for (const char* nome : {"../../DATI_GEN/TIMBRO.DAT", "/etc/x", "a\\..\\b.xml", "IT0_?.xml"})
-            EXPECT_TRUE(elencate.contains(QStringLiteral("Allegato con nome non valido, ignorato: ") + QString::fromLatin1(nome)))
-                << nome << "\n" << f.MESSAGGI->toPlainText().toStdString();
+        for (const QString& nome : {QStringLiteral("../../DATI_GEN/TIMBRO.DAT"), QStringLiteral("/etc/x"),
+                                    QStringLiteral("a\\..\\b.xml"), QStringLiteral("IT0_?.xml"), lungo})
+            EXPECT_TRUE(elencate.contains(QStringLiteral("Allegato con nome non valido, ignorato: ") + nome))
+                << nome.toStdString() << "\n" << f.MESSAGGI->toPlainText().toStdString();
         prima = dataFiles(dati.path());
         click(f.BCONF);
         attendiChiusura(f);
