@@ -10,7 +10,9 @@
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/fatturapa/UFILE_SDI.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/net/ImapClient.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -124,6 +127,23 @@ QString DATA_LOG_SDI(double data)
         .arg(QLatin1String(mesi[giorno.month() - 1]))
         .arg(giorno.year(), 4, 10, QLatin1Char('0'))
         .arg(ora.toString(QStringLiteral("hh:mm:ss")));
+}
+
+QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio)
+{
+    QString testo = QStringLiteral("messaggio");
+    if (messaggio.data > 0)
+        testo += QStringLiteral(" del ") + DATA_LOG_SDI(messaggio.data);
+    return testo + QStringLiteral(" \"") + nomeMostrato(messaggio.busta.subject) + QLatin1Char('"');
+}
+
+QString RIGA_MESSAGGIO_NON_ELABORATO(const MessaggioCasella& messaggio, const files::FileError& errore)
+{
+    QString riga = QStringLiteral("ERRORE, ") + MESSAGGIO_CASELLA_SDI(messaggio)
+                   + QStringLiteral(" non elaborato, resta nella casella: ") + errore.reason();
+    if (!errore.path().isEmpty())
+        riga += QStringLiteral(" (") + nomeMostrato(errore.path()) + QLatin1Char(')');
+    return riga;
 }
 
 std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa)
@@ -238,6 +258,8 @@ void TFKIT_CASELLA_SDI::CONNETTI()
         if (m_client->connect()) {
             Label1->setText(QStringLiteral("CONNESSO"));
             nomi = m_client->mailboxes();
+        } else {
+            Label1->setText(QStringLiteral("CONNESSIONE NON RIUSCITA"));
         }
     }
     if (!m_client->connected()) {
@@ -355,19 +377,26 @@ void TFKIT_CASELLA_SDI::ELENCA()
         };
         MESSAGGI->setPlainText(progresso());
 
-        std::vector<quint32> uid;
+        std::vector<Accodato> accodati;
         const QString casella = CASELLA_SCELTA();
         if (!casella.isEmpty()) {
             INIZIA_ELENCO();
-            if (!ELENCA_CASELLA(casella, lette, trovati, uid))
+            if (!ELENCA_CASELLA(casella, lette, trovati, accodati))
                 return;
         }
         RIGA_PROGRESSO(QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: ") + QString::number(lette)
                        + m_testi.daElaborare + QString::number(trovati));
+        if (m_testi.dalPiuVecchio) {
+            // listed from the highest number down: messages of one moment keep
+            // the order they came in
+            std::reverse(accodati.begin(), accodati.end());
+            std::stable_sort(accodati.begin(), accodati.end(),
+                             [](const Accodato& a, const Accodato& b) { return a.data < b.data; });
+        }
         std::vector<REC_TABELLA> record;
-        for (const quint32 u : uid) {
+        for (const Accodato& accodato : accodati) {
             REC_TABELLA r = dati::nuovo<REC_TABELLA>();
-            r.STR200 = QString::number(u);
+            r.STR200 = QString::number(accodato.uid);
             record.push_back(r);
         }
         files::writeRecords(FILE_TEMP(FILE_UID), record);
@@ -375,7 +404,8 @@ void TFKIT_CASELLA_SDI::ELENCA()
     });
 }
 
-bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<quint32>& uid)
+bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& trovati,
+                                       std::vector<Accodato>& accodati)
 {
     const auto progresso = [&] {
         RIGA_PROGRESSO(QStringLiteral("LETTURA IN CORSO, mail n.: ") + QString::number(lette)
@@ -432,7 +462,7 @@ bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& 
             AGGIUNGI_RIGA(riga);
         const Elencato elencato = ELENCA_MESSAGGIO(*messaggio, parti);
         trovati += elencato.trovati;
-        uid.insert(uid.end(), static_cast<std::size_t>(elencato.daAccodare), *u);
+        accodati.insert(accodati.end(), static_cast<std::size_t>(elencato.daAccodare), Accodato{*u, data});
         progresso();
         aggiornaFinestra();
     }
@@ -500,7 +530,16 @@ void TFKIT_CASELLA_SDI::ELABORA()
             const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
             for (const QString& riga : scartati)
                 AGGIUNGI_RIGA(riga);
-            if (ELABORA_MESSAGGIO(*messaggio, parti) && !archivio.isEmpty())
+            bool fatto = false;
+            try {
+                fatto = ELABORA_MESSAGGIO(*messaggio, parti);
+            } catch (const files::FileError& e) {
+                // files an undo left unrestored: no other message is taken
+                if (!files::UnitOfWork::undoFailure().isEmpty())
+                    throw;
+                AGGIUNGI_RIGA(RIGA_MESSAGGIO_NON_ELABORATO(*messaggio, e));
+            }
+            if (fatto && !archivio.isEmpty())
                 ARCHIVIA(uid, archivio);
             aggiornaFinestra();
         }

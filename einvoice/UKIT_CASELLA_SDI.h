@@ -7,7 +7,8 @@
 // opening from the menu, the date check, the listing pass that puts the
 // messages to take into TEMP "THEUID.TAB" and the pass that takes them, which
 // copies a message done with into the archive mailbox and flags it deleted,
-// then closes the form after a pause without blocking the window.
+// tells a message it could not take by a line and goes on with the next, then
+// closes the form after a pause without blocking the window.
 
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "platform/net/MailMessage.h"
@@ -26,6 +27,10 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
+
+namespace files {
+class FileError;
+}
 
 namespace net {
 class ImapClient;
@@ -53,6 +58,13 @@ QList<net::MailPart> PARTI_MESSAGGIO_SDI(const net::MailMessage& busta, QStringL
 // The date of an envelope as the hidden log of the notification reader writes
 // it: "dd mmm yyyy hh:mm:ss", the month in its Italian abbreviation ("03 mar 2024 14:05:09").
 QString DATA_LOG_SDI(double data);
+
+// A message as a line names it: "messaggio del 22 mar 2024 09:00:00 "<subject>"".
+QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio);
+
+// The line of a message whose taking failed on a data file: what failed, and
+// that the message stays in its mailbox to be taken again.
+QString RIGA_MESSAGGIO_NON_ELABORATO(const MessaggioCasella& messaggio, const files::FileError& errore);
 
 // The pause between the end of a pass and the closing of the form: 5 seconds.
 // Tests shorten it; returns the previous one.
@@ -88,6 +100,10 @@ protected:
         QString daElaborare;       // the end of the listing's last line, before the count
         QString cartellaArchivio;  // the marker of the archive mailbox's name, upper case
         dati::DataSdi data;        // the start date it keeps in "DATE.SDI"
+        // The pass takes the messages oldest first, by their date (else as
+        // listed, newest first): what one file's notifications record follows
+        // the order the SDI sent them in.
+        bool dalPiuVecchio = false;
     };
     explicit TFKIT_CASELLA_SDI(const Testi& testi);
     ~TFKIT_CASELLA_SDI() override;
@@ -104,8 +120,8 @@ protected:
     // Before the pass over the messages listed.
     virtual void INIZIA_ELABORAZIONE() {}
     // One message of the pass; true when it is done with, to be moved into the
-    // archive mailbox. A data file that fails throws files::FileError: the pass
-    // ends there, the message stays where it is.
+    // archive mailbox. A data file that fails throws files::FileError: the
+    // message stays where it is, a line tells why, and the pass goes on.
     virtual bool ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) = 0;
     // After the last message of a pass that ran to its end.
     virtual void FINE_ELABORAZIONE() {}
@@ -122,8 +138,13 @@ private:
     // Reads both dates: one that does not read keeps its value and takes the
     // focus; false then, or when the end comes before the start.
     bool CONTROLLA_DATE();
+    // A message the listing puts into "THEUID.TAB", with its date.
+    struct Accodato {
+        quint32 uid = 0;
+        double data = 0;
+    };
     void ELENCA();
-    bool ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<quint32>& uid);
+    bool ELENCA_CASELLA(const QString& casella, int& lette, int& trovati, std::vector<Accodato>& accodati);
     void ELABORA();
     std::optional<MessaggioCasella> LEGGI_MESSAGGIO(quint32 uid);
     void ARCHIVIA(quint32 uid, const QString& cartella);

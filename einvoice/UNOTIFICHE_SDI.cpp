@@ -19,7 +19,13 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -205,7 +211,8 @@ NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString&
         stato.ultimoCodice = tipo.codice;
         stato.voce = voce;
         stato.voceSoloSeNuova = true;
-        if (tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA)
+        // a receipt without identifier never blanks the one known
+        if (tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA && !letta.IDENTIFICATIVO_SDI.text().isEmpty())
             stato.identificativoSdi = letta.IDENTIFICATIVO_SDI.text();
         const bool eliminaFattura = rifiuto && lettore == LettoreNotifiche::CASELLA_PEC;
         ESEGUI_IN_UNITA(QStringLiteral("Notifica Sdi ") + nome, [&] {
@@ -259,6 +266,51 @@ std::optional<TipoNotificaSdi> notificheCodice(const QString& nome, bool soloRcM
     return trovato;
 }
 
+// The SDI's messages as its schema names them.
+const xmlChar* const NOTIFICHE_SPAZIO_NOMI = BAD_CAST "http://www.fatturapa.gov.it/sdi/messaggi/v1.0";
+
+// The root element of the notification of a code.
+QString notificheRadice(const QString& codice)
+{
+    static const std::pair<const char*, const char*> radici[] = {
+        {"RC", "RicevutaConsegna"},          {"NS", "NotificaScarto"},
+        {"MC", "NotificaMancataConsegna"},   {"NE", "NotificaEsito"},
+        {"MT", "MetadatiInvioFile"},         {"EC", "NotificaEsitoCommittente"},
+        {"SE", "ScartoEsitoCommittente"},    {"DT", "NotificaDecorrenzaTermini"},
+        {"AT", "AttestazioneTrasmissioneFattura"},
+    };
+    for (const auto& [c, radice] : radici) {
+        if (codice == QLatin1String(c))
+            return QLatin1String(radice);
+    }
+    return {};
+}
+
+struct NotificheLiberaTesto {
+    void operator()(xmlChar* t) const { xmlFree(t); }
+};
+
+QString notificheNomeNodo(const xmlNode* nodo)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(nodo->name));
+}
+
+// The text of the root's first child element of that name; none when there is none.
+std::optional<QString> notificheFiglio(const xmlNode* radice, const char* nome)
+{
+    for (const xmlNode* figlio = radice->children; figlio; figlio = figlio->next) {
+        if (figlio->type != XML_ELEMENT_NODE || notificheNomeNodo(figlio) != QLatin1String(nome))
+            continue;
+        const std::unique_ptr<xmlChar, NotificheLiberaTesto> testo(xmlNodeGetContent(figlio));
+        return testo ? QString::fromUtf8(reinterpret_cast<const char*>(testo.get())).trimmed() : QString();
+    }
+    return std::nullopt;
+}
+
+struct NotificheLiberaDocumento {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+
 // The date of the signature: the first "<xades:SigningTime>" value, read as
 // YYYY-MM-DD; 0 when the tag is missing or the date does not read.
 double notificheDataFirma(const QByteArray& contenuto)
@@ -295,6 +347,45 @@ std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato
 std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile)
 {
     return notificheCodice(nomeFile, false);
+}
+
+QString NOTIFICA_NON_VALIDA_SDI(const QByteArray& contenuto, const QString& nomeAllegato, const TipoNotificaSdi& tipo)
+{
+    const qsizetype trattino = nomeAllegato.indexOf(QLatin1Char('_'));
+    if (trattino < 0 || nomeAllegato.size() - trattino - 1 < NOTIFICHE_CIFRE_PROGRESSIVO)
+        return QStringLiteral("nome del file non valido");
+    if (contenuto.isEmpty() || contenuto.size() > INT_MAX)
+        return QStringLiteral("non è un file XML ben formato");
+    // no network, no entity substituted, no DTD read: a notification has none
+    std::unique_ptr<xmlDoc, NotificheLiberaDocumento> documento(
+        xmlReadMemory(contenuto.constData(), static_cast<int>(contenuto.size()), nullptr, nullptr,
+                      XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    if (!documento)
+        return QStringLiteral("non è un file XML ben formato");
+    if (documento->intSubset)
+        return QStringLiteral("contiene una dichiarazione DOCTYPE");
+    const xmlNode* radice = xmlDocGetRootElement(documento.get());
+    if (!radice || !radice->ns || !xmlStrEqual(radice->ns->href, NOTIFICHE_SPAZIO_NOMI))
+        return QStringLiteral("non è un messaggio del Sdi");
+    const QString attesa = notificheRadice(tipo.codice);
+    if (notificheNomeNodo(radice) != attesa)
+        return QStringLiteral("contiene ") + notificheNomeNodo(radice) + QStringLiteral(" invece di ") + attesa;
+    const std::optional<QString> identificativo = notificheFiglio(radice, "IdentificativoSdI");
+    if (!identificativo || identificativo->isEmpty())
+        return QStringLiteral("senza IdentificativoSdI");
+    for (const QChar c : *identificativo) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return QStringLiteral("IdentificativoSdI non valido: ") + notificheNomeMostrato(*identificativo);
+    }
+    const std::optional<QString> nomeFile = notificheFiglio(radice, "NomeFile");
+    if (!nomeFile || nomeFile->isEmpty())
+        return QStringLiteral("senza NomeFile");
+    // the file the SDI answers about is the company's of the name's progressive, signed or not
+    const QString progressivo = nomeAllegato.mid(trattino + 1, NOTIFICHE_CIFRE_PROGRESSIVO);
+    const QString nostro = dati::NOME_FILE_FATTURA_PA(INTESTAZIONE, progressivo).section(QLatin1Char('.'), 0, 0);
+    if (nomeFile->section(QLatin1Char('.'), 0, 0).compare(nostro, Qt::CaseInsensitive) != 0)
+        return QStringLiteral("NomeFile ") + notificheNomeMostrato(*nomeFile) + QStringLiteral(" non è il file ") + nostro;
+    return {};
 }
 
 NotificaRegistrata REGISTRA_NOTIFICA_SDI(const QByteArray& contenuto, const QString& nomeAllegato,

@@ -29,6 +29,13 @@ std::optional<TipoNotificaSdi> NOTIFICA_ALLEGATO_SDI(const QString& nomeAllegato
 // marker of the table sought in the upper-cased name, the last found winning.
 std::optional<TipoNotificaSdi> NOTIFICA_FILE_TERZI_SDI(const QString& nomeFile);
 
+// Why an attachment named as a notification of the company's is no such
+// notification; empty when it is one: well-formed XML without DOCTYPE whose
+// root, in the SDI's messages namespace, is the notification of the code its
+// name gives, with an IdentificativoSdI of digits and a NomeFile naming the
+// company's e-invoice file of the progressive in the attachment's name.
+QString NOTIFICA_NON_VALIDA_SDI(const QByteArray& contenuto, const QString& nomeAllegato, const TipoNotificaSdi& tipo);
+
 struct NotificaRegistrata {
     bool documentoTrovato = false;
     bool ignorata = false;    // a name or year refused, a file unread: nothing written, `riga` says why

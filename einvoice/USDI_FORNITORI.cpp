@@ -2,6 +2,7 @@
 
 #include "einvoice/USCARICO_SDI.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -120,9 +121,6 @@ bool TFSDI_FORNITORI::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
         if (!giaRicevuta)
             SALVA_FILE_RICEVUTO_SDI(parte.fileName, parte.data, messaggio.data);
         salvati = true;
-        // the messages come newest first
-        if (m_dataRecente == 0)
-            m_dataRecente = messaggio.data;
         if (giaRicevuta) {
             AGGIUNGI_RIGA(RIGA_GIA_RICEVUTA_SDI(parte.fileName));
         } else if (!metadati) {
@@ -132,6 +130,9 @@ bool TFSDI_FORNITORI::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
                           + QLatin1Char(' ') + RIEPILOGO_ALLEGATO_SDI(parte.data));
         }
     }
+    // only a message whose every file was saved moves the next start date
+    if (salvati)
+        m_dataRecente = std::max(m_dataRecente, messaggio.data);
     return salvati;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QString FILE_LOG = QStringLiteral("MESSAGGI.TXT");
@@ -16,13 +18,23 @@ const QString FILE_LOG = QStringLiteral("MESSAGGI.TXT");
 const QString FINE_TESTO = QStringLiteral("If you");
 constexpr int LUNGHEZZA_SEPARATORE = 81;
 
-// The code of an attachment that is a notification of one of the company's
+// The code of an attachment named as a notification of one of the company's
 // own files; none for any other.
 std::optional<TipoNotificaSdi> notificaDellAzienda(const net::MailPart& parte, const QString& chiave)
 {
     if (!parte.attachment || chiave.isEmpty() || !parte.fileName.toUpper().contains(chiave))
         return std::nullopt;
     return NOTIFICA_ALLEGATO_SDI(parte.fileName);
+}
+
+// The line of an attachment named as a notification that is none; empty for a notification.
+QString rigaNonValida(const MessaggioCasella& messaggio, const net::MailPart& parte, const TipoNotificaSdi& tipo)
+{
+    const QString motivo = NOTIFICA_NON_VALIDA_SDI(parte.data, parte.fileName, tipo);
+    if (motivo.isEmpty())
+        return {};
+    return QStringLiteral("Notifica non valida, ignorata: ") + parte.fileName + QStringLiteral(" (") + motivo
+           + QStringLiteral(") nel ") + MESSAGGIO_CASELLA_SDI(messaggio);
 }
 
 // A text of the sender as the log keeps it: its file is Windows-1252, so a
@@ -42,7 +54,7 @@ TFSDI_LEGGI_PEC::TFSDI_LEGGI_PEC()
     : TFKIT_CASELLA_SDI({"FSDI_LEGGI_PEC", QStringLiteral("Leggi i messaggi Sdi delle fatture emesse"),
                          QStringLiteral("Registra i messaggi ricevuti"), QStringLiteral("Messaggi pervenuti dalla data"),
                          QStringLiteral(" messaggi da eleborare "), QStringLiteral("FATTURE_EMESSE"),
-                         dati::DataSdi::NOTIFICHE})
+                         dati::DataSdi::NOTIFICHE, true})
 {
     Memo1 = ui::named(new QPlainTextEdit(this), "Memo1");
     Memo1->setVisible(false);
@@ -53,16 +65,21 @@ void TFSDI_LEGGI_PEC::APERTURA()
     Memo1->clear();
 }
 
-TFKIT_CASELLA_SDI::Elencato TFSDI_LEGGI_PEC::ELENCA_MESSAGGIO(const MessaggioCasella&,
+TFKIT_CASELLA_SDI::Elencato TFSDI_LEGGI_PEC::ELENCA_MESSAGGIO(const MessaggioCasella& messaggio,
                                                               const QList<net::MailPart>& parti)
 {
     const QString chiave = CHIAVE_NOTIFICHE_SDI();
     Elencato elencato;
     for (const net::MailPart& parte : parti) {
-        if (const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave)) {
-            ++elencato.trovati;
-            AGGIUNGI_RIGA(tipo->testoStato + parte.fileName.toUpper());
+        const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave);
+        if (!tipo)
+            continue;
+        if (const QString riga = rigaNonValida(messaggio, parte, *tipo); !riga.isEmpty()) {
+            AGGIUNGI_RIGA(riga);
+            continue;
         }
+        ++elencato.trovati;
+        AGGIUNGI_RIGA(tipo->testoStato + parte.fileName.toUpper());
     }
     elencato.daAccodare = elencato.trovati;
     return elencato;
@@ -78,6 +95,7 @@ bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
 {
     const QString chiave = CHIAVE_NOTIFICHE_SDI();
     bool trovato = false;
+    bool nonValide = false;
     for (const net::MailPart& parte : parti) {
         if (!parte.attachment) {
             ANNOTA_TESTO(messaggio, parte);
@@ -86,14 +104,20 @@ bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
         const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave);
         if (!tipo)
             continue;
+        if (const QString riga = rigaNonValida(messaggio, parte, *tipo); !riga.isEmpty()) {
+            AGGIUNGI_RIGA(riga);
+            nonValide = true;
+            continue;
+        }
         const NotificaRegistrata registrata = REGISTRA_NOTIFICA_SDI(parte.data, parte.fileName, *tipo, messaggio.data);
         trovato = trovato || registrata.documentoTrovato;
-        if (m_dataRiferimento == 0)
-            m_dataRiferimento = messaggio.data;
+        // the pass takes the oldest first: the next start is the newest registered
+        m_dataRiferimento = std::max(m_dataRiferimento, messaggio.data);
         ++m_riga;
         AGGIUNGI_RIGA(QString::number(m_riga) + QLatin1Char(' ') + registrata.riga);
     }
-    return trovato;
+    // a message holding what is no notification stays for whoever looks at it
+    return trovato && !nonValide;
 }
 
 void TFSDI_LEGGI_PEC::ANNOTA_TESTO(const MessaggioCasella& messaggio, const net::MailPart& testo)

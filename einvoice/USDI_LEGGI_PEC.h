@@ -2,9 +2,11 @@
 
 // The reader of the SDI's notifications of the issued e-invoices in the company's
 // certified mailbox: the listing of a mailbox and a period, then the
-// registration of each notification listed (REGISTRA_NOTIFICA_SDI); a message
-// whose notifications found their document is moved into the issued-invoices
-// mailbox once all of them were registered. The SDI's texts are kept in a hidden
+// registration of each notification listed (REGISTRA_NOTIFICA_SDI), oldest
+// message first; a message whose notifications found their document is moved
+// into the issued-invoices mailbox once all of them were registered. An
+// attachment named as a notification that is none (NOTIFICA_NON_VALIDA_SDI) is
+// a line, not registered, and leaves its message in its mailbox. The SDI's texts are kept in a hidden
 // log, saved as TEMP "MESSAGGI.TXT" and opened when the form closes.
 
 #include "einvoice/UKIT_CASELLA_SDI.h"
@@ -29,7 +31,7 @@ protected:
 private:
     void ANNOTA_TESTO(const MessaggioCasella& messaggio, const net::MailPart& testo);
 
-    // The date of the first notification registered by the pass: the next start date.
+    // The date of the newest notification registered by the pass: the next start date.
     double m_dataRiferimento = 0;
     int m_riga = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <string_view>
@@ -54,7 +55,7 @@ void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare)
 bool NOME_ALLEGATO_VALIDO(const QString& nome)
 {
     if (nome.trimmed().isEmpty() || nome.contains(QLatin1Char('/')) || nome.contains(QLatin1Char('\\'))
-        || nome.contains(QStringLiteral("..")))
+        || nome.contains(QStringLiteral("..")) || QFile::encodeName(nome).size() > LUNGHEZZA_MASSIMA_NOME_SDI)
         return false;
     for (const QChar c : nome) {
         if (c.unicode() < 32 || c.unicode() == 127)

@@ -34,7 +34,11 @@ struct FileSdi {
 };
 void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare);
 
+// The longest name a sender may give, in bytes on the disk: the file system
+// takes 255, and the temporaries of a file add their suffix to its name.
+constexpr qsizetype LUNGHEZZA_MASSIMA_NOME_SDI = 200;
+
 // Whether a file name given by a sender (an attachment's) can name a file in a
 // folder of ours: not empty once trimmed, no "/", "\" or "..", no control
-// character.
+// character, no longer than LUNGHEZZA_MASSIMA_NOME_SDI.
 bool NOME_ALLEGATO_VALIDO(const QString& nome);

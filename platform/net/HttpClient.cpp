@@ -28,14 +28,14 @@ HttpReply HttpClient::get(const QString& url) const
     HttpReply reply;
     const Easy easy(curl_easy_init());
     if (!easy) {
-        reply.error = QStringLiteral("cannot create an HTTP request");
+        reply.error = QStringLiteral("impossibile preparare la richiesta HTTP");
         return reply;
     }
 
     List headers;
     for (const auto& [name, value] : m_headers) {
         if (!appendLine(headers, name + ": " + value)) {
-            reply.error = QStringLiteral("out of memory");
+            reply.error = QStringLiteral("memoria insufficiente");
             return reply;
         }
     }
@@ -64,10 +64,10 @@ HttpReply HttpClient::get(const QString& url) const
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     reply.status = static_cast<int>(status);
     if (result != CURLE_OK) {
-        reply.error = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result));
+        reply.error = failureText(result, errorText);
         reply.body.clear();
     } else if (!reply.ok()) {
-        reply.error = QStringLiteral("HTTP status %1").arg(reply.status);
+        reply.error = QStringLiteral("il server ha risposto con un errore (HTTP %1)").arg(reply.status);
         reply.body.clear();
     }
     return reply;

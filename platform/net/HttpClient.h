@@ -13,7 +13,7 @@ namespace net {
 struct HttpReply {
     int status = 0;   // the HTTP status of the last response, 0 when none arrived
     QByteArray body;  // the body of a successful response
-    QString error;    // why the request failed, empty when it did not
+    QString error;    // why the request failed (Italian), empty when it did not
 
     // A 2xx response arrived in full.
     bool ok() const { return error.isEmpty() && status >= 200 && status < 300; }

@@ -162,6 +162,7 @@ struct ImapClient::Session {
     char errorText[CURL_ERROR_SIZE] = {};
     QString selected;
     QString lastError;
+    bool loggedIn = false;
 
     // One operation on the handle: the URL's path (a mailbox, a message) and
     // the custom command, when there is one. The options that stick to the
@@ -187,9 +188,10 @@ struct ImapClient::Session {
         const CURLcode result = curl_easy_perform(h);
         if (result == CURLE_OK)
             return true;
-        lastError = lastRefusal(received);
-        if (lastError.isEmpty())
-            lastError = QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
+        // curl tells a refused SELECT as a log-in denied: once logged in, a
+        // refusal is the command's
+        const CURLcode failure = result == CURLE_LOGIN_DENIED && loggedIn ? CURLE_QUOTE_ERROR : result;
+        lastError = failureText(failure, errorText, lastRefusal(received));
         return false;
     }
 
@@ -282,6 +284,7 @@ bool ImapClient::connect()
         s.easy.reset();
         return false;
     }
+    s.loggedIn = true;
     return true;
 }
 
@@ -296,6 +299,7 @@ void ImapClient::disconnect()
     m_session->easy.reset();
     m_session->connectTo.reset();
     m_session->selected.clear();
+    m_session->loggedIn = false;
 }
 
 std::optional<QStringList> ImapClient::mailboxes()

@@ -30,8 +30,10 @@ struct ImapServer {
 // server or another client removes it. Fetching a header or a message leaves the
 // message's \Seen flag as it was.
 //
-// A call that fails returns false or nothing; lastError() then tells why: the
-// server's last tagged NO or BAD line, else the connection's failure.
+// A call that fails returns false or nothing; lastError() then tells why, in
+// Italian: the likely cause (the server's certificate, no answer, the log-in
+// refused, ...), then in parentheses the server's last tagged NO or BAD line,
+// else the connection's failure as the library words it.
 // The password is never written anywhere.
 class ImapClient {
 public:

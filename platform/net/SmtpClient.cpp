@@ -250,10 +250,7 @@ QString SmtpClient::send(const SmtpMessage& message) const
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK)
         return {};
-    const QString serverLine = lastErrorLine(received);
-    if (!serverLine.isEmpty())
-        return serverLine;
-    return QString::fromUtf8(errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
+    return failureText(result, errorText, lastErrorLine(received));
 }
 
 } // namespace net

@@ -55,9 +55,10 @@ class SmtpClient {
 public:
     explicit SmtpClient(SmtpServer server);
 
-    // Empty when the server accepted the message; otherwise why not: a header
-    // value with a line break, no recipient, or the server's last error line
-    // (else the connection's failure).
+    // Empty when the server accepted the message; otherwise why not, in
+    // Italian: a header value with a line break, no recipient, or the likely
+    // cause of the failure followed in parentheses by the server's last error
+    // line (else the connection's failure as the library words it).
     QString send(const SmtpMessage& message) const;
 
     // Test seam: connections to host:port go to 127.0.0.1:localPort, and the

@@ -77,7 +77,7 @@ Button question(const QString& text, const QList<Button>& buttons, Button defaul
 
 void runtimeError(const QString& text)
 {
-    show({MessageKind::RuntimeError, QStringLiteral("Error"), text, {Button::Ok}, Button::Ok});
+    show({MessageKind::RuntimeError, QStringLiteral("Errore"), text, {Button::Ok}, Button::Ok});
 }
 
 int execModal(QDialog& dialog)

@@ -35,7 +35,7 @@ void information(const QString& text);
 Button question(const QString& text, const QList<Button>& buttons = {Button::Yes, Button::No},
                 Button defaultButton = Button::Yes);
 
-// The runtime-style error box.
+// The runtime-style error box, captioned "Errore".
 void runtimeError(const QString& text);
 
 // Shows a modal form and returns its result code.

@@ -43,6 +43,7 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLocale>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -55,6 +56,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <ostream>
 #include <vector>
@@ -361,15 +365,16 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
 
         click(f.BCONF);
         attendiChiusura(f);
+        // registered oldest first, as the SDI sent them
         const QStringList fatte = righe(f.MESSAGGI);
         ASSERT_EQ(fatte.size(), 5);
         EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711")))
             << fatte[0].toStdString();
-        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[1].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
+            << fatte[1].toStdString();
         EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 SCARTATA  EC02 NE Notifica esito")))
             << fatte[2].toStdString();
-        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
-            << fatte[3].toStdString();
+        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[3].toStdString();
         EXPECT_TRUE(fatte[4].startsWith(QStringLiteral("5 RC Ricevuta di consegna fattura n.12"))) << fatte[4].toStdString();
     });
 
@@ -407,7 +412,10 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
                              + QByteArray(81, '=') + "\r\n"))
         << log.constData();
     EXPECT_FALSE(log.contains("If you"));
-    EXPECT_TRUE(log.endsWith("Consegnata.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
+    EXPECT_TRUE(log.contains("consegna prima lettura\r\n22 mar 2024 09:00:00\r\nConsegnata.\r\n" + QByteArray(81, '=')
+                             + "\r\n"))
+        << log.constData();
+    EXPECT_TRUE(log.endsWith("Consegnata di nuovo.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
 }
 
 TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
@@ -458,26 +466,190 @@ TEST_F(NotificheSdi, AMessageOfTwoNotificationsIsListedTwiceButRegisteredAndMove
     EXPECT_EQ(dove(QStringLiteral("due notifiche")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
 }
 
-TEST_F(NotificheSdi, ARegistrationThatFailsLeavesItsMessageNeitherCopiedNorFlagged)
+// The registration of the first message fails on a data file: a line says so,
+// nothing of it is written, it stays unread where it was; the pass goes on
+// with the next message.
+TEST_F(NotificheSdi, ARegistrationThatFailsIsALineAndLeavesItsMessageWhereItWasWhileThePassGoesOn)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
-    std::map<QString, QByteArray> prima;
-    const double data = dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE);
-    messaggi.answer(ui::Button::Ok);
+    const REC_DOCUMENTO primo = documento("FATTURE_IMM", 1);
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         elenca(f);
-        prima = dataFiles(dati.path());
         files::FaultInjection::failAtStep(1);
         click(f.BCONF);
         files::FaultInjection::reset();
-        // the error told, the form left open
-        EXPECT_TRUE(f.isVisible());
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("ERRORE, messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: "
+                                                       "consegna\" non elaborato, resta nella casella: ")))
+            << fatte[0].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("1 SCARTATA   NS Notifica di scarto fattura n.13")))
+            << fatte[1].toStdString();
     });
-    ASSERT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
-    EXPECT_EQ(cambiati(prima, dataFiles(dati.path())), QStringList{});
-    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), data);
+    // no box: the fault was one message's
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), QStringList{QStringLiteral("--")});
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
+    // the first document as it was, no copy of its notification
+    const REC_DOCUMENTO dopo = documento("FATTURE_IMM", 1);
+    EXPECT_EQ(std::memcmp(&dopo, &primo, sizeof dopo), 0);
+    EXPECT_FALSE(QFile::exists(joinPath(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QStringLiteral("SDI")),
+                                        RC_A001G)));
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(23, 3, 11)));
     EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("scarto")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+}
+
+// The Date header of a message written by hand, at a local time.
+QByteArray dataPosta(const QDateTime& quando)
+{
+    const int minuti = quando.offsetFromUtc() / 60;
+    const QString zona = QStringLiteral("%1%2%3")
+                             .arg(minuti < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                             .arg(std::abs(minuti) / 60, 2, 10, QLatin1Char('0'))
+                             .arg(std::abs(minuti) % 60, 2, 10, QLatin1Char('0'));
+    return QLocale::c().toString(quando, QStringLiteral("ddd, dd MMM yyyy hh:mm:ss ")).toLatin1() + zona.toLatin1();
+}
+
+// An envelope of the SDI written by hand around the SDI's message `interno`,
+// itself cut short or spoilt as the case needs; the outer multipart has no
+// closing delimiter when the inner one is cut short.
+QByteArray bustaGrezza(const QDateTime& quando, const QString& oggetto, const QByteArray& interno, bool troncata)
+{
+    const QByteArray testa = "From: " + SDI.toUtf8() + "\r\nDate: " + dataPosta(quando) + "\r\nSubject: POSTA CERTIFICATA: "
+                             + oggetto.toUtf8() + "\r\nContent-Type: multipart/mixed; boundary=\"e\"\r\n\r\n"
+                             + "--e\r\nContent-Type: text/plain\r\n\r\nBusta\r\n"
+                             + "--e\r\nContent-Type: message/rfc822\r\n"
+                               "Content-Disposition: attachment; filename=\"postacert.eml\"\r\n\r\n"
+                             + "Subject: " + oggetto.toUtf8() + "\r\nContent-Type: multipart/mixed; boundary=\"i\"\r\n\r\n"
+                             + "--i\r\nContent-Type: text/plain\r\n\r\nNotifica\r\n" + interno;
+    return troncata ? testa : testa + "\r\n--i--\r\n\r\n--e--\r\n";
+}
+
+// What comes in the mailbox among the SDI's good messages, each named as a
+// notification of A001G (whose identifier is 4711), and what the reader says
+// of it.
+struct MessaggioGuasto {
+    const char* oggetto;
+    QDateTime quando;
+    std::function<void(const mail::CasellaImap&, const QString& oggetto, const QDateTime& quando)> consegna;
+    QString riga; // the listing's line
+};
+
+TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodOnesInTheOrderTheSdiSentThem)
+{
+    const QByteArray rc = notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"), QStringLiteral("9999"), {});
+    const auto grezzo = [](const QByteArray& interno, bool troncata) {
+        return [interno, troncata](const mail::CasellaImap& c, const QString& oggetto, const QDateTime& quando) {
+            mail::consegnaGrezzo(c, bustaGrezza(quando, oggetto, interno, troncata));
+        };
+    };
+    const auto allegatoSolo = [](const QString& nome, const QByteArray& dati) {
+        return [nome, dati](const mail::CasellaImap& c, const QString& oggetto, const QDateTime& quando) {
+            mail::consegna(c, busta(quando, oggetto, {allegato(nome, dati)}));
+        };
+    };
+    const QString lungo = QStringLiteral("IT01234567890_RC_") + QString(280, QLatin1Char('G')) + QStringLiteral(".xml");
+    const auto nonValida = [](const char* nome, const char* motivo, const char* quando, const char* oggetto) {
+        return QStringLiteral("Notifica non valida, ignorata: %1 (%2) nel messaggio del %3 \"POSTA CERTIFICATA: %4\"")
+            .arg(QLatin1String(nome), QString::fromUtf8(motivo), QLatin1String(quando), QLatin1String(oggetto));
+    };
+    const std::vector<MessaggioGuasto> guasti = {
+        {"troncata", il(22, 3, 10),
+         grezzo("--i\r\nContent-Type: application/xml\r\n"
+                "Content-Disposition: attachment; filename=\"IT01234567890_A001G_RC_002.xml\"\r\n\r\n"
+                + rc.left(rc.indexOf("<IdentificativoSdI>") + 21),
+                true),
+         nonValida("IT01234567890_A001G_RC_002.xml", "non è un file XML ben formato", "22 mar 2024 10:00:00", "troncata")},
+        {"senza due punti", il(22, 3, 11),
+         grezzo("--i\r\nContent-Type: application/xml\r\n"
+                "Content-Disposition: attachment; filename=\"IT01234567890_A001G_RC_003.xml\"\r\n"
+                "Content-Transfer-Encoding base64\r\n\r\n"
+                + rc.toBase64() + "\r\n",
+                false),
+         nonValida("IT01234567890_A001G_RC_003.xml", "non è un file XML ben formato", "22 mar 2024 11:00:00",
+                   "senza due punti")},
+        {"sei byte", il(22, 3, 12), allegatoSolo(QStringLiteral("IT01234567890_A001G_RC_004.xml"), "<?xml "),
+         nonValida("IT01234567890_A001G_RC_004.xml", "non è un file XML ben formato", "22 mar 2024 12:00:00", "sei byte")},
+        {"senza identificativo", il(22, 3, 13),
+         allegatoSolo(QStringLiteral("IT01234567890_A001G_RC_005.xml"),
+                      notifica("RicevutaConsegna", QStringLiteral("IT01234567890_A001G.xml"), QString(), {})),
+         nonValida("IT01234567890_A001G_RC_005.xml", "senza IdentificativoSdI", "22 mar 2024 13:00:00",
+                   "senza identificativo")},
+        {"nome lungo", il(22, 3, 14), allegatoSolo(lungo, rc),
+         QStringLiteral("Allegato con nome non valido, ignorato: ") + lungo},
+    };
+    // delivered out of their order: the decorrenza first, the receipt after the long name
+    consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                           "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+    guasti[4].consegna(casella, QLatin1String(guasti[4].oggetto), guasti[4].quando);
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(23, 3, 9), QStringLiteral("rifiuto dell'ente"), NE_A004G, "NotificaEsito",
+                           QStringLiteral("4712"),
+                           QStringLiteral("  <EsitoCommittente><Esito>EC02</Esito></EsitoCommittente>\r\n")));
+    for (std::size_t i = 0; i < 4; ++i)
+        guasti[i].consegna(casella, QLatin1String(guasti[i].oggetto), guasti[i].quando);
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+
+    // listed as they lie in the mailbox, the last delivered first
+    const QStringList elencate{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 8 messaggi da eleborare 3"),
+                               guasti[3].riga,
+                               guasti[2].riga,
+                               guasti[1].riga,
+                               guasti[0].riga,
+                               QStringLiteral("NE Notifica esito cedente / prestatore ") + NE_A004G.toUpper(),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               guasti[4].riga,
+                               QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")};
+
+    // the second reading of the mailbox is not stopped by what the first left
+    for (int volta = 1; volta <= 2; ++volta) {
+        SCOPED_TRACE(volta);
+        useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+            f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+            elenca(f);
+            EXPECT_EQ(righe(f.MESSAGGI), elencate);
+            click(f.BCONF);
+            attendiChiusura(f);
+            const QStringList fatte = righe(f.MESSAGGI);
+            ASSERT_EQ(fatte.size(), 3) << f.MESSAGGI->toPlainText().toStdString();
+            EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 "
+                                                           "MARIO ROSSI 4711")))
+                << fatte[0].toStdString();
+            EXPECT_TRUE(fatte[1].startsWith(volta == 1 ? QStringLiteral("2 SCARTATA  EC02 NE Notifica esito")
+                                                       : QStringLiteral("2 NON TROVATA ??? fattura ") + NE_A004G))
+                << fatte[1].toStdString();
+            EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 DT Notifica decorrenza termini fattura n.12")))
+                << fatte[2].toStdString();
+        });
+        EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+
+        // the last code the latest notification's, the identifier never blanked
+        EXPECT_EQ(documento("FATTURE_IMM", 1).ULTIMO_CODICE_SDI.text().trimmed(), QStringLiteral("DT"));
+        EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"),
+                  (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G,
+                               QStringLiteral("DT IT01234567890_A001G_DT_001.xml")}));
+        const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(accanto("FATTURE_IMM", "1.DGD"));
+        ASSERT_EQ(generali.size(), 1u);
+        EXPECT_EQ(generali[0].IDENTIFICATIVO_SDI.text().trimmed(), QStringLiteral("4711"));
+        EXPECT_EQ(documento("NOTE_CREDITO", 4).PROGRESSIVO_INVIO.text().trimmed(), QString());
+        EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(24, 3, 9)));
+
+        // the good ones moved (copied again at the second reading: they are only
+        // flagged deleted), the bad ones left unread where they were
+        for (const char* buona : {"decorrenza", "POSTA CERTIFICATA: consegna", "rifiuto dell'ente"}) {
+            const QStringList dovunque = dove(QString::fromLatin1(buona));
+            EXPECT_EQ(dovunque.value(0), QStringLiteral("INBOX:T")) << buona;
+            EXPECT_TRUE(dovunque.contains(EMESSE + QStringLiteral(":"))) << buona;
+        }
+        for (const MessaggioGuasto& guasto : guasti)
+            EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: ") + QLatin1String(guasto.oggetto)),
+                      QStringList{QStringLiteral("INBOX:")})
+                << guasto.oggetto;
+    }
 }
 
 // ------------------------------------------------------------ supplier invoices
@@ -595,23 +767,37 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
     EXPECT_EQ(dove(QStringLiteral("notifica")), QStringList{QStringLiteral("INBOX:")});
 }
 
-TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWas)
+// A part that cannot be saved is a line: its message stays where it was, and
+// the download goes on with the next message.
+TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWasWhileTheDownloadGoesOn)
 {
     mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("fattura e metadati"),
                                   {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))}));
+    mail::consegna(casella, busta(il(21, 3, 9), QStringLiteral("firmata"), {allegato(FIRMATA, "0\x82" "firmata")}));
     mail::consegna(casella, busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), RICEVUTE);
     // a folder where the metadata file goes: its saving fails
     QDir().mkpath(scaricate(METADATI));
-    messaggi.answer(ui::Button::Ok);
     useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
         elenca(f);
         click(f.BCONF);
-        EXPECT_TRUE(f.isVisible());
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        // the last delivered first
+        ASSERT_EQ(fatte.size(), 3) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_EQ(fatte[0], QStringLiteral("1 SCARICATA ") + FIRMATA + QLatin1Char(' '));
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARICATA ") + FATTURA)) << fatte[1].toStdString();
+        EXPECT_EQ(fatte[2], QStringLiteral("ERRORE, messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: fattura e "
+                                           "metadati\" non elaborato, resta nella casella: al posto del file c'è una "
+                                           "cartella (")
+                                + scaricate(METADATI) + QLatin1Char(')'));
     });
-    EXPECT_EQ(messaggi.count(ui::MessageKind::RuntimeError), 1);
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
-    EXPECT_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giorno(20, 3));
+    EXPECT_EQ(readBytes(daRegistrare(FIRMATA)), QByteArray("0\x82" "firmata"));
+    // the next start: the newest message taken whole
+    EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::FORNITORI), giornoEOra(il(21, 3, 9)));
     EXPECT_EQ(dove(QStringLiteral("fattura e metadati")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("firmata")), (QStringList{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")}));
 }
 
 // A message moved before is only flagged deleted and is read again; an invoice
@@ -671,10 +857,13 @@ TEST_F(FattureFornitori, AnInvoiceReceivedAlreadyIsNeitherOfferedNorDownloadedAg
 
 TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsideTheFolders)
 {
+    // a name longer than the file system takes too
+    const QString lungo = QStringLiteral("IT09876543210_") + QString(280, QLatin1Char('G')) + QStringLiteral(".xml");
     mail::consegna(casella, busta(il(21, 3, 9), QStringLiteral("nomi ostili"),
                                   {allegato(QStringLiteral("../../DATI_GEN/TIMBRO.DAT"), "x"),
                                    allegato(QStringLiteral("/etc/x"), "x"),
                                    allegato(QStringLiteral("a\\..\\b.xml"), "x"),
+                                   allegato(lungo, fatturaDiProva()),
                                    allegato(FATTURA, fatturaDiProva())}));
     mail::BustaPec senzaEml = busta(il(22, 3, 9), QStringLiteral("senza eml"), {allegato(FATTURA, "x")});
     senzaEml.nomeEml.clear();
@@ -697,9 +886,10 @@ TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsi
         const QStringList elencate = righe(f.MESSAGGI);
         EXPECT_TRUE(elencate.contains(QStringLiteral("Messaggio senza allegato .EML, ignorato: POSTA CERTIFICATA: senza eml")))
             << f.MESSAGGI->toPlainText().toStdString();
-        for (const char* nome : {"../../DATI_GEN/TIMBRO.DAT", "/etc/x", "a\\..\\b.xml", "IT0_?.xml"})
-            EXPECT_TRUE(elencate.contains(QStringLiteral("Allegato con nome non valido, ignorato: ") + QString::fromLatin1(nome)))
-                << nome << "\n" << f.MESSAGGI->toPlainText().toStdString();
+        for (const QString& nome : {QStringLiteral("../../DATI_GEN/TIMBRO.DAT"), QStringLiteral("/etc/x"),
+                                    QStringLiteral("a\\..\\b.xml"), QStringLiteral("IT0_?.xml"), lungo})
+            EXPECT_TRUE(elencate.contains(QStringLiteral("Allegato con nome non valido, ignorato: ") + nome))
+                << nome.toStdString() << "\n" << f.MESSAGGI->toPlainText().toStdString();
         prima = dataFiles(dati.path());
         click(f.BCONF);
         attendiChiusura(f);
@@ -731,7 +921,8 @@ TEST_F(FattureFornitori, AnEmptySenderFilterMatchesNoMessage)
     EXPECT_EQ(dati::FILTRO_MITTENTE_SDI(), dati::MITTENTE_SDI);
 }
 
-// The two readers share the connection: a wrong password told, no mailbox offered.
+// The two readers share the connection: a wrong password told in Italian, the
+// connection said failed, no mailbox offered.
 TEST_F(CasellaSdi, AWrongPasswordIsToldAndOffersNoMailbox)
 {
     account(casella.user, QStringLiteral("sbagliata"));
@@ -739,14 +930,17 @@ TEST_F(CasellaSdi, AWrongPasswordIsToldAndOffersNoMailbox)
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         EXPECT_EQ(f.CASELLA->count(), 0);
         EXPECT_FALSE(f.BCONF->isEnabled());
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSIONE NON RIUSCITA"));
     });
     useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
         EXPECT_EQ(f.CASELLA->count(), 0);
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSIONE NON RIUSCITA"));
     });
     ASSERT_EQ(messaggi.texts().size(), 2);
     for (const QString& testo : messaggi.texts()) {
-        EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE: "))) << testo.toStdString();
-        EXPECT_GT(testo.size(), 8);
+        EXPECT_TRUE(testo.startsWith(QStringLiteral("ERRORE: accesso rifiutato dal server: controllare l'indirizzo e "
+                                                    "la password (")))
+            << testo.toStdString();
         for (const QChar c : testo)
             EXPECT_GT(c.unicode(), 13);
     }

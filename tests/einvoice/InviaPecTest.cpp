@@ -337,7 +337,8 @@ TEST_F(InviaPec, AFailedSendingKeepsTheFormOpenAndARetrySendsOnce)
     };
     const Caso casi[] = {
         {"a recipient refused", [] {}, true,
-         QStringLiteral("ERRORE: 550 5.1.1 <rifiutato@prova.it>: Recipient address rejected: User unknown")},
+         QStringLiteral("ERRORE: richiesta rifiutata dal server (550 5.1.1 <rifiutato@prova.it>: Recipient address "
+                        "rejected: User unknown)")},
         {"a certificate of another authority", [] { instrada(mail::smtpPort("SMTPS"), mail::otherCaFile()); }, false,
          {}},
         {"a stopped server", [&] { instrada(QUrl(portaChiusa.baseUrl()).port(), mail::caFile()); }, false, {}},

@@ -39,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <map>
 #include <vector>
 
@@ -252,6 +254,103 @@ TEST_F(NotificheSdi, ANotificationReadTwiceIsOneEntryAndAReceiptLikeTheSendingEn
                   .IDENTIFICATIVO_SDI.text()
                   .trimmed(),
               QStringLiteral("42"));
+}
+
+// A receipt that names no identifier, from the mailbox or the exchange folder,
+// is recorded but leaves the identifier known in the general data.
+TEST_F(NotificheSdi, AReceiptWithoutIdentifierNeverBlanksTheOneKnown)
+{
+    const QByteArray conIdentificativo = "<?xml version=\"1.0\"?><RicevutaConsegna><IdentificativoSdI>42"
+                                         "</IdentificativoSdI><NomeFile>IT01234567890_A010G.XML</NomeFile>"
+                                         "</RicevutaConsegna>";
+    const QByteArray senza = "<?xml version=\"1.0\"?><RicevutaConsegna><NomeFile>IT01234567890_A010G.XML</NomeFile>"
+                             "<Note>di nuovo</Note></RicevutaConsegna>";
+    const QString nome = nomeNotifica(QStringLiteral("A010G"), QStringLiteral("RC"));
+    const std::function<void()> registrazioni[] = {
+        [&] { REGISTRA_NOTIFICA_SDI(senza, nome, tipo(QStringLiteral("RC")), giorno16() + 1); },
+        [&] {
+            QDir().mkpath(scambio());
+            writeBytesFile(joinPath(scambio(), nome), senza);
+            REGISTRA_NOTIFICA_TERZI_SDI(joinPath(scambio(), nome), tipo(QStringLiteral("RC")));
+        },
+    };
+    for (const auto& registra : registrazioni) {
+        TempFolder prova;
+        semina();
+        REGISTRA_NOTIFICA_SDI(conIdentificativo, nome, tipo(QStringLiteral("RC")), giorno16());
+        registra();
+        EXPECT_EQ(codici(storia("FATTURE_IMM", 1)),
+                  (QStringList{QStringLiteral("--"), QStringLiteral("RC"), QStringLiteral("RC")}));
+        EXPECT_EQ(files::readRecords<REC_DATI_DOCUMENTO>(percorso(QStringLiteral("2024/FATTURE_IMM/1.DGD")))
+                      .at(0)
+                      .IDENTIFICATIVO_SDI.text()
+                      .trimmed(),
+                  QStringLiteral("42"));
+    }
+}
+
+// What the mailbox reader takes for a notification of one of the company's
+// files: the published notifications under their own names, and what only
+// looks like one.
+TEST_F(NotificheSdi, OnlyWellFormedSdiMessagesOfTheirCodeAboutAFileOfOursAreNotifications)
+{
+    semina();
+    const auto nomeDi = [](const char* codice) { return nomeNotifica(QStringLiteral("11111"), QLatin1String(codice)); };
+    const auto ricevuta = [](std::initializer_list<std::pair<const char*, const char*>> cambi) {
+        QByteArray r = pubblicata(QStringLiteral("RC"));
+        for (const auto& [da, a] : cambi)
+            r.replace(da, a);
+        return r;
+    };
+    struct Caso {
+        const char* nome;
+        const char* codice; // of the attachment's name
+        QByteArray contenuto;
+        QString motivo;     // empty: a notification
+    };
+    const char* const NOME_FILE = "<NomeFile>IT01234567890_11111.xml.p7m</NomeFile>";
+    std::vector<Caso> casi;
+    for (const char* codice : {"RC", "NS", "MC", "NE", "MT", "DT", "AT"})
+        casi.push_back({codice, codice, pubblicata(QLatin1String(codice)), {}});
+    for (const char* codice : {"EC", "SE"})
+        casi.push_back({codice, codice, pubblicata(QLatin1String(codice)), QStringLiteral("senza NomeFile")});
+    const std::vector<Caso> altri = {
+        {"the namespace as the default one", "RC",
+         ricevuta({{"types:RicevutaConsegna", "RicevutaConsegna"}, {"xmlns:types=", "xmlns="}}), {}},
+        {"six bytes", "RC", "<?xml ", QStringLiteral("non è un file XML ben formato")},
+        {"cut short", "RC", pubblicata(QStringLiteral("RC")).left(400), QStringLiteral("non è un file XML ben formato")},
+        {"a receipt named as a rejection", "NS", pubblicata(QStringLiteral("RC")),
+         QStringLiteral("contiene RicevutaConsegna invece di NotificaScarto")},
+        {"another namespace", "RC", ricevuta({{"sdi/messaggi/v1.0\"", "sdi/messaggi/v9.9\""}}),
+         QStringLiteral("non è un messaggio del Sdi")},
+        {"no namespace", "RC",
+         "<?xml version=\"1.0\"?><RicevutaConsegna><IdentificativoSdI>1</IdentificativoSdI>"
+         "<NomeFile>IT01234567890_11111.xml</NomeFile></RicevutaConsegna>",
+         QStringLiteral("non è un messaggio del Sdi")},
+        {"an empty identifier", "RC", ricevuta({{"<IdentificativoSdI>111<", "<IdentificativoSdI> <"}}),
+         QStringLiteral("senza IdentificativoSdI")},
+        {"an identifier that is no number", "RC", ricevuta({{"<IdentificativoSdI>111<", "<IdentificativoSdI>11a<"}}),
+         QStringLiteral("IdentificativoSdI non valido: 11a")},
+        {"an identifier of other digits", "RC",
+         ricevuta({{"<IdentificativoSdI>111<", "<IdentificativoSdI>\xd9\xa1\xd9\xa1<"}}),
+         QStringLiteral("IdentificativoSdI non valido: ") + QString::fromUtf8("\xd9\xa1\xd9\xa1")},
+        {"no file name", "RC", ricevuta({{NOME_FILE, ""}}), QStringLiteral("senza NomeFile")},
+        {"another progressive", "RC", ricevuta({{NOME_FILE, "<NomeFile>IT01234567890_11112.xml</NomeFile>"}}),
+         QStringLiteral("NomeFile IT01234567890_11112.xml non è il file IT01234567890_11111")},
+        {"another company", "RC", ricevuta({{NOME_FILE, "<NomeFile>IT09876543210_11111.xml</NomeFile>"}}),
+         QStringLiteral("NomeFile IT09876543210_11111.xml non è il file IT01234567890_11111")},
+        {"a file name in another case", "RC", ricevuta({{NOME_FILE, "<NomeFile>it01234567890_11111.XML</NomeFile>"}}),
+         {}},
+        {"a DOCTYPE", "RC",
+         ricevuta({{"<?xml-stylesheet", "<!DOCTYPE x [<!ENTITY e \"111\">]><?xml-stylesheet"}}),
+         QStringLiteral("contiene una dichiarazione DOCTYPE")},
+    };
+    casi.insert(casi.end(), altri.begin(), altri.end());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_FALSE(c.contenuto.isEmpty());
+        EXPECT_EQ(NOTIFICA_NON_VALIDA_SDI(c.contenuto, nomeDi(c.codice), tipo(QLatin1String(c.codice))), c.motivo);
+    }
 }
 
 TEST_F(NotificheSdi, ARejectionBlanksTheProgressiveAndDeletesOnlyThatDocumentsFiles)

@@ -72,6 +72,7 @@ TEST(Application, AFailureInAnEventHandlerEndsThatOperationWithTheErrorBox)
         EXPECT_FALSE(QCoreApplication::sendEvent(&widget, &event));
         ASSERT_EQ(boxes.requests().size(), 1u);
         EXPECT_EQ(boxes.requests()[0].kind, ui::MessageKind::RuntimeError);
+        EXPECT_EQ(boxes.requests()[0].title, QStringLiteral("Errore"));
         EXPECT_EQ(boxes.requests()[0].text, c.box);
         // the program goes on: the next event is handled as usual
         boxes.answer(ui::Button::Ok);

@@ -49,7 +49,7 @@ TEST(ImapClientTest, logsInOnlyWithThePasswordAndTheServersOwnCertificate)
         net::ImapClient client(serverFor(casella, QStringLiteral("sbagliata")));
         EXPECT_FALSE(client.connect());
         EXPECT_FALSE(client.connected());
-        EXPECT_EQ(client.lastError(), QStringLiteral("NO [AUTHENTICATIONFAILED] Authentication failed."));
+        EXPECT_EQ(client.lastError(), QStringLiteral("accesso rifiutato dal server: controllare l'indirizzo e la password (NO [AUTHENTICATIONFAILED] Authentication failed.)"));
         EXPECT_FALSE(client.mailboxes());
     }
     {
@@ -81,7 +81,7 @@ TEST(ImapClientTest, listsAndCreatesMailboxesByTheirNamesAsTheServerGivesThem)
 
     // a failing command gives the server's line, and the connection it costs is made again
     EXPECT_FALSE(client.createMailbox(QStringLiteral("Con spazio")));
-    EXPECT_TRUE(client.lastError().startsWith(QLatin1String("NO [ALREADYEXISTS]"))) << client.lastError().toStdString();
+    EXPECT_TRUE(client.lastError().startsWith(QStringLiteral("richiesta rifiutata dal server (NO [ALREADYEXISTS]"))) << client.lastError().toStdString();
     EXPECT_EQ(client.mailboxes(), listed);
 }
 
@@ -145,7 +145,7 @@ TEST(ImapClientTest, aMessageCopiedAndFlaggedDeletedStaysInItsMailboxUntilExpung
     // a copy into a missing mailbox fails with the server's reason, and costs
     // the connection: the next call makes it again and selects afresh
     EXPECT_FALSE(client.copy(uid, QStringLiteral("Mancante")));
-    EXPECT_TRUE(client.lastError().startsWith(QLatin1String("NO [TRYCREATE]"))) << client.lastError().toStdString();
+    EXPECT_TRUE(client.lastError().startsWith(QStringLiteral("richiesta rifiutata dal server (NO [TRYCREATE]"))) << client.lastError().toStdString();
     EXPECT_TRUE(client.copy(uid, archive)) << client.lastError().toStdString();
     EXPECT_TRUE(client.flagDeleted(uid)) << client.lastError().toStdString();
     EXPECT_EQ(client.select(QStringLiteral("INBOX")), 1);
@@ -170,7 +170,9 @@ TEST(ImapClientTest, aMissingMailboxIsNotSelectedAndNothingIsDoneInTheOneBefore)
     const quint32 uid = client.uid(1).value_or(0);
 
     EXPECT_FALSE(client.select(QStringLiteral("Nessuna")));
-    EXPECT_EQ(client.lastError().left(2), QStringLiteral("NO"));
+    // a refusal of the server, not of the log-in, whatever curl calls it
+    EXPECT_TRUE(client.lastError().startsWith(QStringLiteral("richiesta rifiutata dal server (NO")))
+        << client.lastError().toStdString();
     EXPECT_TRUE(client.lastError().contains(QLatin1String("doesn't exist"))) << client.lastError().toStdString();
     EXPECT_FALSE(client.flagDeleted(uid));
     EXPECT_FALSE(client.uid(1));

@@ -138,7 +138,7 @@ TEST(SmtpClient, PlainSendsWithoutTlsWhereTheServerAllowsIt)
     const QString refused = mail::uniqueAddress(QStringLiteral("inchiaro"));
     const QString error =
         net::SmtpClient(fixtureServer("STARTTLS", net::SmtpSecurity::Plain)).send(simpleMessage(refused));
-    EXPECT_TRUE(error.startsWith(QLatin1String("530"))) << error.toStdString();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("richiesta rifiutata dal server (530"))) << error.toStdString();
     EXPECT_TRUE(mail::mailTo(refused).isEmpty());
 }
 
@@ -171,7 +171,7 @@ TEST(SmtpClient, AServerThatCannotBeTrustedGetsNothing)
     }
 }
 
-TEST(SmtpClient, ARefusalOfTheServerIsReportedByItsOwnLine)
+TEST(SmtpClient, ARefusalOfTheServerIsReportedByItsCauseAndItsOwnLine)
 {
     const QString to = mail::uniqueAddress(QStringLiteral("accettato"));
     const struct {
@@ -181,8 +181,10 @@ TEST(SmtpClient, ARefusalOfTheServerIsReportedByItsOwnLine)
         QString expected;
     } cases[] = {
         {"a refused recipient among two", to + QStringLiteral(",") + mail::refusedAddress, mail::password,
-         QStringLiteral("550 5.1.1 <rifiutato@prova.it>: Recipient address rejected: User unknown")},
-        {"a wrong password", to, QStringLiteral("sbagliata"), QStringLiteral("535 5.7.8 Authentication credentials invalid")},
+         QStringLiteral("richiesta rifiutata dal server (550 5.1.1 <rifiutato@prova.it>: Recipient address rejected: "
+                        "User unknown)")},
+        {"a wrong password", to, QStringLiteral("sbagliata"),
+         QStringLiteral("accesso rifiutato dal server: controllare l'indirizzo e la password (535 5.7.8 Authentication credentials invalid)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

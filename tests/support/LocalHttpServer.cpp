@@ -122,8 +122,9 @@ void LocalHttpServer::answer(int connection)
 }
 
 RefusingLocalPort::RefusingLocalPort()
-    : m_socket(boundLocalSocket(&m_port))
 {
+    // in the body: a member initialiser would run before m_port's own, which zeroes it
+    m_socket = boundLocalSocket(&m_port);
 }
 
 RefusingLocalPort::~RefusingLocalPort()
@@ -134,4 +135,19 @@ RefusingLocalPort::~RefusingLocalPort()
 QString RefusingLocalPort::baseUrl() const
 {
     return QStringLiteral("http://127.0.0.1:%1/").arg(m_port);
+}
+
+SilentLocalPort::SilentLocalPort()
+{
+    m_socket = boundLocalSocket(&m_port);
+    // the system completes the connections into the backlog: nobody accepts them
+    if (::listen(m_socket, 8) != 0) {
+        ::close(m_socket);
+        throw std::runtime_error("listen");
+    }
+}
+
+SilentLocalPort::~SilentLocalPort()
+{
+    ::close(m_socket);
 }

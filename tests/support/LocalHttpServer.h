@@ -59,3 +59,19 @@ private:
     int m_socket = -1;
     quint16 m_port = 0;
 };
+
+// A port on 127.0.0.1 that takes connections and never says a word, for as
+// long as this lives: a client waits for it until its time-out.
+class SilentLocalPort {
+public:
+    SilentLocalPort();
+    ~SilentLocalPort();
+    SilentLocalPort(const SilentLocalPort&) = delete;
+    SilentLocalPort& operator=(const SilentLocalPort&) = delete;
+
+    quint16 port() const { return m_port; }
+
+private:
+    int m_socket = -1;
+    quint16 m_port = 0;
+};

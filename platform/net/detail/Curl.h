@@ -125,4 +125,9 @@ inline bool setConnection(CURL* h, const QString& host, int port, std::chrono::m
     return true;
 }
 
+// What the user is told of an exchange with a server that failed: its likely
+// cause in Italian, then in parentheses the server's refusal line when it gave
+// one, else the library's own text.
+QString failureText(CURLcode result, const char* errorText, const QString& serverRefusal = {});
+
 } // namespace net::detail
