@@ -89,7 +89,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                 IMPOSTA_ANNO(anno.dal);
                 const std::vector<REC_DETTAGLIO> righe = dati::RIEPILOGO_CLIENTI_MESI(anno, valore);
                 FileCsv csv;
-                SCRIVI_CSV_CLIENTI_MESI(righe, csv);
+                SCRIVI_CSV_CLIENTI_MESI(righe, valore, csv);
                 csv.salva(QStringLiteral("RIEP_CLIENTE_MESE.CSV"));
                 const ElencoStock elenco = ELENCO_CLIENTI_MESI(righe, valore, titolo);
                 return righe.size() > 100 && elenco.righe.size() == righe.size();

@@ -406,6 +406,11 @@ double TESTO_A_REALE(const QString& testo, int d)
     return numero.arrotondata(d).reale();
 }
 
+int DECIMALI_AUTOMATICI(double x)
+{
+    return decimaliAutomatici(x);
+}
+
 QString FORMATTA_NUMERO(int w, int d, double x)
 {
     if (d == 0)

@@ -59,6 +59,9 @@ std::string REALE_A_TESTO_ASCII(int d, double x);
 std::int32_t TESTO_A_INTERO(const QString& testo);
 double TESTO_A_REALE(const QString& testo, int d);
 QString FORMATTA_NUMERO(int w, int d, double x);
+// The decimals FORMATTA_NUMERO shows of x with d = 0, for a file that writes x
+// as the display does: those the fractional part shows once rounded to 5.
+int DECIMALI_AUTOMATICI(double x);
 double ARROTONDA(double valore, int n);
 QString IBAN_LETTERE_A_NUMERI(const QString& testo);
 } // namespace numeri

@@ -65,6 +65,18 @@ QString testoData(double data)
     return data > DATA_MINIMA ? files::formatDayCount(data) : QString();
 }
 
+// Whether the SDI's last word on the document is a rejection (RIFIUTO_SDI): the
+// register's last code, with the outcome of the history's last entry of that
+// code. A refusal of outcome EC02 leaves "NE" or "EC" there, not "NS".
+bool scartato(const REC_DOCUMENTO& d, const std::vector<REC_STATO_SDI>& storia)
+{
+    const QString codice = d.ULTIMO_CODICE_SDI.text().trimmed();
+    const auto voce = std::find_if(storia.rbegin(), storia.rend(), [&](const REC_STATO_SDI& v) {
+        return v.CODICE_NOTIFICA.text().trimmed() == codice;
+    });
+    return dati::RIFIUTO_SDI(codice, voce == storia.rend() ? QString() : voce->ESITO.text().trimmed());
+}
+
 // A document listed, with what the list and the CSV show of it.
 struct Letto {
     REC_DOCUMENTO documento;
@@ -180,9 +192,11 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
         registriDaLeggere(criteri.documenti, criteri.documenti == DOCUMENTI_SDI::SOLO_NOTE_CREDITO
                                                  ? std::vector<REC_DITTA>{}
                                                  : CREA_ELENCO_MAGAZZINI());
+    // with soloScartati only a document with a last code: its history, read
+    // with its lines, tells whether that was a rejection
     const auto scelto = [&](const REC_DOCUMENTO& d) {
         return (criteri.cliente == 0 || d.CODICE_DITTA == criteri.cliente) && periodo.contiene(d.DATA)
-               && (!criteri.soloScartati || d.ULTIMO_CODICE_SDI.trimmedBytes() == CODICE_SCARTO);
+               && (!criteri.soloScartati || !d.ULTIMO_CODICE_SDI.trimmedBytes().empty());
     };
 
     std::vector<Letto> letti;
@@ -193,6 +207,9 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
             anno, daLeggere.registri,
             [&](const DocumentoRegistro& dr) {
                 const REC_DOCUMENTO& d = dr.documento;
+                const std::vector<REC_STATO_SDI>& storia = storie.del(dr);
+                if (criteri.soloScartati && !scartato(d, storia))
+                    return;
                 Letto l;
                 l.documento = d;
                 const std::int32_t deposito =
@@ -208,7 +225,7 @@ ElencoStock PROSPETTO_SDI_INVIATE(const Periodo& periodo, const CriteriProspetto
                     l.identificativo = std::string(dati.back().IDENTIFICATIVO_SDI.trimmedBytes());
                     messaggi = dati.back().IDENTIFICATIVO_SDI.text().trimmed();
                 }
-                for (const REC_STATO_SDI& voce : storie.del(dr)) {
+                for (const REC_STATO_SDI& voce : storia) {
                     l.voci.push_back(voceCsv(voce));
                     righeStoria(voce, messaggi);
                 }

@@ -3,10 +3,11 @@
 // "Dati Sdi delle fatture e note di credito emesse": the issued invoices and
 // credit notes of a period with their e-invoice data (progressive, sending
 // date, SDI identifier) and their whole status history <id>.SDI, of one
-// customer or all, optionally only those the SDI rejected last ("NS") and in
-// date order across the registers. Shown in the preview (A4 portrait) and
-// written into "DATI_SDI_FATTURE.CSV" of the temporary folder, the documents
-// listed into "DOCUMENTI.DAT" there; the registers are only read.
+// customer or all, optionally only those the SDI rejected last ("NS", or an
+// outcome "EC02") and in date order across the registers. Shown in the
+// preview (A4 portrait) and written into "DATI_SDI_FATTURE.CSV" of the
+// temporary folder, the documents listed into "DOCUMENTI.DAT" there; the
+// registers are only read.
 
 #include "core/URICERCA_PERIODO.h"
 #include "sales/UFAT_INCASSI_RICERCA.h"
@@ -35,7 +36,7 @@ constexpr int TUTTI = 2;
 struct CriteriProspettoSdi {
     int documenti = DOCUMENTI_SDI::TUTTI;
     bool perData = false;      // CORDINA: every register's documents in date order
-    bool soloScartati = false; // CSCARTATI: only those whose last code is "NS"
+    bool soloScartati = false; // CSCARTATI: only those whose last notification is a rejection (RIFIUTO_SDI)
     std::int32_t cliente = 0;  // 0: every customer
 };
 

@@ -190,12 +190,14 @@ void EsportaFatture::riga(const dati::DocumentoDaEsportare& d, const REC_DETTAGL
 {
     using namespace esporta_fatture;
     const REC_DOCUMENTO& t = d.documento;
+    const bool nota = t.TIPO == 7 || t.TIPO == 8;
     if (prima) {
-        m_totali.aggiungi(d);
+        // among invoices a credit note takes off what it credits, as in the
+        // register; the credit notes exported alone keep their amounts
+        m_totali.aggiungi(d, nota && m_modo != NOTE_CREDITO);
         m_numero = files::toCp1252(NUMERO_ESPORTA_FATTURA(t)).value_or(std::string());
     }
     const std::string& numero = m_numero;
-    const bool nota = t.TIPO == 7 || t.TIPO == 8;
     csv.data(t.DATA).campo({numero});
     if (t.NUMERO_COLLEGATO > 0)
         csv.campo({std::to_string(t.NUMERO_COLLEGATO), marcaDocTrasp(r.TIPO_DOC_ORIGINE), " del ", data(t.DATA_COLLEGATA)});

@@ -10,7 +10,9 @@
 // invoices). A CSV line a document line: the line's fields, the document's
 // customer, shipping, state, totals and payments on its first line only,
 // under MODO 1 and 2 the transport document each line came from; the litres
-// and totals summed on a closing line. The file is opened as soon as written.
+// and totals summed on a closing line. A credit note's unit price is negative,
+// and among the invoices (MODO 20) its total, taxable and VAT too. The file is
+// opened as soon as written.
 
 #include "reports/UKIT_ESPORTA_VENDITE.h"
 

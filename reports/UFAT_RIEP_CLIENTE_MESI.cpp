@@ -27,6 +27,9 @@ const QString TOTALI = QStringLiteral("TOTALI");
 const QStringList NOMI_MESI = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
 
 constexpr std::int32_t REGISTRO_NOTE_CREDITO = 7;
+// the CSV's numbers: litres whole, euros with their cents
+constexpr int DECIMALI_LITRI = 0;
+constexpr int DECIMALI_EURO = 2;
 
 // The list, in widths of "Z" across the page.
 constexpr double CORPO = 10;
@@ -112,17 +115,19 @@ std::vector<REC_DETTAGLIO> RIEPILOGO_CLIENTI_MESI(const Periodo& periodo, Valore
 
 } // namespace dati
 
-void SCRIVI_CSV_CLIENTI_MESI(const std::vector<REC_DETTAGLIO>& righe, FileCsv& csv)
+void SCRIVI_CSV_CLIENTI_MESI(const std::vector<REC_DETTAGLIO>& righe, dati::ValoreMesi valore, FileCsv& csv)
 {
     using namespace riep_cliente_mesi;
     QStringList titoli = {QStringLiteral("Cliente")};
     titoli << NOMI_MESI << QStringLiteral("Totale");
     csv.intestazione(titoli, QStringLiteral(" ;;;;;;;;;;;;;;;;;;;;;;;;"));
+    // euros in cents, so that a row's months add up to its total
+    const int decimali = valore == dati::ValoreMesi::IMPONIBILE ? DECIMALI_EURO : DECIMALI_LITRI;
     for (const REC_DETTAGLIO& r : righe) {
         csv.campo({r.DESCRIZIONE.trimmedBytes()});
         for (int mese = 1; mese <= 12; ++mese)
-            csv.numero(dati::MESE(r, mese), 0);
-        csv.numero(dati::TOTALE_MESI(r), 0).fineRiga();
+            csv.numero(dati::MESE(r, mese), decimali);
+        csv.numero(dati::TOTALE_MESI(r), decimali).fineRiga();
     }
 }
 
@@ -173,7 +178,7 @@ std::unique_ptr<report::ReportJob> TFFAT_RIEP_CLIENTE_MESI::cerca(const Periodo&
                             ? dati::ValoreMesi::IMPONIBILE
                             : dati::ValoreMesi::LITRI;
     m_righe = dati::RIEPILOGO_CLIENTI_MESI(periodo, valore);
-    SCRIVI_CSV_CLIENTI_MESI(m_righe, csv);
+    SCRIVI_CSV_CLIENTI_MESI(m_righe, valore, csv);
     m_elenco = ELENCO_CLIENTI_MESI(m_righe, valore, periodoDelTitolo());
     return std::make_unique<StampaElencoStock>(*m_elenco);
 }

@@ -6,7 +6,7 @@
 // into "RICERCA.DAT" of the temporary folder (one REC_DETTAGLIO a customer in the
 // order met: RISERVATO_4 his id, DESCRIZIONE his name, the months January to
 // December in the twelve fields of CAMPI_MESI), into "RIEP_CLIENTE_MESE.CSV" and
-// into a landscape list in the preview, all in whole numbers.
+// into a landscape list in the preview, the list in whole numbers.
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
@@ -70,8 +70,9 @@ std::vector<REC_DETTAGLIO> RIEPILOGO_CLIENTI_MESI(const Periodo& periodo, Valore
 } // namespace dati
 
 // "Cliente;Gen;...;Dic;Totale;", " ;;;;;;;;;;;;;;;;;;;;;;;;", then a line a row:
-// the name, the twelve months and their total with no decimals.
-void SCRIVI_CSV_CLIENTI_MESI(const std::vector<REC_DETTAGLIO>& righe, FileCsv& csv);
+// the name, the twelve months and their total, litres with no decimals, euros
+// with 2.
+void SCRIVI_CSV_CLIENTI_MESI(const std::vector<REC_DETTAGLIO>& righe, dati::ValoreMesi valore, FileCsv& csv);
 
 // The list: A4 landscape, "TIMES NEW ROMAN" 10, the table 65 "Z" either side of
 // the page's centre; a row a customer at 9 points (his name shrunk to its

@@ -36,7 +36,7 @@ constexpr double QUANTITA_NULLA = 0.0001;
 constexpr int DECIMALI_QUANTITA = 5;
 constexpr int DECIMALI_PREZZO = 5;
 constexpr int DECIMALI_IMPORTO = 2;
-constexpr int DECIMALI_CSV = 0;
+constexpr int DECIMALI_QUANTITA_CSV = 0;
 constexpr int DECIMALI_AUTOMATICI = 0;
 constexpr int LUNGHEZZA_CODICE = 20;
 
@@ -174,9 +174,13 @@ void SCRIVI_CSV_RIEPILOGO_PRODOTTI(const std::vector<REC_DATI_DOCUMENTO>& righe,
                      QStringLiteral(" ;;;;;;;;;;;;;;"));
     for (const REC_DATI_DOCUMENTO& r : righe) {
         csv.campo({r.VETTORE.trimmedBytes()});
-        for (const double v : {r.RISERVATO_1832, r.SCONTO_A, r.SCONTO_B, r.SCONTO_E, r.IMPORTO_BOLLO, r.PESO_NETTO})
-            csv.numero(v, DECIMALI_CSV);
-        csv.fineRiga();
+        for (const double v : {r.RISERVATO_1832, r.SCONTO_A, r.SCONTO_B})
+            csv.numero(v, DECIMALI_QUANTITA_CSV);
+        // the prices and the taxable with the decimals the list prints: a
+        // spreadsheet's sums then meet the list's
+        for (const double prezzo : {r.SCONTO_E, r.IMPORTO_BOLLO})
+            csv.numero(prezzo, numeri::DECIMALI_AUTOMATICI(prezzo));
+        csv.numero(r.PESO_NETTO, DECIMALI_IMPORTO).fineRiga();
     }
 }
 

@@ -99,8 +99,9 @@ std::vector<REC_DATI_DOCUMENTO> RIEPILOGO_PRODOTTI(const CriteriProdotti& criter
 
 } // namespace dati
 
-// The header, the line " ;;;;;;;;;;;;;;", then a line a row: the caption and
-// the six numbers rounded to whole numbers.
+// The header, the line " ;;;;;;;;;;;;;;", then a line a row: the caption, the
+// units, gifts and litres rounded to whole numbers, the lowest and highest
+// price with the decimals the list shows, the taxable with 2 decimals.
 void SCRIVI_CSV_RIEPILOGO_PRODOTTI(const std::vector<REC_DATI_DOCUMENTO>& righe, FileCsv& csv);
 
 // The list: A4 landscape, "TIMES NEW ROMAN" 9, 140 "Z" wide centred on the page,

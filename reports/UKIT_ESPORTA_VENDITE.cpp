@@ -87,9 +87,14 @@ void CSV_RIGA_TRASPORTO(const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO
         .campo({NUMERO_CON_TESTO(riga.OMAGGI, 3, riga.IVA_OMAGGI == 1 ? " (+IVA)" : "")});
 }
 
-const dati::Totali& TotaliEsportati::aggiungi(const dati::DocumentoDaEsportare& d)
+const dati::Totali& TotaliEsportati::aggiungi(const dati::DocumentoDaEsportare& d, bool negativi)
 {
     m_documento = dati::TOTALI_DEL_DOCUMENTO(d.documento, d.righe, false);
+    if (negativi) {
+        m_documento.totale = -m_documento.totale;
+        m_documento.imponibile = -m_documento.imponibile;
+        m_documento.iva = -m_documento.iva;
+    }
     m_totale += m_documento.totale;
     m_imponibile += m_documento.imponibile;
     m_iva += m_documento.iva;

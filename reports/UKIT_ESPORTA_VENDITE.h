@@ -54,10 +54,11 @@ void CSV_RIGA_TRASPORTO(const dati::DocumentoDaEsportare& d, const REC_DETTAGLIO
 // The litres and the document totals of an export, summed as it runs.
 class TotaliEsportati {
 public:
-    // The document's total, taxable and VAT (dati::TOTALI_DEL_DOCUMENTO), added
-    // to the sums; a document they refuse throws TotaliRifiutati naming it.
-    const dati::Totali& aggiungi(const dati::DocumentoDaEsportare& d);
-    // The totals of the document added last.
+    // The document's total, taxable and VAT (dati::TOTALI_DEL_DOCUMENTO), all
+    // three negative when `negativi` (a credit note among invoices), added to
+    // the sums; a document they refuse throws TotaliRifiutati naming it.
+    const dati::Totali& aggiungi(const dati::DocumentoDaEsportare& d, bool negativi = false);
+    // The totals of the document added last, as added.
     const dati::Totali& documento() const { return m_documento; }
     // The litres of a line, (gifts + quantity - returned) x the volume of a
     // unit, added to their sum.

@@ -37,6 +37,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace test_prospetto_sdi {
@@ -164,7 +165,7 @@ TEST_F(ProspettoSdi, TheChoicesListTheirRegistersInTheirOrder)
         {"the invoices alone", {.documenti = SOLO_FATTURE}, {"90", "1/A", "1/B", "7/E", "3/F_7"}},
         {"the invoices alone by date", {.documenti = SOLO_FATTURE, .perData = true}, {"90", "1/B", "3/F_7", "7/E", "1/A"}},
         {"the credit notes alone", {.documenti = SOLO_NOTE_CREDITO}, {"1/NC"}},
-        {"only the last code NS, not a refusal of outcome EC02", {.soloScartati = true}, {"1/A"}},
+        {"the rejected ones: a discard NS and a refusal of outcome EC02", {.soloScartati = true}, {"1/A", "1/B"}},
         {"a period from 11/01/2025", {}, {"1/A", "7/E", "1/NC", "3/F_7"}, QStringLiteral("11/01/2025")},
     };
     for (const Caso& c : casi) {
@@ -197,6 +198,60 @@ TEST_F(ProspettoSdi, ACreditNoteCountsNegativeInItsRowAndTheTotal)
     EXPECT_TRUE(pagina.findText(QStringLiteral("-61,00")));
     // 4 x 122,00 - 61,00
     EXPECT_TRUE(pagina.findText(QStringLiteral("TOTALE   ") + numeri::FORMATTA_NUMERO(12, 2, 427)));
+}
+
+// "Solo i documenti scartati" takes a document whose last notification is a
+// rejection: a discard "NS", or any notification of outcome exactly "EC02"
+// (the customer's refusal, whose code "NE" or "EC" stays the last). The DDT
+// invoice 1/B of the fixture, refused with an "NE" of outcome EC02, is changed
+// case by case: its last code, and an entry after its history or none.
+TEST_F(ProspettoSdi, OnlyTheRejectedTakesEveryDocumentWhoseLastNotificationRejectedIt)
+{
+    struct Caso {
+        const char* nome;
+        const char* ultimoCodice;
+        std::optional<std::pair<const char*, const char*>> poi; // code and outcome of the entry added
+        bool senzaStoria;
+        bool elencata;
+    };
+    const Caso casi[] = {
+        {"an NE of outcome EC02", "NE", {}, false, true},
+        {"an EC of outcome EC02", "EC", std::pair{"EC", "EC02"}, false, true},
+        {"a later NE of outcome EC01", "NE", std::pair{"NE", "EC01"}, false, false},
+        {"sent again after the refusal", "", std::pair{"--", ""}, false, false},
+        {"a discard whose history is missing", "NS", {}, true, true},
+    };
+    const QString cartellaDdt = files::joinPath(cartella.path(), QStringLiteral("2025/FATTURE_DDT"));
+    const QString registro = files::joinPath(cartellaDdt, QStringLiteral("REGISTRO.DAT"));
+    const QString storia = files::joinPath(cartellaDdt, QStringLiteral("1.SDI"));
+    const std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+    const std::vector<REC_STATO_SDI> voci = files::readRecords<REC_STATO_SDI>(storia);
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<REC_DOCUMENTO> registrati = documenti;
+        registrati.front().ULTIMO_CODICE_SDI = QString::fromLatin1(c.ultimoCodice);
+        files::writeRecords(registro, registrati);
+        std::vector<REC_STATO_SDI> storiaCaso = voci;
+        if (c.poi) {
+            REC_STATO_SDI voce = voci.back();
+            voce.CODICE_NOTIFICA = QString::fromLatin1(c.poi->first);
+            voce.ESITO = QString::fromLatin1(c.poi->second);
+            storiaCaso.push_back(voce);
+        }
+        if (c.senzaStoria)
+            QFile::remove(storia);
+        else
+            files::writeRecords(storia, storiaCaso);
+
+        FileCsv csv;
+        const ElencoStock elenco = dati::PROSPETTO_SDI_INVIATE(
+            periodo(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2025")), {.soloScartati = true}, TITOLO,
+            MOMENTO, csv);
+        QStringList numeri;
+        for (const QStringList& riga : elenco.righe)
+            numeri << riga.value(0).section(QLatin1Char('\n'), 0, 0);
+        EXPECT_EQ(numeri, (c.elencata ? QStringList{"1/A", "1/B"} : QStringList{"1/A"}));
+    }
 }
 
 TEST_F(ProspettoSdi, TheCustomerFilterListsThatPartysDocumentsUntilAPickerClosedEmpty)

@@ -315,6 +315,38 @@ TEST_F(EsportaDocumenti, EachModeExportsItsRegistersWithItsNumbersAndStates)
     EXPECT_EQ(note.campo(2, QStringLiteral("Totale")), QStringLiteral("9,15"));
 }
 
+// Exported with the invoices, a credit note takes off what it credits, in its
+// own columns and in the closing sums, as the register counts it; exported
+// alone it keeps its amounts.
+TEST_F(EsportaDocumenti, ACreditNoteAmongTheInvoicesCountsNegativeInItsColumnsAndTheSums)
+{
+    const struct {
+        const char* caso;
+        std::int32_t modo;
+        int riga;          // the credit note's line
+        QStringList nota;  // its Totale, Imponibile, IVA
+        QStringList somme; // the closing line's
+    } casi[] = {
+        // 45,76 - 9,15 + 20,00; 36,20 - 7,50 + 20,00; 7,96 - 1,65 + 4,40
+        {"everything", 20, 5, {"-9,15", "-7,50", "-1,65"}, {"56,61", "48,70", "10,71"}},
+        {"the credit notes alone", 7, 2, {"9,15", "7,50", "1,65"}, {"9,15", "7,50", "1,65"}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        const Csv csv = fatture(c.modo);
+        const int chiusura = static_cast<int>(csv.righe.size()) - 1;
+        QStringList nota;
+        QStringList somme;
+        for (const char* titolo : {"Totale", "Imponibile", "IVA"}) {
+            nota << csv.campo(c.riga, QString::fromLatin1(titolo));
+            somme << csv.campo(chiusura, QString::fromLatin1(titolo));
+        }
+        EXPECT_EQ(csv.campo(c.riga, QStringLiteral("Pr.Unit.")), QStringLiteral("-1,50000"));
+        EXPECT_EQ(nota, c.nota);
+        EXPECT_EQ(somme, c.somme);
+    }
+}
+
 TEST_F(EsportaDocumenti, TheTransportDocumentsCarryTheirInvoiceSplitPaymentAndGiftsMarks)
 {
     FileCsv file;

@@ -37,6 +37,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <string>
 #include <type_traits>
 #include <vector>
 
@@ -347,7 +348,9 @@ ID=1 CODICE=CARTONE-6 QUANTITA=1 PREZZO=12 ALIQUOTA_IVA=22
     }
 }
 
-TEST(RiepilogoClientiMesi, TheMonthsStandInTheirFieldsAndTheCsvInWholeNumbers)
+// The CSV gives the litres whole and the euros with their cents: a row of
+// whole euros would not add up to its own total.
+TEST(RiepilogoClientiMesi, TheMonthsStandInTheirFieldsAndTheCsvInWholeLitresOrInEuroCents)
 {
     std::vector<REC_DETTAGLIO> righe(1);
     REC_DETTAGLIO& r = righe.front();
@@ -361,11 +364,22 @@ TEST(RiepilogoClientiMesi, TheMonthsStandInTheirFieldsAndTheCsvInWholeNumbers)
                             r.GRADO_ALCOLICO, r.OMAGGI,       r.SCONTO1,      r.SCONTO2,    r.RESO,     r.PERC_DEDUCIBILE};
     for (int mese = 1; mese <= 12; ++mese)
         EXPECT_EQ(campi[mese - 1], mese + 0.5) << mese;
-    FileCsv csv;
-    SCRIVI_CSV_CLIENTI_MESI(righe, csv);
-    EXPECT_EQ(csv.bytes(), "Cliente;Gen;Feb;Mar;Apr;Mag;Giu;Lug;Ago;Set;Ott;Nov;Dic;Totale;\r\n"
-                           " ;;;;;;;;;;;;;;;;;;;;;;;;\r\n"
-                           "BAR CENTRALE;2;3;4;5;6;7;8;9;10;11;12;13;84;\r\n");
+    const struct {
+        dati::ValoreMesi valore;
+        const char* riga;
+    } casi[] = {
+        {dati::ValoreMesi::LITRI, "BAR CENTRALE;2;3;4;5;6;7;8;9;10;11;12;13;84;\r\n"},
+        {dati::ValoreMesi::IMPONIBILE,
+         "BAR CENTRALE;1,50;2,50;3,50;4,50;5,50;6,50;7,50;8,50;9,50;10,50;11,50;12,50;84,00;\r\n"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(static_cast<int>(c.valore));
+        FileCsv csv;
+        SCRIVI_CSV_CLIENTI_MESI(righe, c.valore, csv);
+        EXPECT_EQ(csv.bytes(), std::string("Cliente;Gen;Feb;Mar;Apr;Mag;Giu;Lug;Ago;Set;Ott;Nov;Dic;Totale;\r\n"
+                                           " ;;;;;;;;;;;;;;;;;;;;;;;;\r\n")
+                                   + c.riga);
+    }
 }
 
 // The run of a summary from the menu.
@@ -532,7 +546,7 @@ TEST_F(RiepiloghiAnno, PerMonthTheModeChosenGivesTheTitleTheRowsAndTheCsv)
         {0, "Riepilogo vendite mensili in litri per cliente dal 01/01/2026 al 31/12/2026",
          "BAR CENTRALE;0;8;0;0;0;0;0;0;0;0;0;0;8;\r\nBIERHAUS;0;0;60;0;0;0;0;0;0;0;0;0;60;\r\n"},
         {1, "Riepilogo vendite mensili in EURO per cliente dal 01/01/2026 al 31/12/2026",
-         "BAR CENTRALE;0;36;0;0;0;0;0;0;0;0;0;0;36;\r\n"},
+         "BAR CENTRALE;0,00;36,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;0,00;36,00;\r\n"},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.modo);

@@ -9,6 +9,7 @@
 #include "reports/UFAT_RIEP_PRODOTTO.h"
 #include "reports/UFORMS_REPORTS.h"
 
+#include "core/UCSV.h"
 #include "core/UFORMS_CORE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/ULISTVIEW.h"
@@ -272,6 +273,26 @@ Esito daMenu(const QString& dal, const QString& al, const QString& codice = {}, 
     return esito;
 }
 
+// The CSV gives the prices with the decimals the list prints and the taxable
+// with 2, without the list's thousands separator: in whole euros 1,50 and 2,25
+// were both 2. Units, gifts and litres stay whole.
+TEST_F(RiepilogoProdotto, TheCsvGivesThePricesAndTheTaxableAsTheListPrintsThem)
+{
+    dati::RiepilogoProdotti riepilogo;
+    riepilogo.AGGREGA_RIGA_PRODOTTO(riga("BIONDA-33", 3, 0, 0, 1.5, 0, 0, 0, "BIONDA"), false);
+    riepilogo.AGGREGA_RIGA_PRODOTTO(riga("BIONDA-33", 1, 0, 0, 2.25), false);
+    riepilogo.AGGREGA_RIGA_PRODOTTO(riga("IGNOTO", 1, 0, 0, 1234.5, 0, 0, 0, "IMPIANTO"), false);
+    FileCsv csv;
+    SCRIVI_CSV_RIEPILOGO_PRODOTTI(riepilogo.righe(), csv);
+    // 4 x 0,33 = 1,32 litres; 3 x 1,50 + 2,25 = 6,75
+    EXPECT_EQ(QByteArray::fromStdString(csv.bytes()), righeCsv({"BIONDA-33 BIONDA;4;0;1;1,5;2,25;6,75;",
+                                                               "IGNOTO IMPIANTO;1;0;0;1234,5;1234,5;1234,50;"}));
+    const ElencoStock elenco = ELENCO_RIEPILOGO_PRODOTTI(riepilogo.righe());
+    ASSERT_EQ(elenco.righe.size(), 2u);
+    EXPECT_EQ(elenco.righe[0].mid(4), (QStringList{"1,5", "2,25", "6,75"}));
+    EXPECT_EQ(elenco.righe[1].mid(4), (QStringList{"1.234,5", "1.234,5", "1.234,50"}));
+}
+
 // Two years of invoices, a deposit's, a credit note and the takings: each line
 // counted as the header of the fixture tells, the documents outside the period,
 // the transport documents and a year's order of registers as they should be.
@@ -289,11 +310,11 @@ TEST_F(RiepilogoProdotto, ThePeriodSumsInvoicesCreditNotesAndTakingsOfEveryYear)
     };
     confronta(e.righe, attese);
     confronta(files::readRecords<REC_DATI_DOCUMENTO>(PERCORSO_RICERCA_RIEP_PROD()), attese);
-    EXPECT_EQ(readBytes(csvProdotti()), righeCsv({"BIONDA-33 BIONDA IN BOTTIGLIA;11;6;6;2;3;23;",
-                                                  "SIDRO-75 SIDRO 75 CL;4;0;3;3;3;12;",
-                                                  "CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90;",
-                                                  "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8;",
-                                                  "BICCHIERE BICCHIERE DA PINTA;6;0;0;1;1;6;"}));
+    EXPECT_EQ(readBytes(csvProdotti()), righeCsv({"BIONDA-33 BIONDA IN BOTTIGLIA;11;6;6;1,8;2,5;22,70;",
+                                                  "SIDRO-75 SIDRO 75 CL;4;0;3;3;3;12,00;",
+                                                  "CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90,00;",
+                                                  "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8,00;",
+                                                  "BICCHIERE BICCHIERE DA PINTA;6;0;0;1;1;6,00;"}));
     EXPECT_EQ(dataFiles(CARTELLA_BASE), prima) << "a summary writes no data file";
 
     // the printout: the rows as counted, the totals of units, gifts, litres
@@ -316,15 +337,15 @@ TEST_F(RiepilogoProdotto, ThePeriodSumsInvoicesCreditNotesAndTakingsOfEveryYear)
 TEST_F(RiepilogoProdotto, SelfInvoicesAreLeftOutWhenAsked)
 {
     daMenu(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"), {}, true);
-    EXPECT_EQ(readBytes(csvProdotti()), righeCsv({"BIONDA-33 BIONDA 33 CL;60;6;22;2;3;121;",
-                                                  "CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90;",
-                                                  "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8;"}));
+    EXPECT_EQ(readBytes(csvProdotti()), righeCsv({"BIONDA-33 BIONDA 33 CL;60;6;22;1,8;2,5;120,50;",
+                                                  "CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90,00;",
+                                                  "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8,00;"}));
     // A company without a VAT number has no self-invoice: the documents without
     // one (the takings) stay.
     files::writeRecords(PERCORSO_INTESTAZIONE(), std::vector<REC_SEDE>{sede(0, QStringLiteral("BIRRIFICIO"))});
     daMenu(QStringLiteral("01/07/2024"), QStringLiteral("31/07/2024"), {}, true);
     EXPECT_EQ(readBytes(csvProdotti()),
-              righeCsv({"BIONDA-33 BIONDA 33 CL;3;0;1;3;3;8;", "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8;"}));
+              righeCsv({"BIONDA-33 BIONDA 33 CL;3;0;1;2,5;2,5;7,50;", "IGNOTO BIRRA DI PROVA;2;0;1;4;4;8,00;"}));
 }
 
 // One article: only its lines count, whatever the others; a code no article
@@ -336,9 +357,9 @@ TEST_F(RiepilogoProdotto, OneArticleCountsItsLinesOnly)
         const char* descrizione;
         QByteArray csv;
     } casi[] = {
-        {"CONF-6", "CONFEZIONE 6 BIONDE", righeCsv({"CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90;"})},
+        {"CONF-6", "CONFEZIONE 6 BIONDE", righeCsv({"CONF-6 CONFEZIONE 6 BIONDE;10;1;22;9;9;90,00;"})},
         {"IGNOTO", "ATTENZIONE, il codice digitato per la ricerca non \xc3\xa8 presente nella tabella",
-         righeCsv({"IGNOTO BIRRA DI PROVA;2;0;1;4;4;8;"})},
+         righeCsv({"IGNOTO BIRRA DI PROVA;2;0;1;4;4;8,00;"})},
         {"   ", "TUTTI", {}},
     };
     for (const auto& c : casi) {
