@@ -199,6 +199,20 @@ bool leggiCampi(std::string_view letta, CampiRiga& campi)
     return true;
 }
 
+// A VAT number without its blanks and a leading "IT": the parties hold an
+// Italian number as its 11 digits, the country apart.
+std::string partitaIvaNazionale(std::string_view bytes)
+{
+    std::string numero;
+    for (const char c : bytes) {
+        if (c != ' ')
+            numero += c;
+    }
+    if (numero.size() >= 2 && (numero[0] == 'I' || numero[0] == 'i') && (numero[1] == 'T' || numero[1] == 't'))
+        numero.erase(0, 2);
+    return numero;
+}
+
 // A number of the file: digits, at most one "," among them (none in an
 // integer) and a leading "-"; no longer than the readers take whole.
 bool numeroValido(std::string_view t, bool intero)
@@ -318,7 +332,7 @@ void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
     d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
     g.NOTE.setBytes(f(5));
     inMaiuscolo(d.CODICE_FISCALE, f(6));
-    d.PARTITA_IVA.setBytes(f(7));
+    d.PARTITA_IVA.setBytes(partitaIvaNazionale(f(7)));
     g.NOME.setBytes(f(8));
     g.COGNOME.setBytes(f(9));
     if (!f(10).empty())

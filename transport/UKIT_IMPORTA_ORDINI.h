@@ -17,7 +17,8 @@
 // whole before anything of it is written: a line of another number of fields,
 // a number that is not digits with at most one "," and a leading "-", an empty
 // total, a date that cannot be read refuse it ("SCARTATO ord. <n> <reason>"),
-// and the orders after it go on.
+// and the orders after it go on. A VAT number is taken without blanks and
+// without a leading "IT".
 //
 // Each order is one unit of work: a new customer (its DITTE.DAT record through
 // SALVA_DITTA, which gives the id under the index's lock, its legal seat <id>.DTT

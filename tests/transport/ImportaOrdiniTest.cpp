@@ -501,6 +501,35 @@ TEST(ImportaForma, ALastFieldWithoutItsSeparatorStillMakesAWholeLine)
     EXPECT_EQ(testi(importa(riga + rigaOrdine("302"))), std::vector<std::string>{"TOTALE ORDINI REGISTRATI: 2"});
 }
 
+TEST(ImportaForma, AVatNumberWithItsCountryFindsTheCustomerAndANewOneIsSavedWithoutIt)
+{
+    for (const char* partitaIva : {"IT01234567897", "IT 01234567897", "it 012 345 678 97"}) {
+        SCOPED_TRACE(partitaIva);
+        Cartella cartella;
+        const QByteArray ditte = readBytes(PERCORSO_DITTE());
+        EXPECT_EQ(testi(importa(rigaOrdine("301", {{7, partitaIva}}))),
+                  std::vector<std::string>{"TOTALE ORDINI REGISTRATI: 1"});
+        EXPECT_EQ(readBytes(PERCORSO_DITTE()), ditte) << "no second customer";
+        const auto registro = files::readRecords<REC_DOCUMENTO>(registroOrdini());
+        ASSERT_EQ(registro.size(), 1u);
+        EXPECT_EQ(registro[0].CODICE_DITTA, 1);
+        EXPECT_EQ(registro[0].PARTITA_IVA.trimmedBytes(), "01234567897");
+    }
+
+    Cartella cartella;
+    EXPECT_EQ(testi(importa(rigaOrdine("302", {{7, "IT 02345678904"}, {10, "Enoteca Nuova srl"}}))),
+              (std::vector<std::string>{"NUOVO CLIENTE ord. 302 Enoteca Nuova srl", "TOTALE ORDINI REGISTRATI: 1"}));
+    const auto ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+    const auto nuova = std::find_if(ditte.begin(), ditte.end(), [](const REC_DITTA& d) { return d.ID == 8; });
+    ASSERT_NE(nuova, ditte.end());
+    EXPECT_EQ(nuova->PARIVA.trimmedBytes(), "02345678904");
+    EXPECT_EQ(nuova->IDPIVA.trimmedBytes(), "IT");
+    const auto sede = files::readRecords<REC_SEDE>(PERCORSO_SEDE_LEGALE(nuova->ID));
+    ASSERT_EQ(sede.size(), 1u);
+    EXPECT_EQ(sede[0].PARIVA.trimmedBytes(), "02345678904");
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroOrdini()).at(0).PARTITA_IVA.trimmedBytes(), "02345678904");
+}
+
 TEST(ImportaForma, AFileWithNoOrderSaysSoAndWritesNothing)
 {
     const struct {
