@@ -758,9 +758,16 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
 }
 
 void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli,
-                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima)
+                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima,
+                               std::vector<REC_DETTAGLIO>& mancanti)
 {
     const REC_DOCUMENTO& d = ordine.documento;
+    // What the goods missing were worth, VAT as the order's total has it.
+    const auto valore = [&](const REC_DETTAGLIO& mancante) {
+        mancanti.push_back(mancante);
+        const double totale = TOTALI_RIGHE(std::span(&mancante, 1), d.ESIGIBILITA_IVA.text(), false).totale;
+        return QStringLiteral(" - valore mancante ") + numeri::FORMATTA_NUMERO(0, 2, totale);
+    };
     for (const REC_DETTAGLIO& articolo : articoli) {
         const std::string codice = chiave(articolo.CODICE.bytes());
         double prezzo = articolo.PREZZO;
@@ -768,8 +775,12 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
             prezzo = p->second;
         const Codifica codificato = m_codifiche->codifica(codice);
         if (!codificato.articolo) {
+            // its VAT unknown, that of the extra lines
+            REC_DETTAGLIO sconosciuto = rigaAggiunta(testo(codice), QString(), prezzo);
+            sconosciuto.QUANTITA = articolo.QUANTITA;
             messaggi << QStringLiteral("INCOMPLETO %1 codice prodotto %2 NON TROVATO %3")
-                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+                                .arg(importa_ordini::ordine(d), testo(codice), nome(d))
+                            + valore(sconosciuto);
             continue;
         }
         REC_DETTAGLIO base = codificato.descrizione;
@@ -794,13 +805,17 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
             RIEMPI_SPAZI_DETTAGLIO(riga);
             ordine.righe.push_back(riga);
         }
-        if (assegnata.resto > TOLLERANZA_LOTTO)
+        if (assegnata.resto > TOLLERANZA_LOTTO) {
+            REC_DETTAGLIO nonDisponibile = base;
+            nonDisponibile.QUANTITA = numeri::ARROTONDA(assegnata.resto, 3);
             messaggi << QStringLiteral("INCOMPLETO %1 prodotto %2 NON DISPONIBILE %3")
-                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+                                .arg(importa_ordini::ordine(d), testo(codice), nome(d))
+                            + valore(nonDisponibile);
+        }
     }
 }
 
-void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine)
+void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti)
 {
     const REC_DOCUMENTO& d = ordine.documento;
     REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
@@ -816,7 +831,11 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine)
         aggiungi(rigaAggiunta(QStringLiteral("+AB"), QStringLiteral("ABBUONO"), -(g.SCONTO_E / DIVISORE_IVA)));
     if (g.SCONTO_A > 0)
         aggiungi(rigaAggiunta(QStringLiteral("+TR") + numero, QStringLiteral("TRASPORTO"), g.SCONTO_A / DIVISORE_IVA));
-    const Totali totali = TOTALI_RIGHE(ordine.righe, d.ESIGIBILITA_IVA.text(), false);
+    // The order's total is that of everything it held: the goods missing are
+    // counted with the lines, so that the coupon line never charges them.
+    std::vector<REC_DETTAGLIO> ordinate = ordine.righe;
+    ordinate.insert(ordinate.end(), mancanti.begin(), mancanti.end());
+    const Totali totali = TOTALI_RIGHE(ordinate, d.ESIGIBILITA_IVA.text(), false);
     if (std::fabs(totali.totale - g.RISERVATO_1832) > SCARTO_TOTALE)
         aggiungi(rigaAggiunta(QStringLiteral("+SC") + numero,
                               QStringLiteral("SCONTO / APPLICAZIONE COUPON ") + testo(coupon),
@@ -855,8 +874,9 @@ void ImportazioneOrdini::registraOrdine(const std::vector<CampiRiga>& righeFile)
         return;
     }
     std::vector<std::pair<std::size_t, double>> lottiPrima;
-    righe(ordine, articoli, messaggi, lottiPrima);
-    righeAggiunte(ordine);
+    std::vector<REC_DETTAGLIO> mancanti;
+    righe(ordine, articoli, messaggi, lottiPrima, mancanti);
+    righeAggiunte(ordine, mancanti);
 
     RIEMPI_SPAZI_DOCUMENTO(d);
     g.RIFERIMENTI.blank();

@@ -18,7 +18,8 @@
 // a number that is not digits with at most one "," and a leading "-", an empty
 // total, a date that cannot be read refuse it ("SCARTATO ord. <n> <reason>"),
 // and the orders after it go on. A VAT number is taken without blanks and
-// without a leading "IT".
+// without a leading "IT". An order short of goods (unknown, or not in stock)
+// says what they were worth and is not charged for them.
 //
 // Each order is one unit of work: a new customer (its DITTE.DAT record through
 // SALVA_DITTA, which gives the id under the index's lock, its legal seat <id>.DTT
@@ -190,9 +191,11 @@ private:
     // order is dropped, with its line in `messaggi`.
     bool cliente(OrdineImportato& ordine, QStringList& messaggi);
     const std::optional<REC_SEDE>& sedeLegale(std::int32_t id);
+    // The order's lines over the lots; `mancanti`: what it holds that is
+    // unknown or not in stock, at the quantity missing.
     void righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli, QStringList& messaggi,
-               std::vector<std::pair<std::size_t, double>>& lottiPrima);
-    void righeAggiunte(OrdineImportato& ordine);
+               std::vector<std::pair<std::size_t, double>>& lottiPrima, std::vector<REC_DETTAGLIO>& mancanti);
+    void righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti);
     const std::vector<REC_ARTICOLO>& composizione(std::int32_t idArticolo);
 
     double m_dal;

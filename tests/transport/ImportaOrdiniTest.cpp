@@ -282,8 +282,10 @@ TEST_F(Importa, TheFixtureFileRegistersThreeOrdersAndSaysWhatItDid)
 {
     EXPECT_EQ(importa(fileFixture()),
               QStringList({QStringLiteral("NUOVO CLIENTE ord. 102 ENOTECA NUOVA SRL"),
-                           QStringLiteral("INCOMPLETO ord. 103 prodotto SCURA-75 NON DISPONIBILE ROSSI MARIO"),
-                           QStringLiteral("INCOMPLETO ord. 103 codice prodotto ZZZ NON TROVATO ROSSI MARIO"),
+                           QStringLiteral("INCOMPLETO ord. 103 prodotto SCURA-75 NON DISPONIBILE ROSSI MARIO - "
+                                          "valore mancante 3,66"),
+                           QStringLiteral("INCOMPLETO ord. 103 codice prodotto ZZZ NON TROVATO ROSSI MARIO - "
+                                          "valore mancante 1,22"),
                            QStringLiteral("SCARTATO ord. 104 partita IVA errata DITTA ERRATA SAS"),
                            QStringLiteral("TOTALE ORDINI REGISTRATI: 3")}));
 
@@ -298,9 +300,10 @@ TEST_F(Importa, TheFixtureFileRegistersThreeOrdersAndSaysWhatItDid)
     EXPECT_EQ(riassunto(righeOrdine(102)), (std::vector<Riga>{{"AMBRATA-75", "A1", 4, 3},
                                                               {"AMBRATA-75", "A2", 6, 3},
                                                               {"+AB", "", 1, -2}}));
-    // 10 against 7; the coupon brings the total to the order's 5,00.
+    // 10 against 7 and an unknown article: the coupon takes off what the 5,00
+    // of the order leave of the 13,42 it held, the goods missing counted.
     EXPECT_EQ(riassunto(righeOrdine(103)), (std::vector<Riga>{{"SCURA-75", "S1", 7, 1},
-                                                              {"+SC103", "", 1, -2.90164}}));
+                                                              {"+SC103", "", 1, -6.90164}}));
 
     for (const REC_DOCUMENTO& d : registro) {
         SCOPED_TRACE(d.NUMERO);
@@ -528,6 +531,39 @@ TEST(ImportaForma, AVatNumberWithItsCountryFindsTheCustomerAndANewOneIsSavedWith
     ASSERT_EQ(sede.size(), 1u);
     EXPECT_EQ(sede[0].PARIVA.trimmedBytes(), "02345678904");
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroOrdini()).at(0).PARTITA_IVA.trimmedBytes(), "02345678904");
+}
+
+// The shop's total is that of everything ordered: what is missing is told with
+// its value and left out of the coupon line, which keeps only the discount.
+TEST(ImportaForma, GoodsMissingAreToldWithTheirValueAndNotChargedThroughTheCoupon)
+{
+    const std::string scura = "SCURA-75";
+    const struct {
+        const char* caso;
+        std::string file;
+        const char* incompleto;
+        std::vector<Riga> righe;
+    } casi[] = {
+        {"an unknown article",
+         rigaOrdine("301", {{30, "10,98"}})
+             + rigaOrdine("301", {{30, "10,98"}, {32, "ZZZ"}, {33, "2"}, {35, "2"}, {36, "1,50"}}),
+         "INCOMPLETO ord. 301 codice prodotto ZZZ NON TROVATO BAR CENTRALE - valore mancante 3,66",
+         {{"BIONDA-33", "B1", 3, 2}}},
+        {"an article short of stock", rigaOrdine("301", {{30, "12,20"}, {32, scura}, {35, "10"}, {36, "1,00"}}),
+         "INCOMPLETO ord. 301 prodotto SCURA-75 NON DISPONIBILE BAR CENTRALE - valore mancante 3,66",
+         {{"SCURA-75", "S1", 7, 1}}},
+        {"short of stock, with a coupon of 1,22",
+         rigaOrdine("301", {{30, "10,98"}, {32, scura}, {35, "10"}, {36, "1,00"}, {37, "PROMO"}}),
+         "INCOMPLETO ord. 301 prodotto SCURA-75 NON DISPONIBILE BAR CENTRALE - valore mancante 3,66",
+         {{"SCURA-75", "S1", 7, 1}, {"+SC301", "", 1, -1}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Cartella cartella;
+        EXPECT_EQ(testi(importa(c.file)),
+                  (std::vector<std::string>{c.incompleto, "TOTALE ORDINI REGISTRATI: 1"}));
+        EXPECT_EQ(riassunto(righeOrdine(301)), c.righe);
+    }
 }
 
 TEST(ImportaForma, AFileWithNoOrderSaysSoAndWritesNothing)
