@@ -37,6 +37,11 @@ constexpr double DIVISORE_IVA = 1.22;
 // The order's total and the lines' may differ by this before a coupon line makes them equal.
 constexpr double SCARTO_TOTALE = 0.009;
 constexpr double QUANTITA_MINIMA = 0.0001;
+// What the number readers take of a field: 20 characters, an integer's 9 digits.
+constexpr std::size_t CARATTERI_NUMERO = 20;
+constexpr std::size_t CIFRE_INTERO = 9;
+// What a refusal shows of a field it cannot read.
+constexpr std::size_t CARATTERI_MOSTRATI = 20;
 constexpr double TOLLERANZA_LOTTO = 0.001;
 
 // A lot is offered to the orders above this.
@@ -122,30 +127,183 @@ QString registroOrdini(double data)
                     QStringLiteral("REGISTRO.DAT"));
 }
 
+// Takes the line at the start of `testo` off it, with its line feed.
+std::string_view togliRiga(std::string_view& testo)
+{
+    const std::size_t fine = std::min(testo.find('\n'), testo.size());
+    const std::string_view riga = testo.substr(0, fine);
+    testo.remove_prefix(std::min(fine + 1, testo.size()));
+    return riga;
+}
+
+std::ptrdiff_t contaSeparatori(std::string_view riga)
+{
+    return std::count(riga.begin(), riga.end(), ';');
+}
+
+// The fields of a line: one for each separator, and a last one when something
+// follows the last separator.
+std::ptrdiff_t contaCampi(std::string_view riga)
+{
+    const std::size_t ultimo = riga.rfind(';');
+    const std::string_view coda = ultimo == std::string_view::npos ? riga : riga.substr(ultimo + 1);
+    return contaSeparatori(riga) + (files::trimControls(coda).empty() ? 0 : 1);
+}
+
+// Whether `testo` begins with a record by its own fields: a line of 38 fields,
+// or one whose note goes on over more lines (4 separators, lines of none, then
+// one with the other 34 fields).
+bool iniziaRecord(std::string_view testo)
+{
+    const std::string_view prima = togliRiga(testo);
+    if (contaSeparatori(prima) != SEPARATORI_PRIMA_DELLA_NOTA)
+        return contaCampi(prima) == dati::SEPARATORI_PER_RECORD;
+    while (!testo.empty()) {
+        if (const std::string_view riga = togliRiga(testo); contaSeparatori(riga) != 0)
+            return contaCampi(riga) == dati::SEPARATORI_PER_RECORD - SEPARATORI_PRIMA_DELLA_NOTA;
+    }
+    return false;
+}
+
 // The fields of a line of the order file: field n (from 1) trimmed, a missing
-// trailing field empty. The views point into `riga`.
+// trailing field empty.
 struct CampiRiga {
     std::string riga;
-    std::array<std::string_view, CAMPI_LETTI + 1> campo;
+    std::array<std::pair<std::size_t, std::size_t>, CAMPI_LETTI + 1> campo{}; // where in `riga`, how long
+    std::ptrdiff_t numeroCampi = 0; // of the line as the file has it
 
-    std::string_view operator()(int n) const { return campo[static_cast<std::size_t>(n)]; }
+    std::string_view operator()(int n) const
+    {
+        const auto [inizio, lunghezza] = campo[static_cast<std::size_t>(n)];
+        return std::string_view(riga).substr(inizio, lunghezza);
+    }
 };
 
-// False for a line whose first character is not a digit (a heading).
+// False for a line that is no line of an order: one whose first character is
+// not a digit (a heading), or that has no ";".
 bool leggiCampi(std::string_view letta, CampiRiga& campi)
 {
-    if (letta.empty() || letta.front() < '0' || letta.front() > '9')
+    if (letta.empty() || letta.front() < '0' || letta.front() > '9' || letta.find(';') == std::string_view::npos)
         return false;
+    campi.numeroCampi = contaCampi(letta);
     campi.riga.assign(letta);
     campi.riga += SEPARATORI_AGGIUNTI;
     const std::string_view riga = campi.riga;
     std::size_t inizio = 0;
     for (int n = 1; n <= CAMPI_LETTI; ++n) {
         const std::size_t fine = std::min(riga.find(';', inizio), riga.size());
-        campi.campo[static_cast<std::size_t>(n)] = files::trimControls(riga.substr(inizio, fine - inizio));
+        const std::string_view campo = files::trimControls(riga.substr(inizio, fine - inizio));
+        campi.campo[static_cast<std::size_t>(n)] = {static_cast<std::size_t>(campo.data() - riga.data()), campo.size()};
         inizio = std::min(fine + 1, riga.size());
     }
     return true;
+}
+
+// A VAT number without its blanks and a leading "IT": the parties hold an
+// Italian number as its 11 digits, the country apart.
+std::string partitaIvaNazionale(std::string_view bytes)
+{
+    std::string numero;
+    for (const char c : bytes) {
+        if (c != ' ')
+            numero += c;
+    }
+    if (numero.size() >= 2 && (numero[0] == 'I' || numero[0] == 'i') && (numero[1] == 'T' || numero[1] == 't'))
+        numero.erase(0, 2);
+    return numero;
+}
+
+// A number of the file: digits, at most one "," among them (none in an
+// integer) and a leading "-"; no longer than the readers take whole.
+bool numeroValido(std::string_view t, bool intero)
+{
+    if (t.size() > CARATTERI_NUMERO)
+        return false;
+    if (!t.empty() && t.front() == '-')
+        t.remove_prefix(1);
+    if (intero && t.size() > CIFRE_INTERO)
+        return false;
+    bool cifre = false;
+    bool virgola = false;
+    for (const char c : t) {
+        if (c >= '0' && c <= '9')
+            cifre = true;
+        else if (c == ',' && !intero && !virgola)
+            virgola = true;
+        else
+            return false;
+    }
+    return cifre;
+}
+
+// The numbers of a line; those that may be empty read 0.
+struct CampoNumerico {
+    int campo;
+    const char16_t* nome;
+    bool intero;
+    bool obbligatorio;
+};
+constexpr CampoNumerico CAMPI_NUMERICI[] = {
+    {1, u"numero ordine", true, true}, {26, u"sconto", false, false},   {28, u"spedizione", false, false},
+    {29, u"abbuono", false, false},    {30, u"totale", false, true},    {33, u"riga", true, true},
+    {35, u"quantità", false, true},    {36, u"prezzo", false, true},
+};
+
+// Why a number of the line cannot be read, naming its field; none when all can.
+std::optional<QString> numeroIlleggibile(const CampiRiga& f)
+{
+    for (const CampoNumerico& c : CAMPI_NUMERICI) {
+        const std::string_view valore = f(c.campo);
+        if (valore.empty() && c.obbligatorio)
+            return QStringLiteral("campo %1 vuoto").arg(QStringView(c.nome));
+        if (!valore.empty() && !numeroValido(valore, c.intero))
+            return QStringLiteral("campo %1 non valido (%2)")
+                .arg(QStringView(c.nome), testo(valore.substr(0, CARATTERI_MOSTRATI)));
+    }
+    return std::nullopt;
+}
+
+// Whether the line is an order's first: a whole line whose position is 1.
+bool primaRiga(const CampiRiga& f)
+{
+    return f.numeroCampi == dati::SEPARATORI_PER_RECORD && numeroValido(f(33), true) && intero(f(33)) == 1;
+}
+
+// The date of the order: the first 10 characters of its field.
+std::optional<double> dataOrdine(const CampiRiga& f)
+{
+    return files::parseDayCount(testo(f(4).substr(0, 10)));
+}
+
+// Why the lines of an order cannot be taken as they stand; none when they can.
+std::optional<QString> rifiutoDelleRighe(const std::vector<CampiRiga>& righe, const CampiRiga& testata)
+{
+    for (const CampiRiga& r : righe) {
+        if (r.numeroCampi != dati::SEPARATORI_PER_RECORD)
+            return QStringLiteral("riga con %1 campi invece di %2").arg(r.numeroCampi).arg(dati::SEPARATORI_PER_RECORD);
+    }
+    if (!dataOrdine(testata))
+        return QStringLiteral("data non valida");
+    for (const CampiRiga& r : righe) {
+        if (auto rifiuto = numeroIlleggibile(r))
+            return rifiuto;
+    }
+    if (!primaRiga(testata))
+        return QStringLiteral("prima riga dell'ordine mancante");
+    return std::nullopt;
+}
+
+// "ord. " and the order's number; as the file has it when it is no number.
+QString ordine(const CampiRiga& f, const REC_DOCUMENTO& d)
+{
+    if (numeroValido(f(1), true))
+        return ordine(d);
+    return QStringLiteral("ord. ") + testo(f(1).substr(0, CARATTERI_MOSTRATI));
+}
+
+QString scartato(const QString& ordine, const QString& motivo, const QString& nome)
+{
+    return QStringLiteral("SCARTATO %1 %2 %3").arg(ordine, motivo, nome).trimmed();
 }
 
 // The item of the line, padded: code, quantity, price and, in DEPOSITO_ORIGINE, its position.
@@ -174,7 +332,7 @@ void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
     d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
     g.NOTE.setBytes(f(5));
     inMaiuscolo(d.CODICE_FISCALE, f(6));
-    d.PARTITA_IVA.setBytes(f(7));
+    d.PARTITA_IVA.setBytes(partitaIvaNazionale(f(7)));
     g.NOME.setBytes(f(8));
     g.COGNOME.setBytes(f(9));
     if (!f(10).empty())
@@ -243,17 +401,26 @@ std::string PREPARA_FILE_ORDINI(std::string_view file)
     out.reserve(file.size());
     int separatori = 0;
     int caratteriNota = 0;
-    for (const char c : file) {
+    for (std::size_t i = 0; i < file.size(); ++i) {
+        const char c = file[i];
+        if (c == '\n') {
+            // A line feed in the note joins its lines, unless the next line is
+            // an order of its own: a line cut short must not take it.
+            if (separatori == SEPARATORI_PRIMA_DELLA_NOTA && !iniziaRecord(file.substr(i + 1))) {
+                ++caratteriNota;
+                continue;
+            }
+            separatori = 0;
+            out += c;
+            continue;
+        }
         if (c == ';') {
             if (++separatori == SEPARATORI_PER_RECORD)
                 separatori = 0;
             caratteriNota = 0;
         }
-        if (separatori == SEPARATORI_PRIMA_DELLA_NOTA) {
-            ++caratteriNota;
-            if (c == '\n' || caratteriNota > CARATTERI_NOTA)
-                continue;
-        }
+        if (separatori == SEPARATORI_PRIMA_DELLA_NOTA && ++caratteriNota > CARATTERI_NOTA)
+            continue;
         out += c;
     }
     return out;
@@ -420,22 +587,29 @@ void ImportazioneOrdini::indicizza(const Ditta& ditta)
 
 void ImportazioneOrdini::importa(std::string_view testo)
 {
-    CampiRiga campi;
-    for (const std::string& letta : RIGHE_FILE_ORDINI(testo)) {
-        if (!leggiCampi(letta, campi))
+    // An order is the lines of one number that follow each other; a second
+    // first line starts another.
+    std::vector<CampiRiga> lette;
+    bool conPrima = false;
+    bool ordini = false;
+    for (const std::string& riga : RIGHE_FILE_ORDINI(testo)) {
+        CampiRiga campi;
+        if (!leggiCampi(riga, campi))
             continue;
-        const REC_DETTAGLIO articolo = leggiArticolo(campi);
-        if (articolo.DEPOSITO_ORIGINE == 1) {
-            // the line that starts an order gives its own fields
-            registraInSospeso();
-            m_inSospeso.emplace();
-            leggiTestata(campi, m_inSospeso->documento, m_inSospeso->datiDocumento);
-            m_inSospeso->articolo = articolo;
-            m_articoli.clear();
+        ordini = true;
+        const bool prima = primaRiga(campi);
+        if (!lette.empty() && (campi(1) != lette.front()(1) || (prima && conPrima))) {
+            registraOrdine(lette);
+            lette.clear();
+            conPrima = false;
         }
-        aggiungiArticolo(articolo);
+        conPrima = conPrima || prima;
+        lette.push_back(std::move(campi));
     }
-    registraInSospeso();
+    if (!lette.empty())
+        registraOrdine(lette);
+    if (!ordini)
+        m_risultato << QStringLiteral("Il file non contiene ordini nel formato atteso");
     m_risultato << QStringLiteral("TOTALE ORDINI REGISTRATI: %1").arg(m_registrati);
 }
 
@@ -447,14 +621,11 @@ const std::vector<REC_ARTICOLO>& ImportazioneOrdini::composizione(std::int32_t i
     return trovata->second;
 }
 
-void ImportazioneOrdini::aggiungiArticolo(const REC_DETTAGLIO& articolo)
+void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo)
 {
-    // An item before any order's first line belongs to no order.
-    if (!m_inSospeso)
-        return;
     const REC_ARTICOLO* codificato = m_codifiche->articolo(articolo.CODICE.trimmedBytes());
     if (!codificato || codificato->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
-        AGGIUNGI_ARTICOLO(m_articoli, articolo);
+        AGGIUNGI_ARTICOLO(articoli, articolo);
         return;
     }
     // A pack: its components instead, at the pack's price and position.
@@ -465,7 +636,7 @@ void ImportazioneOrdini::aggiungiArticolo(const REC_DETTAGLIO& articolo)
         parte.CODICE = componente.CODICE;
         parte.CODICE.fillBlanks();
         parte.QUANTITA = componente.QUANTITA * articolo.QUANTITA;
-        AGGIUNGI_ARTICOLO(m_articoli, parte);
+        AGGIUNGI_ARTICOLO(articoli, parte);
     }
 }
 
@@ -529,11 +700,11 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
 
     const QString nomeOrdine = nome(d);
     if (!partitaIva.empty() && !CONTROLLA_PARTITA_IVA(testo(partitaIva))) {
-        messaggi = {QStringLiteral("SCARTATO %1 partita IVA errata %2").arg(importa_ordini::ordine(d), nomeOrdine)};
+        messaggi = {scartato(importa_ordini::ordine(d), QStringLiteral("partita IVA errata"), nomeOrdine)};
         return false;
     }
     if (partitaIva.empty() && !codiceFiscale.empty() && !CONTROLLA_CODICE_FISCALE(testo(codiceFiscale))) {
-        messaggi = {QStringLiteral("SCARTATO %1 codice fiscale errato %2").arg(importa_ordini::ordine(d), nomeOrdine)};
+        messaggi = {scartato(importa_ordini::ordine(d), QStringLiteral("codice fiscale errato"), nomeOrdine)};
         return false;
     }
     NuovoCliente nuovo;
@@ -587,9 +758,16 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
 }
 
 void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli,
-                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima)
+                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima,
+                               std::vector<REC_DETTAGLIO>& mancanti)
 {
     const REC_DOCUMENTO& d = ordine.documento;
+    // What the goods missing were worth, VAT as the order's total has it.
+    const auto valore = [&](const REC_DETTAGLIO& mancante) {
+        mancanti.push_back(mancante);
+        const double totale = TOTALI_RIGHE(std::span(&mancante, 1), d.ESIGIBILITA_IVA.text(), false).totale;
+        return QStringLiteral(" - valore mancante ") + numeri::FORMATTA_NUMERO(0, 2, totale);
+    };
     for (const REC_DETTAGLIO& articolo : articoli) {
         const std::string codice = chiave(articolo.CODICE.bytes());
         double prezzo = articolo.PREZZO;
@@ -597,8 +775,12 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
             prezzo = p->second;
         const Codifica codificato = m_codifiche->codifica(codice);
         if (!codificato.articolo) {
+            // its VAT unknown, that of the extra lines
+            REC_DETTAGLIO sconosciuto = rigaAggiunta(testo(codice), QString(), prezzo);
+            sconosciuto.QUANTITA = articolo.QUANTITA;
             messaggi << QStringLiteral("INCOMPLETO %1 codice prodotto %2 NON TROVATO %3")
-                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+                                .arg(importa_ordini::ordine(d), testo(codice), nome(d))
+                            + valore(sconosciuto);
             continue;
         }
         REC_DETTAGLIO base = codificato.descrizione;
@@ -623,13 +805,17 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
             RIEMPI_SPAZI_DETTAGLIO(riga);
             ordine.righe.push_back(riga);
         }
-        if (assegnata.resto > TOLLERANZA_LOTTO)
+        if (assegnata.resto > TOLLERANZA_LOTTO) {
+            REC_DETTAGLIO nonDisponibile = base;
+            nonDisponibile.QUANTITA = numeri::ARROTONDA(assegnata.resto, 3);
             messaggi << QStringLiteral("INCOMPLETO %1 prodotto %2 NON DISPONIBILE %3")
-                            .arg(importa_ordini::ordine(d), testo(codice), nome(d));
+                                .arg(importa_ordini::ordine(d), testo(codice), nome(d))
+                            + valore(nonDisponibile);
+        }
     }
 }
 
-void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine)
+void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti)
 {
     const REC_DOCUMENTO& d = ordine.documento;
     REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
@@ -645,42 +831,53 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine)
         aggiungi(rigaAggiunta(QStringLiteral("+AB"), QStringLiteral("ABBUONO"), -(g.SCONTO_E / DIVISORE_IVA)));
     if (g.SCONTO_A > 0)
         aggiungi(rigaAggiunta(QStringLiteral("+TR") + numero, QStringLiteral("TRASPORTO"), g.SCONTO_A / DIVISORE_IVA));
-    const Totali totali = TOTALI_RIGHE(ordine.righe, d.ESIGIBILITA_IVA.text(), false);
+    // The order's total is that of everything it held: the goods missing are
+    // counted with the lines, so that the coupon line never charges them.
+    std::vector<REC_DETTAGLIO> ordinate = ordine.righe;
+    ordinate.insert(ordinate.end(), mancanti.begin(), mancanti.end());
+    const Totali totali = TOTALI_RIGHE(ordinate, d.ESIGIBILITA_IVA.text(), false);
     if (std::fabs(totali.totale - g.RISERVATO_1832) > SCARTO_TOTALE)
         aggiungi(rigaAggiunta(QStringLiteral("+SC") + numero,
                               QStringLiteral("SCONTO / APPLICAZIONE COUPON ") + testo(coupon),
                               (g.RISERVATO_1832 - totali.totale) / DIVISORE_IVA));
 }
 
-void ImportazioneOrdini::registraInSospeso()
+void ImportazioneOrdini::registraOrdine(const std::vector<CampiRiga>& righeFile)
 {
-    if (!m_inSospeso)
-        return;
-    const RigaOrdine sospeso = *m_inSospeso;
-    m_inSospeso.reset();
-    const std::vector<REC_DETTAGLIO> articoli = std::move(m_articoli);
-    m_articoli.clear();
+    // The order's own fields from its first line, else from the first it has.
+    const auto prima = std::find_if(righeFile.begin(), righeFile.end(), primaRiga);
+    const CampiRiga& testata = prima != righeFile.end() ? *prima : righeFile.front();
+    OrdineImportato ordine{};
+    leggiTestata(testata, ordine.documento, ordine.datiDocumento);
+    REC_DOCUMENTO& d = ordine.documento;
+    REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
 
-    const REC_DOCUMENTO& letto = sospeso.documento;
-    if (!(letto.DATA >= m_dal && letto.DATA <= m_al + TOLLERANZA_GIORNO))
+    // An order of another period is left alone; one whose date cannot be told is refused.
+    const bool testataIntera = testata.numeroCampi == SEPARATORI_PER_RECORD;
+    if (testataIntera && dataOrdine(testata) && !(d.DATA >= m_dal && d.DATA <= m_al + TOLLERANZA_GIORNO))
         return;
-    if (numeroGiaRegistrato(letto)) {
-        m_risultato << QStringLiteral("SCARTATO %1 numero ordine già registrato %2")
-                           .arg(importa_ordini::ordine(letto), nome(letto));
+    if (const auto rifiuto = rifiutoDelleRighe(righeFile, testata)) {
+        m_risultato << scartato(importa_ordini::ordine(testata, d), *rifiuto, testataIntera ? nome(d) : QString());
         return;
     }
-    OrdineImportato ordine{letto, sospeso.datiDocumento, {}, std::nullopt};
+    if (numeroGiaRegistrato(d)) {
+        m_risultato << scartato(importa_ordini::ordine(d), QStringLiteral("numero ordine già registrato"), nome(d));
+        return;
+    }
+    std::vector<REC_DETTAGLIO> articoli;
+    for (const CampiRiga& r : righeFile)
+        aggiungiArticolo(articoli, leggiArticolo(r));
+
     QStringList messaggi;
     if (!cliente(ordine, messaggi)) {
         m_risultato << messaggi;
         return;
     }
     std::vector<std::pair<std::size_t, double>> lottiPrima;
-    righe(ordine, articoli, messaggi, lottiPrima);
-    righeAggiunte(ordine);
+    std::vector<REC_DETTAGLIO> mancanti;
+    righe(ordine, articoli, messaggi, lottiPrima, mancanti);
+    righeAggiunte(ordine, mancanti);
 
-    REC_DOCUMENTO& d = ordine.documento;
-    REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
     RIEMPI_SPAZI_DOCUMENTO(d);
     g.RIFERIMENTI.blank();
     g.TRASPORTO_A_MEZZO.blank();
@@ -698,7 +895,7 @@ void ImportazioneOrdini::registraInSospeso()
         // the next orders find the lots as they were
         for (auto i = lottiPrima.rbegin(); i != lottiPrima.rend(); ++i)
             m_lotti[i->first].quantita = i->second;
-        m_risultato << QStringLiteral("SCARTATO %1 %2 %3").arg(importa_ordini::ordine(d), esito.rifiuto, nome(d));
+        m_risultato << scartato(importa_ordini::ordine(d), esito.rifiuto, nome(d));
         return;
     }
     m_risultato << messaggi;

@@ -13,6 +13,14 @@
 // pending while its lines are read, the lots and the list stay in memory for the
 // run; no work file stands in for them.
 //
+// An order is the lines of one number that follow each other. It is checked
+// whole before anything of it is written: a line of another number of fields,
+// a number that is not digits with at most one "," and a leading "-", an empty
+// total, a date that cannot be read refuse it ("SCARTATO ord. <n> <reason>"),
+// and the orders after it go on. A VAT number is taken without blanks and
+// without a leading "IT". An order short of goods (unknown, or not in stock)
+// says what they were worth and is not charged for them.
+//
 // Each order is one unit of work: a new customer (its DITTE.DAT record through
 // SALVA_DITTA, which gives the id under the index's lock, its legal seat <id>.DTT
 // and its operating seat <id>.SOP) and the order with its movements. A refused
@@ -43,20 +51,26 @@
 #include <unordered_set>
 #include <vector>
 
+namespace importa_ordini {
+struct CampiRiga; // a line of the order file cut into its fields
+} // namespace importa_ordini
+
 namespace dati {
 
 // The kind of document an imported order becomes, and the deposit its goods go to.
 inline constexpr std::int32_t TIPO_ORDINE = 17;
 // The price-list category of the online shop's prices and of its new customers.
 inline const QString CATEGORIA_ECOMMERCE = QStringLiteral("ECOMMERCE");
-// Fields a record of the order file has: 38 separators, of which the first 37 fields are read.
+// Fields a record of the order file has: 38, each followed by a separator (the
+// last may go without), of which the first 37 are read.
 inline constexpr int SEPARATORI_PER_RECORD = 38;
 
 // The order file made readable line by line (TEMP "ORDINI.TXT"): a count of ";"
-// runs over the whole file and starts again after every 38th; while it stands
-// at 4 (in field 5, the note, from its separator on) line feeds are left out,
-// and so is every character after the 199th of the field (its separator the
-// first, the line feeds counted); carriage returns stay.
+// runs over each line and starts again after every 38th; while it stands at 4
+// (in field 5, the note, from its separator on) a line feed is left out, unless
+// the next line is a record of its own (38 fields, or a note of its own over
+// lines), and so is every character after the 199th of the field (its
+// separator the first, the line feeds counted); carriage returns stay.
 std::string PREPARA_FILE_ORDINI(std::string_view file);
 
 // Reads the order file, prepares it (PREPARA_FILE_ORDINI) and writes the result
@@ -81,7 +95,8 @@ struct RigaOrdine {
     REC_DATI_DOCUMENTO datiDocumento;
     REC_DETTAGLIO articolo;
 };
-// None for a line whose first character is not a digit (a heading).
+// None for a line whose first character is not a digit (a heading), or that
+// has no ";".
 std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view riga);
 
 // Adds an item to an order's items: an item of a code already there (trimmed)
@@ -154,7 +169,8 @@ public:
     bool listinoTrovato() const { return m_listinoTrovato; }
 
     // Reads every line of the prepared text and registers each order in turn,
-    // then adds "TOTALE ORDINI REGISTRATI: " and the count.
+    // then adds "TOTALE ORDINI REGISTRATI: " and the count; before it, when no
+    // line was an order's, "Il file non contiene ordini nel formato atteso".
     void importa(std::string_view testo);
 
     // The lines for RISULTATO so far, in the order of the events.
@@ -165,16 +181,21 @@ public:
     std::function<EsitoOrdine(const OrdineImportato&)> registra = REGISTRA_ORDINE_IMPORTATO;
 
 private:
-    void aggiungiArticolo(const REC_DETTAGLIO& articolo);
-    void registraInSospeso();
+    // An item added to an order's, a pack as its components.
+    void aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
+    // The lines of one order checked, then the order registered, or refused
+    // with its reason and nothing of it written.
+    void registraOrdine(const std::vector<importa_ordini::CampiRiga>& righeFile);
     bool numeroGiaRegistrato(const REC_DOCUMENTO& documento);
     // The customer of the order (copied into it) or a new one; false when the
     // order is dropped, with its line in `messaggi`.
     bool cliente(OrdineImportato& ordine, QStringList& messaggi);
     const std::optional<REC_SEDE>& sedeLegale(std::int32_t id);
+    // The order's lines over the lots; `mancanti`: what it holds that is
+    // unknown or not in stock, at the quantity missing.
     void righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli, QStringList& messaggi,
-               std::vector<std::pair<std::size_t, double>>& lottiPrima);
-    void righeAggiunte(OrdineImportato& ordine);
+               std::vector<std::pair<std::size_t, double>>& lottiPrima, std::vector<REC_DETTAGLIO>& mancanti);
+    void righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti);
     const std::vector<REC_ARTICOLO>& composizione(std::int32_t idArticolo);
 
     double m_dal;
@@ -201,10 +222,6 @@ private:
     std::unique_ptr<IndiceCodifiche> m_codifiche;
     std::unordered_map<std::int32_t, std::vector<REC_ARTICOLO>> m_composizioni;
     std::unordered_map<QString, std::unordered_set<std::int32_t>> m_numeriPerAnno;
-
-    // The order whose lines are being read.
-    std::optional<RigaOrdine> m_inSospeso;
-    std::vector<REC_DETTAGLIO> m_articoli;
 
     QStringList m_risultato;
     int m_registrati = 0;

@@ -23,7 +23,9 @@
 #include <QDate>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 #include <string>
 #include <vector>
@@ -136,6 +138,15 @@ TEST(ImportaFile, ThePrePassJoinsTheNoteAndCutsItButLeavesTheRestAlone)
         {"the count starts again after the 38th separator",
          std::string(38, ';') + "1;;;d;a\nb;" + std::string(33, ';') + "\n2;;;d;c\nd;",
          std::string(38, ';') + "1;;;d;ab;" + std::string(33, ';') + "\n2;;;d;cd;"},
+        {"a note over three lines", "1;;;d;a\nb\nc" + std::string(34, ';'), "1;;;d;abc" + std::string(34, ';')},
+        {"a line cut in its note leaves the next order's note alone",
+         "1;;;d;tagliata\n2;;;d;a\nb" + std::string(34, ';'), "1;;;d;tagliata\n2;;;d;ab" + std::string(34, ';')},
+        {"nor does a line a column short",
+         "1" + std::string(37, ';') + "\n2;;;d;a\nb" + std::string(34, ';'),
+         "1" + std::string(37, ';') + "\n2;;;d;ab" + std::string(34, ';')},
+        {"nor one a separator too many",
+         "1" + std::string(39, ';') + "\n2;;;d;a\nb" + std::string(34, ';'),
+         "1" + std::string(39, ';') + "\n2;;;d;ab" + std::string(34, ';')},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.caso);
@@ -271,8 +282,10 @@ TEST_F(Importa, TheFixtureFileRegistersThreeOrdersAndSaysWhatItDid)
 {
     EXPECT_EQ(importa(fileFixture()),
               QStringList({QStringLiteral("NUOVO CLIENTE ord. 102 ENOTECA NUOVA SRL"),
-                           QStringLiteral("INCOMPLETO ord. 103 prodotto SCURA-75 NON DISPONIBILE ROSSI MARIO"),
-                           QStringLiteral("INCOMPLETO ord. 103 codice prodotto ZZZ NON TROVATO ROSSI MARIO"),
+                           QStringLiteral("INCOMPLETO ord. 103 prodotto SCURA-75 NON DISPONIBILE ROSSI MARIO - "
+                                          "valore mancante 3,66"),
+                           QStringLiteral("INCOMPLETO ord. 103 codice prodotto ZZZ NON TROVATO ROSSI MARIO - "
+                                          "valore mancante 1,22"),
                            QStringLiteral("SCARTATO ord. 104 partita IVA errata DITTA ERRATA SAS"),
                            QStringLiteral("TOTALE ORDINI REGISTRATI: 3")}));
 
@@ -287,9 +300,10 @@ TEST_F(Importa, TheFixtureFileRegistersThreeOrdersAndSaysWhatItDid)
     EXPECT_EQ(riassunto(righeOrdine(102)), (std::vector<Riga>{{"AMBRATA-75", "A1", 4, 3},
                                                               {"AMBRATA-75", "A2", 6, 3},
                                                               {"+AB", "", 1, -2}}));
-    // 10 against 7; the coupon brings the total to the order's 5,00.
+    // 10 against 7 and an unknown article: the coupon takes off what the 5,00
+    // of the order leave of the 13,42 it held, the goods missing counted.
     EXPECT_EQ(riassunto(righeOrdine(103)), (std::vector<Riga>{{"SCURA-75", "S1", 7, 1},
-                                                              {"+SC103", "", 1, -2.90164}}));
+                                                              {"+SC103", "", 1, -6.90164}}));
 
     for (const REC_DOCUMENTO& d : registro) {
         SCOPED_TRACE(d.NUMERO);
@@ -378,4 +392,197 @@ TEST_F(Importa, ARefusedOrderCreatesNothingAndLeavesItsLotsToTheNext)
     EXPECT_FALSE(files::fileExists(PERCORSO_SEDE_LEGALE(8)));
     EXPECT_EQ(riassunto(righeOrdine(202)), (std::vector<Riga>{{"AMBRATA-75", "A1", 4, 3}}));
     EXPECT_TRUE(righeOrdine(201).empty());
+}
+
+// ---- the shapes the shop's file comes in ----
+
+namespace test_importa {
+
+// A line of an order of March 2025 of the customer with VAT number 01234567897:
+// 3 BIONDA-33 at the list's 2,00 and a total of 7,32; `cambiati` replace fields.
+std::string rigaOrdine(const char* numero, const std::vector<std::pair<int, std::string>>& cambiati = {})
+{
+    std::map<int, std::string> campi{{1, numero},     {4, "10/03/2025 09:30"}, {7, "01234567897"},
+                                     {10, "Bar Centrale snc"}, {30, "7,32"}, {32, "BIONDA-33"},
+                                     {33, "1"},        {35, "3"},        {36, "2,00"}};
+    for (const auto& [n, valore] : cambiati)
+        campi[n] = valore;
+    return rigaFile({campi.begin(), campi.end()}) + "\r\n";
+}
+
+std::vector<std::int32_t> numeriRegistrati()
+{
+    std::vector<std::int32_t> numeri;
+    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroOrdini()))
+        numeri.push_back(d.NUMERO);
+    return numeri;
+}
+
+std::vector<std::string> testi(const QStringList& righe)
+{
+    std::vector<std::string> out;
+    for (const QString& r : righe)
+        out.push_back(r.toStdString());
+    return out;
+}
+
+// The data folder of the fixture, anew.
+struct Cartella {
+    Cartella() { writeRecordFiles(fixturePath(QStringLiteral("importa_ordini.txt")), CARTELLA_BASE); }
+    TempFolder dati;
+};
+
+} // namespace test_importa
+
+// Each refused order is one of a new customer: had anything of it been written,
+// DITTE.DAT would show it. The order after it has its note on two lines.
+TEST(ImportaForma, AnOrderTheFileGivesInAShapeThatCannotBeReadIsRefusedWholeAndTheNextGoesOn)
+{
+    const auto rifiutato = [](const std::vector<std::pair<int, std::string>>& cambiati = {}) {
+        std::vector<std::pair<int, std::string>> campi{{7, "02345678904"}, {10, "Enoteca Nuova srl"}};
+        campi.insert(campi.end(), cambiati.begin(), cambiati.end());
+        return rigaOrdine("301", campi);
+    };
+    const auto conSeparatori = [](std::string riga, int quanti) {
+        // fields 2 and 3 are not read: a column there shifts all the others
+        riga.replace(riga.find(";;"), 2, std::string(static_cast<std::size_t>(quanti), ';'));
+        return riga;
+    };
+    const struct {
+        const char* caso;
+        std::string file;
+        const char* scartato;
+    } casi[] = {
+        {"a decimal point in the shipping cost", rifiutato({{28, "6.10"}}),
+         "SCARTATO ord. 301 campo spedizione non valido (6.10) Enoteca Nuova srl"},
+        {"a decimal point in the total", rifiutato({{30, "13.42"}}),
+         "SCARTATO ord. 301 campo totale non valido (13.42) Enoteca Nuova srl"},
+        {"a decimal point in a quantity", rifiutato({{35, "3.5"}}),
+         "SCARTATO ord. 301 campo quantità non valido (3.5) Enoteca Nuova srl"},
+        {"thousands in a price", rifiutato({{36, "1.234,50"}}),
+         "SCARTATO ord. 301 campo prezzo non valido (1.234,50) Enoteca Nuova srl"},
+        {"two commas in the allowance", rifiutato({{29, "2,4,4"}}),
+         "SCARTATO ord. 301 campo abbuono non valido (2,4,4) Enoteca Nuova srl"},
+        {"a minus that does not lead", rifiutato({{26, "1-"}}),
+         "SCARTATO ord. 301 campo sconto non valido (1-) Enoteca Nuova srl"},
+        {"a position with a decimal", rifiutato({{33, "1,0"}}),
+         "SCARTATO ord. 301 campo riga non valido (1,0) Enoteca Nuova srl"},
+        {"a letter in the order number", rigaOrdine("301A", {{7, "02345678904"}, {10, "Enoteca Nuova srl"}}),
+         "SCARTATO ord. 301A campo numero ordine non valido (301A) Enoteca Nuova srl"},
+        {"an empty total", rifiutato({{30, ""}}), "SCARTATO ord. 301 campo totale vuoto Enoteca Nuova srl"},
+        {"a date that does not exist", rifiutato({{4, "31/02/2025"}}),
+         "SCARTATO ord. 301 data non valida Enoteca Nuova srl"},
+        {"a date the other way round", rifiutato({{4, "2025-03-10"}}),
+         "SCARTATO ord. 301 data non valida Enoteca Nuova srl"},
+        {"a column missing", conSeparatori(rifiutato(), 1), "SCARTATO ord. 301 riga con 37 campi invece di 38"},
+        {"a separator too many", conSeparatori(rifiutato(), 3), "SCARTATO ord. 301 riga con 39 campi invece di 38"},
+        {"its second line a separator too many",
+         rifiutato() + conSeparatori(rifiutato({{32, "ROSSA-33"}, {33, "2"}}), 3),
+         "SCARTATO ord. 301 riga con 39 campi invece di 38 Enoteca Nuova srl"},
+        {"a line cut in its note", "301;web;completato;10/03/2025;Citofonare\r\n",
+         "SCARTATO ord. 301 riga con 5 campi invece di 38"},
+        {"no first line", rifiutato({{33, "2"}}),
+         "SCARTATO ord. 301 prima riga dell'ordine mancante Enoteca Nuova srl"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Cartella cartella;
+        const QByteArray ditte = readBytes(PERCORSO_DITTE());
+        EXPECT_EQ(testi(importa(c.file + rigaOrdine("302", {{5, "Citofonare\r\nal secondo piano"}}))),
+                  (std::vector<std::string>{c.scartato, "TOTALE ORDINI REGISTRATI: 1"}));
+        EXPECT_EQ(numeriRegistrati(), std::vector<std::int32_t>{302});
+        EXPECT_EQ(riassunto(righeOrdine(302)), (std::vector<Riga>{{"BIONDA-33", "B1", 3, 2}}));
+        EXPECT_EQ(readBytes(PERCORSO_DITTE()), ditte);
+    }
+}
+
+TEST(ImportaForma, ALastFieldWithoutItsSeparatorStillMakesAWholeLine)
+{
+    std::string riga = rigaOrdine("301", {{38, "1,5"}});
+    riga.erase(riga.rfind(';'), 1);
+    Cartella cartella;
+    EXPECT_EQ(testi(importa(riga + rigaOrdine("302"))), std::vector<std::string>{"TOTALE ORDINI REGISTRATI: 2"});
+}
+
+TEST(ImportaForma, AVatNumberWithItsCountryFindsTheCustomerAndANewOneIsSavedWithoutIt)
+{
+    for (const char* partitaIva : {"IT01234567897", "IT 01234567897", "it 012 345 678 97"}) {
+        SCOPED_TRACE(partitaIva);
+        Cartella cartella;
+        const QByteArray ditte = readBytes(PERCORSO_DITTE());
+        EXPECT_EQ(testi(importa(rigaOrdine("301", {{7, partitaIva}}))),
+                  std::vector<std::string>{"TOTALE ORDINI REGISTRATI: 1"});
+        EXPECT_EQ(readBytes(PERCORSO_DITTE()), ditte) << "no second customer";
+        const auto registro = files::readRecords<REC_DOCUMENTO>(registroOrdini());
+        ASSERT_EQ(registro.size(), 1u);
+        EXPECT_EQ(registro[0].CODICE_DITTA, 1);
+        EXPECT_EQ(registro[0].PARTITA_IVA.trimmedBytes(), "01234567897");
+    }
+
+    Cartella cartella;
+    EXPECT_EQ(testi(importa(rigaOrdine("302", {{7, "IT 02345678904"}, {10, "Enoteca Nuova srl"}}))),
+              (std::vector<std::string>{"NUOVO CLIENTE ord. 302 Enoteca Nuova srl", "TOTALE ORDINI REGISTRATI: 1"}));
+    const auto ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+    const auto nuova = std::find_if(ditte.begin(), ditte.end(), [](const REC_DITTA& d) { return d.ID == 8; });
+    ASSERT_NE(nuova, ditte.end());
+    EXPECT_EQ(nuova->PARIVA.trimmedBytes(), "02345678904");
+    EXPECT_EQ(nuova->IDPIVA.trimmedBytes(), "IT");
+    const auto sede = files::readRecords<REC_SEDE>(PERCORSO_SEDE_LEGALE(nuova->ID));
+    ASSERT_EQ(sede.size(), 1u);
+    EXPECT_EQ(sede[0].PARIVA.trimmedBytes(), "02345678904");
+    EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroOrdini()).at(0).PARTITA_IVA.trimmedBytes(), "02345678904");
+}
+
+// The shop's total is that of everything ordered: what is missing is told with
+// its value and left out of the coupon line, which keeps only the discount.
+TEST(ImportaForma, GoodsMissingAreToldWithTheirValueAndNotChargedThroughTheCoupon)
+{
+    const std::string scura = "SCURA-75";
+    const struct {
+        const char* caso;
+        std::string file;
+        const char* incompleto;
+        std::vector<Riga> righe;
+    } casi[] = {
+        {"an unknown article",
+         rigaOrdine("301", {{30, "10,98"}})
+             + rigaOrdine("301", {{30, "10,98"}, {32, "ZZZ"}, {33, "2"}, {35, "2"}, {36, "1,50"}}),
+         "INCOMPLETO ord. 301 codice prodotto ZZZ NON TROVATO BAR CENTRALE - valore mancante 3,66",
+         {{"BIONDA-33", "B1", 3, 2}}},
+        {"an article short of stock", rigaOrdine("301", {{30, "12,20"}, {32, scura}, {35, "10"}, {36, "1,00"}}),
+         "INCOMPLETO ord. 301 prodotto SCURA-75 NON DISPONIBILE BAR CENTRALE - valore mancante 3,66",
+         {{"SCURA-75", "S1", 7, 1}}},
+        {"short of stock, with a coupon of 1,22",
+         rigaOrdine("301", {{30, "10,98"}, {32, scura}, {35, "10"}, {36, "1,00"}, {37, "PROMO"}}),
+         "INCOMPLETO ord. 301 prodotto SCURA-75 NON DISPONIBILE BAR CENTRALE - valore mancante 3,66",
+         {{"SCURA-75", "S1", 7, 1}, {"+SC301", "", 1, -1}}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Cartella cartella;
+        EXPECT_EQ(testi(importa(c.file)),
+                  (std::vector<std::string>{c.incompleto, "TOTALE ORDINI REGISTRATI: 1"}));
+        EXPECT_EQ(riassunto(righeOrdine(301)), c.righe);
+    }
+}
+
+TEST(ImportaForma, AFileWithNoOrderSaysSoAndWritesNothing)
+{
+    const struct {
+        const char* caso;
+        std::string file;
+    } casi[] = {
+        {"ten megabytes on one line, no separator", std::string(10 << 20, 'x')},
+        {"digits and no separator", "20250310 ordine 101\r\n20250311 ordine 102\r\n"},
+        {"a heading alone", "Numero ordine" + std::string(38, ';') + "\r\n"},
+        {"nothing", ""},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Cartella cartella;
+        const auto prima = dataFiles(cartella.dati.path());
+        EXPECT_EQ(testi(importa(c.file)), (std::vector<std::string>{"Il file non contiene ordini nel formato atteso",
+                                                                   "TOTALE ORDINI REGISTRATI: 0"}));
+        EXPECT_EQ(dataFiles(cartella.dati.path()), prima);
+    }
 }
