@@ -224,6 +224,8 @@ bool TFPRINCIPALE::FormCreate()
         ui::runtimeError(e.message());
         return true;
     }
+    if (SERVIZIO_CONSEGNE_INTERROTTE.installato())
+        SERVIZIO_CONSEGNE_INTERROTTE();
     caricaImmagini();
     ACCESSO_OK = false;
     PageControl1->setCurrentWidget(TabSheet3);

@@ -2,6 +2,8 @@
 
 // The main window: eight tab pages, each a menu bar over a background picture.
 
+#include "core/USERVIZI.h"
+
 #include <QMainWindow>
 
 #include <functional>
@@ -13,6 +15,10 @@ class QMenuBar;
 class QStatusBar;
 class QTabWidget;
 
+// What the e-invoicing subsystem finishes at start of the work a crashed run
+// left: the files handed over to the intermediary that no register records.
+inline Servizio<void()> SERVIZIO_CONSEGNE_INTERROTTE{"SERVIZIO_CONSEGNE_INTERROTTE"};
+
 class TFPRINCIPALE : public QMainWindow {
     Q_OBJECT
 public:
@@ -20,7 +26,10 @@ public:
     ~TFPRINCIPALE() override;
 
     // Fixes the folder globals and creates the missing folders, undoes the file
-    // work a crashed run left half done, loads the pictures and shows "Doc.Trasporto".
+    // work a crashed run left half done (and clears its leftovers in the
+    // temporary folder), records the e-invoices it handed over unrecorded
+    // (SERVIZIO_CONSEGNE_INTERROTTE, when installed), loads the pictures and
+    // shows "Doc.Trasporto".
     // False when another program already works in the temporary folder of this
     // workstation: the user is told and the end of the program is requested.
     bool FormCreate();

@@ -1,6 +1,8 @@
 #include "einvoice/UFORMS_EINVOICE.h"
 
 #include "core/UFORM_REGISTRO.h"
+#include "core/UPRINCIPALE.h"
+#include "einvoice/UCONSEGNE_INTERROTTE.h"
 #include "einvoice/UACCOUNT_PEC.h"
 #include "einvoice/UFAT_INVIATE.h"
 #include "einvoice/UFAT_INVIA_MAIL.h"
@@ -46,4 +48,5 @@ void REGISTRA_FORMS_EINVOICE()
     REGISTRA_FORM(QStringLiteral("FIMPOSTA_EMAIL"), MOSTRA_IMPOSTA_EMAIL);
     REGISTRA_FORM(QStringLiteral("FLINK_WEB_ADE"), MOSTRA_LINK_WEB_ADE);
     REGISTRA_FORM(QStringLiteral("FESTEROMETRO"), MOSTRA_ESTEROMETRO);
+    SERVIZIO_CONSEGNE_INTERROTTE.registra(AVVIO_CONSEGNE_INTERROTTE);
 }

@@ -246,6 +246,8 @@ void TFSDI_CREAXML::INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SED
     }
     const QString nomeFile = FILE_DA_INVIARE;
     ++m_generati;
+    if (CONSEGNA_REGISTRATA_DALLO_SCRITTORE())
+        return; // copied into the exchange folder and recorded with the copy
 
     FIRMA_ESEGUITA = false;
     // DATI_DOCUMENTO: the general data as the writer loaded them
@@ -265,7 +267,7 @@ void TFSDI_CREAXML::INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SED
         MOSTRA_FORM(QStringLiteral("FSDI_INVIA_PEC"));
         QApplication::processEvents();
     } else {
-        PEC_INVIATA = true; // the writer copied it into the exchange folder
+        PEC_INVIATA = true; // nothing to send: the file is recorded as it is
     }
     if (!PEC_INVIATA)
         return;

@@ -5,9 +5,10 @@
 // writes the FatturaPA file, waits for the signature where one is needed (own
 // certified mail, and the transmitter signs every invoice or the customer is a
 // public administration), hands the file over (the certified-mail form in
-// "In proprio"; the writer's copy in the intermediary's folder otherwise) and
-// records the progressive, the sending date (own certified mail only) and the
-// first history entry as one unit of work (dati::REGISTRA_STATO_SDI). MODO_SCELTA
+// "In proprio"; through an intermediary the writer's copy in its folder, which
+// the writer records in the same unit of work) and records the progressive, the
+// sending date (own certified mail only) and the first history entry as one
+// unit of work (dati::REGISTRA_STATO_SDI). MODO_SCELTA
 // 2 lists every document of the period and opens the manual references form for
 // each one ticked.
 //

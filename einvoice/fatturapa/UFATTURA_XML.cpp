@@ -111,23 +111,25 @@ void GENERA_FATTURA_XML()
         return;
     }
 
-    dati::StatoFatturaElettronica stato;
-    stato.progressivo = progressivo;
-    stato.ultimoCodice = QString();
-    stato.voce = dati::VOCE_INVIO_SDI(nomeFile, files::dayCountFromDate(QDate::currentDate()));
-    dati::EsitoStatoSdi esito = dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO;
-    try {
-        esito = dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato);
-    } catch (const files::FileError& e) {
-        ui::runtimeError(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo, MESSAGGIO_ERRORE_DATI(e),
-                                                     AZIONE_RIFERIMENTI_SDI(MODO_TRASMISSIONE::DA_TERZI)));
-        return;
-    }
-    if (esito == dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO) {
-        ui::information(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo,
-                                                     QStringLiteral("il documento non è più nel suo registro."),
-                                                     AZIONE_RIFERIMENTI_SDI(MODO_TRASMISSIONE::DA_TERZI)));
-        return;
+    if (!CONSEGNA_REGISTRATA_DALLO_SCRITTORE()) {
+        dati::StatoFatturaElettronica stato;
+        stato.progressivo = progressivo;
+        stato.ultimoCodice = QString();
+        stato.voce = dati::VOCE_INVIO_SDI(nomeFile, files::dayCountFromDate(QDate::currentDate()));
+        dati::EsitoStatoSdi esito = dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO;
+        try {
+            esito = dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato);
+        } catch (const files::FileError& e) {
+            ui::runtimeError(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo, MESSAGGIO_ERRORE_DATI(e),
+                                                         AZIONE_RIFERIMENTI_SDI(SEDE.CHIRIF)));
+            return;
+        }
+        if (esito == dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO) {
+            ui::information(TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo,
+                                                         QStringLiteral("il documento non è più nel suo registro."),
+                                                         AZIONE_RIFERIMENTI_SDI(SEDE.CHIRIF)));
+            return;
+        }
     }
     DOCUMENTO = *registrato;
     DOCUMENTO.PROGRESSIVO_INVIO = progressivo;

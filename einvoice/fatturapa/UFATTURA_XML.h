@@ -13,14 +13,16 @@
 // e-invoices go through an intermediary.
 
 // Writes the file of the document in DOCUMENTO (with its id, padded) through
-// the intermediary's exchange folder, records its progressive and two blanks in
-// the register record and appends the sending entry to <id>.SDI, then tells the
-// user. Without the transmitter's data it warns and stops; a document that
-// already has a progressive is left alone without a message. A file that could
-// not be written or copied records nothing and says so, naming the document; a
-// file copied whose state could not be recorded is named as "inviata ma non
-// registrata", for the user to record its references by hand. Leaves DOCUMENTO
-// as its register record now stands and DOCUMENTO_LETTO holding the document.
+// the intermediary's exchange folder, with its progressive and two blanks in
+// the register record and the sending entry in <id>.SDI (the writer's one unit
+// of work), then tells the user. Without the transmitter's data it warns and
+// stops; a document that already has a progressive is left alone without a
+// message. A file that could not be written or copied records nothing and says
+// so, naming the document. Should the transmitter no longer send through an
+// intermediary, the file written is recorded after it, and one whose state
+// could not be recorded is named as "inviata ma non registrata", for the user
+// to record its references by hand. Leaves DOCUMENTO as its register record now
+// stands and DOCUMENTO_LETTO holding the document.
 void GENERA_FATTURA_XML();
 
 // Whether this build can write FatturaPA files.
@@ -30,22 +32,32 @@ bool SCRITTORE_FATTURA_XML_PRESENTE();
 // whose general data <id>.DGD and lines <id>.DTT lie in `cartellaRegistro`: draws
 // a new progressive, writes IT<identifier>_<progressive>.XML into "_ELETTRONICHE"
 // of CARTELLA_BASE and, when the e-invoices go through an intermediary, the same
-// file into its exchange folder. Each file is written under a temporary name that
-// no "*.XML.*" pattern matches and renamed once complete, so a reader of the
-// folder never meets one half written. Shows nothing.
+// file into its exchange folder, which hands it over: then the progressive and
+// two blanks go into the register record and the sending entry into <id>.SDI,
+// in the one unit of work of the file and its copy. Each file is written under
+// a temporary name that no "*.XML.*" pattern matches and renamed once the unit
+// has committed, so a reader of the folder never meets one half written, nor a
+// copy the register does not know. Shows nothing.
 //
-// True: both made; nomeFile is the file's full path, DOCUMENTO_LETTO holds the
-// new progressive, DATI_DOCUMENTO the general data, SEDE the transmitter.
+// True: the file made (and through an intermediary its copy, recorded);
+// nomeFile is the file's full path, DOCUMENTO_LETTO holds the new progressive,
+// DATI_DOCUMENTO the general data, SEDE the transmitter.
 // False with the reason (Italian) in `errore`:
 // - a document the exchange system would reject, or no transmitter data, or a
 //   file that cannot be read: nothing written, no progressive drawn;
 // - a file the FatturaPA schema refuses (validated before it is written, so
-//   before any signing, copy or sending), the first element refused named, or
-//   a failed write of the file: nothing left, the counter as it was;
-// - the file written but not its copy in the exchange folder: nomeFile and the
-//   progressive are set, the file stays in "_ELETTRONICHE" (the document can be
-//   generated again: a new progressive, a new file).
+//   before any signing, copy or sending), the first element refused named, a
+//   failed write, a document gone from its register or given a progressive
+//   meanwhile: nothing left, the counter as it was;
+// - through an intermediary whose exchange folder is not given or does not
+//   exist: the file alone, nothing recorded; nomeFile and the progressive are
+//   set (the document can be generated again: a new progressive, a new file).
 bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QString& errore);
+
+// Whether the file SCRIVI_FATTURA_XML made was handed over and recorded by it
+// (through an intermediary, SEDE as the writer left it): its caller records
+// nothing more.
+bool CONSEGNA_REGISTRATA_DALLO_SCRITTORE();
 
 // How the messages name a sales document: "documento n° 12/A del 15/03/2024".
 QString NOME_DOCUMENTO_FATTURA_XML(const REC_DOCUMENTO& documento);

@@ -1,9 +1,9 @@
 #include "UFILE_SDI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
-#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/UnitOfWork.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,13 +18,7 @@ QString NOME_TEMPORANEO_SDI(const QString& percorso)
 
 void RINOMINA_FILE_SDI(const QString& percorso)
 {
-    const QString temporaneo = NOME_TEMPORANEO_SDI(percorso);
-    try {
-        files::moveFile(temporaneo, percorso);
-    } catch (const files::FileError&) {
-        files::removeFile(temporaneo);
-        throw;
-    }
+    files::UnitOfWork::renameAtCommit(NOME_TEMPORANEO_SDI(percorso), percorso);
 }
 
 void SALVA_FILE_SDI(const QString& percorso, const QByteArray& contenuto)
@@ -37,19 +31,12 @@ void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare)
     if (daSalvare.empty())
         return;
     ESEGUI_IN_UNITA(QFileInfo(daSalvare.front().percorso).fileName(), [&] {
-        for (const FileSdi& f : daSalvare)
+        for (const FileSdi& f : daSalvare) {
             files::writeBytes(NOME_TEMPORANEO_SDI(f.percorso),
                               std::string_view(f.contenuto.constData(), static_cast<std::size_t>(f.contenuto.size())));
-    });
-    for (std::size_t i = 0; i < daSalvare.size(); ++i) {
-        try {
-            RINOMINA_FILE_SDI(daSalvare[i].percorso);
-        } catch (const files::FileError&) {
-            for (std::size_t j = i + 1; j < daSalvare.size(); ++j)
-                files::removeFile(NOME_TEMPORANEO_SDI(daSalvare[j].percorso));
-            throw;
+            RINOMINA_FILE_SDI(f.percorso);
         }
-    }
+    });
 }
 
 bool NOME_ALLEGATO_VALIDO(const QString& nome)

@@ -2,8 +2,9 @@
 
 // The files that come from or go to the SDI under the start folder: a file is
 // written whole under a temporary name that no listing of e-invoice files
-// ("*.XML.*") matches, then renamed, so a reader never meets half a file; and the
-// names a sender chose are used only when they name a plain file.
+// ("*.XML.*") matches, and renamed once the unit of work it belongs to has
+// committed, so a reader never meets half a file nor one whose work may still be
+// undone; and the names a sender chose are used only when they name a plain file.
 
 #include <QByteArray>
 #include <QString>
@@ -14,20 +15,20 @@
 // "_", then ".tmp" (IT01234567890_A001B_XML.tmp).
 QString NOME_TEMPORANEO_SDI(const QString& percorso);
 
-// Renames the complete file written under NOME_TEMPORANEO_SDI to its name,
-// replacing a file of that name; a failure removes the temporary one and throws
-// files::FileError.
+// Renames the file written under NOME_TEMPORANEO_SDI in the current unit of work
+// to its name, replacing a file of that name, once the unit commits
+// (files::UnitOfWork::renameAtCommit: a crash in between has it renamed at the
+// next start; an undone unit leaves neither file).
 void RINOMINA_FILE_SDI(const QString& percorso);
 
-// Writes the bytes under the temporary name in a unit of work of its own, then
-// renames the file to its name. A failure throws files::FileError and leaves
-// neither file (an existing file of the name stays as it was).
+// Writes the bytes under the temporary name in a unit of work (a part of the
+// current one, if any), renamed to its name once it commits. A failure throws
+// files::FileError and leaves neither file (an existing file of the name stays
+// as it was).
 void SALVA_FILE_SDI(const QString& percorso, const QByteArray& contenuto);
 
-// Several files written as SALVA_FILE_SDI writes one, all or none: every
-// temporary in one unit of work, then each renamed. A failing write leaves
-// none of them; a rename that fails (the disk, not the data) removes the
-// temporaries not yet renamed and throws files::FileError.
+// Several files written as SALVA_FILE_SDI writes one, all or none, in one unit
+// of work.
 struct FileSdi {
     QString percorso;
     QByteArray contenuto;

@@ -8,6 +8,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UKIT_EDITORE_DOCUMENTO.h"
 
 #include "platform/files/DayCount.h"
@@ -15,6 +16,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
+#include "platform/files/UnitOfWork.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -323,18 +325,9 @@ QString fxCessionario(const dati::FonteFatturaXml& f)
 
 // ---- the general document data ----
 
-// The number with "_" and the register suffix (and, for kind 6, "_" and the
-// deposit) unless all invoices share one numbering: the printed number with
-// its "/" written as "_".
 QString fxNumero(const dati::FonteFatturaXml& f)
 {
-    const REC_DOCUMENTO& d = f.documento;
-    QString testo = dati::TESTO_NUMERO_FATTURA(d.NUMERO, d.TIPO, d.MAGAZZINO_SCARICO, f.impostazioni.CHIRIF != 0,
-                                               f.suffissi, DepositoNelNumero::DopoIlSuffisso);
-    const qsizetype cifre = QString::number(d.NUMERO).size();
-    if (testo.size() > cifre && testo.at(cifre) == QLatin1Char('/'))
-        testo[cifre] = QLatin1Char('_');
-    return testo;
+    return dati::NUMERO_FATTURA_XML(f.documento, f.impostazioni, f.suffissi);
 }
 
 QString fxCausali(const dati::FonteFatturaXml& f)
@@ -860,6 +853,17 @@ FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const R
     return f;
 }
 
+// The printed number with its "/" written as "_".
+QString NUMERO_FATTURA_XML(const REC_DOCUMENTO& d, const REC_TABELLA& impostazioni, const SuffissiRegistri& suffissi)
+{
+    QString testo = TESTO_NUMERO_FATTURA(d.NUMERO, d.TIPO, d.MAGAZZINO_SCARICO, impostazioni.CHIRIF != 0, suffissi,
+                                         DepositoNelNumero::DopoIlSuffisso);
+    const qsizetype cifre = QString::number(d.NUMERO).size();
+    if (testo.size() > cifre && testo.at(cifre) == QLatin1Char('/'))
+        testo[cifre] = QLatin1Char('_');
+    return testo;
+}
+
 QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento)
 {
     return fxPubblicaAmministrazione(datiDocumento) ? QStringLiteral("FPA12") : QStringLiteral("FPR12");
@@ -991,15 +995,41 @@ struct SfFileNonValido {
     QString motivo;
 };
 
-// The text written under its temporary name in a unit of work of its own,
-// then renamed.
-void sfScriviCopia(const files::TextWriter& testo, const QString& percorso)
+// The text written under its temporary name, a change of the current unit of
+// work, renamed once the unit commits.
+void sfScrivi(const files::TextWriter& testo, const QString& percorso)
 {
-    ESEGUI_IN_UNITA(QStringLiteral("COPIA DELLA FATTURA ELETTRONICA"), [&] { testo.save(NOME_TEMPORANEO_SDI(percorso)); });
+    testo.save(NOME_TEMPORANEO_SDI(percorso));
     RINOMINA_FILE_SDI(percorso);
 }
 
+// The hand-over recorded with the copy that makes it: the progressive and two
+// blanks in the register record, the sending entry in <id>.SDI. A document gone
+// from its register, or handed over meanwhile by another workstation, gives the
+// whole work up.
+void sfRegistraConsegna(const QString& cartellaRegistro, const REC_DOCUMENTO& documento, const QString& percorso,
+                        const QString& progressivo)
+{
+    const std::optional<REC_DOCUMENTO> registrato = dati::DOCUMENTO_NEL_REGISTRO(cartellaRegistro, documento);
+    if (registrato && !registrato->PROGRESSIVO_INVIO.text().trimmed().isEmpty()) {
+        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO HA GIA` LA FATTURA ELETTRONICA ")
+                                   + registrato->PROGRESSIVO_INVIO.text().trimmed());
+        return;
+    }
+    dati::StatoFatturaElettronica stato;
+    stato.progressivo = progressivo;
+    stato.ultimoCodice = QString();
+    stato.voce = dati::VOCE_INVIO_SDI(percorso, files::dayCountFromDate(QDate::currentDate()));
+    if (!registrato || dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato) != dati::EsitoStatoSdi::REGISTRATO)
+        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO NON E` PIU` NEL SUO REGISTRO"));
+}
+
 } // namespace
+
+bool CONSEGNA_REGISTRATA_DALLO_SCRITTORE()
+{
+    return SEDE.CHIRIF == MODO_TRASMISSIONE::DA_TERZI;
+}
 
 bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QString& errore)
 {
@@ -1024,6 +1054,13 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
 
         const QString cartella = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
         files::ensureFolder(cartella);
+        // Through an intermediary the copy in its exchange folder hands the file
+        // over: the file, the copy and the record of the hand-over are one unit
+        // of work, so that no copy stands that the register does not know (it
+        // would be sent a second time). Without the folder, the file alone.
+        const bool tramiteTerzi = fonte.trasmittente.CHIRIF == MODO_TRASMISSIONE::DA_TERZI;
+        const QString scambio = fonte.trasmittente.P_E_C_.text().trimmed();
+        const bool consegna = tramiteTerzi && !scambio.isEmpty() && files::folderExists(scambio);
         // The progressive is drawn in the unit that writes the file: a file that
         // cannot be written, or that the schema refuses, spends none.
         QString progressivo;
@@ -1038,33 +1075,24 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
                 throw SfFileNonValido{nonValido};
             testo = {};
             testo.text(xml);
-            testo.save(NOME_TEMPORANEO_SDI(percorso));
+            sfScrivi(testo, percorso);
+            if (consegna) {
+                sfScrivi(testo, files::joinPath(scambio, QFileInfo(percorso).fileName()));
+                sfRegistraConsegna(cartellaRegistro, documento, percorso, progressivo.left(5));
+            }
         });
-        RINOMINA_FILE_SDI(percorso);
         DOCUMENTO_LETTO.PROGRESSIVO_INVIO = progressivo.left(5).leftJustified(10, QLatin1Char(' '));
         nomeFile = percorso;
 
-        if (fonte.trasmittente.CHIRIF != MODO_TRASMISSIONE::DA_TERZI)
+        if (!tramiteTerzi || consegna)
             return true;
-        const QString scambio = fonte.trasmittente.P_E_C_.text().trimmed();
-        if (scambio.isEmpty()) {
+        if (scambio.isEmpty())
             errore = QStringLiteral("CARTELLA DI SCAMBIO DELL'INTERMEDIARIO NON INDICATA: IL FILE %1 NON E` STATO COPIATO")
                          .arg(QFileInfo(percorso).fileName());
-            return false;
-        }
-        if (!files::folderExists(scambio)) {
+        else
             errore = QStringLiteral("LA CARTELLA DI SCAMBIO %1 NON ESISTE: IL FILE %2 NON E` STATO COPIATO")
                          .arg(scambio, QFileInfo(percorso).fileName());
-            return false;
-        }
-        try {
-            sfScriviCopia(testo, files::joinPath(scambio, QFileInfo(percorso).fileName()));
-        } catch (const files::FileError& e) {
-            errore = QStringLiteral("IL FILE %1 NON E` STATO COPIATO NELLA CARTELLA DI SCAMBIO %2: %3")
-                         .arg(QFileInfo(percorso).fileName(), scambio, e.reason());
-            return false;
-        }
-        return true;
+        return false;
     } catch (const files::FileError& e) {
         errore = MESSAGGIO_ERRORE_DATI(e);
         return false;

@@ -46,6 +46,13 @@ struct FonteFatturaXml {
 FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const REC_DOCUMENTO& documento,
                                         const REC_SEDE& trasmittente);
 
+// The document's number as its file's Numero holds it before the cleaning of
+// TESTO_XML: the number with "_" and the register suffix (and, for kind 6, "_"
+// and the deposit) unless all invoices share one numbering (CHIRIF of the
+// settings), where it is the number alone.
+QString NUMERO_FATTURA_XML(const REC_DOCUMENTO& documento, const REC_TABELLA& impostazioni,
+                           const SuffissiRegistri& suffissi);
+
 // "FPA12" for a public administration (TIPO_SOGGETTO 3), "FPR12" for any other party.
 QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 

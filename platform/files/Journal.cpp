@@ -68,7 +68,8 @@ QByteArray serialize(const JournalEntry& e)
             + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
             + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
         break;
-    case JournalEntry::Replaced: line += ' ' + encodePath(e.other, local); break;
+    case JournalEntry::Replaced:
+    case JournalEntry::Rename: line += ' ' + encodePath(e.other, local); break;
     case JournalEntry::Stamp:
         line += ' ' + num(e.stamp.exists ? 1 : 0) + ' ' + num(e.stamp.size) + ' ' + num(e.stamp.mtimeNs) + ' '
             + num(e.stamp.inode);
@@ -125,7 +126,8 @@ bool parse(const QByteArray& line, JournalEntry& e)
             && number(6, e.blobOffset) && number(7, e.blobLength) && e.blobOffset >= 0 && e.blobLength >= 0
             && e.number >= 0 && e.shift != 0 && e.chunk > 0 && e.oldSize >= e.number;
     }
-    case JournalEntry::Replaced: {
+    case JournalEntry::Replaced:
+    case JournalEntry::Rename: {
         bool localOther = false;
         if (parts.size() != 3)
             return false;

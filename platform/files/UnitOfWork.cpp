@@ -8,6 +8,7 @@
 #include "detail/RawIo.h"
 #include "detail/TailShift.h"
 #include "detail/UnitFiles.h"
+#include "detail/WorkFiles.h"
 #include "detail/WriteBack.h"
 #include "detail/WriteJournal.h"
 #include "detail/WriteSteps.h"
@@ -37,6 +38,7 @@ struct Journal {
     std::vector<QString> dirtyOrder; // files changed, in the order of their first change
     std::vector<std::function<void()>> finishers;
     std::vector<std::function<void()>> committers;
+    std::vector<std::pair<QString, QString>> renames; // made once committed: from, to
     std::vector<JournalEntry> entries;
     std::set<QString> touched;
     bool rolledBack = false;
@@ -203,6 +205,7 @@ void undoAll(Journal& j)
 {
     j.cache.clear();
     j.dirtyOrder.clear();
+    j.renames.clear();
     QStringList errors = playUnit(j);
     j.rolledBack = true;
     if (errors.isEmpty()) {
@@ -225,6 +228,16 @@ void runFinishers(std::vector<std::function<void()>>& finishers)
             std::fprintf(stderr, "%s\n", e.what()); // a destructor must not throw
         }
     }
+}
+
+// Makes a rename of a committed unit; true when it is made, or was made before
+// (the file is no longer under its first name).
+bool renameCommitted(const QString& from, const QString& to)
+{
+    if (::access(nativePath(from).constData(), F_OK) != 0)
+        return true;
+    fileSystemCall();
+    return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
 }
 
 void record(JournalEntry e)
@@ -277,7 +290,8 @@ QString changedSince(const ParsedJournal& journal, const QString& journalPath,
 {
     std::map<QString, const JournalEntry*> last;
     for (const JournalEntry& e : journal.entries) {
-        if (e.kind == JournalEntry::Temporary || e.kind == JournalEntry::Marker || !plays(e))
+        if (e.kind == JournalEntry::Temporary || e.kind == JournalEntry::Marker || e.kind == JournalEntry::Rename
+            || !plays(e))
             continue;
         last[e.path] = &e;
     }
@@ -327,19 +341,36 @@ Played playJournal(const QString& path, const Owner& owner)
         return Played::SetAside;
     }
     if (journal.committed || journal.undone) {
-        // Finished: only the links and temporary files it kept remain.
+        // Finished: only the links and temporary files it kept remain, and the
+        // renames a committed unit had still to make. A rename of a file of the
+        // owner's workstation waits for it, in the journal.
+        bool renamesLeft = false;
         for (const JournalEntry& e : journal.entries) {
-            if (e.kind == JournalEntry::Temporary && (sameHost || !e.local))
+            const bool here = sameHost || !e.local;
+            if (e.kind == JournalEntry::Temporary && here) {
                 ::unlink(nativePath(e.path).constData());
-            else if (e.kind == JournalEntry::Replaced && (sameHost || !e.local))
+            } else if (e.kind == JournalEntry::Replaced && here) {
                 ::unlink(nativePath(e.other).constData());
+            } else if (e.kind == JournalEntry::Rename && journal.committed) {
+                if (!here) {
+                    renamesLeft = true;
+                } else if (!renameCommitted(e.path, e.other)) {
+                    const int err = errno;
+                    renamesLeft = true;
+                    g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON E` "
+                                                         "STATA COMPLETATA: IMPOSSIBILE RINOMINARE %3 IN %4 (%5); "
+                                                         "SARA` RITENTATO AL PROSSIMO AVVIO.")
+                                              .arg(operation, owner.host, e.path, e.other, systemText(err));
+                }
+            }
         }
         const bool markersGone = playBack(journal.entries, path, owner, [](const JournalEntry& e) {
                                      return e.kind == JournalEntry::Marker;
                                  }).isEmpty();
         if (!markersGone)
             return Played::Kept;
-        removeJournal(path);
+        if (!renamesLeft)
+            removeJournal(path);
         return Played::Done;
     }
     const auto plays = [&](const JournalEntry& e) { return e.local ? sameHost : !journal.sharedDone; };
@@ -444,8 +475,15 @@ void removeLeftovers()
     if (g_folder.isEmpty() || !folderExists(g_folder))
         return;
     QStringList found;
-    if (!root.isEmpty() && folderExists(root)) {
-        QDirIterator it(root, {QStringLiteral("*.~undo*"), QStringLiteral("*.~new*"), QStringLiteral("*$.~*")},
+    QStringList folders;
+    if (!root.isEmpty() && folderExists(root))
+        folders << root;
+    // the temporary folder (its name ends with a separator), when the data folder does not hold it
+    const QString work = workFolder();
+    if (!work.isEmpty() && folderExists(work) && (root.isEmpty() || !work.startsWith(root + QLatin1Char('/'))))
+        folders << work;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, {QStringLiteral("*.~undo*"), QStringLiteral("*.~new*"), QStringLiteral("*$.~*")},
                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext())
             found << it.next();
@@ -553,6 +591,14 @@ void UnitOfWork::commit()
         return;
     }
     Journal& j = *g_journal;
+    // A rename that cannot be made fails the unit before anything is written: a
+    // folder in the place of the name, or no folder for it.
+    for (const auto& rename : j.renames) {
+        if (folderExists(rename.second))
+            throw FileError::folderInPlaceOfFile(rename.second, QStringLiteral("rename"));
+        if (!folderExists(QFileInfo(rename.second).absolutePath()))
+            throw FileError(rename.second, QStringLiteral("rename"), ENOENT);
+    }
     // Write what changed, file by file; a failure here rolls the journal back.
     const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();
@@ -560,6 +606,14 @@ void UnitOfWork::commit()
         const auto it = j.cache.find(path);
         if (it != j.cache.end())
             writeBack(path, it->second);
+    }
+    // the renames to make once committed, in the journal before the commit point
+    for (const auto& [from, to] : j.renames) {
+        JournalEntry e;
+        e.kind = JournalEntry::Rename;
+        e.path = from;
+        e.other = to;
+        record(std::move(e));
     }
     if (j.file.isOpen()) {
         // The commit point: once the line is there, nothing of the unit is undone.
@@ -581,7 +635,15 @@ void UnitOfWork::commit()
             ::unlink(nativePath(e.path).constData());
         }
     }
-    j.file.remove(); // should it stay, its commit line tells the recovery that nothing is to undo
+    bool renamed = true;
+    for (const auto& [from, to] : j.renames)
+        renamed = renameCommitted(from, to) && renamed;
+    // should it stay, its commit line tells the recovery that nothing is to undo;
+    // a rename that failed is made by the next start
+    if (renamed)
+        j.file.remove();
+    else
+        j.file.close();
     j.entries.clear();
     runFinishers(j.committers);
 }
@@ -753,6 +815,17 @@ void UnitOfWork::onCommit(std::function<void()> action)
 {
     if (g_journal)
         g_journal->committers.push_back(std::move(action));
+}
+
+void UnitOfWork::renameAtCommit(const QString& from, const QString& to)
+{
+    if (g_journal) {
+        g_journal->renames.emplace_back(from, to);
+        return;
+    }
+    fileSystemCall();
+    if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        throwErrno(from, QStringLiteral("rename"));
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

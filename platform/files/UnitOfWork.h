@@ -73,6 +73,16 @@ public:
     // actions, while its locks are still held); never when it is undone.
     static void onCommit(std::function<void()> action);
 
+    // Renames the file `from`, which the unit writes, to `to` (replacing it) once
+    // the outermost unit has committed: no reader meets it under its name before
+    // the work it belongs to is final. The rename is in the journal before the
+    // commit point and the journal stays until it is made, so a process that
+    // dies in between has it made at the next start (or by whoever plays its
+    // journal back); an undone unit makes none. A rename that cannot be made (a
+    // folder in the place of `to`, or no folder for it) fails the commit before
+    // anything is written. Outside a unit: at once.
+    static void renameAtCommit(const QString& from, const QString& to);
+
     // The journal folder, beside the data folder it belongs to: journal paths
     // inside the data folder are written relative to it.
     static void setJournalFolder(const QString& folder, const QString& dataRoot = QString());
@@ -80,8 +90,9 @@ public:
 
     // Plays back every journal left in the journal folder by a process of this
     // workstation that no longer runs, and removes the lock markers it held; then
-    // clears what dead processes left beside the data and the journals (owner
-    // files of markers, backup links, new files, byte files of journals gone).
+    // clears what dead processes left beside the data, in the temporary folder
+    // (files::setWorkFolder) and beside the journals (owner files of markers,
+    // backup links, new files, byte files of journals gone).
     // Returns the number of journals played back or cleared.
     static int recoverInterrupted();
     // Plays back the journals of an owner that is dead (or that the user declared

@@ -56,6 +56,11 @@ void setWorkFolder(const QString& folder)
     g_workFolder = folder.isEmpty() ? QString() : joinPath(folder, QString());
 }
 
+const QString& workFolder()
+{
+    return g_workFolder;
+}
+
 bool isWorkFile(const QString& path)
 {
     return !g_workFolder.isEmpty() && path.startsWith(g_workFolder);

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
+#include <QFile>
 #include <QMessageBox>
 #include <QDir>
 #include <QGuiApplication>
@@ -25,6 +26,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +283,36 @@ TEST(Principale, WorkACrashedRunLeftHalfDoneIsUndoneAtStart)
     TFPRINCIPALE finestra;
     finestra.FormCreate();
     EXPECT_EQ(readBytes(percorso), prima);
+}
+
+// What a crashed run left outside the data is cleared at start too: a work
+// file's backup link in the temporary folder, whose removal failed after its
+// commit. The e-invoicing step comes after the recovery, once the files stand
+// as the crashed run's units left them.
+TEST(Principale, ACrashedRunsLeftoverInTheTemporaryFolderGoesAtStartBeforeTheEInvoicingStep)
+{
+    Avvio avvio;
+    QDir().mkpath(avvio.temp());
+    QDir().mkpath(avvio.inBase(QStringLiteral("GIORNALE")));
+    const pid_t morto = fork();
+    ASSERT_GE(morto, 0);
+    if (morto == 0)
+        _exit(0);
+    waitpid(morto, nullptr, 0);
+    const QString resto = joinPath(avvio.temp(), QStringLiteral("DETTAGLI.DAT.~undo%1_1").arg(morto));
+    writeBytesFile(resto, "vecchio");
+
+    std::optional<bool> restoAlPasso;
+    SERVIZIO_CONSEGNE_INTERROTTE.registra([&] { restoAlPasso = QFile::exists(resto); });
+    files::UnitOfWork::setJournalFolder(QString());
+    {
+        TFPRINCIPALE finestra;
+        finestra.FormCreate();
+    }
+    SERVIZIO_CONSEGNE_INTERROTTE.registra({});
+    EXPECT_FALSE(QFile::exists(resto));
+    ASSERT_TRUE(restoAlPasso.has_value()) << "the e-invoicing step ran";
+    EXPECT_FALSE(*restoAlPasso) << "after the recovery";
 }
 
 TEST(Principale, EightPagesInTheirOrderWithDocTrasportoShownFirst)

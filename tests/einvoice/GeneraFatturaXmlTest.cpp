@@ -4,17 +4,21 @@
 // the first history entry; a second call writes nothing. Without the
 // transmitter's data, a register or transmitter file damaged, a document gone,
 // a file the schema refuses, an exchange folder missing: nothing recorded, and
-// the user told which document. A register that cannot be written once the
-// copy is made: the file named "inviata ma non registrata".
+// the user told which document. The file, the copy and the record are one
+// work: a failing write or a crash at any point never leaves a copy the
+// register does not know, and the start records a copy an earlier run left so.
 
 #include "SchemaFatturaPa.h"
 
+#include "einvoice/UCONSEGNE_INTERROTTE.h"
+#include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/fatturapa/UFATTURA_XML.h"
 #include "sales/UFAT_IMMEDIATA.h"
 #include "sales/UFORMS_SALES.h"
 
 #include "core/UAZIONI.h"
 #include "core/UGESTORI_AZIONI.h"
+#include "core/UPRINCIPALE.h"
 #include "core/ULISTVIEW.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -24,6 +28,7 @@
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/URECORD.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
@@ -339,61 +344,135 @@ TEST_F(GeneraFatturaXml, AnAccompanyingInvoiceOfDeposit25IsRecordedInItsDeposits
               1u);
 }
 
-// Each write step failing in turn: one of the file's, and no file is left, the
-// counter as it was; one of the state's, after the copy was made, and the file
-// is named "inviata ma non registrata" while the register, the history and the
-// counter's draw stand as the file left them.
-TEST_F(GeneraFatturaXml, EveryFailingStepEitherLeavesNoFileOrNamesTheFileSentButNotRecorded)
+// Each write step failing in turn: the file, its copy and the record of the
+// hand-over are one work, so every failure leaves every data file as it was (no
+// file, no copy, the counter as it was, nothing recorded) and says that the
+// e-invoice of the document was not generated.
+TEST_F(GeneraFatturaXml, EveryFailingStepLeavesNoFileNoCopyAndNothingRecorded)
 {
-    int passiScrittore = 0;
-    int passiTotali = 0;
+    int passi = 0;
     {
         TempFolder prova;
         seminaFattura();
-        passiScrittore = writeStepsOf([] {}, [] {
-            DOCUMENTO_LETTO = DOCUMENTO;
-            QString nomeFile;
-            QString errore;
-            ASSERT_TRUE(SCRIVI_FATTURA_XML(cartellaImmediate(), nomeFile, errore)) << errore.toStdString();
-        });
+        passi = writeStepsOf([] {}, [] { genera(); });
     }
-    {
-        TempFolder prova;
-        seminaFattura();
-        passiTotali = writeStepsOf([] {}, [] { genera(); });
-    }
-    ASSERT_GT(passiScrittore, 0);
-    ASSERT_GT(passiTotali, passiScrittore + 1) << "the state is written after the file";
-    for (int passo = 1; passo <= passiTotali; ++passo) {
+    ASSERT_GT(passi, 4) << "the counter, the file, its copy, the register and the history";
+    for (int passo = 1; passo <= passi; ++passo) {
         SCOPED_TRACE(passo);
         TempFolder proprio;
         seminaFattura();
-        const QByteArray registro = readBytes(registroImmediate());
-        const QByteArray contatore = readBytes(fileContatore());
+        const auto prima = dataFiles(CARTELLA_BASE);
         files::FaultInjection::reset();
         files::FaultInjection::failAtStep(passo);
         const Esito esito = genera();
         files::FaultInjection::reset();
         ASSERT_EQ(esito.messaggi.size(), 1);
-        EXPECT_EQ(readBytes(registroImmediate()), registro);
-        EXPECT_FALSE(files::fileExists(joinPath(cartellaImmediate(), QStringLiteral("1.SDI"))));
-        if (passo <= passiScrittore) {
-            EXPECT_TRUE(esito.messaggi[0].contains(QStringLiteral(" non generata"))) << esito.messaggi[0].toStdString();
-            EXPECT_EQ(files::listFolder(scambio()), QStringList());
-            // a failed copy keeps the file and names its progressive; before it, nothing is spent
-            if (files::listFolder(elettroniche()).isEmpty())
-                EXPECT_EQ(readBytes(fileContatore()), contatore) << "no progressive spent";
-            else
-                EXPECT_TRUE(esito.messaggi[0].contains(QStringLiteral("(progressivo A001G) non generata")))
-                    << esito.messaggi[0].toStdString();
-        } else {
-            EXPECT_EQ(esito.erroriDati, 1);
-            EXPECT_TRUE(esito.messaggi[0].contains(QStringLiteral("Fattura elettronica ") + FILE_FATTURA
-                                                   + QStringLiteral(" del documento n° 12/3 del 15/03/2024 inviata ma "
-                                                                    "non registrata")))
-                << esito.messaggi[0].toStdString();
-            EXPECT_TRUE(esito.messaggi[0].contains(QStringLiteral("\"Modifica manualmente i riferimenti Sdi\"")));
-            EXPECT_TRUE(files::fileExists(joinPath(scambio(), FILE_FATTURA)));
+        EXPECT_TRUE(esito.messaggi[0].startsWith(
+            QStringLiteral("Fattura elettronica del documento n° 12/3 del 15/03/2024 non generata:\n")))
+            << esito.messaggi[0].toStdString();
+        EXPECT_EQ(cambiati(prima, dataFiles(CARTELLA_BASE)).join(QLatin1Char('|')).toStdString(), "");
+    }
+}
+
+// The generation killed before each of its file-system calls, then the next
+// start of the program and the user generating again: every data file as after
+// one generation (one file, one copy, the progressive and the sending entry
+// recorded once: the invoice sent once), and nothing left behind, neither a
+// temporary file nor a journal.
+TEST_F(GeneraFatturaXml, AGenerationKilledAtAnyFileSystemCallIsSentOnceAfterTheNextStart)
+{
+    const int punti = expectAKillAtEveryCallThenAStartAndARetryEndAsOneRun(
+        seminaFattura,
+        [] {
+            genera();
+            return true;
+        },
+        [] {
+            MessageScript messaggi;
+            messaggi.allowUnscripted();
+            AVVIO_CONSEGNE_INTERROTTE();
+        });
+    EXPECT_GT(punti, 30);
+}
+
+// What an earlier run left when it ended after the copy in the exchange folder
+// and before its record: the copy and the counter as after the generation, the
+// register and the history as before it. At start the copy is recorded on its
+// document, just as the generation records it, and generating again sends
+// nothing. A copy the register knows, or whose document's history names it (a
+// rejection blanked the progressive since), is left alone; one that fits no
+// document without e-invoice is named and nothing is written.
+TEST_F(GeneraFatturaXml, AtStartACopyHandedOverButNotRecordedIsRecordedOnItsDocumentOrNamed)
+{
+    const QString registrata = QStringLiteral("Il file ") + FILE_FATTURA
+        + QStringLiteral(" della cartella di scambio %1 era già stato consegnato all'intermediario: registrato sul "
+                         "documento n° 12/3 del 15/03/2024, che non sarà inviato di nuovo.");
+    const QString estranea = QStringLiteral("Il file ") + FILE_FATTURA
+        + QStringLiteral(" della cartella di scambio %1 non è registrato su alcun documento e non corrisponde a un solo "
+                         "documento ancora da inviare: verificarlo prima che l'intermediario lo trasmetta.");
+    const auto progressivo = [](const char* valore) {
+        auto registro = files::readRecords<REC_DOCUMENTO>(registroImmediate());
+        registro[0].PROGRESSIVO_INVIO = QString::fromLatin1(valore);
+        dati::RIEMPI(registro[0]);
+        files::writeRecords(registroImmediate(), registro);
+    };
+    struct Caso {
+        const char* nome;
+        std::function<void()> prepara; // after the crash's state is laid
+        QString riga;                  // %1 the exchange folder; empty: none
+        bool registra;
+    };
+    const std::vector<Caso> casi = {
+        {"a copy not recorded", [] {}, registrata, true},
+        {"a copy recorded, beside a notification and another company's file",
+         [&] {
+             progressivo("A001G");
+             writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_A001G_RC_001.XML")), "<x/>");
+             writeBytesFile(joinPath(scambio(), QStringLiteral("IT09999999999_A001G.XML")), "<x/>");
+         },
+         {}, false},
+        {"a copy rejected since",
+         [] {
+             files::writeRecords(joinPath(cartellaImmediate(), QStringLiteral("1.SDI")),
+                                 std::vector<REC_STATO_SDI>{dati::VOCE_INVIO_SDI(FILE_FATTURA, oggi())});
+         },
+         {}, false},
+        {"a document sent again since", [&] { progressivo("A002G"); }, estranea, false},
+        {"a document no longer there", [] { files::writeRecords(registroImmediate(), std::vector<REC_DOCUMENTO>{}); },
+         estranea, false},
+        {"no longer through an intermediary",
+         [] {
+             auto t = files::readRecords<REC_SEDE>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")));
+             t[0].CHIRIF = 0;
+             files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")), t);
+         },
+         {}, false},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        TempFolder proprio;
+        seminaFattura();
+        const QByteArray registro = readBytes(registroImmediate());
+        ASSERT_EQ(genera().messaggi.size(), 1);
+        const auto generata = dataFiles(CARTELLA_BASE);
+        writeBytesFile(registroImmediate(), registro);
+        QFile::remove(joinPath(cartellaImmediate(), QStringLiteral("1.SDI")));
+        caso.prepara();
+        const auto prima = dataFiles(CARTELLA_BASE);
+
+        MessageScript messaggi;
+        messaggi.allowUnscripted();
+        REGISTRA_FORMS_EINVOICE();
+        SERVIZIO_CONSEGNE_INTERROTTE();
+        const QStringList attese = caso.riga.isEmpty() ? QStringList() : QStringList{caso.riga.arg(scambio())};
+        EXPECT_EQ(messaggi.texts(), attese);
+        EXPECT_EQ(cambiati(caso.registra ? generata : prima, dataFiles(CARTELLA_BASE)).join(QLatin1Char('|')).toStdString(),
+                  "");
+        if (caso.registra) {
+            DOCUMENTO = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+            DOCUMENTO.PROGRESSIVO_INVIO = QString();
+            EXPECT_EQ(genera().messaggi, QStringList()) << "generating again sends nothing";
+            EXPECT_EQ(files::listFolder(scambio()), QStringList{FILE_FATTURA});
         }
     }
 }

@@ -3,8 +3,9 @@
 // credit note), the list kept while the period stays, the guard of CONFERMA;
 // through an intermediary the files in its exchange folder and the state
 // recorded without sending date (the own certified mail in InvioFatturePecTest);
-// a refused document told and skipped; a file handed over whose state cannot be written named "inviata ma
-// non registrata"; in the references mode the references form once per item.
+// a refused document told and skipped; through an intermediary a write that
+// fails leaves the document handed over and recorded, or neither; in the
+// references mode the references form once per item.
 
 #include "einvoice/USDI_CREAXML.h"
 #include "tests/einvoice/InvioFattureProva.h"
@@ -278,12 +279,13 @@ TEST_F(InvioFatture, AFileNotCopiedIntoTheExchangeFolderIsNoHandOver)
     EXPECT_FALSE(files::fileExists(accanto(immediate(), 1, "SDI")));
 }
 
-// Each write step of the confirmation failing in turn: one of the writer's, and
-// nothing is handed over; one of the recording's, after the file was copied,
-// and the register, the history and the general data are as they were, the
-// document named with its progressive at once and in the summary; one of the
-// list's rebuilding after, and the document stands recorded.
-TEST_F(InvioFatture, EveryFailingStepOfTheRecordingNamesTheDocumentSentButNotRecorded)
+// Each write step of the confirmation failing in turn, through the intermediary:
+// the file, its copy and the record of the hand-over are one work, so the
+// document stands either handed over and recorded (a step of the list rebuilt
+// after) or as it was, with neither file nor copy, told "non generata"; never a
+// copy the register does not know, nor a document named "inviata ma non
+// registrata".
+TEST_F(InvioFatture, EveryFailingStepThroughTheIntermediaryLeavesTheDocumentHandedOverAndRecordedOrNeither)
 {
     const auto invia = [](const std::function<void()>& primaDiScrivere, QStringList* testi) {
         int passi = 0;
@@ -306,14 +308,12 @@ TEST_F(InvioFatture, EveryFailingStepOfTheRecordingNamesTheDocumentSentButNotRec
     }
     ASSERT_GT(passiTotali, 3);
     const QString file = QStringLiteral("IT01234567890_A001G.XML");
-    const QString nome = QStringLiteral("Fattura elettronica ") + file
-        + QStringLiteral(" del documento n° 12/3 del 15/03/2024 inviata ma non registrata: ");
-    int nominati = 0;
+    int nonGenerati = 0;
     for (int passo = 1; passo <= passiTotali; ++passo) {
         SCOPED_TRACE(passo);
         TempFolder proprio;
         semina(MODO_TRASMISSIONE::DA_TERZI);
-        const auto prima = dataFiles(joinPath(CARTELLA_BASE, QStringLiteral("2024")));
+        const auto prima = dataFiles(CARTELLA_BASE);
         QStringList testi;
         invia(
             [&] {
@@ -325,28 +325,15 @@ TEST_F(InvioFatture, EveryFailingStepOfTheRecordingNamesTheDocumentSentButNotRec
         const bool copiato = files::fileExists(joinPath(scambio(), file));
         const bool registrato = !nelRegistro(immediate(), 1).PROGRESSIVO_INVIO.text().trimmed().isEmpty();
         const QString tutti = testi.join(u'|');
-        if (registrato) {
-            EXPECT_TRUE(copiato);
-            EXPECT_FALSE(tutti.contains(QStringLiteral("inviata ma non registrata"))) << tutti.toStdString();
+        EXPECT_FALSE(tutti.contains(QStringLiteral("inviata ma non registrata"))) << tutti.toStdString();
+        EXPECT_EQ(copiato, registrato);
+        if (registrato)
             continue;
-        }
-        EXPECT_TRUE(dataFiles(joinPath(CARTELLA_BASE, QStringLiteral("2024"))) == prima)
-            << "register, history and general data as they were";
-        if (!copiato) {
-            EXPECT_TRUE(tutti.contains(QStringLiteral(" non generata:\n"))) << tutti.toStdString();
-            continue;
-        }
-        ++nominati;
-        ASSERT_EQ(testi.size(), 2) << tutti.toStdString();
-        for (const QString& testo : testi) {
-            EXPECT_TRUE(testo.contains(nome)) << testo.toStdString();
-            EXPECT_TRUE(testo.contains(
-                QStringLiteral("Registrare il progressivo A001G con \"Modifica manualmente i riferimenti Sdi\".")));
-        }
-        EXPECT_TRUE(testi[1].startsWith(QStringLiteral("XML generati nella cartella ") + scambio()
-                                        + QStringLiteral(": 1\n\n")));
+        ++nonGenerati;
+        EXPECT_TRUE(dataFiles(CARTELLA_BASE) == prima) << "no file, no copy, the counter and the register as they were";
+        EXPECT_TRUE(tutti.contains(QStringLiteral(" non generata:\n"))) << tutti.toStdString();
     }
-    EXPECT_GE(nominati, 2) << "the register's and the history's steps at least";
+    EXPECT_GE(nonGenerati, 5) << "the counter's, the file's, the copy's, the register's and the history's steps at least";
 }
 
 TEST_F(InvioFatture, TheReferencesModeOpensTheReferencesFormOncePerTickedItem)

@@ -4,12 +4,15 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/WorkFiles.h"
 #include "platform/files/detail/Journal.h"
 #include "platform/files/detail/WriteJournal.h"
 
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
+
+#include <QTemporaryDir>
 
 #include <functional>
 #include <vector>
@@ -262,9 +265,10 @@ TEST(UnitOfWork, WorkOfAKilledProcessIsUndoneAtTheNextStart)
 
 // Every kind of write (an append, rewrites in place, a tail moved in place and
 // cut short, a file created, a file written anew and renamed over the old one, a
-// file deleted), killed before each of its file-system calls: the next start
-// leaves every file as before or as the complete unit leaves it, and nothing
-// beside them.
+// file deleted, two files written under other names and renamed once the unit
+// committed, one of them over an old file), killed before each of its
+// file-system calls: the next start leaves every file as before or as the
+// complete unit leaves it, and nothing beside them.
 TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNextStart)
 {
     // the folder of the try, which the journal folder is in
@@ -281,6 +285,7 @@ TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNext
             writeRecords(path("D.DAT"), many);
             writeRecords(path("E.DAT"), std::vector<ValueRec>{{1, 1}});
             writeRecords(path("F.DAT"), many);
+            writeRecords(path("H.DAT"), std::vector<ValueRec>{{7, 7}});
         },
         [&] {
             UnitOfWork unit;
@@ -295,20 +300,87 @@ TEST(UnitOfWork, AKillAtAnyFileSystemCallLeavesEveryFileAsBeforeOrAfterAtTheNext
             RecordFile<ValueRec>(path("D.DAT")).insert(0, ValueRec{0, 0}); // at the start: written anew
             removeDataFile(path("E.DAT"));
             RecordFile<ValueRec>(path("F.DAT")).removeAt(62); // near the end: the tail moved in place, then cut
+            RecordFile<ValueRec>(path("G_DAT.tmp")).append(ValueRec{1, 1});
+            UnitOfWork::renameAtCommit(path("G_DAT.tmp"), path("G.DAT"));
+            RecordFile<ValueRec>(path("H_DAT.tmp")).append(ValueRec{8, 8});
+            UnitOfWork::renameAtCommit(path("H_DAT.tmp"), path("H.DAT"));
             unit.commit();
             return true;
         });
     EXPECT_GT(calls, 20);
 }
 
+// A file written under another name takes its name once the outermost unit
+// has committed, never before: an inner unit's commit leaves it under the first
+// name, an undone unit leaves neither, and so does a unit whose rename cannot be
+// made (a folder in the place of the name). Outside a unit it is renamed at once.
+TEST(UnitOfWork, ARenameAtCommitIsMadeOnlyOnceTheOutermostUnitHasCommitted)
+{
+    Scene s;
+    const QString primo = s.tmp.file("N_DAT.tmp"), nome = s.tmp.file("N.DAT");
+    const auto scrivi = [&] {
+        RecordFile<ValueRec>(primo).append(ValueRec{1, 1});
+        UnitOfWork::renameAtCommit(primo, nome);
+    };
+    {
+        UnitOfWork outer;
+        {
+            UnitOfWork inner;
+            scrivi();
+            inner.commit();
+        }
+        EXPECT_FALSE(fileExists(nome));
+        outer.commit();
+    }
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_EQ(readRecords<ValueRec>(nome).size(), 1u);
+
+    removeFile(nome);
+    {
+        UnitOfWork undone;
+        scrivi();
+    }
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_FALSE(fileExists(nome));
+    {
+        UnitOfWork given;
+        scrivi();
+        UnitOfWork::abandon(QStringLiteral("ABBANDONATA"));
+        EXPECT_THROW(given.commit(), WorkAbandoned);
+    }
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_FALSE(fileExists(nome));
+
+    // a folder in the place of the name: the commit fails before anything is written
+    QDir().mkpath(nome);
+    {
+        UnitOfWork blocked;
+        scrivi();
+        EXPECT_THROW(blocked.commit(), FileError);
+    }
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_TRUE(folderExists(nome));
+    QDir(nome).removeRecursively();
+
+    writeBytesFile(primo, "x");
+    UnitOfWork::renameAtCommit(primo, nome);
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_EQ(readBytes(nome), QByteArray("x"));
+    EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*.GIO")).isEmpty()) << "no journal left";
+}
+
 // What a dead process left when a removal failed or a kill fell between two
 // removals goes at the next start: the owner file of a marker, a backup link, a
-// new file, a journal's byte file without its journal. What a live process owns
-// stays.
+// new file, a journal's byte file without its journal, and in the work folder
+// outside the data folder a backup link and a new file. What a live process
+// owns stays.
 TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
 {
     TempFolder tmp;
     const QString data = tmp.file("X.DAT"), giornale = UnitOfWork::journalFolder();
+    const QTemporaryDir lavoro;
+    setWorkFolder(lavoro.path());
+    const auto inLavoro = [&](const QString& nome) { return joinPath(lavoro.path(), nome); };
     writeRecords(data, std::vector<ValueRec>{{1, 1}});
     QDir().mkpath(tmp.file("2024/DDT"));
     QDir().mkpath(giornale);
@@ -322,6 +394,8 @@ TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
         ::link(QFile::encodeName(data).constData(), QFile::encodeName(data + QStringLiteral(".~undo") + pid + "_1").constData());
         writeBytesFile(tmp.file("2024/DDT/3.DGD.~new" + pid), "x");
         writeBytesFile(joinPath(giornale, token + QStringLiteral("_1.BIN")), "old bytes");
+        writeBytesFile(inLavoro(QStringLiteral("DETTAGLI.DAT.~undo") + pid + "_2"), "old");
+        writeBytesFile(inLavoro(QStringLiteral("ELENCO.DAT.~new") + pid), "new");
         const QByteArray t = token.toUtf8();
         (void)!write(pipeFd[1], t.constData(), static_cast<std::size_t>(t.size()));
         _exit(0);
@@ -335,16 +409,20 @@ TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
     const QString deadPid = QString::number(child), deadToken = QString::fromUtf8(buffer);
     const QStringList dead = {data + QStringLiteral("$.~") + deadPid, data + QStringLiteral(".~undo") + deadPid + "_1",
                               tmp.file("2024/DDT/3.DGD.~new" + deadPid),
-                              joinPath(giornale, deadToken + QStringLiteral("_1.BIN"))};
+                              joinPath(giornale, deadToken + QStringLiteral("_1.BIN")),
+                              inLavoro(QStringLiteral("DETTAGLI.DAT.~undo") + deadPid + "_2"),
+                              inLavoro(QStringLiteral("ELENCO.DAT.~new") + deadPid)};
     for (const QString& f : dead)
         ASSERT_TRUE(fileExists(f)) << f.toStdString();
 
     // this live process: a marker being created, and a unit whose journal names its files
     const QString ownPid = QString::number(::getpid());
     const QStringList live = {data + QStringLiteral("$.~") + ownPid, data + QStringLiteral(".~new") + ownPid,
-                              joinPath(giornale, thisProcess().token() + QStringLiteral("_99.BIN"))};
+                              joinPath(giornale, thisProcess().token() + QStringLiteral("_99.BIN")),
+                              inLavoro(QStringLiteral("ELENCO.DAT.~new") + ownPid)};
     writeBytesFile(live[0], "TORVENAL " + thisProcess().token().toUtf8() + "\r\n");
     writeBytesFile(live[1], "new");
+    writeBytesFile(live[3], "new");
     JournalFile journal;
     journal.create(giornale, thisProcess().token() + QStringLiteral("_99"), QStringLiteral("PROVA"));
     writeBytesFile(live[2], "old bytes");

@@ -279,35 +279,37 @@ void copyFolder(const QString& from, const QString& to)
     copyInside(QFile::encodeName(from).toStdString(), QFile::encodeName(to).toStdString(), copied);
 }
 
-} // namespace
-
-int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
-                                                      const std::function<bool()>& operation, WorkFiles workFiles)
+// Seeds a fresh folder once, in this process: what the seed leaves in memory
+// (the globals, the document being edited, the folders' paths) holds for each
+// child, which inherits it. Then, for n = 1, 2, ..., runs `operation` in a child
+// killed before its n-th file-system call that changes a file, each time in the
+// folder as the seed left it, every file dated long ago (the work does not take
+// one for a file being written now, and runs the same way at every try), and
+// hands `afterEach` what the child left, until a child completes the operation.
+// `seeded` sees the folder right after the seed. Returns the n of the complete
+// run, or 0 after a failure.
+int runKilledAtEveryCall(const std::function<void()>& seed, const std::function<bool()>& operation,
+                         const std::function<void(const QString& folder)>& seeded,
+                         const std::function<void(const QString& folder, int call, bool completed)>& afterEach)
 {
-    // Seeded once, in the folder every try runs in: what the seed leaves in memory
-    // (the globals, the document being edited, the folders' paths) holds for each
-    // child, which inherits it, and each child finds the folder as the seed left it.
     TempFolder folder;
     seed();
-    const std::map<QString, QByteArray> before = dataFilesInside(folder.path(), workFiles);
+    seeded(folder.path());
     if (const std::string open = openFilesInside(folder.path()); !open.empty()) {
         ADD_FAILURE() << "the seed leaves files open, which a copy of the folder does not replace: " << open;
         return 0;
     }
-    const QTemporaryDir seeded;
-    copyFolder(folder.path(), seeded.path());
-    // every file written long ago: the work does not take one for a file being
-    // written now, and runs the same way at every try
-    QDirIterator it(seeded.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    const QTemporaryDir copy;
+    copyFolder(folder.path(), copy.path());
+    QDirIterator it(copy.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         makeOld(it.next());
-    std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
     for (int call = 1; call < 5000; ++call) {
-        copyFolder(seeded.path(), folder.path());
+        copyFolder(copy.path(), folder.path());
         const pid_t child = fork();
         if (child < 0) {
             ADD_FAILURE() << "fork";
-            return call;
+            return 0;
         }
         if (child == 0) {
             files::FaultInjection::killAtCall(call);
@@ -318,44 +320,109 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 3)) {
             ADD_FAILURE() << "the operation failed, killed before call " << call;
+            return 0;
+        }
+        const bool completed = WEXITSTATUS(status) == 0;
+        afterEach(folder.path(), call, completed);
+        if (completed)
             return call;
-        }
-        files::UnitOfWork::recoverInterrupted();
-        EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
-            << "killed before call " << call << ": "
-            << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(leftovers(folder.path()), "") << "killed before call " << call;
-        const auto now = dataFilesInside(folder.path(), workFiles);
-        if (WEXITSTATUS(status) == 3) {
-            recovered.push_back(now);
-            continue;
-        }
-        // Completed: the state after it, which every kill either reached or left untouched.
-        EXPECT_NE(now, before) << "the operation writes";
-        for (std::size_t i = 0; i < recovered.size(); ++i) {
-            if (recovered[i] == before || recovered[i] == now)
-                continue;
-            // the files that are neither as before nor as after
-            QStringList differ;
-            std::set<QString> paths;
-            using State = const std::map<QString, QByteArray>*;
-            for (State state : std::initializer_list<State>{&before, &now, &recovered[i]})
-                for (const auto& entry : *state)
-                    paths.insert(entry.first);
-            const auto content = [](const std::map<QString, QByteArray>& state, const QString& path) {
-                const auto it = state.find(path);
-                return it == state.end() ? std::optional<QByteArray>() : std::optional<QByteArray>(it->second);
-            };
-            for (const QString& path : paths) {
-                const auto r = content(recovered[i], path);
-                if (r != content(before, path) && r != content(now, path))
-                    differ << path;
-            }
-            ADD_FAILURE() << "killed before call " << i + 1 << ": neither before nor after, "
-                          << differ.join(QStringLiteral(", ")).toStdString();
-        }
-        return call;
     }
     ADD_FAILURE() << "the operation never completed";
     return 0;
+}
+
+// The start of the program after a kill: no problem told, nothing left behind.
+void expectACleanStart(const QString& folder, int call)
+{
+    files::UnitOfWork::recoverInterrupted();
+    EXPECT_TRUE(files::UnitOfWork::recoveryProblems().isEmpty())
+        << "killed before call " << call << ": "
+        << files::UnitOfWork::recoveryProblems().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(leftovers(folder), "") << "killed before call " << call;
+}
+
+// The files of `state` that differ from both others.
+QString filesNeitherAs(const std::map<QString, QByteArray>& state, const std::map<QString, QByteArray>& one,
+                       const std::map<QString, QByteArray>& other)
+{
+    std::set<QString> paths;
+    using State = const std::map<QString, QByteArray>*;
+    for (State s : std::initializer_list<State>{&state, &one, &other})
+        for (const auto& entry : *s)
+            paths.insert(entry.first);
+    const auto content = [](const std::map<QString, QByteArray>& s, const QString& path) {
+        const auto it = s.find(path);
+        return it == s.end() ? std::optional<QByteArray>() : std::optional<QByteArray>(it->second);
+    };
+    QStringList differ;
+    for (const QString& path : paths) {
+        const auto c = content(state, path);
+        if (c != content(one, path) && c != content(other, path))
+            differ << path;
+    }
+    return differ.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
+                                                      const std::function<bool()>& operation, WorkFiles workFiles)
+{
+    std::map<QString, QByteArray> before;
+    std::vector<std::map<QString, QByteArray>> recovered; // after each kill and its start
+    return runKilledAtEveryCall(
+        seed, operation, [&](const QString& folder) { before = dataFilesInside(folder, workFiles); },
+        [&](const QString& folder, int call, bool completed) {
+            expectACleanStart(folder, call);
+            const auto now = dataFilesInside(folder, workFiles);
+            if (!completed) {
+                recovered.push_back(now);
+                return;
+            }
+            // Completed: the state after it, which every kill either reached or left untouched.
+            EXPECT_NE(now, before) << "the operation writes";
+            for (std::size_t i = 0; i < recovered.size(); ++i) {
+                if (recovered[i] != before && recovered[i] != now)
+                    ADD_FAILURE() << "killed before call " << i + 1 << ": neither before nor after, "
+                                  << filesNeitherAs(recovered[i], before, now).toStdString();
+            }
+        });
+}
+
+int expectAKillAtEveryCallThenAStartAndARetryEndAsOneRun(const std::function<void()>& seed,
+                                                          const std::function<bool()>& operation,
+                                                          const std::function<void()>& start)
+{
+    std::map<QString, QByteArray> before;
+    std::vector<std::map<QString, QByteArray>> retried; // after each kill, the start and the retry
+    return runKilledAtEveryCall(
+        seed, operation, [&](const QString& folder) { before = dataFilesInside(folder); },
+        [&](const QString& folder, int call, bool completed) {
+            // the next start and the retry, in a process of their own as a new
+            // run of the program: this one stays as the seed left it
+            const pid_t child = fork();
+            if (child == 0) {
+                files::UnitOfWork::recoverInterrupted();
+                const bool clean = files::UnitOfWork::recoveryProblems().isEmpty();
+                start();
+                operation();
+                _exit(clean ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "killed before call " << call << ": the start told of a problem, or the retry failed";
+            expectACleanStart(folder, call);
+            const auto now = dataFilesInside(folder);
+            if (!completed) {
+                retried.push_back(now);
+                return;
+            }
+            EXPECT_NE(now, before) << "the operation writes";
+            for (std::size_t i = 0; i < retried.size(); ++i) {
+                if (retried[i] != now)
+                    ADD_FAILURE() << "killed before call " << i + 1 << ", started and run again: not as one run, "
+                                  << filesNeitherAs(retried[i], now, now).toStdString();
+            }
+        });
 }

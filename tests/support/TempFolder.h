@@ -89,3 +89,15 @@ std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles w
 int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()>& seed,
                                                       const std::function<bool()>& operation,
                                                       WorkFiles workFiles = WorkFiles::Ignored);
+
+// Runs `operation` (true when it succeeded) as the function above does, in a
+// child killed before its n-th file-system call that changes a file, for n = 1,
+// 2, ... until a child completes it. After each child, the next run of the
+// program, in a process of its own (recoverInterrupted, then `start`: what the
+// program does at start beyond the recovery), tries the operation again, as the
+// user would; then every data file stands byte for byte as after the complete
+// run tried again (one run's work, done once), no recovery problem is told and
+// nothing is left behind. Returns the kill points tried.
+int expectAKillAtEveryCallThenAStartAndARetryEndAsOneRun(const std::function<void()>& seed,
+                                                          const std::function<bool()>& operation,
+                                                          const std::function<void()>& start);

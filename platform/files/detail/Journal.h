@@ -36,6 +36,7 @@ struct JournalEntry {
         SharedDone = 'D',  // another workstation undid the changes of the shared data
         Playing = 'P',     // playback began: the files may already be partly restored
         Shift = 'H',       // a tail about to be shifted in place (TailShift.h)
+        Rename = 'N',      // a file the unit wrote, renamed to `other` once the unit is committed
     };
     char kind = Absent;
     QString path;
@@ -49,7 +50,7 @@ struct JournalEntry {
     std::int64_t blobLength = 0;
     std::uint64_t blobHash = 0;
     std::string bytes;              // W: the old bytes while they are kept in memory
-    QString other;                  // R: the backup link
+    QString other;                  // R: the backup link; N: the name the file takes
     FileStamp stamp;                // F
 };
 

@@ -9,6 +9,10 @@
 
 namespace files {
 
+// The temporary folder as files::setWorkFolder gave it, with its final
+// separator; empty when none was given.
+const QString& workFolder();
+
 // Replaces a work file whole with the pieces, one after the other. Alone, it is
 // written at once; inside a unit of work it becomes the unit's content of the
 // file, written at the unit's commit. Either way without reading the old file.
