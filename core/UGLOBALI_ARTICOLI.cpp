@@ -136,6 +136,38 @@ files::FileFacts fattiGiacenze(files::RecordFile<REC_ARTICOLO>& f)
     });
 }
 
+// The lots of a movement's code in a stock file, [inizio, fine), and the place of
+// the movement's lot among them (fine when it has none): in a file in code order
+// they stand together, found by bisection; else the whole file is theirs to search.
+struct LottiDelCodice {
+    LottiDelCodice(files::RecordFile<REC_ARTICOLO>& f, const files::FileFacts& fatti, const REC_ARTICOLO& movimento)
+        : file(f)
+        , fine(f.count())
+    {
+        const auto codice = movimento.CODICE.trimmedBytes();
+        if (fatti.inOrder) {
+            // A code has a few lots: after the first, the rest are read one by one.
+            inizio = dati::primoDopo(f, 0, f.count(),
+                                     [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
+            fine = inizio;
+            while (fine < f.count() && f.read(fine).CODICE.trimmedBytes() == codice)
+                ++fine;
+        } else {
+            tutti = f.view();
+        }
+        trovato = inizio;
+        while (trovato < fine && !(stessoCodice(lotto(trovato), movimento) && stessoLotto(lotto(trovato), movimento)))
+            ++trovato;
+    }
+    REC_ARTICOLO lotto(std::int64_t i) const { return tutti ? (*tutti)[static_cast<std::size_t>(i)] : file.read(i); }
+
+    files::RecordFile<REC_ARTICOLO>& file;
+    std::optional<files::RecordsView<REC_ARTICOLO>> tutti;
+    std::int64_t inizio = 0;
+    std::int64_t fine = 0;
+    std::int64_t trovato = 0;
+};
+
 } // namespace
 
 namespace dati {
@@ -448,22 +480,10 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         REC_ARTICOLO& movimento = a.movimento;
         if (a.operazione == '-')
             movimento.QUANTITA = -movimento.QUANTITA;
-        // The lots of the movement's code: in a file in code order they stand
-        // together, found by bisection; else the whole file is theirs to search.
-        const auto codice = movimento.CODICE.trimmedBytes();
-        std::int64_t inizio = 0, fine = f.count();
-        if (fatti.inOrder) {
-            // A code has a few lots: after the first, the rest are read one by one.
-            inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
-            fine = inizio;
-            while (fine < f.count() && f.read(fine).CODICE.trimmedBytes() == codice)
-                ++fine;
-        }
-        const auto lotti = fatti.inOrder ? std::optional<files::RecordsView<REC_ARTICOLO>>() : f.view();
-        const auto lotto = [&](std::int64_t i) { return lotti ? (*lotti)[static_cast<std::size_t>(i)] : f.read(i); };
-        std::int64_t trovato = inizio;
-        while (trovato < fine && !(stessoCodice(lotto(trovato), movimento) && stessoLotto(lotto(trovato), movimento)))
-            ++trovato;
+        const LottiDelCodice lotti(f, fatti, movimento);
+        const auto lotto = [&](std::int64_t i) { return lotti.lotto(i); };
+        const std::int64_t inizio = lotti.inizio, fine = lotti.fine;
+        const std::int64_t trovato = lotti.trovato;
         if (trovato < fine) {
             REC_ARTICOLO esistente = lotto(trovato);
             if (a.arrotondaGiacenza)
@@ -506,6 +526,48 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
     fatti.maxId = massimo;
     files::noteFacts(f.path(), fatti);
     unita.commit();
+}
+
+std::optional<LottoScoperto> LOTTO_SCOPERTO(const std::vector<Prelievo>& prelievi)
+{
+    // Each lot once, in the order of its first prelievo, with what was taken of it in all.
+    struct Lotto {
+        std::size_t primo;
+        std::optional<std::size_t> primoPrelievo;
+        double preso = 0.0;
+        double dato = 0.0;
+    };
+    std::vector<Lotto> lotti;
+    for (std::size_t i = 0; i < prelievi.size(); ++i) {
+        const Prelievo& p = prelievi[i];
+        auto it = std::find_if(lotti.begin(), lotti.end(), [&](const Lotto& l) {
+            const Prelievo& q = prelievi[l.primo];
+            return q.deposito == p.deposito && stessoCodice(q.lotto, p.lotto) && stessoLotto(q.lotto, p.lotto);
+        });
+        if (it == lotti.end())
+            it = lotti.insert(lotti.end(), Lotto{i, std::nullopt, 0.0, 0.0});
+        if (p.lotto.QUANTITA > 0.0) {
+            it->preso += p.lotto.QUANTITA;
+            if (!it->primoPrelievo)
+                it->primoPrelievo = i;
+        } else {
+            it->dato -= p.lotto.QUANTITA;
+        }
+    }
+    for (const Lotto& l : lotti) {
+        if (l.preso - l.dato <= TOLLERANZA_GIACENZA)
+            continue;
+        const Prelievo& p = prelievi[*l.primoPrelievo];
+        const QString percorso = FILE_GIACENZE(p.deposito);
+        BloccoFile blocco(percorso);
+        files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+        const files::FileFacts fatti = fattiGiacenze(f);
+        const LottiDelCodice delCodice(f, fatti, p.lotto);
+        const double giacenza = delCodice.trovato < delCodice.fine ? delCodice.lotto(delCodice.trovato).QUANTITA : 0.0;
+        if (giacenza < -TOLLERANZA_GIACENZA)
+            return LottoScoperto{p, giacenza, l.preso, l.dato};
+    }
+    return std::nullopt;
 }
 
 Aggiornamento RESTITUZIONE(const REC_ARTICOLO& movimento, Restituzione come)

@@ -283,6 +283,32 @@ struct Aggiornamento {
 Aggiornamento RESTITUZIONE(const REC_ARTICOLO& movimento, Restituzione come = Restituzione::DallArticolo);
 void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornamento>& aggiornamenti);
 std::vector<REC_ARTICOLO> INSERISCI_PER_DATA(const QString& percorso, std::vector<REC_ARTICOLO> nuovi);
+
+// A lot may end an operation below zero by no more than this.
+constexpr double TOLLERANZA_GIACENZA = 1e-5;
+
+// A quantity an operation moves on a lot of a deposit, as the stock check counts
+// it: QUANTITA above 0 what it takes (an unload, or a load taken back from the
+// deposit it went into), below 0 what it gives (a load, or an unload given back).
+struct Prelievo {
+    std::int32_t deposito = CODICE_DEPOSITO::PRINCIPALE;
+    REC_ARTICOLO lotto{}; // CODICE and LOTTO name the lot
+    bool ripresa = false; // what it takes is a load taken back
+};
+// A lot an operation took from and left below zero.
+struct LottoScoperto {
+    Prelievo prelievo;     // the first that took from it
+    double giacenza = 0.0; // what the lot holds as the operation left it
+    double preso = 0.0;    // what the operation took from it
+    double dato = 0.0;     // what it gave to it
+};
+// The first lot (in the order of the prelievi) that the operation lowered in all
+// (took more than it gave) and that its stock file, as the operation left it,
+// holds below zero beyond TOLLERANZA_GIACENZA; a lot no longer in its file holds
+// 0. A lot the operation did not lower is never refused, whatever it holds. Each
+// deposit's stock file is read under its lock, inside the caller's unit of work:
+// the answer stands until the caller commits.
+std::optional<LottoScoperto> LOTTO_SCOPERTO(const std::vector<Prelievo>& prelievi);
 // Removes the movement of that id, dated `data`, from a journal, under its lock: in
 // a journal in date order only the movements of that date are read (by
 // bisection), and the whole journal only when it is not among them. False when

@@ -5,6 +5,7 @@
 #include "UGLOBALI_DITTE.h"
 #include "UGLOBALI_FATTURA_PA.h"
 #include "UGLOBALI_NUMERAZIONE.h"
+#include "UGLOBALI_NUMERI.h"
 #include "UGLOBALI_REGISTRI.h"
 
 #include "platform/files/DayCount.h"
@@ -64,6 +65,77 @@ double quantitaMossa(const REC_DETTAGLIO& riga)
 bool stessaData(double a, double b)
 {
     return std::fabs(a - b) < TOLLERANZA_GIORNO;
+}
+
+// The documents whose lines must find their lots holding what they take: the
+// transport documents and delivery notes, and the goods-in, whose loads are
+// taken back when they are deleted or modified.
+bool giacenzaControllata(std::int32_t tipo)
+{
+    return tipo == 1 || tipo == 2 || tipo == 3 || tipo == 10 || tipo == 11 || tipo == 13 || tipo == 14;
+}
+
+// What the work under way took from and gave to the lots of the documents
+// above; checked when the work (a save, a deletion, a modification) ends.
+std::vector<dati::Prelievo> g_prelievi;
+
+void annotaPrelievi(std::int32_t deposito, const std::vector<REC_ARTICOLO>& movimenti, double segno, bool ripresa)
+{
+    if (deposito < 0)
+        return;
+    for (const REC_ARTICOLO& m : movimenti) {
+        dati::Prelievo p;
+        p.deposito = deposito;
+        p.lotto = m;
+        p.lotto.QUANTITA = segno * m.QUANTITA;
+        p.ripresa = ripresa;
+        g_prelievi.push_back(p);
+    }
+}
+
+QString nomeDeposito(std::int32_t codice)
+{
+    switch (codice) {
+    case CODICE_DEPOSITO::PRINCIPALE: return QStringLiteral("MAGAZZINO PRINCIPALE");
+    case CODICE_DEPOSITO::ORDINI: return QStringLiteral("MAGAZZINO ORDINI DA EVADERE");
+    default: break;
+    }
+    for (const REC_DITTA& d : dati::CREA_ELENCO_MAGAZZINI()) {
+        if (d.INTER1 == codice)
+            return files::fromCp1252(d.RAGSOC.trimmedBytes());
+    }
+    return QString::number(codice);
+}
+
+QString messaggioScoperto(const dati::LottoScoperto& s)
+{
+    const auto testo = [](const auto& campo) { return files::fromCp1252(campo.trimmedBytes()); };
+    const QString lotto = testo(s.prelievo.lotto.CODICE) + QStringLiteral(" lotto ") + testo(s.prelievo.lotto.LOTTO);
+    const QString deposito = nomeDeposito(s.prelievo.deposito);
+    const auto numero = [](double x) { return numeri::FORMATTA_NUMERO(0, 0, x); };
+    // What the old version of a modified document held is counted in the lot it
+    // took from; what it loaded is netted against what its new version loads.
+    const double preso = s.prelievo.ripresa ? s.preso - s.dato : s.preso;
+    const QString giacenza = numero(s.giacenza + preso);
+    const QString richiesta = numero(preso);
+    if (s.prelievo.ripresa)
+        return QStringLiteral("La merce caricata dal documento non è più tutta nel deposito: ") + lotto
+            + QStringLiteral(" nel deposito ") + deposito + QStringLiteral(" ne ha ") + giacenza
+            + QStringLiteral(", il documento ne toglierebbe ") + richiesta
+            + QStringLiteral(". Nessuna modifica è stata registrata.");
+    return QStringLiteral("Quantità superiore alla giacenza: ") + lotto + QStringLiteral(" nel deposito ") + deposito
+        + QStringLiteral(" (giacenza ") + giacenza + QStringLiteral(", richiesta ") + richiesta + QStringLiteral(")");
+}
+
+// Refuses the work when a lot it took from, from the `da`-th prelievo on, no
+// longer holds what it took.
+void controllaPrelievi(std::size_t da)
+{
+    if (g_prelievi.size() <= da)
+        return;
+    const std::vector<dati::Prelievo> prelievi(g_prelievi.begin() + static_cast<std::ptrdiff_t>(da), g_prelievi.end());
+    if (const auto scoperto = dati::LOTTO_SCOPERTO(prelievi))
+        throw Rifiuto(messaggioScoperto(*scoperto));
 }
 
 // Rewrites a file of one record type with no record.
@@ -231,6 +303,10 @@ void registraConMovimenti()
     };
     lato(DOCUMENTO.MAGAZZINO_SCARICO, TIPO_CARICO::SCARICO, '-');
     lato(DOCUMENTO.MAGAZZINO_CARICO, TIPO_CARICO::CARICO, '+');
+    if (giacenzaControllata(tipo)) {
+        annotaPrelievi(DOCUMENTO.MAGAZZINO_SCARICO, giacenze, 1.0, false);
+        annotaPrelievi(DOCUMENTO.MAGAZZINO_CARICO, giacenze, -1.0, false);
+    }
 }
 
 // Where a covered document is and which of its fields tie it to an invoice.
@@ -347,9 +423,36 @@ void registraSenzaMovimenti()
 
 // ---- deletion ----
 
+// Why a stored document may not be deleted: it is covered by an invoice (a
+// transport document or delivery note by a sales invoice, a goods-in DDT by a
+// deferred supplier invoice); empty when it may. Setting its link to 0 (the
+// invoice reference, or the change or deletion of the supplier invoice) frees it.
+QString fatturato(const REC_DOCUMENTO& d)
+{
+    if (d.NUMERO_COLLEGATO <= 0)
+        return {};
+    const QString fattura = QStringLiteral(" n° %1 del %2").arg(d.NUMERO_COLLEGATO).arg(files::formatDayCount(d.DATA_COLLEGATA));
+    switch (d.TIPO) {
+    case 1:
+    case 2:
+    case 3:
+    case 10:
+        return dati::NOME_DOCUMENTO_TRASPORTO(d) + QStringLiteral(" è compreso nella fattura") + fattura
+            + QStringLiteral(": non può essere cancellato. Per cancellarlo togli prima il riferimento alla fattura "
+                             "(\"Riferimenti fattura emessa\").");
+    case 11:
+        return dati::NOME_DOCUMENTO_TRASPORTO(d) + QStringLiteral(" è compreso nella fattura differita registrata al")
+            + fattura
+            + QStringLiteral(": non può essere cancellato. Per cancellarlo modifica o cancella prima la fattura "
+                             "differita.");
+    default: return {};
+    }
+}
+
 // Removes the document's record from its register, found among those of its
-// number (or date) where the register keeps that order.
-void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento)
+// number (or date) where the register keeps that order. A deletion (`cancellazione`)
+// is refused when the record is no longer there or an invoice covers it.
+void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento, bool cancellazione)
 {
     BloccoFile blocco(registro);
     files::RecordFile<REC_DOCUMENTO> f(registro);
@@ -358,18 +461,30 @@ void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento
     if (f.count() > 0)
         DOCUMENTO_LETTO = f.read(f.count() - 1); // as a deletion record by record leaves it
     const std::vector<REC_DOCUMENTO> posti = f.readRange(da, a);
+    bool trovato = false;
     for (std::size_t i = 0; i < posti.size(); ++i) {
         if (posti[i].ID == documento.ID) {
+            // what is stored counts: another workstation may have invoiced it since it was chosen
+            if (cancellazione) {
+                const QString rifiuto = fatturato(posti[i]);
+                if (!rifiuto.isEmpty())
+                    throw Rifiuto(rifiuto);
+            }
             f.removeAt(da + static_cast<std::int64_t>(i));
+            trovato = true;
             break;
         }
     }
+    // deleted meanwhile by another workstation: its stock was given back then
+    if (cancellazione && !trovato)
+        throw Rifiuto(QStringLiteral("Il documento non è più nel registro: nessuna modifica è stata registrata."));
     files::noteFacts(f.path(), fatti); // a removal keeps the orders and raises nothing
 }
 
 // Steps common to both deletions (`fattura`: the deletion of a document saved
-// without movements); returns the old version's register folder.
-QString rimuoviDocumento(bool fattura)
+// without movements; `cancellazione`: a deletion, not the removal of a version a
+// modification replaces); returns the old version's register folder.
+QString rimuoviDocumento(bool fattura, bool cancellazione = false)
 {
     imponiAnno(DOCUMENTO.DATA);
     const QString annoNuovo = CARTELLA_ANNO;
@@ -378,7 +493,7 @@ QString rimuoviDocumento(bool fattura)
     if (cartella.isEmpty())
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE").arg(DOCUMENTO_CORRENTE.TIPO));
 
-    cancellaDalRegistro(registroIn(CARTELLA_ANNO, cartella), DOCUMENTO_CORRENTE);
+    cancellaDalRegistro(registroIn(CARTELLA_ANNO, cartella), DOCUMENTO_CORRENTE, cancellazione);
     DOCUMENTO.ID = annoNuovo == CARTELLA_ANNO ? DOCUMENTO_CORRENTE.ID : 0;
 
     const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
@@ -417,13 +532,13 @@ void cancellaPdf()
         files::removeDataFile(*pdf);
 }
 
-void cancellaConMovimenti()
+void cancellaConMovimenti(bool cancellazione)
 {
     if (!tipoConMovimenti(DOCUMENTO_CORRENTE.TIPO))
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE CON MOVIMENTI DI MAGAZZINO")
                           .arg(DOCUMENTO_CORRENTE.TIPO));
     const std::vector<REC_DETTAGLIO> vecchie = files::RecordFile<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT"))).readAll();
-    rimuoviDocumento(false);
+    rimuoviDocumento(false, cancellazione);
 
     // The movements of the old version, one key per stocked line; each journal and
     // stock file is read and written once for all of them.
@@ -457,6 +572,10 @@ void cancellaConMovimenti()
     };
     lato(DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO, '+');
     lato(DOCUMENTO_CORRENTE.MAGAZZINO_CARICO, '-');
+    if (giacenzaControllata(DOCUMENTO_CORRENTE.TIPO)) {
+        annotaPrelievi(DOCUMENTO_CORRENTE.MAGAZZINO_SCARICO, chiavi, -1.0, false);
+        annotaPrelievi(DOCUMENTO_CORRENTE.MAGAZZINO_CARICO, chiavi, 1.0, true);
+    }
     svuota<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT")));
     if (DOCUMENTO_CORRENTE.TIPO == 8 || DOCUMENTO_CORRENTE.TIPO == 17)
         cancellaPdf();
@@ -541,12 +660,24 @@ void esegui(const QString& descrizione, const std::function<void()>& lavoro)
         g_storiaRimossa = storia;
     };
     const bool parte = files::UnitOfWork::open();
+    // What the work takes from the lots is checked when it has done all it does,
+    // so that a modification counts back in what its old version took.
+    const std::size_t primoPrelievo = g_prelievi.size();
+    struct Dimentica {
+        std::size_t da;
+        ~Dimentica() { g_prelievi.erase(g_prelievi.begin() + static_cast<std::ptrdiff_t>(da), g_prelievi.end()); }
+    } dimentica{primoPrelievo};
+    const auto lavoroControllato = [&] {
+        g_prelievi.erase(g_prelievi.begin() + static_cast<std::ptrdiff_t>(primoPrelievo), g_prelievi.end());
+        lavoro();
+        controllaPrelievi(primoPrelievo);
+    };
     QString errore;
     bool diFile = false;
     ERRORE_REGISTRAZIONE.clear();
     ERRORE_REGISTRAZIONE_DATI = false;
     try {
-        ESEGUI_IN_UNITA(descrizione, lavoro, ripristina);
+        ESEGUI_IN_UNITA(descrizione, lavoroControllato, ripristina);
         ERRORE_REGISTRAZIONE.clear();
         ERRORE_REGISTRAZIONE_DATI = false;
         return;
@@ -712,7 +843,7 @@ void REGISTRA_DOCUMENTO()
 
 void CANCELLA_DOCUMENTO_CON_MOVIMENTI()
 {
-    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaConMovimenti);
+    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), [] { cancellaConMovimenti(true); });
 }
 
 void CANCELLA_FATTURA()
@@ -725,7 +856,7 @@ void CONFERMA_DOCUMENTO(bool conMovimenti)
     esegui(descrizione("REGISTRAZIONE", DOCUMENTO), [conMovimenti] {
         if (DOCUMENTO_CORRENTE.ID > 0) {
             if (conMovimenti)
-                cancellaConMovimenti();
+                cancellaConMovimenti(false);
             else
                 cancellaFattura();
         }

@@ -38,19 +38,27 @@ inline QString ERRORE_REGISTRAZIONE;
 inline bool ERRORE_REGISTRAZIONE_DATI = false;
 
 // Saves DOCUMENTO of kind 1-6, 8-11, 13, 14 or 17 and posts its stock movements.
+// A transport document or delivery note (1-3, 10) whose lines take more than a
+// lot holds is refused ("Quantità superiore alla giacenza: ", the lot and the
+// deposit), checked under the stock file's lock when the routine's work ends.
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI();
 // Saves DOCUMENTO of kind 1-3 (invoice registers), 7, 12, 15, 16, 19 or 20;
 // a deferred invoice (1, 2, 12) marks the documents of "DAFATTURARE.APP" as invoiced.
 bool REGISTRA_DOCUMENTO();
-// Removes DOCUMENTO_CORRENTE (a kind saved with movements), reverses the stock
-// effect of "DAMODIFICARE.DAT" and prepares DOCUMENTO for the save of a new version.
+// Deletes DOCUMENTO_CORRENTE (a kind saved with movements) and reverses the stock
+// effect of "DAMODIFICARE.DAT". Refused when the register no longer holds it, when
+// an invoice covers it (a transport document or delivery note, a goods-in DDT:
+// NUMERO_COLLEGATO above 0 in the stored record), and when the goods it loaded
+// (1-3, 10, 11, 13, 14) are no longer all in their lot.
 bool CANCELLA_DOCUMENTO_CON_MOVIMENTI();
 // Removes DOCUMENTO_CORRENTE (a kind saved without movements, or an order),
 // clears the invoiced marks of the documents it covered and prepares DOCUMENTO.
 bool CANCELLA_FATTURA();
 
 // An editor's confirmation as one unit of work: when DOCUMENTO_CORRENTE is a
-// stored document, its removal, then the save of DOCUMENTO; with or without movements.
+// stored document, its removal, then the save of DOCUMENTO; with or without
+// movements. The lots are checked once both are done: what the old version took
+// counts back in, what it loaded is netted against what the new one loads.
 bool CONFERMA_DOCUMENTO(bool conMovimenti);
 
 namespace dati {
