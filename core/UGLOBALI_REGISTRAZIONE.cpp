@@ -110,7 +110,6 @@ QString nomeDeposito(std::int32_t codice)
 QString messaggioScoperto(const dati::LottoScoperto& s)
 {
     const auto testo = [](const auto& campo) { return files::fromCp1252(campo.trimmedBytes()); };
-    const QString lotto = testo(s.prelievo.lotto.CODICE) + QStringLiteral(" lotto ") + testo(s.prelievo.lotto.LOTTO);
     const QString deposito = nomeDeposito(s.prelievo.deposito);
     const auto numero = [](double x) { return numeri::FORMATTA_NUMERO(0, 0, x); };
     // What the old version of a modified document held is counted in the lot it
@@ -119,11 +118,13 @@ QString messaggioScoperto(const dati::LottoScoperto& s)
     const QString giacenza = numero(s.giacenza + preso);
     const QString richiesta = numero(preso);
     if (s.prelievo.ripresa)
-        return QStringLiteral("La merce caricata dal documento non è più tutta nel deposito: ") + lotto
-            + QStringLiteral(" nel deposito ") + deposito + QStringLiteral(" ne ha ") + giacenza
+        return QStringLiteral("La merce caricata dal documento non è più tutta nel deposito ") + deposito
+            + QStringLiteral(": del lotto ") + testo(s.prelievo.lotto.LOTTO) + QStringLiteral(" di ")
+            + testo(s.prelievo.lotto.CODICE) + QStringLiteral(" restano ") + giacenza
             + QStringLiteral(", il documento ne toglierebbe ") + richiesta
             + QStringLiteral(". Nessuna modifica è stata registrata.");
-    return QStringLiteral("Quantità superiore alla giacenza: ") + lotto + QStringLiteral(" nel deposito ") + deposito
+    return QStringLiteral("Quantità superiore alla giacenza: ") + testo(s.prelievo.lotto.CODICE)
+        + QStringLiteral(" lotto ") + testo(s.prelievo.lotto.LOTTO) + QStringLiteral(" nel deposito ") + deposito
         + QStringLiteral(" (giacenza ") + giacenza + QStringLiteral(", richiesta ") + richiesta + QStringLiteral(")");
 }
 
@@ -437,13 +438,13 @@ QString fatturato(const REC_DOCUMENTO& d)
     case 2:
     case 3:
     case 10:
-        return dati::NOME_DOCUMENTO_TRASPORTO(d) + QStringLiteral(" è compreso nella fattura") + fattura
-            + QStringLiteral(": non può essere cancellato. Per cancellarlo togli prima il riferimento alla fattura "
+        return dati::NOME_DOCUMENTO_TRASPORTO(d) + QStringLiteral(": documento compreso nella fattura") + fattura
+            + QStringLiteral(", non può essere cancellato. Per cancellarlo togli prima il riferimento alla fattura "
                              "(\"Riferimenti fattura emessa\").");
     case 11:
-        return dati::NOME_DOCUMENTO_TRASPORTO(d) + QStringLiteral(" è compreso nella fattura differita registrata al")
-            + fattura
-            + QStringLiteral(": non può essere cancellato. Per cancellarlo modifica o cancella prima la fattura "
+        return dati::NOME_DOCUMENTO_TRASPORTO(d)
+            + QStringLiteral(": documento compreso nella fattura differita registrata al") + fattura
+            + QStringLiteral(", non può essere cancellato. Per cancellarlo modifica o cancella prima la fattura "
                              "differita.");
     default: return {};
     }

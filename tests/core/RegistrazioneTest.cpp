@@ -884,6 +884,8 @@ TEST_F(Registrazione, ACrashThenATakeOverThenTheRestartLoseNoDocument)
 TEST_F(Registrazione, OppositeTransfersAtOnceNeitherWaitForEverNorLoseAMovement)
 {
     constexpr int perProcesso = 12;
+    // each deposit holds what the other may take from it, whatever the order of the transfers
+    files::writeRecords(FILE_GIACENZE(10000), std::vector<REC_ARTICOLO>{ipa(1, "L1", 100)});
     postazioniInsieme(2, [&](int p) {
         const std::int32_t da = p == 0 ? 0 : 10000, a = p == 0 ? 10000 : 0;
         int registrati = 0;
@@ -906,7 +908,7 @@ TEST_F(Registrazione, OppositeTransfersAtOnceNeitherWaitForEverNorLoseAMovement)
                   std::size_t{perProcesso});
     EXPECT_EQ(movimenti(0).size(), 2u * perProcesso);
     EXPECT_EQ(movimenti(10000).size(), 2u * perProcesso);
-    EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 100);
+    EXPECT_DOUBLE_EQ(giacenza(0) + giacenza(10000), 200);
 }
 
 // Two workstations issuing invoices in one register at the same moment: each

@@ -252,7 +252,7 @@ TEST_F(GiacenzaDocumenti, TakingBackGoodsPassedOnOrUsedIsRefused)
     registra({2, 2, 0, -1, {riga(1, "MALTO", "M1", 7, TIPO_ARTICOLO::MP)}, 0, MARZO_6});
     ASSERT_EQ(stock(), "BIONDA-33/L1:18|MALTO/M1:3 # BIONDA-33/L1:7");
 
-    const std::string tolti = "La merce caricata dal documento non è più tutta nel deposito: ";
+    const std::string tolti = "La merce caricata dal documento non è più tutta nel deposito ";
     struct Caso {
         const char* nome;
         REC_DOCUMENTO documento;
@@ -261,23 +261,23 @@ TEST_F(GiacenzaDocumenti, TakingBackGoodsPassedOnOrUsedIsRefused)
     };
     const std::vector<Caso> casi = {
         {"deletion of the van's DDT", furgone, {},
-         "BIONDA-33 lotto L1 nel deposito TENTATA VENDITA ne ha 7, il documento ne toglierebbe 12."},
+         "TENTATA VENDITA: del lotto L1 di BIONDA-33 restano 7, il documento ne toglierebbe 12."},
         {"deletion of the goods-in", carico, {},
-         "MALTO lotto M1 nel deposito MAGAZZINO PRINCIPALE ne ha 3, il documento ne toglierebbe 10."},
+         "MAGAZZINO PRINCIPALE: del lotto M1 di MALTO restano 3, il documento ne toglierebbe 10."},
         {"the van's DDT cut to 4",
          furgone,
          [] {
              files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
                                  std::vector<REC_DETTAGLIO>{riga(1, "BIONDA-33", "L1", 4)});
          },
-         "BIONDA-33 lotto L1 nel deposito TENTATA VENDITA ne ha 7, il documento ne toglierebbe 8."},
+         "TENTATA VENDITA: del lotto L1 di BIONDA-33 restano 7, il documento ne toglierebbe 8."},
         {"the goods-in cut to 5 kg",
          carico,
          [] {
              files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
                                  std::vector<REC_DETTAGLIO>{riga(1, "MALTO", "M1", 5, TIPO_ARTICOLO::MP)});
          },
-         "MALTO lotto M1 nel deposito MAGAZZINO PRINCIPALE ne ha 3, il documento ne toglierebbe 5."},
+         "MAGAZZINO PRINCIPALE: del lotto M1 di MALTO restano 3, il documento ne toglierebbe 5."},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -327,17 +327,17 @@ TEST_F(GiacenzaDocumenti, InvoicedDocumentIsNotDeleted)
         Documento documento;
         const char* messaggio;
     };
-    const char* resto = ": non può essere cancellato. ";
+    const char* resto = ", non può essere cancellato. ";
     const std::vector<Caso> casi = {
         {"DDT", {2, 1, 0, -1, {riga(1, "BIONDA-33", "L1", 2)}, 12},
-         "DDT n° 1 del 05/03/2024 è compreso nella fattura n° 12 del 31/03/2024"},
+         "DDT n° 1 del 05/03/2024: documento compreso nella fattura n° 12 del 31/03/2024"},
         {"XAB", {1, 1, 0, -1, {riga(1, "BIONDA-33", "L1", 2)}, 4},
-         "XAB n° 1 del 05/03/2024 è compreso nella fattura n° 4 del 31/03/2024"},
+         "XAB n° 1 del 05/03/2024: documento compreso nella fattura n° 4 del 31/03/2024"},
         {"delivery note", {3, 1, 20000, -1, {riga(1, "BIONDA-33", "L1", 2)}, 13},
-         "Nota di Consegna (F-1) n° 1 del 05/03/2024 è compreso nella fattura n° 13 del 31/03/2024"},
+         "Nota di Consegna (F-1) n° 1 del 05/03/2024: documento compreso nella fattura n° 13 del 31/03/2024"},
         {"goods-in DDT", {11, 1, -1, 0, {riga(1, "MALTO", "M1", 10, TIPO_ARTICOLO::MP)}, 7},
-         "DDT di carico F-1 del 05/03/2024 registrato n° 1 del 05/03/2024 è compreso nella fattura differita "
-         "registrata al n° 7 del 31/03/2024"},
+         "DDT di carico F-1 del 05/03/2024 registrato n° 1 del 05/03/2024: documento compreso nella fattura "
+         "differita registrata al n° 7 del 31/03/2024"},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
