@@ -97,10 +97,14 @@ QString nomeDeposito(std::int32_t codice)
 {
     switch (codice) {
     case CODICE_DEPOSITO::PRINCIPALE: return QStringLiteral("MAGAZZINO PRINCIPALE");
+    case CODICE_DEPOSITO::SPACCIO: return QStringLiteral("SPACCIO AZIENDALE");
+    case CODICE_DEPOSITO::TENTATA_VENDITA: return QStringLiteral("TENTATA VENDITA");
     case CODICE_DEPOSITO::ORDINI: return QStringLiteral("MAGAZZINO ORDINI DA EVADERE");
     default: break;
     }
-    for (const REC_DITTA& d : dati::CREA_ELENCO_MAGAZZINI()) {
+    // read, not rebuilt: the editor's own deposit list of the temporary folder stays as it is
+    for (const REC_DITTA& d :
+         files::readRecords<REC_DITTA>(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")))) {
         if (d.INTER1 == codice)
             return files::fromCp1252(d.RAGSOC.trimmedBytes());
     }
@@ -432,7 +436,8 @@ QString fatturato(const REC_DOCUMENTO& d)
 {
     if (d.NUMERO_COLLEGATO <= 0)
         return {};
-    const QString fattura = QStringLiteral(" n° %1 del %2").arg(d.NUMERO_COLLEGATO).arg(files::formatDayCount(d.DATA_COLLEGATA));
+    const QString fattura =
+        QStringLiteral(" n° %1 del %2").arg(d.NUMERO_COLLEGATO).arg(files::formatDayCount(d.DATA_COLLEGATA));
     switch (d.TIPO) {
     case 1:
     case 2:

@@ -147,7 +147,10 @@ protected:
                                 articolo(1, QStringLiteral("BIONDA-33"), [](REC_ARTICOLO& a) { a.TIPO_ARTICOLO = 5; }),
                                 articolo(2, QStringLiteral("MALTO"), [](REC_ARTICOLO& a) { a.TIPO_ARTICOLO = 0; }),
                             });
-        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")), std::vector<REC_DITTA>{});
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB")),
+                            std::vector<REC_DITTA>{
+                                ditta(1, QStringLiteral("DEPOSITO LAGO"), [](REC_DITTA& d) { d.INTER1 = 5; }),
+                            });
         files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
                             std::vector<REC_ARTICOLO>{
                                 articolo(1, QStringLiteral("BIONDA-33"), QStringLiteral("L1"), giorno(2027, 6, 30), 5),
@@ -194,6 +197,10 @@ TEST_F(GiacenzaDocumenti, SaveTakingMoreThanTheLotHoldsIsRefused)
          {2, 1, 0, -1, {riga(1, "BIONDA-33", "L9", 1)}},
          "Quantità superiore alla giacenza: BIONDA-33 lotto L9 nel deposito MAGAZZINO PRINCIPALE (giacenza 0, "
          "richiesta 1)"},
+        {"a DDT of another deposit",
+         {},
+         {10, 1, 5, -1, {riga(1, "BIONDA-33", "L1", 1)}},
+         "Quantità superiore alla giacenza: BIONDA-33 lotto L1 nel deposito DEPOSITO LAGO (giacenza 0, richiesta 1)"},
         {"a delivery note beyond what the van holds",
          {{2, 1, 0, 20000, {riga(1, "BIONDA-33", "L1", 4)}}},
          {3, 1, 20000, -1, {riga(1, "BIONDA-33", "L1", 5)}},
@@ -308,7 +315,8 @@ TEST_F(GiacenzaDocumenti, TakingBackGoodsPassedOnOrUsedIsRefused)
     EXPECT_EQ(stock(), "BIONDA-33/L1:30|MALTO/M1:1 # BIONDA-33/L1:0");
     // deleted twice (a second workstation's chooser still listed it): nothing is given back again
     const auto prima = dati();
-    EXPECT_EQ(cancella(furgone), QStringLiteral("Il documento non è più nel registro: nessuna modifica è stata registrata."));
+    EXPECT_EQ(cancella(furgone).toStdString(),
+              "Il documento non è più nel registro: nessuna modifica è stata registrata.");
     EXPECT_EQ(dati(), prima);
 }
 
