@@ -324,6 +324,63 @@ TEST_F(Spese, AFeeIsPaidNetOfWithholdingAndDownPaymentPlusTheCharge)
     });
 }
 
+// The article proposes "Deducibile %" 100 and the clerk types "Detraibile %"
+// 40 beside it: the line asks which one stands before it is stored. Yes keeps
+// the deductible share and drops the other; No stores nothing and goes back to
+// "Deducibile %", where emptying it keeps the 40.
+TEST_F(Spese, ARecoverableShareTypedBesideTheDeductibleOneIsAskedAboutBeforeTheLineIsStored)
+{
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("1DSC.CDF")),
+                        std::vector<REC_DETTAGLIO>{[] {
+                            REC_DETTAGLIO d = voce(1, "LUCE", 0, 0);
+                            d.PERC_DEDUCIBILE = 100;
+                            return d;
+                        }()});
+    const struct {
+        const char* nome;
+        ui::Button risposta;
+        bool correggi; // after No, "Deducibile %" emptied and the line confirmed again
+        double deducibile;
+        double detraibile;
+    } casi[] = {
+        {"resta la deducibile", ui::Button::Yes, false, 100, 0},
+        {"corretta dopo il no", ui::Button::No, true, 0, 40},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript domande;
+        domande.answer(caso.risposta);
+        useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+            testata(forms, f);
+            ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+            f.RIGHE->NDETT->setFocus();
+            replaceText(f.RIGHE->CODICE, QStringLiteral("LUCE"));
+            f.RIGHE->QUANTI->setFocus();
+            ASSERT_EQ(f.RIGHE->DEDUCI->text(), QStringLiteral("100")) << "the article's share proposed";
+            replaceText(f.RIGHE->IMPORT, QStringLiteral("50"));
+            replaceText(f.RIGHE->DETRAI, QStringLiteral("40"));
+            click(f.RIGHE->BCONFdett);
+            ASSERT_EQ(domande.count(ui::MessageKind::Question), 1) << domande.texts().join('|').toStdString();
+            const QString domanda = domande.texts()[0];
+            EXPECT_TRUE(domanda.contains(QStringLiteral("\"Deducibile %\" 100"))) << domanda.toStdString();
+            EXPECT_TRUE(domanda.contains(QStringLiteral("\"Detraibile %\" 40"))) << domanda.toStdString();
+            EXPECT_TRUE(domanda.contains(QStringLiteral("l'una esclude l'altra"))) << domanda.toStdString();
+            if (caso.correggi) {
+                EXPECT_TRUE(righe().isEmpty()) << "nothing stored on No";
+                EXPECT_TRUE(f.RIGHE->DEDUCI->hasFocus());
+                EXPECT_EQ(f.RIGHE->DETRAI->text(), QStringLiteral("40"));
+                replaceText(f.RIGHE->DEDUCI, QString());
+                click(f.RIGHE->BCONFdett);
+                EXPECT_EQ(domande.texts().size(), 1) << "one share alone asks nothing";
+            }
+            const auto salvate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            ASSERT_EQ(salvate.size(), 1u);
+            EXPECT_DOUBLE_EQ(salvate[0].PERC_DEDUCIBILE, caso.deducibile);
+            EXPECT_DOUBLE_EQ(salvate[0].PERC_DETRAIBILE, caso.detraibile);
+        });
+    }
+}
+
 TEST_F(Spese, AModificationOffersNoRecallAndKeepsItsId)
 {
     registraParcella();
