@@ -49,6 +49,7 @@
 #include <functional>
 #include <vector>
 
+using files::folderExists;
 using files::joinPath;
 
 namespace test_spese {
@@ -379,6 +380,36 @@ TEST_F(Spese, ARecoverableShareTypedBesideTheDeductibleOneIsAskedAboutBeforeTheL
             EXPECT_DOUBLE_EQ(salvate[0].PERC_DETRAIBILE, caso.detraibile);
         });
     }
+}
+
+// A registration date of a year without its folders, typed and left, makes
+// nothing: the document may still be abandoned. The save makes the year's
+// folders and writes the register there.
+TEST_F(Spese, AYearGetsItsFoldersWhenADocumentIsSavedIntoItNotWhenItsDateIsTyped)
+{
+    const QString anno = joinPath(CARTELLA_BASE, QStringLiteral("2031"));
+    useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+        replaceText(f.DATDOC, QStringLiteral("15/03/2031"));
+        f.NUMDOC->setFocus();
+        EXPECT_FALSE(folderExists(anno)) << "a date typed and left";
+    });
+    EXPECT_FALSE(folderExists(anno)) << "the document abandoned";
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join('|').toStdString();
+
+    useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+        testata(forms, f);
+        replaceText(f.DATDOC, QStringLiteral("15/03/2031"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
+        scriviRighe({voce(1, "LUCE", 1, 100)});
+        f.CPAGAMENTO->setChecked(false);
+        conferma(f);
+        EXPECT_FALSE(f.isVisible()) << messaggi.texts().join('|').toStdString();
+    });
+    for (const QString& cartella : CARTELLE_ANNO())
+        EXPECT_TRUE(folderExists(joinPath(anno, cartella))) << cartella.toStdString();
+    const auto registrati = files::readRecords<REC_DOCUMENTO>(registro(2031));
+    ASSERT_EQ(registrati.size(), 1u);
+    EXPECT_EQ(registrati[0].NUMERO, 1);
 }
 
 TEST_F(Spese, AModificationOffersNoRecallAndKeepsItsId)
