@@ -310,8 +310,8 @@ void RecordFileBase::openFd(bool create)
     if (openExisting())
         return;
     m_count = 0;
-    // A file whose folder is not there (a year nothing was saved into yet) reads
-    // as empty and makes nothing: the folder comes with the first save into it.
+    // A file whose folder is not there yet reads as empty and makes nothing: the
+    // folder is made by whoever first saves into it.
     if (create && folderExists(parentFolder(m_path)))
         createInUnit();
 }
