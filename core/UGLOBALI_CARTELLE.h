@@ -31,14 +31,16 @@ void IMPOSTA_CARTELLE_DATI();
 const QStringList& CARTELLE_ANNO();
 
 // Sets CARTELLA_ANNO to the year folder of the date and creates it with its
-// subfolders (and the two of every deposit) when missing. A year outside
-// 2001-2037 changes nothing and returns false: the caller must then write nothing
-// (MESSAGGIO_ANNO_NON_GESTITO tells the user why).
+// subfolders (and the two of every deposit) when missing: what a save into the
+// year calls. A year outside 2001-2037 changes nothing and returns false: the
+// caller must then write nothing (MESSAGGIO_ANNO_NON_GESTITO tells the user why).
 bool IMPOSTA_ANNO(double data);
 
 // Sets CARTELLA_ANNO to the year folder of the date as it stands, creating
-// nothing: for a routine that only reads, to which a year without its folders
-// has no documents. A year outside 2001-2037 changes nothing and returns false.
+// nothing: for a routine that only reads and for an editor while its date is
+// typed (the document may still be abandoned), to which a year without its
+// folders has no documents. A year outside 2001-2037 changes nothing and
+// returns false.
 bool SCEGLI_ANNO(double data);
 
 // The year of a date as the system reads it: characters 7 to 10 of DD/MM/YYYY.

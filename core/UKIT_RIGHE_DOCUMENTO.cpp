@@ -586,6 +586,8 @@ int RigheDigitate::CONTROLLA_DETTAGLIO()
     int esito = MANCA_NUMERO;
     if (!OPERAZIONE_PROTETTA([&] { esito = esitoDettaglio(); }))
         return MANCA_NUMERO;
+    if (esito == DUE_PERCENTUALI && TIENI_DEDUCIBILE())
+        esito = DETTAGLIO_VALIDO;
     if (esito == DETTAGLIO_VALIDO && m_regole.avvisoLimiti) {
         const QString avviso = m_regole.avvisoLimiti(DETTAGLIO_IN_MODIFICA);
         const std::string riga(reinterpret_cast<const char*>(&DETTAGLIO_IN_MODIFICA), sizeof(REC_DETTAGLIO));
@@ -912,6 +914,8 @@ int RigheDigitate::esitoArticolo()
     d.DESCRIZIONE.setText(DESCOD->text());
     LEGGI_CONTO_RICAVI();
     d.NOTE.setText(ANNOTA->text());
+    if (m_regole.righeSpese && duePercentuali(d))
+        return DUE_PERCENTUALI;
     return DETTAGLIO_VALIDO;
 }
 
@@ -927,11 +931,31 @@ void RigheDigitate::leggiPercentuali(REC_DETTAGLIO& d)
     };
     d.PERC_DEDUCIBILE = leggi(DEDUCI);
     d.PERC_DETRAIBILE = leggi(DETRAI);
-    // the one excludes the other: the deductible share stays
-    if (d.PERC_DEDUCIBILE > righe::PERCENTUALE_MINIMA && d.PERC_DETRAIBILE > righe::PERCENTUALE_MINIMA) {
-        d.PERC_DETRAIBILE = 0;
-        DETRAI->clear();
+}
+
+bool RigheDigitate::duePercentuali(const REC_DETTAGLIO& d)
+{
+    return d.PERC_DEDUCIBILE > righe::PERCENTUALE_MINIMA && d.PERC_DETRAIBILE > righe::PERCENTUALE_MINIMA;
+}
+
+// The one excludes the other and the registers apply only the deductible share:
+// the clerk who typed the recoverable one beside it is told before it is dropped.
+bool RigheDigitate::TIENI_DEDUCIBILE()
+{
+    REC_DETTAGLIO& d = DETTAGLIO_IN_MODIFICA;
+    const QString testo =
+        QStringLiteral("La riga ha sia \"Deducibile %\" %1 sia \"Detraibile %\" %2, ma l'una esclude l'altra.\n"
+                       "Resta \"Deducibile %\" %1, la sola che i registri degli acquisti e la liquidazione IVA "
+                       "applicano, e \"Detraibile %\" viene azzerata.\n\n"
+                       "Confermi? Rispondi No per correggere le percentuali.")
+            .arg(righe::numeroMostrato(d.PERC_DEDUCIBILE, false), righe::numeroMostrato(d.PERC_DETRAIBILE, false));
+    if (ui::question(testo, {ui::Button::Yes, ui::Button::No}, ui::Button::No) != ui::Button::Yes) {
+        DEDUCI->setFocus();
+        return false;
     }
+    d.PERC_DETRAIBILE = 0;
+    DETRAI->clear();
+    return true;
 }
 
 void RigheDigitate::CODICEExit()

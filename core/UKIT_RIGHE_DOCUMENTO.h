@@ -142,7 +142,8 @@ struct RegoleRighe {
     // Cost lines (with righeArticoli: the cost document and the supplier credit
     // note): no lot, expiry, gifts or gift-VAT box; beside DEDUCI the second
     // percentage DETRAI, both read with 2 decimals, above 100 stored as 100 and
-    // shown "100", DETRAI emptied and stored 0 when both are above 0.001; the
+    // shown "100"; when both are above 0.001 the line asks whether the deductible
+    // share stands (DETRAI then emptied and stored 0) or goes back to DEDUCI; the
     // quantity alone must be above 0 and "1" is proposed on every cleared line;
     // the lines listed are those of quantity above 0; a code that is no article
     // is refused with "Codice di spesa obbligatorio"; a new article is made by
@@ -164,6 +165,7 @@ public:
         MANCA_ARTICOLO = 6, // righeArticoli: no article of that code
         MANCA_LOTTO = 7, // righeArticoli: a raw material without its lot
         MANCA_SCADENZA = 8, // righeArticoli: a lot shown without a date
+        DUE_PERCENTUALI = 9, // righeSpese: both the deductible and the recoverable share above 0
     };
 
     // Builds the page's components into `pagina`, which has no layout yet: the
@@ -267,6 +269,10 @@ private:
     bool regolaScadenza();
     // righeSpese: the two percentages into the line, by the rules of cost lines.
     void leggiPercentuali(REC_DETTAGLIO& riga);
+    static bool duePercentuali(const REC_DETTAGLIO& riga);
+    // A line with both percentages: asks whether the deductible one stands; yes
+    // drops the recoverable one, no sends the focus to DEDUCI.
+    bool TIENI_DEDUCIBILE();
     // The account field's table, and the member of the line it fills.
     const QString& tabellaConti() const;
     double& contoDellaRiga(REC_DETTAGLIO& riga) const;

@@ -114,7 +114,7 @@ void TFPROD_COTTA::inizializza()
     DATSCA->setDayCount(oggi() + GIORNI_SCADENZA_PROPOSTA);
     OPERAZIONE_PROTETTA([this] {
         const ui::WaitCursor clessidra;
-        if (IMPOSTA_ANNO(oggi()))
+        if (SCEGLI_ANNO(oggi()))
             INTER1->setText(QString::number(dati::PROSSIMO_NUMERO_COTTA(oggi())));
         m_materie->svuota();
         std::vector<REC_ARTICOLO> righe;
@@ -218,7 +218,7 @@ std::optional<QString> TFPROD_COTTA::errore(Controllo controllo)
         const std::optional<double> data = DATA_PRODUZIONE(*DOUBL1);
         if (!data)
             return QStringLiteral("Data errata");
-        IMPOSTA_ANNO(*data);
+        SCEGLI_ANNO(*data);
         m_cotta.DATA = *data;
         m_cotta.ANNO = ANNO_DI(*data).toInt();
         return std::nullopt;

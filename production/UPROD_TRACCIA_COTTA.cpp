@@ -66,6 +66,13 @@ inline bool prodottoProprio(const REC_ARTICOLO& m)
     return m.TIPO_ARTICOLO == TIPO_ARTICOLO::BF || m.TIPO_ARTICOLO == TIPO_ARTICOLO::CB;
 }
 
+// A movement of the lot's own beer: a reconditioning head takes nothing else,
+// and is written without the class of what it takes.
+inline bool dellaBirraPropria(const REC_ARTICOLO& m)
+{
+    return prodottoProprio(m) || m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::RICONDIZIONAMENTO;
+}
+
 inline bool movimentoDiProduzione(std::int32_t tipo)
 {
     using namespace TIPO_MOVIMENTO;
@@ -333,7 +340,7 @@ private:
     // by before anything is copied, the lot looked at before the class.
     void smista(int giornale, const REC_ARTICOLO& m)
     {
-        if (UGUALE_SENZA_SPAZI(m.LOTTO.bytes(), m_lotto) && prodottoProprio(m))
+        if (UGUALE_SENZA_SPAZI(m.LOTTO.bytes(), m_lotto) && dellaBirraPropria(m))
             smistaDelLotto(giornale, copia(m));
         else if (movimentoDiProduzione(m.TIPO_MOVIMENTO))
             aggiungiMovimento(copia(m), giornale);

@@ -474,7 +474,7 @@ bool TFEDITORE_ACQUISTO::LEGGI_DATA()
     const auto data = DATA_OPERAZIONE(*DATDOC);
     if (data)
         DOCUMENTO.DATA = *data;
-    IMPOSTA_ANNO(DOCUMENTO.DATA);
+    SCEGLI_ANNO(DOCUMENTO.DATA);
     m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, CARTELLE_ACQUISTI[testi().tipo]), NOME_REGISTRO);
     return data.has_value();
 }

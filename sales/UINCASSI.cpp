@@ -303,7 +303,7 @@ bool TFINCASSI::PASSO_DATA()
     if (!data)
         return false;
     DOCUMENTO.DATA = *data;
-    if (!OPERAZIONE_PROTETTA([&] { IMPOSTA_ANNO(*data); }))
+    if (!OPERAZIONE_PROTETTA([&] { SCEGLI_ANNO(*data); }))
         return false;
     m_registro = dati::REGISTRO_SCONTRINI();
     return true;

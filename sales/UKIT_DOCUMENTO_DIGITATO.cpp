@@ -496,7 +496,7 @@ bool TFDOCUMENTO_DIGITATO::LEGGI_DATA()
     const auto data = DATA_OPERAZIONE(*DATDOC);
     if (data)
         DOCUMENTO.DATA = *data;
-    IMPOSTA_ANNO(DOCUMENTO.DATA);
+    SCEGLI_ANNO(DOCUMENTO.DATA);
     const QString cartella = m_documento->cartellaRegistro
                                  ? QString::fromLatin1(m_documento->cartellaRegistro)
                                  : CARTELLA_DEL_TIPO(tipo(), true, DEPOSITO_DOCUMENTO);

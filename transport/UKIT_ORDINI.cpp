@@ -424,7 +424,7 @@ bool TFEDITORE_ORDINI::LEGGI_DATA()
     const auto data = DATA_OPERAZIONE(*DATDOC);
     if (data)
         DOCUMENTO.DATA = *data;
-    IMPOSTA_ANNO(DOCUMENTO.DATA);
+    SCEGLI_ANNO(DOCUMENTO.DATA);
     m_registro = files::joinPath(files::joinPath(CARTELLA_ANNO, QString::fromLatin1(m_documento->cartellaRegistro)),
                                  QStringLiteral("REGISTRO.DAT"));
     return data.has_value();

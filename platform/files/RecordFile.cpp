@@ -25,6 +25,12 @@ namespace files {
 
 namespace {
 
+QString parentFolder(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash > 0 ? path.left(slash) : QStringLiteral(".");
+}
+
 // Within this much of the clock a file's stamp may not yet show a write that is
 // still going on (a later time counts too: a share's clock may run ahead).
 constexpr std::int64_t kWriteInProgressNs = 50'000'000;
@@ -265,7 +271,7 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
-        if (!c->existsNow && ifMissing == IfMissing::Create)
+        if (!c->existsNow && ifMissing == IfMissing::Create && folderExists(parentFolder(m_path)))
             createInUnit();
         return;
     }
@@ -304,7 +310,9 @@ void RecordFileBase::openFd(bool create)
     if (openExisting())
         return;
     m_count = 0;
-    if (create)
+    // A file whose folder is not there yet reads as empty and makes nothing: the
+    // folder is made by whoever first saves into it.
+    if (create && folderExists(parentFolder(m_path)))
         createInUnit();
 }
 

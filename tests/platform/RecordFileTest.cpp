@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 using namespace files;
 
@@ -56,6 +57,34 @@ TEST(RecordFile, MissingFileIsCreatedOrReadAsEmpty)
     RecordFile<Rec> f(p);
     EXPECT_TRUE(fileExists(p));
     EXPECT_EQ(f.count(), 0);
+}
+
+// A file of a folder not made yet (a year nothing was saved into) reads as
+// empty whether it was to be created or not, and neither the folder nor the
+// file appears, inside a unit of work or outside one.
+TEST(RecordFile, AFileInAMissingFolderReadsAsEmptyAndMakesNothing)
+{
+    TempFolder tmp;
+    const QString cartella = tmp.file("2031/ACQ_DIVERSI");
+    const QString p = joinPath(cartella, QStringLiteral("REGISTRO.DAT"));
+    for (const bool inUnita : {false, true}) {
+        SCOPED_TRACE(inUnita ? "in a unit" : "alone");
+        std::optional<UnitOfWork> unita;
+        if (inUnita)
+            unita.emplace();
+        for (const auto seManca : {RecordFileBase::IfMissing::Create, RecordFileBase::IfMissing::ReadEmpty}) {
+            RecordFile<Rec> f(p, seManca);
+            EXPECT_EQ(f.count(), 0);
+            EXPECT_TRUE(f.readAll().empty());
+        }
+        if (unita)
+            unita->commit();
+        EXPECT_FALSE(folderExists(tmp.file("2031")));
+    }
+    // the folder made, the file is created as before
+    ensureFolderTree(cartella);
+    RecordFile<Rec> f(p);
+    EXPECT_TRUE(fileExists(p));
 }
 
 TEST(RecordFile, AppendWriteInsertRemoveKeepRecordOrder)

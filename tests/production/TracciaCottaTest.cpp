@@ -7,6 +7,7 @@
 // or its list, the busy flag, a damaged journal.
 
 #include "production/UFORMS_PRODUCTION.h"
+#include "production/UPROD_RI_CONDIZIONAMENTO.h"
 #include "production/UPROD_TRACCIA_COTTA.h"
 
 #include "core/UGLOBALI_ARTICOLI.h"
@@ -450,15 +451,12 @@ TEST_F(TracciaCotta, PackedAndReconditionedLotsTraceBackToTheLotTheyCameFrom)
 
 // Lot L50 of brew 12: 100 conditioned, 10 sold, 5 sent to the shop by a
 // document of another causale, 6 reconditioned into lot Z with malt M1 and caps
-// T1; what is left, 79 in the main warehouse and 5 in the shop, and Z's 6.
+// T1, saved as the reconditioning form saves it (its head holds no class);
+// what is left, 79 in the main warehouse and 5 in the shop, and Z's 6.
 void seminaL50()
 {
     using namespace TIPO_MOVIMENTO;
     using namespace TIPO_ARTICOLO;
-    const auto testa = [](REC_ARTICOLO r) {
-        r.DESCRIZIONE = "Cartoni rovinati | Ricondizionamento da: BIRRA33 a: BIRRA33 - ";
-        return r;
-    };
     semina({produzione(80, "BIRRA33", "L50", BF, giorno(2026, 6, 2), CONDIZIONAMENTO, 100, 12, 2026),
             movimento(81, "BIRRA33", "L50", BF, giorno(2026, 6, 10), 2, 10, 'S',
                       [](REC_ARTICOLO& r) { r.DESCRIZIONE = "DDT n. 9 - BAR VERDI"; }),
@@ -466,14 +464,33 @@ void seminaL50()
                       [](REC_ARTICOLO& r) {
                           r.NUMERO = 3;
                           r.DESCRIZIONE = "DDT n. 10 - SPACCIO AZIENDALE";
-                      }),
-            testa(produzione(90, "BIRRA33", "L50", BF, giorno(2026, 6, 12), RICONDIZIONAMENTO, 6)),
-            testa(produzione(91, "BIRRA33", "Z", BF, giorno(2026, 6, 12), RICONDIZIONAMENTO_CARICO, 6, 0, 0, 90)),
-            testa(produzione(92, "MALTO", "M1", MP, giorno(2026, 6, 12), RICONDIZIONAMENTO_MATERIALI, 2, 0, 0, 90)),
-            testa(produzione(93, "TAPPO", "T1", CN, giorno(2026, 6, 12), RICONDIZIONAMENTO_MATERIALI, 6, 0, 0, 90))});
-    giacenze(CODICE_DEPOSITO::PRINCIPALE,
-             {lottoInGiacenza(1, "BIRRA33", "L50", BF, 79), lottoInGiacenza(2, "BIRRA33", "Z", BF, 6)});
+                      })});
+    const auto unita = [](REC_ARTICOLO r, const char* unita) {
+        r.UNITA_MISURA = unita;
+        return r;
+    };
+    giacenze(CODICE_DEPOSITO::PRINCIPALE, {lottoInGiacenza(1, "BIRRA33", "L50", BF, 85),
+                                           unita(lottoInGiacenza(2, "MALTO", "M1", MP, 10), "KG"),
+                                           unita(lottoInGiacenza(3, "TAPPO", "T1", CN, 50), "PZ")});
     giacenze(CODICE_DEPOSITO::SPACCIO, {lottoInGiacenza(1, "BIRRA33", "L50", BF, 5)});
+
+    // the head as the form builds it from its fields
+    REC_ARTICOLO testa{};
+    dati::AZZERA(testa);
+    testa.CODICE.setText(QStringLiteral("BIRRA33"));
+    testa.LOTTO.setText(QStringLiteral("L50"));
+    testa.QUANTITA = 6;
+    testa.DATA = giorno(2026, 6, 12);
+    REC_ARTICOLO z = lottoInGiacenza(1, "BIRRA33", "Z", BF, 6);
+    z.DESCRIZIONE.setText(QStringLiteral("Bionda 33 cl"));
+    REC_ARTICOLO malto = unita(lottoInGiacenza(2, "MALTO", "M1", MP, 2), "KG");
+    malto.VALORE1 = 10;
+    REC_ARTICOLO tappi = unita(lottoInGiacenza(3, "TAPPO", "T1", CN, 6), "PZ");
+    tappi.VALORE1 = 50;
+    const std::vector<REC_ARTICOLO> dettagli{z};
+    testa.DESCRIZIONE.setText(DESCRIZIONE_RI_CONDIZIONAMENTO(QStringLiteral("Cartoni rovinati"),
+                                                             QStringLiteral("BIRRA33"), dettagli));
+    ASSERT_TRUE(dati::SALVA_RI_CONDIZIONAMENTO(testa, dettagli, {malto, tappi}, std::nullopt));
 }
 
 const QString RICONDIZIONAMENTO_L50 = QStringLiteral("Cartoni rovinati | Ricondizionamento da: BIRRA33 a: BIRRA33 -");
@@ -508,7 +525,7 @@ TEST_F(TracciaCotta, TheLotShowsWhereAllOfItWent)
         EXPECT_EQ(sezione(righe, s.intestazione), s.voci) << testo(righe);
     }
     EXPECT_EQ(righe.back().testo, QStringLiteral(" TOTALE giacenza: 84  al ") + ISTANTE);
-    EXPECT_EQ(id("ALTRO.DAT"), (std::vector<std::int32_t>{82, 90, 91}));
+    EXPECT_EQ(id("ALTRO.DAT"), (std::vector<std::int32_t>{82, 83, 84})) << "the head and its reconditioned load";
 }
 
 // A reconditioned lot lists, after the raw materials of the brew of the lot it

@@ -382,9 +382,10 @@ TEST_F(NotaCredito, OneOfTheTwoPercentagesIsKeptAtMostAHundredAndTheTotalsIgnore
         double salvataDetraibile;
         QString mostrataDeducibile;
         QString mostrataDetraibile;
+        int domande = 0; // both shares typed: the question, answered Yes (the deductible one stays)
     };
     const std::vector<Caso> casi = {
-        {"l'una esclude l'altra", QStringLiteral("30"), QStringLiteral("40"), 30, 0, QStringLiteral("30"), QString()},
+        {"l'una esclude l'altra", QStringLiteral("30"), QStringLiteral("40"), 30, 0, QStringLiteral("30"), QString(), 1},
         {"deducibile oltre cento", QStringLiteral("150"), QString(), 100, 0, QStringLiteral("100"), QString()},
         {"detraibile oltre cento", QString(), QStringLiteral("150"), 0, 100, QString(), QStringLiteral("100")},
         {"due decimali", QStringLiteral("33,337"), QString(), 33.34, 0, QStringLiteral("33,337"), QString()},
@@ -393,6 +394,7 @@ TEST_F(NotaCredito, OneOfTheTwoPercentagesIsKeptAtMostAHundredAndTheTotalsIgnore
     for (const Caso& caso : casi) {
         SCOPED_TRACE(caso.nome);
         MessageScript messaggi;
+        messaggi.answerTimes(caso.domande, ui::Button::Yes);
         messaggi.allowUnscripted();
         useFromMenu<TFACQ_NOTE_CRED>(forms, AZIONE_NOTA, [&](TFACQ_NOTE_CRED& f) {
             testataValida(forms, f);
@@ -407,7 +409,8 @@ TEST_F(NotaCredito, OneOfTheTwoPercentagesIsKeptAtMostAHundredAndTheTotalsIgnore
             EXPECT_EQ(f.RIGHE->DEDUCI->text(), caso.mostrataDeducibile);
             EXPECT_EQ(f.RIGHE->DETRAI->text(), caso.mostrataDetraibile);
             click(f.RIGHE->BCONFdett);
-            EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join('|').toStdString();
+            EXPECT_EQ(messaggi.count(ui::MessageKind::Question), caso.domande);
+            EXPECT_EQ(messaggi.texts().size(), caso.domande) << messaggi.texts().join('|').toStdString();
             const auto salvate = righe();
             ASSERT_EQ(salvate.size(), 1u);
             EXPECT_DOUBLE_EQ(salvate[0].PERC_DEDUCIBILE, caso.salvataDeducibile);

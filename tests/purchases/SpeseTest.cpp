@@ -49,6 +49,7 @@
 #include <functional>
 #include <vector>
 
+using files::folderExists;
 using files::joinPath;
 
 namespace test_spese {
@@ -322,6 +323,93 @@ TEST_F(Spese, AFeeIsPaidNetOfWithholdingAndDownPaymentPlusTheCharge)
         EXPECT_EQ(ui::captionOf(f.DAPAG4)->text(),
                   QStringLiteral("Totale da pagare al netto delle ritenute e degli acconti"));
     });
+}
+
+// The article proposes "Deducibile %" 100 and the clerk types "Detraibile %"
+// 40 beside it: the line asks which one stands before it is stored. Yes keeps
+// the deductible share and drops the other; No stores nothing and goes back to
+// "Deducibile %", where emptying it keeps the 40.
+TEST_F(Spese, ARecoverableShareTypedBesideTheDeductibleOneIsAskedAboutBeforeTheLineIsStored)
+{
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("1DSC.CDF")),
+                        std::vector<REC_DETTAGLIO>{[] {
+                            REC_DETTAGLIO d = voce(1, "LUCE", 0, 0);
+                            d.PERC_DEDUCIBILE = 100;
+                            return d;
+                        }()});
+    const struct {
+        const char* nome;
+        ui::Button risposta;
+        bool correggi; // after No, "Deducibile %" emptied and the line confirmed again
+        double deducibile;
+        double detraibile;
+    } casi[] = {
+        {"resta la deducibile", ui::Button::Yes, false, 100, 0},
+        {"corretta dopo il no", ui::Button::No, true, 0, 40},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        MessageScript domande;
+        domande.answer(caso.risposta);
+        useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+            testata(forms, f);
+            ASSERT_TRUE(f.PCBOLLA->selectPage(1));
+            f.RIGHE->NDETT->setFocus();
+            replaceText(f.RIGHE->CODICE, QStringLiteral("LUCE"));
+            f.RIGHE->QUANTI->setFocus();
+            ASSERT_EQ(f.RIGHE->DEDUCI->text(), QStringLiteral("100")) << "the article's share proposed";
+            replaceText(f.RIGHE->IMPORT, QStringLiteral("50"));
+            replaceText(f.RIGHE->DETRAI, QStringLiteral("40"));
+            click(f.RIGHE->BCONFdett);
+            ASSERT_EQ(domande.count(ui::MessageKind::Question), 1) << domande.texts().join('|').toStdString();
+            const QString domanda = domande.texts()[0];
+            EXPECT_TRUE(domanda.contains(QStringLiteral("\"Deducibile %\" 100"))) << domanda.toStdString();
+            EXPECT_TRUE(domanda.contains(QStringLiteral("\"Detraibile %\" 40"))) << domanda.toStdString();
+            EXPECT_TRUE(domanda.contains(QStringLiteral("l'una esclude l'altra"))) << domanda.toStdString();
+            if (caso.correggi) {
+                EXPECT_TRUE(righe().isEmpty()) << "nothing stored on No";
+                EXPECT_TRUE(f.RIGHE->DEDUCI->hasFocus());
+                EXPECT_EQ(f.RIGHE->DETRAI->text(), QStringLiteral("40"));
+                replaceText(f.RIGHE->DEDUCI, QString());
+                click(f.RIGHE->BCONFdett);
+                EXPECT_EQ(domande.texts().size(), 1) << "one share alone asks nothing";
+            }
+            const auto salvate = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+            ASSERT_EQ(salvate.size(), 1u);
+            EXPECT_DOUBLE_EQ(salvate[0].PERC_DEDUCIBILE, caso.deducibile);
+            EXPECT_DOUBLE_EQ(salvate[0].PERC_DETRAIBILE, caso.detraibile);
+        });
+    }
+}
+
+// A registration date of a year without its folders, typed and left, makes
+// nothing: the document may still be abandoned. The save makes the year's
+// folders and writes the register there.
+TEST_F(Spese, AYearGetsItsFoldersWhenADocumentIsSavedIntoItNotWhenItsDateIsTyped)
+{
+    const QString anno = joinPath(CARTELLA_BASE, QStringLiteral("2031"));
+    useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+        replaceText(f.DATDOC, QStringLiteral("15/03/2031"));
+        f.NUMDOC->setFocus();
+        EXPECT_FALSE(folderExists(anno)) << "a date typed and left";
+    });
+    EXPECT_FALSE(folderExists(anno)) << "the document abandoned";
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join('|').toStdString();
+
+    useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+        testata(forms, f);
+        replaceText(f.DATDOC, QStringLiteral("15/03/2031"));
+        replaceText(f.NUMDOC, QStringLiteral("1"));
+        scriviRighe({voce(1, "LUCE", 1, 100)});
+        f.CPAGAMENTO->setChecked(false);
+        conferma(f);
+        EXPECT_FALSE(f.isVisible()) << messaggi.texts().join('|').toStdString();
+    });
+    for (const QString& cartella : CARTELLE_ANNO())
+        EXPECT_TRUE(folderExists(joinPath(anno, cartella))) << cartella.toStdString();
+    const auto registrati = files::readRecords<REC_DOCUMENTO>(registro(2031));
+    ASSERT_EQ(registrati.size(), 1u);
+    EXPECT_EQ(registrati[0].NUMERO, 1);
 }
 
 TEST_F(Spese, AModificationOffersNoRecallAndKeepsItsId)
