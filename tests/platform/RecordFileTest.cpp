@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 
