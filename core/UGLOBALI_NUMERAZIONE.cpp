@@ -96,6 +96,17 @@ dati::Estremi estremiCondivisi(const QString& registro, double data, const REC_D
     return tutti;
 }
 
+// The gap last confirmed: the number and date of the document in its register.
+struct VuotoConfermato {
+    QString registro;
+    bool condiviso = false;
+    std::int32_t numero = 0;
+    double data = 0;
+    std::int32_t documento = 0;
+    bool operator==(const VuotoConfermato&) const = default;
+};
+VuotoConfermato vuotoConfermato;
+
 void lasciaProposta(const dati::Proposta& proposta, bool condiviso)
 {
     DOCUMENTO_APPOGGIO.NUMERO = proposta.numero;
@@ -237,6 +248,17 @@ Controllo CONTROLLA_NUMERO(const QString& registro, bool condiviso, const REC_DO
         }
     }
     return controllo;
+}
+
+bool LASCIA_UN_VUOTO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
+                     const REC_DOCUMENTO& corrente)
+{
+    // a document modified in its year keeping its number leaves no new gap
+    if (!nuovoDocumento(corrente) && documento.NUMERO == corrente.NUMERO && registroDellAnno(registro, corrente.DATA))
+        return false;
+    // with no number to propose for the date the check itself refuses any
+    const std::int32_t proposto = PROSSIMO_NUMERO_CONTROLLATO(registro, condiviso, documento.DATA, corrente).numero;
+    return proposto > 0 && documento.NUMERO > proposto;
 }
 
 files::FileFacts FATTI_REGISTRO(files::RecordFile<REC_DOCUMENTO>& registro)
@@ -405,16 +427,35 @@ void PROSSIMO_NUMERO_CONTROLLATO(const QString& registro, bool condiviso)
                                   : QStringLiteral("Potrebbe non essere possibile emettere altri documenti in questa data"));
 }
 
-bool CONTROLLA_NUMERO(const QString& registro, bool condiviso)
+EsitoNumero ESITO_NUMERO(const QString& registro, bool condiviso)
 {
     const dati::Controllo controllo = dati::CONTROLLA_NUMERO(registro, condiviso, DOCUMENTO, DOCUMENTO_CORRENTE);
     if (controllo.ordineRotto)
         ui::information(QStringLiteral("Numero e/o data incompatibili con l'ordinamento esistente"));
     if (controllo.duplicato) {
         ui::information(dati::MESSAGGIO_NUMERO_EMESSO(*controllo.duplicato));
-        return false;
+        return EsitoNumero::Rifiutato;
     }
-    return !controllo.ordineRotto;
+    if (controllo.ordineRotto)
+        return EsitoNumero::Rifiutato;
+    if (!dati::LASCIA_UN_VUOTO(registro, condiviso, DOCUMENTO, DOCUMENTO_CORRENTE))
+        return EsitoNumero::Libero;
+    // the editors check the number when it is left and again at every summary
+    const VuotoConfermato vuoto{QDir::cleanPath(registro.trimmed()), condiviso, DOCUMENTO.NUMERO, DOCUMENTO.DATA,
+                                DOCUMENTO_CORRENTE.ID};
+    if (vuotoConfermato == vuoto)
+        return EsitoNumero::Libero;
+    if (ui::question(QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?"),
+                     {ui::Button::Yes, ui::Button::No}, ui::Button::No)
+        != ui::Button::Yes)
+        return EsitoNumero::VuotoNonConfermato;
+    vuotoConfermato = vuoto;
+    return EsitoNumero::Libero;
+}
+
+bool CONTROLLA_NUMERO(const QString& registro, bool condiviso)
+{
+    return ESITO_NUMERO(registro, condiviso) == EsitoNumero::Libero;
 }
 
 void CARICA_IMPOSTAZIONI_FATTURE()

@@ -53,8 +53,20 @@ void PROSSIMO_NUMERO(const QString& registro, bool condiviso);
 // changes nothing.
 void PROSSIMO_NUMERO_CONTROLLATO(const QString& registro, bool condiviso);
 
-// True when the number and date of DOCUMENTO keep the order of the registers and
-// the number is free; shows why not.
+// How the number of DOCUMENTO fared: free; refused (taken, or out of the date
+// order, the message shown); or above the number proposed for its date, leaving a
+// gap in the numbering the user did not confirm.
+enum class EsitoNumero { Libero, Rifiutato, VuotoNonConfermato };
+
+// The checks of CONTROLLA_NUMERO; then a number that passed them but lies above
+// the one proposed for its date asks "Il numero lascia un vuoto nella
+// numerazione: confermi?" (default No, so a reflex Enter keeps a mistyped digit
+// out). A gap confirmed for a number, date, register and document is not asked
+// again by the later checks of the same document.
+EsitoNumero ESITO_NUMERO(const QString& registro, bool condiviso);
+
+// True when the number and date of DOCUMENTO keep the order of the registers, the
+// number is free and any gap it leaves was confirmed (ESITO_NUMERO); shows why not.
 bool CONTROLLA_NUMERO(const QString& registro, bool condiviso);
 
 // The invoice settings DATI_GEN/"IMPFATTURE.DAT" into TABELLA_LETTA (defaults when
@@ -131,6 +143,13 @@ Controllo CONTROLLA_NUMERO_REGISTRO(const QString& scandito, const QString& regi
 // The same over every register to check; a duplicate ends the checks.
 Controllo CONTROLLA_NUMERO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
                            const REC_DOCUMENTO& corrente);
+
+// Whether the number of `documento` lies above the number proposed for its date
+// (as PROSSIMO_NUMERO_CONTROLLATO proposes it, the stored version of `corrente`
+// skipped): the numbers between stay unissued. A modified document keeping its
+// number in its year leaves none.
+bool LASCIA_UN_VUOTO(const QString& registro, bool condiviso, const REC_DOCUMENTO& documento,
+                     const REC_DOCUMENTO& corrente);
 
 // The stored document, other than the stored version of `corrente`, that already
 // carries the number of `documento` in its register (or anywhere in the shared

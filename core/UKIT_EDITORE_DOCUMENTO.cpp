@@ -435,7 +435,7 @@ bool TFEDITORE_DOCUMENTO::CONTROLLO_COMPLETO()
     } else if (!CONTROLLA_FATTURA_ELETTRONICA()) {
         superato = false;
         MOSTRA_PAGINA(PAGINA_FATTURA_ELETTRONICA);
-    } else if (!CONTROLLA_NUMERO(PERCORSO_REGISTRO(), NUMERAZIONE_CONDIVISA())) {
+    } else if (VERIFICA_NUMERO() != EsitoNumero::Libero) {
         superato = false;
     } else {
         // The lines must fit the five VAT rates a document can total.
@@ -602,10 +602,20 @@ void TFEDITORE_DOCUMENTO::NUMERO_LASCIATO()
         return;
     }
     LEGGI_DATA();
-    bool libero = false;
-    OPERAZIONE_PROTETTA([&] { libero = CONTROLLA_NUMERO(PERCORSO_REGISTRO(), NUMERAZIONE_CONDIVISA()); });
-    if (!libero)
+    if (VERIFICA_NUMERO() == EsitoNumero::Rifiutato)
         DATDOC->setFocus();
+}
+
+EsitoNumero TFEDITORE_DOCUMENTO::VERIFICA_NUMERO()
+{
+    EsitoNumero esito = EsitoNumero::Rifiutato;
+    OPERAZIONE_PROTETTA([&] { esito = ESITO_NUMERO(PERCORSO_REGISTRO(), NUMERAZIONE_CONDIVISA()); });
+    if (esito == EsitoNumero::VuotoNonConfermato) {
+        if (PCBOLLA && PAGINA_DATI_GENERALI && PCBOLLA->currentWidget() != PAGINA_DATI_GENERALI)
+            MOSTRA_PAGINA(PAGINA_DATI_GENERALI);
+        NUMDOC->setFocus();
+    }
+    return esito;
 }
 
 void TFEDITORE_DOCUMENTO::MOSTRA_AGENTE(QComboBox* combo, std::int32_t id)

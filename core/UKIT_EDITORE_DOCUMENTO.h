@@ -30,6 +30,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "core/UKIT_RECORD.h"
@@ -214,6 +215,9 @@ protected:
     // focus to the date), another keeps the focus.
     void DATA_LASCIATA();
     void NUMERO_LASCIATO();
+    // The number against the register (ESITO_NUMERO, a file error shown); a gap
+    // the user did not confirm shows the first page with the focus on the number.
+    EsitoNumero VERIFICA_NUMERO();
 
     // The start of a header check: the check-failed flag cleared; false, and the
     // flag set, at once while the guard flag is set.

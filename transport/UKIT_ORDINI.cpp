@@ -613,7 +613,7 @@ bool TFEDITORE_ORDINI::CONTROLLA_E_RIEPILOGA()
         TORNA_INDIETRO = false;
         MOSTRA_PAGINA(TabSheet4);
     } else {
-        OPERAZIONE_PROTETTA([&] { superato = CONTROLLA_NUMERO(m_registro, false); });
+        superato = VERIFICA_NUMERO() == EsitoNumero::Libero;
     }
     if (!superato) {
         CONTROLLO_FALLITO = true;

@@ -105,7 +105,14 @@ std::vector<REC_DETTAGLIO> RIGHE_ORDINE_DA_PRO_FORMA(const std::vector<REC_DETTA
         if (!codifica.articolo)
             continue; // typed by hand
         REC_DETTAGLIO base = codifica.descrizione;
+        // the order keeps the terms the pro forma agreed: price, discounts and VAT
         base.PREZZO = numeri::ARROTONDA(riga.PREZZO, 5);
+        base.SCONTO1 = riga.SCONTO1;
+        base.SCONTO2 = riga.SCONTO2;
+        base.IVA_OMAGGI = riga.IVA_OMAGGI;
+        base.CODICE_IVA = riga.CODICE_IVA;
+        base.ALIQUOTA_IVA = riga.ALIQUOTA_IVA;
+        base.NATURA = riga.NATURA;
         double quantita = riga.QUANTITA;
         double omaggi = riga.OMAGGI;
         const std::string_view codice = riga.CODICE.trimmedBytes();

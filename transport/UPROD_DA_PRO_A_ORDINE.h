@@ -25,7 +25,9 @@ namespace dati {
 // The order lines of the pro forma's lines over the lots (main-warehouse stock
 // lots with quantity above 0, in file order), whose quantities decrease as the
 // lines take them; lines whose code is no article are dropped, what no lot
-// covers is not ordered. `prodotti` gets one text a line taken.
+// covers is not ordered. Each line starts from the article's default line and
+// keeps the pro forma line's price, discounts, gifts' VAT flag and VAT code, rate
+// and nature. `prodotti` gets one text a line taken.
 std::vector<REC_DETTAGLIO> RIGHE_ORDINE_DA_PRO_FORMA(const std::vector<REC_DETTAGLIO>& proForma,
                                                      std::vector<REC_ARTICOLO>& lotti, QStringList& prodotti);
 

@@ -48,11 +48,10 @@ void TFPROD_PRO_FORMA::MOSTRA_NUOVO()
 // The number is checked against the register as soon as the first page is left.
 bool TFPROD_PRO_FORMA::CONTROLLA_DATI_PROPRI()
 {
-    bool libero = false;
-    OPERAZIONE_PROTETTA([&] { libero = CONTROLLA_NUMERO(PERCORSO_REGISTRO(), false); });
-    if (!libero)
+    const EsitoNumero esito = VERIFICA_NUMERO();
+    if (esito == EsitoNumero::Rifiutato)
         DATDOC->setFocus();
-    return libero;
+    return esito == EsitoNumero::Libero;
 }
 
 // The lines page opens on its "Pagina 4" button: the list shows the next free number.

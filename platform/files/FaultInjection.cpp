@@ -91,9 +91,9 @@ void writeStep(const QString& path, const char* operation)
     if (g_fullAt > 0 && g_steps == g_fullAt)
         g_full = true;
     if (g_full)
-        throw FileError(path, QString::fromLatin1(operation), ENOSPC, QStringLiteral("simulated full disk"));
+        throw FileError(path, QString::fromLatin1(operation), ENOSPC, QStringLiteral("disco pieno simulato"));
     if (g_failAt > 0 && g_steps == g_failAt)
-        throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("simulated failure"));
+        throw FileError(path, QString::fromLatin1(operation), EIO, QStringLiteral("guasto simulato"));
 }
 
 bool diskIsFull()

@@ -145,33 +145,35 @@ void copyFile(const QString& from, const QString& to)
     const QString dst = resolveCase(to);
     refuseFolder(src, QStringLiteral("copy"));
     refuseFolder(dst, QStringLiteral("copy"));
+    // the system's own error where the open left one, for the cause the user reads
+    const auto openError = [](int fallback) { return errno != 0 ? errno : fallback; };
     QFile in(src);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        throw FileError(src, QStringLiteral("copy"), ENOENT, in.errorString());
+        throw FileError(src, QStringLiteral("copy"), openError(ENOENT));
     const QString tmp = dst + QStringLiteral(".~copy");
     QFile out(tmp);
+    errno = 0;
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw FileError(tmp, QStringLiteral("copy"), EACCES, out.errorString());
-    auto abandon = [&](const QString& path, int err, const QString& why) {
+        throw FileError(tmp, QStringLiteral("copy"), openError(EACCES));
+    auto abandon = [&](const QString& path, int err) {
         out.close();
         QFile::remove(tmp);
-        throw FileError(path, QStringLiteral("copy"), err, why);
+        throw FileError(path, QStringLiteral("copy"), err);
     };
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 20);
         if (chunk.isEmpty() && in.error() != QFileDevice::NoError)
-            abandon(src, EIO, in.errorString());
+            abandon(src, EIO);
         if (out.write(chunk) != chunk.size())
-            abandon(dst, ENOSPC, out.errorString());
+            abandon(dst, ENOSPC);
     }
     // The last bytes reach the disk only here: a full disk or a share that drops
     // must not leave a short copy in the place of a complete file.
     if (!out.flush())
-        abandon(dst, ENOSPC, out.errorString());
-    if (::fsync(out.handle()) != 0) {
-        const int err = errno;
-        abandon(dst, err, systemErrorText(err));
-    }
+        abandon(dst, ENOSPC);
+    if (::fsync(out.handle()) != 0)
+        abandon(dst, errno);
     try {
         writeStep(tmp, "write");
     } catch (const FileError&) {
@@ -181,7 +183,7 @@ void copyFile(const QString& from, const QString& to)
     }
     out.close();
     if (out.error() != QFileDevice::NoError)
-        abandon(dst, EIO, out.errorString());
+        abandon(dst, EIO);
     if (::rename(nativePath(tmp).constData(), nativePath(dst).constData()) != 0) {
         const int err = errno;
         QFile::remove(tmp);

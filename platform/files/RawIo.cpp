@@ -27,7 +27,7 @@ void readAllAt(int fd, char* data, std::size_t size, std::int64_t offset, const 
             throwErrno(path, QStringLiteral("read"));
         }
         if (n == 0)
-            throw FileError(path, QStringLiteral("read"), 0, QStringLiteral("read beyond end of file"));
+            throw FileError(path, QStringLiteral("read"), 0, QStringLiteral("lettura oltre la fine del file"));
         data += n;
         size -= static_cast<std::size_t>(n);
         offset += n;

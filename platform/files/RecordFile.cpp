@@ -462,7 +462,7 @@ const char* RecordFileBase::probe(CachedFile& c, std::size_t offset) const
 void RecordFileBase::readRaw(std::int64_t index, void* record) const
 {
     if (index < 0 || index >= m_count)
-        throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
+        throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("il record %1 è oltre la fine del file").arg(index));
     const auto offset = static_cast<std::size_t>(offsetOf(index));
     CachedFile* c = UnitFiles::cachedFile(m_path);
     if (!c && UnitOfWork::active()) // a window of nothing, at the end: the records read are kept
@@ -486,7 +486,7 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
 void RecordFileBase::readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const
 {
     if (from < 0 || to > m_count || from > to)
-        throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("records %1-%2 beyond end of file").arg(from).arg(to));
+        throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("i record %1-%2 sono oltre la fine del file").arg(from).arg(to));
     const auto offset = static_cast<std::size_t>(offsetOf(from));
     const auto length = static_cast<std::size_t>(offsetOf(to - from));
     if (UnitOfWork::active()) {
@@ -640,7 +640,7 @@ void RecordFileBase::reopen()
 void RecordFileBase::writeRaw(std::int64_t index, const void* record)
 {
     if (index < 0 || index > m_count)
-        throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("record %1 beyond end of file").arg(index));
+        throw FileError(m_path, QStringLiteral("write"), 0, QStringLiteral("il record %1 è oltre la fine del file").arg(index));
     if (index == m_count)
         edit(EditKind::Insert, index, 1, record);
     else

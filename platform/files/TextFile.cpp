@@ -62,7 +62,7 @@ TextWriter& TextWriter::text(const QString& t)
         if (!b) {
             m_bytes.resize(prima);
             throw FileError(QString(), QStringLiteral("write text"), 0,
-                            QStringLiteral("text not representable in Windows-1252: %1").arg(t));
+                            QStringLiteral("il testo contiene caratteri che il file non può contenere: %1").arg(t));
         }
         m_bytes.push_back(*b);
     }

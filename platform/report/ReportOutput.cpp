@@ -66,10 +66,10 @@ void writeDocumentPdf(const ReportDocument& document, const QString& path)
         writer.setPageLayout(a4Layout(document.orientation));
         writer.setTitle(document.title);
         if (!paintDocument(document, writer))
-            throw files::FileError(target, QStringLiteral("write"), EIO, QStringLiteral("the pages cannot be painted"));
+            throw files::FileError(target, QStringLiteral("write"), EIO, QStringLiteral("impossibile disegnare le pagine"));
     }
     if (!file.flush() || file.error() != QFileDevice::NoError)
-        throw files::FileError(target, QStringLiteral("write"), EIO, file.errorString());
+        throw files::FileError(target, QStringLiteral("write"), EIO);
     file.close();
 }
 
@@ -153,7 +153,7 @@ bool print(ReportJob& job)
     const ReportDocument document = render(job);
     if (!paintDocument(document, printer)) {
         const QString target = printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
-        throw files::FileError(target, QStringLiteral("print"), EIO, QStringLiteral("the printer cannot be started"));
+        throw files::FileError(target, QStringLiteral("print"), EIO, QStringLiteral("impossibile avviare la stampante"));
     }
     return true;
 }

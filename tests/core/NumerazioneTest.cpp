@@ -159,7 +159,7 @@ TEST_F(Numerazione, CheckRefusesTakenNumbersAndBrokenOrder)
          {QStringLiteral("Numero del documento già emesso a: CLIENTE 3")}},
         {"lower number dated later", {{1, 1}, {2, 5}, {5, 10}}, 4, 3, false, {ORDINE_ROTTO}},
         {"higher number dated earlier", {{1, 1}, {5, 10}}, 3, 12, false, {ORDINE_ROTTO}},
-        {"empty register", {}, 7, 3, true, {}},
+        {"empty register", {}, 1, 3, true, {}},
     };
     const QString registro = registroDi(QStringLiteral("DDT"));
     for (const CasoControllo& caso : casi) {
@@ -173,6 +173,89 @@ TEST_F(Numerazione, CheckRefusesTakenNumbersAndBrokenOrder)
         EXPECT_EQ(CONTROLLA_NUMERO(registro, false), caso.valido);
         EXPECT_EQ(testi(script), caso.messaggi);
     }
+}
+
+const QString VUOTO = QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?");
+
+// A number above the one proposed for its date (a mistyped digit) asks before it
+// leaves a gap that every later proposal would carry on from; a number that
+// fits, or one refused anyway, asks nothing.
+TEST_F(Numerazione, ANumberAboveTheProposalAsksBeforeLeavingAGap)
+{
+    struct Caso {
+        const char* nome;
+        std::vector<Riga> registro;
+        std::int32_t numero;
+        double giorno;
+        std::optional<ui::Button> risposta; // none: no question
+        EsitoNumero esito;
+        QStringList messaggi;
+    };
+    const std::vector<Caso> casi = {
+        {"9 after 1 and 3, no", {{1, 1}, {3, 5}}, 9, 10, ui::Button::No, EsitoNumero::VuotoNonConfermato, {VUOTO}},
+        {"9 after 1 and 3, yes", {{1, 1}, {3, 5}}, 9, 11, ui::Button::Yes, EsitoNumero::Libero, {VUOTO}},
+        {"the next number", {{1, 1}, {3, 5}}, 4, 10, std::nullopt, EsitoNumero::Libero, {}},
+        {"below the next document of a later date", {{1, 1}, {2, 5}, {5, 10}}, 4, 7, std::nullopt,
+         EsitoNumero::Libero, {}},
+        {"the first of an empty register", {}, 1, 3, std::nullopt, EsitoNumero::Libero, {}},
+        {"7 in an empty register", {}, 7, 3, ui::Button::No, EsitoNumero::VuotoNonConfermato, {VUOTO}},
+        {"taken: refused without a question", {{1, 1}, {9, 5}}, 9, 10, std::nullopt, EsitoNumero::Rifiutato,
+         {QStringLiteral("Numero del documento già emesso a: CLIENTE 9")}},
+    };
+    const QString registro = registroDi(QStringLiteral("FATTURE_IMM"));
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        files::removeFile(registro);
+        scriviRegistro(registro, caso.registro);
+        DOCUMENTO = emesso(0, caso.numero, caso.giorno);
+
+        MessageScript script;
+        script.allowUnscripted();
+        if (caso.risposta)
+            script.answer(*caso.risposta);
+        EXPECT_EQ(ESITO_NUMERO(registro, false), caso.esito);
+        EXPECT_EQ(testi(script), caso.messaggi);
+        EXPECT_EQ(script.count(ui::MessageKind::Question), caso.risposta ? 1 : 0);
+    }
+}
+
+// A gap confirmed once is not asked again by the checks of the summary and the
+// confirmation; another number is.
+TEST_F(Numerazione, AConfirmedGapIsAskedOnce)
+{
+    const QString registro = registroDi(QStringLiteral("FATTURE_IMM"));
+    scriviRegistro(registro, {{1, 1}, {3, 5}});
+    DOCUMENTO = emesso(0, 9, 10);
+    {
+        MessageScript script;
+        script.answer(ui::Button::Yes);
+        EXPECT_TRUE(CONTROLLA_NUMERO(registro, false));
+        EXPECT_TRUE(CONTROLLA_NUMERO(registro, false));
+        EXPECT_EQ(testi(script), QStringList{VUOTO});
+    }
+    DOCUMENTO.NUMERO = 8;
+    MessageScript script;
+    script.answer(ui::Button::No);
+    EXPECT_FALSE(CONTROLLA_NUMERO(registro, false));
+    EXPECT_EQ(testi(script), QStringList{VUOTO});
+}
+
+// With single numbering the gap is measured over the whole shared sequence.
+TEST_F(Numerazione, ASharedSequenceGapAsksToo)
+{
+    const QString immediate = registroDi(QStringLiteral("FATTURE_IMM"));
+    files::writeRecords(immediate, std::vector<REC_DOCUMENTO>{emesso(1, 1, 1)});
+    files::writeRecords(registroDi(QStringLiteral("FATTURE_ACC")), std::vector<REC_DOCUMENTO>{emesso(1, 2, 5)});
+    DOCUMENTO = emesso(0, 3, 10);
+    {
+        MessageScript script; // any message fails the test
+        EXPECT_EQ(ESITO_NUMERO(immediate, true), EsitoNumero::Libero);
+    }
+    DOCUMENTO = emesso(0, 5, 10);
+    MessageScript script;
+    script.answer(ui::Button::No);
+    EXPECT_EQ(ESITO_NUMERO(immediate, true), EsitoNumero::VuotoNonConfermato);
+    EXPECT_EQ(testi(script), QStringList{VUOTO});
 }
 
 TEST_F(Numerazione, ProposalWithoutFreeNumberIsRefusedAsTaken)

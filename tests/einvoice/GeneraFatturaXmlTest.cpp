@@ -191,6 +191,7 @@ TEST_F(GeneraFatturaXml, ANewImmediateInvoiceConfirmedWithTheBoxTickedIsSentThro
     MODO_STAMPA = QLatin1Char(' ');
     MessageScript messaggi;
     messaggi.allowUnscripted();
+    messaggi.answer(ui::Button::Yes); // 12 opens the year's empty register: 1 to 11 left unissued
     DialogScript forms;
     bool xmlSpuntato = false;
     forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
@@ -218,7 +219,8 @@ TEST_F(GeneraFatturaXml, ANewImmediateInvoiceConfirmedWithTheBoxTickedIsSentThro
     ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
 
     EXPECT_TRUE(xmlSpuntato) << "an intermediary, and the settings want the XML at the confirmation";
-    EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("XML (A001G)generato nella cartella ") + scambio()});
+    EXPECT_EQ(messaggi.texts(), (QStringList{QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?"),
+                                             QStringLiteral("XML (A001G)generato nella cartella ") + scambio()}));
     const QByteArray xml = readBytes(joinPath(elettroniche(), FILE_FATTURA));
     ASSERT_FALSE(xml.isEmpty());
     EXPECT_EQ(test_fatturapa::erroriSchema(xml), QString());

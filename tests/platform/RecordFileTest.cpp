@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <optional>
@@ -195,6 +196,55 @@ TEST(RecordFile, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNothingChanges)
             EXPECT_FALSE(e.isRead());
         }
         EXPECT_EQ(contentOf(tmp.path()), before);
+    }
+}
+
+// Whatever fails, the user reads in Italian what could not be done to which file
+// and why: a folder missing or a file in its place, a folder that may not be
+// written, a full disk; never the system's English words.
+TEST(FileError, SaysInItalianWhyAFileCouldNotBeWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void(const TempFolder&)> fail;
+        const char* message; // %1 the temporary folder
+    } cases[] = {
+        {"a file in the place of the data file's folder",
+         [](const TempFolder& t) {
+             writeBytesFile(t.file("SPEDIZIONI"), "x");
+             writeRecords(t.file("SPEDIZIONI/A.DAT"), std::vector<Rec>{rec(1)});
+         },
+         "impossibile aprire il file %1/SPEDIZIONI/A.DAT: la cartella %1/SPEDIZIONI non esiste: al suo posto c'è "
+         "un file"},
+        {"a file in the place of a folder to create",
+         [](const TempFolder& t) {
+             writeBytesFile(t.file("SPEDIZIONI"), "x");
+             ensureFolderTree(t.file("SPEDIZIONI"));
+         },
+         "impossibile creare la cartella %1/SPEDIZIONI: al suo posto c'è un file"},
+        {"a missing folder",
+         [](const TempFolder& t) { writeRecords(t.file("MANCA/A.DAT"), std::vector<Rec>{rec(1)}); },
+         "impossibile scrivere il file %1/MANCA/A.DAT: la cartella %1/MANCA non esiste"},
+        {"a folder that may not be written",
+         [](const TempFolder& t) { throw FileError(t.file("A.DAT"), QStringLiteral("create"), EACCES); },
+         "impossibile creare il file %1/A.DAT: la cartella %1 non è scrivibile (accesso negato)"},
+        {"a full disk",
+         [](const TempFolder& t) { throw FileError(t.file("A.DAT"), QStringLiteral("write"), ENOSPC); },
+         "impossibile scrivere il file %1/A.DAT: disco pieno: spazio esaurito"},
+        {"an error the system has no cause for here",
+         [](const TempFolder& t) { throw FileError(t.file("A.DAT"), QStringLiteral("read"), EXDEV); },
+         "impossibile leggere il file %1/A.DAT: errore di sistema n. 18"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        try {
+            c.fail(tmp);
+            ADD_FAILURE() << "no failure";
+        } catch (const FileError& e) {
+            EXPECT_EQ(e.message().toStdString(), QString::fromUtf8(c.message).arg(tmp.path()).toStdString());
+            EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+        }
     }
 }
 

@@ -356,6 +356,44 @@ TEST_F(FatturaImmediata, TheConfirmationWritesRegisterDataAndLinesThenThePdfTheP
     EXPECT_EQ(PAGAMENTO.NUMERO_PAGAMENTO, 0);
 }
 
+// With invoices 1 and 3 registered, 9 typed on a later date (a mistyped digit)
+// asks before it leaves a gap: "No" takes the focus back to the number, "Si"
+// keeps it, and the confirmation saves it without asking again.
+TEST_F(FatturaImmediata, ANumberLeavingAGapAsksFirstAndNoTakesTheFocusBackToIt)
+{
+    files::ensureFolderTree(cartellaRegistro("FATTURE_IMM"));
+    files::writeRecords(registro("FATTURE_IMM"),
+                        std::vector<REC_DOCUMENTO>{documento(1, 1, giorno(2024, 1, 10), [](REC_DOCUMENTO& d) { d.TIPO = 3; }),
+                                                   documento(2, 3, giorno(2024, 1, 12), [](REC_DOCUMENTO& d) { d.TIPO = 3; })});
+    const QString vuoto = QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?");
+    forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+        activate(f);
+        replaceText(f.DATDOC, QStringLiteral("20/01/2024"));
+        replaceText(f.NUMDOC, QStringLiteral("9"));
+        messaggi.answer(ui::Button::No);
+        f.CODELE->setFocus();
+        EXPECT_EQ(messaggi.texts(), QStringList{vuoto});
+        EXPECT_TRUE(f.NUMDOC->hasFocus());
+
+        messaggi.answer(ui::Button::Yes);
+        f.CODELE->setFocus();
+        EXPECT_EQ(messaggi.texts(), (QStringList{vuoto, vuoto}));
+        EXPECT_TRUE(f.CODELE->hasFocus());
+
+        forms.then<TFLISTVIEW>(pickRecord(BAR_ROSSI));
+        click(f.BLISTA);
+        scriviRighe(righeScontate());
+        f.cstampa->setChecked(false);
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+    EXPECT_EQ(messaggi.texts(), (QStringList{vuoto, vuoto}));
+    const auto testate = files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM"));
+    ASSERT_EQ(testate.size(), 3u);
+    EXPECT_EQ(testate[2].NUMERO, 9);
+}
+
 TEST_F(FatturaImmediata, EachRefusalShowsItsMessageAndWritesNothing)
 {
     struct Caso {
@@ -542,6 +580,8 @@ TEST_F(FatturaImmediata, AModificationKeepsIdPaymentsAndStateAndAnotherYearGives
         scriviRighe(righeScontate());
         DialogScript script;
         MessageScript visti;
+        if (caso.anno != 2024) // number 4 opens the next year's register: 1 to 3 left unissued
+            visti.answer(ui::Button::Yes);
         script.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
             activate(f);
             EXPECT_EQ(f.windowTitle(), QStringLiteral("Modifica Fattura Immediata per Acconto di fornitura o Saldo di servizi"));

@@ -574,6 +574,44 @@ TEST_F(CancellaTrasporto, AProFormaBecomesTheNextOrderOfTheYearWithItsGoodsSetAs
     EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('|')).toStdString();
 }
 
+// The order takes the terms the pro forma agreed, not the article's defaults:
+// 2 x 100,00 less 10 % + 10 % at 22 % stays 162,00 + 35,64, a line at 10 % stays at 10 %.
+TEST_F(CancellaTrasporto, AProFormaLineKeepsItsDiscountsAndVatInTheOrder)
+{
+    giacenze({{"BIONDA-33", "L1", 10}, {"ROSSA-33", "R1", 10}});
+    REC_DETTAGLIO scontata = riga("BIONDA-33", 2, 0, 100);
+    scontata.SCONTO1 = 10;
+    scontata.SCONTO2 = 10;
+    REC_DETTAGLIO ridotta = riga("ROSSA-33", 1, 0, 50);
+    ridotta.IVA_OMAGGI = 1;
+    ridotta.CODICE_IVA.setText(QStringLiteral("10"));
+    ridotta.ALIQUOTA_IVA = 10;
+
+    forms.then<TFPROD_DA_PRO_A_ORDINE>([&](TFPROD_DA_PRO_A_ORDINE& f) {
+        activate(f);
+        ++mostrati;
+        QStringList righe;
+        for (const REC_DETTAGLIO& r : leggi<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))))
+            righe << QStringLiteral("%1 %2@%3 -%4-%5 IVA %6/%7 omaggi con IVA %8")
+                         .arg(r.CODICE.text().trimmed())
+                         .arg(r.QUANTITA)
+                         .arg(r.PREZZO)
+                         .arg(r.SCONTO1)
+                         .arg(r.SCONTO2)
+                         .arg(r.CODICE_IVA.text().trimmed())
+                         .arg(r.ALIQUOTA_IVA)
+                         .arg(r.IVA_OMAGGI);
+        EXPECT_EQ(righe, (QStringList{QStringLiteral("BIONDA-33 2@100 -10-10 IVA 22/22 omaggi con IVA 0"),
+                                      QStringLiteral("ROSSA-33 1@50 -0-0 IVA 10/10 omaggi con IVA 1")}));
+        EXPECT_TRUE(f.PRODOTTI->toPlainText().endsWith(
+            QStringLiteral("Imponibile € 212,00 + IVA € 40,64 = Totale € 252,64")))
+            << f.PRODOTTI->toPlainText().toStdString();
+        f.SpeedButton1->click();
+    });
+    daProForma({scontata, ridotta});
+    EXPECT_EQ(std::exchange(mostrati, 0), 1);
+}
+
 TEST_F(CancellaTrasporto, AProFormaSavesNoOrderWhenNoNumberFitsToday)
 {
     giacenze({{"BIONDA-33", "L1", 10}});

@@ -225,11 +225,11 @@ void spunta(TFPROD_ORDINI_DOCUMENTO& f, int numeroOrdine)
     ADD_FAILURE() << "no order " << numeroOrdine;
 }
 
-// Date and number of 20/03/2024 typed, the orders of both years gathered, the customer picked.
+// Date and number (the first of the empty registers) of 20/03/2024 typed, the orders of both years gathered, the customer picked.
 void intestazione(DialogScript& forms, TFPROD_ORDINI_DOCUMENTO& f, std::int32_t cliente = BIRRERIA_ROSSI)
 {
     digita(f.DATDOC, QStringLiteral("20/03/2024"));
-    digita(f.NUMDOC, QStringLiteral("5"));
+    digita(f.NUMDOC, QStringLiteral("1"));
     f.CANNOPREC->setFocus();
     tick(*f.CANNOPREC);
     forms.then<TFLISTVIEW>(pickRecord(cliente));
@@ -311,7 +311,7 @@ TEST_F(EvasioneOrdini, OffersTheOpenOrdersOfACustomerAndTakesTheDestinationFromT
             pickRecord(BIRRERIA_ROSSI)(l);
         });
         digita(f.DATDOC, QStringLiteral("20/03/2024"));
-        digita(f.NUMDOC, QStringLiteral("5"));
+        digita(f.NUMDOC, QStringLiteral("1"));
         tick(*f.CANNOPREC);
         click(f.BLISTA);
         EXPECT_EQ(clienti.size(), 2);
@@ -425,7 +425,7 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
 
     const auto ddt = leggi<REC_DOCUMENTO>(registro("DDT", ANNO));
     ASSERT_EQ(ddt.size(), 1u);
-    EXPECT_EQ(ddt[0].NUMERO, 5);
+    EXPECT_EQ(ddt[0].NUMERO, 1);
     EXPECT_EQ(ddt[0].TIPO, 2);
     EXPECT_EQ(ddt[0].MAGAZZINO_SCARICO, 0);
     EXPECT_EQ(ddt[0].STATO_DOCUMENTO, 1); // "CON importi", as the DDT settings propose
@@ -461,14 +461,14 @@ TEST_F(EvasioneOrdini, TheDdtReleasesTheGoodsRegistersMarksTheOrdersAndPrintsOnc
     auto attesi = ordiniPrima;
     for (REC_DOCUMENTO& o : attesi)
         if (o.NUMERO == 1 || o.NUMERO == 2) {
-            o.NUMERO_COLLEGATO = 5;
+            o.NUMERO_COLLEGATO = 1;
             o.DATA_COLLEGATA = MARZO_20;
         }
     EXPECT_EQ(readBytes(registro("ORDINI", ANNO)), byte(attesi));
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 1, "DGD"));
     ASSERT_EQ(generali.size(), 1u);
     EXPECT_EQ(generali[0].RIFERIMENTI.text().trimmed(),
-              QStringLiteral("ORDINE EVASO CON DDT n. 5 del 20/03/2024rif. telefonico"));
+              QStringLiteral("ORDINE EVASO CON DDT n. 1 del 20/03/2024rif. telefonico"));
 }
 
 TEST_F(EvasioneOrdini, AnOrderOfLastYearIsReleasedInTheDeliveryYearAndMarkedInItsOwn)
@@ -492,10 +492,10 @@ TEST_F(EvasioneOrdini, AnOrderOfLastYearIsReleasedInTheDeliveryYearAndMarkedInIt
     EXPECT_EQ(readBytes(registro("ORDINI", ANNO)), ordini2024);
     const auto ordine9 = leggi<REC_DOCUMENTO>(registro("ORDINI", 2023));
     ASSERT_EQ(ordine9.size(), 1u);
-    EXPECT_EQ(ordine9[0].NUMERO_COLLEGATO, 5);
+    EXPECT_EQ(ordine9[0].NUMERO_COLLEGATO, 1);
     EXPECT_DOUBLE_EQ(ordine9[0].DATA_COLLEGATA, MARZO_20);
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2023), "ORDINI", 1, "DGD"));
-    EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON XAB n. 5 del 20/03/2024")));
+    EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON XAB n. 1 del 20/03/2024")));
 }
 
 TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPdf)
@@ -528,12 +528,12 @@ TEST_F(EvasioneOrdini, TheAccompanyingInvoiceChecksItsEInvoicePageAndWritesItsPd
     EXPECT_EQ(fatture[0].TIPO, 5);
     EXPECT_EQ(fatture[0].STATO_DOCUMENTO, 0);
     EXPECT_EQ(fatture[0].CODICE_DESTINATARIO.text().trimmed(), QStringLiteral("ABC1234"));
-    const QString pdf = joinPath(cartellaAnno(2024), QStringLiteral("PDF/FACC_NFS_5-BIRRERIA_ROSSI.PDF"));
+    const QString pdf = joinPath(cartellaAnno(2024), QStringLiteral("PDF/FACC_NFS_1-BIRRERIA_ROSSI.PDF"));
     ASSERT_TRUE(files::fileExists(pdf));
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("BIRRERIA ROSSI")));
-    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO))[0].NUMERO_COLLEGATO, 5);
+    EXPECT_EQ(leggi<REC_DOCUMENTO>(registro("ORDINI", ANNO))[0].NUMERO_COLLEGATO, 1);
     const auto generali = leggi<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(2024), "ORDINI", 1, "DGD"));
-    EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON FAT. ACC. n. 5 del ")));
+    EXPECT_TRUE(generali[0].RIFERIMENTI.text().startsWith(QStringLiteral("ORDINE EVASO CON FAT. ACC. n. 1 del ")));
 }
 
 // A delivery place without its address: a transport document is registered

@@ -319,6 +319,25 @@ TEST_F(FileSpedizione, WithoutTheDocumentsToShipTheFormShowsTheErrorAndCloses)
     EXPECT_EQ(fileScritti(), QStringList());
 }
 
+// A file standing where the shipping folder should be: the confirmation says in
+// Italian why nothing was written, the form stays open.
+TEST_F(FileSpedizione, AShippingFolderThatCannotBeMadeIsToldInItalian)
+{
+    writeBytesFile(dati::CARTELLA_SPEDIZIONI(), "x");
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    apri([&](TFDOC_FILE_SPEDIZIONE& f) {
+        click(f.BCONF);
+        EXPECT_TRUE(f.isVisible());
+    });
+    ASSERT_EQ(messaggi.texts().size(), 1);
+    EXPECT_EQ(messaggi.texts()[0],
+              QStringLiteral("ERRORE DI SCRITTURA DEI DATI, NESSUNA MODIFICA E` STATA REGISTRATA: impossibile creare "
+                             "la cartella %1: al suo posto c'è un file")
+                  .arg(QDir::toNativeSeparators(dati::CARTELLA_SPEDIZIONI())));
+    EXPECT_EQ(readBytes(dati::CARTELLA_SPEDIZIONI()), QByteArray("x"));
+}
+
 // An unreadable consignment date is refused with its message, the focus back on
 // it, the form open and nothing written; a readable one then writes.
 TEST_F(FileSpedizione, AnUnreadableConsignmentDateRefusesConfirmation)

@@ -259,6 +259,10 @@ TEST_F(ProForma, ADateOrNumberThatIsNotRightKeepsTheFirstPage)
          {},
          QStringLiteral("1"),
          {QStringLiteral("Numero del documento già emesso a: BAR BIANCHI"), rifiuto}},
+        {"a number leaving a gap, not confirmed",
+         {},
+         QStringLiteral("5"),
+         {QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?"), rifiuto}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
