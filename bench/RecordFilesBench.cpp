@@ -4,7 +4,9 @@
 // ratio to reading the same file once in the same run, streamed through one
 // reused block of a megabyte: the cost of the bytes themselves, and what the
 // targets are set against (a find by id or any full scan within twice that, a
-// change within three times). Reading the file whole into fresh memory is
+// change within three times; a find by id reads its record alone once the
+// process has indexed the file, and indexes it again in one pass after another
+// workstation's write). Reading the file whole into fresh memory is
 // shown beside it for information. The last rows do the journal's work in
 // streamed passes, to show what it could cost.
 //
@@ -35,6 +37,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 using files::joinPath;
@@ -289,6 +293,24 @@ int main(int argc, char** argv)
                         if (!dati::CERCA_ARTICOLO_PER_ID(kMovimenti, movimenti))
                             std::abort();
                     }),
+                    leggiMov, 2});
+    // Another workstation's write changes the journal's time: the next find
+    // indexes it again, in one pass.
+    std::int64_t tocco = 1'700'000'000;
+    const auto scritto = [&](const QString& path) {
+        ++tocco;
+        const timespec t[2] = {{static_cast<time_t>(tocco), 0}, {static_cast<time_t>(tocco), 0}};
+        if (::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), t, 0) != 0)
+            std::abort();
+    };
+    scritto(movimenti);
+    rows.push_back({"journal: find by id after another's write",
+                    timed(
+                        [&] {
+                            if (!dati::CERCA_ARTICOLO_PER_ID(kMovimenti / 2, movimenti))
+                                std::abort();
+                        },
+                        [&] { scritto(movimenti); }),
                     leggiMov, 2});
 
     REC_ARTICOLO nuovo = articolo(0, 7);

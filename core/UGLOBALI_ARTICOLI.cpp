@@ -729,17 +729,14 @@ void CREA_COTTE_PRODOTTE(const QString& anno)
 bool CERCA_LOTTO_PER_ID(std::int32_t numero, const QString& percorso, std::int32_t& posizione)
 {
     files::RecordFile<REC_LOTTO> f(percorso);
-    const auto elenco = f.readAll();
-    for (std::size_t i = 0; i < elenco.size(); ++i) {
-        if (elenco[i].NUMERO == numero) {
-            LOTTO_TROVATO = elenco[i];
-            posizione = static_cast<std::int32_t>(i + 1);
-            TROVATO = true;
-            return true;
-        }
+    if (const auto trovato = f.findById(numero)) {
+        LOTTO_TROVATO = trovato->second;
+        posizione = static_cast<std::int32_t>(trovato->first + 1);
+        TROVATO = true;
+        return true;
     }
-    if (!elenco.empty())
-        LOTTO_TROVATO = elenco.back();
+    if (f.count() > 0)
+        LOTTO_TROVATO = f.read(f.count() - 1);
     TROVATO = false;
     return false;
 }

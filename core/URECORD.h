@@ -171,10 +171,19 @@ Scansione<R> scansioneDi(const std::vector<R>& records, Match match)
     return out;
 }
 
+// The first record with the id, as a scan from the first record finds it, through
+// the file layer's index of the file's ids: the record alone is read while the
+// file stays as the index saw it. The file is created empty when missing.
 template <class R>
 Scansione<R> scandisciPerId(const QString& path, std::int32_t id)
 {
-    return scandisci<R>(path, [id](const R& r) { return idOf(r) == id; });
+    Scansione<R> out;
+    files::RecordFile<R> f(path);
+    if (const auto trovato = f.findById(id))
+        out.trovato = Trovato<R>{trimmed(trovato->second), static_cast<std::int32_t>(trovato->first + 1)};
+    else if (f.count() > 0)
+        out.ultimoLetto = f.read(f.count() - 1);
+    return out;
 }
 
 } // namespace dati

@@ -92,7 +92,8 @@ std::vector<RigaRiepilogoCliente> RIEPILOGO_CLIENTE(const Periodo& periodo, std:
                 r.RESO += riga.RESO;
             }
         },
-        [cliente](const REC_DOCUMENTO& d) { return d.CODICE_DITTA == cliente; }, {}, {}, RicercaRighe::PER_NOME);
+        [cliente](const REC_DOCUMENTO& d) { return d.CODICE_DITTA == cliente; }, {}, {}, RicercaRighe::PER_NOME,
+        cliente);
 
     LitriArticoli litri;
     for (RigaRiepilogoCliente& r : righe) {

@@ -57,13 +57,13 @@ void PER_OGNI_FATTURA_DELLANNO(const Periodo& periodo, const std::function<void(
 
 void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
                                   const RegistriAnno::Scelta& scelta, const std::function<void(int anno)>& anno,
-                                  const std::vector<Registro>& dopo, RicercaRighe ricerca)
+                                  const std::vector<Registro>& dopo, RicercaRighe ricerca, SoloDitta ditta)
 {
     std::vector<Registro> registri = REGISTRI_FATTURE();
     registri.insert(registri.end(), dopo.begin(), dopo.end());
     const RegistriAnno::Scelta passa = nelPeriodo(periodo, scelta);
     PER_OGNI_ANNO(periodo, [&](int a) {
-        PER_OGNI_DOCUMENTO(a, registri, documento, passa, ricerca);
+        PER_OGNI_DOCUMENTO(a, registri, documento, passa, ricerca, ditta);
         if (anno)
             anno(a);
     });

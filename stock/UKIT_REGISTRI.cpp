@@ -10,6 +10,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <cstddef>
 
 namespace dati {
 
@@ -31,7 +32,7 @@ bool annoDeiRegistri(int anno)
 // its listing, so that a document without a lines file costs no search of it.
 template <class F>
 void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento,
-                          RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA)
+                          RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
 {
     if (cartella.isEmpty())
         return;
@@ -42,7 +43,11 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
         return;
-    for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(percorso)) {
+    const std::vector<REC_DOCUMENTO> documenti =
+        ditta ? files::RecordFile<REC_DOCUMENTO>(percorso, files::RecordFileBase::IfMissing::ReadEmpty)
+                    .findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), *ditta)
+              : files::readRecords<REC_DOCUMENTO>(percorso);
+    for (const REC_DOCUMENTO& d : documenti) {
         if (!scelta || scelta(d))
             documento(d, conRighe ? nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")) : QString(), nomi);
     }
@@ -86,7 +91,7 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
 void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
                       const RegistriAnno::Scelta& scelta, bool conRighe,
-                      RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA)
+                      RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
 {
     DocumentoRegistro corrente;
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
@@ -99,7 +104,7 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
             if (conRighe)
                 leggiRighe(righe, corrente.righe);
             documento(corrente);
-        }, ricerca);
+        }, ricerca, ditta);
     });
 }
 
@@ -123,9 +128,9 @@ RegistriAnno::RegistriAnno(int anno, const std::vector<Registro>& registri, cons
 
 void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
-                        const RegistriAnno::Scelta& scelta, RicercaRighe ricerca)
+                        const RegistriAnno::Scelta& scelta, RicercaRighe ricerca, SoloDitta ditta)
 {
-    perOgniDocumento(anno, registri, documento, scelta, true, ricerca);
+    perOgniDocumento(anno, registri, documento, scelta, true, ricerca, ditta);
 }
 
 void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,

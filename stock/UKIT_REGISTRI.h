@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -132,6 +133,11 @@ std::vector<Registro> REGISTRI_FATTURE();
 // (a reader that keeps few documents of large registers: one customer's).
 enum class RicercaRighe { ELENCO_CARTELLA, PER_NOME };
 
+// The documents of one party alone (REC_DOCUMENTO.CODICE_DITTA), for a walk over
+// one customer's or supplier's: the file layer's index of each register by party
+// finds their headers, and no other header is read.
+using SoloDitta = std::optional<std::int32_t>;
+
 // The same documents one at a time, each with its lines, for a walk that keeps
 // nothing of a document once past it (the totals of a register, a summary):
 // the registers of the year in the order asked, as RegistriAnno reads them, the
@@ -140,7 +146,7 @@ enum class RicercaRighe { ELENCO_CARTELLA, PER_NOME };
 void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
                         const RegistriAnno::Scelta& scelta = {},
-                        RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA);
+                        RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {});
 
 // The same walk of the headers alone: no lines file is read and `righe` stays
 // empty, for a reader of the files beside a document (its payments) that needs

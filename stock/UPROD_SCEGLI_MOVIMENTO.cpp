@@ -245,7 +245,9 @@ std::optional<REC_ARTICOLO> Modo::rileggi(const QString& file, std::int32_t id, 
 {
     if (file.isEmpty())
         return std::nullopt;
-    auto r = primoDelFile(file, [id](const REC_ARTICOLO& letto) { return letto.ID == id; });
+    std::optional<REC_ARTICOLO> r;
+    if (const auto trovato = files::RecordFile<REC_ARTICOLO>(file, files::RecordFileBase::IfMissing::ReadEmpty).findById(id))
+        r = trovato->second;
     if (r && !elenca(*r, filtro, opzioneVerso))
         r.reset();
     return r;

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace files {
@@ -208,6 +209,16 @@ FileStamp stampOf(const QString& path)
         return {};
     return {true, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             static_cast<std::int64_t>(st.st_ino)};
+}
+
+bool writtenJustNow(std::int64_t mtimeNs)
+{
+    // Within this much of the clock a file's stamp may not yet show a write that
+    // is still going on (a later time counts too: a share's clock may run ahead).
+    constexpr std::int64_t kWriteInProgressNs = 50'000'000;
+    timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - mtimeNs < kWriteInProgressNs;
 }
 
 void setJournalDataRoot(const QString& root)

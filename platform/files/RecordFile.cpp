@@ -6,6 +6,7 @@
 #include "Paths.h"
 #include "UnitOfWork.h"
 #include "WorkFiles.h"
+#include "detail/Journal.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
@@ -29,17 +30,6 @@ QString parentFolder(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     return slash > 0 ? path.left(slash) : QStringLiteral(".");
-}
-
-// Within this much of the clock a file's stamp may not yet show a write that is
-// still going on (a later time counts too: a share's clock may run ahead).
-constexpr std::int64_t kWriteInProgressNs = 50'000'000;
-
-bool writtenJustNow(std::int64_t mtimeNs)
-{
-    timespec now;
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec - mtimeNs < kWriteInProgressNs;
 }
 
 // A record before the window is read alone while the records known around it

@@ -10,9 +10,11 @@
 #include <functional>
 #include <initializer_list>
 #include <new>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace files {
@@ -66,6 +68,17 @@ public:
     // it changed it.
     void scanBlocks(const std::function<bool(const char* records, std::size_t count)>& block,
                     bool asTheUnitSeesIt = false) const;
+
+    // The first record whose 32-bit integer at byte `offset` holds `value` (an id
+    // at 0), as the open unit (if any) sees the file: its index, and its bytes
+    // in `record`; none when no record holds it. What a scan of the file learns
+    // is kept for the process as an index of value to records, valid while the
+    // file keeps its size, modification time and inode: a look-up then reads the
+    // record alone, and a file another workstation changed is indexed again.
+    std::optional<std::int64_t> findFirstWith(std::size_t offset, std::int32_t value, void* record);
+    // Every record that holds it, in file order: their indexes, and their bytes
+    // one after the other in `records`.
+    std::vector<std::int64_t> findAllWith(std::size_t offset, std::int32_t value, std::vector<char>& records);
 
     void writeRaw(std::int64_t index, const void* record);
     void appendRaw(const void* records, std::int64_t n = 1);
@@ -138,6 +151,30 @@ public:
     explicit RecordFile(const QString& path, IfMissing ifMissing = IfMissing::Create)
         : RecordFileBase(path, sizeof(R), ifMissing)
     {
+    }
+
+    // The first record whose id (its first integer) is `id`, with its index.
+    std::optional<std::pair<std::int64_t, R>> findById(std::int32_t id) { return findFirst(0, id); }
+
+    // The first record whose integer at byte `offset` holds `value`, with its index.
+    std::optional<std::pair<std::int64_t, R>> findFirst(std::size_t offset, std::int32_t value)
+    {
+        R r;
+        const auto index = findFirstWith(offset, value, &r);
+        if (!index)
+            return std::nullopt;
+        return std::make_pair(*index, r);
+    }
+
+    // Every record whose integer at byte `offset` holds `value`, in file order.
+    std::vector<R> findAll(std::size_t offset, std::int32_t value)
+    {
+        std::vector<char> bytes;
+        const auto indexes = findAllWith(offset, value, bytes);
+        std::vector<R> out(indexes.size());
+        if (!out.empty())
+            std::memcpy(static_cast<void*>(out.data()), bytes.data(), bytes.size());
+        return out;
     }
 
     R read(std::int64_t index) const

@@ -1,4 +1,5 @@
 #include "platform/files/FileError.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
@@ -10,12 +11,18 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <functional>
 #include <map>
 #include <optional>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 using namespace files;
 
@@ -354,4 +361,138 @@ TEST(TextFile, LongTextSavedWholeAcrossBlocks)
     EXPECT_EQ(QByteArray::fromStdString(t.bytes()), atteso);
     t.text(QStringLiteral("fine"));
     EXPECT_EQ(QByteArray::fromStdString(t.bytes()), atteso + "fine");
+}
+
+namespace {
+
+// Another workstation's writes: plain system calls, the modification time set
+// by hand (a second count long past), so that what the index keeps is tested
+// against exactly the identity the file has.
+constexpr std::int64_t kFirstTime = 1'700'000'000;
+
+void setModified(const QString& path, std::int64_t seconds)
+{
+    const timespec times[2] = {{static_cast<time_t>(seconds), 0}, {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+}
+
+QByteArray bytesOf(const std::vector<int>& idList)
+{
+    QByteArray bytes;
+    for (int id : idList) {
+        const Rec r = rec(id);
+        bytes.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
+    return bytes;
+}
+
+// Rewritten in place: the file keeps its inode.
+void rewriteInPlace(const QString& path, const std::vector<int>& idList, std::int64_t seconds)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.resize(0));
+    f.write(bytesOf(idList));
+    f.close();
+    setModified(path, seconds);
+}
+
+// Written under another name and renamed over it: another inode.
+void replaceByRename(const QString& path, const std::vector<int>& idList, std::int64_t seconds)
+{
+    writeBytesFile(path + QStringLiteral(".NEW"), bytesOf(idList));
+    setModified(path + QStringLiteral(".NEW"), seconds);
+    ASSERT_EQ(::rename(QFile::encodeName(path + QStringLiteral(".NEW")).constData(), QFile::encodeName(path).constData()), 0);
+}
+
+// What a scan from the first record finds: the index of the first record with the id.
+std::optional<std::int64_t> scanned(const QString& path, int id)
+{
+    const std::vector<int> all = ids(path);
+    const auto it = std::find(all.begin(), all.end(), id);
+    return it == all.end() ? std::nullopt : std::optional<std::int64_t>(it - all.begin());
+}
+
+} // namespace
+
+TEST(RecordFile, FindByIdGivesWhatAScanFindsAfterAnotherWorkstationChangedTheFile)
+{
+    const std::vector<int> before = {5, 3, 7, 3, 9};
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const QString&) {}},
+        {"a record appended", [](const QString& p) { rewriteInPlace(p, {5, 3, 7, 3, 9, 4}, kFirstTime + 1); }},
+        {"a record removed", [](const QString& p) { rewriteInPlace(p, {3, 7, 3, 9}, kFirstTime + 1); }},
+        {"a record rewritten in place, same size", [](const QString& p) { rewriteInPlace(p, {5, 3, 8, 3, 9}, kFirstTime + 1); }},
+        {"the file replaced, same size and time", [](const QString& p) { replaceByRename(p, {5, 3, 9, 3, 7}, kFirstTime); }},
+        // Nothing of the stamp tells this change; the record the index points at does.
+        {"records swapped, size and time put back", [](const QString& p) { rewriteInPlace(p, {5, 3, 9, 3, 7}, kFirstTime); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString p = tmp.file("MOV.DAT");
+        rewriteInPlace(p, before, kFirstTime);
+        EXPECT_EQ(RecordFile<Rec>(p).findById(9)->first, 4); // the index is made and kept
+        resetIoStats();
+        EXPECT_EQ(RecordFile<Rec>(p).findById(7)->first, 2);
+        EXPECT_EQ(ioStats().bytesRead, static_cast<std::int64_t>(sizeof(Rec))) << "the record alone is read";
+
+        c.change(p);
+        for (int id : {3, 4, 5, 7, 8, 9, 10}) {
+            SCOPED_TRACE(id);
+            RecordFile<Rec> f(p);
+            const auto found = f.findById(id);
+            const auto expected = scanned(p, id);
+            ASSERT_EQ(found.has_value(), expected.has_value());
+            if (found) {
+                EXPECT_EQ(found->first, *expected);
+                EXPECT_EQ(found->second.id, id);
+                EXPECT_EQ(std::memcmp(found->second.text, "abcd", 4), 0);
+            }
+        }
+    }
+}
+
+TEST(RecordFile, FindAllGivesEveryRecordOfTheValueInFileOrder)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("REGISTRO.DAT");
+    rewriteInPlace(p, {5, 3, 7, 3, 9, 3}, kFirstTime);
+    const auto idsOf = [](const std::vector<Rec>& records) {
+        std::vector<int> out;
+        for (const Rec& r : records)
+            out.push_back(r.id);
+        return out;
+    };
+    EXPECT_EQ(RecordFile<Rec>(p).findAll(0, 3).size(), 3u);
+    EXPECT_EQ(idsOf(RecordFile<Rec>(p).findAll(0, 9)), (std::vector<int>{9}));
+    EXPECT_TRUE(RecordFile<Rec>(p).findAll(0, 4).empty());
+    rewriteInPlace(p, {3, 4, 4}, kFirstTime + 1);
+    EXPECT_EQ(idsOf(RecordFile<Rec>(p).findAll(0, 4)), (std::vector<int>{4, 4}));
+    EXPECT_TRUE(RecordFile<Rec>(p, RecordFileBase::IfMissing::ReadEmpty).findAll(0, 4).size() == 2);
+    EXPECT_TRUE(RecordFile<Rec>(tmp.file("NONE.DAT"), RecordFileBase::IfMissing::ReadEmpty).findAll(0, 4).empty());
+}
+
+TEST(RecordFile, FindByIdInsideAUnitSeesTheUnitsChanges)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("MOV.DAT");
+    rewriteInPlace(p, {5, 3, 7}, kFirstTime);
+    EXPECT_EQ(RecordFile<Rec>(p).findById(7)->first, 2);
+    {
+        UnitOfWork unit;
+        RecordFile<Rec> f(p);
+        f.insert(0, rec(42));
+        f.removeAt(3); // the 7
+        EXPECT_EQ(f.findById(42)->first, 0);
+        EXPECT_EQ(f.findById(3)->first, 2);
+        EXPECT_FALSE(f.findById(7));
+        // undone: the file stays as it was
+    }
+    EXPECT_EQ(RecordFile<Rec>(p).findById(7)->first, 2);
+    EXPECT_FALSE(RecordFile<Rec>(p).findById(42));
 }

@@ -34,10 +34,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace test_riepilogo_cliente {
 
@@ -209,6 +214,38 @@ TEST_F(RiepilogoCliente, HisLinesFilesAreFoundWhateverTheCaseOfTheirNames)
                               files::joinPath(cartella, QStringLiteral("1.dtt"))));
     EXPECT_EQ(righe(riepilogoDaMenu({1, QStringLiteral("01/12/2023"), QStringLiteral("31/01/2024")}).righe),
               DICEMBRE_GENNAIO);
+}
+
+// His documents are found through what the process learnt of each register at
+// the run before; a register another workstation changed since is read again.
+TEST_F(RiepilogoCliente, ADocumentAnotherWorkstationGaveHimSinceTheLastRunIsSummed)
+{
+    const QString registro = files::joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"));
+    const auto modificato = [&](std::int64_t secondi) {
+        const timespec tempi[2] = {{static_cast<time_t>(secondi), 0}, {static_cast<time_t>(secondi), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(registro).constData(), tempi, 0), 0);
+    };
+    modificato(1'700'000'000); // long written: what is learnt of it is kept
+    Periodo periodo;
+    periodo.annoDal = 2023;
+    periodo.annoAl = 2024;
+    periodo.dal = giorno(2023, 12, 1);
+    periodo.al = giorno(2024, 1, 31);
+    ASSERT_EQ(righe(dati::RIEPILOGO_CLIENTE(periodo, 1)), DICEMBRE_GENNAIO);
+
+    // Document 2 (the second record, of another customer) becomes his, in place:
+    // the register keeps its size.
+    {
+        QFile f(registro);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(sizeof(REC_DOCUMENTO) + offsetof(REC_DOCUMENTO, CODICE_DITTA)));
+        const std::int32_t cliente = 1;
+        f.write(reinterpret_cast<const char*>(&cliente), sizeof cliente);
+    }
+    modificato(1'700'000'001);
+    QStringList attese = DICEMBRE_GENNAIO;
+    attese[1] = QStringLiteral("FUSTO-20 FUSTO BIONDA 20 LT: 52 / 0 / 0 / 1040.0000 / 5200.0000");
+    EXPECT_EQ(righe(dati::RIEPILOGO_CLIENTE(periodo, 1)), attese);
 }
 
 TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)

@@ -20,6 +20,9 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp stampOf(const QString& path);
+// Whether a file of that modification time may still be in the middle of a
+// write that its stamp does not show yet: one written in these very moments.
+bool writtenJustNow(std::int64_t mtimeNs);
 
 // One line of an undo journal.
 struct JournalEntry {
