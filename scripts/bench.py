@@ -31,7 +31,7 @@ MINUTE = 60
 # name, arguments, what it measures
 BENCHMARKS = [
     ("record_files", ["3"], "record routines on a 88 MB journal, a stock file, the parties (core/URECORD)"),
-    ("registrazione", ["3"], "register, modify, delete a 20-line transfer; back-dated ones (core/UGLOBALI_REGISTRAZIONE)"),
+    ("registrazione", ["2", "3"], "register, modify, delete a 20-line transfer; back-dated ones (core/UGLOBALI_REGISTRAZIONE)"),
     ("cambio_nomenclatura", ["1"], "renaming an article code in every file (masterdata/UTAB_CN, masterdata/UKIT_ARTICOLI)"),
     ("movimenti_manuali", ["3"], "manual stock movements (stock/UKIT_MOVIMENTI)"),
     ("produzione", ["3"], "brew, conditioning and packaging writers (production/UKIT_PRODUZIONE)"),
@@ -88,8 +88,9 @@ BENCHMARKS = [
 
 def commit():
     head = subprocess.run(["git", "-C", ROOT, "rev-parse", "--short", "HEAD"], capture_output=True, text=True)
-    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no"],
-                           capture_output=True, text=True)
+    # the table itself does not count as a change
+    dirty = subprocess.run(["git", "-C", ROOT, "status", "--porcelain", "--untracked-files=no", "--", ".",
+                            ":(exclude)bench/README.md"], capture_output=True, text=True)
     return head.stdout.strip() + ("+" if dirty.stdout.strip() else "")
 
 
