@@ -33,7 +33,7 @@ BENCHMARKS = [
     ("record_files", ["3"], "record routines on a 88 MB journal, a stock file, the parties (core/URECORD)"),
     ("registrazione", ["2", "3"], "register, modify, delete a 20-line transfer; back-dated ones (core/UGLOBALI_REGISTRAZIONE)"),
     ("cambio_nomenclatura", ["1"], "renaming an article code in every file (masterdata/UTAB_CN, masterdata/UKIT_ARTICOLI)"),
-    ("movimenti_manuali", ["3"], "manual stock movements (stock/UKIT_MOVIMENTI)"),
+    ("movimenti_manuali", ["2", "3"], "manual stock movements (stock/UKIT_MOVIMENTI)"),
     ("produzione", ["3"], "brew, conditioning and packaging writers (production/UKIT_PRODUZIONE)"),
     ("scelte_cancellazioni", ["3"], "movement chooser, deletion, raw materials of a brew (stock/UPROD_SCEGLI_MOVIMENTO, stock/UPROD_CANCELLA, production/UPROD_MP_COTTA)"),
     ("postazioni", ["4", "50"], "workstations contending for the same files (throughput) (core/UGLOBALI_CARTELLE)"),
