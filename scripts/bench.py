@@ -6,9 +6,11 @@
     scripts/bench.py --no-build ...  run what build-bench/ holds
     scripts/bench.py -j 2 ...        two benchmarks at a time (ratios hold; times do not)
 
-Each benchmark runs with the arguments below, which keep it within a minute at
-its sizes on the development machine (1x and 10x where it has both); its
-output goes to build-bench/bench-logs/NAME.txt. Each prints a line "@result"
+Each benchmark runs with the arguments below: two rounds (the first learns the
+files, the second is measured) on the fewest years that still hold a year the
+operation does not cover (five for the five-year searches), at 1x and 10x where
+it has both; the table's "run s" marks with "!" a run past a minute. Its output
+goes to build-bench/bench-logs/NAME.txt. Each prints a line "@result"
 per operation (bench/support/Misure.h): the operation, its reference, its
 target, its ratios at 1x and 10x and the file format's floor where it measures
 one. A benchmark that prints none gets a row that points at its log.
