@@ -231,6 +231,8 @@ void stampa(const Giro& g, const bench::Istantanea& cartella, const std::map<QSt
                 qPrintable(bench::migliaia(riletti)), qPrintable(bench::migliaia(scrittiDati)),
                 totale.cambiati ? double(scrittiDati) / double(totale.cambiati) : 0.0, g.tenuta.presi,
                 g.tenuta.secondi * 1e3);
+    bench::printResult({.operation = "rename an article code", .reference = "stream of what it read", .target = "-",
+                        .at1x = bench::ratio(g.flusso > 0 ? g.tempo / g.flusso : 0.0, 1e9)});
 }
 
 } // namespace

@@ -1609,6 +1609,35 @@ void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati)
         std::printf("%-20s | %4s%s | %4s%s%s\n", operazioni[i].nome, "", qPrintable(letture), "", qPrintable(scritti),
                     rapporti ? qPrintable(QStringLiteral(" | %1%2").arg(rapporto, 4).arg(tempi)) : "");
     }
+    stampaRisultati(risultati);
+}
+
+void stampaRisultati(const std::vector<std::vector<Misura>>& risultati)
+{
+    for (std::size_t i = 0; i < risultati.front().size(); ++i)
+        printResult(risultato(risultati, i));
+}
+
+// The results of operation i at every size: a reader's time against the stream
+// of what it read, a writer's bytes written against those that had to change
+// and the most reads of one byte.
+Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t i)
+{
+    const double massimo = risultati.front()[i].rapportoMassimo;
+    Result r{.operation = risultati.front()[i].nome,
+             .reference = massimo > 0 ? "stream of what it read" : "bytes that must change; reads of a byte",
+             .target = massimo > 0 ? atMost(massimo) : "<= 2; <= 1"};
+    for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
+        const Misura& m = risultati[d][i];
+        std::string cella = massimo > 0
+            ? ratio(m.flusso() > 0 ? m.tempo() / m.flusso() : 0.0, massimo)
+            : ratio(m.scrittiSuCambiati(), 2) + "; " + std::to_string(m.ultimo().piuLetture)
+                + (m.ultimo().piuLetture <= 1 ? "" : "!");
+        if (!m.ok())
+            cella += " FAILED";
+        (d == 0 ? r.at1x : r.at10x) = cella;
+    }
+    return r;
 }
 
 std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui)

@@ -6,6 +6,7 @@
 // measured over several rounds, with the watch on its reads and lock markers.
 
 #include "Osservatori.h"
+#include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
 #include "core/URICERCA_PERIODO.h"
@@ -488,6 +489,13 @@ void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati);
 
 // The rounds and years the command line asks for ([runs=5] [years=10], at least
 // `anniMinimi` years), then `esegui(dimensione, anni, giri)` at each size of
+// The result of operation i at every size, as the table of bench/README.md
+// shows it: a reader's time against the stream of what it read, a writer's
+// bytes written against those that had to change and the most reads of a byte.
+Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t i);
+// The results of every operation, for bench/run-all.sh (stampaObiettivi prints them too).
+void stampaRisultati(const std::vector<std::vector<Misura>>& risultati);
+
 // kDimensioni, in that order, each followed by its table: the figures of each.
 using Esecuzione = std::function<std::vector<Misura>(const Dimensione& d, int anni, int giri)>;
 std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);

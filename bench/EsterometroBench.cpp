@@ -214,5 +214,7 @@ int main(int argc, char** argv)
     const double rapporto = migliore / base_;
     std::printf("cross-border report of a quarter: %.1f ms, reading once %.1f ms, ratio %.2f (target <= 2) %s\n",
                 migliore, base_, rapporto, rapporto <= 2 ? "OK" : "OVER");
+    bench::printResult({.operation = "report of a quarter", .reference = "stream of what it read",
+                        .target = bench::atMost(2), .at1x = bench::ratio(rapporto, 2)});
     return 0;
 }

@@ -62,5 +62,7 @@ int main(int argc, char** argv)
     std::printf("%-58s %9.1f ms\n", "reference: every file read once, decoded, TEMP.TXT", riferimento * 1e3);
     std::printf("%-58s %9.1f ms  %5.2f (target 3)  %zu invoices listed\n", "list, filter \"T\"", elenco * 1e3,
                 elenco / riferimento, elencate);
+    bench::printResult({.operation = "list, filter \"T\"", .reference = "every file read once, decoded",
+                        .target = bench::atMost(3), .at1x = bench::ratio(elenco / riferimento, 3)});
     return elencate == static_cast<std::size_t>(quante) ? 0 : 1;
 }

@@ -355,6 +355,8 @@ int main(int argc, char** argv)
                 "ratio %s (target 3)\n",
                 bench::mediana(totali) * 1e3, bench::mediana(fuori) * 1e3, bench::mediana(riferimenti) * 1e3,
                 qPrintable(bench::contro(bench::mediana(rapporti), 3)));
+    bench::printResult({.operation = "import apart from the registrations", .reference = "stream of what it read",
+                        .target = bench::atMost(3), .at1x = bench::ratio(bench::mediana(rapporti), 3)});
     riga(esistenti);
     riga(nuovi);
     std::printf("targets of a registration: no byte read twice, written within twice what had to change\n");

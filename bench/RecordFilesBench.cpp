@@ -14,6 +14,7 @@
 
 #include "StreamedRead.h"
 #include "support/DatiDiProva.h"
+#include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
 
@@ -259,6 +260,8 @@ void print(const std::vector<Row>& rows)
         std::printf("%-46s %9.2f | %9.2f %6.2f%s %6.1fx | %9.2f %7.2f\n", r.operation, r.time * 1e3,
                     r.read.streamed * 1e3, streamed, streamed <= r.target ? " " : "!", r.target, r.read.whole * 1e3,
                     r.time / r.read.whole);
+        bench::printResult({.operation = r.operation, .reference = "stream of the file", .target = bench::atMost(r.target),
+                            .at1x = bench::ratio(streamed, r.target)});
     }
     std::printf("\n(ratio: to streaming the file once through a 1 MB block; ! = target missed. "
                 "whole: to reading it whole into fresh memory, for information)\n");

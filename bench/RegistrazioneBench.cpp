@@ -412,6 +412,17 @@ int main(int argc, char** argv)
     const auto risultati = bench::misuraOgniDimensione(argc, argv, 1, esegui);
     stampaObiettivi(risultati[0], risultati[1]);
     stampaTurni();
+    // A back-dated operation moves the tails of the journals: its floor in this
+    // file format is those tails read and written once.
+    for (std::size_t i = 0; i < risultati[0].size(); ++i) {
+        bench::Result r = bench::risultato(risultati, i);
+        if (i >= 3) {
+            const Pavimento* p = i < 5 ? g_pavimento : g_pavimentoMeta;
+            r.floor = "time/floor " + bench::ratio(risultati[0][i].tempo() / p[0].tempo(), 3) + " / "
+                + bench::ratio(risultati[1][i].tempo() / p[1].tempo(), 3) + " (<= 3)";
+        }
+        bench::printResult(r);
+    }
     bench::stampaLegenda();
     return 0;
 }

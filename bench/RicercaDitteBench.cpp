@@ -54,8 +54,10 @@ double megabytesRead(const std::function<void()>& work)
 
 void row(const char* what, double time, double reference, double read, const QString& more)
 {
-    std::printf("%-50s %8.1f ms  %5.2f  %7.1f MB  %s\n", what, time * 1e3, time / reference, read,
-                qPrintable(more));
+    std::printf("%-50s %8.1f ms  %5.2f%s %7.1f MB  %s\n", what, time * 1e3, time / reference,
+                time / reference <= 2 ? " " : "!", read, qPrintable(more));
+    bench::printResult({.operation = what, .reference = "stream of its files", .target = bench::atMost(2),
+                        .at1x = bench::ratio(time / reference, 2)});
 }
 
 // Generates the folder and prints the rows of one data set.

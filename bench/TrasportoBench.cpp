@@ -142,6 +142,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const auto risultati = bench::misuraOgniDimensione(argc, argv, kAnniVendite, esegui);
     stampaObiettivi(risultati[0], risultati[1]);
+    bench::stampaRisultati(risultati);
     bench::stampaLegenda();
     return 0;
 }

@@ -47,8 +47,32 @@ void printHeader()
 void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
               std::int64_t referenceBytes)
 {
-    std::printf("%-44s %9.2f %9.2f %7.2f %6.1f %10.2f %10.2f\n", operation, ms, referenceMs, ms / referenceMs, target,
-                bytes / 1e6, referenceBytes / 1e6);
+    std::printf("%-44s %9.2f %9.2f %7.2f%s %5.1f %10.2f %10.2f\n", operation, ms, referenceMs, ms / referenceMs,
+                ms / referenceMs <= target ? " " : "!", target, bytes / 1e6, referenceBytes / 1e6);
+    printResult({.operation = operation, .reference = "stream of its input", .target = atMost(target),
+                 .at1x = ratio(ms / referenceMs, target)});
+}
+
+std::string atMost(double target)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "<= %g", target);
+    return text;
+}
+
+std::string ratio(double value, double target)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f%s", value, value <= target ? "" : "!");
+    return text;
+}
+
+void printResult(const Result& r)
+{
+    const auto field = [](const std::string& s) { return s.empty() ? std::string("-") : s; };
+    std::printf("@result\t%s\t%s\t%s\t%s\t%s\t%s\n", field(r.operation).c_str(), field(r.reference).c_str(),
+                field(r.target).c_str(), field(r.at1x).c_str(), field(r.at10x).c_str(), field(r.floor).c_str());
+    std::fflush(stdout);
 }
 
 void offscreenUnlessSet()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace bench {
 
@@ -30,5 +31,22 @@ std::int64_t bytesReadBy(const std::function<void()>& work);
 void printHeader();
 void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
               std::int64_t referenceBytes);
+
+// One result as bench/run-all.sh gathers it into the table of bench/README.md:
+// a line of its own, "@result" and the fields separated by tabs. A field that
+// does not apply is "-".
+struct Result {
+    std::string operation;
+    std::string reference; // what the ratio is taken against: "stream", "must change", a floor
+    std::string target;    // "<= 2"
+    std::string at1x;      // the ratio at 1x (or at the benchmark's one size)
+    std::string at10x = "-";
+    std::string floor = "-"; // the file format's own floor, where the benchmark measures one
+};
+void printResult(const Result& result);
+// A ratio as the results show it: two decimals, "!" after it when it misses the target.
+std::string ratio(double value, double target);
+// A target as the results show it: "<= 2".
+std::string atMost(double target);
 
 } // namespace bench

@@ -1,5 +1,10 @@
 #pragma once
 
+// Windows-1252, the character set of every text the data files, the CSV files and
+// the text files hold: every record string (ShortString), every field that edits
+// one (ui::TextEdit) and every text writer goes through it. Example to copy: a
+// check before a text is stored, as core/UGLOBALI_UTENTI.cpp makes it.
+
 #include <QString>
 
 #include <optional>

@@ -1,5 +1,10 @@
 #pragma once
 
+// Dates as the data files store them (a day count) and as every screen, file and
+// report shows them ("DD/MM/YYYY"). Used wherever a record's date is read, shown
+// or typed. Example to copy: a typed date read back, as
+// transport/UKIT_IMPORTA_ORDINI.cpp reads one.
+
 #include <QDate>
 #include <QString>
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Test seam of the file layer: a write step or a system call that fails, fills
+// the disk or ends the process, so that a test proves a unit of work leaves every
+// file whole. Used only by tests. Example to copy:
+// tests/platform/UnitOfWorkTest.cpp.
+
 namespace files {
 
 // Test seam: makes the n-th write step from now fail with a FileError (0 = never).

@@ -1,5 +1,10 @@
 #pragma once
 
+// The one exception of the file layer: a data file that cannot be read, written
+// or is damaged. Thrown by every files:: call; caught where an operation ends, to
+// word it for the user (ui::Application does it for every event handler).
+// Example to copy: the catch in core/URICERCA_PERIODO.cpp.
+
 #include <QString>
 
 #include <stdexcept>

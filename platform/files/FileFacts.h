@@ -1,5 +1,10 @@
 #pragma once
 
+// What a process knows of a record file without reading it (highest id, last
+// date, whether the keys are in order), kept beside the data and shared between
+// workstations. Used by the record routines (core/URECORD.h) and the numbering.
+// Example to copy: core/UGLOBALI_NUMERAZIONE.cpp.
+
 #include <QString>
 
 #include <cstdint>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The bytes the file layer read and wrote, counted for the benchmarks and the
+// tests that check an operation reads a file once. Example to copy:
+// tests/core/RecordRoutinesTest.cpp.
+
 #include <QString>
 
 #include <cstdint>

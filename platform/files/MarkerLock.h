@@ -1,5 +1,10 @@
 #pragma once
 
+// Lock markers, the files beside a shared data file that say a writer of some
+// workstation works on it. Taken by the record files and units of work of this
+// layer, and by the registration (core/UGLOBALI_REGISTRAZIONE.cpp); a unit of
+// work releases them after its commit. Example to copy: core/UGLOBALI_CARTELLE.cpp.
+
 #include "FileError.h"
 #include "Owner.h"
 

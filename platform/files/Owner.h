@@ -1,5 +1,9 @@
 #pragma once
 
+// Who a lock marker, a waiting ticket or an undo journal belongs to (workstation
+// and process), and whether that owner still runs. Used by MarkerLock and
+// UnitOfWork; a form never needs it. Example to copy: tests/core/LockTest.cpp.
+
 #include <QByteArray>
 #include <QString>
 

@@ -1,5 +1,10 @@
 #pragma once
 
+// Paths and whole-file operations of the data folder: joining names, finding a
+// name in any letter case, creating folders, copying and moving files. Used
+// everywhere a path is made: never concatenate strings. Example to copy:
+// core/UGLOBALI_CARTELLE.cpp.
+
 #include <QString>
 #include <QStringList>
 

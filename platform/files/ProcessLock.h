@@ -1,5 +1,8 @@
 #pragma once
 
+// One program per temporary folder: the lock the main window takes at start
+// (core/UPRINCIPALE.cpp, the one user and the example).
+
 #include <QString>
 
 namespace files {

@@ -1,5 +1,10 @@
 #pragma once
 
+// RecordFile<T>: the data files of fixed-size records, read and written only
+// inside a unit of work. Every record routine of core/ stands on it (URECORD.h,
+// the UGLOBALI_* units, UKIT_ARCHIVIO.h). Example to copy: the table editor of
+// core/UGLOBALI_TABELLE.cpp.
+
 #include "UnitOfWork.h"
 
 #include <QString>

@@ -1,5 +1,9 @@
 #pragma once
 
+// The strings of a record as stored: a length byte and up to N Windows-1252
+// characters. Every record struct of core/ declares its texts with it. Example to
+// copy: core/UGLOBALI_DITTE.h.
+
 #include "Cp1252.h"
 
 #include <QString>

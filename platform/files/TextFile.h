@@ -1,5 +1,9 @@
 #pragma once
 
+// Text files of the system (Windows-1252, CR LF), written whole through the
+// current unit of work: the CSV files (core/UCSV.h), the settings files, the
+// users file. Example to copy: core/UGLOBALI_TABELLE.cpp.
+
 #include <QString>
 #include <QStringList>
 

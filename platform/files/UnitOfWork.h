@@ -1,5 +1,10 @@
 #pragma once
 
+// The unit of work: every file a save changes is written in one unit that
+// completes or leaves every file as it was, whatever fails and whoever else
+// writes. Every writer of core/ and of the subsystems opens one. Example to copy:
+// core/UGLOBALI_ARTICOLI.cpp.
+
 #include <QString>
 #include <QStringList>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The work files of this workstation's temporary folder (lists, their CSV, the
+// lines being edited), written without the journal's copy of their old content.
+// Set once at start by core/UGLOBALI_CARTELLE.cpp, the example.
+
 #include <QString>
 
 namespace files {

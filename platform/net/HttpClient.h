@@ -1,5 +1,8 @@
 #pragma once
 
+// A blocking HTTP(S) client that answers in Italian when it fails. Used by the
+// update check (core/UAGGIORNAMENTO.cpp, the example).
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>

@@ -1,5 +1,9 @@
 #pragma once
 
+// A blocking IMAP client over TLS, to read the certified-mail box of the SDI.
+// Used by einvoice/UKIT_CASELLA_SDI.cpp, the example; tested against the mail
+// servers' fixture (tests/platform/ImapClientTest.cpp).
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,9 @@
 #pragma once
 
+// A mail message read from its bytes: its headers and its parts, attachments
+// decoded. Used on the messages the IMAP client fetches
+// (einvoice/UKIT_CASELLA_SDI.cpp, the example).
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>

@@ -1,5 +1,9 @@
 #pragma once
 
+// A blocking SMTP client over TLS that sends a message with attachments and
+// tells in Italian why it failed. Used by the e-mail and certified-mail senders
+// of einvoice/. Example to copy: einvoice/UFAT_INVIA_MAIL.cpp.
+
 #include <QByteArray>
 #include <QList>
 #include <QString>

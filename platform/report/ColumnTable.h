@@ -1,5 +1,10 @@
 #pragma once
 
+// A report of columns over pages: titles, rows, totals, page breaks. Used by the
+// list printouts (core/ULISTVIEW_STAMPA.cpp), the VAT registers
+// (core/UKIT_STAMPA_REGISTRO_IVA.cpp) and the searches over a period. Example to
+// copy: sales/UINCASSI_RICERCA.cpp.
+
 #include "ReportDocument.h"
 #include "TextFit.h"
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// The canvas every report draws on, in millimetres; what it draws goes to the
+// preview, the printer, a PDF or a test unchanged. Used by every ReportJob.
+// Example to copy: sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.cpp.
+
 #include "ReportDocument.h"
 #include "ReportFont.h"
 

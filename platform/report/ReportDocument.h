@@ -1,5 +1,9 @@
 #pragma once
 
+// The pages of a report as drawn, kept for the back ends and read by tests
+// (tests/support/ReportDump.cpp). A report never builds one itself: it draws on a
+// ReportCanvas.
+
 #include "ReportFont.h"
 
 #include <QColor>

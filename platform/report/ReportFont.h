@@ -1,5 +1,9 @@
 #pragma once
 
+// Fonts and units of the reports: points, millimetres and a form's screen pixels.
+// Used by every report and by the forms that measure a text as printed. Example to
+// copy: purchases/stampa/UACQ_STAMPA_DOC.cpp.
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The base of every report: a class that draws its pages on a canvas. Derive
+// from it for a printout. Example to copy: sales/UINCASSI_RICERCA.h.
+
 #include <QPageLayout>
 #include <QString>
 

@@ -1,5 +1,9 @@
 #pragma once
 
+// Where a report's pages go: the preview, a printer, a PDF file, or the recording
+// a test reads. Called once a report is made. Example to copy: the preview of
+// core/URICERCA_PERIODO.cpp.
+
 #include "ReportDocument.h"
 
 #include <QString>

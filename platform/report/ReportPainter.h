@@ -1,5 +1,8 @@
 #pragma once
 
+// Paints a drawn report on a Qt paint device (printer, PDF, preview). Used only
+// by the back ends of ReportOutput.h; a report never calls it.
+
 #include "ReportDocument.h"
 
 #include <QPageLayout>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Texts fitted into boxes of a report: broken into lines, or printed at the
+// largest size that fits. Used by the document printers and the printed forms.
+// Example to copy: transport/stampa/UKIT_PAGINA_TRASPORTO.cpp.
+
 #include <QString>
 #include <QStringList>
 

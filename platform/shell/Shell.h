@@ -1,5 +1,10 @@
 #pragma once
 
+// Other programs: opening a file or an address on the desktop, finding and
+// running a program and reading its output. Used by the CSV export
+// (core/UCSV.cpp), the backup (core/USALVADATI.cpp) and the e-invoice tools.
+// Example to copy: core/USALVADATI.cpp.
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The application object: an exception that leaves a handler ends that operation
+// with the error box, not the program. Made once in app/main.cpp, the example.
+
 #include <QApplication>
 
 namespace ui {

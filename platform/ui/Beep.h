@@ -1,5 +1,8 @@
 #pragma once
 
+// The warning sound of a refused key, and its hook for tests. Used by the fields
+// of platform/ui (TextEdit, MemoEdit, the grids).
+
 #include <functional>
 
 namespace ui {

@@ -1,5 +1,9 @@
 #pragma once
 
+// BMP pictures read and written: the company's logo on the printouts. Used by
+// core/UINTESTAZIONE.cpp and the document printers. Example to copy:
+// transport/stampa/UDOC_STAMPA_TRASPORTO.cpp.
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>

@@ -1,5 +1,8 @@
 #pragma once
 
+// A list of lines with tick boxes. Used by the forms that choose several items
+// (users, documents to invoice). Example to copy: core/UCANC_UTENTI.cpp.
+
 #include <QListWidget>
 
 namespace ui {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The date field of every form ("DD/MM/YYYY", masked). Made through the form kit
+// (core/UKIT_FORM.h); example to copy: the period of core/URICERCA_PERIODO.cpp.
+
 #include <QLineEdit>
 
 #include <optional>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Every message box, question and modal form goes through here, so a test answers
+// them from a script. A form calls ui::information() or ui::question(), never a
+// QMessageBox. Example to copy: masterdata/UTAB_AGENTI.cpp.
+
 #include <QList>
 #include <QString>
 

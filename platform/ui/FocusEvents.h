@@ -1,5 +1,8 @@
 #pragma once
 
+// Handlers run as the focus enters or leaves a field: the exit checks of every
+// form. Example to copy: core/UINTESTAZIONE.cpp.
+
 #include <functional>
 
 class QWidget;

@@ -1,5 +1,10 @@
 #pragma once
 
+// ui::Form, the base of every form of the program (one instance per class, shown
+// modally through showModal(), Enter moves on, the untouched flag). Derive from it
+// through the form kit (core/UKIT_FORM.h). Example to copy:
+// masterdata/UTAB_DITTE.h.
+
 #include <QDialog>
 
 #include <type_traits>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Widgets of a form made in one line each: named buttons, labelled fields,
+// rows. Used by every form's constructor, most through core/UKIT_FORM.h.
+// Example to copy: core/UINTESTAZIONE.cpp.
+
 #include "MemoEdit.h"
 #include "NumberEdit.h"
 #include "TextEdit.h"

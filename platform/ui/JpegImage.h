@@ -1,5 +1,8 @@
 #pragma once
 
+// JPEG pictures decoded safely from memory: the company's logo as stored. Used by
+// core/UINTESTAZIONE.cpp (the example) and the main window.
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>

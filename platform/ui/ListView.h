@@ -1,5 +1,8 @@
 #pragma once
 
+// A read-only list in columns, sorted by a click on a title. Used by the list
+// windows of core/ULISTVIEW.cpp, the one user and the example.
+
 #include <QTableWidget>
 
 namespace ui {

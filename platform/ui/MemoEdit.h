@@ -1,5 +1,8 @@
 #pragma once
 
+// A multi-line note stored in Windows-1252. Used by the record forms through
+// core/UKIT_RECORD.h. Example to copy: masterdata/UTAB_CODICI.cpp.
+
 #include <QPlainTextEdit>
 
 namespace ui {

@@ -1,5 +1,9 @@
 #pragma once
 
+// Number fields and the key rule of number cells: the decimal comma, the
+// thousands, the sign. Used by every form and grid with amounts or quantities.
+// Example to copy: core/UKIT_RIGHE_DOCUMENTO.cpp.
+
 #include "TextEdit.h"
 
 namespace ui {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Pages under tabs whose change can be refused. Used by the document editors
+// (core/UKIT_EDITORE_DOCUMENTO.cpp, the example) and the party form.
+
 #include <QTabWidget>
 
 #include <functional>

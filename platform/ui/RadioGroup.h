@@ -1,5 +1,8 @@
 #pragma once
 
+// A captioned group of options, one chosen. Used by the forms that choose a kind
+// or an order. Example to copy: core/UKIT_SCELTA_TIPO.cpp.
+
 #include <QGroupBox>
 
 class QButtonGroup;

@@ -1,5 +1,9 @@
 #pragma once
 
+// The grid of texts every grid of the program stands on, through the grid kit
+// (core/UKIT_GRIGLIA.h, core/UGRIGLIA_BASE.h). Example to copy:
+// sales/UCAMBIA_SEQUENZA.cpp.
+
 #include <QPointer>
 #include <QTableView>
 

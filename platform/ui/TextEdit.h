@@ -1,5 +1,9 @@
 #pragma once
 
+// The one-line text field of every form, refusing what Windows-1252 cannot hold.
+// Made through the form kit (core/UKIT_FORM.h). Example to copy:
+// core/UINTESTAZIONE.cpp.
+
 #include <QLineEdit>
 #include <QRegularExpression>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// A label whose text breaks into lines instead of widening the form. Used by
+// production/UPROD_CONDIZIONAMENTO.cpp, the example.
+
 #include <QLabel>
 
 namespace ui {

@@ -7,6 +7,10 @@
 # WORKDIR (smtp.ports, imap.ports), so test runs of other build trees are not
 # disturbed. Their output goes to files in
 # WORKDIR: a background child must not hold CTest's pipes.
+# Dovecot's run folder (its sockets and pid file) is a private folder made with
+# mktemp under /tmp and removed at stop: a socket's path holds at most 107
+# bytes, and a build folder deep in a user's home or a CI runner's work folder
+# would exceed it. WORKDIR/imap.run names that folder.
 # Each server is a pair start_<name>/stop through its pid file; a new server is
 # a new start function added to SERVERS.
 set -u
@@ -68,10 +72,22 @@ free_port() {
 # new), whose mailboxes are folders under imap/mail/<user>/Maildir (INBOX
 # included), so a name may hold a dot. As root the mail belongs to nobody; as another user, to
 # that user.
+# The run folder of an earlier run that ended without its stop.
+remove_imap_run() {
+    local run
+    run=$(cat "$WORK/imap.run" 2>/dev/null) || return 0
+    case "$run" in /tmp/torvenal-imap.*) rm -rf "$run" ;; esac
+    rm -f "$WORK/imap.run"
+}
+
 start_imap() {
+    remove_imap_run
     rm -rf "$WORK/imap" "$WORK/imap.ports"
-    mkdir -p "$WORK/imap/run" "$WORK/imap/state" "$WORK/imap/mail" || fail_start "cannot create $WORK/imap"
-    local port own="" no_chroot=""
+    mkdir -p "$WORK/imap/state" "$WORK/imap/mail" || fail_start "cannot create $WORK/imap"
+    local run port own="" no_chroot=""
+    run=$(mktemp -d /tmp/torvenal-imap.XXXXXX) || fail_start "cannot create a run folder for dovecot under /tmp"
+    chmod 755 "$run" # dovecot's login processes run as another user
+    echo "$run" >"$WORK/imap.run"
     port=$(free_port) || fail_start "no free port for dovecot"
     if [ "$(id -u)" = 0 ]; then
         chown nobody:nogroup "$WORK/imap/mail"
@@ -86,7 +102,7 @@ default_login_user = $(id -un)"
     cat >"$WORK/imap/dovecot.conf" <<EOF
 protocols = imap
 listen = 127.0.0.1
-base_dir = $WORK/imap/run
+base_dir = $run
 state_dir = $WORK/imap/state
 log_path = $WORK/imap/dovecot.log
 ssl = required
@@ -172,6 +188,7 @@ stop_all() {
         kill -0 "$pid" 2>/dev/null && kill -KILL "$pid" 2>/dev/null
     done
     for name in $SERVERS; do rm -f "$WORK/$name.pid"; done
+    remove_imap_run
 }
 
 case "$ACTION" in
