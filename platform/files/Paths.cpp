@@ -143,58 +143,63 @@ std::map<QString, KeptListing>& keptListings()
 }
 
 // The folder's listing: the open unit's, or one kept of an unchanged folder, or a
-// new one (kept by both). Null when the folder is missing.
-const FolderListing* listingOf(const QString& folder)
+// new one (kept by both). Nothing when the folder is missing.
+std::optional<FolderListing> listingOf(const QString& folder)
 {
     if (const FolderListing* inUnit = UnitFiles::folderListing(folder))
-        return inUnit;
+        return *inUnit;
     struct stat st;
     if (::stat(nativePath(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return nullptr;
+        return std::nullopt;
     static std::uint64_t uses = 0;
     auto& kept = keptListings();
     auto it = kept.find(folder);
-    if (it == kept.end() || !(it->second.stamp == FolderStamp(st))) {
-        FolderListing made;
+    FolderListing listing;
+    if (it != kept.end() && it->second.stamp == FolderStamp(st)) {
+        it->second.used = ++uses;
+        listing = it->second.listing;
+    } else {
         const QStringList names = listed(QDir(folder), QDir::AllEntries | QDir::Hidden | QDir::System
                                                            | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
         for (const QString& e : names) {
             const QString folded = e.toCaseFolded();
-            if (!made.byFolded.contains(folded))
-                made.byFolded.insert(folded, e);
+            if (!listing.byFolded.contains(folded))
+                listing.byFolded.insert(folded, e);
         }
-        if (!settled(st)) {
-            if (it != kept.end())
-                kept.erase(it);
-            UnitFiles::keepFolderListing(folder, made);
-            const FolderListing* inUnit = UnitFiles::folderListing(folder);
-            if (inUnit)
-                return inUnit;
-            static FolderListing once;
-            once = std::move(made);
-            return &once;
+        if (it != kept.end())
+            kept.erase(it);
+        if (settled(st)) {
+            if (kept.size() >= kKeptListings) {
+                kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+                    return a.second.used < b.second.used;
+                }));
+            }
+            // stamped as before the listing: a change made while listing lists it again
+            kept.emplace(folder, KeptListing{FolderStamp(st), listing, ++uses});
         }
-        if (it == kept.end() && kept.size() >= kKeptListings) {
-            kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
-                return a.second.used < b.second.used;
-            }));
-        }
-        // stamped as before the listing: a change made while listing lists it again
-        it = kept.insert_or_assign(folder, KeptListing{FolderStamp(st), std::move(made), 0}).first;
     }
-    it->second.used = ++uses;
-    UnitFiles::keepFolderListing(folder, it->second.listing);
-    const FolderListing* inUnit = UnitFiles::folderListing(folder);
-    return inUnit ? inUnit : &it->second.listing;
+    UnitFiles::keepFolderListing(folder, listing);
+    return listing;
 }
+
+QString resolveInFolder(const QString& path);
 
 // resolveCase of a path that does not stand as spelled. A name of few letters is
 // tried in its other spellings; any other is looked up in a listing of its
 // folder, made once for a unit of work and kept while the folder is unchanged.
+// Within a unit a name is looked up once.
 QString resolveMissing(const QString& path)
 {
-    if (UnitFiles::ownName(path))
-        return path;
+    if (const QString* resolved = UnitFiles::resolvedName(path))
+        return *resolved;
+    const QString resolved = resolveInFolder(path);
+    UnitFiles::keepResolvedName(path, resolved);
+    return resolved;
+}
+
+// resolveMissing of a path not looked up yet.
+QString resolveInFolder(const QString& path)
+{
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return path;
@@ -206,7 +211,7 @@ QString resolveMissing(const QString& path)
         if (const std::optional<QString> tried = triedSpellings(parent, name))
             return *tried;
     }
-    const FolderListing* listing = listingOf(parent);
+    const std::optional<FolderListing> listing = listingOf(parent);
     if (!listing)
         return path;
     const auto found = listing->byFolded.constFind(name.toCaseFolded());
@@ -237,7 +242,7 @@ QString resolveCase(const QString& path)
 
 QString ownName(const QString& path)
 {
-    UnitFiles::addOwnName(path);
+    UnitFiles::keepResolvedName(path, path);
     return path;
 }
 

@@ -43,7 +43,7 @@ struct Journal {
     std::vector<JournalEntry> entries;
     std::set<QString> touched;
     std::map<QString, FolderListing> listings; // by folder, for the case of names
-    std::set<QString> ownNames;
+    std::map<QString, QString> resolvedNames; // path asked -> as spelled on the disk
     bool rolledBack = false;
     bool undoFailed = false;
     bool playingNoted = false;
@@ -210,6 +210,7 @@ void undoAll(Journal& j)
     j.dirtyOrder.clear();
     j.renames.clear();
     j.listings.clear(); // the files the unit made are gone again
+    j.resolvedNames.clear();
     QStringList errors = playUnit(j);
     j.rolledBack = true;
     if (errors.isEmpty()) {
@@ -740,15 +741,18 @@ void UnitFiles::keepFolderListing(const QString& folder, FolderListing listing)
         g_journal->listings[folder] = std::move(listing);
 }
 
-bool UnitFiles::ownName(const QString& path)
+const QString* UnitFiles::resolvedName(const QString& path)
 {
-    return g_journal && g_journal->ownNames.count(path);
+    if (!g_journal)
+        return nullptr;
+    const auto it = g_journal->resolvedNames.find(path);
+    return it == g_journal->resolvedNames.end() ? nullptr : &it->second;
 }
 
-void UnitFiles::addOwnName(const QString& path)
+void UnitFiles::keepResolvedName(const QString& path, const QString& resolved)
 {
     if (g_journal)
-        g_journal->ownNames.insert(path);
+        g_journal->resolvedNames.insert_or_assign(path, resolved);
 }
 
 CachedFile& UnitFiles::addCachedFile(const QString& path, CachedFile file)

@@ -155,9 +155,10 @@ struct UnitFiles {
     static const FolderListing* folderListing(const QString& folder);
     // Keeps the listing for the rest of the open unit; outside a unit, nothing.
     static void keepFolderListing(const QString& folder, FolderListing listing);
-    // The names the open unit takes as spelled (ownName); false outside a unit.
-    static bool ownName(const QString& path);
-    static void addOwnName(const QString& path);
+    // The path as the open unit found it spelled on the disk, or as it takes it
+    // (ownName): null outside a unit and for a path not looked up yet.
+    static const QString* resolvedName(const QString& path);
+    static void keepResolvedName(const QString& path, const QString& resolved);
 };
 
 } // namespace files
