@@ -597,8 +597,8 @@ void UnitOfWork::commit()
     }
     Journal& j = *g_journal;
     // A rename that cannot be made fails the unit before anything is written: a
-    // folder in the place of the name, or no folder for it.
-    // The rename makes the name as spelled, so that name alone is looked at.
+    // folder in the place of the name (as spelled: the name the rename makes), or
+    // no folder for it.
     for (const auto& rename : j.renames) {
         struct stat st;
         if (::stat(nativePath(rename.second).constData(), &st) == 0 && S_ISDIR(st.st_mode))
