@@ -101,9 +101,11 @@ QString svuota(std::int32_t m)
 }
 
 // Copies the file into the folder under its own name, unless a copy is there.
-void copia(const QString& file, const QString& cartella)
+// The copy is named `nome` when given (the name the register gives the file,
+// whatever its spelling on the disk), else as the file.
+void copia(const QString& file, const QString& cartella, const QString& nome = {})
 {
-    const QString copiaFile = files::joinPath(cartella, QFileInfo(file).fileName());
+    const QString copiaFile = files::joinPath(cartella, nome.isEmpty() ? QFileInfo(file).fileName() : nome);
     if (!files::fileExists(copiaFile))
         files::copyFile(file, copiaFile);
 }
@@ -160,7 +162,9 @@ QStringList RACCOGLI_FATTURE_EMESSE(const Periodo& periodo)
     using namespace sdi_fiscalista;
     const QString cartella = svuota(1);
     const REC_SEDE intestazione = CARICA_INTESTAZIONE();
-    const QString elettroniche = files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+    // listed once for the whole period, at the first file not spelled as named
+    const files::FolderNames elettroniche(files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE")),
+                                          files::FolderNames::Listing::OnFirstMiss);
     std::vector<Registro> registri = REGISTRI_FATTURE_SDI();
     std::stable_partition(registri.begin(), registri.end(),
                           [](const Registro& r) { return r.tipo != REGISTRO_DEPOSITO; });
@@ -170,11 +174,11 @@ QStringList RACCOGLI_FATTURE_EMESSE(const Periodo& periodo)
             anno, registri,
             [&](const DocumentoRegistro& letto) {
                 const REC_DOCUMENTO d = trimmed(letto.documento);
-                const QString file = files::joinPath(
-                    elettroniche, NOME_FILE_FATTURA_PA(intestazione, d.PROGRESSIVO_INVIO.text()));
-                if (!files::fileExists(file))
+                const QString nome = NOME_FILE_FATTURA_PA(intestazione, d.PROGRESSIVO_INVIO.text());
+                const QString file = elettroniche.path(nome);
+                if (file.isEmpty() || !files::fileExists(file))
                     return;
-                copia(file, cartella);
+                copia(file, cartella, nome);
                 righe << QString::number(d.NUMERO) + QStringLiteral(" del ") + files::formatDayCount(d.DATA) + u' '
                         + d.PROGRESSIVO_INVIO.text() + u' ' + d.RAGIONE_SOCIALE.text();
             },

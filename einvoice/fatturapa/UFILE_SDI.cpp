@@ -32,7 +32,7 @@ void SALVA_FILE_SDI(const std::vector<FileSdi>& daSalvare)
         return;
     ESEGUI_IN_UNITA(QFileInfo(daSalvare.front().percorso).fileName(), [&] {
         for (const FileSdi& f : daSalvare) {
-            files::writeBytes(NOME_TEMPORANEO_SDI(f.percorso),
+            files::writeBytes(files::ownName(NOME_TEMPORANEO_SDI(f.percorso)),
                               std::string_view(f.contenuto.constData(), static_cast<std::size_t>(f.contenuto.size())));
             RINOMINA_FILE_SDI(f.percorso);
         }

@@ -999,7 +999,10 @@ struct SfFileNonValido {
 // work, renamed once the unit commits.
 void sfScrivi(const files::TextWriter& testo, const QString& percorso)
 {
-    testo.save(NOME_TEMPORANEO_SDI(percorso));
+    // The name is new (its progressive is drawn now): no other spelling of it to
+    // look for among the e-invoices of every year.
+    files::ownName(percorso);
+    testo.save(files::ownName(NOME_TEMPORANEO_SDI(percorso)));
     RINOMINA_FILE_SDI(percorso);
 }
 

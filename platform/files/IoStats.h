@@ -19,6 +19,7 @@ struct IoStats {
     std::int64_t bytesWritten = 0;
     std::map<QString, int> readsPerFile; // whole-file reads
     std::map<QString, std::int64_t> bytesWrittenPerFile;
+    std::map<QString, int> listingsPerFolder; // folders read whole for their names
 };
 
 IoStats& ioStats();

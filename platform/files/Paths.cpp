@@ -1,6 +1,7 @@
 #include "Paths.h"
 
 #include "FileError.h"
+#include "IoStats.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 #include "detail/WriteSteps.h"
@@ -10,10 +11,14 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <vector>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace files {
@@ -50,8 +55,150 @@ QString joinPath(const QString& folder, const QString& name)
 
 namespace {
 
-// resolveCase of a path that does not stand as spelled.
+// The names of a folder, counted as a listing (the benchmarks and the tests
+// watch how often a folder is read whole).
+QStringList listed(const QDir& dir, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort,
+                   const QStringList& patterns = {})
+{
+    ++ioStats().listingsPerFolder[dir.path()];
+    return patterns.isEmpty() ? dir.entryList(filters, sort) : dir.entryList(patterns, filters, sort);
+}
+
+// A name of this many letters or fewer, all of them a to z, is looked for in its
+// other spellings one by one: a document's "3.DGD" has eight, fewer look-ups than
+// a listing of a register folder that holds the files of thousands of documents.
+constexpr int kSpellingsTried = 4;
+
+// The path of the name in another spelling of its letters, or the name as given
+// when none stands; nothing when the name has letters that are not a to z, or
+// more than can be tried.
+std::optional<QString> triedSpellings(const QString& parent, const QString& name)
+{
+    std::vector<qsizetype> letters;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        if ((c | 0x20) >= u'a' && (c | 0x20) <= u'z')
+            letters.push_back(i);
+    }
+    if (letters.size() > kSpellingsTried)
+        return std::nullopt;
+    QString spelling = name;
+    for (unsigned upper = 0; upper < (1u << letters.size()); ++upper) {
+        for (std::size_t b = 0; b < letters.size(); ++b) {
+            const char16_t c = name[letters[b]].unicode() | 0x20;
+            spelling[letters[b]] = QChar((upper >> b) & 1 ? c - 0x20 : c);
+        }
+        struct stat st;
+        if (spelling != name && ::lstat(nativePath(joinPath(parent, spelling)).constData(), &st) == 0)
+            return joinPath(parent, spelling);
+    }
+    return joinPath(parent, name);
+}
+
+// What tells that a folder's names are still those listed: any entry made,
+// removed or renamed in it changes its time of change.
+struct FolderStamp {
+    ino_t inode = 0;
+    timespec modified{};
+    timespec changed{};
+    off_t size = 0;
+
+    explicit FolderStamp(const struct stat& st)
+        : inode(st.st_ino), modified(st.st_mtim), changed(st.st_ctim), size(st.st_size)
+    {
+    }
+    bool operator==(const FolderStamp& o) const
+    {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+            && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec && size == o.size;
+    }
+};
+
+// The last folders listed, each kept while it is unchanged: a folder that rarely
+// changes (the general data, with a file per article) is not listed again by each
+// save that asks for a file it lacks.
+struct KeptListing {
+    FolderStamp stamp;
+    FolderListing listing;
+    std::uint64_t used = 0;
+};
+constexpr std::size_t kKeptListings = 16;
+
+// Whether the folder last changed long enough ago that a change made after its
+// listing shows in its times, even where they are kept to the second or two: a
+// folder being written is listed again by the next unit of work.
+bool settled(const struct stat& st)
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec - st.st_mtim.tv_sec > 2 && now.tv_sec - st.st_ctim.tv_sec > 2;
+}
+
+std::map<QString, KeptListing>& keptListings()
+{
+    static std::map<QString, KeptListing> kept;
+    return kept;
+}
+
+// The folder's listing: the open unit's, or one kept of an unchanged folder, or a
+// new one (kept by both). Nothing when the folder is missing.
+std::optional<FolderListing> listingOf(const QString& folder)
+{
+    if (const FolderListing* inUnit = UnitFiles::folderListing(folder))
+        return *inUnit;
+    struct stat st;
+    if (::stat(nativePath(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    static std::uint64_t uses = 0;
+    auto& kept = keptListings();
+    auto it = kept.find(folder);
+    FolderListing listing;
+    if (it != kept.end() && it->second.stamp == FolderStamp(st)) {
+        it->second.used = ++uses;
+        listing = it->second.listing;
+    } else {
+        const QStringList names = listed(QDir(folder), QDir::AllEntries | QDir::Hidden | QDir::System
+                                                           | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QString& e : names) {
+            const QString folded = e.toCaseFolded();
+            if (!listing.byFolded.contains(folded))
+                listing.byFolded.insert(folded, e);
+        }
+        if (it != kept.end())
+            kept.erase(it);
+        if (settled(st)) {
+            if (kept.size() >= kKeptListings) {
+                kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+                    return a.second.used < b.second.used;
+                }));
+            }
+            // stamped as before the listing: a change made while listing lists it again
+            kept.emplace(folder, KeptListing{FolderStamp(st), listing, ++uses});
+        }
+    }
+    UnitFiles::keepFolderListing(folder, listing);
+    return listing;
+}
+
+QString resolveInFolder(const QString& path);
+
+// resolveCase of a path that does not stand as spelled. A name of few letters is
+// tried in its other spellings; any other is looked up in a listing of its
+// folder, made once for a unit of work and kept while the folder is unchanged.
+// Within a unit a name is looked up once.
 QString resolveMissing(const QString& path)
+{
+    if (const QString* resolved = UnitFiles::resolvedName(path))
+        return *resolved;
+    const QString resolved = resolveInFolder(path);
+    UnitFiles::keepResolvedName(path, resolved);
+    return resolved;
+}
+
+// resolveMissing of a path not looked up yet.
+QString resolveInFolder(const QString& path)
 {
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
@@ -60,15 +207,15 @@ QString resolveMissing(const QString& path)
     const QString name = path.mid(slash + 1);
     if (name.isEmpty())
         return path;
-    QDir dir(parent);
-    if (!dir.exists())
-        return path;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return joinPath(parent, e);
+    if (!UnitFiles::folderListing(parent)) {
+        if (const std::optional<QString> tried = triedSpellings(parent, name))
+            return *tried;
     }
-    return joinPath(parent, name);
+    const std::optional<FolderListing> listing = listingOf(parent);
+    if (!listing)
+        return path;
+    const auto found = listing->byFolded.constFind(name.toCaseFolded());
+    return joinPath(parent, found == listing->byFolded.constEnd() ? name : *found);
 }
 
 // The entry's facts into `st` and its path as the disk spells it into
@@ -91,6 +238,12 @@ QString resolveCase(const QString& path)
     if (::stat(nativePath(path).constData(), &st) == 0)
         return path;
     return resolveMissing(path);
+}
+
+QString ownName(const QString& path)
+{
+    UnitFiles::keepResolvedName(path, path);
+    return path;
 }
 
 bool fileExists(const QString& path)
@@ -271,7 +424,7 @@ bool wildcardMatches(const QString& name, const QString& pattern)
 QStringList listFolder(const QString& folder, const QString& pattern)
 {
     QDir dir(resolveCase(folder));
-    QStringList names = dir.entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = listed(dir, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
     names.removeIf([&](const QString& name) { return !wildcardMatches(name, pattern); });
     return names;
 }
@@ -291,6 +444,7 @@ FolderNames::FolderNames(const QString& folder, Listing listing, AsOnDisk)
 void FolderNames::list() const
 {
     m_listed = true;
+    ++ioStats().listingsPerFolder[m_folder];
     DIR* dir = ::opendir(nativePath(m_folder).constData());
     if (!dir)
         return;
@@ -329,7 +483,7 @@ void removeUnfinishedSaves(const QString& file)
 {
     const QFileInfo info(file);
     const QDir folder = info.absoluteDir();
-    for (const QString& name : folder.entryList({info.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden))
+    for (const QString& name : listed(folder, QDir::Files | QDir::Hidden, QDir::NoSort, {info.fileName() + QStringLiteral(".??????")}))
         QFile::remove(folder.filePath(name));
 }
 

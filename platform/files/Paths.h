@@ -23,6 +23,12 @@ QString joinPath(const QString& folder, const QString& name);
 // so new files get the spelling the system specifies.
 QString resolveCase(const QString& path);
 
+// A name the program makes itself where no other spelling of it can stand (a new
+// progressive, a temporary name of its own): for the rest of the open unit of
+// work it is taken as spelled, and its folder is not searched for another case.
+// Returns the path. Outside a unit it changes nothing.
+QString ownName(const QString& path);
+
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 qint64 fileSize(const QString& path);

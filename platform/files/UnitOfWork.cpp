@@ -26,6 +26,7 @@
 #include <set>
 #include <string>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,6 +42,8 @@ struct Journal {
     std::vector<std::pair<QString, QString>> renames; // made once committed: from, to
     std::vector<JournalEntry> entries;
     std::set<QString> touched;
+    std::map<QString, FolderListing> listings; // by folder, for the case of names
+    std::map<QString, QString> resolvedNames; // path asked -> as spelled on the disk
     bool rolledBack = false;
     bool undoFailed = false;
     bool playingNoted = false;
@@ -206,6 +209,8 @@ void undoAll(Journal& j)
     j.cache.clear();
     j.dirtyOrder.clear();
     j.renames.clear();
+    j.listings.clear(); // the files the unit made are gone again
+    j.resolvedNames.clear();
     QStringList errors = playUnit(j);
     j.rolledBack = true;
     if (errors.isEmpty()) {
@@ -592,9 +597,11 @@ void UnitOfWork::commit()
     }
     Journal& j = *g_journal;
     // A rename that cannot be made fails the unit before anything is written: a
-    // folder in the place of the name, or no folder for it.
+    // folder in the place of the name (as spelled: the name the rename makes), or
+    // no folder for it.
     for (const auto& rename : j.renames) {
-        if (folderExists(rename.second))
+        struct stat st;
+        if (::stat(nativePath(rename.second).constData(), &st) == 0 && S_ISDIR(st.st_mode))
             throw FileError::folderInPlaceOfFile(rename.second, QStringLiteral("rename"));
         if (!folderExists(QFileInfo(rename.second).absolutePath()))
             throw FileError(rename.second, QStringLiteral("rename"), ENOENT);
@@ -718,6 +725,34 @@ CachedFile* UnitFiles::cachedFile(const QString& path)
         return nullptr;
     const auto it = g_journal->cache.find(path);
     return it == g_journal->cache.end() ? nullptr : &it->second;
+}
+
+const FolderListing* UnitFiles::folderListing(const QString& folder)
+{
+    if (!g_journal)
+        return nullptr;
+    const auto it = g_journal->listings.find(folder);
+    return it == g_journal->listings.end() ? nullptr : &it->second;
+}
+
+void UnitFiles::keepFolderListing(const QString& folder, FolderListing listing)
+{
+    if (g_journal)
+        g_journal->listings[folder] = std::move(listing);
+}
+
+const QString* UnitFiles::resolvedName(const QString& path)
+{
+    if (!g_journal)
+        return nullptr;
+    const auto it = g_journal->resolvedNames.find(path);
+    return it == g_journal->resolvedNames.end() ? nullptr : &it->second;
+}
+
+void UnitFiles::keepResolvedName(const QString& path, const QString& resolved)
+{
+    if (g_journal)
+        g_journal->resolvedNames.insert_or_assign(path, resolved);
 }
 
 CachedFile& UnitFiles::addCachedFile(const QString& path, CachedFile file)

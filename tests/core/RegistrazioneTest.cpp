@@ -5,9 +5,11 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/MarkerLock.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/files/UnitOfWork.h"
 
 #include "tests/support/Records.h"
@@ -946,4 +948,32 @@ TEST_F(Registrazione, TwoProcessesNeverIssueOneNumberTwice)
         numeri.insert(f.NUMERO);
     EXPECT_EQ(fatture.size(), 2u * perProcesso);
     EXPECT_EQ(numeri.size(), fatture.size()) << "a number was issued twice";
+}
+
+// A registration, its modification and its deletion write the document's files,
+// the movements and the lock markers without listing the register folder,
+// however many documents it holds, and list no other folder twice.
+TEST_F(Registrazione, RegisteringModifyingAndDeletingListNeitherTheRegisterFolderNorAnyFolderTwice)
+{
+    const QString cartellaDdt = joinPath(anno2024, QStringLiteral("DDT"));
+    for (int id = 100; id < 400; ++id) { // the files of documents of other months
+        for (const char* estensione : {"DGD", "DTT", "SDI"})
+            files::writeBytes(joinPath(cartellaDdt, QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione))), "x");
+    }
+    const struct {
+        const char* nome;
+        std::function<bool()> esegui;
+    } operazioni[] = {
+        {"register", [&] { componiTrasferimento(10); return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }},
+        {"modify", [&] { apriPerModifica(); componiTrasferimento(30); return CONFERMA_DOCUMENTO(true); }},
+        {"delete", [&] { apriPerModifica(); return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }},
+    };
+    for (const auto& o : operazioni) {
+        SCOPED_TRACE(o.nome);
+        files::resetIoStats();
+        ASSERT_TRUE(o.esegui()) << ERRORE_REGISTRAZIONE.toStdString();
+        EXPECT_EQ(files::ioStats().listingsPerFolder.count(cartellaDdt), 0u);
+        for (const auto& [cartella, volte] : files::ioStats().listingsPerFolder)
+            EXPECT_EQ(volte, 1) << cartella.toStdString();
+    }
 }

@@ -13,8 +13,10 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_FATTURA_PA.h"
 
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/TextFile.h"
 #include "platform/ui/Dialogs.h"
 
 #include "tests/support/Golden.h"
@@ -463,6 +465,36 @@ TEST(FatturaXmlScrittura, TheIntermediaryGetsTheSameFileOrTheCallerIsTold)
         }
         EXPECT_TRUE(nessunMessaggio.requests().empty());
     }
+}
+
+// An e-invoice is written under a name its new progressive makes: neither the
+// folder of every year's e-invoices nor the intermediary's exchange folder is
+// searched for another spelling of it, however many files they hold.
+TEST(FatturaXmlScrittura, WritingListsNeitherTheEInvoicesFolderNorTheExchangeFolder)
+{
+    TempFolder cartella;
+    fatturaPrivato();
+    const QString elettroniche = percorsoDati(kElettroniche);
+    const QString scambio = percorsoDati(QStringLiteral("SCAMBIO"));
+    cambia<REC_SEDE>(QStringLiteral("DATI_GEN/TRASMITTENTE.DAT"), [&](REC_SEDE& t) {
+        t.CHIRIF = 1;
+        t.P_E_C_ = scambio;
+    });
+    files::ensureFolderTree(elettroniche);
+    files::ensureFolderTree(scambio);
+    for (int i = 0; i < 300; ++i) { // the e-invoices of the years before, handed over
+        const QString nome = QStringLiteral("IT01234567890_A%1F.XML").arg(i, 3, 10, QLatin1Char('0'));
+        files::writeBytes(files::joinPath(elettroniche, nome), "x");
+        files::writeBytes(files::joinPath(scambio, nome), "x");
+    }
+    files::resetIoStats();
+    const Esito e = scriviPrivato();
+    ASSERT_TRUE(e.scritto) << e.errore.toStdString();
+    EXPECT_EQ(files::ioStats().listingsPerFolder.count(elettroniche), 0u);
+    EXPECT_EQ(files::ioStats().listingsPerFolder.count(scambio), 0u);
+    EXPECT_EQ(files::listFolder(scambio).size(), 301);
+    EXPECT_EQ(readBytes(files::joinPath(scambio, QStringLiteral("IT01234567890_A001G.XML"))),
+              readBytes(files::joinPath(elettroniche, QStringLiteral("IT01234567890_A001G.XML"))));
 }
 
 TEST(FatturaXmlGolden, EveryCaseGivesTheFileKeptBesideItAndTheFileIsValid)

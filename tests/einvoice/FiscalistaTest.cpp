@@ -15,6 +15,7 @@
 #include "core/UGLOBALI_FATTURA_PA.h"
 #include "core/URECORD.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/net/SmtpClient.h"
@@ -189,6 +190,29 @@ TEST_F(Fiscalista, AQuarterOfIssuedInvoicesIsArchivedAndMailed)
     EXPECT_EQ(arrivate[0].attachments[0].data, readBytes(archivio));
     EXPECT_EQ(readBytes(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAIL_FISCALISTA.TXT"))),
               commercialista.toLatin1() + "\r\n");
+}
+
+// The period's e-invoices are looked for in one listing of the folder of every
+// year's e-invoices at most, whatever it holds: one kept under another spelling
+// by an older archive is still gathered.
+TEST_F(Fiscalista, TheIssuedInvoicesOfAPeriodAreFoundWithOneListingAtMost)
+{
+    semina();
+    const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+    const QString vecchia = attese[QStringLiteral("A0004")];
+    ASSERT_TRUE(QDir(elettroniche).rename(vecchia, vecchia.toLower()));
+    for (int i = 0; i < 200; ++i)
+        writeBytesFile(joinPath(elettroniche, QStringLiteral("IT01234567897_B%1F.XML").arg(i, 3, 10, QLatin1Char('0'))),
+                       "<fattura/>");
+    files::resetIoStats();
+    usa(AZIONE_EMESSE, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), [&](TFSDI_FISCALISTA& f) {
+        EXPECT_EQ(f.ELENCO->toPlainText().split(u'\n'),
+                  (QStringList{QStringLiteral("1 del 15/01/2024 A0001 BAR ROSSI"),
+                               QStringLiteral("4 del 10/03/2024 A0004 PUB VERDI"),
+                               QStringLiteral("1 del 31/03/2024 A0006 BAR ROSSI")}));
+    });
+    EXPECT_LE(files::ioStats().listingsPerFolder[elettroniche], 1);
+    EXPECT_EQ(readBytes(joinPath(CARTELLA_TEMP, QStringLiteral("EMESSE/") + vecchia)), "<fattura A0004/>");
 }
 
 TEST_F(Fiscalista, WithoutAWorkingArchiverNothingIsMailed)

@@ -327,6 +327,42 @@ TEST(FolderNames, ListedAtTheFirstMissAnswersAsListedAtOnce)
               QString());
 }
 
+// A name of few letters is tried in its other spellings. Within a unit of work a
+// folder is listed once, at its first other name that does not stand as spelled,
+// and that listing answers for its other names: a file in
+// another case is still found and written under its own name, a new one gets the
+// spelling given. A name the program makes itself is taken as spelled, unlisted.
+TEST(FolderNames, AUnitListsAFolderOnceAndNeverForANameItMakes)
+{
+    TempFolder tmp;
+    writeRecords(tmp.file(QStringLiteral("vecchio.dat")), std::vector<Rec>{rec(1)});
+    for (int i = 0; i < 40; ++i)
+        writeRecords(tmp.file(QStringLiteral("%1.dtt").arg(i)), std::vector<Rec>{rec(i)});
+    const QString cartella = QDir(tmp.path()).path();
+    resetIoStats();
+    // a name of few letters is tried in its spellings, not looked for in a listing
+    EXPECT_EQ(resolveCase(tmp.file(QStringLiteral("7.DTT"))), tmp.file(QStringLiteral("7.dtt")));
+    EXPECT_EQ(resolveCase(tmp.file(QStringLiteral("41.DTT"))), tmp.file(QStringLiteral("41.DTT")));
+    EXPECT_EQ(ioStats().listingsPerFolder.count(cartella), 0u);
+    {
+        UnitOfWork unit;
+        TextWriter().line(QStringLiteral("x")).save(ownName(tmp.file(QStringLiteral("NUOVO_XML.tmp"))));
+        EXPECT_EQ(ioStats().listingsPerFolder.count(cartella), 0u);
+        RecordFile<Rec>(tmp.file(QStringLiteral("VECCHIO.DAT"))).insert(1, rec(2));
+        RecordFile<Rec>(tmp.file(QStringLiteral("A.DAT"))).insert(0, rec(3));
+        RecordFile<Rec>(tmp.file(QStringLiteral("B.DAT"))).insert(0, rec(4));
+        EXPECT_FALSE(fileExists(tmp.file(QStringLiteral("C.DAT"))));
+        EXPECT_TRUE(fileExists(tmp.file(QStringLiteral("7.dtt"))));
+        unit.commit();
+    }
+    EXPECT_EQ(ioStats().listingsPerFolder[cartella], 1);
+    EXPECT_EQ(ids(tmp.file(QStringLiteral("vecchio.dat"))), (std::vector<int>{1, 2}));
+    EXPECT_EQ(ids(tmp.file(QStringLiteral("A.DAT"))), (std::vector<int>{3}));
+    EXPECT_EQ(ids(tmp.file(QStringLiteral("B.DAT"))), (std::vector<int>{4}));
+    EXPECT_FALSE(QFileInfo::exists(tmp.file(QStringLiteral("VECCHIO.DAT")))) << "no second file beside the old one";
+    EXPECT_TRUE(QFileInfo::exists(tmp.file(QStringLiteral("NUOVO_XML.tmp"))));
+}
+
 TEST(TextFile, WritesWindows1252WithCrLf)
 {
     TempFolder tmp;

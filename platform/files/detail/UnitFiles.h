@@ -4,6 +4,7 @@
 
 #include "Journal.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstddef>
@@ -125,6 +126,12 @@ struct CachedFile {
     void readDisk(int fd, const QString& path, std::size_t from, std::size_t to, char* out) const;
 };
 
+// The names of a folder as one listing found them, each under its letters
+// case-folded: where a name that does not stand as spelled stands in another case.
+struct FolderListing {
+    QHash<QString, QString> byFolded; // the first spelling listed of each
+};
+
 // The files the open unit of work has read or changed. The unit owns them: the
 // record files change their content, and the unit writes what differs at its
 // outermost commit.
@@ -141,6 +148,17 @@ struct UnitFiles {
     // Whether the file stands exactly as this process's last committed unit left it:
     // then nothing of another workstation's can be half written in it.
     static bool asWrittenHere(const QString& path, const FileStamp& stamp);
+
+    // The open unit's listing of a folder, made at the first name of it that did
+    // not stand as spelled: the other names of the folder are looked up in it, not
+    // listed again. Null outside a unit and before the folder's first listing.
+    static const FolderListing* folderListing(const QString& folder);
+    // Keeps the listing for the rest of the open unit; outside a unit, nothing.
+    static void keepFolderListing(const QString& folder, FolderListing listing);
+    // The path as the open unit found it spelled on the disk, or as it takes it
+    // (ownName): null outside a unit and for a path not looked up yet.
+    static const QString* resolvedName(const QString& path);
+    static void keepResolvedName(const QString& path, const QString& resolved);
 };
 
 } // namespace files

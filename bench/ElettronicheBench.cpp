@@ -1,0 +1,150 @@
+// Writes a month's e-invoices into "_ELETTRONICHE", the folder that keeps the
+// e-invoices of every year, as the program writes each file there
+// (SALVA_FILE_SDI: one unit of work, the file written whole under its temporary
+// name and renamed into place at the commit): at the two sizes of brewery of
+// bench_registrazione (2,000 or 20,000 documents a year, an e-invoice each, a
+// month's being a twelfth), with the folder holding two years of e-invoices and
+// then ten. For each it prints the time of one e-invoice against the floor of
+// the same bytes written by hand under a temporary name, synced and renamed
+// into the same folder, with the target of twice the floor; the listings of the
+// folder made for the month's files (target none); and how the time grows from
+// two years to ten (target: the same time, within a quarter).
+//
+// Usage: bench_elettroniche [runs=3]
+
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "einvoice/fatturapa/UFILE_SDI.h"
+
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/IoStats.h"
+#include "platform/files/Paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
+
+using files::joinPath;
+
+namespace {
+
+constexpr int kAnniPochi = 2;
+constexpr int kAnniMolti = 10;
+
+// An e-invoice of a few lines: the size the writer makes.
+QByteArray contenuto(int numero)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"FPR12\">";
+    for (int i = 0; i < 40; ++i)
+        xml += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(i + 1)
+               + "</NumeroLinea><Descrizione>Birra chiara in fusto da 20 litri</Descrizione>"
+                 "<PrezzoUnitario>80.00</PrezzoUnitario></DettaglioLinee>";
+    return xml + "<Numero>" + QByteArray::number(numero) + "</Numero></p:FatturaElettronica>\n";
+}
+
+QString nome(int anno, int numero)
+{
+    return QStringLiteral("IT01234567890_%1%2.XML")
+        .arg(QChar(u'A' + numero / 1000 % 26))
+        .arg(QStringLiteral("%1%2").arg(numero % 1000, 3, 10, QLatin1Char('0')).arg(QChar(u'A' + anno)));
+}
+
+// The e-invoices of the years before, written straight to the disk.
+void riempi(const QString& cartella, int anni, int perAnno)
+{
+    const QByteArray xml = contenuto(0);
+    for (int anno = 0; anno < anni; ++anno) {
+        for (int n = 0; n < perAnno; ++n) {
+            const QByteArray percorso = QFile::encodeName(joinPath(cartella, nome(anno, n)));
+            const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, xml.constData(), std::size_t(xml.size())) != xml.size())
+                std::abort();
+            ::close(fd);
+        }
+    }
+}
+
+// The floor: the same bytes under a temporary name, synced, renamed into place.
+void scriviAMano(const QString& percorso, const QByteArray& xml)
+{
+    const QByteArray finale = QFile::encodeName(percorso);
+    const QByteArray temporaneo = finale + ".tmp";
+    const int fd = ::open(temporaneo.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 || ::write(fd, xml.constData(), std::size_t(xml.size())) != xml.size() || ::fsync(fd) != 0)
+        std::abort();
+    ::close(fd);
+    if (::rename(temporaneo.constData(), finale.constData()) != 0)
+        std::abort();
+}
+
+struct Esito {
+    double ms = 0;      // one e-invoice
+    double floorMs = 0; // one by hand
+    double listings = 0;
+};
+
+Esito misura(const bench::Dimensione& d, int anni, int giri)
+{
+    QTemporaryDir cartella(joinPath(QDir::tempPath(), QStringLiteral("bench_elettroniche-XXXXXX")));
+    if (!cartella.isValid())
+        std::abort();
+    bench::preparaCartella(cartella.path());
+    const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+    const QString aMano = joinPath(CARTELLA_BASE, QStringLiteral("A_MANO"));
+    files::ensureFolderTree(elettroniche);
+    files::ensureFolderTree(aMano);
+    riempi(elettroniche, anni, d.documenti);
+    riempi(aMano, anni, d.documenti);
+    ::sync();
+
+    const int mese = d.documenti / 12;
+    int prossimo = 0;
+    Esito e;
+    const int annoNuovo = anni;
+    e.ms = bench::timed(giri, [&] {
+        files::resetIoStats();
+        for (int i = 0; i < mese; ++i, ++prossimo)
+            SALVA_FILE_SDI(joinPath(elettroniche, nome(annoNuovo, prossimo)), contenuto(prossimo));
+        e.listings = double(files::ioStats().listingsPerFolder[QDir(elettroniche).path()]);
+    }) * 1000 / mese;
+    prossimo = 0;
+    e.floorMs = bench::timed(giri, [&] {
+        for (int i = 0; i < mese; ++i, ++prossimo)
+            scriviAMano(joinPath(aMano, nome(annoNuovo, prossimo)), contenuto(prossimo));
+    }) * 1000 / mese;
+    return e;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int giri = bench::argument(argc, argv, 1, 3);
+    std::printf("%-34s %9s %9s %7s %6s %10s %7s\n", "a month's e-invoices, one", "ms", "floor ms", "ratio", "target",
+                "listings", "target");
+    for (const bench::Dimensione& d : bench::kDimensioni) {
+        double perAnni[2] = {0, 0};
+        int k = 0;
+        for (const int anni : {kAnniPochi, kAnniMolti}) {
+            const Esito e = misura(d, anni, giri);
+            perAnni[k++] = e.ms;
+            const QByteArray riga = QStringLiteral("%1, %2 years (%3 files)")
+                                        .arg(QLatin1String(d.nome))
+                                        .arg(anni)
+                                        .arg(anni * d.documenti)
+                                        .toUtf8();
+            std::printf("%-34s %9.3f %9.3f %7.2f %6.1f %10.0f %7d\n", riga.constData(), e.ms, e.floorMs,
+                        e.ms / e.floorMs, 2.0, e.listings, 0);
+        }
+        std::printf("%-34s %9s %9s %7.2f %6.2f\n", QByteArray(d.nome).append(", 10 years / 2 years").constData(), "",
+                    "", perAnni[1] / perAnni[0], 1.25);
+    }
+    return 0;
+}
