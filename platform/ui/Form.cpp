@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Dialogs.h"
+#include "FocusEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,6 +136,13 @@ QAbstractButton* Form::abandonButton() const
             return button;
     }
     return nullptr;
+}
+
+void Form::done(int result)
+{
+    // the focus the closing moves away from a field is no leaving of that field
+    const WindowClosing closing(this);
+    QDialog::done(result);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -428,4 +428,24 @@ TEST_F(FormTest, AMessageStandsOverTheTopmostModalForm)
     EXPECT_EQ(parentOfBox.data(), &form);
 }
 
+// Closing a form moves the focus away from the field the user was in: that is
+// no leaving of the field, so its exit check neither runs nor tells anything.
+TEST_F(FormTest, ClosingAFormRunsNoExitCheckOfTheFieldTheUserWasIn)
+{
+    RefusingForm form(true);
+    int exits = 0;
+    ui::onExit(form.CODICE, [&] { ++exits; });
+    DialogScript dialogs;
+    MessageScript messages;
+    dialogs.then<RefusingForm>([&](RefusingForm& f) {
+        activate(f);
+        typeText(f.CODICE, QStringLiteral("td99"));
+        ASSERT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+        f.reject();
+    });
+    form.showModal();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(messages.requests().empty());
+}
+
 } // namespace
