@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UPRINCIPALE.h"
+#include "core/UTABELLE_INIZIALI.h"
 #include "platform/files/Paths.h"
 
 #include <QStatusBar>
@@ -21,6 +22,7 @@ void CARICA_DATI_AVVIO()
             TABELLA_LETTA = omaggi.read(0);
     }
     OMAGGIO_CON_IVA = TABELLA_LETTA.CHIRIF == 1;
+    dati::CREA_TABELLE_INIZIALI();
     // An empty header file counts as a missing one: it gets its blank header.
     CARICA_INTESTAZIONE();
     if (FPRINCIPALE)

@@ -4,6 +4,7 @@
 // activation of the main window.
 
 // The gift-with-VAT default (OMAGGIO_CON_IVA) from DATI_GEN/"IMP_OMAGGI.DAT",
-// created with one blank record when missing; the company header (INTESTAZIONE);
+// created with one blank record when missing; the code tables a new data folder
+// starts with (dati::CREA_TABELLE_INIZIALI); the company header (INTESTAZIONE);
 // the start folder in the main window's status bar.
 void CARICA_DATI_AVVIO();

@@ -344,8 +344,13 @@ void TFINTESTAZIONE::TIPOSOClick()
 
 void TFINTESTAZIONE::TPAGAMExit()
 {
-    if (!untouched() && !cercaCodice(percorsoRegimi(), TPAGAM, DTPAGAM))
+    if (untouched())
+        return;
+    const QString codice = TPAGAM->text();
+    if (!cercaCodice(percorsoRegimi(), TPAGAM, DTPAGAM)) {
         TPAGAM->setFocus();
+        ui::information(MESSAGGIO_CODICE_NON_IN_TABELLA(QStringLiteral("Regime fiscale"), codice, percorsoRegimi()));
+    }
 }
 
 void TFINTESTAZIONE::BTPAGAMClick()

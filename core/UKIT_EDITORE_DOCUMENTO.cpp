@@ -40,6 +40,8 @@ namespace {
 
 const QString NESSUN_DESTINATARIO = QStringLiteral("0000000");
 const QString NON_IN_TABELLA = QStringLiteral("scegli un codice della tabella");
+const QString ETICHETTA_TIPO_DOCUMENTO = QStringLiteral("Tipo di documento");
+const QString ETICHETTA_CONDIZIONI_PAGAMENTO = QStringLiteral("Condizioni di pagamento");
 
 // A text counts as given when it sorts after "!".
 bool dato(const QString& testo)
@@ -92,14 +94,14 @@ void TFEDITORE_DOCUMENTO::COSTRUISCI_PAGINA_FATTURA_ELETTRONICA(QWidget* pagina)
                     ui::TextCase::Upper);
     P_E_C_ = c.text("P_E_C_", QStringLiteral("PEC destinatario, da indicare solo se il codice identificativo=0000000"),
                     400, 120, ui::TextCase::Lower);
-    TIPDOC = c.text("TIPDOC", QStringLiteral("Tipo di documento"), 60, 4, ui::TextCase::Upper);
+    TIPDOC = c.text("TIPDOC", ETICHETTA_TIPO_DOCUMENTO, 60, 4, ui::TextCase::Upper);
     BTIPDOC = ui::makeButton(campi, "BTIPDOC", QStringLiteral("..."), ui::Focus::None);
     DTIPDOC = ui::named(new ui::TextEdit(campi), "DTIPDOC");
     DTIPDOC->setReadOnly(true);
     DTIPDOC->setFocusPolicy(Qt::NoFocus);
     DTIPDOC->setMinimumWidth(300);
     c.beside({BTIPDOC, DTIPDOC});
-    CNDPAG = c.text("CNDPAG", QStringLiteral("Condizioni di pagamento"), 60, 4, ui::TextCase::Upper);
+    CNDPAG = c.text("CNDPAG", ETICHETTA_CONDIZIONI_PAGAMENTO, 60, 4, ui::TextCase::Upper);
     BCNDPAG = ui::makeButton(campi, "BCNDPAG", QStringLiteral("..."), ui::Focus::None);
     DCNDPAG = ui::named(new ui::TextEdit(campi), "DCNDPAG");
     DCNDPAG->setReadOnly(true);
@@ -134,14 +136,20 @@ void TFEDITORE_DOCUMENTO::COSTRUISCI_PAGINA_FATTURA_ELETTRONICA(QWidget* pagina)
 
     connect(BTIPDOC, &QPushButton::clicked, this, [this] { SCEGLI_CODICE(TIPDOC, DTIPDOC, "TIPDOC.TAB"); });
     connect(BCNDPAG, &QPushButton::clicked, this, [this] { SCEGLI_CODICE(CNDPAG, DCNDPAG, "CONDPAG.TAB"); });
-    const auto tornaSeFallisce = [this](QWidget* campo, std::function<bool()> controllo) {
-        ui::onExit(campo, [this, campo, controllo = std::move(controllo)] {
-            if (!IGNORA() && !controllo())
+    const auto tornaSeFallisce = [this](QWidget* campo, std::function<bool()> controllo,
+                                        std::function<void()> spiega = {}) {
+        ui::onExit(campo, [this, campo, controllo = std::move(controllo), spiega = std::move(spiega)] {
+            if (!IGNORA() && !controllo()) {
                 campo->setFocus();
+                if (spiega)
+                    spiega();
+            }
         });
     };
-    tornaSeFallisce(TIPDOC, [this] { return CONTROLLA_TIPO_DOCUMENTO(); });
-    tornaSeFallisce(CNDPAG, [this] { return CONTROLLA_CONDIZIONI_PAGAMENTO(); });
+    tornaSeFallisce(TIPDOC, [this] { return CONTROLLA_TIPO_DOCUMENTO(); },
+                    [this] { SPIEGA_CODICE_RIFIUTATO(ETICHETTA_TIPO_DOCUMENTO, TIPDOC, "TIPDOC.TAB"); });
+    tornaSeFallisce(CNDPAG, [this] { return CONTROLLA_CONDIZIONI_PAGAMENTO(); },
+                    [this] { SPIEGA_CODICE_RIFIUTATO(ETICHETTA_CONDIZIONI_PAGAMENTO, CNDPAG, "CONDPAG.TAB"); });
     tornaSeFallisce(NUMORD, [this] { return CONTROLLA_NUMERO_ATTO(); });
     tornaSeFallisce(DATORD, [this] { return LEGGI_DATA_ATTO(); });
     ui::onExit(BOLLOV, [this] {
@@ -311,6 +319,12 @@ void TFEDITORE_DOCUMENTO::SCEGLI_CODICE(ui::TextEdit* campo, ui::TextEdit* descr
     descrizione->setText(TABELLA_TROVATA.STR240.text().trimmed());
 }
 
+void TFEDITORE_DOCUMENTO::SPIEGA_CODICE_RIFIUTATO(const QString& etichetta, const ui::TextEdit* campo,
+                                                  const char* tabella)
+{
+    ui::information(MESSAGGIO_CODICE_NON_IN_TABELLA(etichetta, campo->text(), TABELLA_DATI_GEN(tabella)));
+}
+
 bool TFEDITORE_DOCUMENTO::CONTROLLA_TIPO_DOCUMENTO()
 {
     return CERCA_CODICE(TIPDOC, DTIPDOC, "TIPDOC.TAB", DATI_DOCUMENTO.TIPO_DOCUMENTO_FE);
@@ -387,10 +401,12 @@ bool TFEDITORE_DOCUMENTO::CONTROLLA_FATTURA_ELETTRONICA()
 
     if (!CONTROLLA_TIPO_DOCUMENTO()) {
         failPagina(TIPDOC);
+        SPIEGA_CODICE_RIFIUTATO(ETICHETTA_TIPO_DOCUMENTO, TIPDOC, "TIPDOC.TAB");
         return false;
     }
     if (!CONTROLLA_CONDIZIONI_PAGAMENTO()) {
         failPagina(CNDPAG);
+        SPIEGA_CODICE_RIFIUTATO(ETICHETTA_CONDIZIONI_PAGAMENTO, CNDPAG, "CONDPAG.TAB");
         return false;
     }
     if (!CONTROLLA_NUMERO_ATTO()) {

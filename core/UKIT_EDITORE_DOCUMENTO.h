@@ -194,6 +194,9 @@ protected:
     static void PREPARA_DAMODIFICARE();
     // The items of a combo: the first texts of a table of DATI_GEN, trimmed.
     static QStringList PRIMI_TESTI(const char* tabella);
+    // Tells why the code of the field, labelled so, was refused by its table of
+    // DATI_GEN (MESSAGGIO_CODICE_NON_IN_TABELLA).
+    static void SPIEGA_CODICE_RIFIUTATO(const QString& etichetta, const ui::TextEdit* campo, const char* tabella);
     // A table of DATI_GEN; its row whose first text is the key (CERCA_TABELLA kind 1).
     static QString TABELLA_DATI_GEN(const char* tabella);
     static std::optional<REC_TABELLA> RIGA_TABELLA(const char* tabella, const QString& chiave);

@@ -1,13 +1,17 @@
 #include "core/UKIT_FORM.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/ULISTVIEW_TIPI.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/FileError.h"
+#include "platform/files/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -69,6 +73,18 @@ bool CAMPO_VUOTO(const QString& testo)
 bool PERCENTUALE_VALIDA(double valore)
 {
     return valore >= 0 && valore <= 100;
+}
+
+QString MESSAGGIO_CODICE_NON_IN_TABELLA(const QString& campo, const QString& codice, const QString& percorso)
+{
+    const QString file = QFileInfo(percorso).fileName();
+    const std::optional<TipoElenco> elenco = RICONOSCI_ELENCO(percorso);
+    const QString tabella = elenco ? QStringLiteral("\"%1\" (%2)").arg(elenco->titolo.trimmed(), file) : file;
+    if (files::fileSize(percorso) < static_cast<qint64>(sizeof(REC_TABELLA)))
+        return QStringLiteral("%1: la tabella %2 è vuota; riempirla prima di indicare un codice.").arg(campo, tabella);
+    if (codice.trimmed().isEmpty())
+        return QStringLiteral("%1: indicare un codice della tabella %2.").arg(campo, tabella);
+    return QStringLiteral("%1: il codice \"%2\" non è nella tabella %3.").arg(campo, codice.trimmed(), tabella);
 }
 
 QString MESSAGGIO_PERCENTUALE(const QString& campo)

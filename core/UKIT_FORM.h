@@ -61,6 +61,11 @@ bool CAMPO_VUOTO(const QString& testo);
 bool PERCENTUALE_VALIDA(double valore);
 QString MESSAGGIO_PERCENTUALE(const QString& campo);
 
+// Why a field's code was refused by its code table (a file of DATI_GEN): the
+// table is empty and must be filled first, the field is empty, or the table does
+// not hold the code. The message names the field and the table.
+QString MESSAGGIO_CODICE_NON_IN_TABELLA(const QString& campo, const QString& codice, const QString& percorso);
+
 // The texts trimmed and joined by single blanks, the empty ones left out: a
 // party's name, second line and town on one line.
 QString UNISCI_TESTI(const QStringList& testi);

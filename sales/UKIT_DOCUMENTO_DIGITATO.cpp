@@ -38,6 +38,8 @@
 
 namespace {
 
+const QString ETICHETTA_MODALITA_PAGAMENTO = QStringLiteral("Modalità di pagamento");
+
 constexpr int LARGHEZZA_INTESTAZIONE = 420;
 
 // A text counts as given when it sorts after "!".
@@ -232,7 +234,7 @@ void TFDOCUMENTO_DIGITATO::costruisciDestinatario(QWidget* campi)
 
     CHIAGE = c.combo("CHIAGE", QStringLiteral("Agente di commercio"), 300, true);
     CHIAGE->lineEdit()->setMaxLength(80);
-    TIPPAG = c.text("TIPPAG", QStringLiteral("Modalità di pagamento"), 60, 4, ui::TextCase::Upper);
+    TIPPAG = c.text("TIPPAG", ETICHETTA_MODALITA_PAGAMENTO, 60, 4, ui::TextCase::Upper);
     BTIPPAG = ui::makeButton(campi, "BTIPPAG", QStringLiteral("..."), ui::Focus::None);
     connect(BTIPPAG, &QPushButton::clicked, this, [this] { BTIPPAGClick(); });
     NOTPAG = ui::named(new ui::TextEdit(campi), "NOTPAG");
@@ -354,8 +356,10 @@ void TFDOCUMENTO_DIGITATO::collegaUscite()
     ui::onExit(DATDOC, [this] { DATDOCExit(); });
     ui::onExit(NUMDOC, [this] { NUMDOCExit(); });
     ui::onExit(TIPPAG, [this] {
-        if (!IGNORA() && !CONTROLLA_MODALITA_PAGAMENTO())
+        if (!IGNORA() && !CONTROLLA_MODALITA_PAGAMENTO()) {
             TIPPAG->setFocus();
+            SPIEGA_CODICE_RIFIUTATO(ETICHETTA_MODALITA_PAGAMENTO, TIPPAG, "TIPPAG.TAB");
+        }
     });
     ui::onExit(DTSCPG, [this] {
         if (!IGNORA() && m_documento->conScadenza && !LEGGI_SCADENZA())
@@ -571,6 +575,7 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_DATI_GENERALI()
     if (!CONTROLLA_MODALITA_PAGAMENTO()) {
         CONTROLLO_FALLITO = true;
         TIPPAG->setFocus();
+        SPIEGA_CODICE_RIFIUTATO(ETICHETTA_MODALITA_PAGAMENTO, TIPPAG, "TIPPAG.TAB");
     }
     if (m_documento->conScadenza && !LEGGI_SCADENZA()) {
         CONTROLLO_FALLITO = true;

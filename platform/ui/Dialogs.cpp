@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 
 namespace ui {
 
@@ -14,6 +15,7 @@ ExecHook g_execHook;
 std::function<void()> g_afterModal;
 QString g_title = QStringLiteral("Torvenal");
 int g_depth = 0;
+int g_questions = 0;
 
 QMessageBox::StandardButton toStandard(Button b)
 {
@@ -47,7 +49,12 @@ Button show(const MessageRequest& request)
 {
     if (g_messageHook)
         return g_messageHook(request);
-    QMessageBox box(QApplication::activeWindow());
+    // Over the topmost modal form, even when no window is active: a box behind
+    // a modal form would take every input while nobody can see it.
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow();
+    QMessageBox box(over);
     box.setWindowTitle(request.title);
     box.setText(request.text);
     switch (request.kind) {
@@ -72,7 +79,13 @@ void information(const QString& text)
 
 Button question(const QString& text, const QList<Button>& buttons, Button defaultButton)
 {
+    ++g_questions;
     return show({MessageKind::Question, g_title, text, buttons, defaultButton});
+}
+
+int questionsAsked()
+{
+    return g_questions;
 }
 
 void runtimeError(const QString& text)
@@ -80,12 +93,37 @@ void runtimeError(const QString& text)
     show({MessageKind::RuntimeError, QStringLiteral("Errore"), text, {Button::Ok}, Button::Ok});
 }
 
+namespace {
+
+// A form without a parent stands over the modal form it is opened from, so
+// that the window manager never puts it behind it.
+void standOverTopmostModal(QDialog& dialog)
+{
+    if (dialog.parentWidget())
+        return;
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over)
+        over = QApplication::activeWindow();
+    if (over == &dialog)
+        return;
+    dialog.winId();
+    if (QWindow* window = dialog.windowHandle())
+        window->setTransientParent(over ? over->window()->windowHandle() : nullptr);
+}
+
+} // namespace
+
 int execModal(QDialog& dialog)
 {
     ++g_depth;
     int result = QDialog::Rejected;
     try {
-        result = g_execHook ? g_execHook(dialog) : dialog.exec();
+        if (g_execHook) {
+            result = g_execHook(dialog);
+        } else {
+            standOverTopmostModal(dialog);
+            result = dialog.exec();
+        }
     } catch (...) {
         --g_depth;
         throw;

@@ -39,6 +39,9 @@ void information(const QString& text);
 Button question(const QString& text, const QList<Button>& buttons = {Button::Yes, Button::No},
                 Button defaultButton = Button::Yes);
 
+// How many questions the program has asked so far.
+int questionsAsked();
+
 // The runtime-style error box, captioned "Errore".
 void runtimeError(const QString& text);
 

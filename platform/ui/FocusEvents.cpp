@@ -9,6 +9,8 @@ namespace ui {
 
 namespace {
 
+const char* const kClosing = "ui_windowClosing";
+
 class FocusHandler : public QObject {
 public:
     FocusHandler(QWidget* widget, QEvent::Type type, std::function<void()> handler)
@@ -30,6 +32,8 @@ public:
         else if (event->type() == QEvent::FocusOut)
             m_hasFocus = false;
         if (event->type() != m_type || (m_type == QEvent::FocusOut && !aveva))
+            return false;
+        if (m_type == QEvent::FocusOut && static_cast<QWidget*>(watched)->window()->property(kClosing).toBool())
             return false;
         switch (static_cast<QFocusEvent*>(event)->reason()) {
         case Qt::ActiveWindowFocusReason:
@@ -56,6 +60,17 @@ private:
 };
 
 } // namespace
+
+WindowClosing::WindowClosing(QWidget* window)
+    : m_window(window), m_before(window->property(kClosing).toBool())
+{
+    m_window->setProperty(kClosing, true);
+}
+
+WindowClosing::~WindowClosing()
+{
+    m_window->setProperty(kClosing, m_before);
+}
 
 void onEnter(QWidget* widget, std::function<void()> handler)
 {

@@ -22,4 +22,18 @@ void onExit(QWidget* widget, std::function<void()> handler);
 // does the window becoming active again.
 void onEnterFromOutside(QWidget* widget, std::function<void()> handler);
 
+// While it lives, the window is closing: the focus leaving its fields runs no
+// exit check, since the user leaves the form, not the field.
+class WindowClosing {
+public:
+    explicit WindowClosing(QWidget* window);
+    ~WindowClosing();
+    WindowClosing(const WindowClosing&) = delete;
+    WindowClosing& operator=(const WindowClosing&) = delete;
+
+private:
+    QWidget* m_window;
+    bool m_before;
+};
+
 } // namespace ui

@@ -1,9 +1,11 @@
 #include "Form.h"
 
 #include "Dialogs.h"
+#include "FocusEvents.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -121,6 +123,50 @@ void Form::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+QAbstractButton* Form::abandonButton() const
+{
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (button->window() != this || !button->isEnabled() || !isButton(button))
+            continue;
+        const QString caption = button->text().remove(QLatin1Char('&')).trimmed();
+        if (caption.compare(QLatin1String("Abbandona"), Qt::CaseInsensitive) == 0
+            || caption.compare(QLatin1String("Esci"), Qt::CaseInsensitive) == 0)
+            return button;
+    }
+    return nullptr;
+}
+
+void Form::done(int result)
+{
+    // the focus the closing moves away from a field is no leaving of that field
+    const WindowClosing closing(this);
+    QDialog::done(result);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    if (!isVisible()) {
+        event->accept();
+        return;
+    }
+    // The click moves no focus, so no exit check of the field being left runs;
+    // the abandon button tidies up as it does when pressed, or asks its question.
+    const QPointer<Form> self(this);
+    if (QAbstractButton* abbandona = abandonButton()) {
+        const int questions = questionsAsked();
+        abbandona->click();
+        // only the user's answer keeps the form open
+        if (self && isVisible() && questionsAsked() == questions)
+            reject();
+    } else {
+        reject();
+    }
+    if (self && isVisible())
+        event->ignore();
+    else
+        event->accept();
 }
 
 void Form::showEvent(QShowEvent* event)

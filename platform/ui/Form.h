@@ -11,6 +11,8 @@
 #include <typeinfo>
 #include <utility>
 
+class QAbstractButton;
+class QCloseEvent;
 class QKeyEvent;
 
 namespace ui {
@@ -30,6 +32,10 @@ namespace ui {
 // - Enter moves the focus to the next control, as Tab does. Controls that use
 //   Enter themselves (buttons, multi-line edits, grids and lists) keep it.
 // - Esc does not close the form: a form closes through its own buttons.
+// - The close box always leaves the form, whatever its fields' and pages' checks
+//   say: through its abandon button (the enabled button captioned "Abbandona" or
+//   "Esci"), whose question, where it asks one, may keep it open; a form without
+//   one is simply rejected.
 class Form : public QDialog {
     Q_OBJECT
 public:
@@ -74,10 +80,14 @@ protected:
     virtual void FormClose() {}
 
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void done(int result) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
+    QAbstractButton* abandonButton() const;
+
     static Form* keptInstance(const std::type_info& type, const QString& key = {});
     static void keepInstance(const std::type_info& type, Form* form, const QString& key = {});
 

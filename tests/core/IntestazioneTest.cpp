@@ -717,7 +717,7 @@ TEST(DimensioniLogo, TheBoxIs115HighAndAsWideAsTheLogoAt180Most)
 
 TEST_F(Intestazione, ALeftRegimeCodeIsLookedUpAndAnUnknownOneEmptied)
 {
-    nelModulo([&](TFINTESTAZIONE& f) {
+    const QStringList messaggi = nelModulo([&](TFINTESTAZIONE& f) {
         f.TPAGAM->setFocus();
         typeText(f.TPAGAM, QStringLiteral("rf19"));
         pressEnter(f);
@@ -732,6 +732,42 @@ TEST_F(Intestazione, ALeftRegimeCodeIsLookedUpAndAnUnknownOneEmptied)
         EXPECT_EQ(f.DTPAGAM->text(), QString());
         EXPECT_EQ(focusedControl(f), QStringLiteral("TPAGAM"));
     });
+    EXPECT_EQ(messaggi, QStringList{QStringLiteral(
+                            "Regime fiscale: il codice \"RF77\" non è nella tabella \"Codici regimi fiscali\" "
+                            "(REGIMI.TAB).")});
+}
+
+// A regime refused says why; when the table is empty, it names the table to fill.
+TEST_F(Intestazione, ARefusedRegimeSaysWhyAndNamesAnEmptyTable)
+{
+    struct Caso {
+        const char* nome;
+        bool tabellaVuota;
+        QString digitato;
+        QString messaggio;
+    };
+    const std::vector<Caso> casi = {
+        {"nothing typed", false, QString(),
+         QStringLiteral("Regime fiscale: indicare un codice della tabella \"Codici regimi fiscali\" (REGIMI.TAB).")},
+        {"empty table", true, QStringLiteral("RF01"),
+         QStringLiteral("Regime fiscale: la tabella \"Codici regimi fiscali\" (REGIMI.TAB) è vuota; riempirla prima di "
+                        "indicare un codice.")},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        if (caso.tabellaVuota)
+            files::writeRecords(inDatiGen("REGIMI.TAB"), std::vector<REC_TABELLA>{});
+        const QStringList messaggi = nelModulo([&](TFINTESTAZIONE& f) {
+            f.TPAGAM->setFocus();
+            f.TPAGAM->clear();
+            typeText(f.TPAGAM, caso.digitato.isEmpty() ? QStringLiteral("x") : caso.digitato);
+            if (caso.digitato.isEmpty())
+                pressKey(f.TPAGAM, Qt::Key_Backspace);
+            pressEnter(f);
+            EXPECT_EQ(focusedControl(f), QStringLiteral("TPAGAM"));
+        });
+        EXPECT_EQ(messaggi, QStringList{caso.messaggio});
+    }
 }
 
 TEST_F(Intestazione, RegimeAndAccountArePickedFromTheirLists)

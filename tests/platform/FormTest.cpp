@@ -16,11 +16,16 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -314,6 +319,133 @@ TEST_F(FormTest, TheFocusEntersAWidgetOnlyFromOutsideIt)
     campo->setFocus();
     grid->setFocus();
     EXPECT_EQ(entrate, 2);
+}
+
+// An editor whose checks refuse everything: the field keeps the focus, the pages
+// stay as they are; its abandon button, on the last page, asks first when it has one.
+class RefusingForm : public ui::Form {
+public:
+    explicit RefusingForm(bool withAbandon)
+        : Form(QStringLiteral("FRIFIUTI"))
+    {
+        PAGINE = ui::named(new ui::PageControl(this), "PAGINE");
+        auto* first = new QWidget;
+        ui::FieldColumn fields(new QFormLayout(first));
+        CODICE = fields.text("CODICE", QStringLiteral("Codice"), 120, 10, ui::TextCase::Upper);
+        PAGINE->addTab(first, QStringLiteral("Dati"));
+        auto* last = new QWidget;
+        auto* lastLayout = new QVBoxLayout(last);
+        if (withAbandon) {
+            BABBANDONA = ui::makeButton(last, "BABBANDONA", QStringLiteral("&Abbandona"), ui::Focus::ByTab);
+            lastLayout->addWidget(BABBANDONA);
+            connect(BABBANDONA, &QPushButton::clicked, this, [this] {
+                if (ui::question(QStringLiteral("Abbandonare il documento?")) == ui::Button::Yes) {
+                    ++abandons;
+                    reject();
+                }
+            });
+        }
+        PAGINE->addTab(last, QStringLiteral("Riepilogo"));
+        (new QVBoxLayout(this))->addWidget(PAGINE);
+        PAGINE->setChangingHook([](int, int) { return false; });
+        ui::onExit(CODICE, [this] { CODICE->setFocus(); });
+    }
+
+    void FormShow() override { CODICE->setFocus(); }
+
+    ui::PageControl* PAGINE;
+    ui::TextEdit* CODICE;
+    QPushButton* BABBANDONA = nullptr;
+    int abandons = 0;
+};
+
+// Checks keep the user on a page, never inside the program: the close box leaves
+// the form through its abandon button, whose question alone may keep it open.
+TEST_F(FormTest, AFormWhoseChecksRefuseEverythingIsLeftByItsCloseBox)
+{
+    struct Case {
+        const char* name;
+        bool withAbandon;
+        std::optional<ui::Button> answer; // to the abandon question
+        bool closed;
+        int abandons;
+    };
+    const std::vector<Case> cases = {
+        {"no abandon button", false, std::nullopt, true, 0},
+        {"abandon confirmed", true, ui::Button::Yes, true, 1},
+        {"abandon declined", true, ui::Button::No, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingForm form(c.withAbandon);
+        DialogScript dialogs;
+        MessageScript messages;
+        if (c.answer)
+            messages.answer(*c.answer);
+        bool closed = false;
+        dialogs.then<RefusingForm>([&](RefusingForm& f) {
+            activate(f);
+            typeText(f.CODICE, QStringLiteral("td01"));
+            pressTab(f);
+            ASSERT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+            EXPECT_FALSE(f.PAGINE->selectPage(1));
+            pressKey(f.CODICE, Qt::Key_Escape);
+            ASSERT_TRUE(f.isVisible());
+
+            f.close();
+            closed = !f.isVisible();
+            if (f.isVisible())
+                f.reject();
+        });
+        EXPECT_EQ(form.showModal(), QDialog::Rejected);
+        EXPECT_EQ(closed, c.closed);
+        EXPECT_EQ(form.abandons, c.abandons);
+        EXPECT_EQ(messages.requests().size(), c.answer ? 1u : 0u);
+    }
+}
+
+// A message shown while no window is active (the focus between two windows)
+// stands over the modal form on top, never behind it where nobody sees it.
+TEST_F(FormTest, AMessageStandsOverTheTopmostModalForm)
+{
+    TestForm form;
+    QPointer<QWidget> parentOfBox;
+    bool boxShown = false;
+    QTimer::singleShot(0, &form, [&] {
+        QApplication::setActiveWindow(nullptr);
+        QTimer::singleShot(0, &form, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                boxShown = true;
+                parentOfBox = box->parentWidget();
+                box->done(QMessageBox::Ok);
+            }
+        });
+        ui::information(QStringLiteral("Tipo di documento: codice non valido"));
+        form.reject();
+    });
+    ui::execModal(form);
+    ASSERT_TRUE(boxShown);
+    EXPECT_EQ(parentOfBox.data(), &form);
+}
+
+// Closing a form moves the focus away from the field the user was in: that is
+// no leaving of the field, so its exit check neither runs nor tells anything.
+TEST_F(FormTest, ClosingAFormRunsNoExitCheckOfTheFieldTheUserWasIn)
+{
+    RefusingForm form(true);
+    int exits = 0;
+    ui::onExit(form.CODICE, [&] { ++exits; });
+    DialogScript dialogs;
+    MessageScript messages;
+    dialogs.then<RefusingForm>([&](RefusingForm& f) {
+        activate(f);
+        typeText(f.CODICE, QStringLiteral("td99"));
+        ASSERT_EQ(focusedControl(f), QStringLiteral("CODICE"));
+        f.reject();
+    });
+    form.showModal();
+    EXPECT_EQ(exits, 0);
+    EXPECT_TRUE(messages.requests().empty());
 }
 
 } // namespace

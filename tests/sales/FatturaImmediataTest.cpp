@@ -676,7 +676,11 @@ TEST_F(FatturaImmediata, TheEInvoicePageFollowsTheTransmissionMode)
     };
     const QString errore = QStringLiteral("ERRORE");
     const std::vector<Caso> casi = {
-        {"tipo sconosciuto", std::nullopt, tipo("TD99"), false, {errore}, QStringLiteral("scegli un codice della tabella")},
+        {"tipo sconosciuto", std::nullopt, tipo("TD99"), false,
+         {QStringLiteral("Tipo di documento: il codice \"TD99\" non è nella tabella \"Codici tipi documento\" "
+                         "(TIPDOC.TAB)."),
+          errore},
+         QStringLiteral("scegli un codice della tabella")},
         {"contratto senza numero", 0, atto(2), false, {errore}, QStringLiteral("fattura")},
         {"contratto senza numero, non obbligato", 2, atto(2), true, {}, QStringLiteral("fattura")},
         {"altro senza numero", 0, atto(0), true, {}, QStringLiteral("fattura")},
