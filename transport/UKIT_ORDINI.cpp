@@ -408,9 +408,7 @@ void TFEDITORE_ORDINI::FormShow()
             if (!riga.text().trimmed().isEmpty())
                 destinazione << riga.text().trimmed();
         DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-        m_resa = QStringList{salvati.RESA_INDIRIZZO.text(), salvati.RESA_NUMERO_CIVICO.text(),
-                             salvati.RESA_CAP.text(),       salvati.RESA_LOCALITA.text(),
-                             salvati.RESA_PROVINCIA.text(), salvati.RESA_NAZIONE.text()};
+        m_resa = dati::RESA_SALVATA(salvati);
         m_sconti.mostra(salvati);
         ESIIVA->setItemIndex(DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text() == QLatin1String("S") ? 1 : 0);
         setUntouched(false);
