@@ -557,6 +557,8 @@ int RigheDigitate::esitoDettaglio()
         d.QUANTITA_RIF = m_idInModifica != 0 ? DETTAGLIO.QUANTITA_RIF : 0;
         d.OMAGGI_RIF = m_idInModifica != 0 ? DETTAGLIO.OMAGGI_RIF : 0;
         d.DISPONIBILE = m_idInModifica != 0 ? DETTAGLIO.DISPONIBILE : 0;
+        // where the line comes from decides whether it is bound
+        d.TIPO_DOC_ORIGINE = m_idInModifica != 0 ? DETTAGLIO.TIPO_DOC_ORIGINE : 0;
     }
     d.DESCRIZIONE.setText(DESCOD->text());
     d.UNITA_MISURA.setText(UNIMIS->text());

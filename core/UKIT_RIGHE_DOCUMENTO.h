@@ -93,8 +93,8 @@ struct RegoleRighe {
     bool quantitaDaDocumenti = true;
     // Lines credited up to bounds (QUANTITA_RIF and OMAGGI_RIF of the line, set
     // by the editor): the refusal text of a line whose quantities, checked with
-    // the shown line's bounds, class and available quantity (a new line: class
-    // 4, no bounds, nothing available), exceed them, empty when they pass; the note under the quantities of a bound line
+    // the shown line's bounds, class, origin and available quantity (a new line:
+    // class 4, no bounds, no origin, nothing available), exceed them, empty when they pass; the note under the quantities of a bound line
     // (not class 4), whose "tabella" is then off; the lines listed; what a new
     // line takes before it is appended. Not set: no bounds, the lines with
     // quantity + gifts above 0 listed.

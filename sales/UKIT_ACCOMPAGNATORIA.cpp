@@ -120,6 +120,12 @@ void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& res
     g.RESA_NAZIONE.setText(riga(resa, 5));
 }
 
+QStringList RESA_SALVATA(const REC_DATI_DOCUMENTO& g)
+{
+    return {g.RESA_INDIRIZZO.text(), g.RESA_NUMERO_CIVICO.text(), g.RESA_CAP.text(),
+            g.RESA_LOCALITA.text(),  g.RESA_PROVINCIA.text(),     g.RESA_NAZIONE.text()};
+}
+
 bool OLTRE_LA_GIACENZA(const REC_DETTAGLIO& riga)
 {
     return riga.TIPO_ARTICOLO != TIPO_ARTICOLO::SV && riga.DISPONIBILE + GIACENZA_MINIMA < riga.QUANTITA + riga.OMAGGI;

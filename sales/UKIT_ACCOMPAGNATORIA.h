@@ -65,6 +65,8 @@ LuogoConsegna LUOGO_PREDEFINITO(const REC_DOCUMENTO& documento, const REC_DATI_D
 // The lines of `DESTIN` into `DESTINAZIONE` 1 to 5 and those of `EDESTIN` into
 // the six `RESA_*` fields, each cut to its field; missing lines are blank.
 void SCRIVI_DESTINAZIONE(const QStringList& destinazione, const QStringList& resa, REC_DATI_DOCUMENTO& datiDocumento);
+// The six `RESA_*` fields of stored general data, as the lines of `EDESTIN`.
+QStringList RESA_SALVATA(const REC_DATI_DOCUMENTO& datiDocumento);
 
 // The stock bound of a line: quantity + gifts above its available quantity
 // (`DISPONIBILE`, within 9e-6); a service or a hand-typed line (class 4) is never

@@ -10,6 +10,7 @@
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include <algorithm>
 #include <cmath>
 
 // Named after the unit: the sources of a batch are compiled together.
@@ -34,6 +35,57 @@ QString righeNelDeposito(const QString& cartellaAnno, std::int32_t deposito, con
         if (r.ID == f.id && r.NUMERO == f.numero && stessoGiorno(r.DATA, f.data))
             return FILE_DEL_DOCUMENTO(cartellaAnno, cartella, f.id, "DTT");
     return {};
+}
+
+bool stessaFattura(const dati::FatturaRiferita& a, const dati::FatturaRiferita& b)
+{
+    return a.id == b.id && a.numero == b.numero && a.tipo == b.tipo && stessoGiorno(a.data, b.data);
+}
+
+// Whether a line of a note was taken from this line of the invoice.
+bool dallaRiga(const REC_DETTAGLIO& accreditata, const REC_DETTAGLIO& fatturata)
+{
+    return accreditata.TIPO_DOC_ORIGINE == dati::TIPO_DOCUMENTO_NOTA_RIFERITA && accreditata.ID == fatturata.ID
+           && accreditata.CODICE.text().trimmed() == fatturata.CODICE.text().trimmed()
+           && accreditata.LOTTO.text().trimmed() == fatturata.LOTTO.text().trimmed();
+}
+
+// The bounds less what the other registered notes of the invoice credited; a
+// note is never earlier than its invoice, so the years from the invoice's on.
+void togliGiaAccreditato(std::vector<REC_DETTAGLIO>& limiti, const dati::FatturaRiferita& f,
+                         const REC_DOCUMENTO& inModifica)
+{
+    const QString cartellaNote = CARTELLE_VENDITE[dati::TIPO_DOCUMENTO_NOTA_RIFERITA];
+    constexpr int ULTIMO_ANNO = 2037;
+    for (int anno = ANNO_DI(f.data).toInt(); anno <= ULTIMO_ANNO; ++anno) {
+        const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
+        const QString registro = files::joinPath(files::joinPath(cartellaAnno, cartellaNote), NOME_REGISTRO);
+        if (!files::fileExists(registro))
+            continue;
+        for (const REC_DOCUMENTO& nota : files::readRecords<REC_DOCUMENTO>(registro)) {
+            if (nota.TIPO != dati::TIPO_DOCUMENTO_NOTA_RIFERITA)
+                continue;
+            // the note being modified gives its lines back
+            if (inModifica.ID > 0 && nota.ID == inModifica.ID && ANNO_DI(inModifica.DATA) == QString::number(anno))
+                continue;
+            const QString generali = FILE_DEL_DOCUMENTO(cartellaAnno, cartellaNote, nota.ID, "DGD");
+            const QString righe = FILE_DEL_DOCUMENTO(cartellaAnno, cartellaNote, nota.ID, "DTT");
+            if (!files::fileExists(generali) || !files::fileExists(righe))
+                continue;
+            const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(generali);
+            if (dati.empty() || !stessaFattura(dati::RIFERIMENTO_DI(dati.front()), f))
+                continue;
+            for (const REC_DETTAGLIO& accreditata : files::readRecords<REC_DETTAGLIO>(righe)) {
+                for (REC_DETTAGLIO& limite : limiti) {
+                    if (!dallaRiga(accreditata, limite))
+                        continue;
+                    limite.QUANTITA_RIF = std::max(0.0, limite.QUANTITA_RIF - accreditata.QUANTITA);
+                    limite.OMAGGI_RIF = std::max(0.0, limite.OMAGGI_RIF - accreditata.OMAGGI);
+                    break;
+                }
+            }
+        }
+    }
 }
 
 } // namespace kit_nota_riferita
@@ -96,7 +148,8 @@ QString FILE_RIGHE_FATTURA(const FatturaRiferita& riferimento, const std::vector
     return {};
 }
 
-bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi)
+bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi,
+                          const REC_DOCUMENTO& inModifica)
 {
     const QString percorso = FILE_RIGHE_FATTURA(riferimento, depositi);
     std::vector<REC_DETTAGLIO> limiti;
@@ -114,6 +167,7 @@ bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<
             r.RESO = 0;
             limiti.push_back(r);
         }
+        togliGiaAccreditato(limiti, riferimento, inModifica);
     }
     files::writeRecords(FILE_DATI_FATTURA(), limiti);
     return !percorso.isEmpty();
@@ -156,7 +210,8 @@ void AZZERA_LIMITI()
 
 bool OLTRE_IL_LIMITE(const REC_DETTAGLIO& riga)
 {
-    if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV)
+    // a service of the invoice is bound as its goods; one added by hand is not
+    if (riga.TIPO_ARTICOLO == TIPO_ARTICOLO::SV && riga.TIPO_DOC_ORIGINE != TIPO_DOCUMENTO_NOTA_RIFERITA)
         return false;
     return riga.QUANTITA > riga.QUANTITA_RIF + TOLLERANZA_LIMITE || riga.OMAGGI > riga.OMAGGI_RIF + TOLLERANZA_LIMITE;
 }

@@ -66,8 +66,12 @@ inline const QString MESSAGGIO_MAGAZZINO_RIENTRO = QStringLiteral("Scegli il mag
 QString FILE_RIGHE_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi);
 
 // Rewrites "DATI_FATTURA.DAT" from the invoice's lines; false when they were
-// not found, the file then empty. A damaged lines file throws files::FileError.
-bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi);
+// not found, the file then empty. The bounds are what the invoice holds less
+// what the other registered notes of it credited (all but `inModifica`, the
+// note being modified, id 0 for a new one). A damaged lines file throws
+// files::FileError.
+bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi,
+                          const REC_DOCUMENTO& inModifica = {});
 
 // "DETTAGLI.DAT" := "DATI_FATTURA.DAT": a new note, nothing credited yet.
 void COPIA_DATI_FATTURA();
@@ -79,7 +83,9 @@ std::int32_t ELENCA_RIGHE_RIFERITE();
 // Every line of "DETTAGLI.DAT" loses its bounds: saved lines carry none.
 void AZZERA_LIMITI();
 
-// Whether the line credits more than its bounds allow; a service (class 4) is never bound.
+// Whether the line credits more than its bounds allow. Every line taken from the
+// invoice (`TIPO_DOC_ORIGINE` 8) is bound, a service or a typed line of an
+// immediate invoice too; a service added by hand (class 4, no origin) is not.
 bool OLTRE_IL_LIMITE(const REC_DETTAGLIO& riga);
 // The note under the quantities of a bound line.
 QString NOTA_LIMITI(const REC_DETTAGLIO& riga);

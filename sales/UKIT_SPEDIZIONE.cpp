@@ -188,9 +188,7 @@ void CampiDestinazione::MOSTRA(const REC_DATI_DOCUMENTO& salvati)
         if (!riga.text().isEmpty())
             destinazione << riga.text();
     DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-    EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(), d.RESA_CAP.text(),
-                                      d.RESA_LOCALITA.text(), d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
-                              .join(QLatin1Char('\n')));
+    EDESTIN->setPlainText(dati::RESA_SALVATA(d).join(QLatin1Char('\n')));
 }
 
 void CampiDestinazione::LEGGI(REC_DATI_DOCUMENTO& dati, bool conSconti)

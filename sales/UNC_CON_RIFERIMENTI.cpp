@@ -154,7 +154,7 @@ void TFNC_CON_RIFERIMENTI::FormShow()
     bool trovate = true;
     OPERAZIONE_PROTETTA([&] {
         m_magazzini = dati::CREA_ELENCO_MAGAZZINI_RIENTRO();
-        trovate = dati::PREPARA_DATI_FATTURA(m_riferimento, m_magazzini);
+        trovate = dati::PREPARA_DATI_FATTURA(m_riferimento, m_magazzini, nuova ? REC_DOCUMENTO{} : origine);
         if (nuova)
             dati::COPIA_DATI_FATTURA();
         elencaRighe();

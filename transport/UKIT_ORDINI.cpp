@@ -25,6 +25,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/RadioGroup.h"
 #include "sales/UINCASSI.h"
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
 #include "sales/stampa/UFAT_STAMPA_ACCOMPAGNATORIA.h"
 
 #include <QCheckBox>
@@ -41,7 +42,6 @@
 namespace {
 
 constexpr int ORDINI_LARGHEZZA_TESTI = 420;
-constexpr int ORDINI_RIGHE_DESTINAZIONE = 5;
 
 QString ordiniNumero(double x)
 {
@@ -366,6 +366,7 @@ void TFEDITORE_ORDINI::FormShow()
     INTESTATARIO->clear();
     NOTE_INT->clear();
     DESTIN->clear();
+    m_resa.clear();
     ui::setComboLines(CHIAGE, PRIMI_TESTI("AGENTI.TAB"));
     CHIAGE->setCurrentIndex(-1);
     CHIAGE->setCurrentText(QString());
@@ -407,6 +408,7 @@ void TFEDITORE_ORDINI::FormShow()
             if (!riga.text().trimmed().isEmpty())
                 destinazione << riga.text().trimmed();
         DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
+        m_resa = dati::RESA_SALVATA(salvati);
         m_sconti.mostra(salvati);
         ESIIVA->setItemIndex(DOCUMENTO_CORRENTE.ESIGIBILITA_IVA.text() == QLatin1String("S") ? 1 : 0);
         setUntouched(false);
@@ -466,9 +468,9 @@ bool TFEDITORE_ORDINI::CONTROLLA_DATI_GENERALI()
     DOCUMENTO.AGENTE = AGENTE_SCELTO(CHIAGE);
     m_sconti.compila(DATI_DOCUMENTO);
     DOCUMENTO.ESIGIBILITA_IVA.setText(ESIIVA->itemIndex() == 1 ? QStringLiteral("S") : QStringLiteral("I"));
-    const QStringList destinazione = DESTIN->toPlainText().split(QLatin1Char('\n'));
-    for (int i = 0; i < ORDINI_RIGHE_DESTINAZIONE; ++i)
-        DATI_DOCUMENTO.DESTINAZIONE[i].setText(i < destinazione.size() ? destinazione[i].left(60) : QString());
+    // the destination lines and the delivery address, as every document that
+    // carries goods keeps them
+    dati::SCRIVI_DESTINAZIONE(DESTIN->toPlainText().split(QLatin1Char('\n')), m_resa, DATI_DOCUMENTO);
     return !CONTROLLO_FALLITO;
 }
 
@@ -512,12 +514,16 @@ void TFEDITORE_ORDINI::caricaListinoEDestinazione()
     const REC_SEDE sede = SEDE_DITTA;
     OPERAZIONE_PROTETTA([&] { CARICA_LISTINO(sede.LISEAN.text(), ID_CLIENTE); });
     m_clienteCaricato = ID_CLIENTE;
-    OPERAZIONE_PROTETTA([&] { mostraDestinazione(dati::DESTINAZIONE_DEL_CLIENTE(DOCUMENTO, DATI_DOCUMENTO, sede)); });
+    OPERAZIONE_PROTETTA([&] {
+        mostraDestinazione(dati::DESTINAZIONE_DEL_CLIENTE(DOCUMENTO, DATI_DOCUMENTO, sede),
+                           dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sede).resa);
+    });
 }
 
-void TFEDITORE_ORDINI::mostraDestinazione(const QStringList& righe)
+void TFEDITORE_ORDINI::mostraDestinazione(const QStringList& righe, const QStringList& resa)
 {
     DESTIN->setPlainText(righe.join(QLatin1Char('\n')));
+    m_resa = resa;
 }
 
 void TFEDITORE_ORDINI::BNUOVAdittaClick()
@@ -532,7 +538,7 @@ void TFEDITORE_ORDINI::BDESTINClick()
         std::int32_t posizione = 0;
         OPERAZIONE_PROTETTA([&] {
             if (CERCA_SEDE_PER_ID(ID_SCELTO, sedi, posizione))
-                mostraDestinazione(dati::DESTINAZIONE_DELLA_SEDE(SEDE_DITTA));
+                mostraDestinazione(dati::DESTINAZIONE_DELLA_SEDE(SEDE_DITTA), dati::LUOGO_DELLA_SEDE(SEDE_DITTA).resa);
         });
     }
     DESTIN->setFocus();

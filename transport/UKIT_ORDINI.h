@@ -212,7 +212,9 @@ private:
     // The price list and the destination of the loaded customer, when another
     // customer than the one they were last loaded for.
     void caricaListinoEDestinazione();
-    void mostraDestinazione(const QStringList& righe);
+    // The destination lines shown in DESTIN and the delivery address kept with
+    // them (street, number, postcode, town, province, country).
+    void mostraDestinazione(const QStringList& righe, const QStringList& resa);
 
     const DocumentoOrdine* m_documento;
     QString m_registro;
@@ -220,4 +222,7 @@ private:
     std::int32_t m_depositoGriglia = -1;
     LegameRecord<REC_DATI_DOCUMENTO> m_note;
     LegameRecord<REC_DATI_DOCUMENTO> m_sconti;
+    // The delivery address of the destination shown: stored with the order,
+    // so that its delivery keeps it.
+    QStringList m_resa;
 };

@@ -338,10 +338,12 @@ void TFPROD_ORDINI_DOCUMENTO::caricaDestinazione()
                 while (!destinazione.isEmpty() && destinazione.back().isEmpty())
                     destinazione.removeLast();
                 DESTIN->setPlainText(destinazione.join(QLatin1Char('\n')));
-                EDESTIN->setPlainText(QStringList{d.RESA_INDIRIZZO.text(), d.RESA_NUMERO_CIVICO.text(),
-                                                  d.RESA_CAP.text(), d.RESA_LOCALITA.text(),
-                                                  d.RESA_PROVINCIA.text(), d.RESA_NAZIONE.text()}
-                                          .join(QLatin1Char('\n')));
+                QStringList resa = dati::RESA_SALVATA(d);
+                // an order stored without its delivery address: the one its
+                // editor proposes for the customer
+                if (resa.join(QString()).isEmpty())
+                    resa = dati::LUOGO_PREDEFINITO(DOCUMENTO, DATI_DOCUMENTO, sede).resa;
+                EDESTIN->setPlainText(resa.join(QLatin1Char('\n')));
                 return;
             }
         }

@@ -22,6 +22,9 @@ WrappingLabel::WrappingLabel(const QString& text, QWidget* parent)
 void WrappingLabel::setWrapWidth(int width)
 {
     m_wrapWidth = std::max(0, width);
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(m_wrapWidth == 0);
+    setSizePolicy(policy);
     updateGeometry();
 }
 

@@ -25,7 +25,11 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
+    // With a wrap width its height is that of its lines at the width it asks
+    // for: a form layout then sizes its row from sizeHint(). (A form layout that
+    // lays out by height for width sizes its rows wrongly once a row was hidden,
+    // a row shown again staying without height.)
+    bool hasHeightForWidth() const override { return m_wrapWidth == 0; }
     int heightForWidth(int width) const override;
 
 protected:

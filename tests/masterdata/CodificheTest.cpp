@@ -169,6 +169,32 @@ TEST_F(Codifiche, EveryClassOfArticleFitsTheScreen)
     }
 }
 
+// Every field a class shows is drawn with room to be seen and clicked (the
+// volume an own beer requires among them), the returnable empty's too once
+// "Vuoto a rendere" is chosen, whichever class the form showed before.
+TEST_F(Codifiche, EveryFieldAClassShowsHasRoomOnScreen)
+{
+    for (int giro = 0; giro < 2; ++giro) {
+        for (int azione = voce_articoli::MATERIE_PRIME; azione <= voce_articoli::BIRRA_PROPRIA; ++azione) {
+            editore(azione, [&](TFTAB_CODIFICHE& f) {
+                SCOPED_TRACE(f.windowTitle().toStdString());
+                EXPECT_EQ(fieldsWithoutRoom(f).join(u' ').toStdString(), "");
+                if (f.CAUZIO->isVisibleTo(&f)) {
+                    chooseOption(*f.CAUZIO, 1);
+                    ASSERT_TRUE(f.PRODOG->isVisibleTo(&f));
+                    EXPECT_EQ(fieldsWithoutRoom(f).join(u' ').toStdString(), "") << "Vuoto a rendere";
+                    chooseOption(*f.CAUZIO, 0);
+                }
+            });
+        }
+    }
+    editore(voce_articoli::BIRRA_PROPRIA, [&](TFTAB_CODIFICHE& f) {
+        ASSERT_TRUE(f.VOLUME->isVisibleTo(&f));
+        EXPECT_GT(f.VOLUME->height(), 0);
+        EXPECT_GT(f.VOLUME->width(), 0);
+    });
+}
+
 TEST_F(Codifiche, ACodeBelowZeroIsRefusedSilentlyAndOneOfAnotherClassWithItsMessage)
 {
     messaggi.answer(ui::Button::Ok);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -313,6 +314,36 @@ TEST(FieldColumn, CaptionsWrapAtTheCaptionWidth)
     EXPECT_EQ(lunga->sizeHint().width(), 100);
     EXPECT_GE(lunga->sizeHint().height(), 2 * lunga->fontMetrics().height());
     EXPECT_EQ(lunga->buddy()->objectName(), QStringLiteral("LUNGO"));
+}
+
+// A row shown again has its height though a row after it was hidden meanwhile:
+// laid out by height for width, the hidden row (a box whose caption is its own
+// text) gave its nil height to the row that now stands where it stood.
+TEST(FieldColumn, ARowShownAgainHasItsHeightWhateverRowWasHiddenAfterIt)
+{
+    QWidget finestra;
+    auto* colonne = new QVBoxLayout(&finestra);
+    colonne->setSizeConstraint(QLayout::SetFixedSize);
+    auto* layout = new QFormLayout;
+    colonne->addLayout(layout);
+    ui::FieldColumn colonna(layout);
+    colonna.setCaptionWidth(100);
+    ui::TextEdit* primo = colonna.text("PRIMO", QStringLiteral("Volume/peso netto unitario"), 60, 4);
+    colonna.text("SECONDO", QStringLiteral("Peso lordo unitario"), 60, 4);
+    auto* terzo = colonna.add(new QCheckBox(QStringLiteral("NON mostrare il Prodotto")), "TERZO", QString());
+    activate(finestra);
+    ASSERT_EQ(fieldsWithoutRoom(finestra), QStringList());
+    finestra.hide();
+    ui::setRowVisible(layout, primo, false);
+    activate(finestra);
+    ASSERT_EQ(fieldsWithoutRoom(finestra), QStringList());
+    finestra.hide();
+
+    ui::setRowVisible(layout, primo, true);
+    ui::setRowVisible(layout, terzo, false);
+    activate(finestra);
+    EXPECT_EQ(fieldsWithoutRoom(finestra).join(u' ').toStdString(), "");
+    EXPECT_GE(layout->labelForField(primo)->height(), 2 * primo->fontMetrics().height()) << "its caption on two lines";
 }
 
 // A caption shorter than the caption width stays on one line at the width it

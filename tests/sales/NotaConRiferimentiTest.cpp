@@ -223,9 +223,11 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
                   QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
         EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("1")), QStringList());
         EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("3")), QStringList());
-        EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("40")), QStringList()); // a service
-        // 3 × 2 + 40 × 15 with VAT at 22 %
-        EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("739,32"));
+        // a service of the invoice is bound as its goods: the transport was invoiced once
+        EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("40")), QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
+        EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("1")), QStringList());
+        // 3 × 2 + 1 × 15 with VAT at 22 %
+        EXPECT_EQ(f.TOTALEIVATO3->text(), QStringLiteral("25,62"));
 
         f.PCBOLLA->setCurrentWidget(f.TBS1);
         MessageScript rientro;
@@ -264,6 +266,42 @@ TEST_F(NotaConRiferimenti, CreditsWithinTheBoundsAndLoadsTheGoodsBackIntoTheRetu
     ASSERT_EQ(movimenti.size(), 1u);
     EXPECT_EQ(movimenti[0].TIPO_MOVIMENTO, 8);
     EXPECT_EQ(readBytes(joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_IMM/REGISTRO.DAT"))), fatture);
+}
+
+// A note leaves to the next notes of its invoice only what it did not credit:
+// the transport invoiced once is no longer listed, the beer is bound by what is
+// left; the note modified takes back what it credited itself.
+TEST_F(NotaConRiferimenti, ANoteCreditsOnlyWhatTheOtherNotesOfTheInvoiceLeft)
+{
+    messaggi.allowUnscripted();
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("3")), QStringList());
+        EXPECT_EQ(accredita(f, QStringLiteral("2"), QStringLiteral("1")), QStringList());
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), 1u);
+    nuovaNota([&](TFNC_CON_RIFERIMENTI& f) {
+        EXPECT_EQ(f.RIGHE->NDETT->text(), QStringLiteral("2")) << "only the beer is listed";
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("7,0001")), QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
+        EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("1")), QStringList());
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    ASSERT_EQ(files::readRecords<REC_DOCUMENTO>(registroNote()).size(), 2u);
+
+    consegnaNotaSalvata();
+    forms.then<TFNC_CON_RIFERIMENTI>([&](TFNC_CON_RIFERIMENTI& f) {
+        activate(f);
+        f.PCBOLLA->setCurrentWidget(f.TBS3);
+        click(f.BRICARICA);
+        QStringList accreditate;
+        for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()))
+            accreditate << QStringLiteral("%1 %2/%3").arg(r.CODICE.text().trimmed()).arg(r.QUANTITA).arg(r.OMAGGI);
+        EXPECT_EQ(accreditate, (QStringList{QStringLiteral("BIONDA-33 3/0"), QStringLiteral("TRASPORTO 1/0")}));
+        f.reject();
+    });
+    MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
 }
 
 // Confirmed with "Dopo la conferma stampa la Nota di Credito" ticked: the PDF

@@ -125,25 +125,34 @@ TEST_F(NotaRiferita, ListsTheBoundLinesCreditsTheWholeInvoiceAndSavesNoBounds)
     EXPECT_EQ(dati::ELENCA_RIGHE_RIFERITE(), 0);
 }
 
-TEST(LimiteNotaRiferita, AllowsTheBoundsWithinAMillionthButNeverBindsAService)
+// Every line taken from the invoice is bound, its services and the lines typed
+// into an immediate invoice (class 4) too; a service added by hand to the note
+// has no origin and is bound by nothing.
+TEST(LimiteNotaRiferita, AllowsTheBoundsWithinAMillionthAndBindsEveryLineOfTheInvoice)
 {
+    constexpr std::int32_t DALLA_FATTURA = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
     struct Caso {
         const char* nome;
         std::int32_t classe;
+        std::int32_t origine;
         double quantita, omaggi;
         bool oltre;
     };
     const Caso casi[] = {
-        {"al limite", 5, 10, 1, false},
-        {"entro la tolleranza", 5, 10.0000009, 1, false},
-        {"quantità oltre", 5, 10.0001, 1, true},
-        {"omaggi oltre", 5, 10, 1.0001, true},
-        {"servizio", 4, 500, 7, false},
+        {"al limite", 5, DALLA_FATTURA, 10, 1, false},
+        {"entro la tolleranza", 5, DALLA_FATTURA, 10.0000009, 1, false},
+        {"quantità oltre", 5, DALLA_FATTURA, 10.0001, 1, true},
+        {"omaggi oltre", 5, DALLA_FATTURA, 10, 1.0001, true},
+        {"riga digitata della fattura al limite", 4, DALLA_FATTURA, 10, 1, false},
+        {"riga digitata della fattura oltre", 4, DALLA_FATTURA, 11, 1, true},
+        {"servizio della fattura, omaggi oltre", 4, DALLA_FATTURA, 10, 2, true},
+        {"servizio aggiunto a mano", 4, 0, 500, 7, false},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         REC_DETTAGLIO r{};
         r.TIPO_ARTICOLO = c.classe;
+        r.TIPO_DOC_ORIGINE = c.origine;
         r.QUANTITA_RIF = 10;
         r.OMAGGI_RIF = 1;
         r.QUANTITA = c.quantita;
@@ -157,6 +166,41 @@ TEST(LimiteNotaRiferita, AllowsTheBoundsWithinAMillionthButNeverBindsAService)
     aMano.OMAGGI = 0.5;
     dati::LIMITI_DI_RIGA_NUOVA(aMano);
     EXPECT_EQ(aMano.QUANTITA_RIF + aMano.OMAGGI_RIF, 2.5);
+}
+
+// What the notes registered before credited is no longer there to credit, line
+// by line of the invoice, in the invoice's year and after it; a line added by
+// hand, a note of another invoice or without reference and the note being
+// modified take nothing away.
+TEST_F(NotaRiferita, TheNotesAlreadyRegisteredOfTheInvoiceLowerItsBounds)
+{
+    writeRecordFiles(fixturePath(QStringLiteral("note_gia_emesse.txt")), cartella.path());
+    const auto depositi = dati::CREA_ELENCO_MAGAZZINI_RIENTRO();
+    const auto nota = [](std::int32_t id, const char* data) {
+        REC_DOCUMENTO n{};
+        n.ID = id;
+        n.TIPO = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
+        n.DATA = giorno(data);
+        return n;
+    };
+    struct Caso {
+        const char* nome;
+        REC_DOCUMENTO inModifica;
+        QStringList attese;
+    };
+    const Caso casi[] = {
+        {"nuova nota", REC_DOCUMENTO{},
+         {QStringLiteral("BIONDA-33 0/0 rif 5/0 orig 8/5"), QStringLiteral("TRASPORTO 0/0 rif 0/0 orig 8/5")}},
+        {"modifica della nota del 2025", nota(1, "10/01/2025"),
+         {QStringLiteral("BIONDA-33 0/0 rif 6/0 orig 8/5"), QStringLiteral("TRASPORTO 0/0 rif 1/0 orig 8/5")}},
+        {"modifica della prima nota del 2024", nota(1, "20/03/2024"),
+         {QStringLiteral("BIONDA-33 0/0 rif 9/1 orig 8/5"), QStringLiteral("TRASPORTO 0/0 rif 0/0 orig 8/5")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dati::PREPARA_DATI_FATTURA(IMMEDIATA_5, depositi, c.inModifica));
+        EXPECT_EQ(righe(dati::FILE_DATI_FATTURA()), c.attese);
+    }
 }
 
 TEST_F(NotaRiferita, TheReturnWarehousesEndWithTheMainOneAndTheScrap)

@@ -42,12 +42,21 @@ QString focusedControl(const QWidget& form)
     return {};
 }
 
-QStringList buttonsOutOfReach(QWidget& form, QSize screen)
+namespace {
+
+// As a window system shows a form: laid out, at least as large as its layout needs.
+void layOutAsShown(QWidget& form)
 {
-    // As a window system shows it: laid out, at least as large as its layout needs.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     form.resize(form.size().expandedTo(form.minimumSizeHint()));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+}
+
+} // namespace
+
+QStringList buttonsOutOfReach(QWidget& form, QSize screen)
+{
+    layOutAsShown(form);
     const QRect raggiungibile(QPoint(0, 0), form.size().boundedTo(screen));
     QStringList fuori;
     for (const QAbstractButton* b : form.findChildren<QAbstractButton*>()) {
@@ -63,6 +72,20 @@ QStringList buttonsOutOfReach(QWidget& form, QSize screen)
             fuori << (b->objectName().isEmpty() ? b->text() : b->objectName());
     }
     return fuori;
+}
+
+QStringList fieldsWithoutRoom(QWidget& form)
+{
+    layOutAsShown(form);
+    QStringList senzaSpazio;
+    for (const QWidget* w : form.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&form) || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (w->width() <= 0 || w->height() <= 0)
+            senzaSpazio << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                      : w->objectName());
+    }
+    return senzaSpazio;
 }
 
 QWidget* keyTarget(QWidget& form)

@@ -44,6 +44,12 @@ QString focusedControl(const QWidget& form);
 // the view scrolls to it.
 QStringList buttonsOutOfReach(QWidget& form, QSize screen = {1280, 1024});
 
+// The controls of the form that Tab reaches (by objectName, else class) which
+// it shows, neither hidden nor inside something hidden, yet lays out with no
+// width or no height: nothing is drawn and the mouse cannot reach them. The form
+// is first laid out as buttonsOutOfReach lays it out.
+QStringList fieldsWithoutRoom(QWidget& form);
+
 // Where a key the user presses in the form goes: to the drop-down list open
 // over it, else to the control that holds the focus.
 QWidget* keyTarget(QWidget& form);

@@ -38,6 +38,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 #include "sales/UFORMS_SALES.h"
+#include "sales/UKIT_ACCOMPAGNATORIA.h"
 #include "sales/UKIT_DIFFERITA.h"
 
 #include "tests/support/RecordText.h"
@@ -331,6 +332,30 @@ TEST_F(EvasioneOrdini, OffersTheOpenOrdersOfACustomerAndTakesTheDestinationFromT
     });
     consegna(CON_DDT);
     EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+// An order stored without a delivery address (as orders were before their
+// editor kept one) is delivered to the address its editor proposes for the
+// customer, its default operating seat, with the order's destination lines.
+TEST_F(EvasioneOrdini, AnOrderStoredWithoutADeliveryAddressTakesTheCustomersOwn)
+{
+    const REC_DOCUMENTO primo = leggi<REC_DOCUMENTO>(registro(QStringLiteral("ORDINI"), ANNO)).at(0);
+    ASSERT_EQ(primo.NUMERO, 1);
+    const QString generali = FILE_DEL_DOCUMENTO(cartellaAnno(ANNO), QStringLiteral("ORDINI"), primo.ID, "DGD");
+    REC_DATI_DOCUMENTO d = leggi<REC_DATI_DOCUMENTO>(generali).at(0);
+    QStringList destinazione;
+    for (const auto& riga : d.DESTINAZIONE)
+        destinazione << riga.text();
+    dati::SCRIVI_DESTINAZIONE(destinazione, {}, d); // the same lines, no delivery address
+    files::writeRecords(generali, std::vector<REC_DATI_DOCUMENTO>{d});
+    forms.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
+        activate(f);
+        intestazione(forms, f);
+        EXPECT_EQ(f.DESTIN->toPlainText(), QStringLiteral("CANTINA ROSSI\nVIA ROMA 1 - ASTI"));
+        EXPECT_EQ(f.EDESTIN->toPlainText().toStdString(), "VIA PO\n2\n10100\nTORINO\nTO\nIT");
+        f.reject();
+    });
+    consegna(CON_DDT);
 }
 
 TEST_F(EvasioneOrdini, MergesACodeAndLotAtTheFirstPriceKeepsTypedLinesAndRefusesTwoDeposits)

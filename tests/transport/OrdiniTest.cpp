@@ -7,6 +7,7 @@
 
 #include "transport/UFORMS_TRANSPORT.h"
 #include "transport/UPROD_ORDINI.h"
+#include "transport/UPROD_ORDINI_DOCUMENTO.h"
 
 #include "core/UFORMS_CORE.h"
 #include "core/UFORM_REGISTRO.h"
@@ -30,6 +31,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
+#include "platform/ui/CheckList.h"
 #include "stock/UFORMS_STOCK.h"
 #include "stock/UPROD_GIACENZE.h"
 
@@ -173,6 +175,16 @@ void apriSalvato(const REC_DOCUMENTO& ordine)
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(),
                         files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, "ORDINI", ordine.ID, "DTT")));
     MOSTRA_FORM(QStringLiteral("FPROD_ORDINI"));
+}
+
+// The delivery address of general data: "street|number|postcode|town|province|country".
+std::string resa(const REC_DATI_DOCUMENTO& d)
+{
+    return QStringList{d.RESA_INDIRIZZO.text().trimmed(), d.RESA_NUMERO_CIVICO.text().trimmed(),
+                       d.RESA_CAP.text().trimmed(),       d.RESA_LOCALITA.text().trimmed(),
+                       d.RESA_PROVINCIA.text().trimmed(), d.RESA_NAZIONE.text().trimmed()}
+        .join(QLatin1Char('|'))
+        .toStdString();
 }
 
 class Ordini : public testing::Test {
@@ -352,6 +364,95 @@ TEST_F(Ordini, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOfIt
         EXPECT_EQ(DOCUMENTO.AGENTE, 0);
     });
     EXPECT_EQ(messaggi.texts(), QStringList());
+}
+
+// With its destination lines the order keeps their delivery address, as a
+// transport document keeps it: the default seat's, else the customer's own; a
+// seat picked gives its own.
+TEST_F(Ordini, TheDestinationComesWithItsDeliveryAddress)
+{
+    const auto dopoIlDestinatario = [](TFPROD_ORDINI& f) {
+        if (f.PCBOLLA->currentWidget() != f.TabSheet4)
+            f.PCBOLLA->setCurrentWidget(f.TabSheet4);
+        EXPECT_TRUE(f.PCBOLLA->selectPage(2));
+        return resa(DATI_DOCUMENTO);
+    };
+    useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
+        const struct {
+            std::int32_t cliente;
+            const char* resa;
+        } casi[] = {
+            {BIRRERIA_ROSSI, "VIA ROMA|1|14100|ASTI|AT|IT"}, // seats, none the default
+            {BAR_BIANCHI, "VIA B|2|20100|MILANO|MI|IT"},     // its default seat
+            {ENOTECA_VERDI, "VIA ROMA|7|14100|ASTI|AT|IT"},  // no seats
+        };
+        for (const auto& c : casi) {
+            SCOPED_TRACE(c.cliente);
+            if (f.ID_CLIENTE != 0) // back to the page, whose list button picks another
+                f.PCBOLLA->setCurrentWidget(f.TabSheet4);
+            cliente(forms, f, c.cliente);
+            EXPECT_EQ(dopoIlDestinatario(f), c.resa);
+        }
+        f.PCBOLLA->setCurrentWidget(f.TabSheet4);
+        cliente(forms, f, BIRRERIA_ROSSI);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet4);
+        forms.then<TFLISTVIEW>(pickRecord(2));
+        click(f.BDESTIN);
+        EXPECT_EQ(dopoIlDestinatario(f), "PIAZZA ALFIERI|4|14100|ASTI|AT|IT");
+        f.reject();
+    });
+}
+
+// An order saved by its editor is delivered by a DDT to the address it keeps:
+// saved, modified and saved again, then delivered without a word about a missing
+// delivery address.
+TEST_F(Ordini, TheDeliveryOfASavedOrderKeepsItsDeliveryAddress)
+{
+    messaggi.allowUnscripted();
+    salvaNuovo();
+    ASSERT_EQ(ordini().size(), 1u);
+    const auto generali = [](const REC_DOCUMENTO& d, const char* registro) {
+        return files::readRecords<REC_DATI_DOCUMENTO>(
+                   FILE_DEL_DOCUMENTO(cartellaAnno(), QString::fromLatin1(registro), d.ID, "DGD"))
+            .at(0);
+    };
+    EXPECT_EQ(resa(generali(ordini()[0], "ORDINI")), "VIA ROMA|1|14100|ASTI|AT|IT");
+
+    forms.then<TFPROD_ORDINI>([&](TFPROD_ORDINI& f) {
+        activate(f);
+        f.cstampa->setChecked(false);
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    apriSalvato(ordini()[0]);
+    EXPECT_EQ(resa(generali(ordini()[0], "ORDINI")), "VIA ROMA|1|14100|ASTI|AT|IT") << "kept by a modification";
+
+    constexpr std::int32_t CON_DDT = 2;
+    MODO = CON_DDT;
+    AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+    for (const char* file : {"DETTAGLI.DAT", "DAMODIFICARE.DAT", "GIACENZE.DAT"})
+        files::writeRecords(FILE_TEMP(QString::fromLatin1(file)), std::vector<REC_DETTAGLIO>{});
+    forms.then<TFPROD_ORDINI_DOCUMENTO>([&](TFPROD_ORDINI_DOCUMENTO& f) {
+        activate(f);
+        forms.then<TFLISTVIEW>(pickRecord(BIRRERIA_ROSSI));
+        click(f.BLISTA);
+        EXPECT_EQ(f.EDESTIN->toPlainText().toStdString(), "VIA ROMA\n1\n14100\nASTI\nAT\nIT");
+        ASSERT_TRUE(f.PCBOLLA->selectPage(f.PCBOLLA->indexOf(f.TBS2)));
+        ASSERT_EQ(f.CBOLLE->count(), 1);
+        tick(*f.CBOLLE, 0);
+        f.cstampa->setChecked(false);
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    MOSTRA_FORM(QStringLiteral("FPROD_ORDINI_DOCUMENTO"));
+
+    for (const QString& testo : messaggi.texts())
+        EXPECT_FALSE(testo.startsWith(QStringLiteral("dati anagrafici obbligatori ma mancanti"))) << testo.toStdString();
+    const auto ddt = files::readRecords<REC_DOCUMENTO>(registri::registro(QStringLiteral("DDT"), QDate::currentDate().year()));
+    ASSERT_EQ(ddt.size(), 1u);
+    EXPECT_EQ(resa(generali(ddt[0], "DDT")), "VIA ROMA|1|14100|ASTI|AT|IT");
+    EXPECT_EQ(ordini()[0].NUMERO_COLLEGATO, ddt[0].NUMERO);
 }
 
 TEST_F(Ordini, ATypedLineIsPlusItsIdOfClassFourAndAQuantityBeyondTheStockIsOnlyWarned)
