@@ -192,7 +192,7 @@ QString systemErrorText(int err)
 
 QString FileError::reason() const
 {
-    if (m_systemError != 0 && !(m_damaged && !m_detail.isEmpty()))
+    if (m_systemError != 0)
         return causeOf(m_systemError, m_path, m_operation);
     return m_detail.isEmpty() ? QStringLiteral("errore sconosciuto") : m_detail;
 }
