@@ -27,6 +27,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -55,11 +56,11 @@ QString nome(int anno, int numero)
         .arg(QStringLiteral("%1%2").arg(numero % 1000, 3, 10, QLatin1Char('0')).arg(QChar(u'A' + anno)));
 }
 
-// The e-invoices of the years before, written straight to the disk.
-void riempi(const QString& cartella, int anni, int perAnno)
+// The e-invoices of the years [from, to), written straight to the disk.
+void riempi(const QString& cartella, int from, int to, int perAnno)
 {
     const QByteArray xml = contenuto(0);
-    for (int anno = 0; anno < anni; ++anno) {
+    for (int anno = from; anno < to; ++anno) {
         for (int n = 0; n < perAnno; ++n) {
             const QByteArray percorso = QFile::encodeName(joinPath(cartella, nome(anno, n)));
             const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
@@ -89,34 +90,24 @@ struct Esito {
     double listings = 0;
 };
 
-Esito misura(const bench::Dimensione& d, int anni, int giri)
+// A month's e-invoices written by the program, then as many by hand, into the
+// same folder (so both meet a folder of the same size); `anno` names the files
+// of this measure apart from those of the years before and of other measures.
+Esito misura(const QString& elettroniche, const bench::Dimensione& d, int anno, int giri)
 {
-    QTemporaryDir cartella(joinPath(QDir::tempPath(), QStringLiteral("bench_elettroniche-XXXXXX")));
-    if (!cartella.isValid())
-        std::abort();
-    bench::preparaCartella(cartella.path());
-    const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
-    const QString aMano = joinPath(CARTELLA_BASE, QStringLiteral("A_MANO"));
-    files::ensureFolderTree(elettroniche);
-    files::ensureFolderTree(aMano);
-    riempi(elettroniche, anni, d.documenti);
-    riempi(aMano, anni, d.documenti);
-    ::sync();
-
     const int mese = d.documenti / 12;
     int prossimo = 0;
     Esito e;
-    const int annoNuovo = anni;
     e.ms = bench::timed(giri, [&] {
         files::resetIoStats();
         for (int i = 0; i < mese; ++i, ++prossimo)
-            SALVA_FILE_SDI(joinPath(elettroniche, nome(annoNuovo, prossimo)), contenuto(prossimo));
+            SALVA_FILE_SDI(joinPath(elettroniche, nome(anno, prossimo)), contenuto(prossimo));
         e.listings = double(files::ioStats().listingsPerFolder[QDir(elettroniche).path()]);
     }) * 1000 / mese;
     prossimo = 0;
     e.floorMs = bench::timed(giri, [&] {
         for (int i = 0; i < mese; ++i, ++prossimo)
-            scriviAMano(joinPath(aMano, nome(annoNuovo, prossimo)), contenuto(prossimo));
+            scriviAMano(joinPath(elettroniche, nome(anno + 1, prossimo)), contenuto(prossimo));
     }) * 1000 / mese;
     return e;
 }
@@ -129,12 +120,28 @@ int main(int argc, char** argv)
     const int giri = bench::argument(argc, argv, 1, 3);
     std::printf("%-34s %9s %9s %7s %6s %10s %7s\n", "a month's e-invoices, one", "ms", "floor ms", "ratio", "target",
                 "listings", "target");
+    std::string rapporti[2][2];
+    std::string crescita[2];
+    int k = 0;
     for (const bench::Dimensione& d : bench::kDimensioni) {
+        // One folder grows from two years to ten: the years are written once.
+        QTemporaryDir cartella(joinPath(QDir::tempPath(), QStringLiteral("bench_elettroniche-XXXXXX")));
+        if (!cartella.isValid())
+            std::abort();
+        bench::preparaCartella(cartella.path());
+        const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+        files::ensureFolderTree(elettroniche);
         double perAnni[2] = {0, 0};
-        int k = 0;
+        int j = 0;
+        int anniScritti = 0;
         for (const int anni : {kAnniPochi, kAnniMolti}) {
-            const Esito e = misura(d, anni, giri);
-            perAnni[k++] = e.ms;
+            riempi(elettroniche, anniScritti, anni, d.documenti);
+            anniScritti = anni;
+            ::sync();
+            const Esito e = misura(elettroniche, d, 20 + 2 * j, giri);
+            perAnni[j] = e.ms;
+            rapporti[j][k] = bench::ratio(e.ms / e.floorMs, 2.0) + "; " + std::to_string(int(e.listings));
+            ++j;
             const QByteArray riga = QStringLiteral("%1, %2 years (%3 files)")
                                         .arg(QLatin1String(d.nome))
                                         .arg(anni)
@@ -143,8 +150,15 @@ int main(int argc, char** argv)
             std::printf("%-34s %9.3f %9.3f %7.2f %6.1f %10.0f %7d\n", riga.constData(), e.ms, e.floorMs,
                         e.ms / e.floorMs, 2.0, e.listings, 0);
         }
+        crescita[k] = bench::ratio(perAnni[1] / perAnni[0], 1.25);
         std::printf("%-34s %9s %9s %7.2f %6.2f\n", QByteArray(d.nome).append(", 10 years / 2 years").constData(), "",
                     "", perAnni[1] / perAnni[0], 1.25);
+        ++k;
     }
+    for (int j = 0; j < 2; ++j)
+        bench::printResult({j == 0 ? "a month's e-invoices, two years" : "a month's e-invoices, ten years",
+                            "floor: the bytes written and renamed; listings", "<= 2; 0", rapporti[j][0],
+                            rapporti[j][1]});
+    bench::printResult({"ten years against two", "the same at two years", "<= 1.25", crescita[0], crescita[1]});
     return 0;
 }

@@ -32,7 +32,7 @@ void printHeader();
 void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
               std::int64_t referenceBytes);
 
-// One result as bench/run-all.sh gathers it into the table of bench/README.md:
+// One result as scripts/bench.py gathers it into the table of bench/README.md:
 // a line of its own, "@result" and the fields separated by tabs. A field that
 // does not apply is "-".
 struct Result {
