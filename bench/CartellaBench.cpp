@@ -2,11 +2,13 @@
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/FileFacts.h"
@@ -1525,6 +1527,59 @@ std::optional<REC_DOCUMENTO> Banco::conferma(Misura& m, bool conMovimenti, bool 
     return salvato;
 }
 
+namespace {
+
+double pavimentoElencoUnaVolta(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                               const std::function<QString(const REC_DOCUMENTO&)>& riga)
+{
+    const auto t0 = Clock::now();
+    QFile in(registro);
+    QByteArray letto;
+    if (in.open(QIODevice::ReadOnly))
+        letto = in.readAll();
+    const auto n = static_cast<std::size_t>(letto.size()) / sizeof(REC_DOCUMENTO);
+    std::vector<REC_DOCUMENTO> documenti;
+    documenti.reserve(n);
+    std::string righe;
+    for (std::size_t i = n; i-- > 0;) {
+        REC_DOCUMENTO d;
+        std::memcpy(&d, letto.constData() + i * sizeof(REC_DOCUMENTO), sizeof d);
+        if (!tiene(d))
+            continue;
+        TOGLI_SPAZI_DOCUMENTO(d);
+        documenti.push_back(d);
+        righe += files::toCp1252(riga(d)).value_or(std::string());
+        righe += "\r\n";
+    }
+    const auto scrivi = [](const QString& nome, const char* dati, std::size_t quanti) {
+        QFile out(FILE_TEMP(nome));
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(dati, static_cast<qint64>(quanti));
+    };
+    scrivi(QStringLiteral("PAVIMENTO_ELENCO.DAT"), reinterpret_cast<const char*>(documenti.data()),
+           documenti.size() * sizeof(REC_DOCUMENTO));
+    scrivi(QStringLiteral("PAVIMENTO_ELENCO.TXT"), righe.data(), righe.size());
+    return secondiDa(t0, Clock::now());
+}
+
+} // namespace
+
+double pavimentoElenco(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                       const std::function<QString(const REC_DOCUMENTO&)>& riga)
+{
+    // a floor: the quickest of three
+    double piuBreve = pavimentoElencoUnaVolta(registro, tiene, riga);
+    for (int i = 0; i < 2; ++i)
+        piuBreve = std::min(piuBreve, pavimentoElencoUnaVolta(registro, tiene, riga));
+    return piuBreve;
+}
+
+void notaPavimento(Misura& m, double secondi, bool pesa)
+{
+    if (!pesa && !m.giri.empty())
+        m.giri.back().pavimento = secondi;
+}
+
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
     for (int i = 0; i <= giri; ++i) {
@@ -1549,6 +1604,10 @@ void stampaDimensione(const std::vector<Misura>& misure)
                     u.marcatori, m.primo().tempo * 1e3, qPrintable(migliaia(m.primo().letti)),
                     m.ok() ? "" : "  FAILED");
     }
+    for (const Misura& m : misure)
+        if (m.pavimento() > 0)
+            std::printf("%-20s floor %.1f ms, time/floor %.2f\n", m.nome, m.pavimento() * 1e3,
+                        m.tempo() / m.pavimento());
     std::printf("most bytes read, by file (xN: the most times one byte of it was read):\n");
     for (const Misura& m : misure) {
         for (const Giro* g : {&m.ultimo(), &m.primo()}) {
@@ -1636,6 +1695,15 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
         if (!m.ok())
             cella += " FAILED";
         (d == 0 ? r.at1x : r.at10x) = cella;
+    }
+    const double pavimento = risultati.front()[i].rapportoPavimento;
+    if (pavimento > 0) {
+        r.floor = "time/floor";
+        for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
+            const Misura& m = risultati[d][i];
+            r.floor += (d == 0 ? " " : " / ") + ratio(m.pavimento() > 0 ? m.tempo() / m.pavimento() : 0.0, pavimento);
+        }
+        r.floor += " (" + atMost(pavimento) + ")";
     }
     return r;
 }

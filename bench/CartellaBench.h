@@ -381,6 +381,7 @@ struct Giro {
     // name looked up that is not there makes the file layer list its folder
     // (files::resolveCase), a cost that grows with the folder, not with the bytes.
     std::vector<std::pair<QString, int>> elencate;
+    double pavimento = 0; // the file format's floor of the same work, where the benchmark measures one
 };
 
 inline constexpr std::size_t kFilePiuLetti = 4;
@@ -398,6 +399,10 @@ struct Misura {
     // instead: its time within so many times the stream of the files it read;
     // 0: a writer's targets (stampaObiettivi).
     double rapportoMassimo = 0;
+    // Where the rounds measured the file format's floor of the same work
+    // (Giro::pavimento): the time within so many times that floor, printed
+    // beside the ratio; 0: no floor.
+    double rapportoPavimento = 0;
 
     const Giro& primo() const { return giri.front(); }
     const Giro& ultimo() const { return giri.back(); }
@@ -411,6 +416,7 @@ struct Misura {
     double tempo() const { return mediana(&Giro::tempo); }
     double tenuta() const { return mediana(&Giro::tenuta); }
     double flusso() const { return mediana(&Giro::flusso); }
+    double pavimento() const { return mediana(&Giro::pavimento); }
     bool ok() const
     {
         return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
@@ -465,6 +471,18 @@ private:
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
 };
+
+// The floor of a chooser's list of a register's documents in this file format,
+// what any program must do to show them and hand them to the list picker: the
+// register read whole once, each document `tiene` keeps trimmed and its line
+// made (`riga`), newest first, and the list's work files (its records, its lines
+// in Windows-1252) written plainly beside the chooser's, with no unit of work.
+// In seconds: the quickest of three runs.
+double pavimentoElenco(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                       const std::function<QString(const REC_DOCUMENTO&)>& riga);
+// The floor of the round just measured as `m` (Giro::pavimento), but in the round
+// that only weighs.
+void notaPavimento(Misura& m, double secondi, bool pesa);
 
 // `giri` timed rounds, then one more that only weighs what had to change
 // (`giro(pesa)`, pesa true in the last). Each starts with the folder on the disk:

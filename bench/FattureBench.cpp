@@ -48,6 +48,7 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "core/UKIT_FORM.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/TextEdit.h"
@@ -185,8 +186,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         {.nome = "save, 20 lines", .meseCorrente = true},
         {.nome = "pay it", .meseCorrente = true},
         {.nome = "move to last year", .meseCorrente = false},
-        {.nome = "list a year", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         componiFattura(giorni.ultimo);
@@ -218,6 +219,13 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         banco.misura(misure[4], [&] {
             return dati::ELENCA_FATTURE(kModificaImmediata, registroElencato).size() == elencate;
         }, pesa);
+        if (!pesa) {
+            const double pavimento = bench::pavimentoElenco(
+                registroElencato, [](const REC_DOCUMENTO& r) { return CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()); },
+                dati::RIGA_FATTURA);
+            bench::notaPavimento(misure[3], pavimento, pesa);
+            bench::notaPavimento(misure[4], pavimento, pesa);
+        }
     });
     scelta.hide();
     return misure;

@@ -45,8 +45,16 @@ constexpr int ULTIMO_ANNO_DOCUMENTI = 2050;
 
 QString RIGA_SCELTA(const QString& testo, std::int32_t id)
 {
-    return testo.leftJustified(kit_scelta::LARGHEZZA_RIGA_SCELTA, QLatin1Char(' '), true) + QStringLiteral(" -")
-           + QString::number(id).rightJustified(kit_scelta::LARGHEZZA_ID_RIGA_SCELTA);
+    // one string of its final length, written in place: a list builds thousands
+    const QString numero = QString::number(id);
+    const qsizetype testoMostrato = std::min<qsizetype>(testo.size(), kit_scelta::LARGHEZZA_RIGA_SCELTA);
+    const qsizetype spaziId = std::max<qsizetype>(0, kit_scelta::LARGHEZZA_ID_RIGA_SCELTA - numero.size());
+    QString riga(kit_scelta::LARGHEZZA_RIGA_SCELTA + 2 + spaziId + numero.size(), QLatin1Char(' '));
+    QChar* c = riga.data();
+    std::copy_n(testo.constData(), testoMostrato, c);
+    c[kit_scelta::LARGHEZZA_RIGA_SCELTA + 1] = QLatin1Char('-');
+    std::copy_n(numero.constData(), numero.size(), c + kit_scelta::LARGHEZZA_RIGA_SCELTA + 2 + spaziId);
+    return riga;
 }
 
 std::int32_t ID_RIGA_SCELTA(const QString& riga)
@@ -153,6 +161,7 @@ QStringList SCRIVI_ELENCO_DOCUMENTI(std::vector<REC_DOCUMENTO> documenti,
 {
     std::reverse(documenti.begin(), documenti.end());
     QStringList righe;
+    righe.reserve(static_cast<qsizetype>(documenti.size()));
     files::TextWriter testo;
     for (REC_DOCUMENTO& d : documenti) {
         TOGLI_SPAZI_DOCUMENTO(d);
@@ -171,12 +180,13 @@ QStringList ELENCA_REGISTRO(const QString& registro, const std::function<bool(co
                             const std::function<QString(const REC_DOCUMENTO&)>& riga, const QString& nome)
 {
     std::vector<REC_DOCUMENTO> elencati;
-    files::RecordFile<REC_DOCUMENTO>(registro, files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_DOCUMENTO& r) {
-            if (tiene(r))
-                elencati.push_back(r);
-            return true;
-        });
+    const files::RecordFile<REC_DOCUMENTO> documenti(registro, files::RecordFileBase::IfMissing::ReadEmpty);
+    elencati.reserve(static_cast<std::size_t>(documenti.count()));
+    documenti.scan([&](const REC_DOCUMENTO& r) {
+        if (tiene(r))
+            elencati.push_back(r);
+        return true;
+    });
     return SCRIVI_ELENCO_DOCUMENTI(std::move(elencati), riga, nome);
 }
 

@@ -55,16 +55,23 @@ const std::string& TextWriter::bytes() const
 TextWriter& TextWriter::text(const QString& t)
 {
     // straight onto the bytes written so far, taken back when a character has no byte
-    room(static_cast<std::size_t>(t.size()));
+    const auto n = static_cast<std::size_t>(t.size());
+    room(n);
     const std::size_t prima = m_bytes.size();
+    m_bytes.resize(prima + n); // one byte a character
+    char* out = m_bytes.data() + prima;
     for (const QChar ch : t) {
+        if (ch.unicode() < 0x80) { // ASCII stands as it is
+            *out++ = static_cast<char>(ch.unicode());
+            continue;
+        }
         const auto b = cp1252Byte(ch);
         if (!b) {
             m_bytes.resize(prima);
             throw FileError(QString(), QStringLiteral("write text"), 0,
                             QStringLiteral("il testo contiene caratteri che il file non può contenere: %1").arg(t));
         }
-        m_bytes.push_back(*b);
+        *out++ = *b;
     }
     return *this;
 }
