@@ -123,8 +123,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     std::vector<bench::Misura> misure = {
         {.nome = "save a goods-in, 20 l.", .meseCorrente = true},
         {.nome = "into the year before", .meseCorrente = false},
-        {.nome = "list goods-in DDTs", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list goods-in DDTs", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "delete a goods-in, 20 l.", .meseCorrente = false},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -145,6 +145,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[3], [&] {
             return dati::ELENCA_ACQUISTI(kModificaCarico, QString(), registro).size() == elencati;
         }, pesa);
+        if (!pesa) {
+            // no filter: every goods-in is listed
+            const double pavimento = bench::pavimentoElenco(
+                registro, [](const REC_DOCUMENTO&) { return true; },
+                [](const REC_DOCUMENTO& r) { return dati::RIGA_ACQUISTO(r, kModificaCarico); });
+            bench::notaPavimento(misure[2], pavimento, pesa);
+            bench::notaPavimento(misure[3], pavimento, pesa);
+        }
 
         // The moved goods-in handed over untimed.
         const std::optional<REC_DOCUMENTO> daCancellare = bench::registrato(registroAnnoPrima, spostato->ID);

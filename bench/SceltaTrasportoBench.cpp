@@ -90,8 +90,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     TFDOC_CANCELLA_TRASPORTO cancella;
 
     std::vector<bench::Misura> misure = {
-        {.nome = "list DDTs", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list DDTs", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "list, routine only", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "delivery note, 20 l.", .meseCorrente = true},
         {.nome = "delete a DDT, 20 l.", .meseCorrente = true},
     };
@@ -105,6 +105,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[1], [&] {
             return dati::ELENCA_TRASPORTI({kModificaDdt, kTutteLeCause, false}, registroDdt).size() == elencati;
         }, pesa);
+        if (!pesa) {
+            // every DDT is listed
+            const double pavimento = bench::pavimentoElenco(
+                registroDdt, [](const REC_DOCUMENTO&) { return true; },
+                [](const REC_DOCUMENTO& r) { return dati::RIGA_TRASPORTO(r, kModificaDdt); });
+            bench::notaPavimento(misure[0], pavimento, pesa);
+            bench::notaPavimento(misure[1], pavimento, pesa);
+        }
 
         DEPOSITO_DOCUMENTO = CODICE_DEPOSITO::TENTATA_VENDITA;
         bench::componiTrasporto(kNotaConsegna, giorni.ultimo, d.lotti, kRighe);
