@@ -1529,27 +1529,33 @@ std::optional<REC_DOCUMENTO> Banco::conferma(Misura& m, bool conMovimenti, bool 
 
 namespace {
 
-double pavimentoElencoUnaVolta(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
-                               const std::function<QString(const REC_DOCUMENTO&)>& riga)
+double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                               const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come)
 {
     const auto t0 = Clock::now();
-    QFile in(registro);
-    QByteArray letto;
-    if (in.open(QIODevice::ReadOnly))
-        letto = in.readAll();
-    const auto n = static_cast<std::size_t>(letto.size()) / sizeof(REC_DOCUMENTO);
     std::vector<REC_DOCUMENTO> documenti;
-    documenti.reserve(n);
     std::string righe;
-    for (std::size_t i = n; i-- > 0;) {
-        REC_DOCUMENTO d;
-        std::memcpy(&d, letto.constData() + i * sizeof(REC_DOCUMENTO), sizeof d);
-        if (!tiene(d))
-            continue;
-        TOGLI_SPAZI_DOCUMENTO(d);
-        documenti.push_back(d);
-        righe += files::toCp1252(riga(d)).value_or(std::string());
-        righe += "\r\n";
+    for (const QString& registro : registri) {
+        QFile in(registro);
+        QByteArray letto;
+        if (in.open(QIODevice::ReadOnly))
+            letto = in.readAll();
+        const auto n = static_cast<std::size_t>(letto.size()) / sizeof(REC_DOCUMENTO);
+        documenti.reserve(documenti.size() + n);
+        for (std::size_t i = n; i-- > 0;) {
+            REC_DOCUMENTO d;
+            std::memcpy(&d, letto.constData() + i * sizeof(REC_DOCUMENTO), sizeof d);
+            if (!tiene(d))
+                continue;
+            if (come.togliSpazi)
+                TOGLI_SPAZI_DOCUMENTO(d);
+            documenti.push_back(d);
+            const QString testo = riga(d);
+            if (come.fileRighe) {
+                righe += files::toCp1252(testo).value_or(std::string());
+                righe += "\r\n";
+            }
+        }
     }
     const auto scrivi = [](const QString& nome, const char* dati, std::size_t quanti) {
         QFile out(FILE_TEMP(nome));
@@ -1558,19 +1564,20 @@ double pavimentoElencoUnaVolta(const QString& registro, const std::function<bool
     };
     scrivi(QStringLiteral("PAVIMENTO_ELENCO.DAT"), reinterpret_cast<const char*>(documenti.data()),
            documenti.size() * sizeof(REC_DOCUMENTO));
-    scrivi(QStringLiteral("PAVIMENTO_ELENCO.TXT"), righe.data(), righe.size());
+    if (come.fileRighe)
+        scrivi(QStringLiteral("PAVIMENTO_ELENCO.TXT"), righe.data(), righe.size());
     return secondiDa(t0, Clock::now());
 }
 
 } // namespace
 
-double pavimentoElenco(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
-                       const std::function<QString(const REC_DOCUMENTO&)>& riga)
+double pavimentoElenco(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                       const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come)
 {
     // a floor: the quickest of three
-    double piuBreve = pavimentoElencoUnaVolta(registro, tiene, riga);
+    double piuBreve = pavimentoElencoUnaVolta(registri, tiene, riga, come);
     for (int i = 0; i < 2; ++i)
-        piuBreve = std::min(piuBreve, pavimentoElencoUnaVolta(registro, tiene, riga));
+        piuBreve = std::min(piuBreve, pavimentoElencoUnaVolta(registri, tiene, riga, come));
     return piuBreve;
 }
 

@@ -472,14 +472,22 @@ private:
     std::vector<char> m_blocco;
 };
 
-// The floor of a chooser's list of a register's documents in this file format,
-// what any program must do to show them and hand them to the list picker: the
-// register read whole once, each document `tiene` keeps trimmed and its line
-// made (`riga`), newest first, and the list's work files (its records, its lines
-// in Windows-1252) written plainly beside the chooser's, with no unit of work.
-// In seconds: the quickest of three runs.
-double pavimentoElenco(const QString& registro, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
-                       const std::function<QString(const REC_DOCUMENTO&)>& riga);
+// What a list keeps of its documents: a chooser's trims them and writes their
+// lines into a text file beside their records.
+struct ComeElenca {
+    bool togliSpazi = true;
+    bool fileRighe = true;
+};
+
+// The floor of a list of documents in this file format, what any program must
+// do to show them and hand them on: each register of `registri` read whole once,
+// in that order, each document `tiene` keeps (trimmed, as `come` says) and its
+// line made (`riga`), each register newest first, and the list's work files
+// written plainly in the temporary folder, with no unit of work: its records,
+// and as `come` says its lines in Windows-1252. In seconds: the quickest of
+// three runs.
+double pavimentoElenco(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
+                       const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come = {});
 // The floor of the round just measured as `m` (Giro::pavimento), but in the round
 // that only weighs.
 void notaPavimento(Misura& m, double secondi, bool pesa);

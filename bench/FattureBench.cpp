@@ -221,7 +221,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         }, pesa);
         if (!pesa) {
             const double pavimento = bench::pavimentoElenco(
-                registroElencato, [](const REC_DOCUMENTO& r) { return CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()); },
+                {registroElencato}, [](const REC_DOCUMENTO& r) { return CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()); },
                 dati::RIGA_FATTURA);
             bench::notaPavimento(misure[3], pavimento, pesa);
             bench::notaPavimento(misure[4], pavimento, pesa);

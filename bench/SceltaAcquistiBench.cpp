@@ -148,7 +148,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         if (!pesa) {
             // no filter: every goods-in is listed
             const double pavimento = bench::pavimentoElenco(
-                registro, [](const REC_DOCUMENTO&) { return true; },
+                {registro}, [](const REC_DOCUMENTO&) { return true; },
                 [](const REC_DOCUMENTO& r) { return dati::RIGA_ACQUISTO(r, kModificaCarico); });
             bench::notaPavimento(misure[2], pavimento, pesa);
             bench::notaPavimento(misure[3], pavimento, pesa);

@@ -108,7 +108,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         if (!pesa) {
             // every DDT is listed
             const double pavimento = bench::pavimentoElenco(
-                registroDdt, [](const REC_DOCUMENTO&) { return true; },
+                {registroDdt}, [](const REC_DOCUMENTO&) { return true; },
                 [](const REC_DOCUMENTO& r) { return dati::RIGA_TRASPORTO(r, kModificaDdt); });
             bench::notaPavimento(misure[0], pavimento, pesa);
             bench::notaPavimento(misure[1], pavimento, pesa);

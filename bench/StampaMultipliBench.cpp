@@ -95,8 +95,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     periodo.al = *files::parseDayCount(QStringLiteral("31/12/2026"));
 
     std::vector<bench::Misura> misure = {
-        {.nome = "DDTs (2), 2 years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "goods-in DDTs (11), 2 years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "DDTs (2), 2 years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "goods-in DDTs (11), 2 years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "DDT returns (19), 2 years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "address sheets (32), 2 years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "carrier file (33), 2 years", .meseCorrente = true, .rapportoMassimo = 2},
@@ -112,6 +112,23 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                     return modi[i] == 19 ? voci.isEmpty() : !voci.isEmpty();
                 },
                 pesa);
+            if (!pesa && misure[i].rapportoPavimento > 0) {
+                // the headers as stored, of the newest year first; every one in the period
+                QStringList registri;
+                for (int anno = periodo.annoAl; anno >= periodo.annoDal; --anno)
+                    registri << files::joinPath(
+                        files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)),
+                                        QString::fromLatin1(dati::MODO_STAMPA_MULTIPLI(modi[i]).registro)),
+                        NOME_REGISTRO);
+                const bool fornitore = modi[i] == kCaricoDaDdt;
+                bench::notaPavimento(
+                    misure[i],
+                    bench::pavimentoElenco(
+                        registri, [](const REC_DOCUMENTO&) { return true; },
+                        [fornitore](const REC_DOCUMENTO& r) { return dati::RIGA_STAMPA_MULTIPLI(r, fornitore); },
+                        {.togliSpazi = false, .fileRighe = false}),
+                    pesa);
+            }
         }
     });
     return misure;
