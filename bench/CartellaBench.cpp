@@ -1581,6 +1581,16 @@ double pavimentoElenco(const QStringList& registri, const std::function<bool(con
     return piuBreve;
 }
 
+void notaPavimentoScelta(std::initializer_list<Misura*> misure, const QString& registro,
+                         const std::function<QString(const REC_DOCUMENTO&)>& riga, bool pesa)
+{
+    if (pesa)
+        return;
+    const double pavimento = pavimentoElenco({registro}, [](const REC_DOCUMENTO&) { return true; }, riga);
+    for (Misura* m : misure)
+        notaPavimento(*m, pavimento, pesa);
+}
+
 void notaPavimento(Misura& m, double secondi, bool pesa)
 {
     if (!pesa && !m.giri.empty())

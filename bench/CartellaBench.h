@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <utility>
@@ -488,6 +489,11 @@ struct ComeElenca {
 // three runs.
 double pavimentoElenco(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                        const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come = {});
+// The floor of a chooser's list of every document of `registro` (pavimentoElenco,
+// lines `riga`) as the floor of each of `misure` in the round just measured; none
+// in the round that only weighs.
+void notaPavimentoScelta(std::initializer_list<Misura*> misure, const QString& registro,
+                         const std::function<QString(const REC_DOCUMENTO&)>& riga, bool pesa);
 // The floor of the round just measured as `m` (Giro::pavimento), but in the round
 // that only weighs.
 void notaPavimento(Misura& m, double secondi, bool pesa);

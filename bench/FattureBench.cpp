@@ -27,7 +27,9 @@
 // of bench_produzione (CartellaBench.h), then the targets: for the writers no
 // byte read twice and bytes written within twice the bytes that had to change;
 // for the list its time within twice the stream of the files it read (the
-// register). BENCH_ROUNDS=1 prints every round.
+// register), and beside it within twice its floor: the register read, each
+// invoice trimmed and its line made, the two work files written plainly
+// (bench::pavimentoElenco). BENCH_ROUNDS=1 prints every round.
 //
 // The folder has no "MAGAZZINI.TAB" (a brewery without further deposits): each
 // time a routine sets a year folder (IMPOSTA_ANNO) it reads that file, and a
@@ -48,7 +50,6 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
-#include "core/UKIT_FORM.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/TextEdit.h"
@@ -219,13 +220,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         banco.misura(misure[4], [&] {
             return dati::ELENCA_FATTURE(kModificaImmediata, registroElencato).size() == elencate;
         }, pesa);
-        if (!pesa) {
-            const double pavimento = bench::pavimentoElenco(
-                {registroElencato}, [](const REC_DOCUMENTO& r) { return CAMPO_VUOTO(r.PROGRESSIVO_INVIO.text()); },
-                dati::RIGA_FATTURA);
-            bench::notaPavimento(misure[3], pavimento, pesa);
-            bench::notaPavimento(misure[4], pavimento, pesa);
-        }
+        // none of the year's invoices went out as an e-invoice: every one is listed
+        bench::notaPavimentoScelta({&misure[3], &misure[4]}, registroElencato, dati::RIGA_FATTURA, pesa);
     });
     scelta.hide();
     return misure;

@@ -16,7 +16,9 @@
 //   newest first into its list and its work files "ELENCO_ACQUISTI.DAT" and
 //   "ELENCO_ACQUISTI.TXT"; then the same work files built by the chooser's
 //   routine alone (ELENCA_ACQUISTI). Target: within twice the stream of the
-//   files it read (the register);
+//   files it read (the register), and beside it within twice its floor: the
+//   register read, each goods-in trimmed and its line made, the two work files
+//   written plainly (bench::pavimentoElenco);
 // - deletes the moved goods-in as the deletion form confirms it: the chooser's
 //   hand-over and the form shown (it writes "DAMODIFICARE.DAT"), untimed; then
 //   "SI" typed and the field left (ECONFExit): the record out of the register,
@@ -145,14 +147,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[3], [&] {
             return dati::ELENCA_ACQUISTI(kModificaCarico, QString(), registro).size() == elencati;
         }, pesa);
-        if (!pesa) {
-            // no filter: every goods-in is listed
-            const double pavimento = bench::pavimentoElenco(
-                {registro}, [](const REC_DOCUMENTO&) { return true; },
-                [](const REC_DOCUMENTO& r) { return dati::RIGA_ACQUISTO(r, kModificaCarico); });
-            bench::notaPavimento(misure[2], pavimento, pesa);
-            bench::notaPavimento(misure[3], pavimento, pesa);
-        }
+        // no filter: every goods-in is listed
+        bench::notaPavimentoScelta(
+            {&misure[2], &misure[3]}, registro,
+            [](const REC_DOCUMENTO& r) { return dati::RIGA_ACQUISTO(r, kModificaCarico); }, pesa);
 
         // The moved goods-in handed over untimed.
         const std::optional<REC_DOCUMENTO> daCancellare = bench::registrato(registroAnnoPrima, spostato->ID);

@@ -13,7 +13,9 @@
 //   list and its work files "DOCTRASPORTO.DAT" and "DOCTRASPORTO.TXT"; then the
 //   same work files built by the chooser's routine alone (ELENCA_TRASPORTI),
 //   without the form's drop-down list. Target: within twice the stream of the
-//   files it read (the register);
+//   files it read (the register), and beside it within twice its floor: the
+//   register read, each DDT trimmed and its line made, the two work files
+//   written plainly (bench::pavimentoElenco);
 // - saves a delivery note of 20 lines of the van-sales deposit dated the last
 //   day of the newest year, as its editor's confirmation calls the registration
 //   (CONFERMA_DOCUMENTO(true); bench::componiTrasporto): the register record,
@@ -105,14 +107,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[1], [&] {
             return dati::ELENCA_TRASPORTI({kModificaDdt, kTutteLeCause, false}, registroDdt).size() == elencati;
         }, pesa);
-        if (!pesa) {
-            // every DDT is listed
-            const double pavimento = bench::pavimentoElenco(
-                {registroDdt}, [](const REC_DOCUMENTO&) { return true; },
-                [](const REC_DOCUMENTO& r) { return dati::RIGA_TRASPORTO(r, kModificaDdt); });
-            bench::notaPavimento(misure[0], pavimento, pesa);
-            bench::notaPavimento(misure[1], pavimento, pesa);
-        }
+        // every DDT is listed
+        bench::notaPavimentoScelta(
+            {&misure[0], &misure[1]}, registroDdt,
+            [](const REC_DOCUMENTO& r) { return dati::RIGA_TRASPORTO(r, kModificaDdt); }, pesa);
 
         DEPOSITO_DOCUMENTO = CODICE_DEPOSITO::TENTATA_VENDITA;
         bench::componiTrasporto(kNotaConsegna, giorni.ultimo, d.lotti, kRighe);

@@ -18,7 +18,9 @@
 // years (generaAcquisti: 2,000 or 20,000 documents of 10 lines a year in
 // "ACQ_CARDDT") and two deposits in "MAGAZZINI.TAB".
 // Target: each listing within twice the stream of the files it read, each whole
-// once, in the same round. BENCH_ROUNDS=1 prints every round.
+// once, in the same round; the DDTs and the goods-in DDTs also within twice
+// their floor: the registers read, each item made, "DOCUMENTI.DAT" written
+// plainly (bench::pavimentoElenco). BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_stampa_multipli [runs=5] [years=2]
 
