@@ -371,6 +371,12 @@ TEST(TextFile, WritesWindows1252WithCrLf)
     EXPECT_EQ(readBytes(p), QByteArray("Birra \x80\r\npi\xF9\r\n"));
     EXPECT_EQ(readTextLines(p), (QStringList{QStringLiteral("Birra €"), QStringLiteral("più")}));
     EXPECT_THROW(TextWriter().line(QStringLiteral("Ω")), FileError);
+    // a text refused halfway leaves the lines before it as they were
+    TextWriter t;
+    t.line(QStringLiteral("è ok"));
+    EXPECT_THROW(t.line(QStringLiteral("abc Ω def")), FileError);
+    t.line(QStringLiteral("fine"));
+    EXPECT_EQ(QByteArray::fromStdString(t.bytes()), QByteArray("\xE8 ok\r\nfine\r\n"));
 }
 
 // A text of megabytes goes on in blocks: saved, appended and given back whole

@@ -8,6 +8,7 @@
 #include "stock/UFORMS_STOCK.h"
 #include "stock/ULOTTI.h"
 #include "stock/UPROD_MOV_MAGAZZINO.h"
+#include "stock/UKIT_SCELTA.h"
 #include "stock/UPROD_SCEGLI_MOVIMENTO.h"
 
 #include "core/UAZIONI.h"
@@ -796,6 +797,31 @@ TEST_F(SceltaMovimento, TheManualMovementEditorOpensOnTheMovementChosen)
         });
         click(f.BCONF);
     });
+}
+
+// A chooser's line: the text cut or padded to 92 characters, " -", the id
+// right-aligned in 6 (a longer one whole), and the id read back from it.
+TEST(RigaScelta, TextCutOrPaddedThenTheIdRightAligned)
+{
+    const QString lungo = QString(100, QLatin1Char('x'));
+    const struct {
+        QString testo;
+        std::int32_t id;
+        QString atteso;
+    } casi[] = {
+        {QStringLiteral("00012 del 03/02/2026 Birreria"), 7,
+         QStringLiteral("00012 del 03/02/2026 Birreria").leftJustified(92) + QStringLiteral(" -     7")},
+        {QString(), 123456, QString(92, QLatin1Char(' ')) + QStringLiteral(" -123456")},
+        {lungo, 42, lungo.left(92) + QStringLiteral(" -    42")},
+        {QStringLiteral("più €"), 1234567, QStringLiteral("più €").leftJustified(92) + QStringLiteral(" -1234567")},
+        {QStringLiteral("a"), -5, QStringLiteral("a").leftJustified(92) + QStringLiteral(" -    -5")},
+    };
+    for (const auto& c : casi) {
+        const QString riga = RIGA_SCELTA(c.testo, c.id);
+        EXPECT_EQ(riga, c.atteso) << c.id;
+        if (c.id >= 0 && c.id < 1000000)
+            EXPECT_EQ(ID_RIGA_SCELTA(riga), c.id);
+    }
 }
 
 } // namespace test_scelta_movimento
