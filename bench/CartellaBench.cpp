@@ -1542,7 +1542,8 @@ double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<
             letto = in.readAll();
         const auto n = static_cast<std::size_t>(letto.size()) / sizeof(REC_DOCUMENTO);
         documenti.reserve(documenti.size() + n);
-        for (std::size_t i = n; i-- > 0;) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const std::size_t i = come.piuRecentiPrima ? n - 1 - k : k;
             REC_DOCUMENTO d;
             std::memcpy(&d, letto.constData() + i * sizeof(REC_DOCUMENTO), sizeof d);
             if (!tiene(d))
@@ -1550,6 +1551,8 @@ double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<
             if (come.togliSpazi)
                 TOGLI_SPAZI_DOCUMENTO(d);
             documenti.push_back(d);
+            if (!riga)
+                continue;
             const QString testo = riga(d);
             if (come.fileRighe) {
                 righe += files::toCp1252(testo).value_or(std::string());

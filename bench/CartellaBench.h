@@ -473,17 +473,19 @@ private:
     std::vector<char> m_blocco;
 };
 
-// What a list keeps of its documents: a chooser's trims them and writes their
-// lines into a text file beside their records.
+// What a list keeps of its documents and how: a chooser's trims them, lists
+// each register newest first and writes their lines into a text file beside
+// their records.
 struct ComeElenca {
     bool togliSpazi = true;
     bool fileRighe = true;
+    bool piuRecentiPrima = true; // else in file order
 };
 
 // The floor of a list of documents in this file format, what any program must
 // do to show them and hand them on: each register of `registri` read whole once,
 // in that order, each document `tiene` keeps (trimmed, as `come` says) and its
-// line made (`riga`), each register newest first, and the list's work files
+// line made (`riga`; none without one), each register newest first, and the list's work files
 // written plainly in the temporary folder, with no unit of work: its records,
 // and as `come` says its lines in Windows-1252. In seconds: the quickest of
 // three runs.

@@ -22,7 +22,9 @@
 // documents of 5 lines a year) among 50 customers, so that a customer has 40
 // (400) DDTs a year, with two deposits in "MAGAZZINI.TAB".
 // Targets: the gathering and the line building each within twice the stream of
-// the files it read, each whole once, in the same round; the save and the
+// the files it read, each whole once, in the same round, and the gathering
+// within twice its floor beside (bench::pavimentoElenco: the registers read,
+// the candidates written plainly into the list); the save and the
 // modification no byte read twice and bytes written within twice the bytes that
 // change. BENCH_ROUNDS=1 prints every round.
 //
@@ -33,6 +35,7 @@
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
@@ -165,7 +168,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const double data = files::dayCountFromDate(QDate(2026, 12, 31));
     const dati::Raccolta raccolta{kDifferitaDdt, data, std::nullopt, true};
     std::vector<bench::Misura> misure = {
-        {.nome = "gathering, two years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "gathering, two years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "lines after a tick", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "save, 20 documents", .meseCorrente = true},
         {.nome = "modify, 1 swapped", .meseCorrente = true},
@@ -180,6 +183,25 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                 return !candidati.empty();
             },
             pesa);
+        if (!pesa) {
+            // The candidates of both years' registers copied as stored into
+            // "ELENCO.APP"; the parties' list is left out of the floor.
+            QStringList registri;
+            for (const QString anno : {QStringLiteral("2026"), QStringLiteral("2025")}) {
+                QStringList cartelle = {QStringLiteral("DDT")};
+                for (const REC_DITTA& deposito : dati::CREA_ELENCO_MAGAZZINI())
+                    cartelle << QStringLiteral("DDT_%1").arg(deposito.INTER1);
+                cartelle << QStringLiteral("NOTE_CONS");
+                for (const QString& c : cartelle)
+                    registri << joinPath(joinPath(joinPath(CARTELLA_BASE, anno), c), NOME_REGISTRO);
+            }
+            bench::notaPavimento(
+                misure[0],
+                bench::pavimentoElenco(
+                    registri, [&](const REC_DOCUMENTO& r) { return dati::CANDIDATO(r, raccolta); }, {},
+                    {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false}),
+                pesa);
+        }
         const std::vector<dati::VoceElenco> voci = dati::ELENCA_DOCUMENTI(cliente, data);
         if (voci.size() <= kSpuntati) {
             std::printf("  customer %d has only %zu documents\n", cliente, voci.size());
