@@ -15,7 +15,9 @@
 // - not measured, the deletion of the invoice, which frees its DDTs for the
 //   next round.
 // Targets: the collection and the rebuilding each within twice the stream of
-// the files it read, each whole once; the save no byte read twice and bytes
+// the files it read, each whole once, and the collection within twice its floor
+// beside (bench::pavimentoElenco: the register read, its DDTs written plainly
+// into the list); the save no byte read twice and bytes
 // written within twice the bytes that change. BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_differita_acquisti [runs=5] [years=10]
@@ -86,7 +88,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const double data = files::dayCountFromDate(QDate(2026, 12, 31));
     const QString carichi = registroCarichi(data);
     std::vector<bench::Misura> misure = {
-        {.nome = "collect 10,000 DDTs", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "collect 10,000 DDTs", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "lines of 50 DDTs, 20 l.", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "save, 50 DDTs tied", .meseCorrente = true},
     };
@@ -100,6 +102,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                 return candidati.size() == static_cast<std::size_t>(kCarichi);
             },
             pesa);
+        if (!pesa) {
+            // every DDT is free: each copied as stored into "ELENCO.APP"; the parties' list is left out of the floor
+            bench::notaPavimento(misure[0],
+                                 bench::pavimentoElenco(
+                                     {carichi}, [](const REC_DOCUMENTO&) { return true; }, {},
+                                     {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false}),
+                                 pesa);
+        }
         const std::vector<dati::VoceElenco> voci = dati::ELENCA_DOCUMENTI(fornitore, data, dati::NOME_CARICO);
         if (voci.size() < kSpuntati) {
             std::printf("  supplier %d has only %zu DDTs\n", fornitore, voci.size());

@@ -33,7 +33,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <set>
+#include <functional>
+#include <unordered_set>
 #include <utility>
 
 // Named apart: the unity build joins this unit with the other purchase forms.
@@ -65,6 +66,13 @@ std::pair<std::int32_t, std::int64_t> chiave(const REC_DOCUMENTO& d)
 {
     return {d.NUMERO, std::llround(d.DATA)};
 }
+
+struct HashChiave {
+    std::size_t operator()(const std::pair<std::int32_t, std::int64_t>& k) const noexcept
+    {
+        return std::hash<std::int64_t>{}((static_cast<std::int64_t>(k.first) << 32) ^ k.second);
+    }
+};
 
 // The lines of a ticked DDT as it is stored; a missing file gives none.
 std::vector<REC_DETTAGLIO> righeDelCarico(const REC_DOCUMENTO& d)
@@ -119,12 +127,16 @@ std::vector<REC_DOCUMENTO> RACCOGLI_CARICHI(int anno, const RaccoltaCarichi& rac
     std::vector<REC_DOCUMENTO> elenco;
     if (aggiungi)
         elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_APP());
-    std::set<std::pair<std::int32_t, std::int64_t>> elencati;
+    const files::RecordFile<REC_DOCUMENTO> registro(registroCarichi(anno),
+                                                    files::RecordFileBase::IfMissing::ReadEmpty);
+    // a look-up a record of the register: hashed, room made once
+    const std::size_t quanti = elenco.size() + static_cast<std::size_t>(registro.count());
+    std::unordered_set<std::pair<std::int32_t, std::int64_t>, HashChiave> elencati;
+    elencati.reserve(quanti);
+    elenco.reserve(quanti);
     for (const REC_DOCUMENTO& d : elenco)
         elencati.insert(chiave(d));
 
-    const files::RecordFile<REC_DOCUMENTO> registro(registroCarichi(anno),
-                                                    files::RecordFileBase::IfMissing::ReadEmpty);
     registro.scan([&](const REC_DOCUMENTO& r) {
         if (raccolta.fornitore != 0 && r.CODICE_DITTA != raccolta.fornitore)
             return true;
