@@ -6,7 +6,9 @@
 // median of several runs, beside the reference read in the same run: the index
 // once for the rebuild, the index and every .DTT and .SOP once for the filter,
 // each file streamed whole through one reused block. Targets: both within twice
-// their reference. Also the bytes the file layer read for one run.
+// their reference; the rebuild also within twice its floor beside: the index
+// read, each party's line made and written plainly into a text file, the lines
+// loaded into a drop-down list. Also the bytes the file layer read for one run.
 //
 // Usage: bench_scelta_ditta [runs] [parties] [seats per party]
 
@@ -15,18 +17,25 @@
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DITTE.h"
 #include "masterdata/USCEGLI_DITTA.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -79,6 +88,32 @@ int main(int argc, char** argv)
 
     const double ricostruzione = timed([&] { f.AGGIORNA_ELENCO_DITTE(); });
     const int righe = f.CELENCO->count();
+    // The floor of the rebuild, what any program must do to show the parties:
+    // the index read whole once, each party's line made and written plainly
+    // into a text file, the lines loaded into a drop-down list of their own.
+    QComboBox elencoPavimento;
+    const QString testoPavimento = files::joinPath(CARTELLA_TEMP, QStringLiteral("PAVIMENTO_DITTE.TXT"));
+    const double pavimento = timed([&] {
+        QFile in(bench::fileIndiceDitte());
+        if (!in.open(QIODevice::ReadOnly))
+            std::abort();
+        const QByteArray letto = in.readAll();
+        const auto n = static_cast<std::size_t>(letto.size()) / sizeof(REC_DITTA);
+        std::string testo;
+        QStringList lista;
+        lista.reserve(static_cast<qsizetype>(n));
+        for (std::size_t i = 0; i < n; ++i) {
+            REC_DITTA d;
+            std::memcpy(&d, letto.constData() + i * sizeof(REC_DITTA), sizeof d);
+            lista << dati::RIGA_DITTA_TESTO(d);
+            testo += files::toCp1252(lista.back()).value_or(std::string());
+            testo += "\r\n";
+        }
+        QFile out(testoPavimento);
+        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            out.write(testo.data(), static_cast<qint64>(testo.size()));
+        ui::setComboLines(&elencoPavimento, lista);
+    });
     const std::int64_t bytesRicostruzione = bench::bytesReadBy([&] { f.AGGIORNA_ELENCO_DITTE(); });
 
     // Each run starts from the whole list, the filter forgotten.
@@ -97,12 +132,12 @@ int main(int argc, char** argv)
                 g_runs, archivio.ditte, archivio.sediPerDitta, bytesIndice / 1e6, tutti.size(), bytesTutti / 1e6);
     bench::printHeader();
     bench::printRow("list rebuild (ref: the index)", ricostruzione * 1e3, leggiIndice * 1e3, 2.0, bytesRicostruzione,
-                    bytesIndice);
+                    bytesIndice, "time/floor " + bench::ratio(ricostruzione / pavimento, 2) + " (<= 2)");
     bench::printRow("name filter \"MIL\" (ref: all files)", filtro * 1e3, leggiTutti * 1e3, 2.0, bytesFiltro,
                     bytesTutti);
     std::printf("\nthe rebuilt list holds %d lines; the filter finds %d parties; the index read whole into memory "
-                "takes %.2f ms\n",
-                righe, trovate, leggiIndiceIntero * 1e3);
+                "takes %.2f ms; the rebuild's floor %.2f ms\n",
+                righe, trovate, leggiIndiceIntero * 1e3, pavimento * 1e3);
     ui::destroyForms();
     return 0;
 }

@@ -45,12 +45,12 @@ void printHeader()
 }
 
 void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
-              std::int64_t referenceBytes)
+              std::int64_t referenceBytes, const std::string& floor)
 {
     std::printf("%-44s %9.2f %9.2f %7.2f%s %5.1f %10.2f %10.2f\n", operation, ms, referenceMs, ms / referenceMs,
                 ms / referenceMs <= target ? " " : "!", target, bytes / 1e6, referenceBytes / 1e6);
     printResult({.operation = operation, .reference = "stream of its input", .target = atMost(target),
-                 .at1x = ratio(ms / referenceMs, target)});
+                 .at1x = ratio(ms / referenceMs, target), .floor = floor});
 }
 
 std::string atMost(double target)

@@ -29,8 +29,9 @@ std::int64_t bytesReadBy(const std::function<void()>& work);
 // beside its reference's, their ratio against the target, and the megabytes
 // read beside the reference's.
 void printHeader();
+// `floor`: the result's floor column, where the benchmark measures one.
 void printRow(const char* operation, double ms, double referenceMs, double target, std::int64_t bytes,
-              std::int64_t referenceBytes);
+              std::int64_t referenceBytes, const std::string& floor = "-");
 
 // One result as scripts/bench.py gathers it into the table of bench/README.md:
 // a line of its own, "@result" and the fields separated by tabs. A field that
