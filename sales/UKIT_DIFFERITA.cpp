@@ -169,17 +169,16 @@ bool CANDIDATO(const REC_DOCUMENTO& r, const Raccolta& raccolta)
 void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolta,
                       std::vector<REC_DOCUMENTO>& candidati)
 {
-    // the records are judged as they are read: none is kept, so no lines file is read
-    PER_OGNI_DOCUMENTO(
-        anno, {{0, cartella}}, [](const DocumentoRegistro&) {},
-        [&](const REC_DOCUMENTO& r) {
-            if (CANDIDATO(r, raccolta)) {
-                REC_DOCUMENTO& preso = candidati.emplace_back(r);
-                if (raccolta.modifica && r.NUMERO_COLLEGATO == raccolta.modifica->numero)
-                    preso.PRESELEZIONATO = 1;
-            }
-            return false;
-        });
+    // the headers alone: no lines file is read, and the folder of the
+    // documents' files is not listed for them
+    PER_OGNI_TESTATA(
+        anno, {{0, cartella}},
+        [&](const DocumentoRegistro& d) {
+            REC_DOCUMENTO& preso = candidati.emplace_back(d.documento);
+            if (raccolta.modifica && d.documento.NUMERO_COLLEGATO == raccolta.modifica->numero)
+                preso.PRESELEZIONATO = 1;
+        },
+        [&](const REC_DOCUMENTO& r) { return CANDIDATO(r, raccolta); });
 }
 
 std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
