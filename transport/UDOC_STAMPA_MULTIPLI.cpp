@@ -22,6 +22,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 namespace doc_stampa_multipli {
@@ -175,7 +176,8 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
     QStringList righe;
     if (generali(modo.stampa)) {
         const std::vector<Registro> registri = registriSpedizione();
-        std::vector<REC_DATI_DOCUMENTO> elencati;
+        // records of their own, gathered without moving the ones already kept
+        std::deque<REC_DATI_DOCUMENTO> elencati;
         for (int anno = criteri.periodo.annoAl; anno >= criteri.periodo.annoDal; --anno) {
             PER_OGNI_TESTATA(
                 anno, registri,
@@ -187,14 +189,14 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
                 },
                 scelta);
         }
-        files::writeRecords(FILE_DOCUMENTI_MULTIPLI(), elencati);
+        files::writeRecordsOf(FILE_DOCUMENTI_MULTIPLI(), elencati);
         return righe;
     }
     QString cartella = QString::fromLatin1(modo.registro);
     if (MODO_DI_DEPOSITO(modo.modo))
         cartella += QString::number(criteri.deposito);
     const std::vector<Registro> registro = {{modo.modo, cartella}};
-    std::vector<REC_DOCUMENTO> elencati;
+    std::deque<REC_DOCUMENTO> elencati; // as above
     for (int anno = criteri.periodo.annoAl; anno >= criteri.periodo.annoDal; --anno) {
         // the register is read in its order and listed newest first
         const std::size_t primo = elencati.size();
@@ -212,7 +214,7 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
         }
         std::reverse(elencati.begin() + static_cast<std::ptrdiff_t>(primo), elencati.end());
     }
-    files::writeRecords(FILE_DOCUMENTI_MULTIPLI(), elencati);
+    files::writeRecordsOf(FILE_DOCUMENTI_MULTIPLI(), elencati);
     righe.reserve(static_cast<qsizetype>(elencati.size()));
     for (const REC_DOCUMENTO& d : elencati)
         righe << RIGA_STAMPA_MULTIPLI(d, fornitore);
