@@ -59,12 +59,15 @@ REC_ARTICOLO rigaVuota(double aliquota, const ShortString<20>& codice)
     return riga;
 }
 
-// The documents of a register dated in the period, with their lines.
+// The documents of a register dated in the period, with their lines. A period
+// is mostly a quarter of a register that keeps the whole year: each lines file
+// is looked for by its name, and the folder is listed only for one not found.
 void documentiDelPeriodo(int anno, std::int32_t tipo, const QString& cartella, double dal, double al,
                          const std::function<void(const dati::DocumentoRegistro&)>& documento)
 {
     dati::PER_OGNI_DOCUMENTO(anno, {{tipo, cartella}}, documento,
-                             [dal, al](const REC_DOCUMENTO& d) { return d.DATA >= dal && d.DATA <= al; });
+                             [dal, al](const REC_DOCUMENTO& d) { return d.DATA >= dal && d.DATA <= al; },
+                             dati::RicercaRighe::PER_NOME);
 }
 
 } // namespace riepilogo_iva

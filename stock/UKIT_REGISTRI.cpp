@@ -30,6 +30,8 @@ bool annoDeiRegistri(int anno)
 // asked costs no listing of its folder; the folder is listed once when the
 // register is spelled otherwise or missing, or when the lines are wanted from
 // its listing, so that a document without a lines file costs no search of it.
+// Looked for by name, a lines file's path is handed over as the system spells
+// it until the folder is listed, unasked whether it stands: opening it tells.
 template <class F>
 void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento,
                           RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
@@ -47,9 +49,16 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
         ditta ? files::RecordFile<REC_DOCUMENTO>(percorso, files::RecordFileBase::IfMissing::ReadEmpty)
                     .findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), *ditta)
               : files::readRecords<REC_DOCUMENTO>(percorso);
+    const bool perNome = conRighe && ricerca == RicercaRighe::PER_NOME;
     for (const REC_DOCUMENTO& d : documenti) {
-        if (!scelta || scelta(d))
-            documento(d, conRighe ? nomi.path(QString::number(d.ID) + QStringLiteral(".DTT")) : QString(), nomi);
+        if (scelta && !scelta(d))
+            continue;
+        if (!conRighe) {
+            documento(d, QString(), nomi);
+            continue;
+        }
+        const QString righe = QString::number(d.ID) + QStringLiteral(".DTT");
+        documento(d, perNome && !nomi.listed() ? files::joinPath(cartella, righe) : nomi.path(righe), nomi);
     }
 }
 
@@ -75,13 +84,20 @@ void registriDellAnno(int anno, const std::vector<Registro>& registri, F&& regis
 }
 
 // The lines of a lines file into `righe`, whose memory serves the next file.
-void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
+// With `nomi`, a path not checked yet: when it does not open as spelled, the
+// names of its folder tell whether it stands in another letter case.
+void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, const files::FolderNames* nomi = nullptr)
 {
     if (percorso.isEmpty()) {
         righe.clear();
         return;
     }
-    const files::RecordFile<REC_DETTAGLIO> f(percorso);
+    using Mancante = files::RecordFileBase::IfMissing;
+    const files::RecordFile<REC_DETTAGLIO> f(percorso, nomi ? Mancante::ReadEmptyAsSpelled : Mancante::Create);
+    if (nomi && !f.exists()) {
+        leggiRighe(nomi->listed() ? QString() : nomi->path(percorso.mid(percorso.lastIndexOf(QLatin1Char('/')) + 1)), righe);
+        return;
+    }
     righe.resize(static_cast<std::size_t>(f.count()));
     if (!righe.empty())
         f.readAllInto(righe.data());
@@ -102,7 +118,7 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
             corrente.documento = d;
             corrente.nomiCartella = &nomi;
             if (conRighe)
-                leggiRighe(righe, corrente.righe);
+                leggiRighe(righe, corrente.righe, ricerca == RicercaRighe::PER_NOME ? &nomi : nullptr);
             documento(corrente);
         }, ricerca, ditta);
     });

@@ -84,6 +84,9 @@ public:
     // letters is looked for as resolveCase does.
     QString path(const QString& name) const;
 
+    // Whether the folder was listed: path() then asks the disk nothing.
+    bool listed() const { return m_listed; }
+
 private:
     void list() const;
 

@@ -256,8 +256,10 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     // Outside a unit, a file that opens under the name given is the file the
     // look-up of its name's case would find: the look-up is left for a name that
     // does not open (a routine reading a thousand small files saves a stat each).
-    if (!UnitOfWork::active() && openExisting())
-        return;
+    if (!UnitOfWork::active()) {
+        if (openExisting() || ifMissing == IfMissing::ReadEmptyAsSpelled)
+            return;
+    }
     m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);

@@ -44,6 +44,10 @@ public:
     enum class IfMissing {
         Create,    // a missing file is created empty
         ReadEmpty, // a missing file reads as empty and is not created
+        // Outside a unit, a file that does not open under the name given reads as
+        // empty, with no look-up of its name in another letter case: for a caller
+        // that looks up the folder's names itself when exists() says it is not there.
+        ReadEmptyAsSpelled,
     };
 
     RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing);

@@ -189,6 +189,26 @@ TEST_F(RiepilogoIva, TheWorkFilesHoldTheRowsComputedByHand)
     EXPECT_NEAR(t.risultato(0), -209, 1e-9);
 }
 
+// The lines files of a period's documents are opened by their names: one
+// spelled in another letter case is still found through its folder, one that
+// is missing counts none, and those after them are read as before.
+TEST_F(RiepilogoIva, ALinesFileInAnotherCaseCountsAndAMissingOneCountsNone)
+{
+    registra("FATTURE_IMM", 5, "01/07/2024", {riga22(100)});
+    registra("FATTURE_IMM", 6, "02/07/2024", {riga22(200)});
+    registra("FATTURE_IMM", 7, "03/07/2024", {riga22(300)});
+    const QString cartellaImm = files::joinPath(registri::cartellaAnno(2024), QStringLiteral("FATTURE_IMM"));
+    ASSERT_TRUE(QFile::rename(files::joinPath(cartellaImm, QStringLiteral("5.DTT")),
+                              files::joinPath(cartellaImm, QStringLiteral("5.dtt"))));
+    ASSERT_TRUE(QFile::remove(files::joinPath(cartellaImm, QStringLiteral("6.DTT"))));
+
+    const dati::RiepilogoIva r = dati::CALCOLA_RIEPILOGO_IVA(giorno("01/07/2024"), giorno("30/09/2024"));
+    const std::vector<REC_ARTICOLO>& righe = r.veniva(3).righe();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_NEAR(RIGA_IVA::IMPONIBILE(righe[0]), 400, 1e-9);
+    EXPECT_NEAR(RIGA_IVA::IVA(righe[0]), 88, 1e-9);
+}
+
 // One line valued: what it adds to a document's row.
 TEST_F(RiepilogoIva, ALineIsValuedWithItsGiftsReturnsDiscountsAndDeductibleShare)
 {
