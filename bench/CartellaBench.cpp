@@ -33,6 +33,8 @@
 #include <cstring>
 #include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1303,34 +1305,95 @@ void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int r
                 qPrintable(migliaia(lotti)), secondiDa(g0, Clock::now()));
 }
 
+namespace {
+
+// Every file under the folder `cartella` with its stamp, as a listing with
+// QDir::Files over the subfolders finds them (no hidden name): one fstatat a
+// name, no Qt object a file.
+void percorri(const std::string& cartella, const std::function<void(const std::string&, const struct stat&)>& file)
+{
+    DIR* d = ::opendir(cartella.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> sotto;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            sotto.push_back(cartella + '/' + e->d_name);
+        else if (S_ISREG(st.st_mode))
+            file(cartella + '/' + e->d_name, st);
+    }
+    ::closedir(d);
+    for (const std::string& s : sotto)
+        percorri(s, file);
+}
+
+// The bytes of the file `percorso`, read whole.
+bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
+{
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    out.resize(static_cast<qsizetype>(dimensione));
+    qsizetype letti = 0;
+    for (;;) {
+        if (letti == out.size())
+            out.resize(out.size() + 65536);
+        const ssize_t n = ::read(fd, out.data() + letti, static_cast<std::size_t>(out.size() - letti));
+        if (n <= 0)
+            break;
+        letti += n;
+    }
+    ::close(fd);
+    out.resize(letti);
+    return true;
+}
+
+// istantanea of the whole folder, or keeping bytes only in `cartelle`.
+Istantanea fotografa(const QString& base, const QStringList& altriAnni, const std::set<std::string>* cartelle)
+{
+    Istantanea out;
+    percorri(QFile::encodeName(base).toStdString(), [&](const std::string& percorso, const struct stat& st) {
+        const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
+            return;
+        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                         static_cast<qint64>(st.st_ino)};
+        const QString relativo = p.mid(base.size() + 1);
+        const QString nome = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
+        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
+            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
+        });
+        if (altroAnno) {
+            out.altriAnni.insert(p);
+            return;
+        }
+        if (cartelle && !cartelle->count(percorso.substr(0, percorso.rfind('/'))))
+            return;
+        QByteArray dati;
+        if (leggiTutto(percorso, st.st_size, dati))
+            out.contenuto[p] = std::move(dati);
+    });
+    return out;
+}
+
+} // namespace
+
 // Every file of the data folder (the journal and the facts aside) by size, time
 // and inode, and the bytes of those that are not another year's: the operation
 // works on one year, and the other years' journals are most of the folder.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni)
 {
-    Istantanea out;
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
-            continue;
-        struct stat st {};
-        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
-            continue;
-        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                         static_cast<qint64>(st.st_ino)};
-        const QString relativo = p.mid(base.size() + 1);
-        const QString nome = QFileInfo(p).fileName();
-        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
-            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
-        });
-        if (altroAnno)
-            continue;
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            out.contenuto[p] = f.readAll();
-    }
-    return out;
+    return fotografa(base, altriAnni, nullptr);
+}
+
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& cartelle)
+{
+    return fotografa(base, altriAnni, &cartelle);
 }
 
 // The record size of a data file, from its name.
@@ -1353,9 +1416,9 @@ qsizetype recordOf(const QString& p)
     return sizeof(REC_ARTICOLO);
 }
 
-// A file whose bytes were not kept and that changed all the same is counted
-// whole and named.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile)
+// A file of another year whose bytes were not kept and that changed all the
+// same is counted whole and named.
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile, bool* pesati)
 {
     qint64 totale = 0;
     std::map<QString, bool> tutti;
@@ -1364,12 +1427,38 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
     for (const auto& [p, s] : dopo.stampi)
         tutti[p] = true;
     for (const auto& [p, ignorato] : tutti) {
-        const bool conosciuto = prima.contenuto.count(p) || !prima.stampi.count(p);
+        const bool cera = prima.stampi.count(p) != 0;
+        const bool ce = dopo.stampi.count(p) != 0;
+        const bool altroAnno = prima.altriAnni.count(p) != 0 || dopo.altriAnni.count(p) != 0;
+        const bool conosciuto = prima.contenuto.count(p) || !cera;
         if (!conosciuto) {
-            if (!dopo.stampi.count(p) || !(dopo.stampi.at(p) == prima.stampi.at(p))) {
+            if (ce && dopo.stampi.at(p) == prima.stampi.at(p))
+                continue;
+            qint64 file = 0;
+            if (altroAnno) {
                 std::printf("  (changed, bytes not kept: %s)\n", qPrintable(p));
-                totale += dopo.stampi.count(p) ? dopo.stampi.at(p).dimensione : 0;
+                totale += ce ? dopo.stampi.at(p).dimensione : 0;
+                continue;
             }
+            if (ce) {
+                std::printf("  (changed outside the folders written before, not weighed: %s)\n", qPrintable(p));
+                file = dopo.stampi.at(p).dimensione;
+                if (pesati)
+                    *pesati = false;
+            } else {
+                file = prima.stampi.at(p).dimensione; // removed: every record of it goes
+            }
+            totale += file;
+            if (perFile && file)
+                (*perFile)[p] = file;
+            continue;
+        }
+        if (!cera && !dopo.contenuto.count(p)) {
+            // created where no bytes are kept: all of it is new
+            const qint64 file = altroAnno ? 0 : dopo.stampi.at(p).dimensione;
+            totale += file;
+            if (perFile && file)
+                (*perFile)[p] = file;
             continue;
         }
         const QByteArray a = prima.contenuto.count(p) ? prima.contenuto.at(p) : QByteArray();
@@ -1439,10 +1528,15 @@ double mediana(std::vector<double> v)
 
 void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa)
 {
+    // A reader is not weighed; a writer's bytes are kept of the folders written before.
+    const bool pesata = pesa && m.rapportoMassimo <= 0;
+    const bool intera = m_scritte.empty() || qEnvironmentVariableIsSet("BENCH_WEIGH_ALL");
+    const std::set<std::string> tenute = m_scritte;
     Istantanea prima;
-    if (pesa)
-        prima = istantanea(m_base, m_altriAnni);
+    if (pesata)
+        prima = intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, tenute);
     files::resetIoStats();
+    scritture::inizia();
     letture::inizia();
     marcatori::inizia();
     elenchi::inizia();
@@ -1461,13 +1555,23 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();
     const files::IoStats io = files::ioStats();
+    m_scritte.merge(scritture::finisci());
 
     if (!ok)
         std::printf("  %s FAILED: %s\n", m.nome, qPrintable(errore));
     if (tenuta.restati != 0)
         std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
     if (pesa) {
-        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+        if (!pesata)
+            return;
+        bool pesati = true;
+        m.cambiati = daCambiare(prima, intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, tenute),
+                                nullptr, &pesati);
+        if (!pesati) {
+            m.pesata = false;
+            std::printf("  %s: NOT WEIGHED: it changed a file outside the folders the rounds before wrote into "
+                        "(BENCH_WEIGH_ALL=1 weighs the whole folder)\n", m.nome);
+        }
         return;
     }
 

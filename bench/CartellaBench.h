@@ -23,6 +23,8 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -329,11 +331,18 @@ struct Stampo {
 struct Istantanea {
     std::map<QString, QByteArray> contenuto; // the files the operation may change
     std::map<QString, Stampo> stampi;        // every file
+    std::set<QString> altriAnni;             // the files of another year (bytes never kept)
 };
 
 // Every file of the data folder (the journal and the facts aside) by size, time
 // and inode, and the bytes of those that are not another year's.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni);
+
+// The same, keeping the bytes only of the files in the folders `cartelle` (as
+// the watch on writes names them): the folders the operation wrote into before.
+// A file elsewhere that changes all the same daCambiare names and counts as not
+// weighed.
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& cartelle);
 
 // The record size of a data file, from its name.
 qsizetype recordOf(const QString& p);
@@ -342,7 +351,12 @@ qsizetype recordOf(const QString& p);
 // other: per file, the records from the first difference to the end when the
 // size changed (they all move), else the records that differ. With `perFile`,
 // that of each file too.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile = nullptr);
+// A file created or removed weighs its size, which its stamp gives. With
+// `pesati`, false when a file that is not another year's changed and its bytes
+// before were not kept (istantanea of some folders only): the figure is then
+// not what had to change.
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile = nullptr,
+                  bool* pesati = nullptr);
 
 // 1,234,567 and 1.23 MB.
 QString migliaia(std::int64_t n);
@@ -398,6 +412,9 @@ struct Misura {
     // instead: its time within so many times the stream of the files it read;
     // 0: a writer's targets (stampaObiettivi).
     double rapportoMassimo = 0;
+    // False when the weighing missed a file the operation changed (daCambiare):
+    // the operation is then shown as failed.
+    bool pesata = true;
 
     const Giro& primo() const { return giri.front(); }
     const Giro& ultimo() const { return giri.back(); }
@@ -413,7 +430,7 @@ struct Misura {
     double flusso() const { return mediana(&Giro::flusso); }
     bool ok() const
     {
-        return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
+        return pesata && std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
     }
     double scrittiSuCambiati() const { return cambiati ? double(ultimo().scritti) / double(cambiati) : 0.0; }
 };
@@ -430,8 +447,12 @@ public:
 
     // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
     // bytes it had to change (the same in every round): reading the folder
-    // before and after would disturb its time. An operation that returns false
-    // or throws a FileError failed.
+    // before and after would disturb its time. A reader (rapportoMassimo) is not
+    // weighed; a writer's weighing keeps the bytes of the folders the operations
+    // wrote into in the rounds before and the size and time of every other
+    // file (the whole folder's bytes when no round came before, or with
+    // BENCH_WEIGH_ALL set). An operation that returns false or throws a FileError
+    // failed.
     void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
 
     // An editor's confirmation (CONFERMA_DOCUMENTO, with or without movements)
@@ -464,6 +485,7 @@ private:
     QString m_base;
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
+    std::set<std::string> m_scritte; // the folders the operations measured wrote into
 };
 
 // `giri` timed rounds, then one more that only weighs what had to change

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 
 #include <dirent.h>
@@ -250,6 +251,63 @@ std::map<std::string, int> finisci()
 
 } // namespace elenchi
 
+// ---- Folders written into ----
+
+namespace scritture {
+
+struct Registro {
+    std::mutex mutex;
+    std::set<std::string> cartelle;
+};
+
+std::atomic<bool> g_attive{false};
+
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+// The folder of `percorso`, a relative one joined to the working folder.
+void scritta(const char* percorso)
+{
+    if (!g_attive.load(std::memory_order_relaxed))
+        return;
+    std::string p(percorso);
+    if (p.empty())
+        return;
+    if (p[0] != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return;
+        p = std::string(cwd) + '/' + p;
+    }
+    const std::size_t barra = p.rfind('/');
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    r.cartelle.insert(p.substr(0, barra == 0 ? 1 : barra));
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.cartelle.clear();
+    }
+    g_attive = true;
+}
+
+std::set<std::string> finisci()
+{
+    g_attive = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    return std::move(r.cartelle);
+}
+
+} // namespace scritture
+
 extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
 {
     static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
@@ -279,6 +337,8 @@ extern "C" int open(const char* percorso, int flag, ...)
     }
     const int fd = reale(percorso, flag, modo);
     letture::aperto(fd, percorso);
+    if (fd >= 0 && (flag & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+        scritture::scritta(percorso);
     return fd;
 }
 
@@ -301,6 +361,15 @@ extern "C" int unlink(const char* percorso)
     const int esito = reale(percorso);
     if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(percorso))
         marcatori::lasciato();
+    return esito;
+}
+
+extern "C" int rename(const char* da, const char* a)
+{
+    static const auto reale = letture::reale<int (*)(const char*, const char*)>("rename");
+    const int esito = reale(da, a);
+    if (esito == 0)
+        scritture::scritta(a);
     return esito;
 }
 

@@ -1,14 +1,15 @@
 #pragma once
 
 // What a benchmark sees of the file layer from outside it: the program stands in
-// front of the C library's open, pread, close, link, unlink and opendir (dlsym
-// finds the real ones), so it sees which file every read hits, the moment each
-// lock marker (a name ending in '$') is linked into place and removed, and each
-// folder listed.
+// front of the C library's open, pread, close, link, unlink, rename and opendir
+// (dlsym finds the real ones), so it sees which file every read hits, the moment
+// each lock marker (a name ending in '$') is linked into place and removed, each
+// folder listed and each folder written into.
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,3 +60,13 @@ void inizia();
 std::map<std::string, int> finisci();
 
 } // namespace elenchi
+
+// The folders written into: a file opened to write or created there, or renamed
+// into it.
+namespace scritture {
+
+void inizia();
+// Stops watching: the folders, by path.
+std::set<std::string> finisci();
+
+} // namespace scritture
