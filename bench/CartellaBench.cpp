@@ -1353,8 +1353,8 @@ bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
     return true;
 }
 
-// istantanea of the whole folder, or keeping bytes only in `cartelle`.
-Istantanea fotografa(const QString& base, const QStringList& altriAnni, const std::set<std::string>* cartelle)
+// istantanea of the whole folder, or keeping the bytes only of `file`.
+Istantanea fotografa(const QString& base, const QStringList& altriAnni, const std::set<std::string>* file)
 {
     Istantanea out;
     percorri(QFile::encodeName(base).toStdString(), [&](const std::string& percorso, const struct stat& st) {
@@ -1372,7 +1372,7 @@ Istantanea fotografa(const QString& base, const QStringList& altriAnni, const st
             out.altriAnni.insert(p);
             return;
         }
-        if (cartelle && !cartelle->count(percorso.substr(0, percorso.rfind('/'))))
+        if (file && !file->count(percorso))
             return;
         QByteArray dati;
         if (leggiTutto(percorso, st.st_size, dati))
@@ -1391,9 +1391,9 @@ Istantanea istantanea(const QString& base, const QStringList& altriAnni)
     return fotografa(base, altriAnni, nullptr);
 }
 
-Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& cartelle)
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& file)
 {
-    return fotografa(base, altriAnni, &cartelle);
+    return fotografa(base, altriAnni, &file);
 }
 
 // The record size of a data file, from its name.
@@ -1441,7 +1441,7 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
                 continue;
             }
             if (ce) {
-                std::printf("  (changed outside the folders written before, not weighed: %s)\n", qPrintable(p));
+                std::printf("  (changed, not opened to write, not weighed: %s)\n", qPrintable(p));
                 file = dopo.stampi.at(p).dimensione;
                 if (pesati)
                     *pesati = false;
@@ -1520,6 +1520,44 @@ CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dim
                 qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
 }
 
+CartellaGenerata::~CartellaGenerata()
+{
+    svuota(m_cartella.path());
+}
+
+void svuota(const QString& cartella)
+{
+    std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
+    for (std::size_t i = 0; i < cartelle.size(); ++i) {
+        DIR* d = ::opendir(cartelle[i].c_str());
+        if (!d)
+            continue;
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                cartelle.push_back(cartelle[i] + '/' + e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::atomic<std::size_t> prossima{0};
+    const auto togli = [&] {
+        for (std::size_t i; (i = prossima++) < cartelle.size();) {
+            DIR* d = ::opendir(cartelle[i].c_str());
+            if (!d)
+                continue;
+            while (const dirent* e = ::readdir(d)) {
+                if (e->d_type != DT_DIR)
+                    ::unlinkat(::dirfd(d), e->d_name, 0);
+            }
+            ::closedir(d);
+        }
+    };
+    std::vector<std::thread> fili;
+    for (int i = 0; i < 6; ++i)
+        fili.emplace_back(togli);
+    for (std::thread& f : fili)
+        f.join();
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -1528,15 +1566,15 @@ double mediana(std::vector<double> v)
 
 void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa)
 {
-    // A reader is not weighed; a writer's bytes are kept of the folders written before.
+    // A reader is not weighed; of a writer's files, the bytes of those it wrote.
     const bool pesata = pesa && m.rapportoMassimo <= 0;
-    const bool intera = m_scritte.empty() || qEnvironmentVariableIsSet("BENCH_WEIGH_ALL");
-    const std::set<std::string> tenute = m_scritte;
+    const bool intera = qEnvironmentVariableIsSet("BENCH_WEIGH_ALL");
     Istantanea prima;
     if (pesata)
-        prima = intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, tenute);
+        prima = intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, std::set<std::string>{});
+    if (pesata && !intera)
+        copie::inizia();
     files::resetIoStats();
-    scritture::inizia();
     letture::inizia();
     marcatori::inizia();
     elenchi::inizia();
@@ -1555,7 +1593,15 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();
     const files::IoStats io = files::ioStats();
-    m_scritte.merge(scritture::finisci());
+    std::set<std::string> scritti;
+    if (pesata && !intera) {
+        for (auto& [percorso, dati] : copie::finisci()) {
+            const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+            if (dati && prima.stampi.count(p) && !prima.altriAnni.count(p))
+                prima.contenuto[p] = QByteArray(dati->data(), qsizetype(dati->size()));
+            scritti.insert(percorso);
+        }
+    }
 
     if (!ok)
         std::printf("  %s FAILED: %s\n", m.nome, qPrintable(errore));
@@ -1565,11 +1611,11 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         if (!pesata)
             return;
         bool pesati = true;
-        m.cambiati = daCambiare(prima, intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, tenute),
+        m.cambiati = daCambiare(prima, intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, scritti),
                                 nullptr, &pesati);
         if (!pesati) {
             m.pesata = false;
-            std::printf("  %s: NOT WEIGHED: it changed a file outside the folders the rounds before wrote into "
+            std::printf("  %s: NOT WEIGHED: it changed a file it did not open to write "
                         "(BENCH_WEIGH_ALL=1 weighs the whole folder)\n", m.nome);
         }
         return;
@@ -1632,8 +1678,14 @@ std::optional<REC_DOCUMENTO> Banco::conferma(Misura& m, bool conMovimenti, bool 
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
     for (int i = 0; i <= giri; ++i) {
+        const auto s0 = Clock::now();
         ::sync();
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::printf("  round %d: %.1f s to the disk first\n", i + 1, secondiDa(s0, Clock::now()));
+        const auto g0 = Clock::now();
         giro(i == giri);
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::printf("  round %d%s: %.1f s\n", i + 1, i == giri ? " (weighed)" : "", secondiDa(g0, Clock::now()));
     }
 }
 

@@ -338,11 +338,10 @@ struct Istantanea {
 // and inode, and the bytes of those that are not another year's.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni);
 
-// The same, keeping the bytes only of the files in the folders `cartelle` (as
-// the watch on writes names them): the folders the operation wrote into before.
-// A file elsewhere that changes all the same daCambiare names and counts as not
-// weighed.
-Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& cartelle);
+// The same, keeping the bytes only of the files `file` (paths as the watch
+// copie names them). A file whose bytes were not kept and that changed all the
+// same daCambiare names and counts as not weighed.
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& file);
 
 // The record size of a data file, from its name.
 qsizetype recordOf(const QString& p);
@@ -362,12 +361,21 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
 QString migliaia(std::int64_t n);
 QString mega(std::int64_t n);
 
+// Removes every file under `cartella`, the folders left in place, with several
+// threads at once: a disk that discards what a removal frees (mounted with
+// "discard") takes a wait for each file, and the waits of several folders overlap.
+void svuota(const QString& cartella);
+
 // A folder of its own under the temporary folder, removed with the object,
 // holding `anni` years generated at size `d` (genera) and already on the disk, so
 // that no operation waits behind their write-back. Says what it generated.
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
+    // Removes the folder (svuota first: removing is most of a benchmark's end).
+    ~CartellaGenerata();
+    CartellaGenerata(const CartellaGenerata&) = delete;
+    CartellaGenerata& operator=(const CartellaGenerata&) = delete;
 
 private:
     QTemporaryDir m_cartella;
@@ -448,11 +456,11 @@ public:
     // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
     // bytes it had to change (the same in every round): reading the folder
     // before and after would disturb its time. A reader (rapportoMassimo) is not
-    // weighed; a writer's weighing keeps the bytes of the folders the operations
-    // wrote into in the rounds before and the size and time of every other
-    // file (the whole folder's bytes when no round came before, or with
-    // BENCH_WEIGH_ALL set). An operation that returns false or throws a FileError
-    // failed.
+    // weighed; a writer's weighing takes the size and time of every file before
+    // and after, and the bytes of each file it opened to write as they were
+    // before that (the watch copie) and after (the whole folder's bytes with
+    // BENCH_WEIGH_ALL set). An operation that returns false or throws a
+    // FileError failed.
     void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
 
     // An editor's confirmation (CONFERMA_DOCUMENTO, with or without movements)
@@ -485,7 +493,6 @@ private:
     QString m_base;
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
-    std::set<std::string> m_scritte; // the folders the operations measured wrote into
 };
 
 // `giri` timed rounds, then one more that only weighs what had to change

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <set>
+#include <optional>
 #include <unordered_map>
 
 #include <dirent.h>
@@ -251,13 +251,13 @@ std::map<std::string, int> finisci()
 
 } // namespace elenchi
 
-// ---- Folders written into ----
+// ---- The bytes of each file before it was written ----
 
-namespace scritture {
+namespace copie {
 
 struct Registro {
     std::mutex mutex;
-    std::set<std::string> cartelle;
+    std::map<std::string, std::optional<std::string>> prima;
 };
 
 std::atomic<bool> g_attive{false};
@@ -268,24 +268,36 @@ Registro& registro()
     return *r;
 }
 
-// The folder of `percorso`, a relative one joined to the working folder.
-void scritta(const char* percorso)
+// Keeps the bytes of `percorso` (a relative one joined to the working folder)
+// unless kept already: read through the C library's own open, not watched.
+void conserva(const char* percorso)
 {
-    if (!g_attive.load(std::memory_order_relaxed))
+    if (!g_attive.load(std::memory_order_relaxed) || !percorso || !*percorso)
         return;
     std::string p(percorso);
-    if (p.empty())
-        return;
     if (p[0] != '/') {
         char cwd[4096];
         if (!::getcwd(cwd, sizeof cwd))
             return;
         p = std::string(cwd) + '/' + p;
     }
-    const std::size_t barra = p.rfind('/');
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    r.cartelle.insert(p.substr(0, barra == 0 ? 1 : barra));
+    if (r.prima.count(p))
+        return;
+    static const auto apri = letture::reale<int (*)(const char*, int, ...)>("open");
+    const int fd = apri(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.prima.emplace(p, std::nullopt);
+        return;
+    }
+    std::string dati;
+    char blocco[1 << 16];
+    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
+        dati.append(blocco, static_cast<std::size_t>(n));
+    static const auto chiudi = letture::reale<int (*)(int)>("close");
+    chiudi(fd);
+    r.prima.emplace(p, std::move(dati));
 }
 
 void inizia()
@@ -293,20 +305,20 @@ void inizia()
     {
         Registro& r = registro();
         std::lock_guard lock(r.mutex);
-        r.cartelle.clear();
+        r.prima.clear();
     }
     g_attive = true;
 }
 
-std::set<std::string> finisci()
+std::map<std::string, std::optional<std::string>> finisci()
 {
     g_attive = false;
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    return std::move(r.cartelle);
+    return std::move(r.prima);
 }
 
-} // namespace scritture
+} // namespace copie
 
 extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
 {
@@ -335,10 +347,10 @@ extern "C" int open(const char* percorso, int flag, ...)
         modo = static_cast<mode_t>(va_arg(argomenti, int));
         va_end(argomenti);
     }
+    if ((flag & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+        copie::conserva(percorso);
     const int fd = reale(percorso, flag, modo);
     letture::aperto(fd, percorso);
-    if (fd >= 0 && (flag & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
-        scritture::scritta(percorso);
     return fd;
 }
 
@@ -367,10 +379,8 @@ extern "C" int unlink(const char* percorso)
 extern "C" int rename(const char* da, const char* a)
 {
     static const auto reale = letture::reale<int (*)(const char*, const char*)>("rename");
-    const int esito = reale(da, a);
-    if (esito == 0)
-        scritture::scritta(a);
-    return esito;
+    copie::conserva(a);
+    return reale(da, a);
 }
 
 // A descriptor number is reused by the next open: what it named is forgotten.

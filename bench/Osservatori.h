@@ -4,12 +4,12 @@
 // front of the C library's open, pread, close, link, unlink, rename and opendir
 // (dlsym finds the real ones), so it sees which file every read hits, the moment
 // each lock marker (a name ending in '$') is linked into place and removed, each
-// folder listed and each folder written into.
+// folder listed and the bytes of each file before it was written.
 
 #include <chrono>
 #include <cstdint>
 #include <map>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,12 +61,13 @@ std::map<std::string, int> finisci();
 
 } // namespace elenchi
 
-// The folders written into: a file opened to write or created there, or renamed
-// into it.
-namespace scritture {
+// The bytes a file had before the watch's first open of it to write (or its
+// first rename over it): what a writer changed, kept without reading the folder.
+namespace copie {
 
 void inizia();
-// Stops watching: the folders, by path.
-std::set<std::string> finisci();
+// Stops watching: each file opened to write or renamed over, by path, with its
+// bytes before; none for a file that was not there.
+std::map<std::string, std::optional<std::string>> finisci();
 
-} // namespace scritture
+} // namespace copie
