@@ -181,13 +181,19 @@ double importoRiga(const REC_DETTAGLIO& r)
     return r.QUANTITA * r.PREZZO * (1 - r.SCONTO1 / 100);
 }
 
-void inserisciRiga(Store& db, int lato, const QByteArray& nome, int anno, std::int32_t doc, const REC_DETTAGLIO& r)
+// The key every table starts with: side, register, year, document.
+void legaChiave(sqlite3_stmt* s, int lato, const QByteArray& nome, int anno, std::int32_t doc)
 {
-    sqlite3_stmt* s = db.istruzione("INSERT INTO riga VALUES(?,?,?,?,?,?,?,?,?,?,?)");
     sqlite3_bind_int(s, 1, lato);
     sqlite3_bind_text(s, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(s, 3, anno);
     sqlite3_bind_int(s, 4, doc);
+}
+
+void inserisciRiga(Store& db, int lato, const QByteArray& nome, int anno, std::int32_t doc, const REC_DETTAGLIO& r)
+{
+    sqlite3_stmt* s = db.istruzione("INSERT INTO riga VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+    legaChiave(s, lato, nome, anno, doc);
     sqlite3_bind_int(s, 5, r.ID);
     legaCampo(s, 6, r.CODICE);
     sqlite3_bind_double(s, 7, r.QUANTITA);
@@ -201,10 +207,7 @@ void inserisciRiga(Store& db, int lato, const QByteArray& nome, int anno, std::i
 void inserisciDocumento(Store& db, int lato, const QByteArray& nome, int anno, const REC_DOCUMENTO& d)
 {
     sqlite3_stmt* s = db.istruzione("INSERT INTO doc VALUES(?,?,?,?,?,?,?,?,?)");
-    sqlite3_bind_int(s, 1, lato);
-    sqlite3_bind_text(s, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 3, anno);
-    sqlite3_bind_int(s, 4, d.ID);
+    legaChiave(s, lato, nome, anno, d.ID);
     sqlite3_bind_double(s, 5, d.DATA);
     sqlite3_bind_int(s, 6, d.NUMERO);
     sqlite3_bind_int(s, 7, d.CODICE_DITTA);
@@ -216,10 +219,7 @@ void inserisciDocumento(Store& db, int lato, const QByteArray& nome, int anno, c
 void inserisciPagamento(Store& db, int lato, const QByteArray& nome, int anno, std::int32_t doc, const REC_PAGAMENTO& p)
 {
     sqlite3_stmt* s = db.istruzione("INSERT INTO pag VALUES(?,?,?,?,?,?,?)");
-    sqlite3_bind_int(s, 1, lato);
-    sqlite3_bind_text(s, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int(s, 3, anno);
-    sqlite3_bind_int(s, 4, doc);
+    legaChiave(s, lato, nome, anno, doc);
     sqlite3_bind_int(s, 5, p.NUMERO_PAGAMENTO);
     sqlite3_bind_double(s, 6, p.IMPORTO);
     legaRecord(s, 7, p);
@@ -299,19 +299,29 @@ double scorri(sqlite3_stmt* s)
     return somma;
 }
 
+// A query read to its end in a transaction of its own, its parameters bound by `lega`.
+double interroga(Store& db, const char* sql, const std::function<void(sqlite3_stmt*)>& lega)
+{
+    db.esegui("BEGIN");
+    sqlite3_stmt* s = db.istruzione(sql);
+    lega(s);
+    const double somma = scorri(s);
+    db.esegui("COMMIT");
+    return somma;
+}
+
 // The documents of a period with their lines summed per register, VAT
 // chargeability, rate and code: the settlement's reading, sales and purchases.
 double liquidazione(Store& db, double dal, double al)
 {
-    db.esegui("BEGIN");
-    sqlite3_stmt* s = db.istruzione(
+    const double somma = interroga(db,
         "SELECT d.lato, d.reg, d.esig, r.aliquota, r.codiva, sum(r.importo), count(*) FROM doc d JOIN riga r"
         " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
-        " WHERE d.lato IN (0, 1) AND d.data BETWEEN ? AND ? GROUP BY d.lato, d.reg, d.esig, r.aliquota, r.codiva");
-    sqlite3_bind_double(s, 1, dal);
-    sqlite3_bind_double(s, 2, al);
-    const double somma = scorri(s);
-    db.esegui("COMMIT");
+        " WHERE d.lato IN (0, 1) AND d.data BETWEEN ? AND ? GROUP BY d.lato, d.reg, d.esig, r.aliquota, r.codiva",
+        [&](sqlite3_stmt* s) {
+            sqlite3_bind_double(s, 1, dal);
+            sqlite3_bind_double(s, 2, al);
+        });
     return somma;
 }
 
@@ -484,11 +494,11 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 std::printf("  movement %d not found\n", movimento);
         }));
         c[1].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN");
-            sqlite3_stmt* s = db.istruzione("SELECT rec FROM mov WHERE id = ?");
-            sqlite3_bind_int(s, 1, movimento);
-            scorri(s);
-            db.esegui("COMMIT");
+            interroga(db,
+                "SELECT rec FROM mov WHERE id = ?",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_int(s, 1, movimento);
+                });
         }));
         c[2].programma.push_back(bench::seconds([&] {
             std::int32_t posizione = 0;
@@ -496,12 +506,12 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 std::printf("  document %d not found\n", documento);
         }));
         c[2].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN");
-            sqlite3_stmt* s = db.istruzione("SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
-            sqlite3_bind_text(s, 1, nomeXab.constData(), int(nomeXab.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(s, 2, documento);
-            scorri(s);
-            db.esegui("COMMIT");
+            interroga(db,
+                "SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_text(s, 1, nomeXab.constData(), int(nomeXab.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int(s, 2, documento);
+                });
         }));
 
         // The settlements.
@@ -520,16 +530,15 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 std::printf("  customer %d bought nothing\n", kCliente);
         }));
         c[5].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN");
-            sqlite3_stmt* s = db.istruzione(
+            interroga(db,
                 "SELECT r.codice, sum(r.qta), sum(r.importo) FROM doc d JOIN riga r"
                 " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
-                " WHERE d.lato = 0 AND d.ditta = ? AND d.data BETWEEN ? AND ? GROUP BY r.codice");
-            sqlite3_bind_int(s, 1, kCliente);
-            sqlite3_bind_double(s, 2, cinqueAnni.dal);
-            sqlite3_bind_double(s, 3, cinqueAnni.al);
-            scorri(s);
-            db.esegui("COMMIT");
+                " WHERE d.lato = 0 AND d.ditta = ? AND d.data BETWEEN ? AND ? GROUP BY r.codice",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_int(s, 1, kCliente);
+                    sqlite3_bind_double(s, 2, cinqueAnni.dal);
+                    sqlite3_bind_double(s, 3, cinqueAnni.al);
+                });
         }));
 
         // The five-year invoice search.
@@ -538,16 +547,15 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 std::printf("  no invoice found\n");
         }));
         c[6].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN");
-            sqlite3_stmt* s = db.istruzione(
+            interroga(db,
                 "SELECT d.rec, (SELECT sum(r.importo) FROM riga r WHERE r.lato = d.lato AND r.reg = d.reg"
                 " AND r.anno = d.anno AND r.doc = d.id), (SELECT sum(p.importo) FROM pag p WHERE p.lato = d.lato"
                 " AND p.reg = d.reg AND p.anno = d.anno AND p.doc = d.id) FROM doc d"
-                " WHERE d.lato = 0 AND d.data BETWEEN ? AND ? ORDER BY d.data");
-            sqlite3_bind_double(s, 1, cinqueAnni.dal);
-            sqlite3_bind_double(s, 2, cinqueAnni.al);
-            scorri(s);
-            db.esegui("COMMIT");
+                " WHERE d.lato = 0 AND d.data BETWEEN ? AND ? ORDER BY d.data",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_double(s, 1, cinqueAnni.dal);
+                    sqlite3_bind_double(s, 2, cinqueAnni.al);
+                });
         }));
 
         // The purchase register.
@@ -555,16 +563,15 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
             dati::CALCOLA_REGISTRO_ACQUISTI(giorno(2026, 1, 1), giorno(2026, 12, 31));
         }));
         c[7].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN");
-            sqlite3_stmt* s = db.istruzione(
+            interroga(db,
                 "SELECT d.rec, r.aliquota, r.codiva, sum(r.importo) FROM doc d JOIN riga r"
                 " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
                 " WHERE d.lato = 1 AND d.data BETWEEN ? AND ? GROUP BY d.reg, d.anno, d.id, r.aliquota, r.codiva"
-                " ORDER BY d.reg, d.data");
-            sqlite3_bind_double(s, 1, giorno(2026, 1, 1));
-            sqlite3_bind_double(s, 2, giorno(2026, 12, 31));
-            scorri(s);
-            db.esegui("COMMIT");
+                " ORDER BY d.reg, d.data",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_double(s, 1, giorno(2026, 1, 1));
+                    sqlite3_bind_double(s, 2, giorno(2026, 12, 31));
+                });
         }));
     }
     std::printf("%-48s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
