@@ -1357,16 +1357,26 @@ bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
 Istantanea fotografa(const QString& base, const QStringList& altriAnni, const std::set<std::string>* file)
 {
     Istantanea out;
-    percorri(QFile::encodeName(base).toStdString(), [&](const std::string& percorso, const struct stat& st) {
-        const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
-        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
+    // The names compared as the file system gives them: no string made for a
+    // file but its key.
+    const std::string radice = QFile::encodeName(base).toStdString();
+    const std::string fatti = '/' + QFile::encodeName(kFatti).toStdString();
+    std::vector<std::pair<std::string, std::string>> anni; // the folder of each other year, the journals' name
+    for (const QString& a : altriAnni)
+        anni.emplace_back(radice + '/' + QFile::encodeName(a).toStdString() + '/',
+                          "MOV" + QFile::encodeName(a).toStdString());
+    percorri(radice, [&](const std::string& percorso, const struct stat& st) {
+        if (percorso.find("/GIORNALE/") != std::string::npos
+            || (percorso.size() >= fatti.size() && percorso.compare(percorso.size() - fatti.size(), fatti.size(), fatti) == 0))
             return;
-        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                         static_cast<qint64>(st.st_ino)};
-        const QString relativo = p.mid(base.size() + 1);
-        const QString nome = p.mid(p.lastIndexOf(QLatin1Char('/')) + 1);
-        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
-            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
+        const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+        out.stampi.emplace_hint(out.stampi.end(), p,
+                                Stampo{st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                                       static_cast<qint64>(st.st_ino)});
+        const std::size_t nome = percorso.rfind('/') + 1;
+        const bool altroAnno = std::any_of(anni.begin(), anni.end(), [&](const auto& a) {
+            return percorso.compare(0, a.first.size(), a.first) == 0
+                || percorso.compare(nome, a.second.size(), a.second) == 0;
         });
         if (altroAnno) {
             out.altriAnni.insert(p);
@@ -1421,32 +1431,37 @@ qsizetype recordOf(const QString& p)
 qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile, bool* pesati)
 {
     qint64 totale = 0;
-    std::map<QString, bool> tutti;
-    for (const auto& [p, s] : prima.stampi)
-        tutti[p] = true;
-    for (const auto& [p, s] : dopo.stampi)
-        tutti[p] = true;
-    for (const auto& [p, ignorato] : tutti) {
-        const bool cera = prima.stampi.count(p) != 0;
-        const bool ce = dopo.stampi.count(p) != 0;
+    // The two listings walked side by side in the order of their names.
+    auto a = prima.stampi.begin(), b = dopo.stampi.begin();
+    while (a != prima.stampi.end() || b != dopo.stampi.end()) {
+        const bool cera = a != prima.stampi.end() && (b == dopo.stampi.end() || !(b->first < a->first));
+        const bool ce = b != dopo.stampi.end() && (a == prima.stampi.end() || !(a->first < b->first));
+        const QString& p = cera ? a->first : b->first;
+        const Stampo* stampoPrima = cera ? &a->second : nullptr;
+        const Stampo* stampoDopo = ce ? &b->second : nullptr;
+        if (cera)
+            ++a;
+        if (ce)
+            ++b;
+        const bool tenuto = prima.contenuto.count(p) != 0;
+        if (cera && ce && !tenuto && *stampoPrima == *stampoDopo)
+            continue; // the same file, untouched
         const bool altroAnno = prima.altriAnni.count(p) != 0 || dopo.altriAnni.count(p) != 0;
-        const bool conosciuto = prima.contenuto.count(p) || !cera;
+        const bool conosciuto = tenuto || !cera;
         if (!conosciuto) {
-            if (ce && dopo.stampi.at(p) == prima.stampi.at(p))
-                continue;
             qint64 file = 0;
             if (altroAnno) {
                 std::printf("  (changed, bytes not kept: %s)\n", qPrintable(p));
-                totale += ce ? dopo.stampi.at(p).dimensione : 0;
+                totale += ce ? stampoDopo->dimensione : 0;
                 continue;
             }
             if (ce) {
                 std::printf("  (changed, not opened to write, not weighed: %s)\n", qPrintable(p));
-                file = dopo.stampi.at(p).dimensione;
+                file = stampoDopo->dimensione;
                 if (pesati)
                     *pesati = false;
             } else {
-                file = prima.stampi.at(p).dimensione; // removed: every record of it goes
+                file = stampoPrima->dimensione; // removed: every record of it goes
             }
             totale += file;
             if (perFile && file)
@@ -1455,26 +1470,27 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
         }
         if (!cera && !dopo.contenuto.count(p)) {
             // created where no bytes are kept: all of it is new
-            const qint64 file = altroAnno ? 0 : dopo.stampi.at(p).dimensione;
+            const qint64 file = altroAnno ? 0 : stampoDopo->dimensione;
             totale += file;
             if (perFile && file)
                 (*perFile)[p] = file;
             continue;
         }
-        const QByteArray a = prima.contenuto.count(p) ? prima.contenuto.at(p) : QByteArray();
-        const QByteArray b = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
-        if (a == b)
+        const QByteArray vecchi = tenuto ? prima.contenuto.at(p) : QByteArray();
+        const QByteArray nuovi = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
+        if (vecchi == nuovi)
             continue;
         const qsizetype rs = recordOf(p);
         qsizetype primo = 0;
-        while (primo + rs <= std::min(a.size(), b.size()) && std::memcmp(a.constData() + primo, b.constData() + primo, rs) == 0)
+        while (primo + rs <= std::min(vecchi.size(), nuovi.size())
+               && std::memcmp(vecchi.constData() + primo, nuovi.constData() + primo, rs) == 0)
             primo += rs;
         qint64 file = 0;
-        if (a.size() != b.size()) {
-            file = std::max(a.size(), b.size()) - primo;
+        if (vecchi.size() != nuovi.size()) {
+            file = std::max(vecchi.size(), nuovi.size()) - primo;
         } else {
-            for (qsizetype i = primo; i < a.size(); i += rs)
-                file += std::memcmp(a.constData() + i, b.constData() + i, rs) != 0 ? rs : 0;
+            for (qsizetype i = primo; i < vecchi.size(); i += rs)
+                file += std::memcmp(vecchi.constData() + i, nuovi.constData() + i, rs) != 0 ? rs : 0;
         }
         totale += file;
         if (perFile)

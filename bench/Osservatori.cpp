@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -292,9 +293,18 @@ void conserva(const char* percorso)
         return;
     }
     std::string dati;
-    char blocco[1 << 16];
-    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
-        dati.append(blocco, static_cast<std::size_t>(n));
+    struct stat st {};
+    std::size_t letti = 0;
+    dati.resize(::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    for (;;) {
+        if (letti == dati.size())
+            dati.resize(dati.size() + (1 << 16));
+        const ssize_t n = ::read(fd, dati.data() + letti, dati.size() - letti);
+        if (n <= 0)
+            break;
+        letti += static_cast<std::size_t>(n);
+    }
+    dati.resize(letti);
     static const auto chiudi = letture::reale<int (*)(int)>("close");
     chiudi(fd);
     r.prima.emplace(p, std::move(dati));
