@@ -1582,7 +1582,13 @@ double mediana(std::vector<double> v)
 
 void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa)
 {
-    // A reader is not weighed; of a writer's files, the bytes of those it wrote.
+    // A reader is not weighed, nor run in that round where no writer shares the
+    // folder (nothing after it can need what it leaves); of a writer's files,
+    // the bytes of those it wrote.
+    if (!pesa && m.rapportoMassimo <= 0)
+        m_scrittori = true;
+    if (pesa && m.rapportoMassimo > 0 && !m_scrittori)
+        return;
     const bool pesata = pesa && m.rapportoMassimo <= 0;
     const bool intera = qEnvironmentVariableIsSet("BENCH_WEIGH_ALL");
     Istantanea prima;

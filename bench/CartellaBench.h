@@ -456,7 +456,7 @@ public:
     // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
     // bytes it had to change (the same in every round): reading the folder
     // before and after would disturb its time. A reader (rapportoMassimo) is not
-    // weighed; a writer's weighing takes the size and time of every file before
+    // weighed, and not even run when no writer was measured here; a writer's weighing takes the size and time of every file before
     // and after, and the bytes of each file it opened to write as they were
     // before that (the watch copie) and after (the whole folder's bytes with
     // BENCH_WEIGH_ALL set). An operation that returns false or throws a
@@ -493,6 +493,7 @@ private:
     QString m_base;
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
+    bool m_scrittori = false; // a writer measured on the folder
 };
 
 // `giri` timed rounds, then one more that only weighs what had to change
