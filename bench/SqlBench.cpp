@@ -400,7 +400,8 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
     carica(db);
     std::printf("  loaded in %.1f s\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
-    ::sync();
+    // No sync here: a gigabyte written back would take most of the minute; the
+    // write-back meets the program's and the store's turns alike.
 
     const auto giorno = [](int a, int m, int g) { return files::dayCountFromDate(QDate(a, m, g)); };
     const double ultimo = bench::ultimiGiorni().ultimo;
