@@ -35,6 +35,8 @@
 #include <cstring>
 #include <thread>
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1305,34 +1307,105 @@ void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int r
                 qPrintable(migliaia(lotti)), secondiDa(g0, Clock::now()));
 }
 
+namespace {
+
+// Every file under the folder `cartella` with its stamp, as a listing with
+// QDir::Files over the subfolders finds them (no hidden name): one fstatat a
+// name, no Qt object a file.
+void percorri(const std::string& cartella, const std::function<void(const std::string&, const struct stat&)>& file)
+{
+    DIR* d = ::opendir(cartella.c_str());
+    if (!d)
+        return;
+    std::vector<std::string> sotto;
+    while (const dirent* e = ::readdir(d)) {
+        if (e->d_name[0] == '.')
+            continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, 0) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            sotto.push_back(cartella + '/' + e->d_name);
+        else if (S_ISREG(st.st_mode))
+            file(cartella + '/' + e->d_name, st);
+    }
+    ::closedir(d);
+    for (const std::string& s : sotto)
+        percorri(s, file);
+}
+
+// The bytes of the file `percorso`, read whole.
+bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
+{
+    const int fd = ::open(percorso.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    out.resize(static_cast<qsizetype>(dimensione));
+    qsizetype letti = 0;
+    for (;;) {
+        if (letti == out.size())
+            out.resize(out.size() + 65536);
+        const ssize_t n = ::read(fd, out.data() + letti, static_cast<std::size_t>(out.size() - letti));
+        if (n <= 0)
+            break;
+        letti += n;
+    }
+    ::close(fd);
+    out.resize(letti);
+    return true;
+}
+
+// istantanea of the whole folder, or keeping the bytes only of `file`.
+Istantanea fotografa(const QString& base, const QStringList& altriAnni, const std::set<std::string>* file)
+{
+    Istantanea out;
+    // The names compared as the file system gives them: no string made for a
+    // file but its key.
+    const std::string radice = QFile::encodeName(base).toStdString();
+    const std::string fatti = '/' + QFile::encodeName(kFatti).toStdString();
+    std::vector<std::pair<std::string, std::string>> anni; // the folder of each other year, the journals' name
+    for (const QString& a : altriAnni)
+        anni.emplace_back(radice + '/' + QFile::encodeName(a).toStdString() + '/',
+                          "MOV" + QFile::encodeName(a).toStdString());
+    percorri(radice, [&](const std::string& percorso, const struct stat& st) {
+        if (percorso.find("/GIORNALE/") != std::string::npos
+            || (percorso.size() >= fatti.size() && percorso.compare(percorso.size() - fatti.size(), fatti.size(), fatti) == 0))
+            return;
+        const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+        out.stampi.emplace_hint(out.stampi.end(), p,
+                                Stampo{st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                                       static_cast<qint64>(st.st_ino)});
+        const std::size_t nome = percorso.rfind('/') + 1;
+        const bool altroAnno = std::any_of(anni.begin(), anni.end(), [&](const auto& a) {
+            return percorso.compare(0, a.first.size(), a.first) == 0
+                || percorso.compare(nome, a.second.size(), a.second) == 0;
+        });
+        if (altroAnno) {
+            out.altriAnni.insert(p);
+            return;
+        }
+        if (file && !file->count(percorso))
+            return;
+        QByteArray dati;
+        if (leggiTutto(percorso, st.st_size, dati))
+            out.contenuto[p] = std::move(dati);
+    });
+    return out;
+}
+
+} // namespace
+
 // Every file of the data folder (the journal and the facts aside) by size, time
 // and inode, and the bytes of those that are not another year's: the operation
 // works on one year, and the other years' journals are most of the folder.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni)
 {
-    Istantanea out;
-    QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString p = it.next();
-        if (p.contains(QStringLiteral("/GIORNALE/")) || p.endsWith(QLatin1Char('/') + kFatti))
-            continue;
-        struct stat st {};
-        if (::stat(QFile::encodeName(p).constData(), &st) != 0)
-            continue;
-        out.stampi[p] = {st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                         static_cast<qint64>(st.st_ino)};
-        const QString relativo = p.mid(base.size() + 1);
-        const QString nome = QFileInfo(p).fileName();
-        const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
-            return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
-        });
-        if (altroAnno)
-            continue;
-        QFile f(p);
-        if (f.open(QIODevice::ReadOnly))
-            out.contenuto[p] = f.readAll();
-    }
-    return out;
+    return fotografa(base, altriAnni, nullptr);
+}
+
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& file)
+{
+    return fotografa(base, altriAnni, &file);
 }
 
 // The record size of a data file, from its name.
@@ -1355,39 +1428,71 @@ qsizetype recordOf(const QString& p)
     return sizeof(REC_ARTICOLO);
 }
 
-// A file whose bytes were not kept and that changed all the same is counted
-// whole and named.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile)
+// A file of another year whose bytes were not kept and that changed all the
+// same is counted whole and named.
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile, bool* pesati)
 {
     qint64 totale = 0;
-    std::map<QString, bool> tutti;
-    for (const auto& [p, s] : prima.stampi)
-        tutti[p] = true;
-    for (const auto& [p, s] : dopo.stampi)
-        tutti[p] = true;
-    for (const auto& [p, ignorato] : tutti) {
-        const bool conosciuto = prima.contenuto.count(p) || !prima.stampi.count(p);
+    // The two listings walked side by side in the order of their names.
+    auto a = prima.stampi.begin(), b = dopo.stampi.begin();
+    while (a != prima.stampi.end() || b != dopo.stampi.end()) {
+        const bool cera = a != prima.stampi.end() && (b == dopo.stampi.end() || !(b->first < a->first));
+        const bool ce = b != dopo.stampi.end() && (a == prima.stampi.end() || !(a->first < b->first));
+        const QString& p = cera ? a->first : b->first;
+        const Stampo* stampoPrima = cera ? &a->second : nullptr;
+        const Stampo* stampoDopo = ce ? &b->second : nullptr;
+        if (cera)
+            ++a;
+        if (ce)
+            ++b;
+        const bool tenuto = prima.contenuto.count(p) != 0;
+        if (cera && ce && !tenuto && *stampoPrima == *stampoDopo)
+            continue; // the same file, untouched
+        const bool altroAnno = prima.altriAnni.count(p) != 0 || dopo.altriAnni.count(p) != 0;
+        const bool conosciuto = tenuto || !cera;
         if (!conosciuto) {
-            if (!dopo.stampi.count(p) || !(dopo.stampi.at(p) == prima.stampi.at(p))) {
+            qint64 file = 0;
+            if (altroAnno) {
                 std::printf("  (changed, bytes not kept: %s)\n", qPrintable(p));
-                totale += dopo.stampi.count(p) ? dopo.stampi.at(p).dimensione : 0;
+                totale += ce ? stampoDopo->dimensione : 0;
+                continue;
             }
+            if (ce) {
+                std::printf("  (changed, not opened to write, not weighed: %s)\n", qPrintable(p));
+                file = stampoDopo->dimensione;
+                if (pesati)
+                    *pesati = false;
+            } else {
+                file = stampoPrima->dimensione; // removed: every record of it goes
+            }
+            totale += file;
+            if (perFile && file)
+                (*perFile)[p] = file;
             continue;
         }
-        const QByteArray a = prima.contenuto.count(p) ? prima.contenuto.at(p) : QByteArray();
-        const QByteArray b = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
-        if (a == b)
+        if (!cera && !dopo.contenuto.count(p)) {
+            // created where no bytes are kept: all of it is new
+            const qint64 file = altroAnno ? 0 : stampoDopo->dimensione;
+            totale += file;
+            if (perFile && file)
+                (*perFile)[p] = file;
+            continue;
+        }
+        const QByteArray vecchi = tenuto ? prima.contenuto.at(p) : QByteArray();
+        const QByteArray nuovi = dopo.contenuto.count(p) ? dopo.contenuto.at(p) : QByteArray();
+        if (vecchi == nuovi)
             continue;
         const qsizetype rs = recordOf(p);
         qsizetype primo = 0;
-        while (primo + rs <= std::min(a.size(), b.size()) && std::memcmp(a.constData() + primo, b.constData() + primo, rs) == 0)
+        while (primo + rs <= std::min(vecchi.size(), nuovi.size())
+               && std::memcmp(vecchi.constData() + primo, nuovi.constData() + primo, rs) == 0)
             primo += rs;
         qint64 file = 0;
-        if (a.size() != b.size()) {
-            file = std::max(a.size(), b.size()) - primo;
+        if (vecchi.size() != nuovi.size()) {
+            file = std::max(vecchi.size(), nuovi.size()) - primo;
         } else {
-            for (qsizetype i = primo; i < a.size(); i += rs)
-                file += std::memcmp(a.constData() + i, b.constData() + i, rs) != 0 ? rs : 0;
+            for (qsizetype i = primo; i < vecchi.size(); i += rs)
+                file += std::memcmp(vecchi.constData() + i, nuovi.constData() + i, rs) != 0 ? rs : 0;
         }
         totale += file;
         if (perFile)
@@ -1433,6 +1538,44 @@ CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dim
                 qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
 }
 
+CartellaGenerata::~CartellaGenerata()
+{
+    svuota(m_cartella.path());
+}
+
+void svuota(const QString& cartella)
+{
+    std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
+    for (std::size_t i = 0; i < cartelle.size(); ++i) {
+        DIR* d = ::opendir(cartelle[i].c_str());
+        if (!d)
+            continue;
+        while (const dirent* e = ::readdir(d)) {
+            if (e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                cartelle.push_back(cartelle[i] + '/' + e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::atomic<std::size_t> prossima{0};
+    const auto togli = [&] {
+        for (std::size_t i; (i = prossima++) < cartelle.size();) {
+            DIR* d = ::opendir(cartelle[i].c_str());
+            if (!d)
+                continue;
+            while (const dirent* e = ::readdir(d)) {
+                if (e->d_type != DT_DIR)
+                    ::unlinkat(::dirfd(d), e->d_name, 0);
+            }
+            ::closedir(d);
+        }
+    };
+    std::vector<std::thread> fili;
+    for (int i = 0; i < 6; ++i)
+        fili.emplace_back(togli);
+    for (std::thread& f : fili)
+        f.join();
+}
+
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -1441,9 +1584,20 @@ double mediana(std::vector<double> v)
 
 void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa)
 {
+    // A reader is not weighed, nor run in that round where no writer shares the
+    // folder (nothing after it can need what it leaves); of a writer's files,
+    // the bytes of those it wrote.
+    if (!pesa && m.rapportoMassimo <= 0)
+        m_scrittori = true;
+    if (pesa && m.rapportoMassimo > 0 && !m_scrittori)
+        return;
+    const bool pesata = pesa && m.rapportoMassimo <= 0;
+    const bool intera = qEnvironmentVariableIsSet("BENCH_WEIGH_ALL");
     Istantanea prima;
-    if (pesa)
-        prima = istantanea(m_base, m_altriAnni);
+    if (pesata)
+        prima = intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, std::set<std::string>{});
+    if (pesata && !intera)
+        copie::inizia();
     files::resetIoStats();
     letture::inizia();
     marcatori::inizia();
@@ -1463,13 +1617,31 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();
     const files::IoStats io = files::ioStats();
+    std::set<std::string> scritti;
+    if (pesata && !intera) {
+        for (auto& [percorso, dati] : copie::finisci()) {
+            const QString p = QFile::decodeName(QByteArray::fromStdString(percorso));
+            if (dati && prima.stampi.count(p) && !prima.altriAnni.count(p))
+                prima.contenuto[p] = QByteArray(dati->data(), qsizetype(dati->size()));
+            scritti.insert(percorso);
+        }
+    }
 
     if (!ok)
         std::printf("  %s FAILED: %s\n", m.nome, qPrintable(errore));
     if (tenuta.restati != 0)
         std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
     if (pesa) {
-        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+        if (!pesata)
+            return;
+        bool pesati = true;
+        m.cambiati = daCambiare(prima, intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, scritti),
+                                nullptr, &pesati);
+        if (!pesati) {
+            m.pesata = false;
+            std::printf("  %s: NOT WEIGHED: it changed a file it did not open to write "
+                        "(BENCH_WEIGH_ALL=1 weighs the whole folder)\n", m.nome);
+        }
         return;
     }
 
@@ -1603,8 +1775,14 @@ void notaPavimento(Misura& m, double secondi, bool pesa)
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
     for (int i = 0; i <= giri; ++i) {
+        const auto s0 = Clock::now();
         ::sync();
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::printf("  round %d: %.1f s to the disk first\n", i + 1, secondiDa(s0, Clock::now()));
+        const auto g0 = Clock::now();
         giro(i == giri);
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::printf("  round %d%s: %.1f s\n", i + 1, i == giri ? " (weighed)" : "", secondiDa(g0, Clock::now()));
     }
 }
 

@@ -24,6 +24,8 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -330,11 +332,17 @@ struct Stampo {
 struct Istantanea {
     std::map<QString, QByteArray> contenuto; // the files the operation may change
     std::map<QString, Stampo> stampi;        // every file
+    std::set<QString> altriAnni;             // the files of another year (bytes never kept)
 };
 
 // Every file of the data folder (the journal and the facts aside) by size, time
 // and inode, and the bytes of those that are not another year's.
 Istantanea istantanea(const QString& base, const QStringList& altriAnni);
+
+// The same, keeping the bytes only of the files `file` (paths as the watch
+// copie names them). A file whose bytes were not kept and that changed all the
+// same daCambiare names and counts as not weighed.
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, const std::set<std::string>& file);
 
 // The record size of a data file, from its name.
 qsizetype recordOf(const QString& p);
@@ -343,11 +351,21 @@ qsizetype recordOf(const QString& p);
 // other: per file, the records from the first difference to the end when the
 // size changed (they all move), else the records that differ. With `perFile`,
 // that of each file too.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile = nullptr);
+// A file created or removed weighs its size, which its stamp gives. With
+// `pesati`, false when a file that is not another year's changed and its bytes
+// before were not kept (istantanea of some folders only): the figure is then
+// not what had to change.
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile = nullptr,
+                  bool* pesati = nullptr);
 
 // 1,234,567 and 1.23 MB.
 QString migliaia(std::int64_t n);
 QString mega(std::int64_t n);
+
+// Removes every file under `cartella`, the folders left in place, with several
+// threads at once: a disk that discards what a removal frees (mounted with
+// "discard") takes a wait for each file, and the waits of several folders overlap.
+void svuota(const QString& cartella);
 
 // A folder of its own under the temporary folder, removed with the object,
 // holding `anni` years generated at size `d` (genera) and already on the disk, so
@@ -355,6 +373,10 @@ QString mega(std::int64_t n);
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
+    // Removes the folder (svuota first: removing is most of a benchmark's end).
+    ~CartellaGenerata();
+    CartellaGenerata(const CartellaGenerata&) = delete;
+    CartellaGenerata& operator=(const CartellaGenerata&) = delete;
 
 private:
     QTemporaryDir m_cartella;
@@ -404,6 +426,9 @@ struct Misura {
     // (Giro::pavimento): the time within so many times that floor, printed
     // beside the ratio; 0: no floor.
     double rapportoPavimento = 0;
+    // False when the weighing missed a file the operation changed (daCambiare):
+    // the operation is then shown as failed.
+    bool pesata = true;
 
     const Giro& primo() const { return giri.front(); }
     const Giro& ultimo() const { return giri.back(); }
@@ -420,7 +445,7 @@ struct Misura {
     double pavimento() const { return mediana(&Giro::pavimento); }
     bool ok() const
     {
-        return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
+        return pesata && std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
     }
     double scrittiSuCambiati() const { return cambiati ? double(ultimo().scritti) / double(cambiati) : 0.0; }
 };
@@ -437,8 +462,12 @@ public:
 
     // Runs the operation once and keeps its figures; or, `pesa`, only weighs the
     // bytes it had to change (the same in every round): reading the folder
-    // before and after would disturb its time. An operation that returns false
-    // or throws a FileError failed.
+    // before and after would disturb its time. A reader (rapportoMassimo) is not
+    // weighed, and not even run when no writer was measured here; a writer's weighing takes the size and time of every file before
+    // and after, and the bytes of each file it opened to write as they were
+    // before that (the watch copie) and after (the whole folder's bytes with
+    // BENCH_WEIGH_ALL set). An operation that returns false or throws a
+    // FileError failed.
     void misura(Misura& m, const std::function<bool()>& operazione, bool pesa = false);
 
     // An editor's confirmation (CONFERMA_DOCUMENTO, with or without movements)
@@ -471,6 +500,7 @@ private:
     QString m_base;
     QStringList m_altriAnni;
     std::vector<char> m_blocco;
+    bool m_scrittori = false; // a writer measured on the folder
 };
 
 // What a list keeps of its documents and how: a chooser's trims them, lists

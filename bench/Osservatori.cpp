@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using Clock = std::chrono::steady_clock;
@@ -250,6 +252,84 @@ std::map<std::string, int> finisci()
 
 } // namespace elenchi
 
+// ---- The bytes of each file before it was written ----
+
+namespace copie {
+
+struct Registro {
+    std::mutex mutex;
+    std::map<std::string, std::optional<std::string>> prima;
+};
+
+std::atomic<bool> g_attive{false};
+
+Registro& registro()
+{
+    static Registro* r = new Registro;
+    return *r;
+}
+
+// Keeps the bytes of `percorso` (a relative one joined to the working folder)
+// unless kept already: read through the C library's own open, not watched.
+void conserva(const char* percorso)
+{
+    if (!g_attive.load(std::memory_order_relaxed) || !percorso || !*percorso)
+        return;
+    std::string p(percorso);
+    if (p[0] != '/') {
+        char cwd[4096];
+        if (!::getcwd(cwd, sizeof cwd))
+            return;
+        p = std::string(cwd) + '/' + p;
+    }
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    if (r.prima.count(p))
+        return;
+    static const auto apri = letture::reale<int (*)(const char*, int, ...)>("open");
+    const int fd = apri(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        r.prima.emplace(p, std::nullopt);
+        return;
+    }
+    std::string dati;
+    struct stat st {};
+    std::size_t letti = 0;
+    dati.resize(::fstat(fd, &st) == 0 ? static_cast<std::size_t>(st.st_size) : 0);
+    for (;;) {
+        if (letti == dati.size())
+            dati.resize(dati.size() + (1 << 16));
+        const ssize_t n = ::read(fd, dati.data() + letti, dati.size() - letti);
+        if (n <= 0)
+            break;
+        letti += static_cast<std::size_t>(n);
+    }
+    dati.resize(letti);
+    static const auto chiudi = letture::reale<int (*)(int)>("close");
+    chiudi(fd);
+    r.prima.emplace(p, std::move(dati));
+}
+
+void inizia()
+{
+    {
+        Registro& r = registro();
+        std::lock_guard lock(r.mutex);
+        r.prima.clear();
+    }
+    g_attive = true;
+}
+
+std::map<std::string, std::optional<std::string>> finisci()
+{
+    g_attive = false;
+    Registro& r = registro();
+    std::lock_guard lock(r.mutex);
+    return std::move(r.prima);
+}
+
+} // namespace copie
+
 extern "C" ssize_t pread(int fd, void* buf, size_t n, off_t offset)
 {
     static const auto reale = letture::reale<ssize_t (*)(int, void*, size_t, off_t)>("pread");
@@ -277,6 +357,8 @@ extern "C" int open(const char* percorso, int flag, ...)
         modo = static_cast<mode_t>(va_arg(argomenti, int));
         va_end(argomenti);
     }
+    if ((flag & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+        copie::conserva(percorso);
     const int fd = reale(percorso, flag, modo);
     letture::aperto(fd, percorso);
     return fd;
@@ -302,6 +384,13 @@ extern "C" int unlink(const char* percorso)
     if (esito == 0 && marcatori::g_attivi.load(std::memory_order_relaxed) && marcatori::marcatore(percorso))
         marcatori::lasciato();
     return esito;
+}
+
+extern "C" int rename(const char* da, const char* a)
+{
+    static const auto reale = letture::reale<int (*)(const char*, const char*)>("rename");
+    copie::conserva(a);
+    return reale(da, a);
 }
 
 // A descriptor number is reused by the next open: what it named is forgotten.

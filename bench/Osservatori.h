@@ -1,14 +1,15 @@
 #pragma once
 
 // What a benchmark sees of the file layer from outside it: the program stands in
-// front of the C library's open, pread, close, link, unlink and opendir (dlsym
-// finds the real ones), so it sees which file every read hits, the moment each
-// lock marker (a name ending in '$') is linked into place and removed, and each
-// folder listed.
+// front of the C library's open, pread, close, link, unlink, rename and opendir
+// (dlsym finds the real ones), so it sees which file every read hits, the moment
+// each lock marker (a name ending in '$') is linked into place and removed, each
+// folder listed and the bytes of each file before it was written.
 
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,3 +60,14 @@ void inizia();
 std::map<std::string, int> finisci();
 
 } // namespace elenchi
+
+// The bytes a file had before the watch's first open of it to write (or its
+// first rename over it): what a writer changed, kept without reading the folder.
+namespace copie {
+
+void inizia();
+// Stops watching: each file opened to write or renamed over, by path, with its
+// bytes before; none for a file that was not there.
+std::map<std::string, std::optional<std::string>> finisci();
+
+} // namespace copie

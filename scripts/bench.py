@@ -56,7 +56,7 @@ BENCHMARKS = [
     ("accompagnatorie", ["2", "2"], "accompanying invoice and credit note (sales/UFAT_ACCOMPAGNATORIA, sales/UKIT_NOTA_RIFERITA)"),
     ("trasporto", ["2", "2"], "transport document confirmation (transport/UDOC_TRASPORTO)"),
     ("incassi", ["2", "2"], "payment searches, payment list, takings (sales/UKIT_INCASSI, sales/UKIT_RICERCA_INCASSI)"),
-    ("importa", ["2"], "import of the online shop's orders (transport/UKIT_IMPORTA_ORDINI)"),
+    ("importa", ["1"], "import of the online shop's orders (transport/UKIT_IMPORTA_ORDINI)"),
     ("evasione", ["2", "2"], "delivery of set-aside orders (transport/UKIT_EVASIONE_ORDINI)"),
     ("scelta_trasporto", ["2", "2"], "transport chooser, delivery note, DDT deletion (transport/UDOC_SCEGLI_MOVIMENTO, transport/UNOTA_CONSEGNA)"),
     ("stampa_multipli", ["2", "2"], "listings of the multiple printing (transport/UDOC_STAMPA_MULTIPLI)"),
@@ -86,6 +86,7 @@ BENCHMARKS = [
     ("esporta_vendite", ["2", "2"], "export of a year's sold lines (reports/UEXP_CSV_VENDITE)"),
     ("ricerca_fatture", ["2", "5"], "invoice search and invoice line search (reports/UFAT_RICERCA, reports/UFAT_RIC_DETTAGLI)"),
     ("elettroniche", ["1"], "a month's e-invoice files written into the folder of every year's (einvoice/fatturapa/UFILE_SDI, platform/files/Paths)"),
+    ("sql", ["2"], "the program's routines beside SQLite doing the same logical work (saves, look-ups by id, reports)"),
 ]
 
 

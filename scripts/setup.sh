@@ -16,6 +16,11 @@ packages=(
   poppler-utils xvfb xauth dovecot-imapd python3 python3-aiosmtpd
 )
 
+# A benchmark build measures the program beside an SQLite store.
+case " $* " in
+  *" -DTORVENAL_BENCH=ON "*) packages+=(libsqlite3-dev) ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

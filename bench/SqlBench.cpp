@@ -1,0 +1,609 @@
+// Measures the program's own routines beside an embedded SQL store (SQLite, WAL,
+// synchronous NORMAL: safe against a crash of the process, as the program's
+// units of work are) doing the same logical work on the same data, at 1x and
+// 10x: the folder of genera over two years (the journals of 2025 and 2026), the
+// sales of five years (generaVendite: 2,000 or 20,000 documents of 5 lines a
+// year over every register of invoices and credit notes, the accompanying
+// invoices of four deposits among them, 20 customers, five VAT rates, their
+// general data), their payments, a year of purchases (a quarter as many, 5
+// lines, five registers, 60 suppliers). The store is loaded from the folder,
+// untimed: a table of the document headers (the register, year and id its key,
+// the columns the queries select on, the record as a blob), one of the lines
+// (the columns summed and the record), one of the payments and one of the
+// movements of the main warehouse's journal of 2026; indexes on what the
+// queries use. Each operation runs `runs` rounds, the program's and the store's,
+// each of the store's in one transaction; the first round learns the files,
+// the median of the others is shown:
+// - an immediate invoice of 20 lines saved and paid (CONFERMA_DOCUMENTO, then
+//   dati::SALVA_PAGAMENTO); the store numbers it, inserts its header, general
+//   data and lines as the same record bytes, then its payment and its header's
+//   paid state;
+// - a movement found by id in the journal of 2026 (dati::CERCA_ARTICOLO_PER_ID)
+//   and a document found by id in its register (CERCA_DOCUMENTO_PER_ID);
+// - the VAT settlement of the second quarter of 2026 and of the year
+//   (dati::CALCOLA_RIEPILOGO_IVA): every document of the period with its lines,
+//   summed per register, VAT chargeability, rate and VAT code;
+// - customer 2's sales per product over five years (dati::RIEPILOGO_CLIENTE):
+//   his documents' lines summed per article;
+// - the invoices and credit notes of five years by date (dati::RICERCA_FATTURE):
+//   every header with the total of its lines and of its payments;
+// - the purchase VAT register of 2026 (dati::CALCOLA_REGISTRO_ACQUISTI): every
+//   purchase with its lines summed per rate.
+// Target: the program within twice the store. The registration of a transfer
+// and a month's e-invoices are measured against the bytes they must change by
+// bench_registrazione and bench_elettroniche.
+//
+// Usage: bench_sql [runs=2]
+
+#include "CamminaRegistri.h"
+#include "CartellaBench.h"
+#include "support/Misure.h"
+
+#include "core/UGLOBALI.h"
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
+#include "core/UGLOBALI_NUMERAZIONE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
+#include "core/UGLOBALI_TOTALI.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
+#include "purchases/UKIT_REGISTRO_ACQUISTI.h"
+#include "reports/UFAT_RICERCA.h"
+#include "reports/UFAT_RIEP_CLIENTE.h"
+#include "reports/UKIT_RIEPILOGO_IVA.h"
+#include "sales/UKIT_PAGAMENTI.h"
+#include "stock/UKIT_REGISTRI.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using files::joinPath;
+
+namespace {
+
+constexpr int kAnniVendite = 5;
+constexpr int kRighe = 5;
+constexpr int kArticoli = 500;
+constexpr int kClienti = 20;
+constexpr std::int32_t kCliente = 2;
+constexpr int kRigheFattura = 20;
+constexpr std::int32_t kImmediata = 3;
+constexpr std::int32_t kFattureENote = 21;
+const std::vector<std::int32_t> kDepositi = {1, 2};
+const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::TENTATA_VENDITA, 1, 2};
+const std::vector<std::int32_t> kAcquisti = {12, 13, 14, 15, 16};
+
+// ---- The store ----
+
+class Store {
+public:
+    explicit Store(const QString& percorso)
+    {
+        if (sqlite3_open(QFile::encodeName(percorso).constData(), &m_db) != SQLITE_OK)
+            fallito("open");
+        // The folder goes with the benchmark: no checkpoint of the log at the end.
+        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+    ~Store()
+    {
+        for (auto& [testo, s] : m_istruzioni)
+            sqlite3_finalize(s);
+        sqlite3_close(m_db);
+    }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    void esegui(const char* sql)
+    {
+        char* errore = nullptr;
+        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &errore) != SQLITE_OK) {
+            std::printf("SQL error: %s in %s\n", errore ? errore : "?", sql);
+            std::abort();
+        }
+    }
+
+    // The statement of `sql`, prepared once and reset for this use.
+    sqlite3_stmt* istruzione(const char* sql)
+    {
+        sqlite3_stmt*& s = m_istruzioni[sql];
+        if (!s && sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
+            fallito(sql);
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+        return s;
+    }
+
+    void passo(sqlite3_stmt* s)
+    {
+        if (sqlite3_step(s) != SQLITE_DONE)
+            fallito(sqlite3_sql(s));
+    }
+
+private:
+    [[noreturn]] void fallito(const char* cosa)
+    {
+        std::printf("SQL error: %s in %s\n", sqlite3_errmsg(m_db), cosa);
+        std::abort();
+    }
+
+    sqlite3* m_db = nullptr;
+    std::map<std::string, sqlite3_stmt*> m_istruzioni;
+};
+
+template <class R>
+void legaRecord(sqlite3_stmt* s, int i, const R& r)
+{
+    sqlite3_bind_blob(s, i, &r, sizeof(R), SQLITE_TRANSIENT);
+}
+
+template <class C>
+void legaCampo(sqlite3_stmt* s, int i, const C& campo)
+{
+    sqlite3_bind_blob(s, i, &campo, sizeof(C), SQLITE_TRANSIENT);
+}
+
+const char* const kSchema = R"(
+CREATE TABLE doc(lato INT, reg TEXT, anno INT, id INT, data REAL, numero INT, ditta INT, esig BLOB, rec BLOB,
+                 PRIMARY KEY(lato, reg, anno, id));
+CREATE TABLE dgd(lato INT, reg TEXT, anno INT, id INT, rec BLOB, PRIMARY KEY(lato, reg, anno, id));
+CREATE TABLE riga(lato INT, reg TEXT, anno INT, doc INT, n INT, codice BLOB, qta REAL, importo REAL,
+                  aliquota REAL, codiva BLOB, rec BLOB, PRIMARY KEY(lato, reg, anno, doc, n));
+CREATE TABLE pag(lato INT, reg TEXT, anno INT, doc INT, n INT, importo REAL, rec BLOB,
+                 PRIMARY KEY(lato, reg, anno, doc, n));
+CREATE TABLE mov(id INTEGER PRIMARY KEY, data REAL, rec BLOB);
+)";
+
+// The indexes of the queries on dates and customers, made once the rows are in.
+const char* const kIndici = R"(
+CREATE INDEX doc_data ON doc(lato, data);
+CREATE INDEX doc_ditta ON doc(lato, ditta, data);
+)";
+
+// A line's amount net of its discount, as the store sums it.
+double importoRiga(const REC_DETTAGLIO& r)
+{
+    return r.QUANTITA * r.PREZZO * (1 - r.SCONTO1 / 100);
+}
+
+// The key every table starts with: side, register, year, document.
+void legaChiave(sqlite3_stmt* s, int lato, const QByteArray& nome, int anno, std::int32_t doc)
+{
+    sqlite3_bind_int(s, 1, lato);
+    sqlite3_bind_text(s, 2, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 3, anno);
+    sqlite3_bind_int(s, 4, doc);
+}
+
+void inserisciRiga(Store& db, int lato, const QByteArray& nome, int anno, std::int32_t doc, const REC_DETTAGLIO& r)
+{
+    sqlite3_stmt* s = db.istruzione("INSERT INTO riga VALUES(?,?,?,?,?,?,?,?,?,?,?)");
+    legaChiave(s, lato, nome, anno, doc);
+    sqlite3_bind_int(s, 5, r.ID);
+    legaCampo(s, 6, r.CODICE);
+    sqlite3_bind_double(s, 7, r.QUANTITA);
+    sqlite3_bind_double(s, 8, importoRiga(r));
+    sqlite3_bind_double(s, 9, r.ALIQUOTA_IVA);
+    legaCampo(s, 10, r.CODICE_IVA);
+    legaRecord(s, 11, r);
+    db.passo(s);
+}
+
+void inserisciDocumento(Store& db, int lato, const QByteArray& nome, int anno, const REC_DOCUMENTO& d)
+{
+    sqlite3_stmt* s = db.istruzione("INSERT INTO doc VALUES(?,?,?,?,?,?,?,?,?)");
+    legaChiave(s, lato, nome, anno, d.ID);
+    sqlite3_bind_double(s, 5, d.DATA);
+    sqlite3_bind_int(s, 6, d.NUMERO);
+    sqlite3_bind_int(s, 7, d.CODICE_DITTA);
+    legaCampo(s, 8, d.ESIGIBILITA_IVA);
+    legaRecord(s, 9, d);
+    db.passo(s);
+}
+
+void inserisciPagamento(Store& db, int lato, const QByteArray& nome, int anno, std::int32_t doc, const REC_PAGAMENTO& p)
+{
+    sqlite3_stmt* s = db.istruzione("INSERT INTO pag VALUES(?,?,?,?,?,?,?)");
+    legaChiave(s, lato, nome, anno, doc);
+    sqlite3_bind_int(s, 5, p.NUMERO_PAGAMENTO);
+    sqlite3_bind_double(s, 6, p.IMPORTO);
+    legaRecord(s, 7, p);
+    db.passo(s);
+}
+
+// The registers of a year in the store: the sales (lato 0) and the purchases (1).
+std::vector<std::pair<int, std::vector<dati::Registro>>> registri()
+{
+    std::vector<dati::Registro> acquisti;
+    for (const std::int32_t tipo : kAcquisti)
+        acquisti.push_back({tipo, CARTELLE_ACQUISTI[tipo]});
+    return {{0, bench::registriVendite(kFattureDepositi)}, {1, acquisti}};
+}
+
+// The folder's documents, lines, payments and 2026's main journal loaded into
+// the store, untimed. Says what it loaded.
+void carica(Store& db)
+{
+    // Loaded straight into the database file, as a restore would: no log, no
+    // flush to the disk; the operations then run in WAL mode.
+    db.esegui("PRAGMA journal_mode=OFF");
+    db.esegui("PRAGMA synchronous=OFF");
+    db.esegui(kSchema);
+    db.esegui("BEGIN");
+    std::int64_t documenti = 0, righe = 0, pagamenti = 0, movimenti = 0;
+    for (int anno = 2026 - kAnniVendite + 1; anno <= 2026; ++anno) {
+        for (const auto& [lato, elenco] : registri()) {
+            dati::PER_OGNI_DOCUMENTO(anno, elenco, [&](const dati::DocumentoRegistro& x) {
+                const QByteArray cartella = x.cartella.toUtf8();
+                inserisciDocumento(db, lato, cartella, anno, x.documento);
+                ++documenti;
+                for (const REC_DETTAGLIO& r : x.righe)
+                    inserisciRiga(db, lato, cartella, anno, x.documento.ID, r);
+                righe += std::int64_t(x.righe.size());
+                const QString pgm = FILE_DEL_DOCUMENTO(x.documento, lato == 0, "PGM");
+                if (QFileInfo::exists(pgm)) {
+                    for (const REC_PAGAMENTO& p : files::readRecords<REC_PAGAMENTO>(pgm)) {
+                        inserisciPagamento(db, lato, cartella, anno, x.documento.ID, p);
+                        ++pagamenti;
+                    }
+                }
+            });
+        }
+    }
+    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2026"), 0))) {
+        sqlite3_stmt* s = db.istruzione("INSERT INTO mov VALUES(?,?,?)");
+        sqlite3_bind_int(s, 1, m.ID);
+        sqlite3_bind_double(s, 2, m.DATA);
+        legaRecord(s, 3, m);
+        db.passo(s);
+        ++movimenti;
+    }
+    db.esegui("COMMIT");
+    db.esegui(kIndici);
+    db.esegui("ANALYZE");
+    db.esegui("PRAGMA journal_mode=WAL");
+    db.esegui("PRAGMA synchronous=NORMAL");
+    std::printf("store: %s documents, %s lines, %s payments, %s movements loaded\n",
+                qPrintable(bench::migliaia(documenti)), qPrintable(bench::migliaia(righe)),
+                qPrintable(bench::migliaia(pagamenti)), qPrintable(bench::migliaia(movimenti)));
+}
+
+// Steps a query to its end, folding every column of every row into a sum, so
+// that each value is read.
+double scorri(sqlite3_stmt* s)
+{
+    double somma = 0;
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            if (sqlite3_column_type(s, c) == SQLITE_BLOB)
+                somma += sqlite3_column_bytes(s, c) + static_cast<const unsigned char*>(sqlite3_column_blob(s, c))[0];
+            else
+                somma += sqlite3_column_double(s, c);
+        }
+    }
+    return somma;
+}
+
+// A query read to its end in a transaction of its own, its parameters bound by `lega`.
+double interroga(Store& db, const char* sql, const std::function<void(sqlite3_stmt*)>& lega)
+{
+    db.esegui("BEGIN");
+    sqlite3_stmt* s = db.istruzione(sql);
+    lega(s);
+    const double somma = scorri(s);
+    db.esegui("COMMIT");
+    return somma;
+}
+
+// The documents of a period with their lines summed per register, VAT
+// chargeability, rate and code: the settlement's reading, sales and purchases.
+double liquidazione(Store& db, double dal, double al)
+{
+    const double somma = interroga(db,
+        "SELECT d.lato, d.reg, d.esig, r.aliquota, r.codiva, sum(r.importo), count(*) FROM doc d JOIN riga r"
+        " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
+        " WHERE d.lato IN (0, 1) AND d.data BETWEEN ? AND ? GROUP BY d.lato, d.reg, d.esig, r.aliquota, r.codiva",
+        [&](sqlite3_stmt* s) {
+            sqlite3_bind_double(s, 1, dal);
+            sqlite3_bind_double(s, 2, al);
+        });
+    return somma;
+}
+
+// ---- The immediate invoice ----
+
+QString registroImmediate(double data)
+{
+    IMPOSTA_ANNO(data);
+    return joinPath(joinPath(CARTELLA_ANNO, CARTELLA_DEL_TIPO(kImmediata, true, 0)), NOME_REGISTRO);
+}
+
+// A new immediate invoice of 20 lines typed by hand, as its editor hands it to
+// the confirmation; the lines returned as written to "DETTAGLI.DAT".
+std::vector<REC_DETTAGLIO> componiFattura(double data)
+{
+    bench::intestaFattura(kImmediata, data, 17, registroImmediate(data), QStringLiteral("TD01"),
+                          QStringLiteral("Servizi per evento"));
+    DOCUMENTO.CAUSALE = 1; // "Saldo servizi/altro"
+    std::vector<REC_DETTAGLIO> righe(kRigheFattura);
+    for (int i = 0; i < kRigheFattura; ++i) {
+        REC_DETTAGLIO& r = righe[static_cast<std::size_t>(i)];
+        AZZERA_DETTAGLIO(r);
+        r.ID = i + 1;
+        r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+        r.CODICE.setText(QStringLiteral("+"));
+        r.DESCRIZIONE.setText(QStringLiteral("Noleggio impianto di spillatura, giorno %1").arg(i + 1));
+        r.UNITA_MISURA.setText(QStringLiteral("NR"));
+        r.QUANTITA = 1 + i % 2;
+        r.PREZZO = 50 + i;
+        r.CODICE_IVA.setText(QStringLiteral("22"));
+        r.ALIQUOTA_IVA = 22;
+        RIEMPI_SPAZI_DETTAGLIO(r);
+    }
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
+    return righe;
+}
+
+// The payment of the whole of `salvata`, "SALDO", as the payment form saves it.
+REC_PAGAMENTO saldo(const REC_DOCUMENTO& salvata, double totale)
+{
+    REC_PAGAMENTO p;
+    AZZERA_DATI_DOCUMENTO(p);
+    p.NUMERO_PAGAMENTO = 0;
+    p.MODALITA = MODALITA_PAGAMENTO::BONIFICO;
+    p.DATA_PAGAMENTO = salvata.DATA;
+    p.DATA_VALUTA = salvata.DATA;
+    p.IMPORTO = totale;
+    return p;
+}
+
+// ---- The operations side by side ----
+
+struct Confronto {
+    const char* nome;
+    std::vector<double> programma, store;
+};
+
+double mediana(const std::vector<double>& v)
+{
+    std::vector<double> dopo(v.begin() + (v.size() > 1 ? 1 : 0), v.end());
+    return bench::mediana(dopo);
+}
+
+std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
+{
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_sql"), 2, d);
+    bench::generaDepositi(kDepositi);
+    bench::generaVendite(kAnniVendite, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true,
+                         kFattureDepositi, true, 0, true);
+    bench::generaArticoli(kArticoli);
+    bench::generaAcquisti(kAcquisti, 1, d.lotti, d.documenti / 4, kRighe);
+    bench::generaFornitori(kAcquisti, 1, 60);
+    bench::generaPagamenti(kAnniVendite);
+    const auto c0 = std::chrono::steady_clock::now();
+    Store db(joinPath(CARTELLA_BASE, QStringLiteral("STORE.SQLITE")));
+    carica(db);
+    std::printf("  loaded in %.1f s\n",
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
+    // No sync here: a gigabyte written back would take most of the minute; the
+    // write-back meets the program's and the store's turns alike.
+
+    const auto giorno = [](int a, int m, int g) { return files::dayCountFromDate(QDate(a, m, g)); };
+    const double ultimo = bench::ultimiGiorni().ultimo;
+    Periodo cinqueAnni;
+    cinqueAnni.annoDal = 2026 - kAnniVendite + 1;
+    cinqueAnni.annoAl = 2026;
+    cinqueAnni.dal = giorno(cinqueAnni.annoDal, 1, 1);
+    cinqueAnni.al = giorno(2026, 12, 31);
+    dati::CriteriFatture perData;
+    perData.perData = true;
+    const QString giornale = FILE_MOVIMENTI(QStringLiteral("2026"), 0);
+    // A movement and a document near the end of their files, as a chooser opens them.
+    const std::vector<REC_ARTICOLO> movimenti = files::readRecords<REC_ARTICOLO>(giornale);
+    const std::int32_t movimento = movimenti[movimenti.size() - 7].ID;
+    IMPOSTA_ANNO(ultimo);
+    const QString registroXab = joinPath(joinPath(CARTELLA_ANNO, CARTELLE_VENDITE[1]), NOME_REGISTRO);
+    const std::vector<REC_DOCUMENTO> fatture = files::readRecords<REC_DOCUMENTO>(registroXab);
+    const std::int32_t documento = fatture[fatture.size() - 3].ID;
+    const QByteArray nomeXab = CARTELLE_VENDITE[1].toUtf8();
+    const QByteArray nomeImm = CARTELLA_DEL_TIPO(kImmediata, true, 0).toUtf8();
+
+    std::vector<Confronto> c = {
+        {"immediate invoice saved and paid, 20 lines", {}, {}},
+        {"a movement found by id", {}, {}},
+        {"a document found by id", {}, {}},
+        {"VAT settlement of a quarter", {}, {}},
+        {"VAT settlement of a year", {}, {}},
+        {"one customer's sales per product, five years", {}, {}},
+        {"invoices and credit notes by date, five years", {}, {}},
+        {"purchase VAT register of a year", {}, {}},
+    };
+    for (int giro = 0; giro < giri; ++giro) {
+        // The invoice, saved and paid by the program.
+        const std::vector<REC_DETTAGLIO> righe = componiFattura(ultimo);
+        REC_DOCUMENTO salvata{};
+        REC_DATI_DOCUMENTO generali{};
+        REC_PAGAMENTO pagamento{};
+        double totale = 0;
+        for (const REC_DETTAGLIO& r : righe)
+            totale += importoRiga(r) * 1.22;
+        bool ok = true;
+        c[0].programma.push_back(bench::seconds([&] {
+            ok = CONFERMA_DOCUMENTO(false) && DOCUMENTO.ID > 0;
+            if (!ok)
+                return;
+            salvata = DOCUMENTO;
+            generali = DATI_DOCUMENTO;
+            pagamento = saldo(salvata, totale);
+            DOCUMENTO_CORRENTE = salvata;
+            ok = dati::SALVA_PAGAMENTO(DOCUMENTO_CORRENTE, pagamento, STATO_PAGAMENTO::SALDO)
+                == dati::EsitoPagamento::REGISTRATO;
+        }));
+        if (!ok)
+            std::printf("  the invoice was not saved and paid: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        // The same in the store: numbered, its header, general data and lines in
+        // one transaction, its payment and paid state in another.
+        const std::optional<REC_DOCUMENTO> pagata = bench::registrato(registroImmediate(ultimo), salvata.ID);
+        c[0].store.push_back(bench::seconds([&] {
+            db.esegui("BEGIN IMMEDIATE");
+            sqlite3_stmt* s = db.istruzione(
+                "SELECT coalesce(max(id), 0) + 1, coalesce(max(numero), 0) + 1 FROM doc WHERE lato = 0 AND reg = ? "
+                "AND anno = 2026");
+            sqlite3_bind_text(s, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            REC_DOCUMENTO testata = salvata;
+            testata.ID = sqlite3_column_int(s, 0);
+            testata.NUMERO = sqlite3_column_int(s, 1);
+            sqlite3_reset(s);
+            inserisciDocumento(db, 0, nomeImm, 2026, testata);
+            sqlite3_stmt* g = db.istruzione("INSERT INTO dgd VALUES(0, ?, 2026, ?, ?)");
+            sqlite3_bind_text(g, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(g, 2, testata.ID);
+            legaRecord(g, 3, generali);
+            db.passo(g);
+            for (const REC_DETTAGLIO& r : righe)
+                inserisciRiga(db, 0, nomeImm, 2026, testata.ID, r);
+            db.esegui("COMMIT");
+            db.esegui("BEGIN IMMEDIATE");
+            inserisciPagamento(db, 0, nomeImm, 2026, testata.ID, pagamento);
+            sqlite3_stmt* u = db.istruzione("UPDATE doc SET rec = ? WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+            legaRecord(u, 1, pagata ? *pagata : testata);
+            sqlite3_bind_text(u, 2, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int(u, 3, testata.ID);
+            db.passo(u);
+            db.esegui("COMMIT");
+        }));
+
+        // Found by id.
+        c[1].programma.push_back(bench::seconds([&] {
+            if (!dati::CERCA_ARTICOLO_PER_ID(movimento, giornale))
+                std::printf("  movement %d not found\n", movimento);
+        }));
+        c[1].store.push_back(bench::seconds([&] {
+            interroga(db,
+                "SELECT rec FROM mov WHERE id = ?",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_int(s, 1, movimento);
+                });
+        }));
+        c[2].programma.push_back(bench::seconds([&] {
+            std::int32_t posizione = 0;
+            if (!CERCA_DOCUMENTO_PER_ID(documento, registroXab, posizione))
+                std::printf("  document %d not found\n", documento);
+        }));
+        c[2].store.push_back(bench::seconds([&] {
+            interroga(db,
+                "SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_text(s, 1, nomeXab.constData(), int(nomeXab.size()), SQLITE_TRANSIENT);
+                    sqlite3_bind_int(s, 2, documento);
+                });
+        }));
+
+        // The settlements.
+        for (const auto& [i, dal, al] : {std::tuple{3, giorno(2026, 4, 1), giorno(2026, 6, 30)},
+                                         std::tuple{4, giorno(2026, 1, 1), giorno(2026, 12, 31)}}) {
+            c[std::size_t(i)].programma.push_back(bench::seconds([&, dal = dal, al = al] {
+                IMPOSTA_ANNO(dal);
+                dati::CALCOLA_RIEPILOGO_IVA(dal, al);
+            }));
+            c[std::size_t(i)].store.push_back(bench::seconds([&, dal = dal, al = al] { liquidazione(db, dal, al); }));
+        }
+
+        // One customer's sales per product.
+        c[5].programma.push_back(bench::seconds([&] {
+            if (dati::RIEPILOGO_CLIENTE(cinqueAnni, kCliente).empty())
+                std::printf("  customer %d bought nothing\n", kCliente);
+        }));
+        c[5].store.push_back(bench::seconds([&] {
+            interroga(db,
+                "SELECT r.codice, sum(r.qta), sum(r.importo) FROM doc d JOIN riga r"
+                " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
+                " WHERE d.lato = 0 AND d.ditta = ? AND d.data BETWEEN ? AND ? GROUP BY r.codice",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_int(s, 1, kCliente);
+                    sqlite3_bind_double(s, 2, cinqueAnni.dal);
+                    sqlite3_bind_double(s, 3, cinqueAnni.al);
+                });
+        }));
+
+        // The five-year invoice search.
+        c[6].programma.push_back(bench::seconds([&] {
+            if (dati::RICERCA_FATTURE(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData).empty())
+                std::printf("  no invoice found\n");
+        }));
+        c[6].store.push_back(bench::seconds([&] {
+            interroga(db,
+                "SELECT d.rec, (SELECT sum(r.importo) FROM riga r WHERE r.lato = d.lato AND r.reg = d.reg"
+                " AND r.anno = d.anno AND r.doc = d.id), (SELECT sum(p.importo) FROM pag p WHERE p.lato = d.lato"
+                " AND p.reg = d.reg AND p.anno = d.anno AND p.doc = d.id) FROM doc d"
+                " WHERE d.lato = 0 AND d.data BETWEEN ? AND ? ORDER BY d.data",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_double(s, 1, cinqueAnni.dal);
+                    sqlite3_bind_double(s, 2, cinqueAnni.al);
+                });
+        }));
+
+        // The purchase register.
+        c[7].programma.push_back(bench::seconds([&] {
+            dati::CALCOLA_REGISTRO_ACQUISTI(giorno(2026, 1, 1), giorno(2026, 12, 31));
+        }));
+        c[7].store.push_back(bench::seconds([&] {
+            interroga(db,
+                "SELECT d.rec, r.aliquota, r.codiva, sum(r.importo) FROM doc d JOIN riga r"
+                " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
+                " WHERE d.lato = 1 AND d.data BETWEEN ? AND ? GROUP BY d.reg, d.anno, d.id, r.aliquota, r.codiva"
+                " ORDER BY d.reg, d.data",
+                [&](sqlite3_stmt* s) {
+                    sqlite3_bind_double(s, 1, giorno(2026, 1, 1));
+                    sqlite3_bind_double(s, 2, giorno(2026, 12, 31));
+                });
+        }));
+    }
+    std::printf("%-48s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
+    for (const Confronto& x : c)
+        std::printf("%-48s %12.2f %12.2f %7.2f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
+                    mediana(x.programma) / std::max(1e-9, mediana(x.store)));
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bench::offscreenUnlessSet();
+    QApplication app(argc, argv);
+    const int giri = bench::argument(argc, argv, 1, 2, 2);
+    std::vector<std::vector<Confronto>> risultati;
+    for (const bench::Dimensione& d : bench::kDimensioni)
+        risultati.push_back(esegui(d, giri));
+    for (std::size_t i = 0; i < risultati.front().size(); ++i) {
+        bench::Result r{.operation = risultati.front()[i].nome,
+                        .reference = "SQLite, same logical work",
+                        .target = bench::atMost(2)};
+        for (std::size_t d = 0; d < risultati.size(); ++d) {
+            const Confronto& x = risultati[d][i];
+            const double program = mediana(x.programma), store = mediana(x.store);
+            const std::string cella = bench::ratio(program / std::max(1e-9, store), 2)
+                + QStringLiteral(" (%1 / %2 ms)").arg(program * 1e3, 0, 'f', 2).arg(store * 1e3, 0, 'f', 2).toStdString();
+            (d == 0 ? r.at1x : r.at10x) = cella;
+        }
+        bench::printResult(r);
+    }
+    return 0;
+}
