@@ -1627,6 +1627,7 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
     Result r{.operation = risultati.front()[i].nome,
              .reference = massimo > 0 ? "stream of what it read" : "bytes that must change; reads of a byte",
              .target = massimo > 0 ? atMost(massimo) : "<= 2; <= 1"};
+    std::vector<std::string> pavimenti;
     for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
         const Misura& m = risultati[d][i];
         std::string cella = massimo > 0
@@ -1636,6 +1637,16 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
         if (!m.ok())
             cella += " FAILED";
         (d == 0 ? r.at1x : r.at10x) = cella;
+        if (massimo > 0 && m.pavimento() > 0)
+            pavimenti.push_back(ratio(m.tempo() / m.pavimento(), massimo));
+    }
+    // where the list's own work (each record decoded, its work files written) is
+    // measured: its time over that floor at each size
+    if (!pavimenti.empty()) {
+        r.floor = "time/floor " + pavimenti.front();
+        for (std::size_t k = 1; k < pavimenti.size(); ++k)
+            r.floor += " / " + pavimenti[k];
+        r.floor += " (" + atMost(massimo) + ")";
     }
     return r;
 }

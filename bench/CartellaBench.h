@@ -369,6 +369,7 @@ struct Giro {
     double tempo = 0;
     double tenuta = 0;
     double flusso = 0; // streaming the files it read, each whole once
+    double pavimento = 0; // the file format's floor, where the benchmark measures one (0: none)
     int marcatori = 0;
     std::int64_t letti = 0, scritti = 0;
     int piuLetture = 0;       // the most times one byte of one file was read
@@ -411,6 +412,7 @@ struct Misura {
     double tempo() const { return mediana(&Giro::tempo); }
     double tenuta() const { return mediana(&Giro::tenuta); }
     double flusso() const { return mediana(&Giro::flusso); }
+    double pavimento() const { return mediana(&Giro::pavimento); }
     bool ok() const
     {
         return std::all_of(giri.begin(), giri.end(), [](const Giro& g) { return g.ok; });
