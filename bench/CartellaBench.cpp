@@ -1306,8 +1306,9 @@ void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int r
 // Every file of the data folder (the journal and the facts aside) by size, time
 // and inode, and the bytes of those that are not another year's: the operation
 // works on one year, and the other years' journals are most of the folder.
-Istantanea istantanea(const QString& base, const QStringList& altriAnni)
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, bool soloLavoro)
 {
+    const QString lavoro = CARTELLA_TEMP + QLatin1Char('/');
     Istantanea out;
     QDirIterator it(base, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -1324,7 +1325,7 @@ Istantanea istantanea(const QString& base, const QStringList& altriAnni)
         const bool altroAnno = std::any_of(altriAnni.begin(), altriAnni.end(), [&](const QString& a) {
             return relativo.startsWith(a + QLatin1Char('/')) || nome.startsWith(QStringLiteral("MOV") + a);
         });
-        if (altroAnno)
+        if (altroAnno || (soloLavoro && !p.startsWith(lavoro)))
             continue;
         QFile f(p);
         if (f.open(QIODevice::ReadOnly))
@@ -1441,7 +1442,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
 {
     Istantanea prima;
     if (pesa)
-        prima = istantanea(m_base, m_altriAnni);
+        prima = istantanea(m_base, m_altriAnni, m.rapportoMassimo > 0);
     files::resetIoStats();
     letture::inizia();
     marcatori::inizia();
@@ -1467,7 +1468,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     if (tenuta.restati != 0)
         std::printf("  %s left %d markers held\n", m.nome, tenuta.restati);
     if (pesa) {
-        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni));
+        m.cambiati = daCambiare(prima, istantanea(m_base, m_altriAnni, m.rapportoMassimo > 0));
         return;
     }
 

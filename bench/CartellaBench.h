@@ -332,8 +332,10 @@ struct Istantanea {
 };
 
 // Every file of the data folder (the journal and the facts aside) by size, time
-// and inode, and the bytes of those that are not another year's.
-Istantanea istantanea(const QString& base, const QStringList& altriAnni);
+// and inode, and the bytes of those that are not another year's; `soloLavoro`:
+// only the bytes of the work files (a reader's), any other file that changes
+// being counted whole by its size, time and inode.
+Istantanea istantanea(const QString& base, const QStringList& altriAnni, bool soloLavoro = false);
 
 // The record size of a data file, from its name.
 qsizetype recordOf(const QString& p);
