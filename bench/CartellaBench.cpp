@@ -1884,6 +1884,10 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
     Result r{.operation = risultati.front()[i].nome,
              .reference = massimo > 0 ? "stream of what it read" : "bytes that must change; reads of a byte",
              .target = massimo > 0 ? atMost(massimo) : "<= 2; <= 1"};
+    // the floor's target: its own where set, else the stream's
+    const double massimoPavimento =
+        risultati.front()[i].rapportoPavimento > 0 ? risultati.front()[i].rapportoPavimento : massimo;
+    std::vector<std::string> pavimenti;
     for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
         const Misura& m = risultati[d][i];
         std::string cella = massimo > 0
@@ -1893,15 +1897,16 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
         if (!m.ok())
             cella += " FAILED";
         (d == 0 ? r.at1x : r.at10x) = cella;
+        if (massimo > 0 && m.pavimento() > 0)
+            pavimenti.push_back(ratio(m.tempo() / m.pavimento(), massimoPavimento));
     }
-    const double pavimento = risultati.front()[i].rapportoPavimento;
-    if (pavimento > 0) {
-        r.floor = "time/floor";
-        for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
-            const Misura& m = risultati[d][i];
-            r.floor += (d == 0 ? " " : " / ") + ratio(m.pavimento() > 0 ? m.tempo() / m.pavimento() : 0.0, pavimento);
-        }
-        r.floor += " (" + atMost(pavimento) + ")";
+    // where the list's own work (each record decoded, its work files written) is
+    // measured: its time over that floor at each size
+    if (!pavimenti.empty()) {
+        r.floor = "time/floor " + pavimenti.front();
+        for (std::size_t k = 1; k < pavimenti.size(); ++k)
+            r.floor += " / " + pavimenti[k];
+        r.floor += " (" + atMost(massimoPavimento) + ")";
     }
     return r;
 }

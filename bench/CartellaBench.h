@@ -392,6 +392,7 @@ struct Giro {
     double tempo = 0;
     double tenuta = 0;
     double flusso = 0; // streaming the files it read, each whole once
+    double pavimento = 0; // the file format's floor, where the benchmark measures one (0: none)
     int marcatori = 0;
     std::int64_t letti = 0, scritti = 0;
     int piuLetture = 0;       // the most times one byte of one file was read
@@ -404,7 +405,6 @@ struct Giro {
     // name looked up that is not there makes the file layer list its folder
     // (files::resolveCase), a cost that grows with the folder, not with the bytes.
     std::vector<std::pair<QString, int>> elencate;
-    double pavimento = 0; // the file format's floor of the same work, where the benchmark measures one
 };
 
 inline constexpr std::size_t kFilePiuLetti = 4;

@@ -25,7 +25,10 @@
 //   default option (every saleable class), and the bottles only, which reads
 //   the articles' default lines for their container.
 // Target of each: within twice the stream of the files it read (each whole,
-// once). BENCH_ROUNDS=1 prints every round.
+// once). The sales valuation writes its summary work file and its CSV beside
+// reading: the same work done by the simplest code (each lot decoded once, the
+// two files written once) is its floor, printed beside its ratio.
+// BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_valori_giacenze [runs=5]
 
@@ -38,7 +41,10 @@
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/Paths.h"
+#include "StreamedRead.h"
+#include "support/Misure.h"
 #include "stock/UKIT_MOVIMENTI.h"
+#include "stock/UKIT_VALORI.h"
 #include "stock/UPROD_GIACENZE_P_CONTI.h"
 #include "stock/UPROD_SOTTO_SCORTA.h"
 #include "stock/UPROD_VALORE_MAGAZZINO.h"
@@ -50,10 +56,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <unordered_map>
 #include <cstdio>
 #include <tuple>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +216,89 @@ Attesi generaValori(int articoli)
     return attesi;
 }
 
+// Each record of a data file through one reused block of whole records.
+template <class R, class F>
+void perOgniRecord(const QString& percorso, std::vector<char>& blocco, F each)
+{
+    const std::size_t quanti = bench::kStreamBlock / sizeof(R);
+    blocco.resize(quanti * sizeof(R));
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::size_t pieno = 0;
+    for (ssize_t n; (n = ::read(fd, blocco.data() + pieno, blocco.size() - pieno)) > 0;) {
+        pieno += static_cast<std::size_t>(n);
+        const std::size_t interi = pieno / sizeof(R);
+        for (std::size_t i = 0; i < interi; ++i) {
+            R r;
+            std::memcpy(static_cast<void*>(&r), blocco.data() + i * sizeof(R), sizeof(R));
+            each(r);
+        }
+        pieno -= interi * sizeof(R);
+        std::memmove(blocco.data(), blocco.data() + interi * sizeof(R), pieno);
+    }
+    ::close(fd);
+}
+
+// Writes the bytes as a new file renamed over `percorso`, as a work file is written.
+void scriviRinominando(const QString& percorso, const char* dati, std::size_t quanti)
+{
+    const QByteArray nome = QFile::encodeName(percorso);
+    const QByteArray nuovo = nome + ".~pavimento";
+    const int fd = ::open(nuovo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, dati, quanti) != static_cast<ssize_t>(quanti))
+        std::abort();
+    ::close(fd);
+    if (::rename(nuovo.constData(), nome.constData()) != 0)
+        std::abort();
+}
+
+// The sales valuation's floor: the work it cannot be spared done by the simplest
+// code. Every lot of the stock files decoded once, the saleable ones in stock
+// summed per code; the list's first price of each code; the rows written as the
+// summary work file and as a CSV line each (code, description, quantity, price,
+// value), both new files renamed into place.
+std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const QString& listino,
+                                   std::vector<char>& blocco)
+{
+    std::vector<REC_ARTICOLO> righe;
+    std::unordered_map<std::string, std::size_t> perCodice;
+    for (const QString& percorso : giacenze) {
+        perOgniRecord<REC_ARTICOLO>(percorso, blocco, [&](const REC_ARTICOLO& lotto) {
+            const std::int32_t c = lotto.TIPO_ARTICOLO;
+            if ((c != TIPO_ARTICOLO::PF && c != TIPO_ARTICOLO::BF && c != TIPO_ARTICOLO::CB)
+                || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
+                return;
+            const auto [riga, nuova] = perCodice.try_emplace(std::string(lotto.CODICE.trimmedBytes()), righe.size());
+            if (nuova)
+                righe.push_back(lotto);
+            else
+                righe[riga->second].QUANTITA += lotto.QUANTITA;
+        });
+    }
+    std::unordered_map<std::string, double> prezzi;
+    perOgniRecord<REC_DETTAGLIO>(listino, blocco, [&](const REC_DETTAGLIO& r) {
+        prezzi.try_emplace(std::string(r.CODICE.trimmedBytes()), r.PREZZO_F1);
+    });
+    std::string csv;
+    char riga[512];
+    for (REC_ARTICOLO& r : righe) {
+        const auto prezzo = prezzi.find(std::string(r.CODICE.trimmedBytes()));
+        r.DATA = prezzo == prezzi.end() ? 0 : prezzo->second;
+        r.VALORE1 = r.QUANTITA * r.DATA;
+        const std::string_view codice = r.CODICE.trimmedBytes();
+        const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
+        const int n = std::snprintf(riga, sizeof riga, "%.*s;%.*s;%.2f;%.2f;%.2f\r\n", int(codice.size()),
+                                    codice.data(), int(descrizione.size()), descrizione.data(), r.QUANTITA, r.DATA,
+                                    r.VALORE1);
+        csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
+    }
+    scriviRinominando(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), reinterpret_cast<const char*>(righe.data()),
+                      righe.size() * sizeof(REC_ARTICOLO));
+    scriviRinominando(FILE_TEMP(QStringLiteral("VALORI.CSV")), csv.data(), csv.size());
+    return righe.size();
+}
+
 // As the confirmation runs a list: its rows into the CSV, saved under its name.
 template <class Elenca>
 ElencoStock elencaESalva(const QString& nomeCsv, Elenca elenca)
@@ -241,9 +335,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         {.nome = "purchase valuation", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "account categories", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "below minimum stock", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "sales valuation", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "sales valuation", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "sales val., bottles", .meseCorrente = true, .rapportoMassimo = 2},
     };
+    std::vector<char> bloccoPavimento;
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
             const ElencoStock elenco = elencaESalva(QStringLiteral("VALORE_ACQUISTI.CSV"), [&](FileCsv& csv) {
@@ -288,6 +383,18 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
                 });
                 return elenco.righe.size() == attese;
             }, pesa);
+        }
+        // the floor of the default sales valuation, measured beside it
+        if (!pesa) {
+            std::vector<QString> giacenze = {FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)};
+            for (const REC_DITTA& deposito : ELENCO_DEPOSITI_CON_ORDINI())
+                giacenze.push_back(FILE_GIACENZE(deposito.INTER1));
+            const QString listino = listini::PERCORSO_LISTINO_CATEGORIA(kCategoriaListino).value_or(QString());
+            std::size_t righe = 0;
+            misure[3].giri.back().pavimento =
+                bench::seconds([&] { righe = pavimentoValoreVendite(giacenze, listino, bloccoPavimento); });
+            if (righe != attesi.codiciVendita)
+                std::printf("  the sales valuation's floor found %zu rows, not %zu\n", righe, attesi.codiciVendita);
         }
     });
     return misure;

@@ -269,6 +269,9 @@ int decimaliAutomatici(double x)
 {
     if (!std::isfinite(x))
         return 0;
+    // a whole number (a quantity mostly is) has no fraction to show
+    if (x == std::trunc(x))
+        return 0;
     double parteIntera = 0;
     const double frazione = numeri::ARROTONDA(std::modf(std::fabs(x), &parteIntera), 5);
     const Decimale f = Decimale::daReale(frazione).arrotondata(5);

@@ -128,6 +128,11 @@ TEST(FormattaNumero, GroupsThousandsAndShowsDecimalsWithComma)
         {-0.25, 0, 0, "-0,25"},
         {-0.004, 0, 0, "-0,004"},
         {-0.000001, 0, 0, "0"},
+        // a whole number: no decimals, whatever its size or sign
+        {1234, 0, 0, "1.234"},
+        {-1234567, 0, 0, "-1.234.567"},
+        {1e15, 0, 0, "1.000.000.000.000.000"},
+        {-0.0, 0, 0, "0"},
         // no decimals
         {2.5, 0, -1, "3"},
         {-2.5, 0, -1, "-3"},
