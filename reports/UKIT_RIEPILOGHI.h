@@ -47,14 +47,13 @@ void PER_OGNI_FATTURA_DELLANNO(const Periodo& periodo, const std::function<void(
 // then the registers of `dopo` ({9, "SCONTRINI"}: the takings' documents, walked
 // as the invoices); `scelta` may pass a document by before its lines are read.
 // `anno` (when given) runs after each year's registers, with that year's folder
-// in force: the takings of the year. A walk that keeps few documents (one
-// customer's) finds their lines files by name (RicercaRighe::PER_NOME); one
-// party's documents alone (`ditta`) are found without reading the other headers.
+// in force: the takings of the year. The lines files are found by name
+// (RicercaRighe::PER_NOME); one party's documents alone (`ditta`) are found without reading the other headers.
 void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<void(const DocumentoRegistro&)>& documento,
                                   const RegistriAnno::Scelta& scelta = {},
                                   const std::function<void(int anno)>& anno = {},
                                   const std::vector<Registro>& dopo = {},
-                                  RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {});
+                                  RicercaRighe ricerca = RicercaRighe::PER_NOME, SoloDitta ditta = {});
 
 // The litres of one unit of an article by its code, each code worked out once
 // per run: not found, none; found, the VOLUME of its default line, or for a

@@ -34,7 +34,7 @@ bool annoDeiRegistri(int anno)
 // it until the folder is listed, unasked whether it stands: opening it tells.
 template <class F>
 void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento,
-                          RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
+                          RicercaRighe ricerca = RicercaRighe::PER_NOME, SoloDitta ditta = {})
 {
     if (cartella.isEmpty())
         return;
@@ -107,7 +107,7 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, cons
 void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
                       const RegistriAnno::Scelta& scelta, bool conRighe,
-                      RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
+                      RicercaRighe ricerca = RicercaRighe::PER_NOME, SoloDitta ditta = {})
 {
     DocumentoRegistro corrente;
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {

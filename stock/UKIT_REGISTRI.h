@@ -127,10 +127,10 @@ private:
 // "MAGAZZINI.TAB"), "NOTE_CREDITO" (7).
 std::vector<Registro> REGISTRI_FATTURE();
 
-// How a walk finds the lines files of the documents it keeps: the register's
-// folder listed once, at its start (a reader that keeps most documents); or
-// each file by its name, the folder listed only at a name not found as spelled
-// (a reader that keeps few documents of large registers: one customer's).
+// How a walk finds the lines files of the documents it keeps: each file by its
+// name, the folder listed only at a name not found as spelled (every walk: opening
+// a file costs less than listing a folder of a year's documents); or the
+// register's folder listed once, at its start.
 enum class RicercaRighe { ELENCO_CARTELLA, PER_NOME };
 
 // The documents of one party alone (REC_DOCUMENTO.CODICE_DITTA), for a walk over
@@ -146,7 +146,7 @@ using SoloDitta = std::optional<std::int32_t>;
 void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
                         const std::function<void(const DocumentoRegistro&)>& documento,
                         const RegistriAnno::Scelta& scelta = {},
-                        RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {});
+                        RicercaRighe ricerca = RicercaRighe::PER_NOME, SoloDitta ditta = {});
 
 // The same walk of the headers alone: no lines file is read and `righe` stays
 // empty, for a reader of the files beside a document (its payments) that needs
