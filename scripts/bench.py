@@ -7,7 +7,7 @@
     scripts/bench.py -j 2 ...        two benchmarks at a time (ratios hold; times do not)
 
 Each benchmark runs with the arguments below: two rounds (the first learns the
-files, the second is measured) on the fewest years that still hold a year the
+files, the second is measured; the import one, each round on a new folder) on the fewest years that still hold a year the
 operation does not cover (five for the five-year searches), at 1x and 10x where
 it has both; the table's "run s" marks with "!" a run past a minute. Its output
 goes to build-bench/bench-logs/NAME.txt. Each prints a line "@result"
