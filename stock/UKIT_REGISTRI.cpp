@@ -34,7 +34,7 @@ bool annoDeiRegistri(int anno)
 // it until the folder is listed, unasked whether it stands: opening it tells.
 template <class F>
 void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& scelta, bool conRighe, F&& documento,
-                          RicercaRighe ricerca = RicercaRighe::PER_NOME, SoloDitta ditta = {})
+                          RicercaRighe ricerca = RicercaRighe::ELENCO_CARTELLA, SoloDitta ditta = {})
 {
     if (cartella.isEmpty())
         return;
