@@ -492,6 +492,38 @@ TEST(SharedFacts, WorkstationsInTurnUseEachOthersFactsWithoutAScan)
     EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), atteso);
 }
 
+// A movement deleted by id leaves the journal's facts known: the next
+// registration reads nothing of the journal to number and place its append, and
+// takes the id a scan would give, also when the movement deleted held the
+// highest id.
+TEST(SharedFacts, ADeletionByIdKeepsTheFactsTrueWithoutAScan)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    std::vector<double> date;
+    for (int i = 0; i < 3000; ++i)
+        date.push_back(1000 + i / 10);
+    files::writeRecords(path, movimentiDatati(date));
+    const qint64 dimensione = QFileInfo(path).size();
+    ASSERT_EQ(registraMovimento(path, 2000), 3001); // the first meeting: a scan
+    const struct {
+        const char* nome;
+        std::int32_t tolto;
+        std::int32_t atteso;
+    } casi[] = {
+        {"a movement in the middle", 1500, 3002},
+        {"the movement of the highest id", 3002, 3002},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CANCELLA_PER_ID(c.tolto, path);
+        files::resetIoStats();
+        EXPECT_EQ(registraMovimento(path, 2001), c.atteso);
+        EXPECT_LT(files::ioStats().bytesRead, dimensione / 100) << "no scan of the journal";
+    }
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), 3002);
+}
+
 // A change of a journal by a routine that notes no facts, after one that noted
 // them in the same unit, voids them: another workstation does not take them for
 // the journal's as the unit left it, and scans it.
