@@ -74,6 +74,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -543,10 +544,16 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
     const auto c0 = std::chrono::steady_clock::now();
     Store db(joinPath(CARTELLA_BASE, QStringLiteral("STORE.SQLITE")));
     carica(db);
-    std::printf("  loaded in %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
-    // No sync here: a gigabyte written back would take most of the minute; the
-    // write-back meets the program's and the store's turns alike.
+    // The folder and the store on the disk before the first turn: a write-back
+    // of the gigabytes just written, under way during a turn, holds up a save
+    // that creates files (each waits on the file system's journal) far longer
+    // than the store's appends to its log, and a save at 10x took up to ten
+    // times its time at 1x for the same work.
+    const auto s0 = std::chrono::steady_clock::now();
+    ::sync();
+    std::printf("  loaded in %.1f s (%.1f s more to the disk)\n",
+                std::chrono::duration<double>(s0 - c0).count(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count());
 
     const auto giorno = [](int a, int m, int g) { return files::dayCountFromDate(QDate(a, m, g)); };
     const double ultimo = bench::ultimiGiorni().ultimo;
