@@ -74,14 +74,14 @@ struct Held {
 Held& held()
 {
     static Held h;
-    if (h.pid != ::getpid()) { // a forked child holds nothing of its parent's
+    if (h.pid != thisProcess().pid) { // a forked child holds nothing of its parent's
         h.markers.clear();
         h.noted.clear();
         h.ticket.clear();
         h.whenFree.clear();
         if (h.journal)
             h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
-        h.pid = ::getpid();
+        h.pid = thisProcess().pid;
     }
     return h;
 }
