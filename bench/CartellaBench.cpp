@@ -682,6 +682,83 @@ void scegliFattura(const REC_DOCUMENTO& salvata, bool registroFatture)
                         files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(salvata, registroFatture, "DTT")));
 }
 
+void componiTrasferimento(double data, double quantita, int lotti, int righe)
+{
+    AZZERA_DOCUMENTO(DOCUMENTO);
+    DOCUMENTO.TIPO = 2;
+    DOCUMENTO.NUMERO = 0;
+    DOCUMENTO.DATA = data;
+    DOCUMENTO.MAGAZZINO_SCARICO = 0;
+    DOCUMENTO.MAGAZZINO_CARICO = 10000;
+    DOCUMENTO.RAGIONE_SOCIALE.setText(QStringLiteral("Spaccio"));
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+    std::vector<REC_DETTAGLIO> linee;
+    for (int i = 0; i < righe; ++i) {
+        const REC_ARTICOLO l = lotto(i * 997 % lotti);
+        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
+        r.ID = i + 1;
+        r.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
+        r.CODICE.setBytes(l.CODICE.trimmedBytes());
+        r.LOTTO.setBytes(l.LOTTO.trimmedBytes());
+        r.QUANTITA = quantita;
+        linee.push_back(r);
+    }
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")), linee);
+}
+
+void scegliUltimoTrasferimento(double data)
+{
+    IMPOSTA_ANNO(data);
+    const auto registro = files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")));
+    DOCUMENTO_CORRENTE = *std::max_element(registro.begin(), registro.end(),
+                                           [](const REC_DOCUMENTO& a, const REC_DOCUMENTO& b) { return a.ID < b.ID; });
+    const QString righe = joinPath(CARTELLA_ANNO, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
+    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
+                        files::readRecords<REC_DETTAGLIO>(righe));
+}
+
+QByteArray fatturaElettronica(int numero)
+{
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"FPR12\">";
+    for (int i = 0; i < 40; ++i)
+        xml += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(i + 1)
+               + "</NumeroLinea><Descrizione>Birra chiara in fusto da 20 litri</Descrizione>"
+                 "<PrezzoUnitario>80.00</PrezzoUnitario></DettaglioLinee>";
+    return xml + "<Numero>" + QByteArray::number(numero) + "</Numero></p:FatturaElettronica>\n";
+}
+
+QString nomeFatturaElettronica(int anno, int numero)
+{
+    return QStringLiteral("IT01234567890_%1%2.XML")
+        .arg(QChar(u'A' + numero / 1000 % 26))
+        .arg(QStringLiteral("%1%2").arg(numero % 1000, 3, 10, QLatin1Char('0')).arg(QChar(u'A' + anno)));
+}
+
+void riempiElettroniche(const QString& cartella, int da, int a, int perAnno)
+{
+    // well within the links one file of any file system takes
+    constexpr int kNomiUnFile = 60000;
+    const QByteArray xml = fatturaElettronica(0);
+    QByteArray origine;
+    int nomi = kNomiUnFile;
+    for (int anno = da; anno < a; ++anno) {
+        for (int n = 0; n < perAnno; ++n) {
+            const QByteArray percorso = QFile::encodeName(joinPath(cartella, nomeFatturaElettronica(anno, n)));
+            if (nomi < kNomiUnFile && ::link(origine.constData(), percorso.constData()) == 0) {
+                ++nomi;
+                continue;
+            }
+            const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, xml.constData(), std::size_t(xml.size())) != xml.size())
+                std::abort();
+            ::close(fd);
+            origine = percorso;
+            nomi = 1;
+        }
+    }
+}
+
 std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id)
 {
     for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registro)) {
@@ -949,7 +1026,7 @@ void generaPagamenti(int anni)
     inParallelo(cartelle.size(), [&](std::size_t n) {
         const QString& cartella = cartelle[n];
         const QString registro = joinPath(cartella, NOME_REGISTRO);
-        std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+        std::vector<REC_DOCUMENTO> documenti = leggi<REC_DOCUMENTO>(QFile::encodeName(registro));
         REC_PAGAMENTO vuoto;
         AZZERA_DATI_DOCUMENTO(vuoto);
         vuoto.NOTE.setText(QStringLiteral("PAGAMENTO FATTURA"));
@@ -961,7 +1038,7 @@ void generaPagamenti(int anni)
                 continue;
             const QString percorso = joinPath(cartella, QStringLiteral("%1.").arg(d.ID));
             double totale = 0;
-            for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(percorso + QStringLiteral("DTT")))
+            for (const REC_DETTAGLIO& r : leggi<REC_DETTAGLIO>(QFile::encodeName(percorso + QStringLiteral("DTT"))))
                 totale += std::round(r.QUANTITA * r.PREZZO * 100) / 100 * (100 + r.ALIQUOTA_IVA) / 100;
             totale = std::round(totale * 100) / 100;
             std::vector<REC_PAGAMENTO> propri;
@@ -1042,7 +1119,7 @@ void generaAgentiSuiDocumenti(int anni, int agenti)
     std::atomic<std::int64_t> documenti{0};
     inParallelo(registri.size(), [&](std::size_t n) {
         const QString percorso = joinPath(registri[n], NOME_REGISTRO);
-        std::vector<REC_DOCUMENTO> registro = files::readRecords<REC_DOCUMENTO>(percorso);
+        std::vector<REC_DOCUMENTO> registro = leggi<REC_DOCUMENTO>(QFile::encodeName(percorso));
         for (std::size_t i = 0; i < registro.size(); ++i) {
             registro[i].AGENTE = i % 10 == 9 ? 0 : static_cast<std::int32_t>(i % static_cast<std::size_t>(agenti)) + 1;
             registro[i].STATO_DOCUMENTO = static_cast<std::int32_t>(i % 5);

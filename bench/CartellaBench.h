@@ -79,6 +79,32 @@ void scrivi(const QByteArray& percorso, const std::vector<R>& records)
     ::close(fd);
 }
 
+// The records of the file at `percorso` read straight from the disk, past the
+// file layer (whose counters are one process's, not a thread's): for the
+// generators, which read from several threads at once. Empty if it is missing.
+template <class R>
+std::vector<R> leggi(const QByteArray& percorso)
+{
+    std::vector<R> records;
+    const int fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return records;
+    const off_t dimensione = ::lseek(fd, 0, SEEK_END);
+    records.resize(static_cast<std::size_t>(dimensione) / sizeof(R));
+    char* dati = reinterpret_cast<char*>(records.data());
+    std::size_t resto = records.size() * sizeof(R);
+    for (off_t da = 0; resto > 0;) {
+        const ssize_t n = ::pread(fd, dati, resto, da);
+        if (n <= 0)
+            std::abort();
+        dati += n;
+        da += n;
+        resto -= static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return records;
+}
+
 // The first of `anni` years that end with 2026.
 QString primoAnno(int anni);
 
@@ -313,6 +339,30 @@ void righeDiLotti(int lotti, int righe, double quantita, double gradoPlato = 0);
 // transport document (kinds 1 to 3) from the transport register of its kind,
 // as the transport chooser hands it.
 void scegliFattura(const REC_DOCUMENTO& salvata, bool registroFatture = true);
+
+// A transfer transport document from the main warehouse to the shop dated
+// `data`, as its editor hands it to the registration: `righe` lines of
+// `quantita` pieces, each of a lot of the generated stock files (lotto(i) of
+// `lotti`, 997 apart), in "DETTAGLI.DAT".
+void componiTrasferimento(double data, double quantita, int lotti, int righe = 20);
+
+// The stored transport document with the highest id of the year of `data` made
+// the one modified or deleted (DOCUMENTO_CORRENTE), its lines the editor's
+// starting point ("DAMODIFICARE.DAT").
+void scegliUltimoTrasferimento(double data);
+
+// An e-invoice file of a few lines, the size the writer makes, numbered
+// `numero`, and a name of the folder of every year's e-invoices for the number
+// `numero` of the year `anno` (an index that keeps each measure's names apart).
+QByteArray fatturaElettronica(int numero);
+QString nomeFatturaElettronica(int anno, int numero);
+
+// The e-invoice files of the years [da, a), `perAnno` a year, into the folder
+// `cartella`, all of the same bytes (fatturaElettronica(0)): a file written once
+// for every 60,000 names and the others hard links to it, so that the folder
+// holds the names of every year without the disk writing, and at the end
+// freeing, the bytes of each.
+void riempiElettroniche(const QString& cartella, int da, int a, int perAnno);
 
 // The record of id `id` in the register `registro`, as a chooser reads it.
 std::optional<REC_DOCUMENTO> registrato(const QString& registro, std::int32_t id);

@@ -38,39 +38,6 @@ namespace {
 constexpr int kAnniPochi = 2;
 constexpr int kAnniMolti = 10;
 
-// An e-invoice of a few lines: the size the writer makes.
-QByteArray contenuto(int numero)
-{
-    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<p:FatturaElettronica versione=\"FPR12\">";
-    for (int i = 0; i < 40; ++i)
-        xml += "<DettaglioLinee><NumeroLinea>" + QByteArray::number(i + 1)
-               + "</NumeroLinea><Descrizione>Birra chiara in fusto da 20 litri</Descrizione>"
-                 "<PrezzoUnitario>80.00</PrezzoUnitario></DettaglioLinee>";
-    return xml + "<Numero>" + QByteArray::number(numero) + "</Numero></p:FatturaElettronica>\n";
-}
-
-QString nome(int anno, int numero)
-{
-    return QStringLiteral("IT01234567890_%1%2.XML")
-        .arg(QChar(u'A' + numero / 1000 % 26))
-        .arg(QStringLiteral("%1%2").arg(numero % 1000, 3, 10, QLatin1Char('0')).arg(QChar(u'A' + anno)));
-}
-
-// The e-invoices of the years [from, to), written straight to the disk.
-void riempi(const QString& cartella, int from, int to, int perAnno)
-{
-    const QByteArray xml = contenuto(0);
-    for (int anno = from; anno < to; ++anno) {
-        for (int n = 0; n < perAnno; ++n) {
-            const QByteArray percorso = QFile::encodeName(joinPath(cartella, nome(anno, n)));
-            const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0 || ::write(fd, xml.constData(), std::size_t(xml.size())) != xml.size())
-                std::abort();
-            ::close(fd);
-        }
-    }
-}
-
 // The floor: the same bytes under a temporary name, synced, renamed into place.
 void scriviAMano(const QString& percorso, const QByteArray& xml)
 {
@@ -101,13 +68,13 @@ Esito misura(const QString& elettroniche, const bench::Dimensione& d, int anno, 
     e.ms = bench::timed(giri, [&] {
         files::resetIoStats();
         for (int i = 0; i < mese; ++i, ++prossimo)
-            SALVA_FILE_SDI(joinPath(elettroniche, nome(anno, prossimo)), contenuto(prossimo));
+            SALVA_FILE_SDI(joinPath(elettroniche, bench::nomeFatturaElettronica(anno, prossimo)), bench::fatturaElettronica(prossimo));
         e.listings = double(files::ioStats().listingsPerFolder[QDir(elettroniche).path()]);
     }) * 1000 / mese;
     prossimo = 0;
     e.floorMs = bench::timed(giri, [&] {
         for (int i = 0; i < mese; ++i, ++prossimo)
-            scriviAMano(joinPath(elettroniche, nome(anno + 1, prossimo)), contenuto(prossimo));
+            scriviAMano(joinPath(elettroniche, bench::nomeFatturaElettronica(anno + 1, prossimo)), bench::fatturaElettronica(prossimo));
     }) * 1000 / mese;
     return e;
 }
@@ -135,7 +102,7 @@ int main(int argc, char** argv)
         int j = 0;
         int anniScritti = 0;
         for (const int anni : {kAnniPochi, kAnniMolti}) {
-            riempi(elettroniche, anniScritti, anni, d.documenti);
+            bench::riempiElettroniche(elettroniche, anniScritti, anni, d.documenti);
             anniScritti = anni;
             ::sync();
             const Esito e = misura(elettroniche, d, 20 + 2 * j, giri);

@@ -71,48 +71,7 @@ using bench::Banco;
 using bench::contro;
 using bench::Dimensione;
 using bench::kDimensioni;
-using bench::lotto;
 using bench::Misura;
-
-constexpr int kRighe = 20;
-
-void componi(double data, double quantita, int lotti)
-{
-    AZZERA_DOCUMENTO(DOCUMENTO);
-    DOCUMENTO.TIPO = 2;
-    DOCUMENTO.NUMERO = 0;
-    DOCUMENTO.DATA = data;
-    DOCUMENTO.MAGAZZINO_SCARICO = 0;
-    DOCUMENTO.MAGAZZINO_CARICO = 10000;
-    DOCUMENTO.RAGIONE_SOCIALE.setText(QStringLiteral("Spaccio"));
-    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
-    AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    std::vector<REC_DETTAGLIO> righe;
-    for (int i = 0; i < kRighe; ++i) {
-        const REC_ARTICOLO l = lotto(i * 997 % lotti);
-        REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-        r.ID = i + 1;
-        r.TIPO_ARTICOLO = TIPO_ARTICOLO::BF;
-        r.CODICE.setBytes(l.CODICE.trimmedBytes());
-        r.LOTTO.setBytes(l.LOTTO.trimmedBytes());
-        r.QUANTITA = quantita;
-        righe.push_back(r);
-    }
-    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")), righe);
-}
-
-// Makes the stored document with the highest id of the year of `data` the one
-// being modified or deleted, its lines the editor's starting point.
-void scegliUltimoRegistrato(double data)
-{
-    IMPOSTA_ANNO(data);
-    const auto registro = files::readRecords<REC_DOCUMENTO>(joinPath(CARTELLA_ANNO, QStringLiteral("DDT/REGISTRO.DAT")));
-    DOCUMENTO_CORRENTE = *std::max_element(registro.begin(), registro.end(),
-                                           [](const REC_DOCUMENTO& a, const REC_DOCUMENTO& b) { return a.ID < b.ID; });
-    const QString righe = joinPath(CARTELLA_ANNO, QStringLiteral("DDT/%1.DTT").arg(DOCUMENTO_CORRENTE.ID));
-    files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")),
-                        files::readRecords<REC_DETTAGLIO>(righe));
-}
 
 // The floor of a back-dated registration in this file format: the tail of each
 // of the two journals of the year, from the first movement after `data` to the
@@ -252,7 +211,7 @@ std::vector<Turno> inTurno(const Modo& modo, int registrazioni, double data, int
                 if (::read(mio[0], &via, 1) != 1)
                     ::_exit(2);
                 std::this_thread::sleep_for(std::chrono::milliseconds(modo.pausaMs));
-                componi(data, 5, lotti);
+                bench::componiTrasferimento(data, 5, lotti);
                 AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
                 files::resetIoStats();
                 Turno t;
@@ -370,15 +329,15 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
     };
     const int grande = d.movimenti > kDimensioni[0].movimenti ? 1 : 0;
     bench::eseguiGiri(giri, [&](bool pesa) {
-        componi(ultimoMese, 5, d.lotti);
+        bench::componiTrasferimento(ultimoMese, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
         banco.misura(misure[0], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
-        scegliUltimoRegistrato(ultimoMese);
-        componi(ultimoMese, 7, d.lotti);
+        bench::scegliUltimoTrasferimento(ultimoMese);
+        bench::componiTrasferimento(ultimoMese, 7, d.lotti);
         banco.misura(misure[1], [] { return CONFERMA_DOCUMENTO(true); }, pesa);
 
-        scegliUltimoRegistrato(ultimoMese);
+        bench::scegliUltimoTrasferimento(ultimoMese);
         DOCUMENTO = DOCUMENTO_CORRENTE;
         banco.misura(misure[2], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
 
@@ -390,12 +349,12 @@ std::vector<Misura> esegui(const Dimensione& d, int anni, int giri)
             std::size_t misura;
         } retrodatati[] = {{inizioAnno, g_pavimento, 3}, {metaAnno, g_pavimentoMeta, 5}};
         for (const auto& r : retrodatati) {
-            componi(r.data, 5, d.lotti);
+            bench::componiTrasferimento(r.data, 5, d.lotti);
             AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
             if (!pesa)
                 misuraPavimento(r.pavimento[grande], r.data);
             banco.misura(misure[r.misura], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
-            scegliUltimoRegistrato(r.data);
+            bench::scegliUltimoTrasferimento(r.data);
             DOCUMENTO = DOCUMENTO_CORRENTE;
             banco.misura(misure[r.misura + 1], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, pesa);
         }

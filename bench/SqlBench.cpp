@@ -10,10 +10,10 @@
 // untimed: a table of the document headers (the register, year and id its key,
 // the columns the queries select on, the record as a blob), one of the lines
 // (the columns summed and the record), one of the payments and one of the
-// movements of the main warehouse's journal of 2026; indexes on what the
-// queries use. Each operation runs `runs` rounds, the program's and the store's,
-// each of the store's in one transaction; the first round learns the files,
-// the median of the others is shown:
+// movements of the journals of 2026 of the main warehouse and of the shop;
+// indexes on what the queries use. Each operation runs `runs` rounds, the
+// program's and the store's, each of the store's in one transaction; the first
+// round learns the files, the median of the others is shown:
 // - an immediate invoice of 20 lines saved and paid (CONFERMA_DOCUMENTO, then
 //   dati::SALVA_PAGAMENTO); the store numbers it, inserts its header, general
 //   data and lines as the same record bytes, then its payment and its header's
@@ -28,9 +28,20 @@
 // - the invoices and credit notes of five years by date (dati::RICERCA_FATTURE):
 //   every header with the total of its lines and of its payments;
 // - the purchase VAT register of 2026 (dati::CALCOLA_REGISTRO_ACQUISTI): every
-//   purchase with its lines summed per rate.
-// Target: the program within twice the store. The registration of a transfer
-// and a month's e-invoices are measured against the bytes they must change by
+//   purchase with its lines summed per rate;
+// - a transfer of 20 lines from the main warehouse to the shop in the current
+//   month registered, modified and deleted, as bench_registrazione does
+//   (REGISTRA_DOCUMENTO_CON_MOVIMENTI, CONFERMA_DOCUMENTO(true),
+//   CANCELLA_DOCUMENTO_CON_MOVIMENTI); the store inserts, updates and deletes
+//   its header, lines and the 20 movements of each journal (the stock per lot,
+//   which the program updates too, left out of the store's work);
+// - a month's e-invoices written (SALVA_FILE_SDI, each in a unit of work of its
+//   own, as each invoice is sent) into "_ELETTRONICHE" holding two years of
+//   e-invoice files, then ten, as bench_elettroniche does; the store inserts the
+//   same bytes, each file in a transaction of its own, into an indexed table
+//   holding the other years' files.
+// Target: the program within twice the store. The registration and the
+// e-invoices are also measured against the bytes they must change by
 // bench_registrazione and bench_elettroniche.
 //
 // Usage: bench_sql [runs=2]
@@ -47,6 +58,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
+#include "einvoice/fatturapa/UFILE_SDI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -62,6 +74,7 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -166,13 +179,16 @@ CREATE TABLE riga(lato INT, reg TEXT, anno INT, doc INT, n INT, codice BLOB, qta
                   aliquota REAL, codiva BLOB, rec BLOB, PRIMARY KEY(lato, reg, anno, doc, n));
 CREATE TABLE pag(lato INT, reg TEXT, anno INT, doc INT, n INT, importo REAL, rec BLOB,
                  PRIMARY KEY(lato, reg, anno, doc, n));
-CREATE TABLE mov(id INTEGER PRIMARY KEY, data REAL, rec BLOB);
+CREATE TABLE mov(dep INT, id INT, data REAL, rec BLOB, PRIMARY KEY(dep, id)) WITHOUT ROWID;
+CREATE TABLE fe(nome TEXT PRIMARY KEY, anno INT, xml BLOB);
 )";
 
 // The indexes of the queries on dates and customers, made once the rows are in.
 const char* const kIndici = R"(
 CREATE INDEX doc_data ON doc(lato, data);
 CREATE INDEX doc_ditta ON doc(lato, ditta, data);
+CREATE INDEX mov_data ON mov(dep, data);
+CREATE INDEX fe_anno ON fe(anno);
 )";
 
 // A line's amount net of its discount, as the store sums it.
@@ -235,14 +251,37 @@ std::vector<std::pair<int, std::vector<dati::Registro>>> registri()
     return {{0, bench::registriVendite(kFattureDepositi)}, {1, acquisti}};
 }
 
-// The folder's documents, lines, payments and 2026's main journal loaded into
-// the store, untimed. Says what it loaded.
-void carica(Store& db)
+// Loads straight into the database file, as a restore would: no log, no flush
+// to the disk; the operations then run in WAL mode.
+void senzaLog(Store& db)
 {
-    // Loaded straight into the database file, as a restore would: no log, no
-    // flush to the disk; the operations then run in WAL mode.
     db.esegui("PRAGMA journal_mode=OFF");
     db.esegui("PRAGMA synchronous=OFF");
+}
+
+void conLog(Store& db)
+{
+    db.esegui("PRAGMA journal_mode=WAL");
+    db.esegui("PRAGMA synchronous=NORMAL");
+}
+
+constexpr std::int32_t kNegozio = 10000;
+
+void inserisciMovimento(Store& db, std::int32_t deposito, const REC_ARTICOLO& m)
+{
+    sqlite3_stmt* s = db.istruzione("INSERT INTO mov VALUES(?,?,?,?)");
+    sqlite3_bind_int(s, 1, deposito);
+    sqlite3_bind_int(s, 2, m.ID);
+    sqlite3_bind_double(s, 3, m.DATA);
+    legaRecord(s, 4, m);
+    db.passo(s);
+}
+
+// The folder's documents, lines, payments and 2026's journals of the main
+// warehouse and of the shop loaded into the store, untimed. Says what it loaded.
+void carica(Store& db)
+{
+    senzaLog(db);
     db.esegui(kSchema);
     db.esegui("BEGIN");
     std::int64_t documenti = 0, righe = 0, pagamenti = 0, movimenti = 0;
@@ -265,19 +304,16 @@ void carica(Store& db)
             });
         }
     }
-    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2026"), 0))) {
-        sqlite3_stmt* s = db.istruzione("INSERT INTO mov VALUES(?,?,?)");
-        sqlite3_bind_int(s, 1, m.ID);
-        sqlite3_bind_double(s, 2, m.DATA);
-        legaRecord(s, 3, m);
-        db.passo(s);
-        ++movimenti;
+    for (const std::int32_t deposito : {0, kNegozio}) {
+        for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2026"), deposito))) {
+            inserisciMovimento(db, deposito, m);
+            ++movimenti;
+        }
     }
     db.esegui("COMMIT");
     db.esegui(kIndici);
     db.esegui("ANALYZE");
-    db.esegui("PRAGMA journal_mode=WAL");
-    db.esegui("PRAGMA synchronous=NORMAL");
+    conLog(db);
     std::printf("store: %s documents, %s lines, %s payments, %s movements loaded\n",
                 qPrintable(bench::migliaia(documenti)), qPrintable(bench::migliaia(righe)),
                 qPrintable(bench::migliaia(pagamenti)), qPrintable(bench::migliaia(movimenti)));
@@ -372,6 +408,116 @@ REC_PAGAMENTO saldo(const REC_DOCUMENTO& salvata, double totale)
     return p;
 }
 
+// ---- The transfer ----
+
+// The store's side of a transfer: its header, general data and lines in the
+// register "DDT", its movements in the journals of both deposits.
+struct Trasferimento {
+    REC_DOCUMENTO testata{};
+    std::vector<REC_DETTAGLIO> righe;
+    std::int32_t primoMovimento[2] = {0, 0}; // of the main warehouse, of the shop
+};
+
+const QByteArray kRegistroDdt = QByteArrayLiteral("DDT");
+constexpr std::int32_t kDepositi2[] = {0, kNegozio};
+
+// The movement of line `r` of the transfer in a journal, as the store keeps it.
+REC_ARTICOLO movimentoDi(const REC_DETTAGLIO& r, std::int32_t id, double data)
+{
+    REC_ARTICOLO m = dati::nuovo<REC_ARTICOLO>();
+    m.ID = id;
+    m.DATA = data;
+    m.CODICE = r.CODICE;
+    m.LOTTO = r.LOTTO;
+    m.QUANTITA = r.QUANTITA;
+    return dati::padded(m);
+}
+
+void registraNelloStore(Store& db, Trasferimento& t, const REC_DATI_DOCUMENTO& generali)
+{
+    db.esegui("BEGIN IMMEDIATE");
+    sqlite3_stmt* s = db.istruzione(
+        "SELECT coalesce(max(id), 0) + 1, coalesce(max(numero), 0) + 1 FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026");
+    sqlite3_bind_text(s, 1, kRegistroDdt.constData(), int(kRegistroDdt.size()), SQLITE_TRANSIENT);
+    sqlite3_step(s);
+    t.testata.ID = sqlite3_column_int(s, 0);
+    t.testata.NUMERO = sqlite3_column_int(s, 1);
+    sqlite3_reset(s);
+    inserisciDocumento(db, 0, kRegistroDdt, 2026, t.testata);
+    sqlite3_stmt* g = db.istruzione("INSERT INTO dgd VALUES(0, ?, 2026, ?, ?)");
+    sqlite3_bind_text(g, 1, kRegistroDdt.constData(), int(kRegistroDdt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(g, 2, t.testata.ID);
+    legaRecord(g, 3, generali);
+    db.passo(g);
+    for (const REC_DETTAGLIO& r : t.righe)
+        inserisciRiga(db, 0, kRegistroDdt, 2026, t.testata.ID, r);
+    for (std::size_t k = 0; k < 2; ++k) {
+        sqlite3_stmt* m = db.istruzione("SELECT coalesce(max(id), 0) + 1 FROM mov WHERE dep = ?");
+        sqlite3_bind_int(m, 1, kDepositi2[k]);
+        sqlite3_step(m);
+        t.primoMovimento[k] = sqlite3_column_int(m, 0);
+        sqlite3_reset(m);
+        for (std::size_t i = 0; i < t.righe.size(); ++i)
+            inserisciMovimento(db, kDepositi2[k],
+                               movimentoDi(t.righe[i], t.primoMovimento[k] + std::int32_t(i), t.testata.DATA));
+    }
+    db.esegui("COMMIT");
+}
+
+void modificaNelloStore(Store& db, Trasferimento& t, double quantita)
+{
+    db.esegui("BEGIN IMMEDIATE");
+    sqlite3_stmt* d = db.istruzione("UPDATE doc SET rec = ? WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+    legaRecord(d, 1, t.testata);
+    sqlite3_bind_text(d, 2, kRegistroDdt.constData(), int(kRegistroDdt.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(d, 3, t.testata.ID);
+    db.passo(d);
+    for (REC_DETTAGLIO& r : t.righe) {
+        r.QUANTITA = quantita;
+        sqlite3_stmt* s = db.istruzione("UPDATE riga SET qta = ?, importo = ?, rec = ? WHERE lato = 0 AND reg = ?"
+                                        " AND anno = 2026 AND doc = ? AND n = ?");
+        sqlite3_bind_double(s, 1, r.QUANTITA);
+        sqlite3_bind_double(s, 2, importoRiga(r));
+        legaRecord(s, 3, r);
+        sqlite3_bind_text(s, 4, kRegistroDdt.constData(), int(kRegistroDdt.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 5, t.testata.ID);
+        sqlite3_bind_int(s, 6, r.ID);
+        db.passo(s);
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+        for (std::size_t i = 0; i < t.righe.size(); ++i) {
+            const std::int32_t id = t.primoMovimento[k] + std::int32_t(i);
+            sqlite3_stmt* s = db.istruzione("UPDATE mov SET rec = ? WHERE dep = ? AND id = ?");
+            legaRecord(s, 1, movimentoDi(t.righe[i], id, t.testata.DATA));
+            sqlite3_bind_int(s, 2, kDepositi2[k]);
+            sqlite3_bind_int(s, 3, id);
+            db.passo(s);
+        }
+    }
+    db.esegui("COMMIT");
+}
+
+void cancellaNelloStore(Store& db, const Trasferimento& t)
+{
+    db.esegui("BEGIN IMMEDIATE");
+    for (std::size_t k = 0; k < 2; ++k) {
+        sqlite3_stmt* s = db.istruzione("DELETE FROM mov WHERE dep = ? AND id BETWEEN ? AND ?");
+        sqlite3_bind_int(s, 1, kDepositi2[k]);
+        sqlite3_bind_int(s, 2, t.primoMovimento[k]);
+        sqlite3_bind_int(s, 3, t.primoMovimento[k] + std::int32_t(t.righe.size()) - 1);
+        db.passo(s);
+    }
+    for (const char* sql : {"DELETE FROM riga WHERE lato = 0 AND reg = ? AND anno = 2026 AND doc = ?",
+                            "DELETE FROM dgd WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?",
+                            "DELETE FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?"}) {
+        sqlite3_stmt* s = db.istruzione(sql);
+        sqlite3_bind_text(s, 1, kRegistroDdt.constData(), int(kRegistroDdt.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, t.testata.ID);
+        db.passo(s);
+    }
+    db.esegui("COMMIT");
+}
+
 // ---- The operations side by side ----
 
 struct Confronto {
@@ -398,10 +544,16 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
     const auto c0 = std::chrono::steady_clock::now();
     Store db(joinPath(CARTELLA_BASE, QStringLiteral("STORE.SQLITE")));
     carica(db);
-    std::printf("  loaded in %.1f s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - c0).count());
-    // No sync here: a gigabyte written back would take most of the minute; the
-    // write-back meets the program's and the store's turns alike.
+    // The folder and the store on the disk before the first turn: a write-back
+    // of the gigabytes just written, under way during a turn, holds up a save
+    // that creates files (each waits on the file system's journal) far longer
+    // than the store's appends to its log, and a save at 10x took up to ten
+    // times its time at 1x for the same work.
+    const auto s0 = std::chrono::steady_clock::now();
+    ::sync();
+    std::printf("  loaded in %.1f s (%.1f s more to the disk)\n",
+                std::chrono::duration<double>(s0 - c0).count(),
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - s0).count());
 
     const auto giorno = [](int a, int m, int g) { return files::dayCountFromDate(QDate(a, m, g)); };
     const double ultimo = bench::ultimiGiorni().ultimo;
@@ -432,6 +584,11 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         {"one customer's sales per product, five years", {}, {}},
         {"invoices and credit notes by date, five years", {}, {}},
         {"purchase VAT register of a year", {}, {}},
+        {"transfer of 20 lines, current month: register", {}, {}},
+        {"transfer of 20 lines, current month: modify", {}, {}},
+        {"transfer of 20 lines, current month: delete", {}, {}},
+        {"a month's e-invoices, two years of files", {}, {}},
+        {"a month's e-invoices, ten years of files", {}, {}},
     };
     for (int giro = 0; giro < giri; ++giro) {
         // The invoice, saved and paid by the program.
@@ -496,7 +653,7 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         }));
         c[1].store.push_back(bench::seconds([&] {
             interroga(db,
-                "SELECT rec FROM mov WHERE id = ?",
+                "SELECT rec FROM mov WHERE dep = 0 AND id = ?",
                 [&](sqlite3_stmt* s) {
                     sqlite3_bind_int(s, 1, movimento);
                 });
@@ -575,9 +732,88 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 });
         }));
     }
-    std::printf("%-48s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
+
+    // The transfer registered, modified and deleted, in rounds of its own so
+    // that the look-ups above meet the journal as generated: the folder and the
+    // store are back as they were for the next round.
+    for (int giro = 0; giro < giri; ++giro) {
+        bench::componiTrasferimento(ultimo, 5, d.lotti);
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        Trasferimento t;
+        t.righe = files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")));
+        const auto passo = [&](Confronto& x, const std::function<bool()>& programma,
+                               const std::function<void()>& store) {
+            bool fatto = true;
+            x.programma.push_back(bench::seconds([&] { fatto = programma(); }));
+            if (!fatto)
+                std::printf("  %s FAILED: %s\n", x.nome, qPrintable(ERRORE_REGISTRAZIONE));
+            x.store.push_back(bench::seconds(store));
+        };
+        passo(c[8], [] { return REGISTRA_DOCUMENTO_CON_MOVIMENTI(); }, [&] {
+            t.testata = DOCUMENTO;
+            registraNelloStore(db, t, DATI_DOCUMENTO);
+        });
+        bench::scegliUltimoTrasferimento(ultimo);
+        bench::componiTrasferimento(ultimo, 7, d.lotti);
+        passo(c[9], [] { return CONFERMA_DOCUMENTO(true); }, [&] { modificaNelloStore(db, t, 7); });
+        bench::scegliUltimoTrasferimento(ultimo);
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+        passo(c[10], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, [&] { cancellaNelloStore(db, t); });
+    }
+
+    // A month's e-invoices, with the folder and the store holding two years of
+    // them and then ten: the program's and the store's each under names of
+    // their own.
+    const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
+    files::ensureFolderTree(elettroniche);
+    const QByteArray xml = bench::fatturaElettronica(0);
+    const auto inserisciFattura = [&](const QString& nome, int anno, const QByteArray& contenuto) {
+        const QByteArray n = nome.toUtf8();
+        sqlite3_stmt* s = db.istruzione("INSERT INTO fe VALUES(?,?,?)");
+        sqlite3_bind_text(s, 1, n.constData(), int(n.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, anno);
+        sqlite3_bind_blob(s, 3, contenuto.constData(), int(contenuto.size()), SQLITE_STATIC);
+        db.passo(s);
+    };
+    const int mese = d.documenti / 12;
+    int anniScritti = 0;
+    int j = 0;
+    for (const int anni : {2, 10}) {
+        bench::riempiElettroniche(elettroniche, anniScritti, anni, d.documenti);
+        senzaLog(db);
+        db.esegui("BEGIN");
+        for (int anno = anniScritti; anno < anni; ++anno) {
+            for (int n = 0; n < d.documenti; ++n)
+                inserisciFattura(bench::nomeFatturaElettronica(anno, n), anno, xml);
+        }
+        db.esegui("COMMIT");
+        conLog(db);
+        anniScritti = anni;
+        Confronto& x = c[std::size_t(11 + j)];
+        int prossimo = 0;
+        for (int giro = 0; giro < giri; ++giro, prossimo += mese) {
+            std::vector<QByteArray> contenuti;
+            for (int i = 0; i < mese; ++i)
+                contenuti.push_back(bench::fatturaElettronica(prossimo + i));
+            x.programma.push_back(bench::seconds([&] {
+                for (int i = 0; i < mese; ++i)
+                    SALVA_FILE_SDI(joinPath(elettroniche, bench::nomeFatturaElettronica(20 + 2 * j, prossimo + i)),
+                                   contenuti[std::size_t(i)]);
+            }));
+            x.store.push_back(bench::seconds([&] {
+                for (int i = 0; i < mese; ++i) {
+                    db.esegui("BEGIN IMMEDIATE");
+                    inserisciFattura(bench::nomeFatturaElettronica(21 + 2 * j, prossimo + i), 2026,
+                                     contenuti[std::size_t(i)]);
+                    db.esegui("COMMIT");
+                }
+            }));
+        }
+        ++j;
+    }
+    std::printf("%-52s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
     for (const Confronto& x : c)
-        std::printf("%-48s %12.2f %12.2f %7.2f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
+        std::printf("%-52s %12.2f %12.2f %7.2f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
                     mediana(x.programma) / std::max(1e-9, mediana(x.store)));
     return c;
 }

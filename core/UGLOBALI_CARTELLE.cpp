@@ -14,6 +14,8 @@
 #include "platform/files/WorkFiles.h"
 
 #include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -79,19 +81,72 @@ bool SCEGLI_ANNO(double data)
     return true;
 }
 
+namespace {
+
+// What a folder or file looked like: its times of change and its size.
+struct Impronta {
+    QDateTime modificato;
+    QDateTime cambiato;
+    qint64 dimensione = -1; // -1: missing
+    bool operator==(const Impronta&) const = default;
+};
+
+Impronta improntaDi(const QString& percorso)
+{
+    const QFileInfo f(percorso);
+    if (!f.exists())
+        return {};
+    return {f.fileTime(QFileDevice::FileModificationTime), f.fileTime(QFileDevice::FileMetadataChangeTime), f.size()};
+}
+
+// Whether it last changed long enough ago that a change made after now shows in
+// its times, even where the disk keeps them to the second or two.
+bool ferma(const Impronta& i)
+{
+    const QDateTime ora = QDateTime::currentDateTimeUtc();
+    return i.dimensione < 0 || (i.modificato.secsTo(ora) > 2 && i.cambiato.secsTo(ora) > 2);
+}
+
+// The year folders found with every subfolder, with what the year folder and the
+// deposits' table looked like just before: while both stay so, no subfolder can
+// have gone (removing one changes the times of the year folder) and no deposit
+// has come, and a save into the year asks no more.
+struct AnnoCompleto {
+    Impronta anno;
+    Impronta depositi;
+};
+
+std::map<QString, AnnoCompleto>& anniCompleti()
+{
+    static std::map<QString, AnnoCompleto> completi;
+    return completi;
+}
+
+} // namespace
+
 bool IMPOSTA_ANNO(double data)
 {
     if (!SCEGLI_ANNO(data))
         return false;
+    const QString tabellaDepositi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
+    const AnnoCompleto prima{improntaDi(CARTELLA_ANNO), improntaDi(tabellaDepositi)};
+    auto& completi = anniCompleti();
+    if (const auto noto = completi.find(CARTELLA_ANNO);
+        noto != completi.end() && noto->second.anno == prima.anno && noto->second.depositi == prima.depositi)
+        return true;
     files::ensureFolder(CARTELLA_ANNO);
     for (const QString& cartella : CARTELLE_ANNO())
         files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));
-    const QString depositi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
-    for (const REC_DITTA& deposito : files::readRecords<REC_DITTA>(depositi)) {
+    for (const REC_DITTA& deposito : files::readRecords<REC_DITTA>(tabellaDepositi)) {
         const QString codice = QString::number(deposito.INTER1);
         files::ensureFolder(joinPath(CARTELLA_ANNO, QStringLiteral("FATTURE_ACC_") + codice));
         files::ensureFolder(joinPath(CARTELLA_ANNO, QStringLiteral("DDT_") + codice));
     }
+    // as it was before the look: a change made meanwhile looks again next time
+    if (prima.anno.dimensione >= 0 && ferma(prima.anno) && ferma(prima.depositi))
+        completi[CARTELLA_ANNO] = prima;
+    else
+        completi.erase(CARTELLA_ANNO);
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "IoStats.h"
+#include "Owner.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
 #include "detail/HeldMarkers.h"
@@ -48,9 +49,9 @@ struct Store {
 Store& store()
 {
     static Store s;
-    if (s.pid != ::getpid()) { // a forked child queued nothing of its parent's
+    if (s.pid != thisProcess().pid) { // a forked child queued nothing of its parent's
         s.queued = false;
-        s.pid = ::getpid();
+        s.pid = thisProcess().pid;
     }
     return s;
 }

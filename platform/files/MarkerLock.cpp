@@ -74,14 +74,14 @@ struct Held {
 Held& held()
 {
     static Held h;
-    if (h.pid != ::getpid()) { // a forked child holds nothing of its parent's
+    if (h.pid != thisProcess().pid) { // a forked child holds nothing of its parent's
         h.markers.clear();
         h.noted.clear();
         h.ticket.clear();
         h.whenFree.clear();
         if (h.journal)
             h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
-        h.pid = ::getpid();
+        h.pid = thisProcess().pid;
     }
     return h;
 }
@@ -156,6 +156,15 @@ QString queueFolder()
     return folder.isEmpty() ? QString() : joinPath(folder, QStringLiteral("CODA"));
 }
 
+// The queue is a folder of the program's own journal folder, made by it as
+// spelled: one stat finds it, with no search for another spelling, which every
+// unit of work would pay while nobody has queued yet.
+bool queueExists(const QString& folder)
+{
+    struct stat st;
+    return !folder.isEmpty() && ::stat(nativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 // The key of a marker in the waiting queue: the same on every workstation.
 QString queueKey(const QString& marker)
 {
@@ -203,7 +212,7 @@ public:
     bool someoneAhead() const
     {
         const QString folder = queueFolder();
-        if (folder.isEmpty() || !folderExists(folder))
+        if (!queueExists(folder))
             return false;
         const QString prefix = m_key + QLatin1Char('_');
         for (const QString& name : QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
@@ -384,7 +393,7 @@ QStringList heldMarkers()
 void removeTicketsOfTheDead()
 {
     const QString folder = queueFolder();
-    if (folder.isEmpty() || !folderExists(folder))
+    if (!queueExists(folder))
         return;
     for (const QString& name : QDir(folder).entryList(QDir::Files)) {
         const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));

@@ -3,8 +3,10 @@
 #include <QFile>
 #include <QStringList>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace files {
@@ -83,11 +85,29 @@ std::optional<Owner> Owner::fromToken(const QString& token)
     return o;
 }
 
+namespace {
+
+// The forks that led to the process running now, counted in each child: whether
+// the process is still the one computed is known with no system call.
+std::atomic<unsigned> g_forks{0};
+
+void countFork()
+{
+    g_forks.fetch_add(1, std::memory_order_relaxed);
+}
+
+} // namespace
+
 const Owner& thisProcess()
 {
     static Owner me;
-    if (me.pid != ::getpid())
+    static unsigned forks = 0;
+    static const bool counted = ::pthread_atfork(nullptr, nullptr, countFork) == 0;
+    const unsigned now = g_forks.load(std::memory_order_relaxed);
+    if (me.pid == 0 || forks != now || (!counted && me.pid != ::getpid())) {
         me = Owner{hostName(), bootId(), ::getpid(), processInfo(::getpid()).start};
+        forks = now;
+    }
     return me;
 }
 

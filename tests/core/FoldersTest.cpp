@@ -14,6 +14,9 @@
 
 #include <QDir>
 
+#include <chrono>
+#include <thread>
+
 using files::joinPath;
 
 namespace {
@@ -99,6 +102,28 @@ TEST(ImpostaAnno, DepositAddedLaterGetsItsFoldersAtTheNextCallAndNothingElseChan
     EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 11, 30)));
     EXPECT_EQ(sottocartelle(tmp.file("2024")), attese({"40000"}));
     EXPECT_EQ(readBytes(registro), QByteArray(416, 'x'));
+}
+
+// A year found whole is not looked over again while it stays as it was; a
+// subfolder removed or a deposit added after that is seen at the next call.
+TEST(ImpostaAnno, YearFoundWholeStillNoticesARemovedSubfolderAndANewDeposit)
+{
+    TempFolder tmp;
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 3, 1)));
+    // past the seconds in which a change may not show in a folder's times yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 3, 1)));
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 4, 1)));
+
+    ASSERT_TRUE(QDir(tmp.file("2024/FATTURE_IMM")).removeRecursively());
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 5, 1)));
+    EXPECT_EQ(sottocartelle(tmp.file("2024")), attese({}));
+
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 5, 1)));
+    scriviDepositi({40000});
+    EXPECT_TRUE(IMPOSTA_ANNO(giorno(2024, 6, 1)));
+    EXPECT_EQ(sottocartelle(tmp.file("2024")), attese({"40000"}));
 }
 
 TEST(FineMese, LastDayOfTheMonthInTheSameFormat)
