@@ -43,7 +43,7 @@ template <class T>
 class FileMemo {
 public:
     // At most this many files kept; all are forgotten when one more comes.
-    explicit FileMemo(std::size_t capacity = std::size_t(1) << 20)
+    explicit FileMemo(std::size_t capacity = std::size_t(1) << 18)
         : m_capacity(capacity)
     {
     }
