@@ -1538,39 +1538,70 @@ CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dim
                 qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
 }
 
+namespace {
+
+// A folder of the size measured before, being removed while the next size is
+// generated: misuraOgniDimensione's sizes one after the other.
+std::thread& rimozioneInCorso()
+{
+    static std::thread rimozione;
+    return rimozione;
+}
+bool rimuoviDopo = false;
+
+// Waits for the removal of the folder before, if one is under way.
+void finisciRimozione()
+{
+    if (rimozioneInCorso().joinable())
+        rimozioneInCorso().join();
+}
+
+} // namespace
+
 CartellaGenerata::~CartellaGenerata()
 {
-    svuota(m_cartella.path());
+    finisciRimozione();
+    if (!rimuoviDopo) {
+        svuota(m_cartella.path());
+        return;
+    }
+    // Removed while the next size is generated: its first round waits for it
+    // (eseguiGiri), so that no measure shares the disk with the removal.
+    m_cartella.setAutoRemove(false);
+    rimozioneInCorso() = std::thread([cartella = m_cartella.path()] {
+        svuota(cartella);
+        QDir(cartella).removeRecursively();
+    });
 }
 
 void svuota(const QString& cartella)
 {
+    // Every file named first, then shared out file by file: the waits are the
+    // disk's, one a file, and a folder of thousands would keep one thread busy
+    // while the others had finished.
     std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
+    std::vector<std::string> file;
     for (std::size_t i = 0; i < cartelle.size(); ++i) {
         DIR* d = ::opendir(cartelle[i].c_str());
         if (!d)
             continue;
         while (const dirent* e = ::readdir(d)) {
-            if (e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                cartelle.push_back(cartelle[i] + '/' + e->d_name);
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            (e->d_type == DT_DIR ? cartelle : file).push_back(cartelle[i] + '/' + e->d_name);
         }
         ::closedir(d);
     }
-    std::atomic<std::size_t> prossima{0};
+    std::atomic<std::size_t> prossimo{0};
+    constexpr std::size_t kAllaVolta = 64;
     const auto togli = [&] {
-        for (std::size_t i; (i = prossima++) < cartelle.size();) {
-            DIR* d = ::opendir(cartelle[i].c_str());
-            if (!d)
-                continue;
-            while (const dirent* e = ::readdir(d)) {
-                if (e->d_type != DT_DIR)
-                    ::unlinkat(::dirfd(d), e->d_name, 0);
-            }
-            ::closedir(d);
+        for (std::size_t i; (i = prossimo.fetch_add(kAllaVolta)) < file.size();) {
+            for (std::size_t j = i; j < std::min(i + kAllaVolta, file.size()); ++j)
+                ::unlink(file[j].c_str());
         }
     };
     std::vector<std::thread> fili;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 32; ++i)
         fili.emplace_back(togli);
     for (std::thread& f : fili)
         f.join();
@@ -1774,6 +1805,7 @@ void notaPavimento(Misura& m, double secondi, bool pesa)
 
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
+    finisciRimozione();
     for (int i = 0; i <= giri; ++i) {
         const auto s0 = Clock::now();
         ::sync();
@@ -1918,10 +1950,13 @@ std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int
     std::printf("%d rounds of each operation (after the first: median time, hold and stream, bytes of the last)\n",
                 giri);
     std::vector<std::vector<Misura>> risultati;
+    rimuoviDopo = true;
     for (const Dimensione& d : kDimensioni) {
         risultati.push_back(esegui(d, anni, giri));
         stampaDimensione(risultati.back());
     }
+    finisciRimozione();
+    rimuoviDopo = false;
     return risultati;
 }
 

@@ -364,7 +364,7 @@ QString mega(std::int64_t n);
 
 // Removes every file under `cartella`, the folders left in place, with several
 // threads at once: a disk that discards what a removal frees (mounted with
-// "discard") takes a wait for each file, and the waits of several folders overlap.
+// "discard") takes a wait for each file, and the waits of many files overlap.
 void svuota(const QString& cartella);
 
 // A folder of its own under the temporary folder, removed with the object,
@@ -373,7 +373,9 @@ void svuota(const QString& cartella);
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
-    // Removes the folder (svuota first: removing is most of a benchmark's end).
+    // Removes the folder (svuota first: removing is most of a benchmark's end);
+    // within misuraOgniDimensione, while the next size is generated, the next
+    // eseguiGiri waiting for it before its first round.
     ~CartellaGenerata();
     CartellaGenerata(const CartellaGenerata&) = delete;
     CartellaGenerata& operator=(const CartellaGenerata&) = delete;
