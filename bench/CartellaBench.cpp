@@ -1342,16 +1342,21 @@ bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
         return false;
     out.resize(static_cast<qsizetype>(dimensione));
     qsizetype letti = 0;
-    for (;;) {
-        if (letti == out.size())
-            out.resize(out.size() + 65536);
+    while (letti < out.size()) {
         const ssize_t n = ::read(fd, out.data() + letti, static_cast<std::size_t>(out.size() - letti));
         if (n <= 0)
             break;
         letti += n;
     }
-    ::close(fd);
     out.resize(letti);
+    // grown since its size was taken: the rest appended (the buffer of its size
+    // is not grown and copied for every file only to find its end)
+    if (letti == dimensione) {
+        char resto[65536];
+        for (ssize_t n; (n = ::read(fd, resto, sizeof resto)) > 0;)
+            out.append(resto, n);
+    }
+    ::close(fd);
     return true;
 }
 
