@@ -705,7 +705,7 @@ bool salvaEConsegna(const QString& registro)
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
                    bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva,
-                   int contiRicavi, bool riepiloghi)
+                   int contiRicavi, bool riepiloghi, bool fileDatiGenerali)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -845,8 +845,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 generali.NAZIONE.setText(QString::fromLatin1(nazione));
                 generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(d.CODICE_DITTA));
                 RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
-                scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DGD").arg(d.ID))),
-                       std::vector<REC_DATI_DOCUMENTO>{generali});
+                if (fileDatiGenerali)
+                    scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DGD").arg(d.ID))),
+                           std::vector<REC_DATI_DOCUMENTO>{generali});
             }
             for (int j = 0; j < righe; ++j) {
                 REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
@@ -897,7 +898,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     std::printf("sales registers%s%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
                 codiciIva ? " with five VAT rates and codes" : "",
-                riepiloghi ? " with general data, gifts, returns and discounts" : "",
+                riepiloghi ? (fileDatiGenerali ? " with general data, gifts, returns and discounts"
+                                               : " with gifts, returns and discounts (no general data files)")
+                           : "",
                 ogniRegistroFatture ? " in every invoice register"
                 : soloFatture       ? " of invoices only"
                 : fattureImmediate  ? " with immediate invoices"
