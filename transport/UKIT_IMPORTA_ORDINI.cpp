@@ -773,7 +773,10 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         double prezzo = articolo.PREZZO;
         if (const auto p = m_prezzi.find(codice); p != m_prezzi.end())
             prezzo = p->second;
-        const Codifica codificato = m_codifiche->codifica(codice);
+        auto cercato = m_codificate.find(codice);
+        if (cercato == m_codificate.end())
+            cercato = m_codificate.emplace(codice, m_codifiche->codifica(codice)).first;
+        const Codifica& codificato = cercato->second;
         if (!codificato.articolo) {
             // its VAT unknown, that of the extra lines
             REC_DETTAGLIO sconosciuto = rigaAggiunta(testo(codice), QString(), prezzo);
