@@ -1552,8 +1552,16 @@ namespace {
 // generated: misuraOgniDimensione's sizes one after the other.
 std::thread& rimozioneInCorso()
 {
-    static std::thread rimozione;
-    return rimozione;
+    // waited for at the exit too, should a benchmark end before its last size
+    static struct Rimozione {
+        std::thread filo;
+        ~Rimozione()
+        {
+            if (filo.joinable())
+                filo.join();
+        }
+    } rimozione;
+    return rimozione.filo;
 }
 bool rimuoviDopo = false;
 
