@@ -237,6 +237,129 @@ private:
     std::vector<char> m_block;
 };
 
+// ---- The file format's floor of a change that moves a file's tail ----
+//
+// A record inserted or removed before the end moves every record after it. The
+// least a crash-safe change can do is read that tail once and write it once, and
+// keep the old one until the change is whole; with plain system calls that is one
+// of two ways, whichever costs less for the place of the change:
+//  - anew: the file written again into a new file beside it (the records before
+//    the change copied too), the old one kept by a link, the new one renamed over it;
+//  - in place: the old tail read once, kept in a file of its own (as a journal keeps
+//    it), and written back where it now stands.
+// Each way is measured on a twin of the file, put back (untimed) after each run.
+class TailFloor {
+public:
+    TailFloor(const QString& path, std::size_t recordSize)
+        : m_recordSize(recordSize)
+        , m_twin(QFile::encodeName(path) + ".~floor")
+        , m_block(1 << 20)
+    {
+        if (!QFile::copy(path, QFile::decodeName(m_twin)))
+            std::abort();
+    }
+    ~TailFloor() { ::unlink(m_twin.constData()); }
+
+    // The median time of inserting a record at `index`, and of removing it again.
+    struct Times {
+        double insert;
+        double remove;
+    };
+    Times atIndex(std::int64_t index)
+    {
+        std::vector<char> record(m_recordSize, 'F');
+        const auto cut = static_cast<off_t>(index) * static_cast<off_t>(m_recordSize);
+        std::vector<double> in[2], out[2];
+        for (int i = 0; i < g_runs; ++i) {
+            in[0].push_back(seconds([&] { anew(cut, record.data()); }));
+            out[0].push_back(seconds([&] { anew(cut, nullptr); }));
+            in[1].push_back(seconds([&] { inPlace(cut, record.data()); }));
+            out[1].push_back(seconds([&] { inPlace(cut, nullptr); }));
+        }
+        return {std::min(median(in[0]), median(in[1])), std::min(median(out[0]), median(out[1]))};
+    }
+
+private:
+    // Copies [from, from + size) of `in` to the end of `out`, through one reused block.
+    void copy(int in, off_t from, off_t size, int out)
+    {
+        while (size > 0) {
+            const ssize_t n = ::pread(in, m_block.data(), std::min<off_t>(size, off_t(m_block.size())), from);
+            if (n <= 0 || ::write(out, m_block.data(), std::size_t(n)) != n)
+                std::abort();
+            from += n;
+            size -= n;
+        }
+    }
+
+    // `record` inserted at byte `cut`, or (null) the record there removed.
+    void anew(off_t cut, const char* record)
+    {
+        const QByteArray temp = m_twin + ".~new", backup = m_twin + ".~undo";
+        const int in = ::open(m_twin.constData(), O_RDONLY | O_CLOEXEC);
+        const int out = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        struct stat st;
+        if (in < 0 || out < 0 || ::fstat(in, &st) != 0)
+            std::abort();
+        const auto rs = static_cast<off_t>(m_recordSize);
+        copy(in, 0, cut, out);
+        if (record && ::write(out, record, m_recordSize) != ssize_t(m_recordSize))
+            std::abort();
+        const off_t rest = record ? cut : cut + rs;
+        copy(in, rest, st.st_size - rest, out);
+        ::close(in);
+        ::close(out);
+        if (::link(m_twin.constData(), backup.constData()) != 0 || ::rename(temp.constData(), m_twin.constData()) != 0)
+            std::abort();
+        ::unlink(backup.constData());
+    }
+
+    void inPlace(off_t cut, const char* record)
+    {
+        const QByteArray kept = m_twin + ".~kept";
+        const int f = ::open(m_twin.constData(), O_RDWR | O_CLOEXEC);
+        const int k = ::open(kept.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        struct stat st;
+        if (f < 0 || k < 0 || ::fstat(f, &st) != 0)
+            std::abort();
+        const auto rs = static_cast<off_t>(m_recordSize);
+        const off_t from = record ? cut : cut + rs; // the old tail that moves
+        const auto tail = static_cast<std::size_t>(st.st_size - from);
+        if (m_tail.size() < tail)
+            m_tail.resize(tail);
+        if (::pread(f, m_tail.data(), tail, from) != ssize_t(tail)
+            || ::write(k, m_tail.data(), tail) != ssize_t(tail))
+            std::abort();
+        ::close(k);
+        if (record) {
+            if (::pwrite(f, m_tail.data(), tail, cut + rs) != ssize_t(tail)
+                || ::pwrite(f, record, m_recordSize, cut) != ssize_t(m_recordSize))
+                std::abort();
+        } else if (::pwrite(f, m_tail.data(), tail, cut) != ssize_t(tail) || ::ftruncate(f, st.st_size - rs) != 0) {
+            std::abort();
+        }
+        ::close(f);
+        ::unlink(kept.constData());
+    }
+
+    std::size_t m_recordSize;
+    QByteArray m_twin;
+    std::vector<char> m_block;
+    std::vector<char> m_tail; // kept for the next run: no fresh memory in the timing
+};
+
+// The index of the record with the id, read from the disk.
+template <class R>
+std::int64_t posto(const QString& path, std::int32_t id)
+{
+    const std::vector<R> all = files::readRecords<R>(path);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (dati::idOf(all[i]) == id)
+            return static_cast<std::int64_t>(i);
+    }
+    std::abort();
+}
+
 std::int32_t idAt(const char* record)
 {
     std::int32_t id;
@@ -249,22 +372,31 @@ struct Row {
     double time;
     Reads read;
     double target;
+    double floor = 0; // the file format's floor of a change that moves the tail
 };
 
 void print(const std::vector<Row>& rows)
 {
-    std::printf("%-46s %9s | %9s %7s %7s | %9s %7s\n", "operation", "ms", "stream ms", "ratio", "target", "whole ms",
-                "ratio");
+    std::printf("%-46s %9s | %9s %7s %7s | %9s %7s | %9s %10s\n", "operation", "ms", "stream ms", "ratio", "target",
+                "whole ms", "ratio", "floor ms", "time/floor");
     for (const Row& r : rows) {
         const double streamed = r.time / r.read.streamed;
-        std::printf("%-46s %9.2f | %9.2f %6.2f%s %6.1fx | %9.2f %7.2f\n", r.operation, r.time * 1e3,
+        std::printf("%-46s %9.2f | %9.2f %6.2f%s %6.1fx | %9.2f %7.2f", r.operation, r.time * 1e3,
                     r.read.streamed * 1e3, streamed, streamed <= r.target ? " " : "!", r.target, r.read.whole * 1e3,
                     r.time / r.read.whole);
+        std::string floor = "-";
+        if (r.floor > 0) {
+            floor = "time/floor " + bench::ratio(r.time / r.floor, r.target) + " (" + bench::atMost(r.target) + ")";
+            std::printf(" | %9.2f %10s", r.floor * 1e3, bench::ratio(r.time / r.floor, r.target).c_str());
+        }
+        std::printf("\n");
         bench::printResult({.operation = r.operation, .reference = "stream of the file", .target = bench::atMost(r.target),
-                            .at1x = bench::ratio(streamed, r.target)});
+                            .at1x = bench::ratio(streamed, r.target), .floor = floor});
     }
     std::printf("\n(ratio: to streaming the file once through a 1 MB block; ! = target missed. "
-                "whole: to reading it whole into fresh memory, for information)\n");
+                "whole: to reading it whole into fresh memory, for information. floor: the tail the change moves,\n"
+                " read and written once, as safely as the unit of work writes it, the cheaper of a new file renamed\n"
+                " over the old and the old tail kept aside while the new one is written in place)\n");
 }
 
 } // namespace
@@ -326,8 +458,10 @@ int main(int argc, char** argv)
         inserimenti.push_back(seconds([&] { id = dati::INSERISCI_PER_DATA(movimenti, primo).ID; }));
         cancellazioni.push_back(seconds([&] { CANCELLA_PER_ID(id, movimenti); }));
     }
-    rows.push_back({"journal: INSERISCI_PER_DATA at the start", median(inserimenti), leggiMov, 3});
-    rows.push_back({"journal: CANCELLA_PER_ID at the start", median(cancellazioni), leggiMov, 3});
+    // At the start the tail is the whole journal.
+    const TailFloor::Times pavimentoMov = TailFloor(movimenti, sizeof(REC_ARTICOLO)).atIndex(0);
+    rows.push_back({"journal: INSERISCI_PER_DATA at the start", median(inserimenti), leggiMov, 3, pavimentoMov.insert});
+    rows.push_back({"journal: CANCELLA_PER_ID at the start", median(cancellazioni), leggiMov, 3, pavimentoMov.remove});
 
     std::int32_t ultimo = 0;
     rows.push_back({"journal: INSERISCI_PER_DATA at the end",
@@ -350,6 +484,7 @@ int main(int argc, char** argv)
                         AGGIORNA_GIACENZA('-', giacenze);
                     }),
                     leggiGiac, 3});
+    std::int64_t postoLotto = -1; // where the new lot goes
     rows.push_back({"stock: AGGIORNA_GIACENZA of a new lot",
                     timed(
                         [&] {
@@ -359,8 +494,11 @@ int main(int argc, char** argv)
                             MOVIMENTO_GIACENZA.QUANTITA = 1;
                             AGGIORNA_GIACENZA('+', giacenze);
                         },
-                        [&] { CANCELLA_PER_ID(MOVIMENTO_GIACENZA.ID, giacenze); }),
-                    leggiGiac, 3});
+                        [&] {
+                            postoLotto = posto<REC_ARTICOLO>(giacenze, MOVIMENTO_GIACENZA.ID);
+                            CANCELLA_PER_ID(MOVIMENTO_GIACENZA.ID, giacenze);
+                        }),
+                    leggiGiac, 3, TailFloor(giacenze, sizeof(REC_ARTICOLO)).atIndex(postoLotto).insert});
 
     // The party file.
     const Reads leggiDitte = readOnce<REC_DITTA>(ditte);
@@ -372,6 +510,7 @@ int main(int argc, char** argv)
                     }),
                     leggiDitte, 2});
     std::int32_t nuovaDitta = 0;
+    std::int64_t postoDitta = -1;
     rows.push_back({"parties: INSERISCI_DITTA in the middle",
                     timed(
                         [&] {
@@ -380,10 +519,11 @@ int main(int argc, char** argv)
                             nuovaDitta = dati::INSERISCI_DITTA(ditte, d).ID;
                         },
                         [&] {
+                            postoDitta = posto<REC_DITTA>(ditte, nuovaDitta);
                             BloccoFile blocco(ditte);
                             CANCELLA_DITTA_PER_ID(nuovaDitta, ditte);
                         }),
-                    leggiDitte, 3});
+                    leggiDitte, 3, TailFloor(ditte, sizeof(REC_DITTA)).atIndex(postoDitta).insert});
 
     // The journal again, in streamed passes.
     Streamed streamed(sizeof(REC_ARTICOLO));
@@ -428,7 +568,7 @@ int main(int argc, char** argv)
             streamed.rewrite(movimenti, posto, nullptr);
         }));
     }
-    rows.push_back({"streamed: insert by date at the start", median(inseriti), leggiMov, 3});
+    rows.push_back({"streamed: insert by date at the start", median(inseriti), leggiMov, 3, pavimentoMov.insert});
     rows.push_back({"streamed: insert by date at the end",
                     timed(
                         [&] {
@@ -452,7 +592,7 @@ int main(int argc, char** argv)
                                 std::abort();
                         }),
                     leggiMov, 3});
-    rows.push_back({"streamed: delete by id at the start", median(tolti), leggiMov, 3});
+    rows.push_back({"streamed: delete by id at the start", median(tolti), leggiMov, 3, pavimentoMov.remove});
 
     print(rows);
     return 0;

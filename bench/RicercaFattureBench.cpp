@@ -9,9 +9,12 @@
 // (generaVendite for the summaries), agents and sending states on them
 // (generaAgentiSuiDocumenti) and their payments <id>.PGM (generaPagamenti).
 // "Ricerca fatture e note di credito" runs over those years in date order:
-// every register, the lines, general data and payments of each document read,
-// "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written (the list is laid out only
-// when a page is drawn). The line search runs over the
+// every register read, "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written (the list
+// is laid out only when a page is drawn); the lines and payments of each
+// document read in the first round, and after it only where they changed: the
+// rounds after the first are compared with the floor of that work (each
+// document's files checked by a stat, pavimentoRicerca), the first round is
+// printed beside. The line search runs over the
 // last year with nothing typed: every line listed, "RIC_DETT_FATTURE.CSV"
 // written.
 //
@@ -30,9 +33,11 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -56,6 +61,37 @@ Periodo anni(int dal, int al)
     p.dal = files::dayCountFromDate(QDate(dal, 1, 1));
     p.al = files::dayCountFromDate(QDate(al, 12, 31));
     return p;
+}
+
+// The floor of the search run again over documents it read before, in this file
+// format: each register of the period's years read whole once, each document of the
+// period checked to stand as it was (a stat of its lines file, and of its
+// payments file when it has one), its CSV line made, and the work list and the
+// CSV written plainly. In seconds.
+double pavimentoRicerca(const Periodo& periodo, const dati::ModoRicercaFatture& modo)
+{
+    double secondi = 0;
+    for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno) {
+        for (const dati::Registro& r : dati::REGISTRI_RICERCA(modo)) {
+            const QString cartella = files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)), r.cartella);
+            const auto stat = [&](std::int32_t id, const char* estensione) {
+                struct stat st;
+                return ::stat(QFile::encodeName(files::joinPath(cartella, QString::number(id) + QLatin1String(estensione))).constData(), &st) == 0;
+            };
+            secondi += bench::pavimentoElenco(
+                {files::joinPath(cartella, QStringLiteral("REGISTRO.DAT"))},
+                [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); },
+                [&](const REC_DOCUMENTO& d) {
+                    stat(d.ID, ".DTT");
+                    stat(d.ID, ".PGM");
+                    return files::formatDayCount(d.DATA) + QLatin1Char(';') + QString::number(d.NUMERO) + QLatin1Char(';')
+                           + d.RAGIONE_SOCIALE.text().trimmed() + QLatin1Char(';')
+                           + QString::number(d.ID * 1.25, 'f', 2); // an amount, formatted
+                },
+                {.togliSpazi = false, .piuRecentiPrima = false});
+        }
+    }
+    return secondi;
 }
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, int giri)
@@ -89,6 +125,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, 
             csv.salva(QStringLiteral("RIC_FATTURE.CSV"));
             return !trovate.empty();
         }, pesa);
+        bench::notaPavimento(misure[0], pavimentoRicerca(tuttiGliAnni, dati::MODO_RIC_FATTURE(kFattureENote)), pesa);
         banco.misura(misure[1], [&] {
             FileCsv csv;
             const dati::DettagliFatture trovati = dati::RICERCA_DETTAGLI_FATTURE(

@@ -11,7 +11,9 @@
 // - the same purchase registers totalled as the editors total one document:
 //   each lines file read by CALCOLA_TOTALI, which rewrites the trace
 //   "DETTAGLI.TXT" every time. What the routines above replace for many
-//   documents, shown beside them;
+//   documents, shown beside them; each file opened is the operation's own work,
+//   so its floor (pavimentoOgniFile: each lines file read, each trace written
+//   plainly) is printed beside it;
 // - the same registers only walked, their lines read and nothing totalled: the
 //   reader's share of the first rows.
 // Target of each: within twice the stream of the files it read (each whole,
@@ -32,12 +34,18 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <cstdlib>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -90,6 +98,74 @@ Somma totaliConTraccia(const std::vector<dati::Registro>& registri)
     return s;
 }
 
+// The floor of totalling each document as the editors do, what any program must
+// do for it in this file format: each register read whole, each document's lines
+// file read whole once, and the trace of its lines (one line of 107 characters a
+// line) written plainly over the last one where it stands, with no unit of work
+// (a file truncated to nothing or renamed over another, as a unit replaces a
+// work file, is sent to the disk by ext4 at its close or rename, a cost of the
+// way of writing, not of the format):
+// the folder of every lines file is known, so no listing. In seconds: the
+// quickest of three.
+double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
+{
+    const auto unaVolta = [&] {
+        const auto t0 = std::chrono::steady_clock::now();
+        const QByteArray traccia = QFile::encodeName(FILE_TEMP(QStringLiteral("PAVIMENTO_DETTAGLI.TXT")));
+        std::vector<char> righe;
+        std::string testo;
+        double somma = 0;
+        const auto leggi = [](const QByteArray& percorso, std::vector<char>& dove) {
+            dove.clear();
+            const int fd = ::open(percorso.constData(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+                dove.resize(static_cast<std::size_t>(st.st_size));
+                if (::pread(fd, dove.data(), dove.size(), 0) != static_cast<ssize_t>(dove.size()))
+                    dove.clear();
+            }
+            ::close(fd);
+        };
+        // one trace, its bytes replaced where they stand
+        const int fd = ::open(traccia.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        std::vector<char> registro;
+        for (const dati::Registro& r : registri) {
+            const QString cartella = files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(kAnno)), r.cartella);
+            leggi(QFile::encodeName(files::joinPath(cartella, NOME_REGISTRO)), registro);
+            const std::size_t documenti = registro.size() / sizeof(REC_DOCUMENTO);
+            const QByteArray base = QFile::encodeName(cartella) + '/';
+            for (std::size_t i = 0; i < documenti; ++i) {
+                REC_DOCUMENTO d;
+                std::memcpy(&d, registro.data() + i * sizeof d, sizeof d);
+                leggi(base + QByteArray::number(d.ID) + ".DTT", righe);
+                testo.clear();
+                for (std::size_t k = 0; k < righe.size() / sizeof(REC_DETTAGLIO); ++k) {
+                    REC_DETTAGLIO riga;
+                    std::memcpy(&riga, righe.data() + k * sizeof riga, sizeof riga);
+                    somma += riga.QUANTITA * riga.PREZZO;
+                    char linea[128];
+                    std::snprintf(linea, sizeof linea, "%-3zu %-20.20s %-20.20s %-34.34s | %9.2f x %9.2f|\r\n", k + 1,
+                                  riga.CODICE.C, riga.LOTTO.C, riga.DESCRIZIONE.C, riga.QUANTITA, riga.PREZZO);
+                    testo += linea;
+                }
+                if (::pwrite(fd, testo.data(), testo.size(), 0) < 0
+                    || ::ftruncate(fd, static_cast<off_t>(testo.size())) != 0)
+                    somma = -somma;
+            }
+        }
+        ::close(fd);
+        if (somma == 0)
+            std::printf("  the floor of each file read no line\n");
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    };
+    double piuBreve = unaVolta();
+    for (int i = 0; i < 2; ++i)
+        piuBreve = std::min(piuBreve, unaVolta());
+    return piuBreve;
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
     QTemporaryDir cartella(
@@ -107,7 +183,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
     std::vector<bench::Misura> misure = {
         {.nome = "sales registers", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "purchase registers", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "purchases, each file", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "purchases, each file", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "purchases, lines only", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -123,6 +199,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
             const Somma s = totaliConTraccia(registriAcquisti());
             return s.documenti == documenti && s.totale > 0;
         }, pesa);
+        bench::notaPavimento(misure[2], pesa ? 0 : pavimentoOgniFile(registriAcquisti()), pesa);
         banco.misura(misure[3], [&] {
             std::size_t n = 0;
             dati::PER_OGNI_DOCUMENTO(kAnno, registriAcquisti(), [&](const dati::DocumentoRegistro&) { ++n; });

@@ -5,7 +5,9 @@
 #include "platform/files/TextFile.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -20,14 +22,24 @@ void TOGLI_SPAZI_SEDE(REC_SEDE& r) { dati::TOGLI(r); }
 
 namespace {
 
-// The name as the party file orders it: blank-filled to 80, letters a-z as capitals.
-std::string chiaveNome(const REC_DITTA& d)
+// The name as the party file orders it: blank-filled to 80, letters a-z as
+// capitals; compared byte by byte as unsigned. No memory is taken: an insert
+// compares it with half the file.
+using ChiaveNome = std::array<char, 80>;
+
+ChiaveNome chiaveNome(const REC_DITTA& d)
 {
-    std::string nome(80, ' ');
+    ChiaveNome nome;
+    nome.fill(' ');
     const auto b = d.RAGSOC.bytes();
     for (std::size_t i = 0; i < b.size(); ++i)
         nome[i] = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 'a' + 'A') : b[i];
     return nome;
+}
+
+bool nomePrima(const ChiaveNome& a, const ChiaveNome& b)
+{
+    return std::memcmp(a.data(), b.data(), a.size()) < 0;
 }
 
 dati::Scansione<REC_DITTA> cercaDitta(int tipo, const REC_DITTA& chiave, const QString& percorso)
@@ -108,9 +120,9 @@ std::optional<REC_DITTA> CERCA_DITTA(int tipo, const REC_DITTA& chiave, const QS
 
 REC_DITTA INSERISCI_DITTA(const QString& percorso, const REC_DITTA& nuova)
 {
-    return inserisciOrdinato(percorso, nuova, [](const REC_DITTA& esistente, const REC_DITTA& n) {
-        return chiaveNome(esistente) > chiaveNome(n);
-    });
+    const ChiaveNome nome = chiaveNome(padded(nuova));
+    return inserisciOrdinato(percorso, nuova,
+                             [&nome](const REC_DITTA& esistente, const REC_DITTA&) { return nomePrima(nome, chiaveNome(esistente)); });
 }
 
 void ORDINA_COME_INSERITE(std::vector<REC_DITTA>& ditte)
@@ -118,7 +130,7 @@ void ORDINA_COME_INSERITE(std::vector<REC_DITTA>& ditte)
     for (REC_DITTA& d : ditte)
         RIEMPI(d);
     std::stable_sort(ditte.begin(), ditte.end(),
-                     [](const REC_DITTA& a, const REC_DITTA& b) { return chiaveNome(a) < chiaveNome(b); });
+                     [](const REC_DITTA& a, const REC_DITTA& b) { return nomePrima(chiaveNome(a), chiaveNome(b)); });
 }
 
 std::optional<REC_SEDE> LEGGI_SEDE(const QString& percorso)

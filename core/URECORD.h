@@ -108,14 +108,22 @@ inline std::int32_t prossimoId(std::int32_t massimo, const QString& percorso)
 // The highest id of the file's records (0 for an empty file), read within the
 // unit of work that is open: a caller under the file's lock writes after it.
 template <class R>
+std::int32_t idMassimoIn(std::string_view records)
+{
+    std::int32_t massimo = 0;
+    for (std::size_t at = 0; at + sizeof(R) <= records.size(); at += sizeof(R)) {
+        std::int32_t id; // the ids alone, read where they stand
+        std::memcpy(&id, records.data() + at, sizeof id);
+        massimo = std::max(massimo, id);
+    }
+    return massimo;
+}
+
+template <class R>
 std::int32_t idMassimo(const QString& percorso)
 {
     files::RecordFile<R> f(percorso);
-    const auto tutti = f.view();
-    std::int32_t massimo = 0;
-    for (std::size_t i = 0; i < tutti.size(); ++i)
-        massimo = std::max(massimo, idOf(tutti[i]));
-    return massimo;
+    return idMassimoIn<R>(f.contentInUnit());
 }
 
 // The outcome of a find: the record, trimmed, and its ordinal (index + 1).
@@ -243,12 +251,8 @@ R inserisciOrdinato(const QString& path, R nuovo, Follows follows)
     files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
     const auto all = f.view();
-    if (idOf(nuovo) == 0) {
-        std::int32_t massimo = 0;
-        for (std::size_t i = 0; i < all.size(); ++i)
-            massimo = std::max(massimo, idOf(all[i]));
-        setIdOf(nuovo, prossimoId(massimo, path));
-    }
+    if (idOf(nuovo) == 0)
+        setIdOf(nuovo, prossimoId(idMassimoIn<R>(f.contentInUnit()), path));
     std::size_t pos = 0;
     while (pos < all.size() && !follows(all[pos], nuovo))
         ++pos;
@@ -275,13 +279,21 @@ Cancellazione<R> cancellaPrimo(const QString& path, Match match, bool conBlocco 
     files::UnitOfWork unita; // the file is read once and written at commit
     files::RecordFile<R> f(path);
     const auto all = f.view();
+    // What is known of the file stays true of it without the record (its orders,
+    // a last date that bounds the dates): the next writer needs no scan for it.
+    std::optional<files::FileFacts> fatti = files::knownFacts(f.path());
     Cancellazione<R> out;
     if (!all.empty())
         out.ultimoLetto = all.back();
     for (std::size_t i = 0; i < all.size(); ++i) {
         if (match(all[i])) {
+            const std::int32_t id = idOf(all[i]);
             f.removeAt(static_cast<std::int64_t>(i));
             out.cancellato = true;
+            if (fatti && id >= fatti->maxId) // the highest id gone: the next highest
+                fatti->maxId = idMassimoIn<R>(f.contentInUnit());
+            if (fatti)
+                files::noteFacts(f.path(), *fatti);
             break;
         }
     }

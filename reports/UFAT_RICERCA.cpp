@@ -7,13 +7,19 @@
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
+#include "platform/files/RecordFile.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/RadioGroup.h"
 #include "transport/UKIT_RICERCA_REGISTRO.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+
+#include <optional>
+#include <span>
+#include <string>
 
 // Named after the unit: the sources of a batch are compiled together.
 namespace fat_ricerca {
@@ -64,6 +70,68 @@ QString importo(double valore)
     return numeri::FORMATTA_NUMERO(0, 2, valore);
 }
 
+// What the note shows of the last payment entry.
+struct UltimoPagamento {
+    std::int32_t modalita = 0;
+    QString conto;
+    QString note;
+};
+
+// What the search keeps of a document's payments file.
+struct PagamentiTrovati {
+    double pagato = 0;
+    double data = 0; // of the last entry
+    std::optional<UltimoPagamento> ultimo;
+};
+
+PagamentiTrovati riassumiPagamenti(std::span<const REC_DATI_DOCUMENTO> pagamenti)
+{
+    PagamentiTrovati t;
+    for (const REC_DATI_DOCUMENTO& p : pagamenti)
+        t.pagato += p.IMPORTO;
+    if (!pagamenti.empty()) {
+        const REC_DATI_DOCUMENTO& u = pagamenti.back();
+        t.data = u.DATA_PAGAMENTO;
+        t.ultimo = UltimoPagamento{u.MODALITA, u.CONTO.text().trimmed(), u.NOTE_PAGAMENTO.text().trimmed()};
+    }
+    return t;
+}
+
+// The province of the general data, as stored; blank without them.
+std::string provinciaDeiDati(std::span<const REC_DATI_DOCUMENTO> generali)
+{
+    static const std::string nessuna = [] {
+        REC_DATI_DOCUMENTO vuoti;
+        AZZERA_DATI_DOCUMENTO(vuoti);
+        return std::string(vuoti.PROVINCIA.bytes());
+    }();
+    return generali.empty() ? nessuna : std::string(generali.front().PROVINCIA.bytes());
+}
+
+QString notaRicerca(const REC_DOCUMENTO& d, double pagato, const UltimoPagamento* ultimo)
+{
+    QString nota = STATI_INVIO.value(d.STATO_DOCUMENTO);
+    // the accompanying invoices travel with the goods
+    if (d.TIPO >= 4 && d.TIPO <= 6)
+        nota = QStringLiteral("inviata con la merce");
+    switch (d.STATO_PAGAMENTO) {
+    case STATO_PAGAMENTO::NESSUNO:
+        nota.prepend(QStringLiteral("nessun pagamento "));
+        break;
+    case STATO_PAGAMENTO::SALDO:
+        nota = QStringLiteral("saldata");
+        break;
+    case STATO_PAGAMENTO::ACCONTO:
+        nota = QStringLiteral("acconto");
+        break;
+    default:
+        break;
+    }
+    if (pagato > 0 && ultimo)
+        nota += MODALITA_PAGAMENTO::TESTO_STAMPA(ultimo->modalita) + ultimo->conto + QLatin1Char(' ') + ultimo->note;
+    return nota.left(LUNGHEZZA_NOTA);
+}
+
 } // namespace fat_ricerca
 
 namespace dati {
@@ -83,29 +151,9 @@ QString NUMERO_RICERCA_FATTURE(const REC_DOCUMENTO& d)
 
 QString NOTA_RICERCA_FATTURE(const REC_DOCUMENTO& d, double pagato, const REC_DATI_DOCUMENTO* ultimo)
 {
-    using namespace fat_ricerca;
-    QString nota = STATI_INVIO.value(d.STATO_DOCUMENTO);
-    // the accompanying invoices travel with the goods
-    if (d.TIPO >= 4 && d.TIPO <= 6)
-        nota = QStringLiteral("inviata con la merce");
-    switch (d.STATO_PAGAMENTO) {
-    case STATO_PAGAMENTO::NESSUNO:
-        nota.prepend(QStringLiteral("nessun pagamento "));
-        break;
-    case STATO_PAGAMENTO::SALDO:
-        nota = QStringLiteral("saldata");
-        break;
-    case STATO_PAGAMENTO::ACCONTO:
-        nota = QStringLiteral("acconto");
-        break;
-    default:
-        break;
-    }
-    if (pagato > 0 && ultimo) {
-        nota += MODALITA_PAGAMENTO::TESTO_STAMPA(ultimo->MODALITA) + ultimo->CONTO.text().trimmed()
-                + QLatin1Char(' ') + ultimo->NOTE_PAGAMENTO.text().trimmed();
-    }
-    return nota.left(LUNGHEZZA_NOTA);
+    const std::optional<fat_ricerca::UltimoPagamento> u =
+        ultimo ? fat_ricerca::riassumiPagamenti(std::span(ultimo, 1)).ultimo : std::nullopt;
+    return fat_ricerca::notaRicerca(d, pagato, u ? &*u : nullptr);
 }
 
 std::vector<FatturaRicercata> RICERCA_FATTURE(const Periodo& periodo, const ModoRicercaFatture& modo,
@@ -114,24 +162,31 @@ std::vector<FatturaRicercata> RICERCA_FATTURE(const Periodo& periodo, const Modo
     CARICA_IMPOSTAZIONI_FATTURE();
     OrdinePerData<FatturaRicercata> ordine;
     const bool perData = criteri.perData && modo.perDataOltre > 0;
-    PER_OGNI_FATTURA_TROVATA(periodo, modo, criteri, true, [&](const FatturaTrovata& f) {
+    // what each document's files gave, kept while they stand as they were: a
+    // search run again opens only the files that changed
+    static files::FileMemo<std::string> province;
+    static files::FileMemo<fat_ricerca::PagamentiTrovati> pagamenti;
+    const LettureFattura letture{.righe = false, .generali = false, .pagamenti = false};
+    PER_OGNI_FATTURA_TROVATA(periodo, modo, criteri, letture, [&](const FatturaTrovata& f) {
+        using namespace fat_ricerca;
         FatturaRicercata r;
         const REC_DOCUMENTO& d = f.documento.documento;
         r.documento = d;
-        r.elencata = PROVINCIA_SCELTA(criteri.provincia, f.dati);
+        // the general data only for a province asked for
+        r.elencata = OGNI_PROVINCIA(criteri.provincia)
+                     || PROVINCIA_SCELTA(criteri.provincia,
+                                         f.generali.riassunto(f.documento, province, provinciaDeiDati));
         if (r.elencata) {
             r.numero = NUMERO_RICERCA_FATTURE(d);
-            const Totali t = TOTALI_DEL_DOCUMENTO(d, f.documento.righe, false);
-            const double segno = fat_ricerca::notaDiCredito(d) ? -1 : 1;
+            const TotaliFattura t = TOTALI_FATTURA_TROVATA(f.documento);
+            const double segno = notaDiCredito(d) ? -1 : 1;
             r.totale = segno * t.totale;
             r.imponibile = segno * t.imponibile;
-            for (const REC_DATI_DOCUMENTO& p : f.pagamenti)
-                r.pagato += p.IMPORTO;
-            const REC_DATI_DOCUMENTO* ultimo = f.pagamenti.empty() ? nullptr : &f.pagamenti.back();
-            if (ultimo)
-                r.dataPagamento = ultimo->DATA_PAGAMENTO;
-            r.nota = NOTA_RICERCA_FATTURE(d, r.pagato, ultimo);
-            r.grassetto = r.totale - r.pagato > fat_ricerca::RESIDUO_IN_GRASSETTO;
+            const PagamentiTrovati p = f.pagamentiAnno.riassunto(f.documento, pagamenti, riassumiPagamenti);
+            r.pagato = p.pagato;
+            r.dataPagamento = p.data;
+            r.nota = notaRicerca(d, r.pagato, p.ultimo ? &*p.ultimo : nullptr);
+            r.grassetto = r.totale - r.pagato > RESIDUO_IN_GRASSETTO;
         }
         if (perData && f.documento.registro > modo.perDataOltre)
             ordine.inserisci(d.DATA, std::move(r));
@@ -139,11 +194,7 @@ std::vector<FatturaRicercata> RICERCA_FATTURE(const Periodo& periodo, const Modo
             ordine.accoda(d.DATA, std::move(r));
     });
     std::vector<FatturaRicercata> trovate = std::move(ordine).elenco();
-    std::vector<REC_DOCUMENTO> documenti;
-    documenti.reserve(trovate.size());
-    for (const FatturaRicercata& r : trovate)
-        documenti.push_back(r.documento);
-    SCRIVI_DOCUMENTI_TROVATI(documenti);
+    files::writeRecordsOf(PERCORSO_DOCUMENTI_TROVATI(), trovate, &FatturaRicercata::documento);
     return trovate;
 }
 

@@ -149,7 +149,7 @@ DettagliFatture RICERCA_DETTAGLI_FATTURE(const Periodo& periodo, const ModoRicer
     std::vector<REC_DOCUMENTO> documenti;
     CriteriFatture scelta = criteri;
     scelta.pagamento = OGNI_PAGAMENTO;
-    PER_OGNI_FATTURA_TROVATA(periodo, modo, scelta, false, [&](const FatturaTrovata& f) {
+    PER_OGNI_FATTURA_TROVATA(periodo, modo, scelta, {}, [&](const FatturaTrovata& f) {
         const REC_DOCUMENTO& d = f.documento.documento;
         documenti.push_back(d);
         if (!PROVINCIA_SCELTA(criteri.provincia, f.dati))

@@ -5,14 +5,15 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
+#include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
 #include "reports/UKIT_RIEPILOGHI.h"
-#include "sales/UKIT_PAGAMENTI.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -73,13 +74,23 @@ bool FATTURA_SCELTA(const REC_DOCUMENTO& d, const CriteriFatture& criteri)
 
 bool PROVINCIA_SCELTA(const std::string& provincia, const REC_DATI_DOCUMENTO& dati)
 {
-    if (provincia.empty() || provincia.front() == ' ')
+    return PROVINCIA_SCELTA(provincia, dati.PROVINCIA.bytes());
+}
+
+bool OGNI_PROVINCIA(const std::string& provincia)
+{
+    return provincia.empty() || provincia.front() == ' ';
+}
+
+bool PROVINCIA_SCELTA(const std::string& provincia, std::string_view provinciaDati)
+{
+    if (OGNI_PROVINCIA(provincia))
         return true;
-    return dati.PROVINCIA.bytes() == std::string_view(provincia).substr(0, dati.PROVINCIA.capacity);
+    return provinciaDati == std::string_view(provincia).substr(0, ShortString<2>::capacity);
 }
 
 void PER_OGNI_FATTURA_TROVATA(const Periodo& periodo, const ModoRicercaFatture& modo, const CriteriFatture& criteri,
-                              bool conPagamenti, const std::function<void(const FatturaTrovata&)>& fattura)
+                              LettureFattura letture, const std::function<void(const FatturaTrovata&)>& fattura)
 {
     const std::vector<Registro> registri = REGISTRI_RICERCA(modo);
     const auto scelta = [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA) && FATTURA_SCELTA(d, criteri); };
@@ -88,17 +99,38 @@ void PER_OGNI_FATTURA_TROVATA(const Periodo& periodo, const ModoRicercaFatture& 
     PER_OGNI_ANNO(periodo, [&](int anno) {
         VociDeiDocumenti generali(anno, QStringLiteral("DGD"));
         PagamentiAnno pagamenti(anno);
-        PER_OGNI_DOCUMENTO(
-            anno, registri,
-            [&](const DocumentoRegistro& d) {
-                const std::vector<REC_DATI_DOCUMENTO>& g = generali.del(d);
-                std::span<const REC_DATI_DOCUMENTO> pagati;
-                if (conPagamenti)
-                    pagati = pagamenti.del(d);
-                fattura({anno, d, g.empty() ? vuoti : g.front(), pagati});
-            },
-            scelta);
+        const auto documento = [&](const DocumentoRegistro& d) {
+            std::span<const REC_DATI_DOCUMENTO> g, pagati;
+            if (letture.generali)
+                g = generali.del(d);
+            if (letture.pagamenti)
+                pagati = pagamenti.del(d);
+            fattura({anno, d, g.empty() ? vuoti : g.front(), pagati, generali, pagamenti});
+        };
+        if (letture.righe)
+            PER_OGNI_DOCUMENTO(anno, registri, documento, scelta);
+        else
+            PER_OGNI_TESTATA(anno, registri, documento, scelta);
     });
+}
+
+TotaliFattura TOTALI_FATTURA_TROVATA(const DocumentoRegistro& documento)
+{
+    // the split payment is the header's, read every time
+    struct Ricordati {
+        bool scissione = false;
+        TotaliFattura totali;
+    };
+    const bool scissione = documento.documento.ESIGIBILITA_IVA.trimmedBytes() == std::string_view("S");
+    const auto calcola = [&] {
+        std::vector<REC_DETTAGLIO> righe;
+        LEGGI_RIGHE(documento, righe);
+        const Totali t = TOTALI_DEL_DOCUMENTO(documento.documento, righe, false);
+        return Ricordati{scissione, {t.totale, t.imponibile}};
+    };
+    static files::FileMemo<Ricordati> ricordati;
+    const Ricordati r = ricordati.valueOf(PERCORSO_RIGHE(documento), calcola);
+    return r.scissione == scissione ? r.totali : calcola().totali;
 }
 
 QString PERCORSO_DOCUMENTI_TROVATI()

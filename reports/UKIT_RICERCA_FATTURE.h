@@ -9,13 +9,14 @@
 // TFRICERCA_PERIODO (customer, province, agent, the period's years checked).
 //
 //     const dati::ModoRicercaFatture& m = dati::MODO_RICERCA(MODI, MODO);
-//     dati::PER_OGNI_FATTURA_TROVATA(periodo, m, criteri, [&](const dati::FatturaTrovata& f) { ... });
+//     dati::PER_OGNI_FATTURA_TROVATA(periodo, m, criteri, {}, [&](const dati::FatturaTrovata& f) { ... });
 //
 // Nothing but the work list and the CSV of the temporary folder is written.
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "sales/UKIT_PAGAMENTI.h"
 #include "stock/UKIT_ELENCHI.h"
 #include "stock/UKIT_REGISTRI.h"
 
@@ -26,6 +27,7 @@
 #include <map>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QComboBox;
@@ -82,24 +84,48 @@ bool FATTURA_SCELTA(const REC_DOCUMENTO& documento, const CriteriFatture& criter
 // Whether the general data's province is the criterion's (stored as typed,
 // blank-padded to 2); every province passes an empty or blank criterion.
 bool PROVINCIA_SCELTA(const std::string& provincia, const REC_DATI_DOCUMENTO& dati);
+bool PROVINCIA_SCELTA(const std::string& provincia, std::string_view provinciaDati);
+// Whether every province passes the criterion: no general data need be read.
+bool OGNI_PROVINCIA(const std::string& provincia);
 
 // A document found, valid only during the call: its register record as stored,
-// its lines in file order, its general data (blank when <id>.DGD is missing or
-// empty) and its payments (none without <id>.PGM).
+// what was asked for of its lines in file order (none unless asked for), its
+// general data (blank when <id>.DGD is missing or empty, or unless asked for)
+// and its payments (none without <id>.PGM, or unless asked for).
 struct FatturaTrovata {
     int anno = 0;
     const DocumentoRegistro& documento;
     const REC_DATI_DOCUMENTO& dati;
     std::span<const REC_DATI_DOCUMENTO> pagamenti;
+    // The year's readers of its general data and payments files, for a reader
+    // that keeps what it needs of them (VociDeiDocumenti::riassunto).
+    VociDeiDocumenti& generali;
+    PagamentiAnno& pagamentiAnno;
+};
+
+// What is read of each document found besides its record.
+struct LettureFattura {
+    bool righe = true;
+    bool generali = true;
+    bool pagamenti = false;
 };
 
 // Each document of the mode's registers dated in the period that passes the
 // filters, year after year, within a year register after register as
-// REGISTRI_RICERCA gives them, in file order within each. `conPagamenti`: the
-// payments read too. A damaged register or document file throws
-// files::FileError naming it.
+// REGISTRI_RICERCA gives them, in file order within each. A damaged register or
+// document file throws files::FileError naming it.
 void PER_OGNI_FATTURA_TROVATA(const Periodo& periodo, const ModoRicercaFatture& modo, const CriteriFatture& criteri,
-                              bool conPagamenti, const std::function<void(const FatturaTrovata&)>& fattura);
+                              LettureFattura letture, const std::function<void(const FatturaTrovata&)>& fattura);
+
+// The total and taxable of a document found without its lines, as
+// TOTALI_DEL_DOCUMENTO gives them from its lines file; kept while that file keeps
+// its identity, so that a search run again opens no lines file that did not
+// change. A document it cannot total throws TotaliRifiutati.
+struct TotaliFattura {
+    double totale = 0;
+    double imponibile = 0;
+};
+TotaliFattura TOTALI_FATTURA_TROVATA(const DocumentoRegistro& documento);
 
 // The order of the work list with the date order: a document appended goes to
 // the end; one put by date goes before the first one of the list dated

@@ -184,9 +184,16 @@ QString FileDeiDocumenti::percorso(const DocumentoRegistro& documento, const QSt
 std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::del(const DocumentoRegistro& documento)
 {
     const QString percorso = m_file.percorso(documento, m_estensione);
-    m_letti.clear();
-    if (percorso.isEmpty())
+    if (percorso.isEmpty()) {
+        m_letti.clear();
         return m_letti;
+    }
+    return leggi(percorso);
+}
+
+std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::leggi(const QString& percorso)
+{
+    m_letti.clear();
     const files::RecordFile<REC_DATI_DOCUMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
     m_letti.resize(static_cast<std::size_t>(file.count()));
     if (!m_letti.empty())

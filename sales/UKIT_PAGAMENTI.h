@@ -8,12 +8,14 @@
 // the payment and the state together or neither.
 
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <map>
+#include <span>
 #include <vector>
 
 namespace dati {
@@ -70,7 +72,21 @@ public:
     // files::FileError naming it.
     std::vector<REC_DATI_DOCUMENTO>& del(const DocumentoRegistro& documento);
 
+    // What `riassumi` makes of the document's entries (none when the file is
+    // missing), kept in `memo` while the file keeps its identity: a reader run
+    // again opens no such file that did not change.
+    template <class T, class F>
+    T riassunto(const DocumentoRegistro& documento, files::FileMemo<T>& memo, F&& riassumi)
+    {
+        const QString percorso = m_file.percorso(documento, m_estensione);
+        if (percorso.isEmpty())
+            return riassumi(std::span<const REC_DATI_DOCUMENTO>());
+        return memo.valueOf(percorso, [&] { return riassumi(std::span<const REC_DATI_DOCUMENTO>(leggi(percorso))); });
+    }
+
 private:
+    std::vector<REC_DATI_DOCUMENTO>& leggi(const QString& percorso);
+
     FileDeiDocumenti m_file;
     QString m_estensione;
     std::vector<REC_DATI_DOCUMENTO> m_letti;

@@ -319,12 +319,21 @@ bool ELIMINA_COTTA(const QString& anno, const REC_ARTICOLO& cotta, Restituzione 
 
 bool COTTA_PRESENTE(const QString& anno, const REC_ARTICOLO& cotta)
 {
+    files::RecordFile<REC_ARTICOLO> f(FILE_COTTE(anno), files::RecordFileBase::IfMissing::ReadEmpty);
+    if (files::UnitOfWork::active()) {
+        // read into the unit, where the deletion that follows finds it: once from the disk
+        const auto cotte = f.view();
+        for (std::size_t i = 0; i < cotte.size(); ++i) {
+            if (kit_movimenti::stessaCotta(cotte[i], cotta))
+                return true;
+        }
+        return false;
+    }
     bool presente = false;
-    files::RecordFile<REC_ARTICOLO>(FILE_COTTE(anno), files::RecordFileBase::IfMissing::ReadEmpty)
-        .scan([&](const REC_ARTICOLO& r) {
-            presente = kit_movimenti::stessaCotta(r, cotta);
-            return !presente;
-        });
+    f.scan([&](const REC_ARTICOLO& r) {
+        presente = kit_movimenti::stessaCotta(r, cotta);
+        return !presente;
+    });
     return presente;
 }
 

@@ -24,6 +24,20 @@ bool annoDeiRegistri(int anno)
     return primo.isValid() && ANNO_GESTITO(files::dayCountFromDate(primo));
 }
 
+// The path of a document's lines file in the register folder `cartella` (as
+// the disk spells it): looked for by name, as the system spells it until the
+// folder is listed, unasked whether it stands; else as the listing finds it.
+QString nomeRighe(std::int32_t id)
+{
+    return QString::number(id) + QStringLiteral(".DTT");
+}
+
+QString percorsoRighe(const QString& cartella, std::int32_t id, const files::FolderNames& nomi, bool perNome)
+{
+    const QString righe = nomeRighe(id);
+    return perNome && !nomi.listed() ? files::joinPath(cartella, righe) : nomi.path(righe);
+}
+
 // Each document of a register folder (its path as the disk spells it; none
 // without a folder) that the reader keeps, in file order, with the path of its
 // lines file when `conRighe` (empty when it has none). A register spelled as
@@ -57,8 +71,7 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
             documento(d, QString(), nomi);
             continue;
         }
-        const QString righe = QString::number(d.ID) + QStringLiteral(".DTT");
-        documento(d, perNome && !nomi.listed() ? files::joinPath(cartella, righe) : nomi.path(righe), nomi);
+        documento(d, percorsoRighe(cartella, d.ID, nomi, perNome), nomi);
     }
 }
 
@@ -113,6 +126,7 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
     registriDellAnno(anno, registri, [&](const QString& cartella, const Registro& registro) {
         corrente.registro = registro.tipo;
         corrente.cartella = registro.cartella;
+        corrente.percorsoCartella = cartella;
         documentiDelRegistro(cartella, scelta, conRighe,
                              [&](const REC_DOCUMENTO& d, const QString& righe, const files::FolderNames& nomi) {
             corrente.documento = d;
@@ -154,6 +168,21 @@ void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
                       const RegistriAnno::Scelta& scelta)
 {
     perOgniDocumento(anno, registri, documento, scelta, false);
+}
+
+QString PERCORSO_RIGHE(const DocumentoRegistro& documento)
+{
+    return files::joinPath(documento.percorsoCartella, nomeRighe(documento.documento.ID));
+}
+
+void LEGGI_RIGHE(const DocumentoRegistro& documento, std::vector<REC_DETTAGLIO>& righe)
+{
+    if (!documento.nomiCartella) {
+        righe.clear();
+        return;
+    }
+    const files::FolderNames& nomi = *documento.nomiCartella;
+    leggiRighe(percorsoRighe(documento.percorsoCartella, documento.documento.ID, nomi, true), righe, &nomi);
 }
 
 void RegistriAnno::indicizza() const

@@ -54,6 +54,8 @@ struct DocumentoRegistro {
     // files beside it (<id>.PGM) that lists the folder no second time; valid
     // during the call only. None from RegistriAnno.
     const files::FolderNames* nomiCartella = nullptr;
+    // Its register's folder as the disk spells it, from the walks.
+    QString percorsoCartella;
 };
 
 // A line of a document, with its document; both stay where they are for as
@@ -154,5 +156,12 @@ void PER_OGNI_DOCUMENTO(int anno, const std::vector<Registro>& registri,
 void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
                       const RegistriAnno::Scelta& scelta = {});
+
+// The path of the lines file of a document that walk handed over, as the system
+// spells it; and its lines read into `righe` as PER_OGNI_DOCUMENTO reads them
+// (none when the file is missing), during the walk's call: a reader that needs
+// the lines of some documents only.
+QString PERCORSO_RIGHE(const DocumentoRegistro& documento);
+void LEGGI_RIGHE(const DocumentoRegistro& documento, std::vector<REC_DETTAGLIO>& righe);
 
 } // namespace dati

@@ -9,6 +9,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/ui/FocusEvents.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
@@ -196,21 +197,38 @@ bool FiltroMovimenti::dellArticolo(const REC_ARTICOLO& movimento) const
 
 bool FiltroMovimenti::passa(const REC_ARTICOLO& movimento, ProvaLotto prova) const
 {
-    return lottoPassa(movimento, prova)
+    // the code first: it turns away most movements at the least cost
+    return (m_c.codice.empty() || movimento.CODICE.trimmedBytes() == m_c.codice) && lottoPassa(movimento, prova)
            && CONTIENE_PAROLA(movimento.DESCRIZIONE.bytes(), movimento.DESCRIZIONE.capacity, m_c.nota, true)
-           && (m_c.codice.empty() || movimento.CODICE.trimmedBytes() == m_c.codice)
            && (m_c.verso == 0 || VERSO_MOVIMENTO(movimento) == m_c.verso) && DEL_GRUPPO(movimento, m_c.gruppo)
            && DELLA_CLASSE(movimento, m_c.classe);
 }
 
-void PER_OGNI_MOVIMENTO(std::int32_t deposito, int primo, int ultimo,
-                        const std::function<void(int anno, const REC_ARTICOLO& movimento)>& movimento)
+files::FolderNames GIORNALI_DEL_MAGAZZINO()
 {
+    return files::FolderNames(CARTELLA_MAGAZZINO, files::FolderNames::Listing::OnFirstMiss);
+}
+
+void PER_OGNI_MOVIMENTO(std::int32_t deposito, int primo, int ultimo,
+                        const std::function<void(int anno, const REC_ARTICOLO& movimento)>& movimento,
+                        const files::FolderNames* giornali)
+{
+    // inside a unit of work a journal is as the unit sees it, made there or not
+    std::optional<files::FolderNames> propri;
+    if (files::UnitOfWork::active())
+        giornali = nullptr;
+    else if (!giornali)
+        giornali = &propri.emplace(GIORNALI_DEL_MAGAZZINO());
     for (int anno = std::max(primo, 1); anno <= ultimo; ++anno) {
         if (!ANNO_GESTITO(files::dayCountFromDate(QDate(anno, 1, 1))))
             continue;
-        files::RecordFile<REC_ARTICOLO>(FILE_MOVIMENTI(QString::number(anno), deposito),
-                                        files::RecordFileBase::IfMissing::ReadEmpty)
+        QString percorso = FILE_MOVIMENTI(QString::number(anno), deposito);
+        if (giornali) {
+            percorso = giornali->path(percorso.mid(percorso.lastIndexOf(u'/') + 1));
+            if (percorso.isEmpty())
+                continue;
+        }
+        files::RecordFile<REC_ARTICOLO>(percorso, files::RecordFileBase::IfMissing::ReadEmpty)
             .scan([&](const REC_ARTICOLO& m) {
                 movimento(anno, m);
                 return true;
@@ -250,11 +268,25 @@ const std::string& UscitaMovimenti::descrizioneLunga(const REC_ARTICOLO& movimen
 {
     const std::string codice(movimento.CODICE.trimmedBytes());
     auto trovata = m_descrizioni.find(codice);
-    if (trovata == m_descrizioni.end())
-        trovata = m_descrizioni
-                      .emplace(codice, std::string(m_codifiche.codifica(codice).descrizione.DESCRIZIONE.trimmedBytes()))
-                      .first;
-    return trovata->second;
+    if (trovata != m_descrizioni.end())
+        return trovata->second;
+    // the same article either way: the first of that trimmed code
+    REC_DETTAGLIO descrizione;
+    if (m_descrizioni.empty()) {
+        std::optional<REC_ARTICOLO> articolo;
+        files::RecordFile<REC_ARTICOLO>(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty)
+            .scan([&](const REC_ARTICOLO& a) {
+                if (a.CODICE.trimmedBytes() == codice)
+                    articolo = a;
+                return !articolo;
+            });
+        descrizione = articolo ? dati::CARICA_DESCRIZIONE(*articolo) : dati::trimmed(dati::nuovo<REC_DETTAGLIO>());
+    } else {
+        if (!m_codifiche)
+            m_codifiche.emplace();
+        descrizione = m_codifiche->codifica(codice).descrizione;
+    }
+    return m_descrizioni.emplace(codice, std::string(descrizione.DESCRIZIONE.trimmedBytes())).first->second;
 }
 
 void UscitaMovimenti::riga(const REC_ARTICOLO& movimento, const TestoSesta& sesta)

@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,10 @@
 
 class QPlainTextEdit;
 class QPushButton;
+
+namespace files {
+class FolderNames;
+} // namespace files
 
 namespace ui {
 class RadioGroup;
@@ -120,8 +125,14 @@ private:
 // Each movement of a deposit's journals of the years from `primo` to `ultimo`,
 // the years in order and each journal once, in its stored order; a missing
 // journal, and a year whose journals the program does not keep, add nothing.
+// Outside a unit of work the journals' folder is listed at most once for the
+// whole walk (at the first journal missing), or once for several walks through
+// the `giornali` they share (GIORNALI_DEL_MAGAZZINO).
 void PER_OGNI_MOVIMENTO(std::int32_t deposito, int primo, int ultimo,
-                        const std::function<void(int anno, const REC_ARTICOLO& movimento)>& movimento);
+                        const std::function<void(int anno, const REC_ARTICOLO& movimento)>& movimento,
+                        const files::FolderNames* giornali = nullptr);
+// The journals' folder for the walks of one search, listed at its first journal missing.
+files::FolderNames GIORNALI_DEL_MAGAZZINO();
 
 } // namespace dati
 
@@ -147,7 +158,10 @@ struct TestoSesta {
 };
 
 // The rows of a search into the CSV and the list, with the totals of the loads
-// and unloads; the article's long description is read once per code.
+// and unloads; the article's long description is read once per code. The
+// article file is looked up for the first code alone (a search of one article
+// reads it up to that article) and read whole into an index only when a second
+// code comes.
 class UscitaMovimenti {
 public:
     UscitaMovimenti(FileCsv& csv, ImpostazioniUscita impostazioni);
@@ -161,7 +175,7 @@ private:
 
     FileCsv& m_csv;
     ElencoStock m_elenco;
-    dati::IndiceCodifiche m_codifiche;
+    std::optional<dati::IndiceCodifiche> m_codifiche;
     std::unordered_map<std::string, std::string> m_descrizioni;
     double m_carichi = 0;
     double m_scarichi = 0;

@@ -129,20 +129,18 @@ void PER_OGNI_MOVIMENTO_VUOTI(const std::vector<REC_ARTICOLO>& articoli, const s
     };
 
     PER_OGNI_ANNO(filtro.periodo, [&](int anno) {
-        const RegistriAnno letti(anno, registri, documentoConta);
-        for (const RegistroLetto& registro : letti.registri()) {
-            const double segno = registro.registro.tipo == REGISTRO_NOTE_CREDITO ? -1 : 1;
-            for (const DocumentoRegistro& d : registro.documenti) {
-                for (const REC_DETTAGLIO& r : d.righe) {
-                    const auto articolo = perCodice.find(r.CODICE.trimmedBytes());
-                    if (articolo == perCodice.end())
-                        continue;
-                    if (!codice.empty() && articolo->second->LOTTO.trimmedBytes() != codice)
-                        continue;
-                    uscita({d, r, *articolo->second, segno * (r.QUANTITA + r.OMAGGI - r.RESO)});
-                }
+        // one document at a time: nothing of it is kept once past it
+        PER_OGNI_DOCUMENTO(anno, registri, [&](const DocumentoRegistro& d) {
+            const double segno = d.registro == REGISTRO_NOTE_CREDITO ? -1 : 1;
+            for (const REC_DETTAGLIO& r : d.righe) {
+                const auto articolo = perCodice.find(r.CODICE.trimmedBytes());
+                if (articolo == perCodice.end())
+                    continue;
+                if (!codice.empty() && articolo->second->LOTTO.trimmedBytes() != codice)
+                    continue;
+                uscita({d, r, *articolo->second, segno * (r.QUANTITA + r.OMAGGI - r.RESO)});
             }
-        }
+        }, documentoConta);
 
         files::RecordFile<REC_ARTICOLO>(FILE_VUOTI(QString::number(anno)), files::RecordFileBase::IfMissing::ReadEmpty)
             .scan([&](const REC_ARTICOLO& reso) {

@@ -62,7 +62,7 @@ struct FiltroVuoti {
     QString codice;                      // an empties code, trimmed; empty: every code
 };
 
-// A line of a sales document that sent empties out.
+// A line of a sales document that sent empties out, valid during its call.
 struct UscitaVuoti {
     const DocumentoRegistro& documento;
     const REC_DETTAGLIO& riga;

@@ -134,9 +134,10 @@ namespace {
 void perOgniMovimentoDal2014(int annoAl, const std::vector<std::int32_t>& depositi,
                              const std::function<void(const REC_ARTICOLO&)>& movimento)
 {
+    const files::FolderNames giornali = GIORNALI_DEL_MAGAZZINO();
     for (int anno = PRIMO_ANNO_GIORNALI; anno <= annoAl; ++anno) {
         for (const std::int32_t deposito : depositi)
-            PER_OGNI_MOVIMENTO(deposito, anno, anno, [&](int, const REC_ARTICOLO& m) { movimento(m); });
+            PER_OGNI_MOVIMENTO(deposito, anno, anno, [&](int, const REC_ARTICOLO& m) { movimento(m); }, &giornali);
     }
 }
 

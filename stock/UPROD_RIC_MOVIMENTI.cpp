@@ -33,6 +33,9 @@ std::vector<RigaMovimento> CERCA_MOVIMENTI(std::int32_t deposito, const CriteriM
     PER_OGNI_MOVIMENTO(deposito, apertura ? PRIMO_ANNO_GIORNALI : p.annoDal, p.annoAl,
                        [&](int anno, const REC_ARTICOLO& m) {
                            const bool articolo = conGiacenza && filtro.dellArticolo(m);
+                           // before the period's first year only the article's movements count
+                           if (!articolo && anno < p.annoDal)
+                               return;
                            const double quantita = VERSO_MOVIMENTO(m) == TIPO_CARICO::CARICO ? m.QUANTITA : -m.QUANTITA;
                            if (articolo && anno >= PRIMO_ANNO_GIORNALI && anno <= p.annoDal && m.DATA < p.dal)
                                giacenza += quantita;

@@ -192,15 +192,17 @@ std::optional<Kept> readShared(const QString& path)
     return parsed->second;
 }
 
-void publish(const QString& path, const Kept& k)
+// Whether the shared file now holds them.
+bool publish(const QString& path, const Kept& k)
 {
     const QString name = sharedName(path);
     if (name.isEmpty())
-        return;
+        return false;
     const QString file = sharedFile(name);
     const QByteArray line = lineOf(name, k);
-    if (!writeInPlace(file, line) && QDir().mkpath(sharedFolder()))
-        writeInPlace(file, line); // the folder was missing; else the others scan
+    if (writeInPlace(file, line))
+        return true;
+    return QDir().mkpath(sharedFolder()) && writeInPlace(file, line); // the folder was missing; else the others scan
 }
 
 // ---- This workstation's facts, in its temporary folder.
@@ -272,28 +274,58 @@ void setFactsFile(const QString& path)
     s.noted.clear();
 }
 
-FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit)>& scan)
+namespace {
+
+// The facts known of the file as the open unit sees it, or else as it stands on
+// the disk (`now`, its identity there); none when a scan must find them
+// (`changedInUnit`: the unit changed the file without noting them).
+std::optional<FileFacts> knownOf(const QString& path, FileStamp& now, bool& changedInUnit)
 {
     Store& s = store();
+    changedInUnit = false;
     if (UnitOfWork::active()) {
         if (const auto it = s.noted.find(path); it != s.noted.end() && it->second.size == sizeInUnit(path))
             return it->second.facts;
         // the unit may have changed the file without noting: nothing kept is sure then
-        if (const CachedFile* c = UnitFiles::cachedFile(path); c && c->dirty)
-            return scan(true);
+        if (const CachedFile* c = UnitFiles::cachedFile(path); c && c->dirty) {
+            changedInUnit = true;
+            return std::nullopt;
+        }
     }
     load();
-    const FileStamp now = stampOf(path);
+    now = stampOf(path);
     if (const auto it = s.kept.find(path); it != s.kept.end() && it->second.stamp == now)
         return it->second.facts;
     if (now.exists) {
         // another workstation wrote the file: the facts it left, if they are of the file as it is
         if (const auto shared = readShared(path); shared && shared->stamp == now) {
-            s.kept[path] = *shared;
-            saveLater();
+            // this workstation's file needs them only for a file it knew nothing of
+            if (s.kept.insert_or_assign(path, *shared).second)
+                saveLater();
             return shared->facts;
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<FileFacts> knownFacts(const QString& path)
+{
+    FileStamp now;
+    bool changedInUnit = false;
+    return knownOf(path, now, changedInUnit);
+}
+
+FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit)>& scan)
+{
+    Store& s = store();
+    FileStamp now;
+    bool changedInUnit = false;
+    if (const std::optional<FileFacts> known = knownOf(path, now, changedInUnit))
+        return *known;
+    if (changedInUnit)
+        return scan(true);
     const FileFacts facts = scan(false);
     if (now.exists && stampOf(path) == now) {
         s.kept[path] = {now, facts};
@@ -316,17 +348,23 @@ void noteFacts(const QString& path, const FileFacts& facts)
         // the one these facts belong to, here and for every other workstation.
         Store& st = store();
         load();
+        // This workstation's file is written again for facts no shared file holds
+        // and for a file it knew nothing of: a line of its that the shared file
+        // holds anew is stale, and the reader finds them there.
+        bool mine = false;
         for (const auto& [p, n] : st.noted) {
             const FileStamp now = stampOf(p);
             if (!now.exists || n.size != sizeInUnit(p)) {
                 st.kept.erase(p); // changed after the facts were noted: the next reader scans
                 continue;
             }
-            st.kept[p] = {now, n.facts};
-            publish(p, st.kept[p]);
+            const auto [k, nuovo] = st.kept.insert_or_assign(p, Kept{now, n.facts});
+            const bool shared = publish(p, k->second);
+            mine = mine || nuovo || !shared;
         }
         st.noted.clear();
-        saveLater();
+        if (mine)
+            saveLater();
     });
     UnitOfWork::onFinish([] { store().noted.clear(); });
 }

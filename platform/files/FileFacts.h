@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace files {
 
@@ -43,6 +44,10 @@ void setFactsFile(const QString& path);
 // file as the current unit sees it, asked for when the unit changed the file
 // without noting its facts. Inside a unit, the facts the unit noted come first.
 FileFacts factsOf(const QString& path, const std::function<FileFacts(bool inUnit)>& scan);
+
+// The facts kept for the file as it is (as the current unit sees it), with no
+// scan: none when only a scan would tell them.
+std::optional<FileFacts> knownFacts(const QString& path);
 
 // The facts of the file as the current unit leaves it; kept and shared with the
 // file's identity once the unit has committed (forgotten if it is undone). This

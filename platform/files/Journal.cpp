@@ -301,8 +301,13 @@ void JournalFile::writeLine(const QByteArray& content)
 
 void JournalFile::append(JournalEntry& e)
 {
+    append(e, e.bytes);
+}
+
+void JournalFile::append(JournalEntry& e, std::string_view bytes)
+{
     const bool kept = e.kind == JournalEntry::Write || e.kind == JournalEntry::Shift;
-    if (kept && !e.bytes.empty()) {
+    if (kept && !bytes.empty()) {
         const QString blob = blobPathOf(m_path);
         fileSystemCall();
         if (diskIsFull())
@@ -313,10 +318,10 @@ void JournalFile::append(JournalEntry& e)
                 throwErrno(blob, QStringLiteral("write journal"));
             m_hasBlob = true;
         }
-        writeAllAt(m_blobFd, e.bytes.data(), e.bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
+        writeAllAt(m_blobFd, bytes.data(), bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
         e.blobOffset = m_blobSize;
-        e.blobLength = static_cast<std::int64_t>(e.bytes.size());
-        e.blobHash = journalHash(e.bytes.data(), e.bytes.size());
+        e.blobLength = static_cast<std::int64_t>(bytes.size());
+        e.blobHash = journalHash(bytes.data(), bytes.size());
         m_blobSize += e.blobLength;
         std::string().swap(e.bytes); // the byte file keeps them
     } else if (kept) {

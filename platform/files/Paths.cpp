@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "IoStats.h"
+#include "detail/Journal.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 #include "detail/WriteSteps.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <vector>
 #include <cerrno>
@@ -441,21 +443,58 @@ FolderNames::FolderNames(const QString& folder, Listing listing, AsOnDisk)
         list();
 }
 
+namespace {
+
+// The listings of folders this process made, with the identity each folder had.
+struct Listings {
+    std::mutex lock;
+    std::unordered_map<QString, std::pair<FileStamp, std::shared_ptr<const FolderNames::Names>>> kept;
+};
+
+Listings& listings()
+{
+    static Listings all;
+    return all;
+}
+
+constexpr std::size_t kListingsKept = 4096;
+
+} // namespace
+
 void FolderNames::list() const
 {
     m_listed = true;
-    ++ioStats().listingsPerFolder[m_folder];
-    DIR* dir = ::opendir(nativePath(m_folder).constData());
-    if (!dir)
-        return;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
-            continue;
-        m_byCapitals.try_emplace(asciiCapitals(name), name);
-        m_names.insert(name);
+    const FileStamp before = stampOf(m_folder);
+    Listings& all = listings();
+    if (before.exists) {
+        const std::lock_guard guard(all.lock);
+        if (const auto it = all.kept.find(m_folder); it != all.kept.end() && it->second.first == before) {
+            m_names = it->second.second;
+            return;
+        }
     }
-    ::closedir(dir);
+    ++ioStats().listingsPerFolder[m_folder];
+    auto names = std::make_shared<Names>();
+    if (DIR* dir = ::opendir(nativePath(m_folder).constData())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == "..")
+                continue;
+            names->byCapitals.try_emplace(asciiCapitals(name), name);
+            names->spelled.insert(name);
+        }
+        ::closedir(dir);
+    }
+    m_names = names;
+    const bool still = before.exists && stampOf(m_folder) == before && !writtenJustNow(before.mtimeNs);
+    const std::lock_guard guard(all.lock);
+    if (!still) {
+        all.kept.erase(m_folder);
+        return;
+    }
+    if (all.kept.size() >= kListingsKept)
+        all.kept.clear();
+    all.kept.insert_or_assign(m_folder, std::pair{before, m_names});
 }
 
 QString FolderNames::path(const QString& name) const
@@ -468,15 +507,15 @@ QString FolderNames::path(const QString& name) const
             return joinPath(m_folder, name);
         list();
     }
-    if (m_names.count(spelled))
+    if (m_names->spelled.count(spelled))
         return joinPath(m_folder, name);
     const bool ascii = std::all_of(spelled.begin(), spelled.end(), [](char c) { return (c & 0x80) == 0; });
     if (!ascii) {
         const QString found = resolveCase(joinPath(m_folder, name));
         return fileExists(found) || folderExists(found) ? found : QString();
     }
-    const auto found = m_byCapitals.find(asciiCapitals(spelled));
-    return found == m_byCapitals.end() ? QString() : joinPath(m_folder, QFile::decodeName(found->second.c_str()));
+    const auto found = m_names->byCapitals.find(asciiCapitals(spelled));
+    return found == m_names->byCapitals.end() ? QString() : joinPath(m_folder, QFile::decodeName(found->second.c_str()));
 }
 
 void removeUnfinishedSaves(const QString& file)

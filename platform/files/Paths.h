@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <string>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -87,13 +88,21 @@ public:
     // Whether the folder was listed: path() then asks the disk nothing.
     bool listed() const { return m_listed; }
 
+    struct Names {
+        std::unordered_set<std::string> spelled;                   // as on the disk
+        std::unordered_map<std::string, std::string> byCapitals;   // a-z in capitals -> a spelling
+    };
+
 private:
+    // The folder's names: a listing this process made is used again while the
+    // folder keeps the identity it had (an entry made, removed or renamed in it
+    // changes its modification time), unless the folder was changed in these
+    // very moments, when one more change could follow unseen within the same tick.
     void list() const;
 
     QString m_folder;
     mutable bool m_listed = false;
-    mutable std::unordered_set<std::string> m_names;                  // as spelled on the disk
-    mutable std::unordered_map<std::string, std::string> m_byCapitals; // a-z in capitals -> a spelling
+    mutable std::shared_ptr<const Names> m_names;
 };
 
 } // namespace files

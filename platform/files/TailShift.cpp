@@ -135,6 +135,16 @@ std::uint64_t chunkHash(const char* data, std::size_t size)
     return h ^ (h >> 32);
 }
 
+std::optional<std::string_view> oldTailAfterInsert(const CachedFile& file, std::size_t from)
+{
+    if (!file.existedOnDisk || file.originalKept || from < file.base)
+        return std::nullopt;
+    const std::optional<Run> run = oneRun(file);
+    if (!run || run->shift <= 0 || run->at != from)
+        return std::nullopt;
+    return file.current.substr(from + static_cast<std::size_t>(run->shift) - file.base);
+}
+
 bool shiftTail(const QString& path, const CachedFile& file)
 {
     if (!file.existedOnDisk || file.originalKept)

@@ -23,8 +23,10 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -245,7 +247,9 @@ bool renameCommitted(const QString& from, const QString& to)
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
 }
 
-void record(JournalEntry e)
+// `oldBytes`: the bytes of a W entry, written to the journal's byte file from
+// where they stand (kept in the entry only when there is no journal file).
+void record(JournalEntry e, std::optional<std::string_view> oldBytes = std::nullopt)
 {
     Journal* j = g_journal;
     if (!j)
@@ -255,8 +259,13 @@ void record(JournalEntry e)
             j->file.create(g_folder, QStringLiteral("%1_%2").arg(thisProcess().token()).arg(++g_journalCounter),
                            operationName(*j));
         }
-        j->file.append(e);
+        if (oldBytes)
+            j->file.append(e, *oldBytes);
+        else
+            j->file.append(e);
         refreshHeldMarkers();
+    } else if (oldBytes) {
+        e.bytes.assign(*oldBytes);
     }
     if (e.kind != JournalEntry::Stamp)
         j->entries.push_back(std::move(e));
@@ -942,8 +951,7 @@ void WriteJournal::noteOverwrite(const QString& path, std::int64_t offset, std::
     e.kind = JournalEntry::Write;
     e.path = path;
     e.number = offset;
-    e.bytes.assign(oldBytes);
-    record(std::move(e));
+    record(std::move(e), oldBytes);
 }
 
 void WriteJournal::noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,

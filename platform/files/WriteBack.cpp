@@ -13,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -275,9 +276,15 @@ void writeBack(const QString& path, const CachedFile& file)
             replaceWhole(path, file);
             return;
         }
-        // The tail rewritten in place, its old bytes first kept in the journal.
-        const WindowBytes before = file.diskContentFrom(first);
-        writeDifference(path, file, before, file.current.substr(first - file.base), true, first);
+        // The tail rewritten in place, its old bytes first kept in the journal:
+        // after a run of inserted records they stand in the window as they are.
+        WindowBytes undone;
+        std::optional<std::string_view> before = oldTailAfterInsert(file, first);
+        if (!before) {
+            undone = file.diskContentFrom(first);
+            before = undone.view();
+        }
+        writeDifference(path, file, *before, file.current.substr(first - file.base), true, first);
         return;
     }
     const std::string_view before = file.existedOnDisk ? file.original.view() : std::string_view();

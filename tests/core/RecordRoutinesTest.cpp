@@ -370,6 +370,19 @@ std::int32_t registraMovimento(const QString& path, double data)
     return ARTICOLO_NUOVO.ID;
 }
 
+// A journal of 3,000 movements, ten a day from day 1000, with one more
+// registered on day 2000 (id 3001), which learnt its facts: its size before it.
+qint64 giornaleConosciuto(const QString& path)
+{
+    std::vector<double> date;
+    for (int i = 0; i < 3000; ++i)
+        date.push_back(1000 + i / 10);
+    files::writeRecords(path, movimentiDatati(date));
+    const qint64 dimensione = QFileInfo(path).size();
+    EXPECT_EQ(registraMovimento(path, 2000), 3001); // the first meeting: a scan
+    return dimensione;
+}
+
 QString cartellaFatti()
 {
     return joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE/FATTI"));
@@ -467,12 +480,7 @@ TEST(SharedFacts, WorkstationsInTurnUseEachOthersFactsWithoutAScan)
 {
     TempFolder tmp;
     const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
-    std::vector<double> date;
-    for (int i = 0; i < 3000; ++i)
-        date.push_back(1000 + i / 10);
-    files::writeRecords(path, movimentiDatati(date));
-    const qint64 dimensione = QFileInfo(path).size();
-    ASSERT_EQ(registraMovimento(path, 2000), 3001); // the first meeting: a scan
+    const qint64 dimensione = giornaleConosciuto(path);
 
     std::int32_t atteso = 3002;
     for (int turno = 0; turno < 4; ++turno, ++atteso) {
@@ -490,6 +498,33 @@ TEST(SharedFacts, WorkstationsInTurnUseEachOthersFactsWithoutAScan)
     EXPECT_EQ(registraMovimento(path, 2010), atteso);
     EXPECT_GE(files::ioStats().bytesRead, dimensione) << "the facts lost: one scan";
     EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), atteso);
+}
+
+// A movement deleted by id leaves the journal's facts known: the next
+// registration reads nothing of the journal to number and place its append, and
+// takes the id a scan would give, also when the movement deleted held the
+// highest id.
+TEST(SharedFacts, ADeletionByIdKeepsTheFactsTrueWithoutAScan)
+{
+    TempFolder tmp;
+    const QString path = FILE_MOVIMENTI(QStringLiteral("2024"), CODICE_DEPOSITO::PRINCIPALE);
+    const qint64 dimensione = giornaleConosciuto(path);
+    const struct {
+        const char* nome;
+        std::int32_t tolto;
+        std::int32_t atteso;
+    } casi[] = {
+        {"a movement in the middle", 1500, 3002},
+        {"the movement of the highest id", 3002, 3002},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        CANCELLA_PER_ID(c.tolto, path);
+        files::resetIoStats();
+        EXPECT_EQ(registraMovimento(path, 2001), c.atteso);
+        EXPECT_LT(files::ioStats().bytesRead, dimensione / 100) << "no scan of the journal";
+    }
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(path).back(), 3002);
 }
 
 // A change of a journal by a routine that notes no facts, after one that noted

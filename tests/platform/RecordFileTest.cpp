@@ -1,4 +1,5 @@
 #include "platform/files/FileError.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -537,4 +538,112 @@ TEST(RecordFile, FindByIdInsideAUnitSeesTheUnitsChanges)
     }
     EXPECT_EQ(RecordFile<Rec>(p).findById(7)->first, 2);
     EXPECT_FALSE(RecordFile<Rec>(p).findById(42));
+}
+
+TEST(FileMemo, AValueIsKeptOnlyWhileTheFileIsAsItWasRead)
+{
+    const std::vector<int> before = {5, 3, 7};
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+        int computedInAll; // of four look-ups, two before the change and two after
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const QString&) {}, 1},
+        {"a record appended", [](const QString& p) { rewriteInPlace(p, {5, 3, 7, 4}, kFirstTime + 1); }, 2},
+        {"rewritten in place, same size", [](const QString& p) { rewriteInPlace(p, {5, 3, 8}, kFirstTime + 1); }, 2},
+        {"replaced, same size and time", [](const QString& p) { replaceByRename(p, {5, 3, 9}, kFirstTime); }, 2},
+        // a file not there is asked for every time
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, 3},
+        // written in these very moments: another write may follow unseen within the same tick
+        {"rewritten just now", [](const QString& p) { writeRecords(p, std::vector<Rec>{rec(5), rec(3), rec(6)}); }, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString p = tmp.file("1.DTT");
+        rewriteInPlace(p, before, kFirstTime);
+        FileMemo<std::vector<int>> memo;
+        int computed = 0;
+        const auto value = [&] {
+            return memo.valueOf(p, [&] {
+                ++computed;
+                return fileExists(p) ? ids(p) : std::vector<int>{};
+            });
+        };
+        EXPECT_EQ(value(), before);
+        EXPECT_EQ(value(), before);
+        EXPECT_EQ(computed, 1) << "kept while the file stands still";
+
+        c.change(p);
+        const std::vector<int> now = fileExists(p) ? ids(p) : std::vector<int>{};
+        EXPECT_EQ(value(), now);
+        EXPECT_EQ(value(), now);
+        EXPECT_EQ(computed, c.computedInAll);
+    }
+}
+
+TEST(FileMemo, InsideAUnitThatChangedTheFileNothingKeptIsUsed)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("1.PGM");
+    rewriteInPlace(p, {5, 3}, kFirstTime);
+    FileMemo<std::vector<int>> memo;
+    const auto value = [&] { return memo.valueOf(p, [&] { return ids(p); }); };
+    EXPECT_EQ(value(), (std::vector<int>{5, 3}));
+    {
+        UnitOfWork unit;
+        RecordFile<Rec>(p).append(rec(8));
+        EXPECT_EQ(value(), (std::vector<int>{5, 3, 8}));
+        // undone
+    }
+    EXPECT_EQ(value(), (std::vector<int>{5, 3}));
+}
+
+// A folder's listing serves the next pass over it only while no entry was made,
+// removed or renamed in it since, and not when it was changed in these very
+// moments: each pass answers as a listing made then would.
+TEST(FolderNames, AListingServesTheNextPassOnlyWhileTheFolderStandsAsItWas)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const TempFolder&)> change;
+        bool listedAgain;
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const TempFolder&) {}, false},
+        {"a file made", [](const TempFolder& t) { writeBytesFile(t.file("8.PGM"), "x"); }, true},
+        {"a file removed", [](const TempFolder& t) { ASSERT_TRUE(QFile::remove(t.file("7.pgm"))); }, true},
+        {"a file renamed in another case",
+         [](const TempFolder& t) { ASSERT_TRUE(QFile::rename(t.file("7.pgm"), t.file("7.PGM"))); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        writeBytesFile(tmp.file("7.pgm"), "x");
+        const QString cartella = QDir(tmp.path()).path();
+        const auto answers = [&] {
+            const FolderNames nomi(cartella);
+            return QStringList{nomi.path(QStringLiteral("7.PGM")), nomi.path(QStringLiteral("8.PGM"))};
+        };
+        setModified(cartella, kFirstTime);
+        resetIoStats();
+        const QStringList first = answers();
+        EXPECT_EQ(answers(), first);
+        EXPECT_EQ(ioStats().listingsPerFolder[cartella], 1);
+
+        c.change(tmp);
+        const QStringList now = answers();
+        EXPECT_EQ(ioStats().listingsPerFolder[cartella], c.listedAgain ? 2 : 1);
+        EXPECT_EQ(now.join('|').toStdString(), QStringList({QFileInfo::exists(tmp.file("7.PGM")) ? tmp.file("7.PGM")
+                                                            : QFileInfo::exists(tmp.file("7.pgm")) ? tmp.file("7.pgm")
+                                                                                                  : QString(),
+                                                            QFileInfo::exists(tmp.file("8.PGM")) ? tmp.file("8.PGM") : QString()})
+                                                   .join('|')
+                                                   .toStdString());
+        // changed in these very moments: listed every time
+        EXPECT_EQ(answers(), now);
+        if (c.listedAgain)
+            EXPECT_EQ(ioStats().listingsPerFolder[cartella], 3);
+    }
 }

@@ -11,6 +11,7 @@
 #include "reports/UFAT_RICERCA.h"
 #include "reports/UFAT_RIC_DETTAGLI.h"
 #include "reports/UFORMS_REPORTS.h"
+#include "sales/UKIT_PAGAMENTI.h"
 
 #include "core/UFORMS_CORE.h"
 #include "core/UGLOBALI_CARTELLE.h"
@@ -36,6 +37,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDirIterator>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -46,6 +48,10 @@
 #include <optional>
 #include <random>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 
 namespace test_ricerca_fatture {
 
@@ -250,6 +256,63 @@ TEST_F(RicercaFatture, TheDateOrderTheNotesAndTheBoldRows)
     EXPECT_EQ(numeri.join(' ').toStdString(), "2/1 3/1 4/1 1/2 1 1/NC");
 }
 
+namespace {
+
+// Every file under the folder modified at that second, long past.
+void datiModificatiA(const QString& cartella, std::int64_t secondi)
+{
+    const timespec tempi[2] = {{static_cast<time_t>(secondi), 0}, {static_cast<time_t>(secondi), 0}};
+    QDirIterator it(cartella, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(it.next()).constData(), tempi, 0), 0);
+}
+
+} // namespace
+
+// What a search learnt of each document's files serves the next search only
+// while they stand as they were: a line's price, a payment added and a province
+// changed since show, as a search of files none of it was learnt of shows them.
+TEST_F(RicercaFatture, ASearchRunAgainShowsWhatChangedSinceTheLastOne)
+{
+    constexpr std::int64_t kMoltoTempoFa = 1'700'000'000;
+    datiModificatiA(cartella.path(), kMoltoTempoFa);
+    const Uso tutte{.dal = QStringLiteral("01/01/2026"), .al = QStringLiteral("31/12/2026")};
+    const Uso diCuneo{.dal = tutte.dal, .al = tutte.al, .provincia = QStringLiteral("CN")};
+    const QStringList prima = documenti(cerca<TFFAT_RICERCA>(tutte).trovate);
+    const QStringList primaCuneo = documenti(cerca<TFFAT_RICERCA>(diCuneo).trovate);
+    EXPECT_EQ(documenti(cerca<TFFAT_RICERCA>(tutte).trovate), prima);
+
+    const QString xab = files::joinPath(CARTELLA_BASE, QStringLiteral("2026/FATTURE_XAB"));
+    const std::vector<REC_DOCUMENTO> registro = files::readRecords<REC_DOCUMENTO>(files::joinPath(xab, QStringLiteral("REGISTRO.DAT")));
+    const auto numero = [&](std::int32_t n) {
+        return *std::find_if(registro.begin(), registro.end(), [n](const REC_DOCUMENTO& d) { return d.NUMERO == n; });
+    };
+    const auto file = [&](const REC_DOCUMENTO& d, const char* estensione) {
+        return files::joinPath(xab, QString::number(d.ID) + QLatin1Char('.') + QLatin1String(estensione));
+    };
+    // XAB 4: its first line's price doubled, in place
+    std::vector<REC_DETTAGLIO> righe = files::readRecords<REC_DETTAGLIO>(file(numero(4), "DTT"));
+    ASSERT_FALSE(righe.empty());
+    righe.front().PREZZO *= 2;
+    files::writeRecords(file(numero(4), "DTT"), righe);
+    // XAB 2: a third payment
+    REC_PAGAMENTO pagamento = datiDocumento([](REC_DATI_DOCUMENTO& p) { p.IMPORTO = 0.50; });
+    dati::SALVA_PAGAMENTO(numero(2), pagamento, STATO_PAGAMENTO::SALDO);
+    // XAB 3: now in the province of Cuneo
+    std::vector<REC_DATI_DOCUMENTO> generali = files::readRecords<REC_DATI_DOCUMENTO>(file(numero(3), "DGD"));
+    ASSERT_FALSE(generali.empty());
+    generali.front().PROVINCIA = "CN";
+    files::writeRecords(file(numero(3), "DGD"), generali);
+
+    const QStringList dopo = documenti(cerca<TFFAT_RICERCA>(tutte).trovate);
+    const QStringList dopoCuneo = documenti(cerca<TFFAT_RICERCA>(diCuneo).trovate);
+    EXPECT_NE(dopo, prima);
+    EXPECT_NE(dopoCuneo, primaCuneo);
+    datiModificatiA(cartella.path(), kMoltoTempoFa + 1);
+    EXPECT_EQ(documenti(cerca<TFFAT_RICERCA>(tutte).trovate).join('\n').toStdString(), dopo.join('\n').toStdString());
+    EXPECT_EQ(documenti(cerca<TFFAT_RICERCA>(diCuneo).trovate).join('\n').toStdString(), dopoCuneo.join('\n').toStdString());
+}
+
 // Filters: a customer overrides the province typed; a province alone; the
 // agent typed in another case; a name no agent has; the payment choice; the
 // credit notes' mode; the deposit picked, its number text and province read
@@ -318,7 +381,13 @@ TEST_F(RicercaFatture, APeriodOutOfTheKeptYearsRunsNothing)
 // naming it, no preview, no CSV.
 TEST_F(RicercaFatture, ADamagedFileEndsTheRunNamingIt)
 {
-    for (const char* file : {"2026/FATTURE_XAB/2.PGM", "2026/FATTURE_DDT/1.DGD", "2026/FATTURE_IMM/1.DTT"}) {
+    // the general data are read for a province asked for
+    const std::vector<std::pair<const char*, QString>> danni = {
+        {"2026/FATTURE_XAB/2.PGM", QString()},
+        {"2026/FATTURE_DDT/1.DGD", QStringLiteral("TO")},
+        {"2026/FATTURE_IMM/1.DTT", QString()},
+    };
+    for (const auto& [file, provincia] : danni) {
         SCOPED_TRACE(file);
         writeRecordFiles(fixturePath(QStringLiteral("fatture_ricerche.txt")), CARTELLA_BASE);
         QFile danneggiato(files::joinPath(CARTELLA_BASE, QString::fromLatin1(file)));
@@ -328,7 +397,7 @@ TEST_F(RicercaFatture, ADamagedFileEndsTheRunNamingIt)
         QFile::remove(PERCORSO_RIC_FATTURE_CSV());
         MessageScript errori;
         errori.allowUnscripted();
-        cerca<TFFAT_RICERCA>({.dal = QStringLiteral("01/01/2026"), .anteprime = 0});
+        cerca<TFFAT_RICERCA>({.dal = QStringLiteral("01/01/2026"), .provincia = provincia, .anteprime = 0});
         ASSERT_EQ(errori.count(ui::MessageKind::RuntimeError), 1);
         EXPECT_TRUE(errori.texts().value(0).contains(QFileInfo(QString::fromLatin1(file)).fileName()))
             << errori.texts().value(0).toStdString();

@@ -15,6 +15,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/RadioGroup.h"
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPrintPreviewDialog>
 #include <QPushButton>
@@ -621,6 +623,34 @@ TEST_F(RicercaMovimenti, ThePeriodTakesTheDatesAsStored)
     const std::vector<REC_ARTICOLO> tutti = dati::CERCA_MOVIMENTI_TUTTI(criteri);
     ASSERT_EQ(tutti.size(), 1u);
     EXPECT_EQ(tutti[0].ID, 2);
+}
+
+// The running stock opens with every journal from 2014 that stands, whatever the
+// letter case of its name and however many years before it are missing; inside
+// a unit of work a journal the unit wrote counts before it reaches the disk.
+TEST_F(RicercaMovimenti, TheOpeningFindsEachJournalThatStandsInAnyCase)
+{
+    const QString del2019 = FILE_MOVIMENTI(QStringLiteral("2019"), CODICE_DEPOSITO::PRINCIPALE);
+    const QString minuscolo = files::joinPath(CARTELLA_MAGAZZINO, QStringLiteral("mov2019.dat"));
+    files::writeRecords(del2019, std::vector<REC_ARTICOLO>{movimento(1, giorno(2019, 6, 1), 10)});
+    ASSERT_TRUE(QFile::rename(del2019, minuscolo));
+    files::writeRecords(FILE_MOVIMENTI(QStringLiteral("2021"), CODICE_DEPOSITO::PRINCIPALE),
+                        std::vector<REC_ARTICOLO>{movimento(2, giorno(2021, 2, 1), 5)});
+    dati::CriteriMovimenti criteri;
+    criteri.periodo = {giorno(2021, 1, 1), giorno(2021, 12, 31), 2021, 2021};
+    criteri.codice = "BIONDA-50";
+
+    std::vector<dati::RigaMovimento> righe = dati::CERCA_MOVIMENTI(CODICE_DEPOSITO::PRINCIPALE, criteri, true);
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].giacenza, 15);
+
+    files::UnitOfWork unita;
+    files::writeRecords(FILE_MOVIMENTI(QStringLiteral("2020"), CODICE_DEPOSITO::PRINCIPALE),
+                        std::vector<REC_ARTICOLO>{movimento(3, giorno(2020, 3, 1), 100)});
+    righe = dati::CERCA_MOVIMENTI(CODICE_DEPOSITO::PRINCIPALE, criteri, true);
+    unita.rollback();
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].giacenza, 115);
 }
 
 // The word tests, the field's end counting as a blank.

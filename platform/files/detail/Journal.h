@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace files {
@@ -81,6 +82,8 @@ public:
 
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
+    // The same with the old bytes of a W entry given where they stand, not in the entry.
+    void append(JournalEntry& entry, std::string_view oldBytes);
     // Sets the journal's modification time to now, its content untouched.
     void touch();
     // Empties the journal but for its header (a marker journal that holds nothing).

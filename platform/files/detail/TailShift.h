@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace files {
 
@@ -25,6 +27,11 @@ bool shiftTail(const QString& path, const CachedFile& file);
 // wherever a kill stopped it, or an undo of it: the hashes tell which chunks
 // stand at their new place. Played again it ends the same. Returns what failed.
 QString undoShift(const JournalEntry& e, const std::string& blob);
+
+// When the unit's change of the file is one run of records inserted at byte
+// `from`: the file's disk content from there on, as it stands in the unit's
+// window after the run (no copy of it). None for a change of another kind.
+std::optional<std::string_view> oldTailAfterInsert(const CachedFile& file, std::size_t from);
 
 // The hash kept of each chunk of the old tail.
 std::uint64_t chunkHash(const char* data, std::size_t size);
