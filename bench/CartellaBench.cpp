@@ -782,7 +782,7 @@ bool salvaEConsegna(const QString& registro)
 
 void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, bool fattureImmediate, int quantiClienti,
                    bool soloFatture, bool ogniRegistroFatture, const std::vector<std::int32_t>& depositi, bool codiciIva,
-                   int contiRicavi, bool riepiloghi)
+                   int contiRicavi, bool riepiloghi, bool fileDatiGenerali)
 {
     const auto g0 = Clock::now();
     // Each article's default line, which is also the line it is sold on.
@@ -922,8 +922,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
                 generali.NAZIONE.setText(QString::fromLatin1(nazione));
                 generali.LOCALITA.setText(QStringLiteral("LOCALITA %1").arg(d.CODICE_DITTA));
                 RIEMPI_SPAZI_DATI_DOCUMENTO(generali);
-                scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DGD").arg(d.ID))),
-                       std::vector<REC_DATI_DOCUMENTO>{generali});
+                if (fileDatiGenerali)
+                    scrivi(QFile::encodeName(joinPath(reg.cartella, QStringLiteral("%1.DGD").arg(d.ID))),
+                           std::vector<REC_DATI_DOCUMENTO>{generali});
             }
             for (int j = 0; j < righe; ++j) {
                 REC_DETTAGLIO& l = linee[static_cast<std::size_t>(j)];
@@ -974,7 +975,9 @@ void generaVendite(int anni, int lotti, int documenti, int righe, int ogniReso, 
     std::printf("sales registers%s%s%s: %d years of %s documents of %d lines, returnable one article in %d, %s, "
                 "generated in %.1f s\n",
                 codiciIva ? " with five VAT rates and codes" : "",
-                riepiloghi ? " with general data, gifts, returns and discounts" : "",
+                riepiloghi ? (fileDatiGenerali ? " with general data, gifts, returns and discounts"
+                                               : " with gifts, returns and discounts (no general data files)")
+                           : "",
                 ogniRegistroFatture ? " in every invoice register"
                 : soloFatture       ? " of invoices only"
                 : fattureImmediate  ? " with immediate invoices"
@@ -1419,16 +1422,21 @@ bool leggiTutto(const std::string& percorso, qint64 dimensione, QByteArray& out)
         return false;
     out.resize(static_cast<qsizetype>(dimensione));
     qsizetype letti = 0;
-    for (;;) {
-        if (letti == out.size())
-            out.resize(out.size() + 65536);
+    while (letti < out.size()) {
         const ssize_t n = ::read(fd, out.data() + letti, static_cast<std::size_t>(out.size() - letti));
         if (n <= 0)
             break;
         letti += n;
     }
-    ::close(fd);
     out.resize(letti);
+    // grown since its size was taken: the rest appended (the buffer of its size
+    // is not grown and copied for every file only to find its end)
+    if (letti == dimensione) {
+        char resto[65536];
+        for (ssize_t n; (n = ::read(fd, resto, sizeof resto)) > 0;)
+            out.append(resto, n);
+    }
+    ::close(fd);
     return true;
 }
 
@@ -1615,39 +1623,78 @@ CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dim
                 qPrintable(migliaia(d.lotti)), qPrintable(mega(totale)), generazione, scaricamento);
 }
 
+namespace {
+
+// A folder of the size measured before, being removed while the next size is
+// generated: misuraOgniDimensione's sizes one after the other.
+std::thread& rimozioneInCorso()
+{
+    // waited for at the exit too, should a benchmark end before its last size
+    static struct Rimozione {
+        std::thread filo;
+        ~Rimozione()
+        {
+            if (filo.joinable())
+                filo.join();
+        }
+    } rimozione;
+    return rimozione.filo;
+}
+bool rimuoviDopo = false;
+
+// Waits for the removal of the folder before, if one is under way.
+void finisciRimozione()
+{
+    if (rimozioneInCorso().joinable())
+        rimozioneInCorso().join();
+}
+
+} // namespace
+
 CartellaGenerata::~CartellaGenerata()
 {
-    svuota(m_cartella.path());
+    finisciRimozione();
+    if (!rimuoviDopo) {
+        svuota(m_cartella.path());
+        return;
+    }
+    // Removed while the next size is generated: its first round waits for it
+    // (eseguiGiri), so that no measure shares the disk with the removal.
+    m_cartella.setAutoRemove(false);
+    rimozioneInCorso() = std::thread([cartella = m_cartella.path()] {
+        svuota(cartella);
+        QDir(cartella).removeRecursively();
+    });
 }
 
 void svuota(const QString& cartella)
 {
+    // Every file named first, then shared out file by file: the waits are the
+    // disk's, one a file, and a folder of thousands would keep one thread busy
+    // while the others had finished.
     std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
+    std::vector<std::string> file;
     for (std::size_t i = 0; i < cartelle.size(); ++i) {
         DIR* d = ::opendir(cartelle[i].c_str());
         if (!d)
             continue;
         while (const dirent* e = ::readdir(d)) {
-            if (e->d_type == DT_DIR && std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
-                cartelle.push_back(cartelle[i] + '/' + e->d_name);
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            (e->d_type == DT_DIR ? cartelle : file).push_back(cartelle[i] + '/' + e->d_name);
         }
         ::closedir(d);
     }
-    std::atomic<std::size_t> prossima{0};
+    std::atomic<std::size_t> prossimo{0};
+    constexpr std::size_t kAllaVolta = 64;
     const auto togli = [&] {
-        for (std::size_t i; (i = prossima++) < cartelle.size();) {
-            DIR* d = ::opendir(cartelle[i].c_str());
-            if (!d)
-                continue;
-            while (const dirent* e = ::readdir(d)) {
-                if (e->d_type != DT_DIR)
-                    ::unlinkat(::dirfd(d), e->d_name, 0);
-            }
-            ::closedir(d);
+        for (std::size_t i; (i = prossimo.fetch_add(kAllaVolta)) < file.size();) {
+            for (std::size_t j = i; j < std::min(i + kAllaVolta, file.size()); ++j)
+                ::unlink(file[j].c_str());
         }
     };
     std::vector<std::thread> fili;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 32; ++i)
         fili.emplace_back(togli);
     for (std::thread& f : fili)
         f.join();
@@ -1851,6 +1898,7 @@ void notaPavimento(Misura& m, double secondi, bool pesa)
 
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
+    finisciRimozione();
     for (int i = 0; i <= giri; ++i) {
         const auto s0 = Clock::now();
         ::sync();
@@ -1995,10 +2043,13 @@ std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int
     std::printf("%d rounds of each operation (after the first: median time, hold and stream, bytes of the last)\n",
                 giri);
     std::vector<std::vector<Misura>> risultati;
+    rimuoviDopo = true;
     for (const Dimensione& d : kDimensioni) {
         risultati.push_back(esegui(d, anni, giri));
         stampaDimensione(risultati.back());
     }
+    finisciRimozione();
+    rimuoviDopo = false;
     return risultati;
 }
 

@@ -214,14 +214,16 @@ void generaDepositi(const std::vector<std::int32_t>& codici);
 // foreign nation, "DE", "FR" or "AT", and province "EE"), its customer's VAT
 // number (customer 1 the company's own, 01234567890, written in "TIMBRO.DAT":
 // his invoices are self-invoices), one in fifty under split payment ("S"), and
-// lines with discounts, gifts (some carrying VAT) and returns by turns. Says
-// what it generated.
+// lines with discounts, gifts (some carrying VAT) and returns by turns; without
+// `fileDatiGenerali`, all that but the <id>.DGD files, for a summary that never
+// opens them (a file a document is most of what a benchmark's end removes).
+// Says what it generated.
 inline constexpr std::int32_t DEPOSITO_FATTURE_VENDITE = 10000; // the shop
 void generaVendite(int anni, int lotti, int documenti, int righe = 5, int ogniReso = 4,
                    bool fattureImmediate = false, int clienti = 500, bool soloFatture = false,
                    bool ogniRegistroFatture = false,
                    const std::vector<std::int32_t>& depositi = {DEPOSITO_FATTURE_VENDITE}, bool codiciIva = false,
-                   int contiRicavi = 0, bool riepiloghi = false);
+                   int contiRicavi = 0, bool riepiloghi = false, bool fileDatiGenerali = true);
 
 // The account i of the chart: revenue 100.0001, 100.0002 ... (group 100), cost
 // 200.0001 ... (group 200); a group takes 9,999 categories, then the next group.
@@ -414,7 +416,7 @@ QString mega(std::int64_t n);
 
 // Removes every file under `cartella`, the folders left in place, with several
 // threads at once: a disk that discards what a removal frees (mounted with
-// "discard") takes a wait for each file, and the waits of several folders overlap.
+// "discard") takes a wait for each file, and the waits of many files overlap.
 void svuota(const QString& cartella);
 
 // A folder of its own under the temporary folder, removed with the object,
@@ -423,7 +425,9 @@ void svuota(const QString& cartella);
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
-    // Removes the folder (svuota first: removing is most of a benchmark's end).
+    // Removes the folder (svuota first: removing is most of a benchmark's end);
+    // within misuraOgniDimensione, while the next size is generated, the next
+    // eseguiGiri waiting for it before its first round.
     ~CartellaGenerata();
     CartellaGenerata(const CartellaGenerata&) = delete;
     CartellaGenerata& operator=(const CartellaGenerata&) = delete;

@@ -117,6 +117,8 @@ int main(int argc, char** argv)
             std::printf("%-34s %9.3f %9.3f %7.2f %6.1f %10.0f %7d\n", riga.constData(), e.ms, e.floorMs,
                         e.ms / e.floorMs, 2.0, e.listings, 0);
         }
+        // the files removed many at once: one by one, their removal would take most of the run
+        bench::svuota(cartella.path());
         crescita[k] = bench::ratio(perAnni[1] / perAnni[0], 1.25);
         std::printf("%-34s %9s %9s %7.2f %6.2f\n", QByteArray(d.nome).append(", 10 years / 2 years").constData(), "",
                     "", perAnni[1] / perAnni[0], 1.25);

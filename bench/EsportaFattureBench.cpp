@@ -1,7 +1,8 @@
 // Measures the export of every invoice and credit note of a year into
 // "EXP_FATTURE.CSV" (SCRIVI_CSV_ESPORTA_FATTURE of reports/UFAT_ESPORTA_CSV,
-// MODO 20, no form) over five years of sales: each year 2,000 or 20,000
-// documents of 5 lines shared out among every register of sales invoices and
+// MODO 20, no form) over two years of sales (the year before the exported one
+// shows it is not read; more would only lengthen the run): each year 2,000 or
+// 20,000 documents of 5 lines shared out among every register of sales invoices and
 // credit notes (the accompanying invoices of the shop, of van sales and of two
 // deposits among them), with their general data, discounts, gifts and returns
 // (generaVendite for the summaries), their payments <id>.PGM (generaPagamenti)
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kAnni = 5;
+constexpr int kAnni = 2;
 constexpr int kRighe = 5;
 constexpr int kArticoli = 500;
 constexpr int kAgenti = 12;

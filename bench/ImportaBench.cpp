@@ -56,8 +56,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using files::joinPath;
 
@@ -220,6 +225,115 @@ Cartella genera(int scala, int ditte)
     return c;
 }
 
+// The bytes of a file, read whole; empty when it cannot be read.
+std::string contenuto(const QString& percorso)
+{
+    std::string out;
+    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    char blocco[65536];
+    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
+        out.append(blocco, static_cast<std::size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+template <class R>
+std::span<const R> records(const std::string& bytes)
+{
+    return {reinterpret_cast<const R*>(bytes.data()), bytes.size() / sizeof(R)};
+}
+
+template <std::size_t N>
+std::string_view senzaSpazi(const files::ShortString<N>& campo)
+{
+    return campo.trimmedBytes();
+}
+
+// The floor of the run apart from its registrations: the work no import can
+// leave out, by the simplest code. The order file read and copied as the work
+// file "ORDINI.TXT" (plainly), cut into its records of 38 fields; the price
+// list, the stock file, DITTE.DAT and CODIFICHE.TAB read whole and indexed by
+// code and by VAT number; for each line its article looked up, its default line
+// read the first time (its fields go into the order's lines) and its quantity
+// taken from the lots of its code; for each order its customer looked up and
+// his legal seat read the first time (its fields go into the order). In seconds.
+double pavimento(const QString& ordini)
+{
+    const auto t0 = Clock::now();
+    const std::string file = contenuto(ordini);
+    bench::scrivi(QFile::encodeName(FILE_TEMP(QStringLiteral("ORDINI_PAVIMENTO.TXT"))),
+                  std::vector<char>(file.begin(), file.end()));
+
+    std::unordered_map<std::string_view, double> prezzi;
+    const std::string listino = contenuto(*listini::PERCORSO_LISTINO_CATEGORIA(dati::CATEGORIA_ECOMMERCE));
+    for (const REC_DETTAGLIO& r : records<REC_DETTAGLIO>(listino))
+        prezzi.emplace(senzaSpazi(r.CODICE), r.PREZZO);
+    std::vector<double> lotti;
+    std::unordered_map<std::string_view, std::vector<std::size_t>> lottiPerCodice;
+    const std::string giacenze = contenuto(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE));
+    for (const REC_ARTICOLO& l : records<REC_ARTICOLO>(giacenze)) {
+        if (l.QUANTITA > 0) {
+            lottiPerCodice[senzaSpazi(l.CODICE)].push_back(lotti.size());
+            lotti.push_back(l.QUANTITA);
+        }
+    }
+    std::unordered_map<std::string_view, std::int32_t> ditte;
+    const std::string archivio = contenuto(PERCORSO_DITTE());
+    for (const REC_DITTA& d : records<REC_DITTA>(archivio))
+        ditte.emplace(senzaSpazi(d.PARIVA), d.ID);
+    std::unordered_map<std::string_view, std::int32_t> articoli;
+    const std::string codifiche = contenuto(FILE_CODIFICHE());
+    for (const REC_ARTICOLO& a : records<REC_ARTICOLO>(codifiche))
+        articoli.emplace(senzaSpazi(a.CODICE), a.ID);
+
+    std::unordered_map<std::int32_t, std::string> descrizioni;
+    std::unordered_map<std::int32_t, std::string> sedi;
+    double presi = 0;
+    std::vector<std::string_view> campi;
+    std::size_t inizio = file.find('\n') + 1; // the heading
+    while (inizio < file.size()) {
+        // a record: 38 fields, each followed by ";", a note's line feeds within
+        campi.clear();
+        std::size_t p = inizio;
+        while (campi.size() < dati::SEPARATORI_PER_RECORD) {
+            const std::size_t fine = file.find(';', p);
+            if (fine == std::string::npos)
+                break;
+            campi.push_back(std::string_view(file).substr(p, fine - p));
+            p = fine + 1;
+        }
+        if (campi.size() < dati::SEPARATORI_PER_RECORD)
+            break;
+        const std::size_t riga = file.find('\n', p);
+        inizio = riga == std::string::npos ? file.size() : riga + 1;
+
+        if (const auto d = ditte.find(campi[7]); d != ditte.end() && !sedi.count(d->second))
+            sedi.emplace(d->second, contenuto(PERCORSO_SEDE_LEGALE(d->second)));
+        const auto a = articoli.find(campi[32]);
+        if (a == articoli.end())
+            continue;
+        if (!descrizioni.count(a->second))
+            descrizioni.emplace(a->second, contenuto(FILE_DESCRIZIONE(a->second)));
+        double quantita = std::strtod(std::string(campi[35]).c_str(), nullptr);
+        if (const auto l = lottiPerCodice.find(campi[32]); l != lottiPerCodice.end()) {
+            for (const std::size_t i : l->second) {
+                const double parte = std::min(quantita, lotti[i]);
+                lotti[i] -= parte;
+                quantita -= parte;
+                presi += parte;
+                if (quantita <= 0)
+                    break;
+            }
+        }
+        presi += prezzi.count(campi[32]) ? 0 : 1;
+    }
+    if (presi < 0)
+        std::abort();
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
 // What the watched registrations of one kind did, summed.
 struct Registrazioni {
     const char* nome;
@@ -245,6 +359,7 @@ struct Giro {
     double riferimento = 0;
     int registrati = 0;
     QString ultimaRiga;
+    double pavimento = 0;
     double copia = 0;   // the file read, prepared and written as "ORDINI.TXT"
     double letture = 0; // the list, the lots, the parties and the articles read
 };
@@ -309,6 +424,12 @@ Giro giro(int scala, Registrazioni& esistenti, Registrazioni& nuovi)
         g.ultimaRiga = importazione.risultato().value(importazione.risultato().size() - 1);
     }
     g.totale = std::chrono::duration<double>(Clock::now() - t0).count();
+    // the floor: the quickest of three
+    g.pavimento = pavimento(c.ordini);
+    for (int i = 0; i < 2; ++i)
+        g.pavimento = std::min(g.pavimento, pavimento(c.ordini));
+    // the files removed many at once: one by one, their removal would take a good part of the run
+    bench::svuota(cartella.path());
     return g;
 }
 
@@ -337,15 +458,17 @@ int main(int argc, char** argv)
                 1000 * scala, ARTICOLI_PER_ORDINE, ARTICOLI * scala * LOTTI_PER_ARTICOLO, 5000 * scala, giri);
     Registrazioni esistenti{"registration, customer of the archive"};
     Registrazioni nuovi{"registration with a new customer"};
-    std::vector<double> fuori, rapporti, totali, riferimenti;
+    std::vector<double> fuori, rapporti, totali, riferimenti, pavimenti, suPavimento;
     for (int i = 0; i < giri; ++i) {
         const Giro g = giro(scala, esistenti, nuovi);
         const double resto = g.totale - g.registrazioni;
         std::printf("round %d: %s; whole run %.0f ms, registrations %.0f ms, the rest %.1f ms (the copy %.1f, "
-                    "the reads %.1f, the lines %.1f), reference %.1f ms (ratio %.2f)\n",
+                    "the reads %.1f, the lines %.1f), reference %.1f ms (ratio %.2f), floor %.1f ms (time/floor %.2f)\n",
                     i + 1, qPrintable(g.ultimaRiga), g.totale * 1e3, g.registrazioni * 1e3, resto * 1e3,
                     g.copia * 1e3, g.letture * 1e3, (resto - g.copia - g.letture) * 1e3, g.riferimento * 1e3,
-                    resto / g.riferimento);
+                    resto / g.riferimento, g.pavimento * 1e3, resto / g.pavimento);
+        pavimenti.push_back(g.pavimento);
+        suPavimento.push_back(resto / g.pavimento);
         fuori.push_back(resto);
         riferimenti.push_back(g.riferimento);
         rapporti.push_back(resto / g.riferimento);
@@ -355,8 +478,12 @@ int main(int argc, char** argv)
                 "ratio %s (target 3)\n",
                 bench::mediana(totali) * 1e3, bench::mediana(fuori) * 1e3, bench::mediana(riferimenti) * 1e3,
                 qPrintable(bench::contro(bench::mediana(rapporti), 3)));
+    std::printf("floor of the same work (the files read, the records cut, the look-ups and the lots) %.1f ms: "
+                "time/floor %s (target 3)\n",
+                bench::mediana(pavimenti) * 1e3, qPrintable(bench::contro(bench::mediana(suPavimento), 3)));
     bench::printResult({.operation = "import apart from the registrations", .reference = "stream of what it read",
-                        .target = bench::atMost(3), .at1x = bench::ratio(bench::mediana(rapporti), 3)});
+                        .target = bench::atMost(3), .at1x = bench::ratio(bench::mediana(rapporti), 3),
+                        .floor = "time/floor " + bench::ratio(bench::mediana(suPavimento), 3) + " (<= 3)"});
     riga(esistenti);
     riga(nuovi);
     std::printf("targets of a registration: no byte read twice, written within twice what had to change\n");

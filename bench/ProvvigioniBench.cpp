@@ -1,7 +1,8 @@
 // Measures the agents' commission statement (dati::RIGHE_PROVVIGIONI of
 // reports/UACQ_PROVVIGIONI, no form, no page drawn) in collected mode over a
-// year: five years of sales, each year 2,000 or 20,000 documents of 5 lines
-// shared out among every register of sales invoices and credit notes (the
+// year: three years of sales (the oldest, which no payment of the year's
+// reaches, shows it is not read; more would only lengthen the run), each year
+// 2,000 or 20,000 documents of 5 lines shared out among every register of sales invoices and credit notes (the
 // accompanying invoices of the shop, of van sales and of two deposits among
 // them), with their payments <id>.PGM (one in three paid in full, the December
 // ones in the next year) and the agents on them (generaAgentiSuiDocumenti: 20
@@ -30,7 +31,7 @@
 
 namespace {
 
-constexpr int kAnni = 5;
+constexpr int kAnni = 3;
 constexpr int kRighe = 5;
 constexpr int kArticoli = 500;
 constexpr int kAgenti = 20;

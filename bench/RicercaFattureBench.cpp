@@ -1,12 +1,14 @@
 // Measures the invoice search and the invoice line search (dati::RICERCA_FATTURE
 // with its list and CSV of reports/UFAT_RICERCA, dati::RICERCA_DETTAGLI_FATTURE
 // of reports/UFAT_RIC_DETTAGLI; no form, no page drawn) over five years of
-// sales: each year 2,000 or 20,000 documents of 5 lines shared out among every
-// register of sales invoices and credit notes (the accompanying invoices of the
-// shop, of van sales and of two deposits among them), with their general data
+// sales at 1x, three at 10x (five would take the run past a minute, most of it
+// in removing their files; the ratio to the stream holds over three): each
+// year 2,000 or 20,000 documents of 5 lines shared out among every register of
+// sales invoices and credit notes (the accompanying invoices of the shop, of
+// van sales and of two deposits among them), with their general data
 // (generaVendite for the summaries), agents and sending states on them
 // (generaAgentiSuiDocumenti) and their payments <id>.PGM (generaPagamenti).
-// "Ricerca fatture e note di credito" runs over the five years in date order:
+// "Ricerca fatture e note di credito" runs over those years in date order:
 // every register read, "DOCUMENTI.DAT" and "RIC_FATTURE.CSV" written (the list
 // is laid out only when a page is drawn); the lines and payments of each
 // document read in the first round, and after it only where they changed: the
@@ -41,6 +43,7 @@
 namespace {
 
 constexpr int kAnni = 5;
+constexpr int kAnni10x = 3;
 constexpr int kRighe = 5;
 constexpr int kArticoli = 500;
 constexpr int kClienti = 200;
@@ -61,7 +64,7 @@ Periodo anni(int dal, int al)
 }
 
 // The floor of the search run again over documents it read before, in this file
-// format: each register of the five years read whole once, each document of the
+// format: each register of the period's years read whole once, each document of the
 // period checked to stand as it was (a stat of its lines file, and of its
 // payments file when it has one), its CSV line made, and the work list and the
 // CSV written plainly. In seconds.
@@ -93,34 +96,36 @@ double pavimentoRicerca(const Periodo& periodo, const dati::ModoRicercaFatture& 
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, int giri)
 {
+    const int anniVendite = d.documenti > bench::kDimensioni[0].documenti ? kAnni10x : kAnni;
     const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_fatture"), anniCartella, d);
     bench::generaDepositi(kDepositi);
-    bench::generaVendite(kAnni, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true, kFattureDepositi,
+    bench::generaVendite(anniVendite, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true, kFattureDepositi,
                          true, 0, true);
-    bench::generaAgentiSuiDocumenti(kAnni, kAgenti);
-    bench::generaPagamenti(kAnni);
+    bench::generaAgentiSuiDocumenti(anniVendite, kAgenti);
+    bench::generaPagamenti(anniVendite);
     ::sync();
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(anniCartella, 1));
 
-    const Periodo cinqueAnni = anni(2026 - kAnni + 1, 2026);
+    const Periodo tuttiGliAnni = anni(2026 - anniVendite + 1, 2026);
     const Periodo unAnno = anni(2026, 2026);
     dati::CriteriFatture perData;
     perData.perData = true;
 
     std::vector<bench::Misura> misure = {
-        {.nome = "invoices and credit notes by date, five years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "invoices and credit notes by date, five years (three at 10x)", .meseCorrente = true,
+         .rapportoMassimo = 2},
         {.nome = "invoice lines, one year", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
             FileCsv csv;
             const std::vector<dati::FatturaRicercata> trovate =
-                dati::RICERCA_FATTURE(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData);
+                dati::RICERCA_FATTURE(tuttiGliAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData);
             dati::CSV_RICERCA_FATTURE(trovate, csv);
             csv.salva(QStringLiteral("RIC_FATTURE.CSV"));
             return !trovate.empty();
         }, pesa);
-        bench::notaPavimento(misure[0], pavimentoRicerca(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote)), pesa);
+        bench::notaPavimento(misure[0], pavimentoRicerca(tuttiGliAnni, dati::MODO_RIC_FATTURE(kFattureENote)), pesa);
         banco.misura(misure[1], [&] {
             FileCsv csv;
             const dati::DettagliFatture trovati = dati::RICERCA_DETTAGLI_FATTURE(

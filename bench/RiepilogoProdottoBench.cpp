@@ -6,7 +6,8 @@
 // and credit notes, the accompanying invoices out of the seat among four
 // deposits (the shop, the van sales and two of the deposits file), with
 // discounts, gifts and returns and the company's own self-invoices
-// (generaVendite for the summaries), and 2,000 till-receipt takings a year of
+// (generaVendite for the summaries, without the general data files the
+// summary never opens), and 2,000 till-receipt takings a year of
 // five lines (generaScontrini).
 // Each round computes what "CONFERMA" computes: every register of the five
 // years with its lines, each line into the row of its article (a map by code,
@@ -45,7 +46,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_riepilogo_prodotto"), anni, d);
     bench::generaDepositi({1, 2});
-    bench::generaVendite(anni, kArticoli, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, false, 0, true);
+    bench::generaVendite(anni, kArticoli, d.documenti, kRighe, 4, false, 500, false, true, kDepositi, false, 0, true,
+                         false);
     bench::generaArticoli(kArticoli);
     bench::generaScontrini(anni, kScontrini, 10, kRighe, kArticoli);
     ::sync();

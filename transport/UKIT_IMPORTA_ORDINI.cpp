@@ -773,7 +773,10 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         double prezzo = articolo.PREZZO;
         if (const auto p = m_prezzi.find(codice); p != m_prezzi.end())
             prezzo = p->second;
-        const Codifica codificato = m_codifiche->codifica(codice);
+        auto cercato = m_codificate.find(codice);
+        if (cercato == m_codificate.end())
+            cercato = m_codificate.emplace(codice, m_codifiche->codifica(codice)).first;
+        const Codifica& codificato = cercato->second;
         if (!codificato.articolo) {
             // its VAT unknown, that of the extra lines
             REC_DETTAGLIO sconosciuto = rigaAggiunta(testo(codice), QString(), prezzo);
@@ -832,10 +835,16 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vecto
     if (g.SCONTO_A > 0)
         aggiungi(rigaAggiunta(QStringLiteral("+TR") + numero, QStringLiteral("TRASPORTO"), g.SCONTO_A / DIVISORE_IVA));
     // The order's total is that of everything it held: the goods missing are
-    // counted with the lines, so that the coupon line never charges them.
-    std::vector<REC_DETTAGLIO> ordinate = ordine.righe;
-    ordinate.insert(ordinate.end(), mancanti.begin(), mancanti.end());
-    const Totali totali = TOTALI_RIGHE(ordinate, d.ESIGIBILITA_IVA.text(), false);
+    // counted with the lines, so that the coupon line never charges them (the
+    // lines copied only when goods are missing).
+    std::vector<REC_DETTAGLIO> ordinate;
+    if (!mancanti.empty()) {
+        ordinate = ordine.righe;
+        ordinate.insert(ordinate.end(), mancanti.begin(), mancanti.end());
+    }
+    const std::span<const REC_DETTAGLIO> tutte = mancanti.empty() ? std::span<const REC_DETTAGLIO>(ordine.righe)
+                                                                   : std::span<const REC_DETTAGLIO>(ordinate);
+    const Totali totali = TOTALI_RIGHE(tutte, d.ESIGIBILITA_IVA.text(), false);
     if (std::fabs(totali.totale - g.RISERVATO_1832) > SCARTO_TOTALE)
         aggiungi(rigaAggiunta(QStringLiteral("+SC") + numero,
                               QStringLiteral("SCONTO / APPLICAZIONE COUPON ") + testo(coupon),

@@ -220,6 +220,9 @@ private:
     std::unordered_map<std::string, std::size_t> m_perCodiceFiscale;
     std::unordered_map<std::int32_t, std::optional<REC_SEDE>> m_sedi;
     std::unique_ptr<IndiceCodifiche> m_codifiche;
+    // What each code of the lines found, looked up once: the article trimmed
+    // and its default line, for every line of that code.
+    std::unordered_map<std::string, Codifica> m_codificate;
     std::unordered_map<std::int32_t, std::vector<REC_ARTICOLO>> m_composizioni;
     std::unordered_map<QString, std::unordered_set<std::int32_t>> m_numeriPerAnno;
 
