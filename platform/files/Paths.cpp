@@ -453,8 +453,8 @@ struct Listings {
 
 Listings& listings()
 {
-    static Listings all;
-    return all;
+    static Listings* all = new Listings; // never destroyed: used by clean-ups at exit
+    return *all;
 }
 
 constexpr std::size_t kListingsKept = 4096;

@@ -62,8 +62,10 @@ void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset,
 
 IoStats& ioStats()
 {
-    static IoStats stats;
-    return stats;
+    // never destroyed: what is cleaned up at the process's exit (a lock
+    // holder's journal) still counts its reads
+    static IoStats* stats = new IoStats;
+    return *stats;
 }
 
 void resetIoStats()
