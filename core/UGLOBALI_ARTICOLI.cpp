@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 using files::joinPath;
 
@@ -554,15 +555,32 @@ std::optional<LottoScoperto> LOTTO_SCOPERTO(const std::vector<Prelievo>& preliev
             it->dato -= p.lotto.QUANTITA;
         }
     }
+    // Each deposit's stock file opened once for all its lots.
+    struct Giacenze {
+        std::int32_t deposito;
+        std::unique_ptr<BloccoFile> blocco;
+        std::unique_ptr<files::RecordFile<REC_ARTICOLO>> file;
+        files::FileFacts fatti;
+    };
+    std::vector<Giacenze> aperte;
+    const auto giacenzeDi = [&](std::int32_t deposito) -> Giacenze& {
+        for (Giacenze& g : aperte) {
+            if (g.deposito == deposito)
+                return g;
+        }
+        const QString percorso = FILE_GIACENZE(deposito);
+        Giacenze g{deposito, std::make_unique<BloccoFile>(percorso),
+                   std::make_unique<files::RecordFile<REC_ARTICOLO>>(percorso, files::RecordFileBase::IfMissing::ReadEmpty),
+                   {}};
+        g.fatti = fattiGiacenze(*g.file);
+        return aperte.emplace_back(std::move(g));
+    };
     for (const Lotto& l : lotti) {
         if (l.preso - l.dato <= TOLLERANZA_GIACENZA)
             continue;
         const Prelievo& p = prelievi[*l.primoPrelievo];
-        const QString percorso = FILE_GIACENZE(p.deposito);
-        BloccoFile blocco(percorso);
-        files::RecordFile<REC_ARTICOLO> f(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-        const files::FileFacts fatti = fattiGiacenze(f);
-        const LottiDelCodice delCodice(f, fatti, p.lotto);
+        Giacenze& g = giacenzeDi(p.deposito);
+        const LottiDelCodice delCodice(*g.file, g.fatti, p.lotto);
         const double giacenza = delCodice.trovato < delCodice.fine ? delCodice.lotto(delCodice.trovato).QUANTITA : 0.0;
         if (giacenza < -TOLLERANZA_GIACENZA)
             return LottoScoperto{p, giacenza, l.preso, l.dato};

@@ -283,12 +283,16 @@ bool JournalFile::markPlaying()
 
 void JournalFile::writeLine(const QByteArray& content)
 {
-    const QByteArray line = checksummed(content);
+    writeLines(checksummed(content));
+}
+
+void JournalFile::writeLines(const QByteArray& lines)
+{
     try {
         fileSystemCall();
         if (diskIsFull())
             throw FileError(m_path, kWriteJournal, ENOSPC);
-        writeAllAt(m_fd, line.constData(), static_cast<std::size_t>(line.size()), m_size, m_path, kWriteJournal, kCounted);
+        writeAllAt(m_fd, lines.constData(), static_cast<std::size_t>(lines.size()), m_size, m_path, kWriteJournal, kCounted);
     } catch (...) {
         // a line cut short fails its checksum at the end of the journal, where a
         // crash may leave one; it is taken away so that a later line cannot follow it
@@ -296,7 +300,25 @@ void JournalFile::writeLine(const QByteArray& content)
         }
         throw;
     }
-    m_size += line.size();
+    m_size += lines.size();
+}
+
+std::int64_t JournalFile::keep(std::string_view bytes)
+{
+    const QString blob = blobPathOf(m_path);
+    fileSystemCall();
+    if (diskIsFull())
+        throw FileError(blob, kWriteJournal, ENOSPC);
+    if (m_blobFd < 0) {
+        m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (m_blobFd < 0)
+            throwErrno(blob, QStringLiteral("write journal"));
+        m_hasBlob = true;
+    }
+    writeAllAt(m_blobFd, bytes.data(), bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
+    const std::int64_t at = m_blobSize;
+    m_blobSize += static_cast<std::int64_t>(bytes.size());
+    return at;
 }
 
 void JournalFile::append(JournalEntry& e)
@@ -308,21 +330,9 @@ void JournalFile::append(JournalEntry& e, std::string_view bytes)
 {
     const bool kept = e.kind == JournalEntry::Write || e.kind == JournalEntry::Shift;
     if (kept && !bytes.empty()) {
-        const QString blob = blobPathOf(m_path);
-        fileSystemCall();
-        if (diskIsFull())
-            throw FileError(blob, kWriteJournal, ENOSPC);
-        if (m_blobFd < 0) {
-            m_blobFd = ::open(nativePath(blob).constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (m_blobFd < 0)
-                throwErrno(blob, QStringLiteral("write journal"));
-            m_hasBlob = true;
-        }
-        writeAllAt(m_blobFd, bytes.data(), bytes.size(), m_blobSize, blob, kWriteJournal, kCounted);
-        e.blobOffset = m_blobSize;
+        e.blobOffset = keep(bytes);
         e.blobLength = static_cast<std::int64_t>(bytes.size());
         e.blobHash = journalHash(bytes.data(), bytes.size());
-        m_blobSize += e.blobLength;
         std::string().swap(e.bytes); // the byte file keeps them
     } else if (kept) {
         e.blobOffset = m_blobSize;
@@ -330,6 +340,24 @@ void JournalFile::append(JournalEntry& e, std::string_view bytes)
         e.blobHash = journalHash(nullptr, 0);
     }
     writeLine(serialize(e));
+}
+
+void JournalFile::appendWrites(std::vector<JournalEntry>& entries, const std::vector<std::string_view>& oldBytes)
+{
+    std::string all;
+    for (const std::string_view b : oldBytes)
+        all += b;
+    std::int64_t at = all.empty() ? m_blobSize : keep(all);
+    QByteArray lines;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        JournalEntry& e = entries[i];
+        e.blobOffset = at;
+        e.blobLength = static_cast<std::int64_t>(oldBytes[i].size());
+        e.blobHash = journalHash(oldBytes[i].data(), oldBytes[i].size());
+        at += e.blobLength;
+        lines += checksummed(serialize(e));
+    }
+    writeLines(lines);
 }
 
 void JournalFile::touch()

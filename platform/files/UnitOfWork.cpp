@@ -249,16 +249,25 @@ bool renameCommitted(const QString& from, const QString& to)
 
 // `oldBytes`: the bytes of a W entry, written to the journal's byte file from
 // where they stand (kept in the entry only when there is no journal file).
+// The journal of the open unit, its file created at its first line when the
+// data folder keeps journals (nullptr when it does not).
+JournalFile* journalFile(Journal* j)
+{
+    if (!j)
+        throw std::logic_error("file change outside a unit of work");
+    if (g_folder.isEmpty())
+        return nullptr;
+    if (!j->file.isOpen()) {
+        j->file.create(g_folder, QStringLiteral("%1_%2").arg(thisProcess().token()).arg(++g_journalCounter),
+                       operationName(*j));
+    }
+    return &j->file;
+}
+
 void record(JournalEntry e, std::optional<std::string_view> oldBytes = std::nullopt)
 {
     Journal* j = g_journal;
-    if (!j)
-        throw std::logic_error("file change outside a unit of work");
-    if (!g_folder.isEmpty()) {
-        if (!j->file.isOpen()) {
-            j->file.create(g_folder, QStringLiteral("%1_%2").arg(thisProcess().token()).arg(++g_journalCounter),
-                           operationName(*j));
-        }
+    if (journalFile(j)) {
         if (oldBytes)
             j->file.append(e, *oldBytes);
         else
@@ -952,6 +961,31 @@ void WriteJournal::noteOverwrite(const QString& path, std::int64_t offset, std::
     e.path = path;
     e.number = offset;
     record(std::move(e), oldBytes);
+}
+
+void WriteJournal::noteOverwrites(const QString& path, const std::vector<std::pair<std::int64_t, std::string_view>>& ranges)
+{
+    if (ranges.size() == 1) {
+        noteOverwrite(path, ranges.front().first, ranges.front().second);
+        return;
+    }
+    std::vector<JournalEntry> entries(ranges.size());
+    std::vector<std::string_view> oldBytes;
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        entries[i].kind = JournalEntry::Write;
+        entries[i].path = path;
+        entries[i].number = ranges[i].first;
+        oldBytes.push_back(ranges[i].second);
+    }
+    if (JournalFile* file = journalFile(g_journal)) {
+        file->appendWrites(entries, oldBytes);
+        refreshHeldMarkers();
+    } else {
+        for (std::size_t i = 0; i < entries.size(); ++i)
+            entries[i].bytes.assign(oldBytes[i]);
+    }
+    for (JournalEntry& e : entries)
+        g_journal->entries.push_back(std::move(e));
 }
 
 void WriteJournal::noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,

@@ -111,6 +111,30 @@ std::size_t firstDifferentRecord(std::string_view before, std::string_view after
     return common;
 }
 
+// Rewrites in place the ranges of the file (offset, old bytes) with what `now`
+// gives for each: every range first announced in the journal, all of them in one
+// line each written together, then each written, and the file's stamp noted once
+// after the last. A recovery after a kill between two writes meets a write line
+// last, as after a kill during one write, and undoes every range announced, those
+// not yet written getting back the bytes they still have.
+template <class Now>
+void writeInPlace(const QString& path, const std::vector<std::pair<std::int64_t, std::string_view>>& ranges, Now now)
+{
+    if (ranges.empty())
+        return;
+    Fd f;
+    f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
+    if (f.fd < 0)
+        throwErrno(path, QStringLiteral("write"));
+    WriteJournal::noteOverwrites(path, ranges);
+    for (const auto& [offset, old] : ranges) {
+        const std::string_view bytes = now(offset, old.size());
+        writeStep(path, "write");
+        writeAllAt(f.fd, bytes.data(), bytes.size(), offset, path);
+    }
+    WriteJournal::noteWritten(path);
+}
+
 // Writes `after` over a file whose disk content is `before`, writing as little
 // as it can, every write first noted in the journal of the current unit. Both
 // views start at byte `base` of the file; should the file be better written anew,
@@ -161,7 +185,8 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
         writeAt(first, after.substr(first), "append");
     } else if (before.size() == after.size()) {
         // Records changed where they are: each run of changed records is rewritten
-        // in place, its old bytes first kept in the journal.
+        // in place, the old bytes of every run first kept in the journal.
+        std::vector<std::pair<std::int64_t, std::string_view>> runs;
         std::size_t i = first;
         while (i < before.size()) {
             if (before.compare(i, rs, after.substr(i, rs)) == 0) {
@@ -171,10 +196,15 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
             std::size_t end = i + rs;
             while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
                 end += rs;
-            WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + i), before.substr(i, end - i));
-            writeAt(i, after.substr(i, end - i), "write");
+            runs.emplace_back(static_cast<std::int64_t>(base + i), before.substr(i, end - i));
             i = end;
         }
+        WriteJournal::noteOverwrites(path, runs);
+        for (const auto& [at, old] : runs) {
+            const std::size_t from = static_cast<std::size_t>(at) - base;
+            writeAt(from, after.substr(from, old.size()), "write", false);
+        }
+        WriteJournal::noteWritten(path);
     } else {
         WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));
         WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(base + first), before.substr(first));
@@ -200,41 +230,28 @@ void writeOverwrites(const QString& path, const CachedFile& file)
         if (e.kind == EditKind::Overwrite && e.offset >= file.base && e.offset < file.pristineSize)
             disk.emplace(e.offset, std::string_view(e.bytes).substr(0, file.pristineSize - e.offset));
     }
-    Fd f;
+    std::vector<std::pair<std::int64_t, std::string_view>> changed;
     for (const auto& [offset, old] : disk) {
-        const std::string_view now = std::string_view(file.current).substr(offset - file.base, old.size());
-        if (now == old)
-            continue;
-        if (f.fd < 0) {
-            f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
-            if (f.fd < 0)
-                throwErrno(path, QStringLiteral("write"));
-        }
-        WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(offset), old);
-        writeStep(path, "write");
-        writeAllAt(f.fd, now.data(), now.size(), static_cast<std::int64_t>(offset), path);
-        WriteJournal::noteWritten(path);
+        if (std::string_view(file.current).substr(offset - file.base, old.size()) != old)
+            changed.emplace_back(static_cast<std::int64_t>(offset), old);
     }
+    writeInPlace(path, changed, [&](std::int64_t offset, std::size_t size) {
+        return std::string_view(file.current).substr(static_cast<std::size_t>(offset) - file.base, size);
+    });
 }
 
 // Writes the records rewritten before the window, each after its disk bytes are
 // in the journal.
 void writePatches(const QString& path, const CachedFile& file)
 {
-    Fd f;
+    std::vector<std::pair<std::int64_t, std::string_view>> changed;
     for (const auto& [offset, p] : file.patches) {
-        if (p.now == p.disk)
-            continue;
-        if (f.fd < 0) {
-            f.fd = ::open(nativePath(path).constData(), O_RDWR | O_CLOEXEC);
-            if (f.fd < 0)
-                throwErrno(path, QStringLiteral("write"));
-        }
-        WriteJournal::noteOverwrite(path, static_cast<std::int64_t>(offset), p.disk);
-        writeStep(path, "write");
-        writeAllAt(f.fd, p.now.data(), p.now.size(), static_cast<std::int64_t>(offset), path);
-        WriteJournal::noteWritten(path);
+        if (p.now != p.disk)
+            changed.emplace_back(static_cast<std::int64_t>(offset), p.disk);
     }
+    writeInPlace(path, changed, [&](std::int64_t offset, std::size_t) {
+        return std::string_view(file.patches.at(static_cast<std::size_t>(offset)).now);
+    });
 }
 
 } // namespace

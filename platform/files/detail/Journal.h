@@ -84,6 +84,9 @@ public:
     void append(JournalEntry& entry);
     // The same with the old bytes of a W entry given where they stand, not in the entry.
     void append(JournalEntry& entry, std::string_view oldBytes);
+    // W entries, each with its old bytes: the bytes in one write of the byte file,
+    // the lines in one write of the journal.
+    void appendWrites(std::vector<JournalEntry>& entries, const std::vector<std::string_view>& oldBytes);
     // Sets the journal's modification time to now, its content untouched.
     void touch();
     // Empties the journal but for its header (a marker journal that holds nothing).
@@ -98,6 +101,10 @@ public:
 
 private:
     void writeLine(const QByteArray& content);
+    // Lines already checksummed, one after the other, in one write.
+    void writeLines(const QByteArray& lines);
+    // Bytes at the end of the byte file (created at the first); where they start.
+    std::int64_t keep(std::string_view bytes);
 
     QString m_path;
     QString m_description;

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace files {
 
@@ -18,6 +20,8 @@ struct WriteJournal {
     static void noteCreate(const QString& path);
     static void noteResize(const QString& path, std::int64_t currentSize);
     static void noteOverwrite(const QString& path, std::int64_t offset, std::string_view oldBytes);
+    // Several ranges about to be rewritten, announced together (offset, old bytes).
+    static void noteOverwrites(const QString& path, const std::vector<std::pair<std::int64_t, std::string_view>>& ranges);
     // A tail about to be shifted in place by `shift` bytes from `first` on
     // (TailShift.h); `kept`: the erased bytes and the hash of each chunk.
     static void noteShift(const QString& path, std::int64_t first, std::int64_t shift, std::int64_t oldSize,
