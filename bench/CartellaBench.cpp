@@ -578,6 +578,23 @@ void generaDepositi(const std::vector<std::int32_t>& codici)
     scrivi(QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"))), depositi);
 }
 
+REC_DETTAGLIO rigaDiServizio(std::int32_t numero, const QString& descrizione, double quantita, double prezzo)
+{
+    REC_DETTAGLIO r;
+    AZZERA_DETTAGLIO(r);
+    r.ID = numero;
+    r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
+    r.CODICE.setText(QStringLiteral("+"));
+    r.DESCRIZIONE.setText(descrizione);
+    r.UNITA_MISURA.setText(QStringLiteral("NR"));
+    r.QUANTITA = quantita;
+    r.PREZZO = prezzo;
+    r.CODICE_IVA.setText(QStringLiteral("22"));
+    r.ALIQUOTA_IVA = 22;
+    RIEMPI_SPAZI_DETTAGLIO(r);
+    return r;
+}
+
 void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const QString& registro,
                     const QString& tipoFe, const QString& causale)
 {

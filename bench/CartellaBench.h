@@ -315,6 +315,10 @@ void generaNoteConsegna(int anni, int lotti, int movimenti, int documenti, int r
 void intestaFattura(std::int32_t tipo, double data, std::int32_t cliente, const QString& registro,
                     const QString& tipoFe, const QString& causale);
 
+// A service line typed by hand in an invoice ("+", "NR", 22 % VAT), numbered
+// `numero`, padded as the editor writes it.
+REC_DETTAGLIO rigaDiServizio(std::int32_t numero, const QString& descrizione, double quantita, double prezzo);
+
 // The register of kind `tipo` (its folder by CARTELLA_DEL_TIPO with the
 // deposit `deposito`) in the year of `data`, that year's folder set.
 QString registroDel(std::int32_t tipo, std::int32_t deposito, double data);

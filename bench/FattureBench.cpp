@@ -111,20 +111,10 @@ void componiFattura(double data)
 
     std::vector<REC_DETTAGLIO> righe;
     for (int i = 0; i < kRigheFattura; ++i) {
-        REC_DETTAGLIO r;
-        AZZERA_DETTAGLIO(r);
-        r.ID = i + 1;
-        r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
-        r.CODICE.setText(QStringLiteral("+"));
-        r.DESCRIZIONE.setText(QStringLiteral("Servizio di spillatura, giornata %1").arg(i + 1));
-        r.UNITA_MISURA.setText(QStringLiteral("NR"));
-        r.QUANTITA = 1 + i % 3;
-        r.PREZZO = 80 + i;
+        REC_DETTAGLIO r = bench::rigaDiServizio(i + 1, QStringLiteral("Servizio di spillatura, giornata %1").arg(i + 1),
+                                                1 + i % 3, 80 + i);
         r.SCONTO1 = i % 4 == 0 ? 10 : 0;
-        r.CODICE_IVA.setText(QStringLiteral("22"));
-        r.ALIQUOTA_IVA = 22;
         r.CONTO_VENDITE = 70.0101;
-        RIEMPI_SPAZI_DETTAGLIO(r);
         righe.push_back(r);
     }
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);

@@ -376,21 +376,10 @@ std::vector<REC_DETTAGLIO> componiFattura(double data)
     bench::intestaFattura(kImmediata, data, 17, registroImmediate(data), QStringLiteral("TD01"),
                           QStringLiteral("Servizi per evento"));
     DOCUMENTO.CAUSALE = 1; // "Saldo servizi/altro"
-    std::vector<REC_DETTAGLIO> righe(kRigheFattura);
-    for (int i = 0; i < kRigheFattura; ++i) {
-        REC_DETTAGLIO& r = righe[static_cast<std::size_t>(i)];
-        AZZERA_DETTAGLIO(r);
-        r.ID = i + 1;
-        r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
-        r.CODICE.setText(QStringLiteral("+"));
-        r.DESCRIZIONE.setText(QStringLiteral("Noleggio impianto di spillatura, giorno %1").arg(i + 1));
-        r.UNITA_MISURA.setText(QStringLiteral("NR"));
-        r.QUANTITA = 1 + i % 2;
-        r.PREZZO = 50 + i;
-        r.CODICE_IVA.setText(QStringLiteral("22"));
-        r.ALIQUOTA_IVA = 22;
-        RIEMPI_SPAZI_DETTAGLIO(r);
-    }
+    std::vector<REC_DETTAGLIO> righe;
+    for (int i = 0; i < kRigheFattura; ++i)
+        righe.push_back(bench::rigaDiServizio(i + 1, QStringLiteral("Noleggio impianto di spillatura, giorno %1").arg(i + 1),
+                                              1 + i % 2, 50 + i));
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
     return righe;
 }
