@@ -40,6 +40,9 @@
 //   e-invoice files, then ten, as bench_elettroniche does; the store inserts the
 //   same bytes, each file in a transaction of its own, into an indexed table
 //   holding the other years' files.
+// The transfer's rows also print the program's time over the floor of a
+// transfer in this file format, locks and journal included
+// (pavimentoTrasferimento), measured in the same rounds.
 // Target: the program within twice the store. The registration and the
 // e-invoices are also measured against the bytes they must change by
 // bench_registrazione and bench_elettroniche.
@@ -71,9 +74,13 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -507,11 +514,96 @@ void cancellaNelloStore(Store& db, const Trasferimento& t)
     db.esegui("COMMIT");
 }
 
+// The floor of a transfer under the rules every save keeps in this file format:
+// a lock marker beside each of the five shared files it changes (written under
+// a name of its own, linked into place, removed at the end), a journal of the
+// bytes each change overwrites (its lines and the bytes before, two files made
+// and removed), and the changes themselves: the register's header, the twenty
+// movements at the end of each journal, a lot of each line in each stock file,
+// the document's lines and general data written whole. The bytes written are
+// those already there and each file's times are put back, so the program meets
+// the folder as it left it.
+struct Cambio {
+    QByteArray file;
+    std::vector<std::pair<off_t, std::size_t>> tratti;
+};
+
+double pavimentoTrasferimento(const REC_DOCUMENTO& testata, int righe)
+{
+    const auto nativo = [](const QString& p) { return QFile::encodeName(p); };
+    std::vector<Cambio> cambi;
+    const auto coda = [&](const QString& p, std::size_t record, int quanti) {
+        const off_t fine = off_t(QFileInfo(p).size());
+        cambi.push_back({nativo(p), {{fine - off_t(record) * quanti, record * std::size_t(quanti)}}});
+    };
+    coda(QFileInfo(FILE_DEL_DOCUMENTO(testata, false, "DTT")).dir().filePath(NOME_REGISTRO), sizeof(REC_DOCUMENTO), 1);
+    for (const std::int32_t deposito : kDepositi2) {
+        coda(FILE_MOVIMENTI(QStringLiteral("2026"), deposito), sizeof(REC_ARTICOLO), righe);
+        const QString giacenze = FILE_GIACENZE(deposito);
+        const off_t lotti = off_t(QFileInfo(giacenze).size() / off_t(sizeof(REC_ARTICOLO)));
+        Cambio c{nativo(giacenze), {}};
+        for (int i = 0; i < righe; ++i)
+            c.tratti.push_back({off_t(sizeof(REC_ARTICOLO)) * (lotti * i / righe), sizeof(REC_ARTICOLO)});
+        cambi.push_back(c);
+    }
+    const std::size_t condivisi = cambi.size();
+    for (const char* estensione : {"DTT", "DGD"}) {
+        const QString p = FILE_DEL_DOCUMENTO(testata, false, estensione);
+        cambi.push_back({nativo(p), {{0, std::size_t(QFileInfo(p).size())}}});
+    }
+    const QByteArray giornale = nativo(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("GIORNALE")), QStringLiteral("PAVIMENTO")));
+    const QByteArray proprietario = "TORVENAL pavimento\r\n";
+    std::string prima;
+    return bench::seconds([&] {
+        for (std::size_t i = 0; i < condivisi; ++i) {
+            const QByteArray marcatore = cambi[i].file + "$", provvisorio = marcatore + ".~p";
+            const int fd = ::open(provvisorio.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0 || ::write(fd, proprietario.constData(), std::size_t(proprietario.size())) != proprietario.size()
+                || ::link(provvisorio.constData(), marcatore.constData()) != 0)
+                std::abort();
+            ::close(fd);
+            ::unlink(provvisorio.constData());
+        }
+        const int righeGiornale = ::open((giornale + ".GIO").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        const int primaGiornale = ::open((giornale + ".BIN").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (righeGiornale < 0 || primaGiornale < 0)
+            std::abort();
+        off_t inGiornale = 0, inPrima = 0;
+        for (const Cambio& c : cambi) {
+            const int fd = ::open(c.file.constData(), O_RDWR | O_CLOEXEC);
+            struct stat stampo {};
+            ::fstat(fd, &stampo);
+            for (const auto& [da, quanti] : c.tratti) {
+                prima.resize(quanti);
+                const QByteArray riga = "W =" + c.file + ' ' + QByteArray::number(qint64(da)) + ' '
+                    + QByteArray::number(qint64(quanti)) + '\n';
+                if (fd < 0 || ::pread(fd, prima.data(), quanti, da) != ssize_t(quanti)
+                    || ::pwrite(primaGiornale, prima.data(), quanti, inPrima) != ssize_t(quanti)
+                    || ::pwrite(righeGiornale, riga.constData(), std::size_t(riga.size()), inGiornale) != riga.size()
+                    || ::pwrite(fd, prima.data(), quanti, da) != ssize_t(quanti))
+                    std::abort();
+                inPrima += off_t(quanti);
+                inGiornale += off_t(riga.size());
+            }
+            const timespec tempi[2] = {stampo.st_atim, stampo.st_mtim};
+            ::futimens(fd, tempi);
+            ::close(fd);
+        }
+        ::close(righeGiornale);
+        ::close(primaGiornale);
+        ::unlink((giornale + ".GIO").constData());
+        ::unlink((giornale + ".BIN").constData());
+        for (std::size_t i = 0; i < condivisi; ++i)
+            ::unlink((cambi[i].file + "$").constData());
+    });
+}
+
 // ---- The operations side by side ----
 
 struct Confronto {
     const char* nome;
     std::vector<double> programma, store;
+    std::vector<double> pavimento; // the floor of the program's work, where measured
 };
 
 double mediana(const std::vector<double>& v)
@@ -742,6 +834,9 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
             t.testata = DOCUMENTO;
             registraNelloStore(db, t, DATI_DOCUMENTO);
         });
+        const double p = pavimentoTrasferimento(DOCUMENTO, int(t.righe.size()));
+        for (std::size_t i = 8; i <= 10; ++i)
+            c[i].pavimento.push_back(p);
         bench::scegliUltimoTrasferimento(ultimo);
         bench::componiTrasferimento(ultimo, 7, d.lotti);
         passo(c[9], [] { return CONFERMA_DOCUMENTO(true); }, [&] { modificaNelloStore(db, t, 7); });
@@ -827,7 +922,14 @@ int main(int argc, char** argv)
             const std::string cella = bench::ratio(program / std::max(1e-9, store), 2)
                 + QStringLiteral(" (%1 / %2 ms)").arg(program * 1e3, 0, 'f', 2).arg(store * 1e3, 0, 'f', 2).toStdString();
             (d == 0 ? r.at1x : r.at10x) = cella;
+            if (!x.pavimento.empty()) {
+                const double pavimento = bench::mediana(x.pavimento);
+                r.floor = (d == 0 ? "time/floor " : r.floor + " / ") + bench::ratio(program / pavimento, 3)
+                    + QStringLiteral(" (%1 ms)").arg(pavimento * 1e3, 0, 'f', 2).toStdString();
+            }
         }
+        if (r.floor != "-")
+            r.floor += " (" + bench::atMost(3) + ")";
         bench::printResult(r);
     }
     return 0;
