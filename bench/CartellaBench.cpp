@@ -1618,6 +1618,16 @@ QString mega(std::int64_t n)
     return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
 }
 
+CartellaGenerata::CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati)
+    : m_cartella(joinPath(QDir::tempPath(), QStringLiteral("%1-%2-XXXXXX").arg(programma, QLatin1String(d.nome))))
+{
+    if (!m_cartella.isValid())
+        std::abort();
+    preparaCartella(m_cartella.path());
+    generaDati();
+    ::sync();
+}
+
 CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dimensione& d)
     : m_cartella(joinPath(QDir::tempPath(), QStringLiteral("%1-%2-XXXXXX").arg(programma, QLatin1String(d.nome))))
 {

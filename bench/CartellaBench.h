@@ -429,6 +429,9 @@ void svuota(const QString& cartella);
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
+    // The same folder holding what `generaDati` writes into it instead (each
+    // generator says what it generated).
+    CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati);
     // Removes the folder (svuota first: removing is most of a benchmark's end);
     // within misuraOgniDimensione, while the next size is generated, the next
     // eseguiGiri waiting for it before its first round.

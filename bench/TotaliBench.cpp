@@ -33,9 +33,7 @@
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -174,15 +172,12 @@ double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
-    QTemporaryDir cartella(
-        files::joinPath(QDir::tempPath(), QStringLiteral("bench_totali-%1-XXXXXX").arg(QLatin1String(d.nome))));
-    if (!cartella.isValid())
-        std::abort();
-    bench::preparaCartella(cartella.path());
     std::printf("\n%s:\n", d.nome);
-    bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita);
-    bench::generaAcquisti(kTipiAcquisti, 1, d.lotti, d.documenti, kRigheAcquisto);
-    ::sync();
+    // removed while the next size is generated, as the benchmarks of ten years
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_totali"), d, [&] {
+        bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita);
+        bench::generaAcquisti(kTipiAcquisti, 1, d.lotti, d.documenti, kRigheAcquisto);
+    });
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(1, 0));
     const auto documenti = static_cast<std::size_t>(d.documenti);
 
