@@ -6,6 +6,10 @@
 // The reference the target is set against: reading every file of the list
 // once (streamed through one reused block), each also decoded by the reader
 // with its TEMP.TXT rewritten (the target: within 3 times that).
+// scripts/bench.py runs it twice: the median of two runs is the slower one, for
+// the list and its reference alike, and each run of both reads and decodes the
+// 10,000 files (about 10 s of the run; the folder is generated and removed in
+// about 4 s), so that the whole run stays within a minute on a loaded machine.
 //
 // Usage: bench_fatture_fornitori [runs] [invoices]
 
