@@ -4,6 +4,7 @@
 #include "FileError.h"
 #include "RecordFile.h"
 #include "WorkFiles.h"
+#include "detail/WorkFiles.h"
 
 #include <algorithm>
 
@@ -86,12 +87,13 @@ TextWriter& TextWriter::encoded(std::string_view windows1252)
 
 namespace {
 
-// A work file is replaced without being opened first (nothing of it is read);
-// any other file through the unit's window of it.
+// A work file, named by the program as it stands, is replaced without being
+// opened or looked up in another letter case first (nothing of it is read); any
+// other file through the unit's window of it.
 void replaceText(const QString& path, const std::vector<std::string_view>& pieces)
 {
     if (isWorkFile(path)) {
-        replaceDataFile(path, pieces);
+        replaceWorkFile(path, pieces);
         return;
     }
     RecordFileBase f(path, 1, RecordFileBase::IfMissing::ReadEmpty);
