@@ -6,10 +6,12 @@
 // The reference the target is set against: reading every file of the list
 // once (streamed through one reused block), each also decoded by the reader
 // with its TEMP.TXT rewritten (the target: within 3 times that).
-// scripts/bench.py runs it twice: the median of two runs is the slower one, for
-// the list and its reference alike, and each run of both reads and decodes the
-// 10,000 files (about 10 s of the run; the folder is generated and removed in
-// about 4 s), so that the whole run stays within a minute on a loaded machine.
+// scripts/bench.py runs each once: every run of the list and of its reference
+// decodes the 10,000 files and rewrites TEMP.TXT of the data folder for each (a
+// unit of work a file), 4 to 20 s a run as the machine is loaded, so that a
+// second run would take the whole past a minute; the ratio, 0.8 to 1.9 in runs
+// of two and three, has room under its target of 3. The first run of the list
+// is its slowest, if anything (nothing learnt of the files yet).
 //
 // Usage: bench_fatture_fornitori [runs] [invoices]
 
