@@ -1694,39 +1694,6 @@ CartellaGenerata::~CartellaGenerata()
     });
 }
 
-void svuota(const QString& cartella)
-{
-    // Every file named first, then shared out file by file: the waits are the
-    // disk's, one a file, and a folder of thousands would keep one thread busy
-    // while the others had finished.
-    std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
-    std::vector<std::string> file;
-    for (std::size_t i = 0; i < cartelle.size(); ++i) {
-        DIR* d = ::opendir(cartelle[i].c_str());
-        if (!d)
-            continue;
-        while (const dirent* e = ::readdir(d)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-                continue;
-            (e->d_type == DT_DIR ? cartelle : file).push_back(cartelle[i] + '/' + e->d_name);
-        }
-        ::closedir(d);
-    }
-    std::atomic<std::size_t> prossimo{0};
-    constexpr std::size_t kAllaVolta = 64;
-    const auto togli = [&] {
-        for (std::size_t i; (i = prossimo.fetch_add(kAllaVolta)) < file.size();) {
-            for (std::size_t j = i; j < std::min(i + kAllaVolta, file.size()); ++j)
-                ::unlink(file[j].c_str());
-        }
-    };
-    std::vector<std::thread> fili;
-    for (int i = 0; i < 32; ++i)
-        fili.emplace_back(togli);
-    for (std::thread& f : fili)
-        f.join();
-}
-
 double mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

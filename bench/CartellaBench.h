@@ -6,6 +6,7 @@
 // measured over several rounds, with the watch on its reads and lock markers.
 
 #include "Osservatori.h"
+#include "support/DatiDiProva.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -417,11 +418,6 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
 // 1,234,567 and 1.23 MB.
 QString migliaia(std::int64_t n);
 QString mega(std::int64_t n);
-
-// Removes every file under `cartella`, the folders left in place, with several
-// threads at once: a disk that discards what a removal frees (mounted with
-// "discard") takes a wait for each file, and the waits of many files overlap.
-void svuota(const QString& cartella);
 
 // A folder of its own under the temporary folder, removed with the object,
 // holding `anni` years generated at size `d` (genera) and already on the disk, so

@@ -70,5 +70,7 @@ int main(int argc, char** argv)
                 elenco / riferimento, elencate);
     bench::printResult({.operation = "list, filter \"T\"", .reference = "every file read once, decoded",
                         .target = bench::atMost(3), .at1x = bench::ratio(elenco / riferimento, 3)});
+    // a folder of 10,000 files and their backups: each removal waits for the disk
+    bench::svuota(cartella.path());
     return elencate == static_cast<std::size_t>(quante) ? 0 : 1;
 }
