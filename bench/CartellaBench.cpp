@@ -1618,6 +1618,16 @@ QString mega(std::int64_t n)
     return QStringLiteral("%1 MB").arg(n / 1e6, 0, 'f', n < 10000000 ? 2 : 1);
 }
 
+CartellaGenerata::CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati)
+    : m_cartella(joinPath(QDir::tempPath(), QStringLiteral("%1-%2-XXXXXX").arg(programma, QLatin1String(d.nome))))
+{
+    if (!m_cartella.isValid())
+        std::abort();
+    preparaCartella(m_cartella.path());
+    generaDati();
+    ::sync();
+}
+
 CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dimensione& d)
     : m_cartella(joinPath(QDir::tempPath(), QStringLiteral("%1-%2-XXXXXX").arg(programma, QLatin1String(d.nome))))
 {
@@ -1682,39 +1692,6 @@ CartellaGenerata::~CartellaGenerata()
         svuota(cartella);
         QDir(cartella).removeRecursively();
     });
-}
-
-void svuota(const QString& cartella)
-{
-    // Every file named first, then shared out file by file: the waits are the
-    // disk's, one a file, and a folder of thousands would keep one thread busy
-    // while the others had finished.
-    std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
-    std::vector<std::string> file;
-    for (std::size_t i = 0; i < cartelle.size(); ++i) {
-        DIR* d = ::opendir(cartelle[i].c_str());
-        if (!d)
-            continue;
-        while (const dirent* e = ::readdir(d)) {
-            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
-                continue;
-            (e->d_type == DT_DIR ? cartelle : file).push_back(cartelle[i] + '/' + e->d_name);
-        }
-        ::closedir(d);
-    }
-    std::atomic<std::size_t> prossimo{0};
-    constexpr std::size_t kAllaVolta = 64;
-    const auto togli = [&] {
-        for (std::size_t i; (i = prossimo.fetch_add(kAllaVolta)) < file.size();) {
-            for (std::size_t j = i; j < std::min(i + kAllaVolta, file.size()); ++j)
-                ::unlink(file[j].c_str());
-        }
-    };
-    std::vector<std::thread> fili;
-    for (int i = 0; i < 32; ++i)
-        fili.emplace_back(togli);
-    for (std::thread& f : fili)
-        f.join();
 }
 
 double mediana(std::vector<double> v)

@@ -6,6 +6,7 @@
 // measured over several rounds, with the watch on its reads and lock markers.
 
 #include "Osservatori.h"
+#include "support/DatiDiProva.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -418,17 +419,15 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
 QString migliaia(std::int64_t n);
 QString mega(std::int64_t n);
 
-// Removes every file under `cartella`, the folders left in place, with several
-// threads at once: a disk that discards what a removal frees (mounted with
-// "discard") takes a wait for each file, and the waits of many files overlap.
-void svuota(const QString& cartella);
-
 // A folder of its own under the temporary folder, removed with the object,
 // holding `anni` years generated at size `d` (genera) and already on the disk, so
 // that no operation waits behind their write-back. Says what it generated.
 class CartellaGenerata {
 public:
     CartellaGenerata(const QString& programma, int anni, const Dimensione& d);
+    // The same folder holding what `generaDati` writes into it instead (each
+    // generator says what it generated).
+    CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati);
     // Removes the folder (svuota first: removing is most of a benchmark's end);
     // within misuraOgniDimensione, while the next size is generated, the next
     // eseguiGiri waiting for it before its first round.

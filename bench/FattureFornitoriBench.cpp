@@ -6,6 +6,12 @@
 // The reference the target is set against: reading every file of the list
 // once (streamed through one reused block), each also decoded by the reader
 // with its TEMP.TXT rewritten (the target: within 3 times that).
+// scripts/bench.py runs each once: every run of the list and of its reference
+// decodes the 10,000 files and rewrites TEMP.TXT of the data folder for each (a
+// unit of work a file), 4 to 20 s a run as the machine is loaded, so that a
+// second run would take the whole past a minute; the ratio, 0.8 to 1.9 in runs
+// of two and three, has room under its target of 3. The first run of the list
+// is its slowest, if anything (nothing learnt of the files yet).
 //
 // Usage: bench_fatture_fornitori [runs] [invoices]
 
@@ -64,5 +70,7 @@ int main(int argc, char** argv)
                 elenco / riferimento, elencate);
     bench::printResult({.operation = "list, filter \"T\"", .reference = "every file read once, decoded",
                         .target = bench::atMost(3), .at1x = bench::ratio(elenco / riferimento, 3)});
+    // a folder of 10,000 files and their backups: each removal waits for the disk
+    bench::svuota(cartella.path());
     return elencate == static_cast<std::size_t>(quante) ? 0 : 1;
 }

@@ -12,8 +12,8 @@
 //   each lines file read by CALCOLA_TOTALI, which rewrites the trace
 //   "DETTAGLI.TXT" every time. What the routines above replace for many
 //   documents, shown beside them; each file opened is the operation's own work,
-//   so its floor (pavimentoOgniFile: each lines file read, each trace written
-//   plainly) is printed beside it;
+//   so its floor (pavimentoOgniFile: each lines file read, each trace replaced
+//   whole by a new file, with no unit of work) is printed beside it;
 // - the same registers only walked, their lines read and nothing totalled: the
 //   reader's share of the first rows.
 // Target of each: within twice the stream of the files it read (each whole,
@@ -33,9 +33,7 @@
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QDate>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdio>
@@ -101,12 +99,12 @@ Somma totaliConTraccia(const std::vector<dati::Registro>& registri)
 // The floor of totalling each document as the editors do, what any program must
 // do for it in this file format: each register read whole, each document's lines
 // file read whole once, and the trace of its lines (one line of 107 characters a
-// line) written plainly over the last one where it stands, with no unit of work
-// (a file truncated to nothing or renamed over another, as a unit replaces a
-// work file, is sent to the disk by ext4 at its close or rename, a cost of the
-// way of writing, not of the format):
-// the folder of every lines file is known, so no listing. In seconds: the
-// quickest of three.
+// line) replaced whole, with no unit of work: written to a new file that takes
+// the trace's name in one step and the old one removed, since a trace written
+// over itself where it stands would be left half written by a crash. The names
+// are swapped (a rename over the old file would make ext4 send the new one to
+// the disk at once, a cost of the way of writing, not of the format); the folder
+// of every lines file is known, so no listing. In seconds: the quickest of three.
 double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
 {
     const auto unaVolta = [&] {
@@ -128,8 +126,9 @@ double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
             }
             ::close(fd);
         };
-        // one trace, its bytes replaced where they stand
-        const int fd = ::open(traccia.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        // the trace stands before the first document, as the program's does
+        const QByteArray nuova = traccia + ".~nuova";
+        ::close(::open(traccia.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666));
         std::vector<char> registro;
         for (const dati::Registro& r : registri) {
             const QString cartella = files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(kAnno)), r.cartella);
@@ -150,12 +149,17 @@ double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
                                   riga.CODICE.C, riga.LOTTO.C, riga.DESCRIZIONE.C, riga.QUANTITA, riga.PREZZO);
                     testo += linea;
                 }
-                if (::pwrite(fd, testo.data(), testo.size(), 0) < 0
-                    || ::ftruncate(fd, static_cast<off_t>(testo.size())) != 0)
+                const int fd = ::open(nuova.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+                const bool scritta = fd >= 0 && ::write(fd, testo.data(), testo.size()) == static_cast<ssize_t>(testo.size());
+                if (fd >= 0)
+                    ::close(fd);
+                if (!scritta
+                    || (::renameat2(AT_FDCWD, nuova.constData(), AT_FDCWD, traccia.constData(), RENAME_EXCHANGE) != 0
+                        && ::rename(nuova.constData(), traccia.constData()) != 0))
                     somma = -somma;
+                ::unlink(nuova.constData()); // the old trace
             }
         }
-        ::close(fd);
         if (somma == 0)
             std::printf("  the floor of each file read no line\n");
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
@@ -168,15 +172,12 @@ double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
-    QTemporaryDir cartella(
-        files::joinPath(QDir::tempPath(), QStringLiteral("bench_totali-%1-XXXXXX").arg(QLatin1String(d.nome))));
-    if (!cartella.isValid())
-        std::abort();
-    bench::preparaCartella(cartella.path());
     std::printf("\n%s:\n", d.nome);
-    bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita);
-    bench::generaAcquisti(kTipiAcquisti, 1, d.lotti, d.documenti, kRigheAcquisto);
-    ::sync();
+    // removed while the next size is generated, as the benchmarks of ten years
+    const bench::CartellaGenerata cartella(QStringLiteral("bench_totali"), d, [&] {
+        bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita);
+        bench::generaAcquisti(kTipiAcquisti, 1, d.lotti, d.documenti, kRigheAcquisto);
+    });
     bench::Banco banco(CARTELLA_BASE, bench::anniPrima(1, 0));
     const auto documenti = static_cast<std::size_t>(d.documenti);
 

@@ -63,7 +63,7 @@ BENCHMARKS = [
     ("scelta_acquisti", ["2", "2"], "goods-in DDT saved and deleted (purchases/UACQ_CARICO, purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA)"),
     ("differita_acquisti", ["2", "2"], "deferred supplier invoice (purchases/UACQ_FAT_DIFFERITA)"),
     ("spese_acquisti", ["2", "2"], "costs that move no stock (purchases/UACQ_SPESE)"),
-    ("fatture_fornitori", ["3"], "received supplier e-invoices listed (einvoice/fatturapa/UFATTURE_FORNITORI)"),
+    ("fatture_fornitori", ["1"], "received supplier e-invoices listed (einvoice/fatturapa/UFATTURE_FORNITORI)"),
     ("registro_acquisti", ["2", "2"], "purchase VAT register (purchases/UKIT_REGISTRO_ACQUISTI, purchases/UACQ_REGISTRO)"),
     ("registro_vendite", ["2", "2"], "sales VAT registers (reports/UKIT_REGISTRO_VENDITE, reports/UKIT_REGISTRO_CSV)"),
     ("riepilogo_prodotto", ["2", "5"], "sales per product (reports/UFAT_RIEP_PRODOTTO)"),

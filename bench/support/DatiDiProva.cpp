@@ -8,8 +8,17 @@
 #include "platform/files/UnitOfWork.h"
 
 #include <QDir>
+#include <QFile>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -42,6 +51,39 @@ void scriviDiretto(const QByteArray& percorso, const char* dati, std::size_t n)
         n -= static_cast<std::size_t>(scritti);
     }
     ::close(fd);
+}
+
+void svuota(const QString& cartella)
+{
+    // Every file named first, then shared out file by file: the waits are the
+    // disk's, one a file, and a folder of thousands would keep one thread busy
+    // while the others had finished.
+    std::vector<std::string> cartelle{QFile::encodeName(cartella).toStdString()};
+    std::vector<std::string> file;
+    for (std::size_t i = 0; i < cartelle.size(); ++i) {
+        DIR* d = ::opendir(cartelle[i].c_str());
+        if (!d)
+            continue;
+        while (const dirent* e = ::readdir(d)) {
+            if (std::strcmp(e->d_name, ".") == 0 || std::strcmp(e->d_name, "..") == 0)
+                continue;
+            (e->d_type == DT_DIR ? cartelle : file).push_back(cartelle[i] + '/' + e->d_name);
+        }
+        ::closedir(d);
+    }
+    std::atomic<std::size_t> prossimo{0};
+    constexpr std::size_t kAllaVolta = 64;
+    const auto togli = [&] {
+        for (std::size_t i; (i = prossimo.fetch_add(kAllaVolta)) < file.size();) {
+            for (std::size_t j = i; j < std::min(i + kAllaVolta, file.size()); ++j)
+                ::unlink(file[j].c_str());
+        }
+    };
+    std::vector<std::thread> fili;
+    for (int i = 0; i < 32; ++i)
+        fili.emplace_back(togli);
+    for (std::thread& f : fili)
+        f.join();
 }
 
 std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block)

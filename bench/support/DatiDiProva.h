@@ -27,6 +27,11 @@ void scriviDiretto(const QByteArray& percorso, const std::vector<R>& records)
     scriviDiretto(percorso, reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
 }
 
+// Removes every file under `cartella`, the folders left in place, with several
+// threads at once: a disk that discards what a removal frees (mounted with
+// "discard") takes a wait for each file, and the waits of many files overlap.
+void svuota(const QString& cartella);
+
 // The reference of a target: reads each file once, whole, through `block`;
 // returns the bytes read.
 std::int64_t leggiUnaVolta(const std::vector<QString>& file, std::vector<char>& block);

@@ -3,6 +3,8 @@
 #include "Cp1252.h"
 #include "FileError.h"
 #include "RecordFile.h"
+#include "WorkFiles.h"
+#include "detail/WorkFiles.h"
 
 #include <algorithm>
 
@@ -83,10 +85,26 @@ TextWriter& TextWriter::encoded(std::string_view windows1252)
     return *this;
 }
 
+namespace {
+
+// A work file, named by the program as it stands, is replaced without being
+// opened or looked up in another letter case first (nothing of it is read); any
+// other file through the unit's window of it.
+void replaceText(const QString& path, const std::vector<std::string_view>& pieces)
+{
+    if (isWorkFile(path)) {
+        replaceWorkFile(path, pieces);
+        return;
+    }
+    RecordFileBase f(path, 1, RecordFileBase::IfMissing::ReadEmpty);
+    f.replaceRaw(pieces);
+}
+
+} // namespace
+
 void TextWriter::save(const QString& path) const
 {
-    RecordFileBase f(path, 1, RecordFileBase::IfMissing::ReadEmpty);
-    f.replaceRaw(pieces());
+    replaceText(path, pieces());
 }
 
 void TextWriter::appendTo(const QString& path) const
@@ -98,8 +116,7 @@ void TextWriter::appendTo(const QString& path) const
 
 void writeBytes(const QString& path, std::string_view bytes)
 {
-    RecordFileBase f(path, 1, RecordFileBase::IfMissing::ReadEmpty);
-    f.replaceRaw({bytes});
+    replaceText(path, {bytes});
 }
 
 QString readText(const QString& path)

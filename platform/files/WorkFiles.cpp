@@ -9,6 +9,7 @@
 #include "detail/WriteJournal.h"
 #include "detail/WriteSteps.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -47,6 +48,27 @@ bool holdsAlready(const QString& path, const std::vector<std::string_view>& piec
         at += piece.size();
     }
     return same;
+}
+
+// The new file takes the work file's name. Renamed over an existing file, ext4
+// would allocate the new file's blocks and send them to the disk at once (its
+// guard for programs that replace a file without flushing it), and the old
+// file's blocks, freed at the commit, would then wait for the disk (a discard,
+// where the disk is mounted so): a trace or a list rewritten many times in a row
+// would wait on the disk every time. A work file is built anew from the data and
+// read by this workstation only, so its bytes may wait for the ordinary
+// write-back: the two names are swapped in one step, as atomic as a rename (at
+// any moment the old file or the new one stands whole), and the old file, now
+// under the temporary name, is removed with the temporary at the commit (or at
+// the recovery). Where the file system cannot swap, a plain rename.
+void putInPlace(const QString& temp, const QString& path, bool exists)
+{
+    const QByteArray from = nativePath(temp);
+    const QByteArray to = nativePath(path);
+    if (exists && ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) == 0)
+        return;
+    if (::rename(from.constData(), to.constData()) != 0)
+        throwErrno(path, QStringLiteral("rename"));
 }
 
 } // namespace
@@ -162,8 +184,7 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     // puts it back whole, and not a byte of it is read or copied.
     WriteJournal::noteReplace(path);
     writeStep(path, "rename");
-    if (::rename(nativePath(temp).constData(), nativePath(path).constData()) != 0)
-        throwErrno(path, QStringLiteral("rename"));
+    putInPlace(temp, path, exists);
     WriteJournal::noteWritten(path);
 }
 

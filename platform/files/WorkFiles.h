@@ -11,7 +11,9 @@ namespace files {
 // The work files of this workstation's temporary folder (a list's rows, its CSV,
 // the lines of the document being edited) are built anew from the data each
 // time, and no other workstation reads them. A work file rewritten whole is
-// written once, to a new file renamed over the old one: its old content is
+// written once, to a new file that takes the old one's name in one step (the
+// two names swapped, so that ext4 does not send the new file to the disk at
+// once, as it does for a rename over an existing file): its old content is
 // neither read into the unit nor copied into the journal, which keeps the old
 // file as a hard link until the commit point. A unit that fails leaves the old
 // work file whole.

@@ -130,19 +130,39 @@ TEST(WorkFiles, ARewriteNeitherReadsNorCopiesTheOldContent)
 }
 
 // A failure or a crash at any write step, the commit line's too, leaves the old
-// work file whole, every data file as it was and nothing beside them.
+// work file whole, every data file as it was and nothing beside them: the new
+// file taking the old one's name is undone like the rest, and the old one left
+// under the temporary name goes with it. Within a unit, with a data file changed
+// after it, and a text saved outside any unit (its own, written at once).
 TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileWhole)
 {
-    const RewriteWay& way = rewriteWays().front();
-    for (const bool withData : {false, true}) {
-        SCOPED_TRACE(withData ? "with a data file" : "alone");
+    const struct {
+        const char* name;
+        const RewriteWay& way;
+        bool inUnit;
+        bool withData;
+    } cases[] = {
+        {"in a unit", rewriteWays().front(), true, false},
+        {"in a unit with a data file", rewriteWays().front(), true, true},
+        {"a text saved outside any unit", rewriteWays()[2], false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto rewrite = [&c](WorkScene& s) {
+            if (c.inUnit)
+                rewriteIn(s, c.way, c.withData);
+            else
+                c.way.rewrite(s);
+        };
         int steps = 0;
         {
             WorkScene probe;
             FaultInjection::reset();
-            rewriteIn(probe, way, withData);
+            rewrite(probe);
             steps = FaultInjection::stepsSoFar();
             FaultInjection::reset();
+            EXPECT_EQ(readBytes(probe.work), probe.newWork);
+            EXPECT_TRUE(probe.leftovers().isEmpty()) << probe.leftovers().join(QLatin1Char(' ')).toStdString();
         }
         ASSERT_GE(steps, 3);
         for (int step = 1; step <= steps; ++step) {
@@ -154,7 +174,7 @@ TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileWhole)
                     ASSERT_GE(child, 0);
                     if (child == 0) {
                         FaultInjection::crashAtStep(step);
-                        rewriteIn(s, way, withData);
+                        rewrite(s);
                         _exit(0);
                     }
                     int status = 0;
@@ -163,7 +183,7 @@ TEST(WorkFiles, AFailureOrACrashLeavesTheOldWorkFileWhole)
                     UnitOfWork::recoverInterrupted();
                 } else {
                     FaultInjection::failAtStep(step);
-                    EXPECT_THROW(rewriteIn(s, way, withData), FileError);
+                    EXPECT_THROW(rewrite(s), FileError);
                     FaultInjection::reset();
                 }
                 EXPECT_EQ(readBytes(s.data), s.oldData);
