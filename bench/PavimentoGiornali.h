@@ -5,7 +5,7 @@
 // by the simplest code. Every movement of the journals decoded once and, when
 // the enquiry counts it, summed into the row of its code (and lot) by a look-up
 // of its key; the default line of each row's article read once, for its
-// description and litres; the rows written as the enquiry's work file and as a
+// description and litres (and a pack's composition); the rows written as the enquiry's work file and as a
 // CSV line each, both new files of the temporary folder renamed into place.
 //
 //     const double secondi = bench::pavimentoConteggio(bench::giornali(2014, {0}), {.perLotto = true},
@@ -52,6 +52,8 @@ inline QStringList giornali(int primo, const std::vector<std::int32_t>& depositi
 
 struct Conteggio {
     bool perLotto = false;
+    bool composizioni = false; // a pack's litres from its composition, read once
+
     QString lavoro = QStringLiteral("GIACENZE_MOV.TMP"); // the work file of the rows
     QString csv = QStringLiteral("GIAC_MOV.CSV");
 };
@@ -96,9 +98,12 @@ double pavimentoConteggio(const QStringList& percorsi, const Conteggio& come, Co
         }
         files::KeyIndex idArticoli;
         std::vector<std::int32_t> ids;
+        std::vector<bool> confezioni;
         forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
-            if (idArticoli.insert(a.CODICE.trimmedBytes(), ids.size()).second)
+            if (idArticoli.insert(a.CODICE.trimmedBytes(), ids.size()).second) {
                 ids.push_back(a.ID);
+                confezioni.push_back(a.TIPO_ARTICOLO == TIPO_ARTICOLO::CB);
+            }
         });
         // each article's description and litres, from its default line read once
         struct Predefinita {
@@ -121,6 +126,12 @@ double pavimentoConteggio(const QStringList& percorsi, const Conteggio& come, Co
                             p = {true, std::string(d.DESCRIZIONE.trimmedBytes()), d.VOLUME};
                     });
                     p.letta = true;
+                    if (come.composizioni && confezioni[articolo]) {
+                        // the units of a pack, each of the litres of its own default line, taken as known
+                        p.litri = 0;
+                        forEachRecord<REC_ARTICOLO>(FILE_COMPOSIZIONE(ids[articolo]), blocco,
+                                                    [&](const REC_ARTICOLO& u) { p.litri += u.QUANTITA; });
+                    }
                 }
                 predefinita = &p;
             }

@@ -202,7 +202,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         bench::notaPavimento(misure[3], pavimentoRicerca(bench::giornali(2026, tutti), codice, blocco), pesa);
         bench::notaPavimento(misure[4],
                              bench::pavimentoConteggio(bench::giornali(2026, tutti),
-                                                       {.lavoro = QStringLiteral("LITRI.DAT"),
+                                                       {.composizioni = true,
+                                                        .lavoro = QStringLiteral("LITRI.DAT"),
                                                         .csv = QStringLiteral("MOV_LITRI.CSV")},
                                                        birra),
                              pesa);

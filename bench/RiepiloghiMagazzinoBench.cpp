@@ -81,14 +81,16 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         const auto venduto = [&](const REC_ARTICOLO& m) {
             return caricoOScarico(m) && dati::DEL_GRUPPO(m, dati::GruppoMovimenti::Vendite);
         };
-        const bench::Conteggio litri{.lavoro = QStringLiteral("LITRI.DAT"), .csv = QStringLiteral("P_CONTI.CSV")};
+        const bench::Conteggio litri{
+            .composizioni = true, .lavoro = QStringLiteral("LITRI.DAT"), .csv = QStringLiteral("P_CONTI.CSV")};
         bench::notaPavimento(misure[0],
                              bench::pavimentoConteggio(bench::giornali(dati::PRIMO_ANNO_GIORNALI, kGiornali), litri,
                                                        caricoOScarico),
                              pesa);
         bench::notaPavimento(misure[1],
                              bench::pavimentoConteggio(bench::giornali(2026, kGiornali),
-                                                       {.lavoro = QStringLiteral("LITRI.DAT"),
+                                                       {.composizioni = true,
+                                                        .lavoro = QStringLiteral("LITRI.DAT"),
                                                         .csv = QStringLiteral("SIT_VENDITE.CSV")},
                                                        venduto),
                              pesa);
