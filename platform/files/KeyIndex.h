@@ -47,7 +47,8 @@ public:
     }
 
     // The position stored for `key`, and false; or, for a key not yet stored,
-    // `position` stored for it, and true. The first position stored for a key stays.
+    // `position` stored for it, and true. The first position stored for a key
+    // stays. A position is an index of rows, below 4,294,967,295.
     std::pair<std::size_t, bool> insert(std::string_view key, std::size_t position)
     {
         if (key.size() > kLongestInSlot) {
