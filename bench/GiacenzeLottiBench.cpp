@@ -7,11 +7,14 @@
 // reading once, each streamed whole, the stock files, the article file and the
 // deposit list, and writing the two files of the result once (bytes made
 // beforehand, each file in one write). Target: within three times the reference
-// by lot. Each time is the median of several runs; also the bytes the file layer
-// read and wrote (no copy of the old work files, no reading them).
+// by lot. The list per article prints beside it its floor: each lot decoded
+// once and its article looked up by its code, the lots summed per code, the two
+// files written once. Each time is the median of several runs; also the bytes
+// the file layer read and wrote (no copy of the old work files, no reading them).
 //
 // Usage: bench_giacenze_lotti [runs]
 
+#include "StreamedRead.h"
 #include "support/DatiDiProva.h"
 #include "support/Misure.h"
 
@@ -20,6 +23,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "platform/files/IoStats.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UPROD_GIACENZE.h"
@@ -29,6 +33,9 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -180,6 +187,49 @@ int main(int argc, char** argv)
     const Misura perLotto = misura(false);
     const Misura perArticolo = misura(true);
 
+    // The floor of the list per article, the work it cannot be spared done by the
+    // simplest code: every lot of the stock files decoded once and its article
+    // looked up by its code (a lot of the main warehouse takes its article's
+    // class), the lots in stock summed into the first row of their code, and the
+    // rows written as the work file and as a CSV line each, both new files.
+    const double pavimentoPerArticolo = bench::timed(g_runs, [&] {
+        files::KeyIndex articoli;
+        std::vector<std::int32_t> classi;
+        bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), block, [&](const REC_ARTICOLO& a) {
+            if (articoli.insert(a.CODICE.trimmedBytes(), classi.size()).second)
+                classi.push_back(a.TIPO_ARTICOLO);
+        });
+        files::KeyIndex perCodice;
+        std::vector<REC_ARTICOLO> righe;
+        for (std::size_t i = 2; i < ingressi.size(); ++i) {
+            bench::forEachRecord<REC_ARTICOLO>(ingressi[i], block, [&](const REC_ARTICOLO& lotto) {
+                const std::string_view codice = lotto.CODICE.trimmedBytes();
+                const std::size_t articolo = articoli.find(codice);
+                const std::int32_t classe = articolo == files::KeyIndex::npos ? lotto.TIPO_ARTICOLO : classi[articolo];
+                if (classe < 0 || std::fabs(lotto.QUANTITA) <= 0.00001)
+                    return;
+                const auto [posto, nuova] = perCodice.insert(codice, righe.size());
+                if (nuova)
+                    righe.push_back(lotto);
+                else
+                    righe[posto].QUANTITA += lotto.QUANTITA;
+            });
+        }
+        std::string csv;
+        char riga[512];
+        for (const REC_ARTICOLO& r : righe) {
+            const std::string_view codice = r.CODICE.trimmedBytes();
+            const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
+            const int n = std::snprintf(riga, sizeof riga, "%.*s;;%.5f; ;%.*s;%d\r\n", int(codice.size()),
+                                        codice.data(), r.QUANTITA, int(descrizione.size()), descrizione.data(),
+                                        int(r.TIPO_MOVIMENTO));
+            csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
+        }
+        bench::writeRenamed(QFile::decodeName(rifRiepilogo), reinterpret_cast<const char*>(righe.data()),
+                            righe.size() * sizeof(REC_ARTICOLO));
+        bench::writeRenamed(QFile::decodeName(rifCsv), csv.data(), csv.size());
+    }) * 1e3;
+
     std::printf("%d runs each; %d articles, %d lots in the main warehouse, %d stock files in all (1 lot in %d at "
                 "zero); the reference reads %.2f MB and writes the two files\n\n",
                 g_runs, ARTICOLI, LOTTI_PRINCIPALE, static_cast<int>(ingressi.size()) - 2, A_ZERO_OGNI,
@@ -188,12 +238,14 @@ int main(int argc, char** argv)
     bench::printRow("every deposit, by lot (selection + CSV)", perLotto.ms, perLotto.pavimentoMs, 3.0, perLotto.letti,
                     bytesIngressi);
     bench::printRow("every deposit, per article (selection + CSV)", perArticolo.ms, perArticolo.pavimentoMs, 2.0,
-                    perArticolo.letti, bytesIngressi);
+                    perArticolo.letti, bytesIngressi,
+                    "time/floor " + bench::ratio(perArticolo.ms / pavimentoPerArticolo, 2) + " (<= 2)");
     std::printf("\nby lot %zu rows, written %.2f MB for %.2f MB of files; per article %zu rows, written %.2f MB for "
                 "%.2f MB\n",
                 perLotto.righe, perLotto.scritti / 1e6, perLotto.uscita / 1e6, perArticolo.righe,
                 perArticolo.scritti / 1e6, perArticolo.uscita / 1e6);
-    std::printf("reading the inputs alone %.2f ms\n", leggi * 1e3);
+    std::printf("reading the inputs alone %.2f ms; the floor per article %.2f ms\n", leggi * 1e3,
+                pavimentoPerArticolo);
 
     // Where the time of the rows by lot goes: the work file of the rows and the CSV alone.
     filtro.senzaLotto = false;

@@ -27,16 +27,26 @@
 // - the empties balance of every customer: the year's sales registers with
 //   their lines, and its returns.
 // Target of each: within twice the stream of the files it read, each whole
-// once, in the same round. BENCH_ROUNDS=1 prints every round.
+// once, in the same round. Each but the empties also beside its floor, the same
+// unavoidable work done by the simplest code: every movement of the journals it
+// reads decoded once and its code compared (the searches) or its row found by
+// its key (the period stock and the litres, with each row's default line read
+// once: PavimentoGiornali.h), and its files written once. BENCH_ROUNDS=1 prints
+// every round.
 //
 // Usage: bench_ricerche_giacenze [runs=5] [years=10]
 
 #include "CartellaBench.h"
 #include "RicercaBench.h"
+#include "PavimentoGiornali.h"
+#include "StreamedRead.h"
 #include "support/Misure.h"
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI.h"
+#include "core/UGLOBALI_CARTELLE.h"
+#include "platform/files/DayCount.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TextEdit.h"
@@ -49,7 +59,11 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -63,6 +77,41 @@ constexpr int kFrazioneDeposito = 10;
 constexpr int kRigheVendita = 5;
 // The article searched: one of the lots of every size.
 const QString kArticolo = QStringLiteral("ART000123");
+
+// A search's floor, the work any program must do for it in this file format:
+// every movement of the journals decoded once and its code compared with the
+// code sought, the article's movements of the year kept with the running
+// stock, and a CSV line of each written as a new file. In seconds.
+double pavimentoRicerca(const QStringList& percorsi, const std::string& codice, std::vector<char>& blocco)
+{
+    return bench::seconds([&] {
+        const double dal = files::dayCountFromDate(QDate(2026, 1, 1));
+        std::vector<REC_ARTICOLO> righe;
+        double giacenza = 0;
+        for (const QString& p : percorsi) {
+            bench::forEachRecord<REC_ARTICOLO>(p, blocco, [&](const REC_ARTICOLO& m) {
+                if (m.CODICE.trimmedBytes() != codice)
+                    return;
+                const double q = dati::VERSO_MOVIMENTO(m) == TIPO_CARICO::CARICO ? m.QUANTITA : -m.QUANTITA;
+                if (m.DATA < dal) {
+                    giacenza += q;
+                    return;
+                }
+                righe.push_back(m);
+                righe.back().VALORE1 = giacenza += q;
+            });
+        }
+        std::string csv;
+        char riga[256];
+        for (const REC_ARTICOLO& r : righe) {
+            const std::string_view lotto = r.LOTTO.trimmedBytes();
+            const int n = std::snprintf(riga, sizeof riga, "%.0f;%.5f;%s;%.*s;%.5f\r\n", r.DATA, r.QUANTITA,
+                                        codice.c_str(), int(lotto.size()), lotto.data(), r.VALORE1);
+            csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
+        }
+        bench::writeRenamed(FILE_TEMP(QStringLiteral("RIC_MOVIMENTI.CSV")), csv.data(), csv.size());
+    });
+}
 
 // A search form confirmed without its preview, for the period of the newest year.
 template <class F>
@@ -107,13 +156,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     litri.show();
     Confermata<TFPROD_VUOTI_SIT> vuoti;
     vuoti.show();
+    std::vector<char> blocco;
 
     std::vector<bench::Misura> misure = {
-        {.nome = "search, one article", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "period stock, all", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "period stock, 4 dep.", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "search, all deposits", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "litres, a year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "search, one article", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "period stock, all", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "period stock, 4 dep.", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "search, all deposits", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "litres, a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "empties, a year", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -131,6 +181,32 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         misura(misure[3], ricercaTutti, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
         misura(misure[4], litri, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
         misura(misure[5], vuoti, [](auto& f) { return f.elenco() && !f.elenco()->righe.empty(); });
+        // the floors, each of the files its operation read
+        const std::string codice = kArticolo.toStdString();
+        const std::vector<std::int32_t> principale = {CODICE_DEPOSITO::PRINCIPALE};
+        const std::vector<std::int32_t> quattro = {CODICE_DEPOSITO::SPACCIO, 1, 2, CODICE_DEPOSITO::PRINCIPALE};
+        const std::vector<std::int32_t> tutti = {CODICE_DEPOSITO::PRINCIPALE, CODICE_DEPOSITO::SPACCIO, 1, 2};
+        const int primo = dati::PRIMO_ANNO_GIORNALI;
+        const auto ogni = [](const REC_ARTICOLO&) { return true; };
+        // the litres count the own beer and its packs moved in or out
+        const auto birra = [](const REC_ARTICOLO& m) {
+            const char verso = dati::VERSO_MOVIMENTO(m);
+            return (m.TIPO_ARTICOLO == TIPO_ARTICOLO::BF || m.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
+                   && (verso == TIPO_CARICO::CARICO || verso == TIPO_CARICO::SCARICO);
+        };
+        bench::notaPavimento(misure[0], pavimentoRicerca(bench::giornali(primo, principale), codice, blocco), pesa);
+        bench::notaPavimento(misure[1],
+                             bench::pavimentoConteggio(bench::giornali(primo, principale), {.perLotto = true}, ogni),
+                             pesa);
+        bench::notaPavimento(misure[2], bench::pavimentoConteggio(bench::giornali(primo, quattro), {}, ogni), pesa);
+        bench::notaPavimento(misure[3], pavimentoRicerca(bench::giornali(2026, tutti), codice, blocco), pesa);
+        bench::notaPavimento(misure[4],
+                             bench::pavimentoConteggio(bench::giornali(2026, tutti),
+                                                       {.composizioni = true,
+                                                        .lavoro = QStringLiteral("LITRI.DAT"),
+                                                        .csv = QStringLiteral("MOV_LITRI.CSV")},
+                                                       birra),
+                             pesa);
     });
     for (QWidget* f : std::initializer_list<QWidget*>{&ricerca, &giacenze, &tutteGiacenze, &ricercaTutti, &litri, &vuoti})
         f->hide();

@@ -15,11 +15,15 @@
 //   2017 read (the opening), each movement's article found by its code;
 // - the products sold: the newest year's journals of every deposit.
 // Target of each: within twice the stream of the files it read, each whole
-// once, in the same round. BENCH_ROUNDS=1 prints every round.
+// once, in the same round; beside it its floor (PavimentoGiornali.h): every
+// movement of those journals decoded once and, when it counts, summed into its
+// article's row found by its code, each row's default line read once, the rows
+// and the CSV written once. BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_riepiloghi_magazzino [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoGiornali.h"
 #include "RicercaBench.h"
 #include "support/Misure.h"
 
@@ -56,8 +60,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     vendite.show();
 
     std::vector<bench::Misura> misure = {
-        {.nome = "loads per account, a year", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "products sold, a year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "loads per account, a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "products sold, a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         const auto misura = [&](bench::Misura& m, auto& form) {
@@ -69,6 +73,27 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         };
         misura(misure[0], conti);
         misura(misure[1], vendite);
+        // the floors: every movement that counts summed into its article's row
+        const auto caricoOScarico = [](const REC_ARTICOLO& m) {
+            const char verso = dati::VERSO_MOVIMENTO(m);
+            return verso == TIPO_CARICO::CARICO || verso == TIPO_CARICO::SCARICO;
+        };
+        const auto venduto = [&](const REC_ARTICOLO& m) {
+            return caricoOScarico(m) && dati::DEL_GRUPPO(m, dati::GruppoMovimenti::Vendite);
+        };
+        const bench::Conteggio litri{
+            .composizioni = true, .lavoro = QStringLiteral("LITRI.DAT"), .csv = QStringLiteral("P_CONTI.CSV")};
+        bench::notaPavimento(misure[0],
+                             bench::pavimentoConteggio(bench::giornali(dati::PRIMO_ANNO_GIORNALI, kGiornali), litri,
+                                                       caricoOScarico),
+                             pesa);
+        bench::notaPavimento(misure[1],
+                             bench::pavimentoConteggio(bench::giornali(2026, kGiornali),
+                                                       {.composizioni = true,
+                                                        .lavoro = QStringLiteral("LITRI.DAT"),
+                                                        .csv = QStringLiteral("SIT_VENDITE.CSV")},
+                                                       venduto),
+                             pesa);
     });
     conti.hide();
     vendite.hide();

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <fcntl.h>
@@ -32,6 +33,45 @@ inline std::int64_t streamFile(const QString& path, std::vector<char>& block)
         total += n;
     ::close(fd);
     return total;
+}
+
+// Writes the bytes as a new file renamed over `path`, as a work file is written.
+inline void writeRenamed(const QString& path, const char* data, std::size_t size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray fresh = name + ".~floor";
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    ::close(fd);
+    if (::rename(fresh.constData(), name.constData()) != 0)
+        std::abort();
+}
+
+// Each record of a record file, decoded from one reused block of whole
+// records: a floor's reading of the records a report must look at. A missing
+// file holds none.
+template <class R, class F>
+void forEachRecord(const QString& path, std::vector<char>& block, F each)
+{
+    const std::size_t perBlock = kStreamBlock / sizeof(R);
+    block.resize(perBlock * sizeof(R));
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    std::size_t filled = 0;
+    for (ssize_t n; (n = ::read(fd, block.data() + filled, block.size() - filled)) > 0;) {
+        filled += static_cast<std::size_t>(n);
+        const std::size_t whole = filled / sizeof(R);
+        for (std::size_t i = 0; i < whole; ++i) {
+            R r;
+            std::memcpy(static_cast<void*>(&r), block.data() + i * sizeof(R), sizeof(R));
+            each(r);
+        }
+        filled -= whole * sizeof(R);
+        std::memmove(block.data(), block.data() + whole * sizeof(R), filled);
+    }
+    ::close(fd);
 }
 
 } // namespace bench

@@ -27,7 +27,8 @@
 // Target of each: within twice the stream of the files it read (each whole,
 // once). The sales valuation writes its summary work file and its CSV beside
 // reading: the same work done by the simplest code (each lot decoded once, the
-// two files written once) is its floor, printed beside its ratio.
+// two files written once; for the bottles, each code's default line read once)
+// is its floor, printed beside its ratio.
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_valori_giacenze [runs=5]
@@ -40,6 +41,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "StreamedRead.h"
 #include "support/Misure.h"
@@ -58,6 +60,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <cstdio>
@@ -216,60 +219,56 @@ Attesi generaValori(int articoli)
     return attesi;
 }
 
-// Each record of a data file through one reused block of whole records.
-template <class R, class F>
-void perOgniRecord(const QString& percorso, std::vector<char>& blocco, F each)
-{
-    const std::size_t quanti = bench::kStreamBlock / sizeof(R);
-    blocco.resize(quanti * sizeof(R));
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    std::size_t pieno = 0;
-    for (ssize_t n; (n = ::read(fd, blocco.data() + pieno, blocco.size() - pieno)) > 0;) {
-        pieno += static_cast<std::size_t>(n);
-        const std::size_t interi = pieno / sizeof(R);
-        for (std::size_t i = 0; i < interi; ++i) {
-            R r;
-            std::memcpy(static_cast<void*>(&r), blocco.data() + i * sizeof(R), sizeof(R));
-            each(r);
-        }
-        pieno -= interi * sizeof(R);
-        std::memmove(blocco.data(), blocco.data() + interi * sizeof(R), pieno);
-    }
-    ::close(fd);
-}
-
-// Writes the bytes as a new file renamed over `percorso`, as a work file is written.
-void scriviRinominando(const QString& percorso, const char* dati, std::size_t quanti)
-{
-    const QByteArray nome = QFile::encodeName(percorso);
-    const QByteArray nuovo = nome + ".~pavimento";
-    const int fd = ::open(nuovo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, dati, quanti) != static_cast<ssize_t>(quanti))
-        std::abort();
-    ::close(fd);
-    if (::rename(nuovo.constData(), nome.constData()) != 0)
-        std::abort();
-}
-
 // The sales valuation's floor: the work it cannot be spared done by the simplest
 // code. Every lot of the stock files decoded once, the saleable ones in stock
-// summed per code; the list's first price of each code; the rows written as the
-// summary work file and as a CSV line each (code, description, quantity, price,
-// value), both new files renamed into place.
+// summed per code (with `bottiglie`, the own beer's whose article's default
+// line, read once per code, names the bottle as container); the list's first
+// price of each code; the rows written as the summary work file and as a CSV
+// line each (code, description, quantity, price, value), both new files renamed
+// into place.
 std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const QString& listino,
-                                   std::vector<char>& blocco)
+                                   std::vector<char>& blocco, bool bottiglie = false)
 {
+    files::KeyIndex idArticoli;
+    std::vector<std::int32_t> ids;
+    if (bottiglie) {
+        bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
+            if (idArticoli.insert(a.CODICE.trimmedBytes(), ids.size()).second)
+                ids.push_back(a.ID);
+        });
+    }
+    // an article without a default line stands in a bottle, as a blank line says
+    std::vector<char> bloccoRiga; // the stock file's block is in use meanwhile
+    const auto inBottiglia = [&](std::string_view codice) {
+        const std::size_t articolo = idArticoli.find(codice);
+        if (articolo == files::KeyIndex::npos)
+            return false;
+        std::optional<bool> bottiglia;
+        bench::forEachRecord<REC_DETTAGLIO>(FILE_DESCRIZIONE(ids[articolo]), bloccoRiga, [&](const REC_DETTAGLIO& d) {
+            if (!bottiglia)
+                bottiglia = d.TIPO_CONTENITORE == 0;
+        });
+        return bottiglia.value_or(true);
+    };
     std::vector<REC_ARTICOLO> righe;
     std::unordered_map<std::string, std::size_t> perCodice;
+    std::unordered_map<std::string, bool> valutati;
     for (const QString& percorso : giacenze) {
-        perOgniRecord<REC_ARTICOLO>(percorso, blocco, [&](const REC_ARTICOLO& lotto) {
+        bench::forEachRecord<REC_ARTICOLO>(percorso, blocco, [&](const REC_ARTICOLO& lotto) {
             const std::int32_t c = lotto.TIPO_ARTICOLO;
-            if ((c != TIPO_ARTICOLO::PF && c != TIPO_ARTICOLO::BF && c != TIPO_ARTICOLO::CB)
-                || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
+            const bool classe = bottiglie ? c == TIPO_ARTICOLO::BF
+                                          : c == TIPO_ARTICOLO::PF || c == TIPO_ARTICOLO::BF || c == TIPO_ARTICOLO::CB;
+            if (!classe || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
                 return;
-            const auto [riga, nuova] = perCodice.try_emplace(std::string(lotto.CODICE.trimmedBytes()), righe.size());
+            std::string codice(lotto.CODICE.trimmedBytes());
+            if (bottiglie) {
+                auto valutato = valutati.find(codice);
+                if (valutato == valutati.end())
+                    valutato = valutati.emplace(codice, inBottiglia(codice)).first;
+                if (!valutato->second)
+                    return;
+            }
+            const auto [riga, nuova] = perCodice.try_emplace(std::move(codice), righe.size());
             if (nuova)
                 righe.push_back(lotto);
             else
@@ -277,7 +276,7 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
         });
     }
     std::unordered_map<std::string, double> prezzi;
-    perOgniRecord<REC_DETTAGLIO>(listino, blocco, [&](const REC_DETTAGLIO& r) {
+    bench::forEachRecord<REC_DETTAGLIO>(listino, blocco, [&](const REC_DETTAGLIO& r) {
         prezzi.try_emplace(std::string(r.CODICE.trimmedBytes()), r.PREZZO_F1);
     });
     std::string csv;
@@ -293,9 +292,9 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
                                     r.VALORE1);
         csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
     }
-    scriviRinominando(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), reinterpret_cast<const char*>(righe.data()),
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), reinterpret_cast<const char*>(righe.data()),
                       righe.size() * sizeof(REC_ARTICOLO));
-    scriviRinominando(FILE_TEMP(QStringLiteral("VALORI.CSV")), csv.data(), csv.size());
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("VALORI.CSV")), csv.data(), csv.size());
     return righe.size();
 }
 
@@ -336,7 +335,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
         {.nome = "account categories", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "below minimum stock", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "sales valuation", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
-        {.nome = "sales val., bottles", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "sales val., bottles", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     std::vector<char> bloccoPavimento;
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -384,7 +383,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
                 return elenco.righe.size() == attese;
             }, pesa);
         }
-        // the floor of the default sales valuation, measured beside it
+        // the floors of the sales valuations, measured beside them
         if (!pesa) {
             std::vector<QString> giacenze = {FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)};
             for (const REC_DITTA& deposito : ELENCO_DEPOSITI_CON_ORDINI())
@@ -393,6 +392,11 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
             std::size_t righe = 0;
             misure[3].giri.back().pavimento =
                 bench::seconds([&] { righe = pavimentoValoreVendite(giacenze, listino, bloccoPavimento); });
+            std::size_t bottiglie = 0;
+            misure[4].giri.back().pavimento =
+                bench::seconds([&] { bottiglie = pavimentoValoreVendite(giacenze, listino, bloccoPavimento, true); });
+            if (bottiglie != attesi.bottiglie)
+                std::printf("  the bottles' floor found %zu rows, not %zu\n", bottiglie, attesi.bottiglie);
             if (righe != attesi.codiciVendita)
                 std::printf("  the sales valuation's floor found %zu rows, not %zu\n", righe, attesi.codiciVendita);
         }

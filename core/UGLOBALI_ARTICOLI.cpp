@@ -209,13 +209,13 @@ IndiceCodifiche::IndiceCodifiche()
 {
     m_perCodice.reserve(m_articoli.size());
     for (std::size_t i = 0; i < m_articoli.size(); ++i)
-        m_perCodice.emplace(std::string(m_articoli[i].CODICE.trimmedBytes()), i);
+        m_perCodice.insert(m_articoli[i].CODICE.trimmedBytes(), i);
 }
 
 const REC_ARTICOLO* IndiceCodifiche::articolo(std::string_view codice) const
 {
-    const auto i = m_perCodice.find(std::string(files::trimControls(codice)));
-    return i == m_perCodice.end() ? nullptr : &m_articoli[i->second];
+    const std::size_t i = m_perCodice.find(files::trimControls(codice));
+    return i == files::KeyIndex::npos ? nullptr : &m_articoli[i];
 }
 
 Codifica IndiceCodifiche::codifica(std::string_view codice)

@@ -5,6 +5,7 @@
 
 #include "URECORD.h"
 #include "UGLOBALI_DETTAGLI.h"
+#include "platform/files/KeyIndex.h"
 
 #include <functional>
 #include <string>
@@ -236,7 +237,7 @@ public:
 
 private:
     std::vector<REC_ARTICOLO> m_articoli;
-    std::unordered_map<std::string, std::size_t> m_perCodice;
+    files::KeyIndex m_perCodice;
     std::unordered_map<std::int32_t, REC_DETTAGLIO> m_descrizioni;
 };
 

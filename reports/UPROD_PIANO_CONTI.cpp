@@ -109,7 +109,7 @@ std::vector<REC_DETTAGLIO> CARICHI_SCARICHI_ARTICOLI(const Periodo& periodo)
         }
     });
     righe.scrivi();
-    return righe.righe();
+    return std::move(righe.righe());
 }
 
 std::vector<REC_DETTAGLIO> CARICHI_SCARICHI_PER_CONTO(const std::vector<REC_DETTAGLIO>& articoli)

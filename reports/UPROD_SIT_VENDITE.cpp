@@ -67,7 +67,7 @@ std::vector<REC_DETTAGLIO> PRODOTTI_VENDUTI(const Periodo& periodo, const Filtro
         righe.di(m).OMAGGI_RIF += EFFETTO_MOVIMENTO(m).scaricate;
     });
     righe.scrivi();
-    return righe.righe();
+    return std::move(righe.righe());
 }
 
 } // namespace dati

@@ -124,16 +124,15 @@ void PER_OGNI_MOVIMENTO_DEI_MAGAZZINI(int primo, int ultimo,
 
 void RigheArticoli::aggiungi(const REC_DETTAGLIO& riga)
 {
-    m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
+    m_perCodice.insert(riga.CODICE.trimmedBytes(), m_righe.size());
     m_righe.push_back(padded(riga));
 }
 
 REC_DETTAGLIO& RigheArticoli::di(const REC_ARTICOLO& movimento)
 {
-    const std::string_view codice = movimento.CODICE.trimmedBytes();
-    if (const auto trovata = m_perCodice.find(codice); trovata != m_perCodice.end())
-        return m_righe[trovata->second];
-    m_perCodice.emplace(std::string(codice), m_righe.size());
+    const auto [posto, nuova] = m_perCodice.insert(movimento.CODICE.trimmedBytes(), m_righe.size());
+    if (!nuova)
+        return m_righe[posto];
     REC_DETTAGLIO riga = nuovo<REC_DETTAGLIO>();
     riga.CODICE = movimento.CODICE;
     m_righe.push_back(padded(riga));

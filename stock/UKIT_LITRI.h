@@ -16,6 +16,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "platform/files/KeyIndex.h"
 #include "stock/UKIT_ELENCHI.h"
 
 #include <cstdint>
@@ -24,7 +25,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 struct REC_DITTA;
@@ -86,12 +86,8 @@ public:
     void scrivi() const;
 
 private:
-    // Looked up by the movement's code as it stands in the record, with no copy.
-    struct Hash : std::hash<std::string_view> {
-        using is_transparent = void;
-    };
     std::vector<REC_DETTAGLIO> m_righe;
-    std::unordered_map<std::string, std::size_t, Hash, std::equal_to<>> m_perCodice;
+    files::KeyIndex m_perCodice;
 };
 
 } // namespace dati

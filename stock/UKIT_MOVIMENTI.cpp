@@ -47,11 +47,9 @@ QString PERCORSO_CODIFICHE_DI_LAVORO()
 
 std::vector<REC_ARTICOLO> CREA_CODIFICHE_DI_LAVORO(const std::function<bool(const REC_ARTICOLO&)>& accetta)
 {
-    std::vector<REC_ARTICOLO> articoli;
-    for (const REC_ARTICOLO& a : files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE())) {
-        if (accetta(a))
-            articoli.push_back(a);
-    }
+    // the articles kept where they were read: no second copy of the file
+    std::vector<REC_ARTICOLO> articoli = files::readRecords<REC_ARTICOLO>(FILE_CODIFICHE());
+    std::erase_if(articoli, [&](const REC_ARTICOLO& a) { return !accetta(a); });
     files::writeRecords(PERCORSO_CODIFICHE_DI_LAVORO(), articoli);
     return articoli;
 }

@@ -191,11 +191,10 @@ void RegistriAnno::indicizza() const
     for (const RegistroLetto& registro : m_registri) {
         for (const DocumentoRegistro& d : registro.documenti) {
             for (const REC_DETTAGLIO& r : d.righe) {
-                const std::string_view codice = r.CODICE.trimmedBytes();
-                auto righe = m_perCodice.find(codice);
-                if (righe == m_perCodice.end())
-                    righe = m_perCodice.emplace(std::string(codice), std::vector<RigaRegistro>{}).first;
-                righe->second.push_back({&d, &r});
+                const auto [posto, nuovo] = m_perCodice.insert(r.CODICE.trimmedBytes(), m_righePerCodice.size());
+                if (nuovo)
+                    m_righePerCodice.emplace_back();
+                m_righePerCodice[posto].push_back({&d, &r});
             }
         }
     }
@@ -215,8 +214,8 @@ const std::vector<RigaRegistro>& RegistriAnno::righe(std::string_view codice) co
     static const std::vector<RigaRegistro> nessuna;
     if (!m_indicizzato)
         indicizza();
-    const auto trovate = m_perCodice.find(files::trimControls(codice));
-    return trovate == m_perCodice.end() ? nessuna : trovate->second;
+    const std::size_t trovate = m_perCodice.find(files::trimControls(codice));
+    return trovate == files::KeyIndex::npos ? nessuna : m_righePerCodice[trovate];
 }
 
 std::vector<Registro> REGISTRI_FATTURE()

@@ -19,6 +19,7 @@
 
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "platform/files/KeyIndex.h"
 
 #include <QString>
 
@@ -120,7 +121,9 @@ private:
     int m_anno;
     std::vector<RegistroLetto> m_registri;
     mutable bool m_indicizzato = false;
-    mutable PerCodice<std::vector<RigaRegistro>> m_perCodice;
+    // the lines of each code: its place in m_righePerCodice
+    mutable files::KeyIndex m_perCodice;
+    mutable std::vector<std::vector<RigaRegistro>> m_righePerCodice;
 };
 
 // The invoice and credit-note registers of a year in their order, each with

@@ -189,16 +189,29 @@ bool FiltroMovimenti::lottoPassa(const REC_ARTICOLO& movimento, ProvaLotto prova
     return CONTIENE_PAROLA(movimento.LOTTO.bytes(), movimento.LOTTO.capacity, m_c.lotto);
 }
 
+bool FiltroMovimenti::codiceCercato(const REC_ARTICOLO& movimento) const
+{
+    // A code stored from its first byte is compared as it stands, with no trim:
+    // the code sought, then only blanks or controls to its length.
+    const std::string_view cercato = m_c.codice;
+    const std::string_view codice = movimento.CODICE.bytes();
+    if (codice.size() < cercato.size() || codice.empty() || static_cast<unsigned char>(codice.front()) <= ' ')
+        return files::trimControls(codice) == cercato;
+    if (std::memcmp(codice.data(), cercato.data(), cercato.size()) != 0)
+        return false;
+    return std::all_of(codice.begin() + static_cast<std::ptrdiff_t>(cercato.size()), codice.end(),
+                       [](char c) { return static_cast<unsigned char>(c) <= ' '; });
+}
+
 bool FiltroMovimenti::dellArticolo(const REC_ARTICOLO& movimento) const
 {
-    return !m_c.codice.empty() && movimento.CODICE.trimmedBytes() == m_c.codice
-           && lottoPassa(movimento, ProvaLotto::Contenuto);
+    return !m_c.codice.empty() && codiceCercato(movimento) && lottoPassa(movimento, ProvaLotto::Contenuto);
 }
 
 bool FiltroMovimenti::passa(const REC_ARTICOLO& movimento, ProvaLotto prova) const
 {
     // the code first: it turns away most movements at the least cost
-    return (m_c.codice.empty() || movimento.CODICE.trimmedBytes() == m_c.codice) && lottoPassa(movimento, prova)
+    return (m_c.codice.empty() || codiceCercato(movimento)) && lottoPassa(movimento, prova)
            && CONTIENE_PAROLA(movimento.DESCRIZIONE.bytes(), movimento.DESCRIZIONE.capacity, m_c.nota, true)
            && (m_c.verso == 0 || VERSO_MOVIMENTO(movimento) == m_c.verso) && DEL_GRUPPO(movimento, m_c.gruppo)
            && DELLA_CLASSE(movimento, m_c.classe);

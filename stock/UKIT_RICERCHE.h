@@ -119,6 +119,9 @@ public:
     bool passa(const REC_ARTICOLO& movimento, ProvaLotto prova) const;
 
 private:
+    // The movement's code, trimmed, is the code sought (not empty).
+    bool codiceCercato(const REC_ARTICOLO& movimento) const;
+
     CriteriMovimenti m_c;
 };
 

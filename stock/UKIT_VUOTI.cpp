@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/Cp1252.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_MOVIMENTI.h"
@@ -117,9 +118,9 @@ void PER_OGNI_MOVIMENTO_VUOTI(const std::vector<REC_ARTICOLO>& articoli, const s
                               const std::function<void(const REC_ARTICOLO& reso)>& rientro)
 {
     // a line's code finds the first returnable article of that code
-    std::unordered_map<std::string_view, const REC_ARTICOLO*> perCodice;
-    for (const REC_ARTICOLO& a : articoli)
-        perCodice.emplace(a.CODICE.trimmedBytes(), &a);
+    files::KeyIndex perCodice;
+    for (std::size_t i = 0; i < articoli.size(); ++i)
+        perCodice.insert(articoli[i].CODICE.trimmedBytes(), i);
     const std::string codice = byteVuoti(filtro.codice);
 
     const auto documentoConta = [&](const REC_DOCUMENTO& d) {
@@ -133,12 +134,12 @@ void PER_OGNI_MOVIMENTO_VUOTI(const std::vector<REC_ARTICOLO>& articoli, const s
         PER_OGNI_DOCUMENTO(anno, registri, [&](const DocumentoRegistro& d) {
             const double segno = d.registro == REGISTRO_NOTE_CREDITO ? -1 : 1;
             for (const REC_DETTAGLIO& r : d.righe) {
-                const auto articolo = perCodice.find(r.CODICE.trimmedBytes());
-                if (articolo == perCodice.end())
+                const std::size_t articolo = perCodice.find(r.CODICE.trimmedBytes());
+                if (articolo == files::KeyIndex::npos)
                     continue;
-                if (!codice.empty() && articolo->second->LOTTO.trimmedBytes() != codice)
+                if (!codice.empty() && articoli[articolo].LOTTO.trimmedBytes() != codice)
                     continue;
-                uscita({d, r, *articolo->second, segno * (r.QUANTITA + r.OMAGGI - r.RESO)});
+                uscita({d, r, articoli[articolo], segno * (r.QUANTITA + r.OMAGGI - r.RESO)});
             }
         }, documentoConta);
 

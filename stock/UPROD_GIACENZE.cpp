@@ -8,6 +8,7 @@
 #include "core/ULISTVIEW.h"
 #include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/FocusEvents.h"
@@ -23,7 +24,6 @@
 #include <cmath>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 namespace {
 
@@ -87,27 +87,27 @@ public:
     // Room for this many rows at once: each growth would copy every row so far.
     void riserva(std::size_t righe) { m_righe.reserve(righe); }
 
-    // The rows of the first pass keep the order they come in.
+    // Summed per article, a lot whose code has a row already is added into it:
+    // then true, and the lot makes no row of its own.
+    bool sommato(const REC_ARTICOLO& lotto) { return m_senzaLotto && somma(lotto); }
+
+    // The rows of the first pass keep the order they come in (a lot not sommato).
     void aggiungi(REC_ARTICOLO riga)
     {
-        if (m_senzaLotto && somma(riga))
-            return;
         if (m_senzaLotto && m_indiceValido)
-            m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
+            m_perCodice.insert(riga.CODICE.trimmedBytes(), m_righe.size());
         m_righe.push_back(std::move(riga));
         m_ordinate = m_ordinate && (m_righe.size() < 2 || !maggiore(m_righe[m_righe.size() - 2], m_righe.back()));
     }
 
-    // A lot of the other deposits goes before the first row of a greater code.
+    // A lot of the other deposits (not sommato) goes before the first row of a greater code.
     void inserisci(REC_ARTICOLO riga)
     {
-        if (m_senzaLotto && somma(riga))
-            return;
         if (m_ordinate) {
             // Kept in order, the rows take each lot after every row of its code
             // or smaller: a stable sort at the end places them alike.
             if (m_senzaLotto)
-                m_perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), m_righe.size());
+                m_perCodice.insert(riga.CODICE.trimmedBytes(), m_righe.size());
             m_righe.push_back(std::move(riga));
             m_daOrdinare = true;
             return;
@@ -116,7 +116,7 @@ public:
                                         [&](const REC_ARTICOLO& r) { return maggiore(r, riga); });
         m_righe.insert(prima, std::move(riga));
         // the rows after it moved: the first row of a code is sought in the list
-        m_perCodice.clear();
+        m_perCodice = {};
         m_indiceValido = false;
     }
 
@@ -170,10 +170,10 @@ private:
             prima->QUANTITA += riga.QUANTITA;
             return true;
         }
-        const auto trovata = m_perCodice.find(std::string(riga.CODICE.trimmedBytes()));
-        if (trovata == m_perCodice.end())
+        const std::size_t trovata = m_perCodice.find(riga.CODICE.trimmedBytes());
+        if (trovata == files::KeyIndex::npos)
             return false;
-        m_righe[trovata->second].QUANTITA += riga.QUANTITA;
+        m_righe[trovata].QUANTITA += riga.QUANTITA;
         return true;
     }
 
@@ -182,7 +182,7 @@ private:
     bool m_daOrdinare = false;
     bool m_indiceValido = true; // m_perCodice gives the first row of each code (kept to sum per article)
     std::vector<REC_ARTICOLO> m_righe;
-    std::unordered_map<std::string, std::size_t> m_perCodice;
+    files::KeyIndex m_perCodice;
 };
 
 REC_ARTICOLO rigaDi(const REC_ARTICOLO& lotto, const REC_ARTICOLO* articolo, std::int32_t deposito, bool senzaLotto)
@@ -193,7 +193,7 @@ REC_ARTICOLO rigaDi(const REC_ARTICOLO& lotto, const REC_ARTICOLO* articolo, std
     else
         riga.DESCRIZIONE = " ";
     if (senzaLotto)
-        riga.LOTTO = QString(LUNGHEZZA_CODICE, QLatin1Char(' '));
+        riga.LOTTO.blank();
     riga.TIPO_MOVIMENTO = deposito;
     return riga;
 }
@@ -266,7 +266,7 @@ std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const Filtro
         const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes());
         // here the class is the article's as it is today
         const std::int32_t classe = articolo ? articolo->TIPO_ARTICOLO : lotto.TIPO_ARTICOLO;
-        if (!passa.passa(lotto, classe))
+        if (!passa.passa(lotto, classe) || righe.sommato(lotto))
             return;
         REC_ARTICOLO riga = rigaDi(lotto, articolo, primo, filtro.senzaLotto);
         riga.TIPO_ARTICOLO = classe;
@@ -276,7 +276,7 @@ std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const Filtro
     for (const REC_DITTA& d : altri) {
         ogniLotto(d.INTER1, [&](const REC_ARTICOLO& lotto) {
             // over all deposits each lot keeps the class it was stored with
-            if (!passa.passa(lotto, lotto.TIPO_ARTICOLO))
+            if (!passa.passa(lotto, lotto.TIPO_ARTICOLO) || righe.sommato(lotto))
                 return;
             righe.inserisci(
                 rigaDi(lotto, codifiche.articolo(lotto.CODICE.trimmedBytes()), d.INTER1, filtro.senzaLotto));

@@ -86,29 +86,30 @@ void RigheGiacenzePeriodo::conta(const REC_ARTICOLO& m)
 {
     if (m.DATA > m_al)
         return;
-    // The key: the code blank-padded to its capacity, byte for byte, built in one
-    // buffer kept for every movement.
-    m_chiave.assign(giacenze_periodo::LUNGHEZZA_CODICE, ' ');
-    std::memcpy(m_chiave.data(), m.CODICE.C, m.CODICE.length());
+    // The key: the code blank-padded to its capacity, byte for byte, then with
+    // a lot its trimmed bytes after a NUL.
+    constexpr std::size_t codice = giacenze_periodo::LUNGHEZZA_CODICE;
+    char chiave[codice + 1 + decltype(m.LOTTO)::capacity];
+    std::memset(chiave, ' ', codice);
+    std::memcpy(chiave, m.CODICE.C, m.CODICE.length());
+    std::size_t lunghezza = codice;
     if (m_perLotto) {
-        m_chiave += '\0';
-        m_chiave += m.LOTTO.trimmedBytes();
+        const std::string_view lotto = m.LOTTO.trimmedBytes();
+        chiave[lunghezza++] = '\0';
+        std::memcpy(chiave + lunghezza, lotto.data(), lotto.size());
+        lunghezza += lotto.size();
     }
-    auto posto = m_perChiave.find(m_chiave);
-    if (posto == m_perChiave.end()) {
-        posto = m_perChiave.emplace(m_chiave, m_righe.size()).first;
-        REC_ARTICOLO riga = m;
-        riga.DATA = 0;
-        riga.VALORE1 = 0;
-        riga.VALORE2 = 0;
-        m_righe.push_back(riga);
+    const auto [posto, nuova] = m_perChiave.insert({chiave, lunghezza}, m_righe.size());
+    if (nuova) {
+        m_righe.push_back(m);
+        m_somme.emplace_back();
     }
-    REC_ARTICOLO& riga = m_righe[posto->second];
+    Somme& somme = m_somme[posto];
     const char direzione = m.EAN13.bytes().empty() ? ' ' : m.EAN13.bytes().front();
     if (m.DATA >= m_dal)
-        (direzione == TIPO_CARICO::CARICO ? riga.VALORE1 : riga.VALORE2) += m.QUANTITA;
+        (direzione == TIPO_CARICO::CARICO ? somme.carichi : somme.scarichi) += m.QUANTITA;
     else
-        riga.DATA += direzione == TIPO_CARICO::SCARICO ? -m.QUANTITA : m.QUANTITA;
+        somme.apertura += direzione == TIPO_CARICO::SCARICO ? -m.QUANTITA : m.QUANTITA;
 }
 
 std::vector<REC_ARTICOLO> RigheGiacenzePeriodo::righe() const
@@ -122,8 +123,12 @@ std::vector<REC_ARTICOLO> RigheGiacenzePeriodo::righe() const
     });
     std::vector<REC_ARTICOLO> righe;
     righe.reserve(ordine.size());
-    for (const std::size_t i : ordine)
-        righe.push_back(m_righe[i]);
+    for (const std::size_t i : ordine) {
+        REC_ARTICOLO& riga = righe.emplace_back(m_righe[i]);
+        riga.DATA = m_somme[i].apertura;
+        riga.VALORE1 = m_somme[i].carichi;
+        riga.VALORE2 = m_somme[i].scarichi;
+    }
     return righe;
 }
 

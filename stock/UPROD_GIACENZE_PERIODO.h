@@ -8,6 +8,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "platform/files/KeyIndex.h"
 #include "stock/UKIT_ELENCHI.h"
 #include "stock/UKIT_RICERCHE.h"
 
@@ -19,7 +20,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QCheckBox;
@@ -59,12 +59,20 @@ public:
     std::vector<REC_ARTICOLO> righe() const;
 
 private:
+    // What the movements added to a row, apart from the row itself: a movement
+    // touches these few bytes, not its row's whole record.
+    struct Somme {
+        double apertura = 0;
+        double carichi = 0;
+        double scarichi = 0;
+    };
+
     double m_dal;
     double m_al;
     bool m_perLotto;
     std::vector<REC_ARTICOLO> m_righe;
-    std::unordered_map<std::string, std::size_t> m_perChiave;
-    std::string m_chiave;
+    std::vector<Somme> m_somme;
+    files::KeyIndex m_perChiave;
 };
 
 // The rows of one deposit: the movements of the codes chosen (compared trimmed;

@@ -56,14 +56,14 @@ std::array<double, 6> valori(const REC_DETTAGLIO& r)
     return v;
 }
 
-// The rows moved in the period, trimmed: loads and unloads that cancel out are
-// still movements.
-std::vector<REC_DETTAGLIO> righeMovimentate(const std::vector<REC_DETTAGLIO>& righe)
+// The rows moved in the period (loads and unloads that cancel out are still
+// movements), shown trimmed.
+std::vector<const REC_DETTAGLIO*> righeMovimentate(const std::vector<REC_DETTAGLIO>& righe)
 {
-    std::vector<REC_DETTAGLIO> elencate;
+    std::vector<const REC_DETTAGLIO*> elencate;
     for (const REC_DETTAGLIO& r : righe) {
         if (std::fabs(r.QUANTITA_RIF) > QUANTITA_NULLA || std::fabs(r.OMAGGI_RIF) > QUANTITA_NULLA)
-            elencate.push_back(dati::trimmed(r));
+            elencate.push_back(&r);
     }
     return elencate;
 }
@@ -123,7 +123,7 @@ std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
     PER_OGNI_MOVIMENTO_DEI_MAGAZZINI(files::dateFromDayCount(filtro.dal).year(),
                                      files::dateFromDayCount(filtro.al).year(), conta);
     righe.scrivi();
-    return righe.righe();
+    return std::move(righe.righe());
 }
 
 } // namespace dati
@@ -134,9 +134,9 @@ void SCRIVI_CSV_LITRI(const std::vector<REC_DETTAGLIO>& righe, FileCsv& csv)
                       QStringLiteral("Litri Car."), QStringLiteral("Hlg Car,"), QStringLiteral("Q.Scar."),
                       QStringLiteral("Litri Scar."), QStringLiteral("Hlg Scar.")},
                      QStringLiteral(" ;;;;;;;;;;;;;"));
-    for (const REC_DETTAGLIO& r : ric_litri::righeMovimentate(righe)) {
-        csv.campo({r.CODICE.bytes()}).campo({r.DESCRIZIONE.bytes()});
-        for (const double v : ric_litri::valori(r))
+    for (const REC_DETTAGLIO* r : ric_litri::righeMovimentate(righe)) {
+        csv.campo({r->CODICE.trimmedBytes()}).campo({r->DESCRIZIONE.trimmedBytes()});
+        for (const double v : ric_litri::valori(*r))
             csv.numero(v, ric_litri::DECIMALI_CSV);
         csv.fineRiga();
     }
@@ -159,9 +159,9 @@ ElencoStock ELENCO_LITRI(const std::vector<REC_DETTAGLIO>& righe, const dati::Fi
     elenco.gruppi = {{QStringLiteral("Movimenti di CARICO"), 2, 3}, {QStringLiteral("Movimenti di SCARICO"), 5, 3}};
 
     std::array<double, 6> totali{};
-    for (const REC_DETTAGLIO& r : ric_litri::righeMovimentate(righe)) {
-        QStringList riga = {r.CODICE.text(), r.DESCRIZIONE.text()};
-        const std::array<double, 6> v = ric_litri::valori(r);
+    for (const REC_DETTAGLIO* r : ric_litri::righeMovimentate(righe)) {
+        QStringList riga = {files::fromCp1252(r->CODICE.trimmedBytes()), files::fromCp1252(r->DESCRIZIONE.trimmedBytes())};
+        const std::array<double, 6> v = ric_litri::valori(*r);
         for (std::size_t i = 0; i < v.size(); ++i) {
             riga << numeri::FORMATTA_NUMERO(0, 0, v[i]);
             totali[i] += v[i];

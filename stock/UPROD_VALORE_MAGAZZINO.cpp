@@ -7,6 +7,7 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/Dialogs.h"
@@ -74,39 +75,47 @@ private:
     {
         if (!classeValoreVendite(m_tipo, lotto.TIPO_ARTICOLO) || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
             return;
-        std::string codice(lotto.CODICE.trimmedBytes());
-        if (!delContenitore(codice))
-            return;
-        const auto [riga, nuova] = m_perCodice.try_emplace(std::move(codice), m_righe.size());
+        const std::string_view codice = lotto.CODICE.trimmedBytes();
+        const auto [voce, nuova] = m_perCodice.insert(codice, m_codici.size());
         if (nuova)
+            m_codici.push_back({delContenitore(codice), kNessunaRiga});
+        Codice& c = m_codici[voce];
+        if (!c.delContenitore)
+            return;
+        if (c.riga == kNessunaRiga) {
+            c.riga = m_righe.size();
             m_righe.push_back(lotto);
-        else
-            m_righe[riga->second].QUANTITA += lotto.QUANTITA;
+        } else {
+            m_righe[c.riga].QUANTITA += lotto.QUANTITA;
+        }
     }
 
     // Whether the code's article is in the container the option values (any code
-    // for the options that name none); each code is looked up once.
-    bool delContenitore(const std::string& codice)
+    // for the options that name none); asked once for each code.
+    bool delContenitore(std::string_view codice)
     {
         if (m_tipo != TIPO_VALORE_VENDITE::BOTTIGLIE && m_tipo != TIPO_VALORE_VENDITE::FUSTI)
             return true;
-        if (const auto noto = m_contenitoreGiusto.find(codice); noto != m_contenitoreGiusto.end())
-            return noto->second;
         // the container is the article's: an article missing from the master is no bottle nor keg
         if (!m_codifiche)
             m_codifiche.emplace();
         const dati::Codifica codifica = m_codifiche->codifica(codice);
         const std::int32_t contenitore = m_tipo == TIPO_VALORE_VENDITE::BOTTIGLIE ? 0 : 1;
-        const bool giusto = codifica.articolo && codifica.descrizione.TIPO_CONTENITORE == contenitore;
-        m_contenitoreGiusto.emplace(codice, giusto);
-        return giusto;
+        return codifica.articolo && codifica.descrizione.TIPO_CONTENITORE == contenitore;
     }
+
+    // What is known of a code met: whether it is valued, and its row once it has one.
+    static constexpr std::size_t kNessunaRiga = static_cast<std::size_t>(-1);
+    struct Codice {
+        bool delContenitore;
+        std::size_t riga;
+    };
 
     int m_tipo;
     std::optional<dati::IndiceCodifiche> m_codifiche; // read only for the bottle and keg options
-    std::unordered_map<std::string, bool> m_contenitoreGiusto;
     std::vector<REC_ARTICOLO> m_righe;
-    std::unordered_map<std::string, std::size_t> m_perCodice;
+    std::vector<Codice> m_codici;
+    files::KeyIndex m_perCodice; // the place of each code met in m_codici
 };
 
 // The first price of each code of the list (trimmed).

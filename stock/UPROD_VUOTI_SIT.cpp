@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/TextEdit.h"
@@ -13,7 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -34,13 +35,24 @@ const DisposizioneElenco DISPOSIZIONE_SITUAZIONE_VUOTI = {
 // The name and the description take the largest of these sizes that fits.
 const report::FontSizes CORPI_SITUAZIONE_VUOTI{9.5, 4.5, 0.5};
 
-// A row is found by its empties code and, without a customer in the filter, its customer.
-using ChiaveSituazione = std::pair<std::string, std::int32_t>;
+// A row is found by its empties code and, without a customer in the filter, its
+// customer: the customer's four bytes, then the code's.
+class ChiaveSituazione {
+public:
+    ChiaveSituazione(std::string_view codice, std::int32_t cliente, const dati::FiltroVuoti& filtro)
+    {
+        const std::int32_t titolare = filtro.cliente ? 0 : cliente;
+        const std::size_t n = std::min(codice.size(), sizeof m_byte - sizeof titolare);
+        std::memcpy(m_byte, &titolare, sizeof titolare);
+        std::memcpy(m_byte + sizeof titolare, codice.data(), n);
+        m_lunghezza = sizeof titolare + n;
+    }
+    operator std::string_view() const { return {m_byte, m_lunghezza}; }
 
-ChiaveSituazione chiaveSituazione(std::string_view codice, std::int32_t cliente, const dati::FiltroVuoti& filtro)
-{
-    return {std::string(codice), filtro.cliente ? 0 : cliente};
-}
+private:
+    char m_byte[sizeof(std::int32_t) + decltype(REC_ARTICOLO::CODICE)::capacity];
+    std::size_t m_lunghezza;
+};
 
 // The row a return makes: the return with the description of its empty, of the
 // first returnable article of its code, else of the empties table.
@@ -74,13 +86,13 @@ namespace dati {
 std::vector<REC_ARTICOLO> SITUAZIONE_VUOTI(const std::vector<REC_ARTICOLO>& articoli, const FiltroVuoti& filtro)
 {
     std::vector<REC_ARTICOLO> righe;
-    std::map<ChiaveSituazione, std::size_t> perChiave;
+    files::KeyIndex perChiave;
     PER_OGNI_MOVIMENTO_VUOTI(
         articoli, REGISTRI_VUOTI(), filtro,
         [&](const UscitaVuoti& u) {
             const REC_DOCUMENTO& d = u.documento.documento;
-            const auto [trovata, nuova] =
-                perChiave.emplace(chiaveSituazione(u.articolo.LOTTO.trimmedBytes(), d.CODICE_DITTA, filtro), righe.size());
+            const auto [trovata, nuova] = perChiave.insert(
+                ChiaveSituazione(u.articolo.LOTTO.trimmedBytes(), d.CODICE_DITTA, filtro), righe.size());
             if (nuova) {
                 REC_ARTICOLO riga = u.articolo;
                 riga.CODICE = u.articolo.LOTTO.text();
@@ -91,16 +103,16 @@ std::vector<REC_ARTICOLO> SITUAZIONE_VUOTI(const std::vector<REC_ARTICOLO>& arti
                 RIEMPI(riga);
                 righe.push_back(riga);
             }
-            righe[trovata->second].DATA += u.quantita;
+            righe[trovata].DATA += u.quantita;
         },
         // A return counts whenever the empties went out: before the period, or
         // later in it than the return's year.
         [&](const REC_ARTICOLO& reso) {
-            const auto [trovata, nuova] = perChiave.emplace(
-                chiaveSituazione(reso.CODICE.trimmedBytes(), reso.ID_RIFERIMENTO, filtro), righe.size());
+            const auto [trovata, nuova] = perChiave.insert(
+                ChiaveSituazione(reso.CODICE.trimmedBytes(), reso.ID_RIFERIMENTO, filtro), righe.size());
             if (nuova)
                 righe.push_back(rigaDelReso(reso, articoli));
-            righe[trovata->second].VALORE1 += reso.QUANTITA;
+            righe[trovata].VALORE1 += reso.QUANTITA;
         });
 
     // each row before the first of a greater code: the rows of a code keep their order
