@@ -1845,16 +1845,6 @@ namespace {
 double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                                const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come)
 {
-    // The list of the run before stands on the disk, untimed, as the program's
-    // list does when an operation replaces it: the rewrite frees its blocks
-    // (with online discard, a cost of the file system that grows with the list).
-    for (const QString nome : {QStringLiteral("PAVIMENTO_ELENCO.DAT"), QStringLiteral("PAVIMENTO_ELENCO.TXT")}) {
-        const int fd = ::open(QFile::encodeName(FILE_TEMP(nome)).constData(), O_WRONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::fdatasync(fd);
-            ::close(fd);
-        }
-    }
     const auto t0 = Clock::now();
     std::vector<REC_DOCUMENTO> documenti;
     std::string righe;

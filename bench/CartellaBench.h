@@ -575,8 +575,8 @@ struct ComeElenca {
 // in that order, each document `tiene` keeps (trimmed, as `come` says) and its
 // line made (`riga`; none without one), each register newest first, and the list's work files
 // written plainly in the temporary folder, with no unit of work: its records,
-// and as `come` says its lines in Windows-1252, over the list of the run before
-// as it stands on the disk. In seconds: the quickest of three runs.
+// and as `come` says its lines in Windows-1252. In seconds: the quickest of
+// three runs.
 double pavimentoElenco(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                        const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come = {});
 // The floor of a chooser's list of every document of `registro` (pavimentoElenco,
