@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "platform/files/DayCount.h"
@@ -171,9 +172,18 @@ void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolt
 {
     // the headers alone: no lines file is read, and the folder of the
     // documents' files is not listed for them
+    bool misurato = false;
     PER_OGNI_TESTATA(
         anno, {{0, cartella}},
         [&](const DocumentoRegistro& d) {
+            if (!misurato) {
+                // room for the whole register at its first candidate: a year's
+                // candidates are not moved again and again as the list grows
+                misurato = true;
+                const qint64 byte = d.nomiCartella ? files::fileSize(d.nomiCartella->path(NOME_REGISTRO)) : -1;
+                if (byte > 0)
+                    candidati.reserve(candidati.size() + static_cast<std::size_t>(byte) / sizeof(REC_DOCUMENTO));
+            }
             REC_DOCUMENTO& preso = candidati.emplace_back(d.documento);
             if (raccolta.modifica && d.documento.NUMERO_COLLEGATO == raccolta.modifica->numero)
                 preso.PRESELEZIONATO = 1;

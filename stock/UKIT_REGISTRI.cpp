@@ -38,6 +38,28 @@ QString percorsoRighe(const QString& cartella, std::int32_t id, const files::Fol
     return perNome && !nomi.listed() ? files::joinPath(cartella, righe) : nomi.path(righe);
 }
 
+// The memory a register is read into, kept for the next register: a year's
+// register costs no fresh memory to fault in. A walk started from inside
+// another takes memory of its own.
+struct MemoriaRegistro {
+    std::vector<REC_DOCUMENTO> documenti;
+
+    MemoriaRegistro() { documenti.swap(riserva()); }
+    MemoriaRegistro(const MemoriaRegistro&) = delete;
+    MemoriaRegistro& operator=(const MemoriaRegistro&) = delete;
+    ~MemoriaRegistro()
+    {
+        if (riserva().capacity() < documenti.capacity())
+            riserva().swap(documenti);
+    }
+
+    static std::vector<REC_DOCUMENTO>& riserva()
+    {
+        static std::vector<REC_DOCUMENTO> libera;
+        return libera;
+    }
+};
+
 // Each document of a register folder (its path as the disk spells it; none
 // without a folder) that the reader keeps, in file order, with the path of its
 // lines file when `conRighe` (empty when it has none). A register spelled as
@@ -59,20 +81,31 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
     const QString percorso = nomi.path(NOME_REGISTRO);
     if (percorso.isEmpty())
         return;
-    const std::vector<REC_DOCUMENTO> documenti =
-        ditta ? files::RecordFile<REC_DOCUMENTO>(percorso, files::RecordFileBase::IfMissing::ReadEmpty)
-                    .findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), *ditta)
-              : files::readRecords<REC_DOCUMENTO>(percorso);
     const bool perNome = conRighe && ricerca == RicercaRighe::PER_NOME;
-    for (const REC_DOCUMENTO& d : documenti) {
+    const auto ciascuno = [&](const REC_DOCUMENTO& d) {
         if (scelta && !scelta(d))
-            continue;
+            return;
         if (!conRighe) {
             documento(d, QString(), nomi);
-            continue;
+            return;
         }
         documento(d, percorsoRighe(cartella, d.ID, nomi, perNome), nomi);
+    };
+    files::RecordFile<REC_DOCUMENTO> registro(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    if (ditta) {
+        for (const REC_DOCUMENTO& d : registro.findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), *ditta))
+            ciascuno(d);
+        return;
     }
+    MemoriaRegistro memoria;
+    std::vector<REC_DOCUMENTO>& documenti = memoria.documenti;
+    const auto quanti = static_cast<std::size_t>(registro.count());
+    if (documenti.size() < quanti)
+        documenti.resize(quanti);
+    if (quanti > 0)
+        registro.readAllInto(documenti.data());
+    for (std::size_t i = 0; i < quanti; ++i)
+        ciascuno(documenti[i]);
 }
 
 // Each register of the year asked for, in the order asked, a folder asked twice

@@ -70,6 +70,9 @@ QStringList listed(const QDir& dir, QDir::Filters filters, QDir::SortFlags sort 
 // other spellings one by one: a document's "3.DGD" has eight, fewer look-ups than
 // a listing of a register folder that holds the files of thousands of documents.
 constexpr int kSpellingsTried = 4;
+// How many missing names a FolderNames listed at its first miss tries in their
+// spellings before it lists the folder.
+constexpr int kNamesTriedBeforeListing = 64;
 
 // The path of the name in another spelling of its letters, or the name as given
 // when none stands; nothing when the name has letters that are not a to z, or
@@ -505,6 +508,15 @@ QString FolderNames::path(const QString& name) const
         struct stat st;
         if (::stat(nativePath(joinPath(m_folder, name)).constData(), &st) == 0)
             return joinPath(m_folder, name);
+        // the first few short names missing are tried in their other spellings,
+        // as resolveCase tries them: a document without its general data costs
+        // no listing of a folder of a year's documents' files
+        if (m_spellingsTried < kNamesTriedBeforeListing) {
+            if (const std::optional<QString> tried = triedSpellings(m_folder, name)) {
+                ++m_spellingsTried;
+                return *tried == joinPath(m_folder, name) ? QString() : *tried;
+            }
+        }
         list();
     }
     if (m_names->spelled.count(spelled))

@@ -69,7 +69,8 @@ class FolderNames {
 public:
     // When the folder is listed: at once, or at the first name not found as
     // spelled (a routine that asks for a few names of a large folder, which
-    // mostly stand as the system spells them).
+    // mostly stand as the system spells them); before it, the first few
+    // missing names of few letters are tried in their other spellings.
     enum class Listing { AtOnce, OnFirstMiss };
 
     // A folder that cannot be listed holds nothing.
@@ -102,6 +103,7 @@ private:
 
     QString m_folder;
     mutable bool m_listed = false;
+    mutable int m_spellingsTried = 0; // missing names tried in their spellings, unlisted
     mutable std::shared_ptr<const Names> m_names;
 };
 

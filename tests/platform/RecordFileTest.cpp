@@ -328,6 +328,27 @@ TEST(FolderNames, ListedAtTheFirstMissAnswersAsListedAtOnce)
               QString());
 }
 
+// Listed at the first miss, a few short names that are missing or stand in
+// another case are tried in their spellings with no listing; past many misses
+// the folder is listed, once.
+TEST(FolderNames, AFewMissingNamesCostNoListingAndManyCostOne)
+{
+    TempFolder tmp;
+    writeRecords(tmp.file("7.dtt"), std::vector<Rec>{rec(1)});
+    const QString cartella = QDir(tmp.path()).path();
+    resetIoStats();
+    const FolderNames nomi(cartella, FolderNames::Listing::OnFirstMiss);
+    EXPECT_EQ(nomi.path(QStringLiteral("7.DTT")), tmp.file("7.dtt"));
+    EXPECT_EQ(nomi.path(QStringLiteral("7.DGD")), QString());
+    EXPECT_FALSE(nomi.listed());
+    EXPECT_EQ(ioStats().listingsPerFolder.count(cartella), 0u);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(nomi.path(QStringLiteral("%1.DGD").arg(100 + i)), QString());
+    EXPECT_TRUE(nomi.listed());
+    EXPECT_EQ(ioStats().listingsPerFolder[cartella], 1);
+    EXPECT_EQ(nomi.path(QStringLiteral("7.DTT")), tmp.file("7.dtt"));
+}
+
 // A name of few letters is tried in its other spellings. Within a unit of work a
 // folder is listed once, at its first other name that does not stand as spelled,
 // and that listing answers for its other names: a file in
