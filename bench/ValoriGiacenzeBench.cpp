@@ -216,43 +216,6 @@ Attesi generaValori(int articoli)
     return attesi;
 }
 
-// Each record of a data file through one reused block of whole records.
-template <class R, class F>
-void perOgniRecord(const QString& percorso, std::vector<char>& blocco, F each)
-{
-    const std::size_t quanti = bench::kStreamBlock / sizeof(R);
-    blocco.resize(quanti * sizeof(R));
-    const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    std::size_t pieno = 0;
-    for (ssize_t n; (n = ::read(fd, blocco.data() + pieno, blocco.size() - pieno)) > 0;) {
-        pieno += static_cast<std::size_t>(n);
-        const std::size_t interi = pieno / sizeof(R);
-        for (std::size_t i = 0; i < interi; ++i) {
-            R r;
-            std::memcpy(static_cast<void*>(&r), blocco.data() + i * sizeof(R), sizeof(R));
-            each(r);
-        }
-        pieno -= interi * sizeof(R);
-        std::memmove(blocco.data(), blocco.data() + interi * sizeof(R), pieno);
-    }
-    ::close(fd);
-}
-
-// Writes the bytes as a new file renamed over `percorso`, as a work file is written.
-void scriviRinominando(const QString& percorso, const char* dati, std::size_t quanti)
-{
-    const QByteArray nome = QFile::encodeName(percorso);
-    const QByteArray nuovo = nome + ".~pavimento";
-    const int fd = ::open(nuovo.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, dati, quanti) != static_cast<ssize_t>(quanti))
-        std::abort();
-    ::close(fd);
-    if (::rename(nuovo.constData(), nome.constData()) != 0)
-        std::abort();
-}
-
 // The sales valuation's floor: the work it cannot be spared done by the simplest
 // code. Every lot of the stock files decoded once, the saleable ones in stock
 // summed per code; the list's first price of each code; the rows written as the
@@ -264,7 +227,7 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
     std::vector<REC_ARTICOLO> righe;
     std::unordered_map<std::string, std::size_t> perCodice;
     for (const QString& percorso : giacenze) {
-        perOgniRecord<REC_ARTICOLO>(percorso, blocco, [&](const REC_ARTICOLO& lotto) {
+        bench::perOgniRecord<REC_ARTICOLO>(percorso, blocco, [&](const REC_ARTICOLO& lotto) {
             const std::int32_t c = lotto.TIPO_ARTICOLO;
             if ((c != TIPO_ARTICOLO::PF && c != TIPO_ARTICOLO::BF && c != TIPO_ARTICOLO::CB)
                 || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
@@ -277,7 +240,7 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
         });
     }
     std::unordered_map<std::string, double> prezzi;
-    perOgniRecord<REC_DETTAGLIO>(listino, blocco, [&](const REC_DETTAGLIO& r) {
+    bench::perOgniRecord<REC_DETTAGLIO>(listino, blocco, [&](const REC_DETTAGLIO& r) {
         prezzi.try_emplace(std::string(r.CODICE.trimmedBytes()), r.PREZZO_F1);
     });
     std::string csv;
@@ -293,9 +256,9 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
                                     r.VALORE1);
         csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
     }
-    scriviRinominando(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), reinterpret_cast<const char*>(righe.data()),
+    bench::scriviRinominando(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), reinterpret_cast<const char*>(righe.data()),
                       righe.size() * sizeof(REC_ARTICOLO));
-    scriviRinominando(FILE_TEMP(QStringLiteral("VALORI.CSV")), csv.data(), csv.size());
+    bench::scriviRinominando(FILE_TEMP(QStringLiteral("VALORI.CSV")), csv.data(), csv.size());
     return righe.size();
 }
 
