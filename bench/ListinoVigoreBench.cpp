@@ -202,8 +202,8 @@ std::size_t pavimentoTutti(const QString& giacenze, std::vector<char>& block)
 }
 
 // The floor of one key in the grid: the document's lines and the list in force
-// read once, and the line written back where it stands (into a copy of the
-// lines, so that the grid's own file is left as the grid wrote it).
+// read once, and a line's bytes written where the line stands (into a copy of
+// the lines, so that the grid's own file is left as the grid wrote it).
 void pavimentoTasto(const std::vector<QString>& righeEListino, const QString& copia, int riga,
                     std::vector<char>& block)
 {
