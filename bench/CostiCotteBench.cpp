@@ -32,6 +32,7 @@
 
 #include "CartellaBench.h"
 #include "OperazioniProduzione.h"
+#include "StreamedRead.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -41,6 +42,7 @@
 #include "production/UKIT_COSTI.h"
 #include "production/UPROD_COSTO_COTTA.h"
 #include "production/UPROD_COSTO_PRODOTTO.h"
+#include "production/UPROD_MP_COTTA.h"
 #include "production/UPROD_MP_COTTE.h"
 #include "production/UPROD_PREVENTIVO.h"
 #include "platform/files/DayCount.h"
@@ -52,6 +54,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -177,6 +181,32 @@ CotteGenerate generaCotte(int anni, int lotti)
     return costata;
 }
 
+// The floor of the raw-material totals: the work no program can be spared, by the
+// simplest code. Each main journal of the period decoded once, the brews'
+// unloads and additions of the period summed per trimmed code, the rows written
+// as the work file, a new file renamed into place. The articles' descriptions
+// are left out: the program keeps their index between runs. Gives the rows.
+std::size_t pavimentoMateriePrime(const Periodo& p, std::vector<char>& blocco)
+{
+    std::vector<REC_ARTICOLO> righe;
+    std::unordered_map<std::string, std::size_t> perCodice;
+    for (int anno = p.annoDal; anno <= p.annoAl; ++anno) {
+        const QString giornale = FILE_MOVIMENTI(QString::number(anno), CODICE_DEPOSITO::PRINCIPALE);
+        bench::forEachRecord<REC_ARTICOLO>(giornale, blocco, [&](const REC_ARTICOLO& m) {
+            if ((m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::COTTA && m.TIPO_MOVIMENTO != TIPO_MOVIMENTO::AGGIUNTA_COTTA)
+                || m.DATA < p.dal || m.DATA > p.al)
+                return;
+            const auto [riga, nuova] = perCodice.try_emplace(std::string(m.CODICE.trimmedBytes()), righe.size());
+            if (nuova)
+                righe.push_back(m);
+            else
+                righe[riga->second].QUANTITA += m.QUANTITA;
+        });
+    }
+    bench::writeRenamed(PERCORSO_MP_COTTE(), righe);
+    return righe.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_costi_cotte"), anni, d);
@@ -198,11 +228,12 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         righePreventivo.push_back(r);
     }
 
+    std::vector<char> blocco;
     std::vector<bench::Misura> misure = {
         {.nome = "brew cost, a year", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "product cost, a year", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "quote from 2016", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "raw mat. of 10 years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "raw mat. of 10 years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
@@ -217,9 +248,19 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             const dati::Preventivo q = dati::CALCOLA_PREVENTIVO(dal2016, 1000, 12, righePreventivo);
             return int(q.materiali.size()) == kMaterialiPreventivo && q.H > 0;
         }, pesa);
+        std::size_t righe = 0;
         banco.misura(misure[3], [&] {
-            return !dati::MATERIE_PRIME_DELLE_COTTE(dieciAnni).righe.empty();
+            righe = dati::MATERIE_PRIME_DELLE_COTTE(dieciAnni).righe.size();
+            return righe > 0;
         }, pesa);
+        if (!pesa) {
+            std::size_t righePavimento = 0;
+            bench::notaPavimento(misure[3],
+                                 bench::seconds([&] { righePavimento = pavimentoMateriePrime(dieciAnni, blocco); }),
+                                 pesa);
+            if (righePavimento != righe)
+                std::printf("  the raw materials' floor found %zu rows, not %zu\n", righePavimento, righe);
+        }
     });
     return misure;
 }

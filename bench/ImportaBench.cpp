@@ -384,6 +384,13 @@ Giro giro(int scala, Registrazioni& esistenti, Registrazioni& nuovi)
     bench::streamFile(PERCORSO_DITTE(), blocco);
     g.riferimento = std::chrono::duration<double>(Clock::now() - r0).count();
 
+    // Every file was written a moment ago, and the first read of each updates
+    // its access time on the disk; on an office's archive, written days before,
+    // no read does. The floor's files (those the import reads, the legal seats
+    // and default lines among them) are read once, untimed, so that neither the
+    // import nor the floor after it pays that first read.
+    pavimento(c.ordini);
+
     bench::Banco banco(base, {});
     const int ordini = 1000 * scala;
     const int ogni = ordini / ORDINI_OSSERVATI;

@@ -17,6 +17,7 @@
 //
 // Usage: bench_listino_vigore [runs]
 
+#include "StreamedRead.h"
 #include "support/DatiDiProva.h"
 #include "support/Misure.h"
 
@@ -40,8 +41,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -169,6 +172,49 @@ void genera()
     scrivi(FILE_DETTAGLI_DOCUMENTO(), righe);
 }
 
+// The floor of the candidates and the grid's lines ("Tutti"): the work no
+// program can be spared, by the simplest code. The stock file decoded once, a
+// row made of each lot in stock; the articles, the VAT table, the lines being
+// modified, the document's lines and every article's default line read once;
+// the rows written as the candidates' work file and again as the grid's lines,
+// each a new file renamed into place. Gives the rows.
+std::size_t pavimentoTutti(const QString& giacenze, std::vector<char>& block)
+{
+    std::vector<REC_DETTAGLIO> righe;
+    const REC_DETTAGLIO vuota = dati::nuovo<REC_DETTAGLIO>();
+    bench::forEachRecord<REC_ARTICOLO>(giacenze, block, [&](const REC_ARTICOLO& lotto) {
+        if (!(lotto.QUANTITA > GIACENZA_MINIMA))
+            return;
+        REC_DETTAGLIO& riga = righe.emplace_back(vuota);
+        riga.ID = static_cast<std::int32_t>(righe.size());
+        riga.CODICE.setBytes(lotto.CODICE.bytes());
+        riga.LOTTO.setBytes(lotto.LOTTO.bytes());
+        riga.DISPONIBILE = lotto.QUANTITA;
+    });
+    std::vector<QString> altri = {FILE_CODIFICHE(), listini::FILE_ALIQUOTE_IVA(), FILE_DAMODIFICARE(),
+                                  FILE_DETTAGLI_DOCUMENTO()};
+    for (int i = 1; i <= ARTICOLI; ++i)
+        altri.push_back(FILE_DESCRIZIONE(i));
+    bench::leggiUnaVolta(altri, block);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("GIACENZE_PAVIMENTO.DAT")), righe);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("DETTAGLI_PAVIMENTO.DAT")), righe);
+    return righe.size();
+}
+
+// The floor of one key in the grid: the document's lines and the list in force
+// read once, and a line's bytes written where the line stands (into a copy of
+// the lines, so that the grid's own file is left as the grid wrote it).
+void pavimentoTasto(const std::vector<QString>& righeEListino, const QString& copia, int riga,
+                    std::vector<char>& block)
+{
+    bench::leggiUnaVolta(righeEListino, block);
+    const int fd = ::open(QFile::encodeName(copia).constData(), O_WRONLY | O_CLOEXEC);
+    const auto dove = static_cast<off_t>(riga) * static_cast<off_t>(sizeof(REC_DETTAGLIO));
+    if (fd < 0 || ::pwrite(fd, block.data(), sizeof(REC_DETTAGLIO), dove) != static_cast<ssize_t>(sizeof(REC_DETTAGLIO)))
+        std::abort();
+    ::close(fd);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -221,17 +267,22 @@ int main(int argc, char** argv)
     const std::size_t righeInListino = files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()).size();
     const double candidati = timed([&] { dati::PREPARA_GIACENZE_DOCUMENTO(giacenze); }, daCapo);
     const double listino = timed([] { dati::CARICA_LISTINO(QStringLiteral("BAR"), 7); });
+    std::size_t righePavimento = 0;
+    const double pavimento = timed([&] { righePavimento = pavimentoTutti(giacenze, block); });
 
     std::printf("%d runs each; %d articles, %d lots (1 in %d with stock), price lists of %d rows, %d lines being "
                 "modified\n\n",
                 g_runs, ARTICOLI, LOTTI, CON_GIACENZA_OGNI, ARTICOLI, RIGHE_DOCUMENTO);
     bench::printHeader();
-    bench::printRow("candidates + lines, \"Tutti\"", tutti * 1e3, leggi * 1e3, 2.0, bytesTutti, bytesIngressi);
+    bench::printRow("candidates + lines, \"Tutti\"", tutti * 1e3, leggi * 1e3, 2.0, bytesTutti, bytesIngressi,
+                    "time/floor " + bench::ratio(tutti / pavimento, 2) + " (<= 2)");
     bench::printRow("candidates + lines, \"Solo in listino\"", inListino * 1e3, leggiConListino * 1e3, 2.0,
                     bytesInListino, bytesConListino);
     std::printf("\n\"Tutti\" gives %zu lines, \"Solo in listino\" %zu; the candidates alone take %.2f ms; the list "
                 "in force (CARICA_LISTINO) takes %.2f ms\n",
                 righeTutti, righeInListino, candidati * 1e3, listino * 1e3);
+    std::printf("the floor of \"Tutti\" (the inputs read, %zu rows made and written twice) takes %.2f ms\n",
+                righePavimento, pavimento * 1e3);
 
     // One key in the grid of every candidate row.
     daCapo();
@@ -256,10 +307,17 @@ int main(int argc, char** argv)
     std::vector<QString> righeEListino = {FILE_DETTAGLI_DOCUMENTO(), FILE_LISTINO_TMP()};
     std::int64_t bytesRigheEListino = 0;
     const double leggiRigheEListino = timed([&] { bytesRigheEListino = bench::leggiUnaVolta(righeEListino, block); });
+    const QString copiaRighe = FILE_TEMP(QStringLiteral("DETTAGLI_PAVIMENTO.DAT"));
+    QFile::remove(copiaRighe);
+    if (!QFile::copy(FILE_DETTAGLI_DOCUMENTO(), copiaRighe))
+        std::abort();
+    const double pavimentoTastoGriglia =
+        timed([&] { pavimentoTasto(righeEListino, copiaRighe, riga, block); });
     std::printf("\n");
     bench::printHeader();
     bench::printRow("one key in the grid (write and price)", tastoGriglia * 1e3, leggiRigheEListino * 1e3, 2.0,
-                    bytesTasto, bytesRigheEListino);
+                    bytesTasto, bytesRigheEListino,
+                    "time/floor " + bench::ratio(tastoGriglia / pavimentoTastoGriglia, 2) + " (<= 2)");
     std::printf("\nthe grid shows %d lines\n", righeGriglia);
     return 0;
 }

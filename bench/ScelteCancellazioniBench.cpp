@@ -37,16 +37,20 @@
 
 #include "CartellaBench.h"
 #include "OperazioniProduzione.h"
+#include "StreamedRead.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "platform/files/Cp1252.h"
+#include "platform/files/DayCount.h"
 #include "platform/report/ReportOutput.h"
 #include "platform/ui/TextEdit.h"
 #include "production/UKIT_MATERIE_PRIME.h"
 #include "production/UPROD_CONDIZIONAMENTO.h"
 #include "production/UPROD_MP_COTTA.h"
 #include "stock/UKIT_ACQUISTI.h"
+#include "stock/UKIT_RICERCHE.h"
 #include "stock/UPROD_CANCELLA.h"
 #include "stock/UPROD_SCEGLI_MOVIMENTO.h"
 
@@ -54,6 +58,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -94,6 +99,33 @@ std::vector<REC_ARTICOLO> scelti(std::int32_t modo, const std::vector<std::int32
     return presi;
 }
 
+// The floor of the chooser's list of conditionings: the work no program can be
+// spared, by the simplest code. The year's main journal decoded once, its
+// conditioning loads kept newest first, a line made of each (date, quantity,
+// code, lot, description), the list's records and lines written as two work
+// files, each a new file renamed into place. Gives the loads listed.
+std::size_t pavimentoCondizionamenti(const QString& giornale, std::vector<char>& blocco)
+{
+    std::vector<REC_ARTICOLO> elencati;
+    bench::forEachRecord<REC_ARTICOLO>(giornale, blocco, [&](const REC_ARTICOLO& m) {
+        if (m.TIPO_MOVIMENTO == TIPO_MOVIMENTO::CONDIZIONAMENTO && dati::VERSO_MOVIMENTO(m) == TIPO_CARICO::CARICO)
+            elencati.push_back(m);
+    });
+    std::reverse(elencati.begin(), elencati.end());
+    std::string testo;
+    for (const REC_ARTICOLO& r : elencati) {
+        const QString riga = files::formatDayCount(r.DATA) + QStringLiteral(" CONDIZIONAMENTO  Q.tà: ")
+                             + QString::number(r.QUANTITA) + QLatin1Char(' ') + r.CODICE.text().trimmed()
+                             + QLatin1Char(' ') + r.LOTTO.text().trimmed() + QLatin1Char(' ')
+                             + r.DESCRIZIONE.text().trimmed();
+        testo += files::toCp1252(riga).value_or(std::string());
+        testo += "\r\n";
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("ELENCO_PAVIMENTO.DAT")), elencati);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("ELENCO_PAVIMENTO.TXT")), testo.data(), testo.size());
+    return elencati.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_scelte_cancellazioni"), anni, d);
@@ -111,8 +143,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     const std::vector<REC_ARTICOLO> righeCotta = bench::candidati(d.lotti, 0.5);
+    std::vector<char> blocco;
     std::vector<bench::Misura> misure = {
-        {.nome = "list, mode 5", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "list, mode 5", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "raw mat., 20 lines", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "delete 3 cond.", .meseCorrente = true},
         {.nome = "delete a brew", .meseCorrente = true},
@@ -139,6 +172,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             scelta.SpeedButton1Click();
             return scelta.CELENCO->count() == kCondizionamenti;
         }, pesa);
+        if (!pesa) {
+            std::size_t elencati = 0;
+            bench::notaPavimento(misure[0], bench::seconds([&] {
+                elencati = pavimentoCondizionamenti(FILE_MOVIMENTI(kAnno, CODICE_DEPOSITO::PRINCIPALE), blocco);
+            }), pesa);
+            if (elencati != std::size_t(kCondizionamenti))
+                std::printf("  the list's floor found %zu conditionings, not %d\n", elencati, kCondizionamenti);
+        }
 
         banco.misura(misure[1], [&] {
             if (!salvata)

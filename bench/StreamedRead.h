@@ -74,4 +74,11 @@ void forEachRecord(const QString& path, std::vector<char>& block, F each)
     ::close(fd);
 }
 
+// The records as a work file (writeRenamed).
+template <class R>
+void writeRenamed(const QString& path, const std::vector<R>& records)
+{
+    writeRenamed(path, reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
+}
+
 } // namespace bench

@@ -34,6 +34,7 @@
 
 #include "CartellaBench.h"
 #include "OperazioniProduzione.h"
+#include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
@@ -41,6 +42,7 @@
 #include "core/UGLOBALI_NUMERI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/RecordFile.h"
+#include "production/UKIT_TRACCIA.h"
 #include "production/UPROD_TRACCIA_COTTA.h"
 #include "production/UPROD_TRACCIA_LOTTO_ACQ.h"
 
@@ -49,6 +51,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -299,6 +302,38 @@ bool contiene(const std::vector<RigaTraccia>& righe, const QString& testo)
     return std::any_of(righe.begin(), righe.end(), [&](const RigaTraccia& r) { return r.testo.contains(testo); });
 }
 
+// The floor of the trace of an own lot: the work no program can be spared, by the
+// simplest code. The main journals of the years walked decoded once, each
+// production movement and each of the lot copied; every deposit's stock file
+// decoded once for the lot's stock; the production movements written as a work
+// file, a new file renamed into place. The articles' descriptions and the
+// purchases' texts are left out. Gives the movements of the lot found.
+std::size_t pavimentoLottoProprio(int primo, int ultimo, const std::string& lotto, std::vector<char>& blocco)
+{
+    using namespace TIPO_MOVIMENTO;
+    std::vector<REC_ARTICOLO> produzione;
+    std::vector<REC_ARTICOLO> delLotto;
+    for (int anno = primo; anno <= ultimo; ++anno) {
+        const QString giornale = FILE_MOVIMENTI(QString::number(anno), CODICE_DEPOSITO::PRINCIPALE);
+        bench::forEachRecord<REC_ARTICOLO>(giornale, blocco, [&](const REC_ARTICOLO& m) {
+            const std::int32_t t = m.TIPO_MOVIMENTO;
+            if (m.LOTTO.trimmedBytes() == lotto)
+                delLotto.push_back(m);
+            else if (t == COTTA || t == CONDIZIONAMENTO || t == CONDIZIONAMENTO_MATERIALI || t == CONFEZIONAMENTO_COMPONENTI
+                     || t == AGGIUNTA_COTTA || t == RICONDIZIONAMENTO || t == RICONDIZIONAMENTO_MATERIALI)
+                produzione.push_back(m);
+        });
+    }
+    for (const DepositoTraccia& d : DEPOSITI_TRACCIABILITA()) {
+        bench::forEachRecord<REC_ARTICOLO>(FILE_GIACENZE(d.codice), blocco, [&](const REC_ARTICOLO& g) {
+            if (g.QUANTITA > 0 && g.LOTTO.trimmedBytes() == lotto)
+                delLotto.push_back(g);
+        });
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("MOVIMENTI_PAVIMENTO.DAT")), produzione);
+    return delLotto.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_tracciabilita"), anni, d);
@@ -324,8 +359,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         totaleAcquistato += g;
     const QString totale = QStringLiteral(" TOTALE giacenza: ") + numeri::FORMATTA_NUMERO(0, 0, totaleAcquistato);
 
+    std::vector<char> blocco;
     std::vector<bench::Misura> misure = {
-        {.nome = "own lot of 2026", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "own lot of 2026", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "purchased lot", .meseCorrente = true, .rapportoMassimo = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -335,6 +371,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             return quante(righe, RigaTraccia::Posto::Riferimento) == 2 * (bench::kRigheCotta + 1)
                    && contiene(righe, QStringLiteral("Confezionamenti - carichi"));
         }, pesa);
+        if (!pesa) {
+            // the journals walked: from five years before the production year
+            const std::string lotto = kLottoProprio.toStdString();
+            bench::notaPavimento(misure[0], bench::seconds([&] {
+                if (pavimentoLottoProprio(kAnnoTracciato - 5, 2026, lotto, blocco) == 0)
+                    std::printf("  the own lot's floor found none of its movements\n");
+            }), pesa);
+        }
         banco.misura(misure[1], [&] {
             return contiene(dati::TRACCIA_LOTTO_ACQ(malto, kLottoAcquistato, 2026, adesso), totale);
         }, pesa);
