@@ -393,6 +393,15 @@ extern "C" int rename(const char* da, const char* a)
     return reale(da, a);
 }
 
+// A work file takes its name by a swap of the two names (RENAME_EXCHANGE): for
+// the watch, as a rename over it. The file layer passes full paths.
+extern "C" int renameat2(int cartellaDa, const char* da, int cartellaA, const char* a, unsigned int modo)
+{
+    static const auto reale = letture::reale<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+    copie::conserva(a);
+    return reale(cartellaDa, da, cartellaA, a, modo);
+}
+
 // A descriptor number is reused by the next open: what it named is forgotten.
 extern "C" int close(int fd)
 {

@@ -1,8 +1,8 @@
 #pragma once
 
 // What a benchmark sees of the file layer from outside it: the program stands in
-// front of the C library's open, pread, close, link, unlink, rename and opendir
-// (dlsym finds the real ones), so it sees which file every read hits, the moment
+// front of the C library's open, pread, close, link, unlink, rename, renameat2
+// and opendir (dlsym finds the real ones), so it sees which file every read hits, the moment
 // each lock marker (a name ending in '$') is linked into place and removed, each
 // folder listed and the bytes of each file before it was written.
 

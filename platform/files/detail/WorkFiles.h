@@ -19,8 +19,9 @@ const QString& workFolder();
 void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
 
 // Writes the pieces to a new file beside the work file and puts it in the old
-// one's place (the names swapped where the file system can, else a rename). The journal notes the new file, so that a crash leaves none behind,
-// and the old one kept as a hard link, none of its bytes.
+// one's place (the names swapped where the file system can, else a rename).
+// The journal notes the new file, so that a crash leaves none behind, and the
+// old one kept as a hard link, none of its bytes.
 void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
 
 } // namespace files
