@@ -1669,14 +1669,18 @@ std::thread& rimozioneInCorso()
 }
 bool rimuoviDopo = false;
 
-// Waits for the removal of the folder before, if one is under way.
+} // namespace
+
+void rimuoviCartelleDopo(bool attiva)
+{
+    rimuoviDopo = attiva;
+}
+
 void finisciRimozione()
 {
     if (rimozioneInCorso().joinable())
         rimozioneInCorso().join();
 }
-
-} // namespace
 
 CartellaGenerata::~CartellaGenerata()
 {

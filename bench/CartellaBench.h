@@ -429,8 +429,8 @@ public:
     // generator says what it generated).
     CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati);
     // Removes the folder (svuota first: removing is most of a benchmark's end);
-    // within misuraOgniDimensione, while the next size is generated, the next
-    // eseguiGiri waiting for it before its first round.
+    // after rimuoviCartelleDopo(true), while the next size is generated, the
+    // next finisciRimozione waiting for it.
     ~CartellaGenerata();
     CartellaGenerata(const CartellaGenerata&) = delete;
     CartellaGenerata& operator=(const CartellaGenerata&) = delete;
@@ -438,6 +438,14 @@ public:
 private:
     QTemporaryDir m_cartella;
 };
+
+// Whether a folder removed is removed in the background, while the next size
+// is generated (misuraOgniDimensione sets it for its sizes).
+void rimuoviCartelleDopo(bool attiva);
+// Waits for the removal of the folder before, if one is under way: before a
+// size's first measure, so that no measure shares the disk with it (eseguiGiri
+// calls it).
+void finisciRimozione();
 
 // ---- An operation measured over rounds ----
 
@@ -608,8 +616,6 @@ void stampaLegenda();
 // when an operation has one).
 void stampaObiettivi(const std::vector<std::vector<Misura>>& risultati);
 
-// The rounds and years the command line asks for ([runs=5] [years=10], at least
-// `anniMinimi` years), then `esegui(dimensione, anni, giri)` at each size of
 // The result of operation i at every size, as the table of bench/README.md
 // shows it: a reader's time against the stream of what it read, a writer's
 // bytes written against those that had to change and the most reads of a byte.
@@ -617,6 +623,8 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
 // The results of every operation, for bench/run-all.sh (stampaObiettivi prints them too).
 void stampaRisultati(const std::vector<std::vector<Misura>>& risultati);
 
+// The rounds and years the command line asks for ([runs=5] [years=10], at least
+// `anniMinimi` years), then `esegui(dimensione, anni, giri)` at each size of
 // kDimensioni, in that order, each followed by its table: the figures of each.
 using Esecuzione = std::function<std::vector<Misura>(const Dimensione& d, int anni, int giri)>;
 std::vector<std::vector<Misura>> misuraOgniDimensione(int argc, char** argv, int anniMinimi, const Esecuzione& esegui);
