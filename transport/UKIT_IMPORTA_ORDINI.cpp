@@ -15,9 +15,12 @@
 #include "platform/files/TextFile.h"
 #include "platform/files/UnitOfWork.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 
 using files::joinPath;
 
@@ -272,11 +275,11 @@ bool primaRiga(const CampiRiga& f)
 // The date of the order: the first 10 characters of its field.
 std::optional<double> dataOrdine(const CampiRiga& f)
 {
-    return files::parseDayCount(testo(f(4).substr(0, 10)));
+    return files::parseDayCount(f(4).substr(0, 10));
 }
 
 // Why the lines of an order cannot be taken as they stand; none when they can.
-std::optional<QString> rifiutoDelleRighe(const std::vector<CampiRiga>& righe, const CampiRiga& testata)
+std::optional<QString> rifiutoDelleRighe(std::span<const CampiRiga> righe, const CampiRiga& testata)
 {
     for (const CampiRiga& r : righe) {
         if (r.numeroCampi != dati::SEPARATORI_PER_RECORD)
@@ -329,7 +332,7 @@ void leggiTestata(const CampiRiga& f, REC_DOCUMENTO& d, REC_DATI_DOCUMENTO& g)
     d.MAGAZZINO_CARICO = CODICE_DEPOSITO::ORDINI;
 
     d.NUMERO = intero(f(1));
-    d.DATA = files::parseDayCount(testo(f(4).substr(0, 10))).value_or(0);
+    d.DATA = dataOrdine(f).value_or(0);
     g.NOTE.setBytes(f(5));
     inMaiuscolo(d.CODICE_FISCALE, f(6));
     d.PARTITA_IVA.setBytes(partitaIvaNazionale(f(7)));
@@ -401,12 +404,27 @@ std::string PREPARA_FILE_ORDINI(std::string_view file)
     out.reserve(file.size());
     int separatori = 0;
     int caratteriNota = 0;
-    for (std::size_t i = 0; i < file.size(); ++i) {
-        const char c = file[i];
+    std::size_t i = 0;
+    while (i < file.size()) {
+        // The characters up to the next separator or line feed, whole: within
+        // the note only as many as it keeps.
+        std::size_t fine = i;
+        while (fine < file.size() && file[fine] != ';' && file[fine] != '\n')
+            ++fine;
+        std::size_t tenuti = fine - i;
+        if (separatori == SEPARATORI_PRIMA_DELLA_NOTA) {
+            tenuti = std::min<std::size_t>(tenuti, static_cast<std::size_t>(std::max(CARATTERI_NOTA - caratteriNota, 0)));
+            caratteriNota = static_cast<int>(std::min<std::size_t>(caratteriNota + (fine - i), CARATTERI_NOTA + 1));
+        }
+        out.append(file.substr(i, tenuti));
+        i = fine;
+        if (i == file.size())
+            break;
+        const char c = file[i++];
         if (c == '\n') {
             // A line feed in the note joins its lines, unless the next line is
             // an order of its own: a line cut short must not take it.
-            if (separatori == SEPARATORI_PRIMA_DELLA_NOTA && !iniziaRecord(file.substr(i + 1))) {
+            if (separatori == SEPARATORI_PRIMA_DELLA_NOTA && !iniziaRecord(file.substr(i))) {
                 ++caratteriNota;
                 continue;
             }
@@ -414,13 +432,10 @@ std::string PREPARA_FILE_ORDINI(std::string_view file)
             out += c;
             continue;
         }
-        if (c == ';') {
-            if (++separatori == SEPARATORI_PER_RECORD)
-                separatori = 0;
-            caratteriNota = 0;
-        }
-        if (separatori == SEPARATORI_PRIMA_DELLA_NOTA && ++caratteriNota > CARATTERI_NOTA)
-            continue;
+        // a separator, the note's first character when it opens the note
+        if (++separatori == SEPARATORI_PER_RECORD)
+            separatori = 0;
+        caratteriNota = separatori == SEPARATORI_PRIMA_DELLA_NOTA ? 1 : 0;
         out += c;
     }
     return out;
@@ -442,21 +457,30 @@ std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso)
     return testo;
 }
 
+void PER_OGNI_RIGA_FILE_ORDINI(std::string_view testo, const std::function<void(std::string_view)>& fai)
+{
+    std::string riga;
+    while (!testo.empty()) {
+        const std::size_t fine = std::min(testo.find('\n'), testo.size());
+        const std::string_view letta = testo.substr(0, fine);
+        const bool ultima = fine == testo.size();
+        testo.remove_prefix(std::min(fine + 1, testo.size()));
+        if (letta.find('\r') == std::string_view::npos) {
+            if (!ultima || !letta.empty())
+                fai(letta);
+            continue;
+        }
+        riga.clear();
+        std::copy_if(letta.begin(), letta.end(), std::back_inserter(riga), [](char c) { return c != '\r'; });
+        if (!ultima || !riga.empty())
+            fai(riga);
+    }
+}
+
 std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo)
 {
     std::vector<std::string> righe;
-    std::string riga;
-    for (std::size_t i = 0; i < testo.size(); ++i) {
-        const char c = testo[i];
-        if (c == '\n') {
-            righe.push_back(std::move(riga));
-            riga.clear();
-        } else if (c != '\r') {
-            riga += c;
-        }
-    }
-    if (!riga.empty())
-        righe.push_back(std::move(riga));
+    PER_OGNI_RIGA_FILE_ORDINI(testo, [&](std::string_view riga) { righe.emplace_back(riga); });
     return righe;
 }
 
@@ -589,25 +613,31 @@ void ImportazioneOrdini::importa(std::string_view testo)
 {
     // An order is the lines of one number that follow each other; a second
     // first line starts another.
+    // The lines of the order pending are read into the same few buffers over
+    // and over: lette[0, n) the order's, lette[n] the line just read.
     std::vector<CampiRiga> lette;
+    std::size_t n = 0;
     bool conPrima = false;
     bool ordini = false;
-    for (const std::string& riga : RIGHE_FILE_ORDINI(testo)) {
-        CampiRiga campi;
+    PER_OGNI_RIGA_FILE_ORDINI(testo, [&](std::string_view riga) {
+        if (lette.size() == n)
+            lette.emplace_back();
+        CampiRiga& campi = lette[n];
         if (!leggiCampi(riga, campi))
-            continue;
+            return;
         ordini = true;
         const bool prima = primaRiga(campi);
-        if (!lette.empty() && (campi(1) != lette.front()(1) || (prima && conPrima))) {
-            registraOrdine(lette);
-            lette.clear();
+        if (n > 0 && (campi(1) != lette.front()(1) || (prima && conPrima))) {
+            registraOrdine(std::span(lette.data(), n));
+            std::swap(lette.front(), campi);
+            n = 0;
             conPrima = false;
         }
         conPrima = conPrima || prima;
-        lette.push_back(std::move(campi));
-    }
-    if (!lette.empty())
-        registraOrdine(lette);
+        ++n;
+    });
+    if (n > 0)
+        registraOrdine(std::span(lette.data(), n));
     if (!ordini)
         m_risultato << QStringLiteral("Il file non contiene ordini nel formato atteso");
     m_risultato << QStringLiteral("TOTALE ORDINI REGISTRATI: %1").arg(m_registrati);
@@ -851,7 +881,7 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vecto
                               (g.RISERVATO_1832 - totali.totale) / DIVISORE_IVA));
 }
 
-void ImportazioneOrdini::registraOrdine(const std::vector<CampiRiga>& righeFile)
+void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
 {
     // The order's own fields from its first line, else from the first it has.
     const auto prima = std::find_if(righeFile.begin(), righeFile.end(), primaRiga);
@@ -873,19 +903,26 @@ void ImportazioneOrdini::registraOrdine(const std::vector<CampiRiga>& righeFile)
         m_risultato << scartato(importa_ordini::ordine(d), QStringLiteral("numero ordine già registrato"), nome(d));
         return;
     }
-    std::vector<REC_DETTAGLIO> articoli;
+    // The order's records into the buffers of the orders before: a few records
+    // of a kilobyte each, allocated anew for every order, cost more than their filling.
+    Buffers& b = m_buffers;
+    b.articoli.clear();
+    b.lottiPrima.clear();
+    b.mancanti.clear();
+    ordine.righe = std::move(b.righe);
+    ordine.righe.clear();
+    const auto restituisci = qScopeGuard([&] { b.righe = std::move(ordine.righe); });
     for (const CampiRiga& r : righeFile)
-        aggiungiArticolo(articoli, leggiArticolo(r));
+        aggiungiArticolo(b.articoli, leggiArticolo(r));
 
     QStringList messaggi;
     if (!cliente(ordine, messaggi)) {
         m_risultato << messaggi;
         return;
     }
-    std::vector<std::pair<std::size_t, double>> lottiPrima;
-    std::vector<REC_DETTAGLIO> mancanti;
-    righe(ordine, articoli, messaggi, lottiPrima, mancanti);
-    righeAggiunte(ordine, mancanti);
+    std::vector<std::pair<std::size_t, double>>& lottiPrima = b.lottiPrima;
+    righe(ordine, b.articoli, messaggi, lottiPrima, b.mancanti);
+    righeAggiunte(ordine, b.mancanti);
 
     RIEMPI_SPAZI_DOCUMENTO(d);
     g.RIFERIMENTI.blank();

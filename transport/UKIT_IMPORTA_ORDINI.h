@@ -45,6 +45,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -81,6 +82,8 @@ std::optional<std::string> COPIA_FILE_ORDINI(const QString& percorso);
 // return and a line feed; any other carriage return is left out, so a note's
 // lines come out joined.
 std::vector<std::string> RIGHE_FILE_ORDINI(std::string_view testo);
+// The same lines handed to `fai` one by one, as the import reads them.
+void PER_OGNI_RIGA_FILE_ORDINI(std::string_view testo, const std::function<void(std::string_view)>& fai);
 
 // One line of the order file read into a fresh header (kind 17, from the main
 // warehouse into deposit 30000), general data and item, each padded. The item
@@ -185,7 +188,7 @@ private:
     void aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
     // The lines of one order checked, then the order registered, or refused
     // with its reason and nothing of it written.
-    void registraOrdine(const std::vector<importa_ordini::CampiRiga>& righeFile);
+    void registraOrdine(std::span<const importa_ordini::CampiRiga> righeFile);
     bool numeroGiaRegistrato(const REC_DOCUMENTO& documento);
     // The customer of the order (copied into it) or a new one; false when the
     // order is dropped, with its line in `messaggi`.
@@ -225,6 +228,14 @@ private:
     std::unordered_map<std::string, Codifica> m_codificate;
     std::unordered_map<std::int32_t, std::vector<REC_ARTICOLO>> m_composizioni;
     std::unordered_map<QString, std::unordered_set<std::int32_t>> m_numeriPerAnno;
+    // The records of the order being read, kept from one order to the next.
+    struct Buffers {
+        std::vector<REC_DETTAGLIO> articoli;
+        std::vector<REC_DETTAGLIO> righe;
+        std::vector<REC_DETTAGLIO> mancanti;
+        std::vector<std::pair<std::size_t, double>> lottiPrima;
+    };
+    Buffers m_buffers;
 
     QStringList m_risultato;
     int m_registrati = 0;

@@ -1,6 +1,5 @@
 #include "DayCount.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -53,16 +52,73 @@ QString formatDayCount(double days)
     return QString::fromLatin1(text, 10);
 }
 
-std::optional<double> parseDayCount(const QString& text)
+namespace {
+
+char16_t unit(QChar c)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
+    return c.unicode();
+}
+
+char16_t unit(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+
+// White space as a date typed or read from a file may have around it: the ASCII blanks.
+bool blank(char16_t c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Read by hand rather than by a pattern: an import reads a date on every order
+// of its file, and a pattern match costs more than the rest of the order's fields.
+template <class Text>
+std::optional<double> parseDigits(Text text)
+{
+    std::size_t i = 0;
+    const std::size_t n = static_cast<std::size_t>(text.size());
+    while (i < n && blank(unit(text[i])))
+        ++i;
+    // A number of `least` to `most` ASCII digits at i, then `after` (none: 0).
+    const auto number = [&](std::size_t least, std::size_t most, char16_t after) -> std::optional<int> {
+        const std::size_t start = i;
+        int value = 0;
+        while (i < n && i - start < most && unit(text[i]) >= u'0' && unit(text[i]) <= u'9')
+            value = value * 10 + (unit(text[i++]) - u'0');
+        if (i - start < least)
+            return std::nullopt;
+        if (after) {
+            if (i >= n || unit(text[i]) != after)
+                return std::nullopt;
+            ++i;
+        }
+        return value;
+    };
+    const auto day = number(1, 2, u'/');
+    const auto month = day ? number(1, 2, u'/') : std::nullopt;
+    const auto year = month ? number(4, 4, 0) : std::nullopt;
+    if (!year)
         return std::nullopt;
-    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    while (i < n && blank(unit(text[i])))
+        ++i;
+    if (i != n)
+        return std::nullopt;
+    const QDate d(*year, *month, *day);
     if (!d.isValid())
         return std::nullopt;
     return dayCountFromDate(d);
+}
+
+} // namespace
+
+std::optional<double> parseDayCount(const QString& text)
+{
+    return parseDigits(QStringView(text));
+}
+
+std::optional<double> parseDayCount(std::string_view text)
+{
+    return parseDigits(text);
 }
 
 } // namespace files

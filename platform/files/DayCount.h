@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <optional>
+#include <string_view>
 
 namespace files {
 
@@ -25,5 +26,7 @@ bool formatDayCountDigits(double days, char (&text)[10]);
 
 // Reads "DD/MM/YYYY" (day and month of one or two digits); nothing for an invalid date.
 std::optional<double> parseDayCount(const QString& text);
+// The same from bytes (ASCII digits, "/" and blanks).
+std::optional<double> parseDayCount(std::string_view text);
 
 } // namespace files

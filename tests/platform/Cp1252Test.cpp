@@ -88,3 +88,28 @@ TEST(DayCount, DayZeroIsThe30thOfDecember1899)
     EXPECT_FALSE(parseDayCount(QStringLiteral("31/02/2024")).has_value());
     EXPECT_FALSE(parseDayCount(QStringLiteral("__/__/____")).has_value());
 }
+
+// A date is read from a typed field and from the bytes of a file alike: a table
+// of what is taken and what is refused, through both.
+TEST(DayCount, ParsesDayMonthYearWithBlanksAroundAndRefusesAnythingElse)
+{
+    struct Case {
+        const char* text;
+        double expected; // 0: refused
+    };
+    const Case cases[] = {
+        {"01/01/2024", 45292},  {"1/1/2024", 45292},     {" \t1/01/2024\r\n", 45292}, {"29/02/2024", 45351},
+        {"31/12/9999", 2958465}, {"", 0},                {"01/01/24", 0},             {"001/01/2024", 0},
+        {"01/001/2024", 0},     {"01/01/20245", 0},      {"01/01/2024x", 0},          {"01-01-2024", 0},
+        {"29/02/2023", 0},      {"00/01/2024", 0},       {"01/13/2024", 0},           {"01/01/0000", 0},
+        {"1 /01/2024", 0},      {"01/01/ 2024", 0},      {"+1/01/2024", 0},           {"01/01/2024 10:00", 0},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> expected = c.expected ? std::optional<double>(c.expected) : std::nullopt;
+        EXPECT_EQ(parseDayCount(QString::fromLatin1(c.text)), expected) << c.text;
+        EXPECT_EQ(parseDayCount(std::string_view(c.text)), expected) << c.text;
+    }
+    // digits of another script are no digits of a date
+    EXPECT_FALSE(parseDayCount(QStringLiteral("\uFF10\uFF11/01/2024")).has_value());
+    EXPECT_FALSE(parseDayCount(QStringLiteral("01/01/2024\u00A0")).has_value());
+}
