@@ -211,7 +211,7 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
         };
         std::int64_t pos = 0;
         if (DOCUMENTO.NUMERO != 0 ? fatti.inOrder : fatti.inSecondOrder) {
-            pos = dati::primoDopo(f, 0, f.count(), dopo);
+            pos = dati::primoDopoVersoLaFine(f, 0, f.count(), dopo);
         } else {
             const auto documenti = f.view();
             while (pos < static_cast<std::int64_t>(documenti.size()) && !dopo(documenti[static_cast<std::size_t>(pos)]))
