@@ -203,8 +203,12 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
 
         files::RecordFile<REC_DOCUMENTO> f(registro);
         files::FileFacts fatti = dati::FATTI_REGISTRO(f);
-        if (DOCUMENTO.ID == 0)
+        if (DOCUMENTO.ID == 0) {
             DOCUMENTO.ID = dati::prossimoId(fatti.maxId, registro);
+            // the files of a new id are named by the program: made as spelled
+            for (const char* estensione : {"DGD", "DTT"})
+                files::ownName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, estensione));
+        }
         // After the documents numbered (or, without a number, dated) up to it.
         const auto dopo = [](const REC_DOCUMENTO& d) {
             return DOCUMENTO.NUMERO != 0 ? d.NUMERO > DOCUMENTO.NUMERO : d.DATA > DOCUMENTO.DATA;
@@ -525,7 +529,9 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
     const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
     g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
-    svuota<REC_STATO_SDI>(storia);
+    // a document with no e-invoice history gets no empty file of it
+    if (!g_storiaRimossa.stati.empty())
+        svuota<REC_STATO_SDI>(storia);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;
