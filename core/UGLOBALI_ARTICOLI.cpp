@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 using files::joinPath;
 
@@ -137,9 +140,41 @@ files::FileFacts fattiGiacenze(files::RecordFile<REC_ARTICOLO>& f)
     });
 }
 
+// Where the lots of each code stood in each stock file when this process last
+// looked for them: the next look-up reads just those, with the lot before and
+// the lot after, and bisects only when they no longer bound the code.
+struct PostoCodice {
+    std::int64_t inizio = 0;
+    std::int64_t fine = 0;
+};
+using PostiDeiCodici = std::unordered_map<std::string, PostoCodice>;
+
+PostiDeiCodici& postiDeiCodici(const QString& percorsoGiacenze)
+{
+    static std::map<QString, PostiDeiCodici> posti;
+    return posti[percorsoGiacenze];
+}
+
+// Whether, in a file in code order, [p.inizio, p.fine) holds every lot of the
+// code and nothing else: the lots just outside it are of other codes.
+bool delimitaCodice(const files::RecordFile<REC_ARTICOLO>& f, std::string_view codice, const PostoCodice& p)
+{
+    if (p.inizio < 0 || p.fine < p.inizio || p.fine > f.count())
+        return false;
+    f.readAhead(p.inizio - 1, p.fine + 1);
+    const auto codiceDi = [&](std::int64_t i) { return f.read(i).CODICE; };
+    if (p.inizio > 0 && codiceDi(p.inizio - 1).trimmedBytes() >= codice)
+        return false;
+    if (p.fine < f.count() && codiceDi(p.fine).trimmedBytes() <= codice)
+        return false;
+    return p.fine == p.inizio
+        || (codiceDi(p.inizio).trimmedBytes() == codice && codiceDi(p.fine - 1).trimmedBytes() == codice);
+}
+
 // The lots of a movement's code in a stock file, [inizio, fine), and the place of
 // the movement's lot among them (fine when it has none): in a file in code order
-// they stand together, found by bisection; else the whole file is theirs to search.
+// they stand together, found where they stood the last time or by bisection;
+// else the whole file is theirs to search.
 struct LottiDelCodice {
     LottiDelCodice(files::RecordFile<REC_ARTICOLO>& f, const files::FileFacts& fatti, const REC_ARTICOLO& movimento)
         : file(f)
@@ -147,12 +182,19 @@ struct LottiDelCodice {
     {
         const auto codice = movimento.CODICE.trimmedBytes();
         if (fatti.inOrder) {
-            // A code has a few lots: after the first, the rest are read one by one.
-            inizio = dati::primoDopo(f, 0, f.count(),
-                                     [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
-            fine = inizio;
-            while (fine < f.count() && f.read(fine).CODICE.trimmedBytes() == codice)
-                ++fine;
+            PostoCodice& posto = postiDeiCodici(f.path())[std::string(codice)];
+            if (delimitaCodice(f, codice, posto)) {
+                inizio = posto.inizio;
+                fine = posto.fine;
+            } else {
+                // A code has a few lots: after the first, the rest are read one by one.
+                inizio = dati::primoDopo(f, 0, f.count(),
+                                         [&](const REC_ARTICOLO& r) { return r.CODICE.trimmedBytes() >= codice; });
+                fine = inizio;
+                while (fine < f.count() && f.read(fine).CODICE.trimmedBytes() == codice)
+                    ++fine;
+                posto = {inizio, fine};
+            }
         } else {
             tutti = f.view();
         }
@@ -161,6 +203,19 @@ struct LottiDelCodice {
             ++trovato;
     }
     REC_ARTICOLO lotto(std::int64_t i) const { return tutti ? (*tutti)[static_cast<std::size_t>(i)] : file.read(i); }
+
+    // A new lot of the code inserted at `pos`: the lots from there on moved one place down.
+    void inserito(std::int64_t pos) const
+    {
+        const REC_ARTICOLO nuovo = file.read(pos);
+        const auto codice = nuovo.CODICE.trimmedBytes();
+        for (auto& [altro, posto] : postiDeiCodici(file.path())) {
+            if (altro == codice)
+                posto.fine += 1;
+            else if (posto.inizio >= pos)
+                posto = {posto.inizio + 1, posto.fine + 1};
+        }
+    }
 
     files::RecordFile<REC_ARTICOLO>& file;
     std::optional<files::RecordsView<REC_ARTICOLO>> tutti;
@@ -353,7 +408,8 @@ std::pair<std::int64_t, std::int64_t> movimentiDelGiorno(const files::RecordFile
 {
     if (!data || !fatti.inOrder)
         return {0, f.count()};
-    const std::int64_t inizio = primoDopo(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= *data; });
+    const std::int64_t inizio =
+        primoDopoVersoLaFine(f, 0, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA >= *data; });
     return {inizio, primoDopo(f, inizio, f.count(), [&](const REC_ARTICOLO& r) { return r.DATA > *data; })};
 }
 
@@ -522,6 +578,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         while (pos < fine && !LOTTO_DOPO(lotto(pos), nuovo))
             ++pos;
         f.insert(pos, nuovo);
+        lotti.inserito(pos);
         movimento = nuovo;
     }
     fatti.maxId = massimo;

@@ -234,9 +234,10 @@ void ordina(QStringList& marcatori)
 
 } // namespace
 
-void BLOCCA_FILE(const QString& percorso)
+namespace {
+
+void blocca(const QString& marker, const QString& percorso)
 {
-    const QString marker = marcatore(percorso);
     auto& tenuti = marcatoriPropri();
     if (const auto it = tenuti.find(marker); it != tenuti.end()) {
         ++it->second;
@@ -261,9 +262,8 @@ void BLOCCA_FILE(const QString& percorso)
     tenuti[marker] = 1;
 }
 
-void SBLOCCA_FILE(const QString& percorso)
+void sblocca(const QString& marker)
 {
-    const QString marker = marcatore(percorso);
     auto& tenuti = marcatoriPropri();
     const auto it = tenuti.find(marker);
     if (it == tenuti.end()) {
@@ -279,16 +279,38 @@ void SBLOCCA_FILE(const QString& percorso)
         rilascia(marker);
 }
 
+} // namespace
+
+void BLOCCA_FILE(const QString& percorso)
+{
+    blocca(marcatore(percorso), percorso);
+}
+
+void SBLOCCA_FILE(const QString& percorso)
+{
+    sblocca(marcatore(percorso));
+}
+
 BloccoFile::BloccoFile(const QString& percorso)
     : m_percorso(percorso)
+    , m_marcatore(marcatore(percorso))
 {
-    BLOCCA_FILE(m_percorso);
+    blocca(m_marcatore, m_percorso);
+}
+
+std::unique_ptr<BloccoFile> BloccoFile::diMarcatore(const QString& marcatore)
+{
+    std::unique_ptr<BloccoFile> b(new BloccoFile);
+    b->m_percorso = marcatore.chopped(1);
+    b->m_marcatore = marcatore;
+    blocca(b->m_marcatore, b->m_percorso);
+    return b;
 }
 
 BloccoFile::~BloccoFile()
 {
     try {
-        SBLOCCA_FILE(m_percorso);
+        sblocca(m_marcatore);
     } catch (const files::FileError&) {
         // a marker that cannot be removed is met by the next writer's wait
     }
@@ -313,7 +335,7 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
             files::UnitOfWork::describe(descrizione);
             std::vector<std::unique_ptr<BloccoFile>> blocchi;
             for (const QString& marker : daBloccare)
-                blocchi.push_back(std::make_unique<BloccoFile>(marker.chopped(1)));
+                blocchi.push_back(BloccoFile::diMarcatore(marker));
             {
                 Differiti& d = differiti();
                 d = {prepara, {}};
@@ -326,7 +348,7 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
                 QStringList marcatori = differiti().marcatori;
                 ordina(marcatori);
                 for (const QString& marker : marcatori)
-                    blocchi.push_back(std::make_unique<BloccoFile>(marker.chopped(1)));
+                    blocchi.push_back(BloccoFile::diMarcatore(marker));
                 QStringList dati;
                 for (const QString& marker : marcatori)
                     dati << marker.chopped(1);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace files {
 class FileError;
@@ -66,8 +67,14 @@ public:
     BloccoFile(const BloccoFile&) = delete;
     BloccoFile& operator=(const BloccoFile&) = delete;
 
+    // The lock of the data file whose marker, as the lock names it, is `marcatore`:
+    // its name is not looked up again.
+    static std::unique_ptr<BloccoFile> diMarcatore(const QString& marcatore);
+
 private:
+    BloccoFile() = default;
     QString m_percorso;
+    QString m_marcatore; // named once: the same marker is taken and released
 };
 
 // Runs `lavoro` as one unit of work: all its changes are written, or none. When

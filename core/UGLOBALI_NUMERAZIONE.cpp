@@ -277,11 +277,12 @@ std::pair<std::int64_t, std::int64_t> POSTI_DEL_DOCUMENTO(files::RecordFile<REC_
     const std::int64_t n = registro.count();
     if (documento.NUMERO != 0 && fatti.inOrder) {
         const std::int64_t da =
-            primoDopo(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.NUMERO >= documento.NUMERO; });
+            primoDopoVersoLaFine(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.NUMERO >= documento.NUMERO; });
         return {da, primoDopo(registro, da, n, [&](const REC_DOCUMENTO& r) { return r.NUMERO > documento.NUMERO; })};
     }
     if (fatti.inSecondOrder) {
-        const std::int64_t da = primoDopo(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.DATA >= documento.DATA; });
+        const std::int64_t da =
+            primoDopoVersoLaFine(registro, 0, n, [&](const REC_DOCUMENTO& r) { return r.DATA >= documento.DATA; });
         return {da, primoDopo(registro, da, n, [&](const REC_DOCUMENTO& r) { return r.DATA > documento.DATA; })};
     }
     return {0, n};

@@ -203,15 +203,19 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
 
         files::RecordFile<REC_DOCUMENTO> f(registro);
         files::FileFacts fatti = dati::FATTI_REGISTRO(f);
-        if (DOCUMENTO.ID == 0)
+        if (DOCUMENTO.ID == 0) {
             DOCUMENTO.ID = dati::prossimoId(fatti.maxId, registro);
+            // the files of a new id are named by the program: made as spelled
+            for (const char* estensione : {"DGD", "DTT"})
+                files::ownName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, estensione));
+        }
         // After the documents numbered (or, without a number, dated) up to it.
         const auto dopo = [](const REC_DOCUMENTO& d) {
             return DOCUMENTO.NUMERO != 0 ? d.NUMERO > DOCUMENTO.NUMERO : d.DATA > DOCUMENTO.DATA;
         };
         std::int64_t pos = 0;
         if (DOCUMENTO.NUMERO != 0 ? fatti.inOrder : fatti.inSecondOrder) {
-            pos = dati::primoDopo(f, 0, f.count(), dopo);
+            pos = dati::primoDopoVersoLaFine(f, 0, f.count(), dopo);
         } else {
             const auto documenti = f.view();
             while (pos < static_cast<std::int64_t>(documenti.size()) && !dopo(documenti[static_cast<std::size_t>(pos)]))
@@ -525,7 +529,9 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
     const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
     g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
-    svuota<REC_STATO_SDI>(storia);
+    // a document with no e-invoice history gets no empty file of it
+    if (!g_storiaRimossa.stati.empty())
+        svuota<REC_STATO_SDI>(storia);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;

@@ -239,6 +239,23 @@ std::int64_t primoDopo(const files::RecordFile<R>& f, std::int64_t da, std::int6
     return da;
 }
 
+// primoDopo for a place that is most often among the last records (a new
+// document, the days of the current month): the last records, read in one go,
+// answer when the place is among them; the rest is bisected only when it is not.
+template <class R, class Dopo>
+std::int64_t primoDopoVersoLaFine(const files::RecordFile<R>& f, std::int64_t da, std::int64_t a, Dopo dopo)
+{
+    constexpr std::int64_t kBytesInFondo = 16 * 1024;
+    const std::int64_t inFondo = std::max<std::int64_t>(1, kBytesInFondo / static_cast<std::int64_t>(f.recordSize()));
+    if (a - da <= inFondo)
+        return primoDopo(f, da, a, dopo);
+    const std::int64_t ultimi = a - inFondo;
+    f.readAhead(ultimi, a);
+    if (!dopo(f.read(ultimi)))
+        return primoDopo(f, ultimi + 1, a, dopo);
+    return primoDopo(f, da, ultimi, dopo);
+}
+
 // Sorted insert under the file's lock: the record is filled with blanks, an id of
 // 0 becomes the highest id of the file plus 1, and the record goes before the
 // first record that `follows` says must come after it (records equal in the order

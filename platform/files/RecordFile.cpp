@@ -475,6 +475,30 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     readAllAt(diskFd(), static_cast<char*>(record), m_recordSize, static_cast<std::int64_t>(offset), m_path);
 }
 
+void RecordFileBase::readAhead(std::int64_t from, std::int64_t to) const
+{
+    from = std::max<std::int64_t>(from, 0);
+    to = std::min(to, m_count);
+    if (from >= to || !UnitOfWork::active())
+        return;
+    CachedFile* c = UnitFiles::cachedFile(m_path);
+    if (!c) // a window of nothing, at the end, as a first read makes it
+        c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    const auto start = static_cast<std::size_t>(offsetOf(from));
+    const std::size_t end = std::min(static_cast<std::size_t>(offsetOf(to)), c->base);
+    if (start >= end)
+        return;
+    // no byte read twice: a range that meets a block read already is left to the probes
+    const auto next = c->probes.upper_bound(start);
+    if (next != c->probes.begin() && std::prev(next)->first + std::prev(next)->second.size() > start)
+        return;
+    if (next != c->probes.end() && next->first < end)
+        return;
+    std::string& block = c->probes[start];
+    block.resize(end - start);
+    readAllAt(diskFd(), block.data(), block.size(), static_cast<std::int64_t>(start), m_path);
+}
+
 void RecordFileBase::readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const
 {
     if (from < 0 || to > m_count || from > to)

@@ -64,6 +64,11 @@ public:
     // Records [from, to) into dst, in one read; inside a unit the unit's window
     // grows down to `from` and keeps them.
     void readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const;
+    // Inside a unit, records [from, to) (clipped to the file) before the unit's
+    // window read in one read where none of their bytes was read yet, and kept
+    // with the records the unit probed: the reads of them that follow ask the
+    // disk nothing. For a search that knows where to look.
+    void readAhead(std::int64_t from, std::int64_t to) const;
     // The whole file in one read.
     std::vector<char> readAllRaw() const;
     // The whole file in one read into dst, which holds count() x recordSize() bytes.

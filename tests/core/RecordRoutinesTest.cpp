@@ -122,6 +122,35 @@ std::vector<InsertRoutine> insertRoutines()
 
 } // namespace
 
+// The search that tries the last records first finds, for every key and range,
+// the place a bisection finds: among the last records, before them, past them all.
+TEST(SortedSearch, ThePlaceLookedForNearTheEndIsTheBisectionsWhereverItIs)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("MOV.DAT");
+    std::vector<REC_ARTICOLO> movimenti;
+    for (int i = 0; i < 300; ++i) {
+        REC_ARTICOLO m = articolo(i + 1, QStringLiteral("X"), QStringLiteral("L"));
+        m.DATA = i / 3; // three movements a day
+        movimenti.push_back(m);
+    }
+    files::writeRecords(percorso, movimenti);
+    const std::pair<std::int64_t, std::int64_t> intervalli[] = {{0, 300}, {0, 40}, {250, 300}, {120, 121}, {7, 7}};
+    for (const bool nellaUnita : {false, true}) {
+        for (const auto& [da, a] : intervalli) {
+            for (double giorno = -1; giorno <= 101; giorno += 0.5) {
+                SCOPED_TRACE(QStringLiteral("unit %1, [%2, %3), day %4").arg(nellaUnita).arg(da).arg(a).arg(giorno).toStdString());
+                std::optional<files::UnitOfWork> unita;
+                if (nellaUnita)
+                    unita.emplace();
+                const files::RecordFile<REC_ARTICOLO> f(percorso);
+                const auto dopo = [giorno](const REC_ARTICOLO& r) { return r.DATA >= giorno; };
+                EXPECT_EQ(dati::primoDopoVersoLaFine(f, da, a, dopo), dati::primoDopo(f, da, a, dopo));
+            }
+        }
+    }
+}
+
 TEST(SortedInsert, IdZeroBecomesTheHighestIdPlusOneAndAGivenIdIsKept)
 {
     struct Case {
@@ -1082,6 +1111,52 @@ TEST(AggiornaGiacenza, AStockFileOutOfCodeOrderIsSearchedWhole)
     EXPECT_EQ(idsOf<REC_ARTICOLO>(giacenze), (Ids{1, 2, 3}));
     for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(giacenze))
         EXPECT_EQ(l.QUANTITA, 3) << l.CODICE.text().toStdString();
+}
+
+// A code's lots are looked for first where this process last found them: after
+// another writer moved them, after a lot was inserted before them, after they
+// went, the lot updated is still the movement's own.
+TEST(AggiornaGiacenza, ALotIsFoundWhereverItsCodeMovedSinceTheLastLookUp)
+{
+    TempFolder tmp;
+    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
+    const auto carica = [&](const char* codice, const char* lotto) {
+        MOVIMENTO_GIACENZA = articolo(0, QString::fromLatin1(codice), QString::fromLatin1(lotto), 0, 1);
+        AGGIORNA_GIACENZA('+', giacenze);
+    };
+    const auto quantita = [&](std::int32_t id) {
+        for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(giacenze))
+            if (l.ID == id)
+                return l.QUANTITA;
+        return -1.0;
+    };
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{articolo(1, "AMBRA", "A1", 0, 1), articolo(2, "BIONDA", "B1", 0, 1),
+                                                            articolo(3, "ROSSA", "R1", 0, 1)});
+    carica("ROSSA", "R1");
+    carica("BIONDA", "B1");
+    EXPECT_EQ(quantita(3), 2);
+    // another workstation adds lots before them: every code stands further on
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{articolo(1, "AMBRA", "A1", 0, 1), articolo(4, "AMBRA", "A2", 0, 1),
+                                                            articolo(2, "BIONDA", "B1", 0, 2), articolo(5, "BIONDA", "B2", 0, 1),
+                                                            articolo(6, "ROSSA", "R0", 0, 1), articolo(3, "ROSSA", "R1", 0, 2)});
+    carica("ROSSA", "R1");
+    carica("BIONDA", "B2");
+    EXPECT_EQ(quantita(3), 3);
+    EXPECT_EQ(quantita(5), 2);
+    EXPECT_EQ(quantita(6), 1);
+    // a new lot of the first code moves the others one place on
+    carica("AMBRA", "A3");
+    carica("ROSSA", "R1");
+    carica("BIONDA", "B1");
+    EXPECT_EQ(idsOf<REC_ARTICOLO>(giacenze), (Ids{1, 4, 7, 2, 5, 6, 3}));
+    EXPECT_EQ(quantita(3), 4);
+    EXPECT_EQ(quantita(2), 3);
+    // the code gone: its lot is made anew, at the end of the codes
+    files::writeRecords(giacenze, std::vector<REC_ARTICOLO>{articolo(1, "AMBRA", "A1", 0, 1), articolo(2, "BIONDA", "B1", 0, 3)});
+    carica("ROSSA", "R1");
+    ASSERT_EQ(files::readRecords<REC_ARTICOLO>(giacenze).size(), 3u);
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(giacenze).back().LOTTO.text().trimmed(), QStringLiteral("R1"));
+    EXPECT_EQ(files::readRecords<REC_ARTICOLO>(giacenze).back().QUANTITA, 1);
 }
 
 TEST(AggiornaGiacenza, MissingLotOfAnArticleIsCreatedAsACopyOfTheArticlePlacedByExpiry)

@@ -288,6 +288,8 @@ TEST_F(Registrazione, ADeletionGivesTheGoodsBackToALotThatKeepsItsExpiry)
     EXPECT_EQ(lotti[0].QUANTITA, 100);
     EXPECT_EQ(lotti[0].SCADENZA, data("30/06/2026")) << "not the line's 31/12/2025";
     EXPECT_EQ(giacenza(10000), 0);
+    EXPECT_FALSE(files::fileExists(FILE_DEL_DOCUMENTO(DOCUMENTO_CORRENTE, false, "SDI")))
+        << "no e-invoice history made for a document that had none";
 }
 
 TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
@@ -317,6 +319,7 @@ TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
     ASSERT_EQ(files::readRecords<REC_PAGAMENTO>(joinPath(nuova, nuovoId + QStringLiteral(".PGM"))).size(), 1u);
     ASSERT_EQ(files::readRecords<REC_STATO_SDI>(joinPath(nuova, nuovoId + QStringLiteral(".SDI"))).size(), 1u);
     EXPECT_TRUE(files::readRecords<REC_PAGAMENTO>(joinPath(cartella, QStringLiteral("%1.PGM").arg(id))).empty());
+    EXPECT_TRUE(files::readRecords<REC_STATO_SDI>(joinPath(cartella, QStringLiteral("%1.SDI").arg(id))).empty());
 }
 
 TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionClearsThem)
