@@ -529,9 +529,7 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
     const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
     g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
-    // a document with no e-invoice history gets no empty file of it
-    if (!g_storiaRimossa.stati.empty())
-        svuota<REC_STATO_SDI>(storia);
+    svuota<REC_STATO_SDI>(storia);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;

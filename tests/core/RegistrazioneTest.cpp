@@ -288,8 +288,6 @@ TEST_F(Registrazione, ADeletionGivesTheGoodsBackToALotThatKeepsItsExpiry)
     EXPECT_EQ(lotti[0].QUANTITA, 100);
     EXPECT_EQ(lotti[0].SCADENZA, data("30/06/2026")) << "not the line's 31/12/2025";
     EXPECT_EQ(giacenza(10000), 0);
-    EXPECT_FALSE(files::fileExists(FILE_DEL_DOCUMENTO(DOCUMENTO_CORRENTE, false, "SDI")))
-        << "no e-invoice history made for a document that had none";
 }
 
 TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
