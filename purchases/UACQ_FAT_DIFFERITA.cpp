@@ -191,9 +191,7 @@ Appoggio COMPONI_RIGHE_CARICHI(const std::vector<bool>& spunte, const QString& e
     UNISCI_RIGHE_PRECEDENTI(
         righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()), stessaRiga,
         [](const REC_DETTAGLIO& l) { return l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE; }, true);
-    files::writeRecords(FILE_DAFATTURARE(), daFatturare);
-    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
+    return SCRIVI_RIGHE_DA_FATTURARE(daFatturare, righe, esigibilitaIva);
 }
 
 } // namespace dati
