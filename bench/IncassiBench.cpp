@@ -25,13 +25,16 @@
 // 5 lines, their modes 0 ("cassa") to 2 by turns. Both sizes run, 1x first.
 //
 // Targets: for the searches and the list, within twice the stream of the files
-// each read, each whole once, in the same round; for the save, no byte read
+// each read, each whole once, in the same round, and the list within twice
+// its floor beside (pavimentoDocumenti: the registers read, the listed
+// documents copied into a list); for the save, no byte read
 // twice and bytes written within twice the bytes that had to change.
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_incassi [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "StreamedRead.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -201,6 +204,33 @@ void componiIncasso(double data, int lotti)
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
 }
 
+// The floor of the list of "Registra pagamento fattura" in this file format:
+// every invoice register of each year of the period read whole once, in
+// order, each document the list takes copied into a list in memory. In
+// seconds: the quickest of three runs.
+double pavimentoDocumenti(const FiltroIncassi& filtro)
+{
+    std::vector<char> blocco;
+    double piuBreve = 0;
+    for (int giro = 0; giro < 3; ++giro) {
+        const double secondi = bench::seconds([&] {
+            std::vector<REC_DOCUMENTO> elencati;
+            for (int anno = filtro.periodo.annoDal; anno <= filtro.periodo.annoAl; ++anno) {
+                for (const dati::Registro& r : dati::REGISTRI_INCASSI(filtro.famiglia)) {
+                    const QString registro = files::joinPath(
+                        files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)), r.cartella), NOME_REGISTRO);
+                    bench::forEachRecord<REC_DOCUMENTO>(registro, blocco, [&](const REC_DOCUMENTO& d) {
+                        if (dati::ELENCATO_INCASSI(d, filtro))
+                            elencati.push_back(d);
+                    });
+                }
+            }
+        });
+        piuBreve = giro == 0 ? secondi : std::min(piuBreve, secondi);
+    }
+    return piuBreve;
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_incassi"), anni, d);
@@ -217,7 +247,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         {.nome = "payments, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "under-paid, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "not paid, years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "batch list, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "batch list, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "takings lines, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "takings, 20 lines", .meseCorrente = true},
     };
@@ -235,11 +265,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[2], [&] {
             return !dati::FATTURE_DA_INCASSARE(dati::FattureCercate::NON_SALDATE, periodo, 0, giorni.ultimo).empty();
         }, pesa);
-        banco.misura(misure[3], [&] {
-            FiltroIncassi filtro;
-            filtro.periodo = periodo;
-            return !dati::DOCUMENTI_INCASSI(filtro).empty();
-        }, pesa);
+        FiltroIncassi filtro;
+        filtro.periodo = periodo;
+        banco.misura(misure[3], [&] { return !dati::DOCUMENTI_INCASSI(filtro).empty(); }, pesa);
+        bench::notaPavimento(misure[3], pesa ? 0 : pavimentoDocumenti(filtro), pesa);
         banco.misura(misure[4], [&] {
             return !dati::SCONTRINI_DEL_PERIODO(periodo, [](const REC_DOCUMENTO&) { return true; }, true).empty();
         }, pesa);

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <cstdlib>
@@ -33,6 +34,20 @@ inline std::int64_t streamFile(const QString& path, std::vector<char>& block)
         total += n;
     ::close(fd);
     return total;
+}
+
+// The files of `paths` that stand sent to the disk, untimed, as a work file
+// written seconds before stands in use: a floor that replaces them then frees
+// blocks on the disk, as the program replacing its own does.
+inline void writeBack(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fdatasync(fd);
+            ::close(fd);
+        }
+    }
 }
 
 // Writes the bytes as a new file renamed over `path`, as a work file is written.
