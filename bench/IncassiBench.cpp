@@ -211,24 +211,19 @@ void componiIncasso(double data, int lotti)
 double pavimentoDocumenti(const FiltroIncassi& filtro)
 {
     std::vector<char> blocco;
-    double piuBreve = 0;
-    for (int giro = 0; giro < 3; ++giro) {
-        const double secondi = bench::seconds([&] {
-            std::vector<REC_DOCUMENTO> elencati;
-            for (int anno = filtro.periodo.annoDal; anno <= filtro.periodo.annoAl; ++anno) {
-                for (const dati::Registro& r : dati::REGISTRI_INCASSI(filtro.famiglia)) {
-                    const QString registro = files::joinPath(
-                        files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)), r.cartella), NOME_REGISTRO);
-                    bench::forEachRecord<REC_DOCUMENTO>(registro, blocco, [&](const REC_DOCUMENTO& d) {
-                        if (dati::ELENCATO_INCASSI(d, filtro))
-                            elencati.push_back(d);
-                    });
-                }
+    return bench::floorSeconds({}, [&] {
+        std::vector<REC_DOCUMENTO> elencati;
+        for (int anno = filtro.periodo.annoDal; anno <= filtro.periodo.annoAl; ++anno) {
+            for (const dati::Registro& r : dati::REGISTRI_INCASSI(filtro.famiglia)) {
+                const QString registro = files::joinPath(
+                    files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)), r.cartella), NOME_REGISTRO);
+                bench::forEachRecord<REC_DOCUMENTO>(registro, blocco, [&](const REC_DOCUMENTO& d) {
+                    if (dati::ELENCATO_INCASSI(d, filtro))
+                        elencati.push_back(d);
+                });
             }
-        });
-        piuBreve = giro == 0 ? secondi : std::min(piuBreve, secondi);
-    }
-    return piuBreve;
+        }
+    });
 }
 
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)

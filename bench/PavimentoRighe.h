@@ -54,82 +54,75 @@ inline double pavimentoRighe(const std::vector<bool>& spunte, const RigheDaFattu
                                  FILE_TEMP(QStringLiteral("PAVIMENTO_DETTAGLI.TXT")),
                                  FILE_TEMP(QStringLiteral("PAVIMENTO_APPO_DETTAGLI.DAT"))};
     std::vector<char> blocco;
-    double piuBreve = 0;
-    for (int giro = 0; giro < 3; ++giro) {
-        if (come.vecchiSulDisco)
-            writeBack(scritti);
-        const double secondi = seconds([&] {
-            std::vector<REC_DOCUMENTO> daFatturare;
-            std::vector<REC_DETTAGLIO> righe;
-            std::size_t i = 0;
-            forEachRecord<REC_DOCUMENTO>(FILE_TEMP(come.elenco), blocco, [&](const REC_DOCUMENTO& d) {
-                if (i < spunte.size() && spunte[i])
-                    daFatturare.push_back(d);
-                ++i;
-            });
-            std::vector<char> piccolo;
-            for (const REC_DOCUMENTO& d : daFatturare) {
-                std::string_view origine;
-                REC_DATI_DOCUMENTO generali{};
-                if (come.datiGenerali) {
-                    bool letto = false;
-                    forEachRecord<REC_DATI_DOCUMENTO>(come.datiGenerali(d), piccolo, [&](const REC_DATI_DOCUMENTO& g) {
-                        if (!letto)
-                            generali = g;
-                        letto = true;
-                    });
-                    origine = generali.RIFERIMENTI.bytes().substr(0, 50);
-                }
-                forEachRecord<REC_DETTAGLIO>(come.righe(d), piccolo, [&](REC_DETTAGLIO r) {
-                    if (!(r.QUANTITA + r.OMAGGI > 0.00009))
-                        return;
-                    r.ID = static_cast<std::int32_t>(righe.size()) + 1;
-                    r.TIPO_DOC_ORIGINE = d.TIPO;
-                    r.DATA_DOC_ORIGINE = d.DATA;
-                    r.NUMERO_DOC_ORIGINE = d.NUMERO;
-                    r.ORIGINE.setBytes(origine);
-                    righe.push_back(r);
-                });
-            }
-            // each earlier line into the first line not yet taken of its document, code and lot
-            std::map<std::tuple<std::int32_t, std::string_view, std::string_view>, std::vector<std::size_t>> perChiave;
-            for (std::size_t k = righe.size(); k-- > 0;)
-                perChiave[{righe[k].NUMERO_DOC_ORIGINE, righe[k].CODICE.trimmedBytes(), righe[k].LOTTO.trimmedBytes()}]
-                    .push_back(k);
-            forEachRecord<REC_DETTAGLIO>(FILE_TEMP(come.precedenti), blocco, [&](const REC_DETTAGLIO& l) {
-                const auto trovata =
-                    perChiave.find({l.NUMERO_DOC_ORIGINE, l.CODICE.trimmedBytes(), l.LOTTO.trimmedBytes()});
-                if (trovata == perChiave.end() || trovata->second.empty())
-                    return;
-                REC_DETTAGLIO& r = righe[trovata->second.back()];
-                trovata->second.pop_back();
-                r.PREZZO = l.PREZZO;
-                r.SCONTO1 = l.SCONTO1;
-                r.SCONTO2 = l.SCONTO2;
-                r.ALIQUOTA_IVA = l.ALIQUOTA_IVA;
-                r.DESCRIZIONE = l.DESCRIZIONE;
-            });
-            std::string traccia;
-            char testo[256];
-            int posizione = 0;
-            for (const REC_DETTAGLIO& r : righe) {
-                const std::string_view codice = r.CODICE.trimmedBytes();
-                const std::string_view lotto = r.LOTTO.trimmedBytes();
-                const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
-                const int n = std::snprintf(testo, sizeof testo, "%5d %.*s %.*s %.*s | %.5f x %.5f + IVA %.2f%% |\r\n",
-                                            ++posizione, int(codice.size()), codice.data(), int(lotto.size()),
-                                            lotto.data(), int(descrizione.size()), descrizione.data(), r.QUANTITA,
-                                            r.PREZZO, r.ALIQUOTA_IVA);
-                traccia.append(testo, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof testo) - 1)));
-            }
-            writeRenamed(scritti[0], daFatturare);
-            writeRenamed(scritti[1], righe);
-            writeRenamed(scritti[2], traccia.data(), traccia.size());
-            writeRenamed(scritti[3], righe);
+    return floorSeconds(come.vecchiSulDisco ? scritti : QStringList(), [&] {
+        std::vector<REC_DOCUMENTO> daFatturare;
+        std::vector<REC_DETTAGLIO> righe;
+        std::size_t i = 0;
+        forEachRecord<REC_DOCUMENTO>(FILE_TEMP(come.elenco), blocco, [&](const REC_DOCUMENTO& d) {
+            if (i < spunte.size() && spunte[i])
+                daFatturare.push_back(d);
+            ++i;
         });
-        piuBreve = giro == 0 ? secondi : std::min(piuBreve, secondi);
-    }
-    return piuBreve;
+        std::vector<char> piccolo;
+        for (const REC_DOCUMENTO& d : daFatturare) {
+            std::string_view origine;
+            REC_DATI_DOCUMENTO generali{};
+            if (come.datiGenerali) {
+                bool letto = false;
+                forEachRecord<REC_DATI_DOCUMENTO>(come.datiGenerali(d), piccolo, [&](const REC_DATI_DOCUMENTO& g) {
+                    if (!letto)
+                        generali = g;
+                    letto = true;
+                });
+                origine = generali.RIFERIMENTI.bytes().substr(0, 50);
+            }
+            forEachRecord<REC_DETTAGLIO>(come.righe(d), piccolo, [&](REC_DETTAGLIO r) {
+                if (!(r.QUANTITA + r.OMAGGI > 0.00009))
+                    return;
+                r.ID = static_cast<std::int32_t>(righe.size()) + 1;
+                r.TIPO_DOC_ORIGINE = d.TIPO;
+                r.DATA_DOC_ORIGINE = d.DATA;
+                r.NUMERO_DOC_ORIGINE = d.NUMERO;
+                r.ORIGINE.setBytes(origine);
+                righe.push_back(r);
+            });
+        }
+        // each earlier line into the first line not yet taken of its document, code and lot
+        std::map<std::tuple<std::int32_t, std::string_view, std::string_view>, std::vector<std::size_t>> perChiave;
+        for (std::size_t k = righe.size(); k-- > 0;)
+            perChiave[{righe[k].NUMERO_DOC_ORIGINE, righe[k].CODICE.trimmedBytes(), righe[k].LOTTO.trimmedBytes()}]
+                .push_back(k);
+        forEachRecord<REC_DETTAGLIO>(FILE_TEMP(come.precedenti), blocco, [&](const REC_DETTAGLIO& l) {
+            const auto trovata =
+                perChiave.find({l.NUMERO_DOC_ORIGINE, l.CODICE.trimmedBytes(), l.LOTTO.trimmedBytes()});
+            if (trovata == perChiave.end() || trovata->second.empty())
+                return;
+            REC_DETTAGLIO& r = righe[trovata->second.back()];
+            trovata->second.pop_back();
+            r.PREZZO = l.PREZZO;
+            r.SCONTO1 = l.SCONTO1;
+            r.SCONTO2 = l.SCONTO2;
+            r.ALIQUOTA_IVA = l.ALIQUOTA_IVA;
+            r.DESCRIZIONE = l.DESCRIZIONE;
+        });
+        std::string traccia;
+        char testo[256];
+        int posizione = 0;
+        for (const REC_DETTAGLIO& r : righe) {
+            const std::string_view codice = r.CODICE.trimmedBytes();
+            const std::string_view lotto = r.LOTTO.trimmedBytes();
+            const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
+            const int n = std::snprintf(testo, sizeof testo, "%5d %.*s %.*s %.*s | %.5f x %.5f + IVA %.2f%% |\r\n",
+                                        ++posizione, int(codice.size()), codice.data(), int(lotto.size()),
+                                        lotto.data(), int(descrizione.size()), descrizione.data(), r.QUANTITA,
+                                        r.PREZZO, r.ALIQUOTA_IVA);
+            traccia.append(testo, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof testo) - 1)));
+        }
+        writeRenamed(scritti[0], daFatturare);
+        writeRenamed(scritti[1], righe);
+        writeRenamed(scritti[2], traccia.data(), traccia.size());
+        writeRenamed(scritti[3], righe);
+    });
 }
 
 } // namespace bench

@@ -5,13 +5,17 @@
 // copy reads it. No fresh memory is touched, so it is the cost of the bytes
 // themselves.
 
+#include "support/Misure.h"
+
 #include <QFile>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include <fcntl.h>
@@ -48,6 +52,19 @@ inline void writeBack(const QStringList& paths)
             ::close(fd);
         }
     }
+}
+
+// A floor's seconds: the quickest of three runs of `work`, each with the files
+// `onDisk` (those it replaces) written back first, untimed.
+inline double floorSeconds(const QStringList& onDisk, const std::function<void()>& work)
+{
+    double quickest = 0;
+    for (int run = 0; run < 3; ++run) {
+        writeBack(onDisk);
+        const double s = seconds(work);
+        quickest = run == 0 ? s : std::min(quickest, s);
+    }
+    return quickest;
 }
 
 // Writes the bytes as a new file renamed over `path`, as a work file is written.
