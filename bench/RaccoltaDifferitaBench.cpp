@@ -183,7 +183,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(
             misure[0],
             [&] {
-                const std::vector<REC_DOCUMENTO> candidati = dati::RACCOGLI_DOCUMENTI(raccolta);
+                const std::vector<REC_DOCUMENTO>& candidati = dati::RACCOGLI_DOCUMENTI(raccolta);
                 cliente = candidati.empty() ? 0 : candidati.front().CODICE_DITTA;
                 return !candidati.empty();
             },

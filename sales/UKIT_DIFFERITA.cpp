@@ -189,9 +189,12 @@ void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolt
     }
 }
 
-std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
+const std::vector<REC_DOCUMENTO>& RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
 {
-    std::vector<REC_DOCUMENTO> candidati;
+    // the list's memory is kept for the next gathering: two years' candidates
+    // cost no fresh memory to fault in each time the date or the year changes
+    static std::vector<REC_DOCUMENTO> candidati;
+    candidati.clear();
     const QStringList registri = cartelle(raccolta.tipo);
     const int annoFattura = anno(raccolta.dataFattura);
     for (int a = annoFattura; a >= annoFattura - (raccolta.annoPrecedente ? 1 : 0); --a)

@@ -78,8 +78,9 @@ bool CANDIDATO(const REC_DOCUMENTO& r, const Raccolta& raccolta);
 
 // Rewrites "ELENCO.APP" (and "DITTE.DAT" with the candidates' customers, empty
 // when modifying) for the invoice's kind, date and year(s); returns the
-// candidates, the invoice's own with PRESELEZIONATO 1.
-std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta);
+// candidates, the invoice's own with PRESELEZIONATO 1, valid until the next
+// gathering.
+const std::vector<REC_DOCUMENTO>& RACCOGLI_DOCUMENTI(const Raccolta& raccolta);
 
 // The candidates of one register of a year folder appended to `candidati`
 // (each record as stored, PRESELEZIONATO set on the invoice's own); a missing
