@@ -37,13 +37,13 @@ namespace {
 constexpr std::int32_t kDepositiElenco[] = {1, 2};
 constexpr int kRigheVendita = 5;
 
-// The floor of the search in this file format, done by the simplest code:
-// each year's registers "XAB", "DDT" and every deposit's read whole once; of
-// each transport document of a sale not invoiced its lines read whole once
-// and summed (taxable and VAT), its general data read for its town; the
-// documents written as the work file, a CSV line each, both new files renamed
-// over the ones before, which stand on the disk as the program's do. In
-// seconds: the quickest of three runs.
+// The floor of the search in this file format, done by the simplest code: each
+// year's registers "XAB", "DDT" and every deposit's read whole once; of each
+// transport document of a sale not invoiced its lines read whole once and
+// summed (taxable and VAT), its general data read for its town; the documents
+// written as the work file, a CSV line each, both new files put in place of the
+// ones before as the program puts its own, which stand on the disk as the
+// program's do. In seconds: the quickest of three runs.
 double pavimentoDaFatturare(int anni)
 {
     const QStringList scritti = {FILE_TEMP(QStringLiteral("PAVIMENTO_DOCUMENTI.DAT")),
@@ -106,8 +106,8 @@ double pavimentoDaFatturare(int anni)
                 }
             }
         }
-        bench::writeRenamed(scritti[0], trovati);
-        bench::writeRenamed(scritti[1], csv.data(), csv.size());
+        bench::writeSwapped(scritti[0], trovati);
+        bench::writeSwapped(scritti[1], csv.data(), csv.size());
     });
 }
 

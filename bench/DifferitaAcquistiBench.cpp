@@ -102,7 +102,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(
             misure[0],
             [&] {
-                const std::vector<REC_DOCUMENTO> candidati = dati::RACCOGLI_CARICHI(2026, {}, false);
+                const std::vector<REC_DOCUMENTO>& candidati = dati::RACCOGLI_CARICHI(2026, {}, false);
                 fornitore = candidati.empty() ? 0 : candidati.front().CODICE_DITTA;
                 return candidati.size() == static_cast<std::size_t>(kCarichi);
             },

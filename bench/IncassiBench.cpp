@@ -230,13 +230,12 @@ double pavimentoDocumenti(const FiltroIncassi& filtro)
 }
 
 // The floor of the payments received in this file format: every invoice
-// register of each year of the period read whole once, in order, and its
-// folder listed once; of each of its invoices that has one the payments file
-// read whole once, each payment of the period
-// kept with its invoice's kind, date, number, deposit and holder; the payments
-// written as the work file, a new file renamed over the one before, which
-// stands on the disk as the program's does. In seconds: the quickest of three
-// runs.
+// register of each year of the period read whole once, in order, and its folder
+// listed once; of each of its invoices that has one the payments file read
+// whole once, each payment of the period kept with its invoice's kind, date,
+// number, deposit and holder; the payments written as the work file, a new file
+// put in place of the one before as the program puts its own, which stands on
+// the disk as the program's does. In seconds: the quickest of three runs.
 double pavimentoPagamenti(const Periodo& periodo)
 {
     const QStringList scritti = {FILE_TEMP(QStringLiteral("PAVIMENTO_INCASSI.DAT"))};
@@ -279,7 +278,7 @@ double pavimentoPagamenti(const Periodo& periodo)
                 }
             }
         }
-        bench::writeRenamed(scritti[0], pagamenti);
+        bench::writeSwapped(scritti[0], pagamenti);
     });
 }
 

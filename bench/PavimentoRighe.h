@@ -7,8 +7,9 @@
 // quantity copied with its origin; the earlier lines read whole once, each
 // merged into the line of its document, code and lot by one look-up; the trace
 // a line of text each; the four work files (the ticked documents, the lines,
-// the trace, the lines listed) each written as a new file renamed over the one
-// before, which stands on the disk or was just written as the program's own did.
+// the trace, the lines listed) each written as a new file put in place of the
+// one before as the program puts its own, the one before standing on the disk
+// or just written as the program's did.
 //
 //     const double secondi = bench::pavimentoRighe(spunte, {.righe = percorsoRighe});
 
@@ -118,10 +119,10 @@ inline double pavimentoRighe(const std::vector<bool>& spunte, const RigheDaFattu
                                         r.PREZZO, r.ALIQUOTA_IVA);
             traccia.append(testo, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof testo) - 1)));
         }
-        writeRenamed(scritti[0], daFatturare);
-        writeRenamed(scritti[1], righe);
-        writeRenamed(scritti[2], traccia.data(), traccia.size());
-        writeRenamed(scritti[3], righe);
+        writeSwapped(scritti[0], daFatturare);
+        writeSwapped(scritti[1], righe);
+        writeSwapped(scritti[2], traccia.data(), traccia.size());
+        writeSwapped(scritti[3], righe);
     });
 }
 

@@ -51,11 +51,12 @@ const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CO
 // the agents' table and the rates of the agent and of those he manages read
 // whole once; every invoice register of 2025 and 2026 read whole once; of each
 // of their documents paid in full the payments read whole once for the day it
-// was collected (a credit note: its own date); of each collected in the
-// period the lines read whole once, each line with a price kept with its rate,
-// found by one look-up of its code; the agents' rows and the lines written as
-// new files renamed over the ones before, which stand on the disk as the
-// program's do. In seconds: the quickest of three runs.
+// was collected (a credit note: its own date); of each collected in the period
+// the lines read whole once, each line with a price kept with its rate, found
+// by one look-up of its code; the agents' rows and the lines written as new
+// files put in place of the ones before as the program puts its own, which
+// stand on the disk as the program's do. In seconds: the quickest of three
+// runs.
 double pavimentoProvvigioni(const dati::CriteriProvvigioni& criteri)
 {
     const QStringList scritti = {FILE_TEMP(QStringLiteral("PAVIMENTO_AGENTI.APP")),
@@ -117,8 +118,8 @@ double pavimentoProvvigioni(const dati::CriteriProvvigioni& criteri)
                 }
             }
         }
-        bench::writeRenamed(scritti[0], agenti);
-        bench::writeRenamed(scritti[1], righe);
+        bench::writeSwapped(scritti[0], agenti);
+        bench::writeSwapped(scritti[1], righe);
     });
 }
 

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <unistd.h>
 
 namespace bench {
@@ -104,6 +105,30 @@ void forEachRecord(const QString& path, std::vector<char>& block, F each)
         std::memmove(block.data(), block.data() + whole * sizeof(R), filled);
     }
     ::close(fd);
+}
+
+// Writes the bytes as a new file that takes the place of `path` as the program
+// puts a work file in place: the two names swapped in one step (no flush of the
+// new file, as a rename over an existing one makes ext4 start), the old file
+// then removed.
+inline void writeSwapped(const QString& path, const char* data, std::size_t size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray fresh = name + ".~floor";
+    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
+        std::abort();
+    ::close(fd);
+    if (::renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0)
+        ::unlink(fresh.constData());
+    else if (::rename(fresh.constData(), name.constData()) != 0)
+        std::abort();
+}
+
+template <class R>
+void writeSwapped(const QString& path, const std::vector<R>& records)
+{
+    writeSwapped(path, reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R));
 }
 
 // The records as a work file (writeRenamed).
