@@ -68,16 +68,22 @@ inline double floorSeconds(const QStringList& onDisk, const std::function<void()
     return quickest;
 }
 
-// Writes the bytes as a new file renamed over `path`, as a work file is written.
-inline void writeRenamed(const QString& path, const char* data, std::size_t size)
+// The bytes written as a new file beside `name`; its name.
+inline QByteArray writeBeside(const QByteArray& name, const char* data, std::size_t size)
 {
-    const QByteArray name = QFile::encodeName(path);
     const QByteArray fresh = name + ".~floor";
     const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
         std::abort();
     ::close(fd);
-    if (::rename(fresh.constData(), name.constData()) != 0)
+    return fresh;
+}
+
+// Writes the bytes as a new file renamed over `path`, as a work file is written.
+inline void writeRenamed(const QString& path, const char* data, std::size_t size)
+{
+    const QByteArray name = QFile::encodeName(path);
+    if (::rename(writeBeside(name, data, size).constData(), name.constData()) != 0)
         std::abort();
 }
 
@@ -114,11 +120,7 @@ void forEachRecord(const QString& path, std::vector<char>& block, F each)
 inline void writeSwapped(const QString& path, const char* data, std::size_t size)
 {
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray fresh = name + ".~floor";
-    const int fd = ::open(fresh.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, data, size) != static_cast<ssize_t>(size))
-        std::abort();
-    ::close(fd);
+    const QByteArray fresh = writeBeside(name, data, size);
     if (::renameat2(AT_FDCWD, fresh.constData(), AT_FDCWD, name.constData(), RENAME_EXCHANGE) == 0)
         ::unlink(fresh.constData());
     else if (::rename(fresh.constData(), name.constData()) != 0)
