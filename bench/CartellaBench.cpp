@@ -1826,6 +1826,8 @@ namespace {
 double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                                const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come)
 {
+    if (come.vecchiaSulDisco)
+        writeBack({FILE_TEMP(QStringLiteral("PAVIMENTO_ELENCO.DAT")), FILE_TEMP(QStringLiteral("PAVIMENTO_ELENCO.TXT"))});
     const auto t0 = Clock::now();
     std::vector<REC_DOCUMENTO> documenti;
     std::string righe;

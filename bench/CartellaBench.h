@@ -575,6 +575,10 @@ struct ComeElenca {
     bool togliSpazi = true;
     bool fileRighe = true;
     bool piuRecentiPrima = true; // else in file order
+    // The list of the run before on the disk, as a list the program replaces
+    // stands there in use (written back seconds after it was made): its blocks
+    // are freed when the new list replaces it, as the program's old list's are.
+    bool vecchiaSulDisco = false;
 };
 
 // The floor of a list of documents in this file format, what any program must

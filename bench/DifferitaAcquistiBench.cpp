@@ -15,14 +15,19 @@
 // - not measured, the deletion of the invoice, which frees its DDTs for the
 //   next round.
 // Targets: the collection and the rebuilding each within twice the stream of
-// the files it read, each whole once, and the collection within twice its floor
-// beside (bench::pavimentoElenco: the register read, its DDTs written plainly
-// into the list); the save no byte read twice and bytes
+// the files it read, each whole once, and each within twice its floor beside:
+// the collection's (bench::pavimentoElenco: the register read, its DDTs written
+// plainly into the list over the list before, which stands on the disk as the
+// program's does), the rebuilding's (bench::pavimentoRighe: the list, the 50
+// lines files and the earlier lines read, the four work files written, each
+// over the one before, just written as the program's were by the rebuilding
+// before the correction); the save no byte read twice and bytes
 // written within twice the bytes that change. BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_differita_acquisti [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoRighe.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -89,7 +94,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const QString carichi = registroCarichi(data);
     std::vector<bench::Misura> misure = {
         {.nome = "collect 10,000 DDTs", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
-        {.nome = "lines of 50 DDTs, 20 l.", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "lines of 50 DDTs, 20 l.", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "save, 50 DDTs tied", .meseCorrente = true},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
@@ -97,7 +102,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(
             misure[0],
             [&] {
-                const std::vector<REC_DOCUMENTO> candidati = dati::RACCOGLI_CARICHI(2026, {}, false);
+                const std::vector<REC_DOCUMENTO>& candidati = dati::RACCOGLI_CARICHI(2026, {}, false);
                 fornitore = candidati.empty() ? 0 : candidati.front().CODICE_DITTA;
                 return candidati.size() == static_cast<std::size_t>(kCarichi);
             },
@@ -107,7 +112,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             bench::notaPavimento(misure[0],
                                  bench::pavimentoElenco(
                                      {carichi}, [](const REC_DOCUMENTO&) { return true; }, {},
-                                     {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false}),
+                                     {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false,
+                                      .vecchiaSulDisco = true}),
                                  pesa);
         }
         const std::vector<dati::VoceElenco> voci = dati::ELENCA_DOCUMENTI(fornitore, data, dati::NOME_CARICO);
@@ -128,6 +134,16 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                        == static_cast<std::int32_t>(kSpuntati * kRighe) + 1;
             },
             pesa);
+        if (!pesa) {
+            bench::notaPavimento(misure[1], bench::pavimentoRighe(spunte, {.righe = [](const REC_DOCUMENTO& d) {
+                                                                      return joinPath(
+                                                                          joinPath(joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)),
+                                                                                   CARTELLE_ACQUISTI[kCaricoDaDdt]),
+                                                                          QString::number(d.ID) + QStringLiteral(".DTT"));
+                                                                  },
+                                                                  .vecchiSulDisco = false}),
+                                 pesa);
+        }
 
         DEPOSITO_DOCUMENTO = -1;
         bench::intestaFattura(kDifferita, data, fornitore, registroFatture(data), QString(), QString());

@@ -25,13 +25,16 @@
 // 5 lines, their modes 0 ("cassa") to 2 by turns. Both sizes run, 1x first.
 //
 // Targets: for the searches and the list, within twice the stream of the files
-// each read, each whole once, in the same round; for the save, no byte read
+// each read, each whole once, in the same round, the payments received and
+// the list each within twice its floor beside (pavimentoPagamenti,
+// pavimentoDocumenti); for the save, no byte read
 // twice and bytes written within twice the bytes that had to change.
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_incassi [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "StreamedRead.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -51,8 +54,11 @@
 #include <QFile>
 
 #include <cstdio>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 using files::joinPath;
@@ -201,6 +207,81 @@ void componiIncasso(double data, int lotti)
     files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righe);
 }
 
+// The floor of the list of "Registra pagamento fattura" in this file format:
+// every invoice register of each year of the period read whole once, in
+// order, each document the list takes copied into a list in memory. In
+// seconds: the quickest of three runs.
+double pavimentoDocumenti(const FiltroIncassi& filtro)
+{
+    std::vector<char> blocco;
+    return bench::floorSeconds({}, [&] {
+        std::vector<REC_DOCUMENTO> elencati;
+        for (int anno = filtro.periodo.annoDal; anno <= filtro.periodo.annoAl; ++anno) {
+            for (const dati::Registro& r : dati::REGISTRI_INCASSI(filtro.famiglia)) {
+                const QString registro = files::joinPath(
+                    files::joinPath(files::joinPath(CARTELLA_BASE, QString::number(anno)), r.cartella), NOME_REGISTRO);
+                bench::forEachRecord<REC_DOCUMENTO>(registro, blocco, [&](const REC_DOCUMENTO& d) {
+                    if (dati::ELENCATO_INCASSI(d, filtro))
+                        elencati.push_back(d);
+                });
+            }
+        }
+    });
+}
+
+// The floor of the payments received in this file format: every invoice
+// register of each year of the period read whole once, in order, and its folder
+// listed once; of each of its invoices that has one the payments file read
+// whole once, each payment of the period kept with its invoice's kind, date,
+// number, deposit and holder; the payments written as the work file, a new file
+// put in place of the one before as the program puts its own, which stands on
+// the disk as the program's does. In seconds: the quickest of three runs.
+double pavimentoPagamenti(const Periodo& periodo)
+{
+    const QStringList scritti = {FILE_TEMP(QStringLiteral("PAVIMENTO_INCASSI.DAT"))};
+    std::vector<char> blocco;
+    std::vector<char> piccolo;
+    return bench::floorSeconds(scritti, [&] {
+        std::vector<REC_PAGAMENTO> pagamenti;
+        for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno) {
+            const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
+            for (const dati::Registro& r : dati::REGISTRI_INCASSI(FamigliaIncassi::FATTURE)) {
+                const QString cartella = files::joinPath(cartellaAnno, r.cartella);
+                std::vector<REC_DOCUMENTO> fatture;
+                bench::forEachRecord<REC_DOCUMENTO>(files::joinPath(cartella, NOME_REGISTRO), blocco,
+                                                    [&](const REC_DOCUMENTO& d) {
+                    if (d.DATA >= periodo.dal)
+                        fatture.push_back(d);
+                });
+                std::unordered_set<std::string> nomi;
+                if (DIR* elenco = ::opendir(QFile::encodeName(cartella).constData())) {
+                    while (const dirent* voce = ::readdir(elenco))
+                        nomi.emplace(voce->d_name);
+                    ::closedir(elenco);
+                }
+                for (const REC_DOCUMENTO& d : fatture) {
+                    const std::string nome = std::to_string(d.ID) + ".PGM";
+                    if (!nomi.contains(nome))
+                        continue;
+                    bench::forEachRecord<REC_PAGAMENTO>(
+                        files::joinPath(cartella, QString::fromLatin1(nome)), piccolo,
+                        [&](REC_PAGAMENTO p) {
+                        if (!periodo.contiene(p.DATA_PAGAMENTO))
+                            return;
+                        p.ID_DOCUMENTO = d.TIPO;
+                        p.DATA_RIFERITA = d.DATA;
+                        p.NUMERO_RIFERITO = d.NUMERO;
+                        p.TIPO_SOGGETTO = d.MAGAZZINO_SCARICO;
+                        p.VETTORE.setBytes(dati::TITOLARE_PAGAMENTI(d, 80));
+                        pagamenti.push_back(p);
+                    });
+                }
+            }
+        }
+        bench::writeSwapped(scritti[0], pagamenti);
+    });
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_incassi"), anni, d);
@@ -214,10 +295,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const Periodo periodo = bench::anniInteri(anni);
     const bench::UltimiGiorni giorni = bench::ultimiGiorni();
     std::vector<bench::Misura> misure = {
-        {.nome = "payments, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payments, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "under-paid, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "not paid, years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "batch list, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "batch list, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "takings lines, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "takings, 20 lines", .meseCorrente = true},
     };
@@ -228,6 +309,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             criteri.dallaFattura = periodo.dal;
             return !dati::INCASSI_DEL_PERIODO(criteri).pagamenti.empty();
         }, pesa);
+        bench::notaPavimento(misure[0], pesa ? 0 : pavimentoPagamenti(periodo), pesa);
         banco.misura(misure[1], [&] {
             dati::FATTURE_DA_INCASSARE(dati::FattureCercate::SALDATE_IN_DIFETTO, periodo, 0, giorni.ultimo);
             return true;
@@ -235,11 +317,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[2], [&] {
             return !dati::FATTURE_DA_INCASSARE(dati::FattureCercate::NON_SALDATE, periodo, 0, giorni.ultimo).empty();
         }, pesa);
-        banco.misura(misure[3], [&] {
-            FiltroIncassi filtro;
-            filtro.periodo = periodo;
-            return !dati::DOCUMENTI_INCASSI(filtro).empty();
-        }, pesa);
+        FiltroIncassi filtro;
+        filtro.periodo = periodo;
+        banco.misura(misure[3], [&] { return !dati::DOCUMENTI_INCASSI(filtro).empty(); }, pesa);
+        bench::notaPavimento(misure[3], pesa ? 0 : pavimentoDocumenti(filtro), pesa);
         banco.misura(misure[4], [&] {
             return !dati::SCONTRINI_DEL_PERIODO(periodo, [](const REC_DOCUMENTO&) { return true; }, true).empty();
         }, pesa);

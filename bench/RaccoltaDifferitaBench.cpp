@@ -22,15 +22,20 @@
 // documents of 5 lines a year) among 50 customers, so that a customer has 40
 // (400) DDTs a year, with two deposits in "MAGAZZINI.TAB".
 // Targets: the gathering and the line building each within twice the stream of
-// the files it read, each whole once, in the same round, and the gathering
-// within twice its floor beside (bench::pavimentoElenco: the registers read,
-// the candidates written plainly into the list); the save and the
+// the files it read, each whole once, in the same round, and each within twice
+// its floor beside: the gathering's (bench::pavimentoElenco: the registers
+// read, the candidates written plainly into the list over the list before,
+// which stands on the disk as the program's does), the line building's
+// (bench::pavimentoRighe: the check list, the ticked documents' general data
+// and lines and the earlier lines read, the four work files written, each over
+// the one before on the disk); the save and the
 // modification no byte read twice and bytes written within twice the bytes that
 // change. BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_raccolta_differita [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoRighe.h"
 #include "support/Misure.h"
 
 #include "core/UGLOBALI.h"
@@ -169,7 +174,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const dati::Raccolta raccolta{kDifferitaDdt, data, std::nullopt, true};
     std::vector<bench::Misura> misure = {
         {.nome = "gathering, two years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
-        {.nome = "lines after a tick", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "lines after a tick", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "save, 20 documents", .meseCorrente = true},
         {.nome = "modify, 1 swapped", .meseCorrente = true},
     };
@@ -178,7 +183,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(
             misure[0],
             [&] {
-                const std::vector<REC_DOCUMENTO> candidati = dati::RACCOGLI_DOCUMENTI(raccolta);
+                const std::vector<REC_DOCUMENTO>& candidati = dati::RACCOGLI_DOCUMENTI(raccolta);
                 cliente = candidati.empty() ? 0 : candidati.front().CODICE_DITTA;
                 return !candidati.empty();
             },
@@ -187,7 +192,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             // The candidates of both years' registers copied as stored into
             // "ELENCO.APP"; the parties' list is left out of the floor.
             QStringList registri;
-            for (const QString anno : {QStringLiteral("2026"), QStringLiteral("2025")}) {
+            for (const QString& anno : {QStringLiteral("2026"), QStringLiteral("2025")}) {
                 QStringList cartelle = {QStringLiteral("DDT")};
                 for (const REC_DITTA& deposito : dati::CREA_ELENCO_MAGAZZINI())
                     cartelle << QStringLiteral("DDT_%1").arg(deposito.INTER1);
@@ -199,7 +204,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                 misure[0],
                 bench::pavimentoElenco(
                     registri, [&](const REC_DOCUMENTO& r) { return dati::CANDIDATO(r, raccolta); }, {},
-                    {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false}),
+                    {.togliSpazi = false, .fileRighe = false, .piuRecentiPrima = false, .vecchiaSulDisco = true}),
                 pesa);
         }
         const std::vector<dati::VoceElenco> voci = dati::ELENCA_DOCUMENTI(cliente, data);
@@ -210,6 +215,17 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         const std::vector<bool> spunte = primeSpunte(voci.size(), kSpuntati);
         banco.misura(
             misure[1], [&] { return dati::COMPONI_DETTAGLI(kDifferitaDdt, spunte, kEsigibilita).NDETT > 1; }, pesa);
+        if (!pesa) {
+            const auto fileDi = [](const char* estensione) {
+                return [estensione](const REC_DOCUMENTO& d) {
+                    return joinPath(joinPath(joinPath(CARTELLA_BASE, ANNO_DI(d.DATA)), dati::CARTELLA_DOCUMENTO_TRASPORTO(d)),
+                                    QString::number(d.ID) + QLatin1String(estensione));
+                };
+            };
+            bench::notaPavimento(misure[1],
+                                 bench::pavimentoRighe(spunte, {.righe = fileDi(".DTT"), .datiGenerali = fileDi(".DGD")}),
+                                 pesa);
+        }
 
         componiFattura(data, cliente);
         std::optional<REC_DOCUMENTO> salvata;

@@ -55,20 +55,26 @@ public:
 
 // The search, shown, measured over the rounds as `nome` against twice the
 // stream of the files it read; a round whose report `riuscita` refuses failed.
-// Nothing of the data changes but the work files and the CSV.
+// Nothing of the data changes but the work files and the CSV. With
+// `pavimento`, the seconds of the file format's floor of the same search,
+// measured each round beside it (its target: twice that floor).
 template <class Ricerca>
 std::vector<Misura> misuraRicerca(RicercaConfermata<Ricerca>& ricerca, const char* nome, int anni, int giri,
-                                  const std::function<bool(const report::ReportJob*)>& riuscita)
+                                  const std::function<bool(const report::ReportJob*)>& riuscita,
+                                  const std::function<double()>& pavimento = {})
 {
     Banco banco(CARTELLA_BASE, anniPrima(anni, 1));
     ricerca.show();
-    std::vector<Misura> misure = {{.nome = nome, .meseCorrente = true, .rapportoMassimo = 2}};
+    std::vector<Misura> misure = {
+        {.nome = nome, .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = pavimento ? 2.0 : 0.0}};
     eseguiGiri(giri, [&](bool pesa) {
         if (!ricerca.prepara(anni)) {
             std::printf("  %s: the criteria were refused\n", misure[0].nome);
             return;
         }
         banco.misura(misure[0], [&] { return riuscita(ricerca.conferma().get()); }, pesa);
+        if (pavimento && !pesa)
+            notaPavimento(misure[0], pavimento(), pesa);
     });
     ricerca.hide();
     return misure;

@@ -231,22 +231,34 @@ Totali sommaRighe(std::span<const REC_DETTAGLIO> righe, bool acquisto, bool spli
     return t;
 }
 
+QString percorsoTraccia()
+{
+    return files::joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.TXT"));
+}
+
+// The totals of lines with the trace rewritten, left empty when
+// nothing is computed.
+Totali conTraccia(std::span<const REC_DETTAGLIO> righe, bool acquisto, const QString& esigibilitaIva,
+                  const ContiContati& conti)
+{
+    files::TextWriter traccia;
+    Totali t = sommaRighe(righe, acquisto, splitPayment(esigibilitaIva), conti, &traccia);
+    if (!t.calcolati())
+        traccia = {};
+    traccia.save(percorsoTraccia());
+    return t;
+}
+
 // The totals of a lines file, with the trace rewritten on every call and left
 // empty when nothing is computed.
 Totali calcola(const QString& percorso, const QString& esigibilitaIva, const ContiContati& conti)
 {
-    const QString percorsoTraccia = files::joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.TXT"));
-    files::TextWriter traccia;
     const auto righe = leggiRighe(percorso);
     if (!righe) {
-        traccia.save(percorsoTraccia);
+        files::TextWriter().save(percorsoTraccia());
         return nonCalcolati(EsitoTotali::FILE_ILLEGGIBILE);
     }
-    Totali t = sommaRighe(*righe, righeDiUnAcquisto(percorso), splitPayment(esigibilitaIva), conti, &traccia);
-    if (!t.calcolati())
-        traccia = {};
-    traccia.save(percorsoTraccia);
-    return t;
+    return conTraccia(*righe, righeDiUnAcquisto(percorso), esigibilitaIva, conti);
 }
 
 bool applicaTotali(const Totali& t, double& totale, double& imponibile, double& iva)
@@ -328,6 +340,12 @@ Totali CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilit
                               double contoVendite)
 {
     return calcola(percorso, esigibilitaIva, righeDeiConti(contoAcquisti, contoVendite));
+}
+
+Totali CALCOLA_TOTALI_DELLE_RIGHE(std::span<const REC_DETTAGLIO> righe, const QString& percorso,
+                                  const QString& esigibilitaIva)
+{
+    return conTraccia(righe, righeDiUnAcquisto(percorso), esigibilitaIva, TUTTE_LE_RIGHE);
 }
 
 Totali TOTALI_RIGHE(std::span<const REC_DETTAGLIO> righe, const QString& esigibilitaIva, bool acquisto)

@@ -105,6 +105,10 @@ struct Totali {
 Totali CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva);
 Totali CALCOLA_TOTALI_PERIODO(const QString& percorso, const QString& esigibilitaIva, double contoAcquisti,
                               double contoVendite);
+// CALCOLA_TOTALI of the lines file `percorso` whose lines the caller holds as
+// `righe` (just written, say): the trace rewritten, the file not read again.
+Totali CALCOLA_TOTALI_DELLE_RIGHE(std::span<const REC_DETTAGLIO> righe, const QString& percorso,
+                                  const QString& esigibilitaIva);
 
 // The same totals of lines already in memory, in their file order: nothing is
 // read, written or shown. `acquisto` says that they are a purchase's lines, whose

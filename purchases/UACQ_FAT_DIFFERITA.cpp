@@ -122,16 +122,20 @@ namespace dati {
 
 using namespace differita_acquisti;
 
-std::vector<REC_DOCUMENTO> RACCOGLI_CARICHI(int anno, const RaccoltaCarichi& raccolta, bool aggiungi)
+const std::vector<REC_DOCUMENTO>& RACCOGLI_CARICHI(int anno, const RaccoltaCarichi& raccolta, bool aggiungi)
 {
-    std::vector<REC_DOCUMENTO> elenco;
+    // the list's memory and its look-up's are kept for the next collection: a
+    // year's DDTs cost no fresh memory to fault in each time
+    static std::vector<REC_DOCUMENTO> elenco;
+    static std::unordered_set<std::pair<std::int32_t, std::int64_t>, HashChiave> elencati;
+    elenco.clear();
+    elencati.clear();
     if (aggiungi)
         elenco = files::readRecords<REC_DOCUMENTO>(FILE_ELENCO_APP());
     const files::RecordFile<REC_DOCUMENTO> registro(registroCarichi(anno),
                                                     files::RecordFileBase::IfMissing::ReadEmpty);
     // a look-up a record of the register: hashed, room made once
     const std::size_t quanti = elenco.size() + static_cast<std::size_t>(registro.count());
-    std::unordered_set<std::pair<std::int32_t, std::int64_t>, HashChiave> elencati;
     elencati.reserve(quanti);
     elenco.reserve(quanti);
     for (const REC_DOCUMENTO& d : elenco)
@@ -191,9 +195,7 @@ Appoggio COMPONI_RIGHE_CARICHI(const std::vector<bool>& spunte, const QString& e
     UNISCI_RIGHE_PRECEDENTI(
         righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()), stessaRiga,
         [](const REC_DETTAGLIO& l) { return l.TIPO_ARTICOLO == TIPO_ARTICOLO::RIGA_MANUALE; }, true);
-    files::writeRecords(FILE_DAFATTURARE(), daFatturare);
-    files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
+    return SCRIVI_RIGHE_DA_FATTURARE(daFatturare, righe, esigibilitaIva);
 }
 
 } // namespace dati

@@ -48,8 +48,9 @@ struct RaccoltaCarichi {
 // 0) or tied to the invoice being modified (then PRESELEZIONATO 1; 0 on every
 // other). With `aggiungi` they join "ELENCO.APP" after the DDTs already there,
 // each DDT listed once; without, they replace it. For a new invoice "DITTE.DAT"
-// is rewritten with the suppliers of every candidate. Returns "ELENCO.APP".
-std::vector<REC_DOCUMENTO> RACCOGLI_CARICHI(int anno, const RaccoltaCarichi& raccolta, bool aggiungi);
+// is rewritten with the suppliers of every candidate. Returns "ELENCO.APP",
+// valid until the next collection.
+const std::vector<REC_DOCUMENTO>& RACCOGLI_CARICHI(int anno, const RaccoltaCarichi& raccolta, bool aggiungi);
 
 // How CBOLLE names a DDT: "DDT n.B-12 del 10/01/2024 registrato il 15/01/2024 al n. 3".
 QString NOME_CARICO(const REC_DOCUMENTO& d);

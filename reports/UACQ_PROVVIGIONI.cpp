@@ -11,6 +11,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/report/ColumnTable.h"
 #include "platform/report/ReportCanvas.h"
 #include "platform/ui/FormBuilder.h"
@@ -213,8 +214,10 @@ std::vector<REC_DETTAGLIO> RIGHE_PROVVIGIONI(const CriteriProvvigioni& criteri)
         }, scelta);
     });
 
+    files::UnitOfWork unita; // the agents' rows and the statement's lines, both or neither
     files::writeRecordsOf(PERCORSO_AGENTI_APP(), beneficiari, &Beneficiario::riga);
     files::writeRecords(PERCORSO_PROVVIGIONI_DAT(), righe);
+    unita.commit();
     return righe;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <QDate>
@@ -116,6 +117,16 @@ void prendiModifiche(REC_DETTAGLIO& d, const REC_DETTAGLIO& l, bool contoAcquist
     d.NOTE = l.NOTE;
 }
 
+// What both total fields show of a total.
+dati::Appoggio appoggioDelTotale(double totale)
+{
+    dati::Appoggio out;
+    out.totale = totale;
+    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
+    out.TOTALEIVATO3 = out.TOTALEIVATO2;
+    return out;
+}
+
 } // namespace kit_differita
 
 namespace dati {
@@ -124,11 +135,7 @@ using namespace kit_differita;
 
 Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva)
 {
-    Appoggio out;
-    out.totale = CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale;
-    out.TOTALEIVATO2 = numeri::FORMATTA_NUMERO(0, 2, out.totale);
-    out.TOTALEIVATO3 = out.TOTALEIVATO2;
-    return out;
+    return appoggioDelTotale(CALCOLA_TOTALI(FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale);
 }
 
 QString FILE_ELENCO_APP()
@@ -172,28 +179,22 @@ void ESAMINA_REGISTRO(int anno, const QString& cartella, const Raccolta& raccolt
 {
     // the headers alone: no lines file is read, and the folder of the
     // documents' files is not listed for them
-    bool misurato = false;
-    PER_OGNI_TESTATA(
-        anno, {{0, cartella}},
-        [&](const DocumentoRegistro& d) {
-            if (!misurato) {
-                // room for the whole register at its first candidate: a year's
-                // candidates are not moved again and again as the list grows
-                misurato = true;
-                const qint64 byte = d.nomiCartella ? files::fileSize(d.nomiCartella->path(NOME_REGISTRO)) : -1;
-                if (byte > 0)
-                    candidati.reserve(candidati.size() + static_cast<std::size_t>(byte) / sizeof(REC_DOCUMENTO));
-            }
-            REC_DOCUMENTO& preso = candidati.emplace_back(d.documento);
-            if (raccolta.modifica && d.documento.NUMERO_COLLEGATO == raccolta.modifica->numero)
-                preso.PRESELEZIONATO = 1;
-        },
-        [&](const REC_DOCUMENTO& r) { return CANDIDATO(r, raccolta); });
+    const std::size_t primo = candidati.size();
+    AGGIUNGI_TESTATE(anno, {{0, cartella}}, [&](const REC_DOCUMENTO& r) { return CANDIDATO(r, raccolta); }, candidati);
+    if (!raccolta.modifica)
+        return;
+    for (std::size_t i = primo; i < candidati.size(); ++i) {
+        if (candidati[i].NUMERO_COLLEGATO == raccolta.modifica->numero)
+            candidati[i].PRESELEZIONATO = 1;
+    }
 }
 
-std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
+const std::vector<REC_DOCUMENTO>& RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
 {
-    std::vector<REC_DOCUMENTO> candidati;
+    // the list's memory is kept for the next gathering: two years' candidates
+    // cost no fresh memory to fault in each time the date or the year changes
+    static std::vector<REC_DOCUMENTO> candidati;
+    candidati.clear();
     const QStringList registri = cartelle(raccolta.tipo);
     const int annoFattura = anno(raccolta.dataFattura);
     for (int a = annoFattura; a >= annoFattura - (raccolta.annoPrecedente ? 1 : 0); --a)
@@ -251,18 +252,23 @@ void UNISCI_RIGHE_PRECEDENTI(std::vector<REC_DETTAGLIO>& righe, const std::vecto
                              bool contoAcquisti)
 {
     std::vector<bool> unita(righe.size(), false);
+    std::size_t primaLibera = 0; // every line before it has taken its earlier line
     std::int32_t contatore = static_cast<std::int32_t>(righe.size());
     std::vector<REC_DETTAGLIO> digitate;
     for (const REC_DETTAGLIO& l : precedenti) {
         bool trovata = false;
-        // the k-th earlier line of a code and lot goes to the k-th line of them
-        for (std::size_t i = 0; i < righe.size() && !trovata; ++i) {
+        // the k-th earlier line of a code and lot goes to the k-th line of them;
+        // the earlier lines come in the order of the lines, so the search starts
+        // where the lines still free start
+        for (std::size_t i = primaLibera; i < righe.size() && !trovata; ++i) {
             if (unita[i] || !stessa(righe[i], l))
                 continue;
             prendiModifiche(righe[i], l, contoAcquisti);
             unita[i] = true;
             trovata = true;
         }
+        while (primaLibera < righe.size() && unita[primaLibera])
+            ++primaLibera;
         if (!trovata && digitata(l)) {
             REC_DETTAGLIO& d = digitate.emplace_back(l);
             d.ID = ++contatore;
@@ -296,9 +302,18 @@ Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spu
         }
     }
     UNISCI_RIGHE_PRECEDENTI(righe, files::readRecords<REC_DETTAGLIO>(FILE_APPO_DETTAGLI()));
+    return SCRIVI_RIGHE_DA_FATTURARE(daFatturare, righe, esigibilitaIva);
+}
+
+Appoggio SCRIVI_RIGHE_DA_FATTURARE(const std::vector<REC_DOCUMENTO>& daFatturare,
+                                   const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
+{
+    files::UnitOfWork unita; // the work files of one tick, all or none
     files::writeRecords(FILE_DAFATTURARE(), daFatturare);
     files::writeRecords(FILE_DETTAGLI_DOCUMENTO(), righe);
-    return APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
+    const Appoggio out = APPOGGIO_DELLE_RIGHE(righe, esigibilitaIva);
+    unita.commit();
+    return out;
 }
 
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
@@ -308,7 +323,8 @@ Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva)
 
 Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva)
 {
-    Appoggio out = TOTALE_DETTAGLI(esigibilitaIva);
+    Appoggio out =
+        appoggioDelTotale(CALCOLA_TOTALI_DELLE_RIGHE(righe, FILE_DETTAGLI_DOCUMENTO(), esigibilitaIva).totale);
     out.NDETT = SCRIVI_ELENCO_DETTAGLI(righe) + 1;
     return out;
 }

@@ -78,8 +78,9 @@ bool CANDIDATO(const REC_DOCUMENTO& r, const Raccolta& raccolta);
 
 // Rewrites "ELENCO.APP" (and "DITTE.DAT" with the candidates' customers, empty
 // when modifying) for the invoice's kind, date and year(s); returns the
-// candidates, the invoice's own with PRESELEZIONATO 1.
-std::vector<REC_DOCUMENTO> RACCOGLI_DOCUMENTI(const Raccolta& raccolta);
+// candidates, the invoice's own with PRESELEZIONATO 1, valid until the next
+// gathering.
+const std::vector<REC_DOCUMENTO>& RACCOGLI_DOCUMENTI(const Raccolta& raccolta);
 
 // The candidates of one register of a year folder appended to `candidati`
 // (each record as stored, PRESELEZIONATO set on the invoice's own); a missing
@@ -100,6 +101,12 @@ std::vector<VoceElenco> ELENCA_DOCUMENTI(std::int32_t cliente, double finoAl,
 // are left as they were.
 Appoggio COMPONI_DETTAGLI(std::int32_t tipoFattura, const std::vector<bool>& spunte,
                           const QString& esigibilitaIva);
+
+// "DAFATTURARE.APP" and "DETTAGLI.DAT" rewritten with the ticked documents and
+// their lines, then the snapshot of the lines (APPOGGIO_DELLE_RIGHE): every
+// work file of a tick in one unit of work.
+Appoggio SCRIVI_RIGHE_DA_FATTURARE(const std::vector<REC_DOCUMENTO>& daFatturare,
+                                   const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva);
 
 // The merge of the earlier lines into the lines just built: the k-th earlier
 // line of a transport document's code and lot into its k-th line of them;
@@ -126,7 +133,7 @@ Appoggio TOTALE_DETTAGLI(const QString& esigibilitaIva);
 // Rewrites "APPO_DETTAGLI.DAT" from "DETTAGLI.DAT" and totals it.
 Appoggio AGGIORNA_APPOGGIO(const QString& esigibilitaIva);
 // The same for the lines just written into "DETTAGLI.DAT", held by the caller:
-// the file is read once, by the total.
+// the file is not read again.
 Appoggio APPOGGIO_DELLE_RIGHE(const std::vector<REC_DETTAGLIO>& righe, const QString& esigibilitaIva);
 
 // Whether a line taken from a transport document dates from a year before the

@@ -104,9 +104,8 @@ std::vector<REC_DOCUMENTO> DOCUMENTI_INCASSI(const FiltroIncassi& filtro)
     const std::vector<Registro> registri = REGISTRI_INCASSI(filtro.famiglia);
     std::vector<REC_DOCUMENTO> elencati;
     PER_OGNI_ANNO(filtro.periodo, [&](int anno) {
-        PER_OGNI_TESTATA(
-            anno, registri, [&](const DocumentoRegistro& d) { elencati.push_back(d.documento); },
-            [&](const REC_DOCUMENTO& d) { return ELENCATO_INCASSI(d, filtro); });
+        AGGIUNGI_TESTATE(anno, registri, [&](const REC_DOCUMENTO& d) { return ELENCATO_INCASSI(d, filtro); },
+                         elencati);
     });
     return elencati;
 }

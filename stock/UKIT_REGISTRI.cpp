@@ -203,6 +203,24 @@ void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
     perOgniDocumento(anno, registri, documento, scelta, false);
 }
 
+void AGGIUNGI_TESTATE(int anno, const std::vector<Registro>& registri, const RegistriAnno::Scelta& scelta,
+                      std::vector<REC_DOCUMENTO>& testate)
+{
+    registriDellAnno(anno, registri, [&](const QString& cartella, const Registro&) {
+        bool misurato = false;
+        documentiDelRegistro(cartella, scelta, false,
+                             [&](const REC_DOCUMENTO& d, const QString&, const files::FolderNames& nomi) {
+            if (!misurato) {
+                misurato = true;
+                const qint64 byte = files::fileSize(nomi.path(NOME_REGISTRO));
+                if (byte > 0)
+                    testate.reserve(testate.size() + static_cast<std::size_t>(byte) / sizeof(REC_DOCUMENTO));
+            }
+            testate.push_back(d);
+        });
+    });
+}
+
 QString PERCORSO_RIGHE(const DocumentoRegistro& documento)
 {
     return files::joinPath(documento.percorsoCartella, nomeRighe(documento.documento.ID));

@@ -160,6 +160,12 @@ void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
                       const RegistriAnno::Scelta& scelta = {});
 
+// The headers of the same walk that `scelta` takes, appended to `testate` as
+// stored: room for a whole register is made at its first header taken, so a
+// list of a year's documents is not moved again and again as it grows.
+void AGGIUNGI_TESTATE(int anno, const std::vector<Registro>& registri, const RegistriAnno::Scelta& scelta,
+                      std::vector<REC_DOCUMENTO>& testate);
+
 // The path of the lines file of a document that walk handed over, as the system
 // spells it; and its lines read into `righe` as PER_OGNI_DOCUMENTO reads them
 // (none when the file is missing), during the walk's call: a reader that needs
