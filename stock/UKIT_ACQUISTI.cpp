@@ -26,6 +26,23 @@ std::vector<Registro> registriAcquisti(const std::vector<std::int32_t>& tipi)
 
 } // namespace
 
+void PER_OGNI_RIGA_ACQUISTO(const std::vector<std::int32_t>& registri, const std::vector<int>& anni,
+                            const std::function<bool()>& seguita,
+                            const std::function<void(std::size_t documento, const REC_DETTAGLIO& riga)>& visita)
+{
+    const std::vector<Registro> cartelle = registriAcquisti(registri);
+    std::size_t documento = 0;
+    for (const int anno : anni) {
+        if (!seguita())
+            return;
+        PER_OGNI_DOCUMENTO(anno, cartelle, [&](const DocumentoRegistro& d) {
+            for (const REC_DETTAGLIO& r : d.righe)
+                visita(documento, r);
+            ++documento;
+        });
+    }
+}
+
 AcquistiAnno::AcquistiAnno(int anno, const std::vector<std::int32_t>& registri)
     : m_registri(anno, registriAcquisti(registri))
 {

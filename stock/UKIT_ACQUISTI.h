@@ -19,6 +19,7 @@
 
 #include "stock/UKIT_REGISTRI.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +69,18 @@ public:
 private:
     RegistriAnno m_registri;
 };
+
+// The lines of the purchase registers of these kinds (in this order) of each
+// year of `anni` in turn, as ArchivioAcquisti::perOgniRiga walks them for one
+// code, for a reader that follows many codes at once: one pass over the
+// registers, each lines file read into memory that serves the next, nothing
+// kept. `seguita` is asked before each year: false ends the walk there, and no
+// later year is read. The line handed over is valid during its call only;
+// `documento` numbers the documents of the walk, so that two lines of one
+// document have the same.
+void PER_OGNI_RIGA_ACQUISTO(const std::vector<std::int32_t>& registri, const std::vector<int>& anni,
+                            const std::function<bool()>& seguita,
+                            const std::function<void(std::size_t documento, const REC_DETTAGLIO& riga)>& visita);
 
 // The purchase registers of the years a run needs: each year is read the first
 // time it is asked for and kept for the rest of the run, so a run reads every

@@ -2,6 +2,7 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/RadioGroup.h"
@@ -9,6 +10,8 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -28,34 +31,32 @@ bool classeValoreAcquisti(int tipo, std::int32_t classe)
     }
 }
 
+// The walk of one lot over the purchase lines of its code, line by line.
 struct PrezziLotto {
     double proprio = 0;
     double ripiego = 0;
-};
+    // the document where the lot was found: the walk ends with it
+    std::optional<std::size_t> trovatoIn;
+    bool finito = false;
 
-PrezziLotto prezziDelLotto(dati::ArchivioAcquisti& acquisti, const std::vector<int>& anni, const REC_ARTICOLO& lotto)
-{
-    const std::string_view numeroLotto = lotto.LOTTO.trimmedBytes();
-    PrezziLotto prezzi;
-    const dati::DocumentoAcquisto* trovatoIn = nullptr;
-    acquisti.perOgniRiga(lotto.CODICE.trimmedBytes(), anni, [&](const dati::RigaAcquisto& r) {
-        // the document where the lot was found is read to its end, and nothing after it
-        if (trovatoIn && r.documento != trovatoIn)
-            return false;
-        const double prezzo = r.riga->PREZZO;
-        if (!(prezzo > 0))
-            return true;
-        if (prezzi.ripiego < PREZZO_MINIMO_ACQUISTI)
-            prezzi.ripiego = prezzo;
-        if (r.riga->LOTTO.trimmedBytes() == numeroLotto) {
-            prezzi.proprio = prezzo;
-            prezzi.ripiego = 0;
-            trovatoIn = r.documento;
+    void riga(std::size_t documento, const REC_DETTAGLIO& r, std::string_view numeroLotto)
+    {
+        if (trovatoIn && documento != *trovatoIn) {
+            finito = true;
+            return;
         }
-        return true;
-    });
-    return prezzi;
-}
+        const double prezzo = r.PREZZO;
+        if (!(prezzo > 0))
+            return;
+        if (ripiego < PREZZO_MINIMO_ACQUISTI)
+            ripiego = prezzo;
+        if (r.LOTTO.trimmedBytes() == numeroLotto) {
+            proprio = prezzo;
+            ripiego = 0;
+            trovatoIn = documento;
+        }
+    }
+};
 
 // The value of a row (VALORE2): at the lot's price, else at the fallback price
 // (the row then marked " (*)"); else the product at the fallback price, not
@@ -81,26 +82,57 @@ const std::vector<std::int32_t> REGISTRI_VALORE_ACQUISTI{15, 14, 13, 12, 11};
 
 std::vector<REC_ARTICOLO> RIGHE_VALORE_ACQUISTI(int tipo, int anno)
 {
-    ArchivioAcquisti acquisti(REGISTRI_VALORE_ACQUISTI);
-    const std::vector<int> anni = ANNI_PREZZI_ACQUISTO(anno);
-    std::optional<IndiceCodifiche> codifiche; // read only for a lot never bought
     std::vector<REC_ARTICOLO> righe;
     for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE))) {
-        if (!classeValoreAcquisti(tipo, lotto.TIPO_ARTICOLO) || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
-            continue;
-        REC_ARTICOLO riga = lotto;
-        const PrezziLotto prezzi = prezziDelLotto(acquisti, anni, lotto);
-        riga.DATA = prezzi.proprio;
-        riga.VALORE1 = prezzi.ripiego;
-        if (prezzi.proprio + prezzi.ripiego < PREZZO_MINIMO_ACQUISTI) {
+        if (classeValoreAcquisti(tipo, lotto.TIPO_ARTICOLO) && std::fabs(lotto.QUANTITA) > GIACENZA_MINIMA_VALORI)
+            righe.push_back(lotto);
+    }
+    // Every lot walks the lines of its code at once, in one pass over the
+    // registers: the lots of a code chained from the first, a year read only
+    // while a lot's walk goes on.
+    constexpr std::size_t nessuno = files::KeyIndex::npos;
+    files::KeyIndex primoDelCodice;
+    std::vector<std::size_t> prossimo(righe.size(), nessuno);
+    std::vector<std::size_t> primo, ultimo;
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const auto [codice, nuovo] = primoDelCodice.insert(righe[i].CODICE.trimmedBytes(), primo.size());
+        if (nuovo) {
+            primo.push_back(i);
+            ultimo.push_back(i);
+        } else {
+            prossimo[std::exchange(ultimo[codice], i)] = i;
+        }
+    }
+    std::vector<PrezziLotto> prezzi(righe.size());
+    std::size_t inCorso = righe.size();
+    PER_OGNI_RIGA_ACQUISTO(REGISTRI_VALORE_ACQUISTI, ANNI_PREZZI_ACQUISTO(anno), [&] { return inCorso > 0; },
+                           [&](std::size_t documento, const REC_DETTAGLIO& r) {
+        const std::size_t codice = primoDelCodice.find(r.CODICE.trimmedBytes());
+        if (codice == nessuno)
+            return;
+        for (std::size_t i = primo[codice]; i != nessuno; i = prossimo[i]) {
+            PrezziLotto& p = prezzi[i];
+            if (p.finito)
+                continue;
+            p.riga(documento, r, righe[i].LOTTO.trimmedBytes());
+            if (p.finito)
+                --inCorso;
+        }
+    });
+
+    std::optional<IndiceCodifiche> codifiche; // read only for a lot never bought
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        REC_ARTICOLO& riga = righe[i];
+        riga.DATA = prezzi[i].proprio;
+        riga.VALORE1 = prezzi[i].ripiego;
+        if (prezzi[i].proprio + prezzi[i].ripiego < PREZZO_MINIMO_ACQUISTI) {
             if (!codifiche)
                 codifiche.emplace();
-            const Codifica codifica = codifiche->codifica(lotto.CODICE.trimmedBytes());
+            const Codifica codifica = codifiche->codifica(riga.CODICE.trimmedBytes());
             if (codifica.articolo && codifica.descrizione.PREZZO > PREZZO_MINIMO_ACQUISTI)
                 riga.VALORE1 = codifica.descrizione.PREZZO;
         }
         riga.VALORE2 = valoreLottoAcquistato(riga).valore.valore;
-        righe.push_back(riga);
     }
     files::writeRecords(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), righe);
     return righe;
