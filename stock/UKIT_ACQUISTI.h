@@ -39,6 +39,10 @@ extern const std::vector<std::int32_t> REGISTRI_FATTURE_ACQUISTO;
 // before it, the newest first.
 std::vector<int> ANNI_PREZZI_ACQUISTO(int anno);
 
+// The register folders of these kinds (CARTELLE_ACQUISTI), in this order, for
+// a walk of the documents (PER_OGNI_DOCUMENTO).
+std::vector<Registro> REGISTRI_ACQUISTO(const std::vector<std::int32_t>& tipi);
+
 // A document of a purchase register with its lines, as stored; `registro` is
 // its register's kind, 11 "ACQ_CARDDT" to 16 "ACQ_NOTE_CRED".
 using DocumentoAcquisto = DocumentoRegistro;
@@ -70,17 +74,17 @@ private:
     RegistriAnno m_registri;
 };
 
-// The lines of the purchase registers of these kinds (in this order) of each
-// year of `anni` in turn, as ArchivioAcquisti::perOgniRiga walks them for one
-// code, for a reader that follows many codes at once: one pass over the
-// registers, each lines file read into memory that serves the next, nothing
-// kept. `seguita` is asked before each year: false ends the walk there, and no
-// later year is read. The line handed over is valid during its call only;
-// `documento` numbers the documents of the walk, so that two lines of one
-// document have the same.
-void PER_OGNI_RIGA_ACQUISTO(const std::vector<std::int32_t>& registri, const std::vector<int>& anni,
-                            const std::function<bool()>& seguita,
-                            const std::function<void(std::size_t documento, const REC_DETTAGLIO& riga)>& visita);
+// Many walks at once, walk i over the lines of the code codici[i] (compared
+// trimmed) of the purchase registers of these kinds in the years `anni`, each
+// as ArchivioAcquisti::perOgniRiga walks them for its code, in one pass over the
+// registers: each lines file read once into memory that serves the next,
+// nothing kept, and a year read only while a walk goes on. `visita` is handed
+// the walk, the document (numbered in the pass, so that two lines of one
+// document have the same) and the line, valid during the call only; false ends
+// that walk.
+void PER_OGNI_RIGA_DEI_CODICI(
+    const std::vector<std::int32_t>& registri, const std::vector<int>& anni, const std::vector<std::string_view>& codici,
+    const std::function<bool(std::size_t cammino, std::size_t documento, const REC_DETTAGLIO& riga)>& visita);
 
 // The purchase registers of the years a run needs: each year is read the first
 // time it is asked for and kept for the rest of the run, so a run reads every

@@ -2,7 +2,6 @@
 
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
-#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/RadioGroup.h"
@@ -11,7 +10,6 @@
 #include <cmath>
 #include <optional>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -31,23 +29,21 @@ bool classeValoreAcquisti(int tipo, std::int32_t classe)
     }
 }
 
-// The walk of one lot over the purchase lines of its code, line by line.
+// The walk of one lot over the purchase lines of its code, line by line: false
+// once it has ended.
 struct PrezziLotto {
     double proprio = 0;
     double ripiego = 0;
     // the document where the lot was found: the walk ends with it
     std::optional<std::size_t> trovatoIn;
-    bool finito = false;
 
-    void riga(std::size_t documento, const REC_DETTAGLIO& r, std::string_view numeroLotto)
+    bool riga(std::size_t documento, const REC_DETTAGLIO& r, std::string_view numeroLotto)
     {
-        if (trovatoIn && documento != *trovatoIn) {
-            finito = true;
-            return;
-        }
+        if (trovatoIn && documento != *trovatoIn)
+            return false;
         const double prezzo = r.PREZZO;
         if (!(prezzo > 0))
-            return;
+            return true;
         if (ripiego < PREZZO_MINIMO_ACQUISTI)
             ripiego = prezzo;
         if (r.LOTTO.trimmedBytes() == numeroLotto) {
@@ -55,6 +51,7 @@ struct PrezziLotto {
             ripiego = 0;
             trovatoIn = documento;
         }
+        return true;
     }
 };
 
@@ -87,37 +84,14 @@ std::vector<REC_ARTICOLO> RIGHE_VALORE_ACQUISTI(int tipo, int anno)
         if (classeValoreAcquisti(tipo, lotto.TIPO_ARTICOLO) && std::fabs(lotto.QUANTITA) > GIACENZA_MINIMA_VALORI)
             righe.push_back(lotto);
     }
-    // Every lot walks the lines of its code at once, in one pass over the
-    // registers: the lots of a code chained from the first, a year read only
-    // while a lot's walk goes on.
-    constexpr std::size_t nessuno = files::KeyIndex::npos;
-    files::KeyIndex primoDelCodice;
-    std::vector<std::size_t> prossimo(righe.size(), nessuno);
-    std::vector<std::size_t> primo, ultimo;
-    for (std::size_t i = 0; i < righe.size(); ++i) {
-        const auto [codice, nuovo] = primoDelCodice.insert(righe[i].CODICE.trimmedBytes(), primo.size());
-        if (nuovo) {
-            primo.push_back(i);
-            ultimo.push_back(i);
-        } else {
-            prossimo[std::exchange(ultimo[codice], i)] = i;
-        }
-    }
+    // every lot walks the lines of its code, all in one pass over the registers
+    std::vector<std::string_view> codici;
+    for (const REC_ARTICOLO& r : righe)
+        codici.push_back(r.CODICE.trimmedBytes());
     std::vector<PrezziLotto> prezzi(righe.size());
-    std::size_t inCorso = righe.size();
-    PER_OGNI_RIGA_ACQUISTO(REGISTRI_VALORE_ACQUISTI, ANNI_PREZZI_ACQUISTO(anno), [&] { return inCorso > 0; },
-                           [&](std::size_t documento, const REC_DETTAGLIO& r) {
-        const std::size_t codice = primoDelCodice.find(r.CODICE.trimmedBytes());
-        if (codice == nessuno)
-            return;
-        for (std::size_t i = primo[codice]; i != nessuno; i = prossimo[i]) {
-            PrezziLotto& p = prezzi[i];
-            if (p.finito)
-                continue;
-            p.riga(documento, r, righe[i].LOTTO.trimmedBytes());
-            if (p.finito)
-                --inCorso;
-        }
+    PER_OGNI_RIGA_DEI_CODICI(REGISTRI_VALORE_ACQUISTI, ANNI_PREZZI_ACQUISTO(anno), codici,
+                             [&](std::size_t i, std::size_t documento, const REC_DETTAGLIO& r) {
+        return prezzi[i].riga(documento, r, righe[i].LOTTO.trimmedBytes());
     });
 
     std::optional<IndiceCodifiche> codifiche; // read only for a lot never bought
