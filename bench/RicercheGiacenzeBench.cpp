@@ -285,7 +285,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                              bench::pavimentoConteggio(bench::giornali(2026, tutti),
                                                        {.composizioni = true,
                                                         .lavoro = QStringLiteral("LITRI.DAT"),
-                                                        .csv = QStringLiteral("MOV_LITRI.CSV")},
+                                                        .csv = QStringLiteral("MOV_LITRI.CSV"),
+                                                        .righeDettaglio = true},
                                                        birra),
                              pesa);
         bench::notaPavimento(misure[5], pavimentoVuoti(articoliVuoti, blocco), pesa);
