@@ -38,6 +38,7 @@
 //
 // Usage: bench_ricerche_giacenze [runs=5] [years=10]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 #include "RicercaBench.h"
 #include "PavimentoGiornali.h"
@@ -154,20 +155,16 @@ double pavimentoVuoti(const std::vector<REC_ARTICOLO>& articoli, std::vector<cha
         for (const dati::Registro& registro : dati::REGISTRI_VUOTI()) {
             const QString cartella = files::joinPath(anno, registro.cartella);
             const double segno = registro.tipo == 7 ? -1 : 1; // the credit notes give back
-            bench::forEachRecord<REC_DOCUMENTO>(files::joinPath(cartella, NOME_REGISTRO), blocco,
-                                                [&](const REC_DOCUMENTO& d) {
-                if (d.CAUSALE != 0 || d.DATA < dal || d.DATA > al)
+            const auto tiene = [&](const REC_DOCUMENTO& d) {
+                return d.CAUSALE == 0 && d.DATA >= dal && d.DATA <= al;
+            };
+            bench::righeDeiDocumenti(cartella, blocco, bloccoRighe, tiene,
+                                     [&](const REC_DOCUMENTO& d, const REC_DETTAGLIO& r) {
+                const std::size_t articolo = perCodice.find(r.CODICE.trimmedBytes());
+                if (articolo == files::KeyIndex::npos)
                     return;
-                bench::forEachRecord<REC_DETTAGLIO>(
-                    files::joinPath(cartella, QString::number(d.ID) + QStringLiteral(".DTT")), bloccoRighe,
-                    [&](const REC_DETTAGLIO& r) {
-                        const std::size_t articolo = perCodice.find(r.CODICE.trimmedBytes());
-                        if (articolo == files::KeyIndex::npos)
-                            return;
-                        const REC_ARTICOLO& a = articoli[articolo];
-                        riga(a.LOTTO.trimmedBytes(), d.CODICE_DITTA, a).DATA +=
-                            segno * (r.QUANTITA + r.OMAGGI - r.RESO);
-                    });
+                const REC_ARTICOLO& a = articoli[articolo];
+                riga(a.LOTTO.trimmedBytes(), d.CODICE_DITTA, a).DATA += segno * (r.QUANTITA + r.OMAGGI - r.RESO);
             });
         }
         bench::forEachRecord<REC_ARTICOLO>(FILE_VUOTI(QStringLiteral("2026")), blocco, [&](const REC_ARTICOLO& reso) {
