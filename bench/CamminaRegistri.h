@@ -3,7 +3,10 @@
 // The registers of a year walked with their lines and nothing computed: the
 // least a report over them costs, measured beside it.
 
+#include "StreamedRead.h"
+
 #include "core/UGLOBALI_REGISTRI.h"
+#include "platform/files/Paths.h"
 #include "stock/UKIT_REGISTRI.h"
 
 #include <cstddef>
@@ -18,6 +21,21 @@ inline bool camminaRegistri(int anno, const std::vector<dati::Registro>& registr
     std::size_t n = 0;
     dati::PER_OGNI_DOCUMENTO(anno, registri, [&](const dati::DocumentoRegistro& x) { n += x.righe.size() + 1; }, scelta);
     return n > 0;
+}
+
+// A floor's walk of a register folder: its register read whole once and, for
+// each document `tiene` keeps, each line of its lines file <id>.DTT read once
+// (`riga(documento, riga)`), through the two reused blocks.
+template <class Tiene, class Riga>
+void righeDeiDocumenti(const QString& cartella, std::vector<char>& blocco, std::vector<char>& bloccoRighe, Tiene tiene,
+                       Riga riga)
+{
+    forEachRecord<REC_DOCUMENTO>(files::joinPath(cartella, NOME_REGISTRO), blocco, [&](const REC_DOCUMENTO& d) {
+        if (!tiene(d))
+            return;
+        forEachRecord<REC_DETTAGLIO>(files::joinPath(cartella, QString::number(d.ID) + QStringLiteral(".DTT")),
+                                     bloccoRighe, [&](const REC_DETTAGLIO& r) { riga(d, r); });
+    });
 }
 
 // The sales registers of a year a summary reads, in its order: the invoices 1

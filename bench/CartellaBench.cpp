@@ -1532,9 +1532,12 @@ qsizetype recordOf(const QString& p)
 
 // A file of another year whose bytes were not kept and that changed all the
 // same is counted whole and named.
-qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile, bool* pesati)
+qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile, bool* pesati,
+                  qint64* sovrascritti)
 {
     qint64 totale = 0;
+    if (sovrascritti)
+        *sovrascritti = 0;
     // The two listings walked side by side in the order of their names.
     auto a = prima.stampi.begin(), b = dopo.stampi.begin();
     while (a != prima.stampi.end() || b != dopo.stampi.end()) {
@@ -1566,6 +1569,8 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
                     *pesati = false;
             } else {
                 file = stampoPrima->dimensione; // removed: every record of it goes
+                if (sovrascritti)
+                    *sovrascritti += file;
             }
             totale += file;
             if (perFile && file)
@@ -1592,9 +1597,13 @@ qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QStr
         qint64 file = 0;
         if (vecchi.size() != nuovi.size()) {
             file = std::max(vecchi.size(), nuovi.size()) - primo;
+            if (sovrascritti)
+                *sovrascritti += std::max<qint64>(0, vecchi.size() - primo);
         } else {
             for (qsizetype i = primo; i < vecchi.size(); i += rs)
                 file += std::memcmp(vecchi.constData() + i, nuovi.constData() + i, rs) != 0 ? rs : 0;
+            if (sovrascritti)
+                *sovrascritti += file;
         }
         totale += file;
         if (perFile)
@@ -1757,8 +1766,10 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         if (!pesata)
             return;
         bool pesati = true;
+        qint64 sovrascritti = 0;
         m.cambiati = daCambiare(prima, intera ? istantanea(m_base, m_altriAnni) : istantanea(m_base, m_altriAnni, scritti),
-                                nullptr, &pesati);
+                                nullptr, &pesati, &sovrascritti);
+        m.sovrascritti = sovrascritti;
         if (!pesati) {
             m.pesata = false;
             std::printf("  %s: NOT WEIGHED: it changed a file it did not open to write "
@@ -2024,6 +2035,17 @@ Result risultato(const std::vector<std::vector<Misura>>& risultati, std::size_t 
         (d == 0 ? r.at1x : r.at10x) = cella;
         if (massimo > 0 && m.pavimento() > 0)
             pavimenti.push_back(ratio(m.tempo() / m.pavimento(), massimoPavimento));
+    }
+    // a save's bytes written over those of the same save made safe against a crash
+    if (massimo <= 0 && risultati.front()[i].pavimentoScrittura) {
+        r.floor = "written/floor";
+        for (std::size_t d = 0; d < risultati.size() && d < 2; ++d) {
+            const Misura& m = risultati[d][i];
+            const std::int64_t pavimento = m.cambiati + m.sovrascritti;
+            r.floor += (d == 0 ? " " : " / ")
+                       + ratio(pavimento > 0 ? double(m.ultimo().scritti) / double(pavimento) : 0.0, 2);
+        }
+        r.floor += " (" + atMost(2) + ")";
     }
     // where the list's own work (each record decoded, its work files written) is
     // measured: its time over that floor at each size

@@ -411,9 +411,12 @@ qsizetype recordOf(const QString& p);
 // A file created or removed weighs its size, which its stamp gives. With
 // `pesati`, false when a file that is not another year's changed and its bytes
 // before were not kept (istantanea of some folders only): the figure is then
-// not what had to change.
+// not what had to change. With `sovrascritti`, the bytes of those that stood
+// before the operation and that it rewrote or cut (the old records from the
+// first difference to the old end when the size changed, else the records
+// that differ): what a rewrite in place must keep to undo it after a crash.
 qint64 daCambiare(const Istantanea& prima, const Istantanea& dopo, std::map<QString, qint64>* perFile = nullptr,
-                  bool* pesati = nullptr);
+                  bool* pesati = nullptr, qint64* sovrascritti = nullptr);
 
 // 1,234,567 and 1.23 MB.
 QString migliaia(std::int64_t n);
@@ -494,6 +497,12 @@ struct Misura {
     // False when the weighing missed a file the operation changed (daCambiare):
     // the operation is then shown as failed.
     bool pesata = true;
+    // A writer whose floor is that of a save made safe against a crash: the
+    // bytes that must change and the old bytes it rewrites in place, which its
+    // journal must hold first to undo it (daCambiare's `sovrascritti`); the
+    // bytes written within twice that, printed beside the ratio.
+    bool pavimentoScrittura = false;
+    std::int64_t sovrascritti = 0;
 
     const Giro& primo() const { return giri.front(); }
     const Giro& ultimo() const { return giri.back(); }

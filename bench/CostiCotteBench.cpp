@@ -46,6 +46,7 @@
 #include "production/UPROD_MP_COTTE.h"
 #include "production/UPROD_PREVENTIVO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/RecordFile.h"
 #include "stock/UKIT_ACQUISTI.h"
 
@@ -183,9 +184,10 @@ CotteGenerate generaCotte(int anni, int lotti)
 
 // The floor of the raw-material totals: the work no program can be spared, by the
 // simplest code. Each main journal of the period decoded once, the brews'
-// unloads and additions of the period summed per trimmed code, the rows written
-// as the work file, a new file renamed into place. The articles' descriptions
-// are left out: the program keeps their index between runs. Gives the rows.
+// unloads and additions of the period summed per trimmed code, each row's
+// description taken from its article (the articles' file read once, its codes
+// indexed), the rows written as the work file, a new file renamed into place.
+// Gives the rows.
 std::size_t pavimentoMateriePrime(const Periodo& p, std::vector<char>& blocco)
 {
     std::vector<REC_ARTICOLO> righe;
@@ -202,6 +204,19 @@ std::size_t pavimentoMateriePrime(const Periodo& p, std::vector<char>& blocco)
             else
                 righe[riga->second].QUANTITA += m.QUANTITA;
         });
+    }
+    if (!righe.empty()) {
+        files::KeyIndex perArticolo;
+        std::vector<REC_ARTICOLO> articoli;
+        bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
+            if (perArticolo.insert(a.CODICE.trimmedBytes(), articoli.size()).second)
+                articoli.push_back(a);
+        });
+        for (REC_ARTICOLO& r : righe) {
+            const std::size_t articolo = perArticolo.find(r.CODICE.trimmedBytes());
+            if (articolo != files::KeyIndex::npos)
+                r.DESCRIZIONE = articoli[articolo].DESCRIZIONE;
+        }
     }
     bench::writeRenamed(PERCORSO_MP_COTTE(), righe);
     return righe.size();

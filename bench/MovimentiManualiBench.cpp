@@ -9,7 +9,13 @@
 // streaming the files it read, the bytes it read and wrote against the bytes it
 // had to change, the most times one byte of a file was read from the disk and
 // how long the lock markers were held; then the targets: no byte read twice,
-// bytes written within twice the bytes that had to change.
+// bytes written within twice the bytes that had to change. A movement changes
+// one record or two of each file, and the unit of work's journal (the old
+// bytes of each record rewritten in place, a line for each write, its commit
+// line, the markers and the facts of each file) weighs as much again: beside
+// each ratio its floor, the bytes written over those of the same save made safe
+// against a crash (the bytes that must change and the old bytes rewritten in
+// place, which any such save must keep first to undo it).
 //
 // The rounds leave their movements where they wrote them. The load is dated the
 // last day of the year and the unloads the day before, so that every round's
@@ -69,9 +75,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const int lottoCaricato = d.lotti / 2;
     const std::vector<REC_ARTICOLO> lotti = lottiDaScaricare(d.lotti);
     std::vector<bench::Misura> misure = {
-        {"load", true},
-        {"modify to last year", false},
-        {"unload 20 lots", true},
+        {.nome = "load", .meseCorrente = true, .pavimentoScrittura = true},
+        {.nome = "modify to last year", .meseCorrente = false, .pavimentoScrittura = true},
+        {.nome = "unload 20 lots", .meseCorrente = true, .pavimentoScrittura = true},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         std::optional<REC_ARTICOLO> caricato;

@@ -5,8 +5,8 @@
 // by the simplest code. Every movement of the journals decoded once and, when
 // the enquiry counts it, summed into the row of its code (and lot) by a look-up
 // of its key; the default line of each row's article read once, for its
-// description and litres (and a pack's composition); the rows written as the enquiry's work file and as a
-// CSV line each, both new files of the temporary folder renamed into place.
+// description and litres (and a pack's composition); the rows written as the enquiry's work file (in its
+// record layout) and as a CSV line each, both new files of the temporary folder renamed into place.
 //
 //     const double secondi = bench::pavimentoConteggio(bench::giornali(2014, {0}), {.perLotto = true},
 //                                                      [](const REC_ARTICOLO&) { return true; });
@@ -16,6 +16,8 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_DETTAGLI.h"
+#include "core/URECORD.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/KeyIndex.h"
 #include "stock/UKIT_RICERCHE.h"
@@ -56,6 +58,10 @@ struct Conteggio {
 
     QString lavoro = QStringLiteral("GIACENZE_MOV.TMP"); // the work file of the rows
     QString csv = QStringLiteral("GIAC_MOV.CSV");
+    // The work file's records are lines (REC_DETTAGLIO, as "LITRI.DAT" stores
+    // its rows), each with its code, its description and its sums; else the
+    // rows as movements (REC_ARTICOLO).
+    bool righeDettaglio = false;
 };
 
 // The floor described above over `percorsi`, the movements `conta` takes; in
@@ -114,6 +120,8 @@ double pavimentoConteggio(const QStringList& percorsi, const Conteggio& come, Co
         std::vector<Predefinita> predefinite(ids.size());
         std::string csv;
         char riga[512];
+        std::vector<REC_DETTAGLIO> dettagli;
+        const REC_DETTAGLIO vuoto = dati::nuovo<REC_DETTAGLIO>();
         for (const REC_ARTICOLO& r : righe) {
             const std::size_t articolo = idArticoli.find(r.CODICE.trimmedBytes());
             static const Predefinita nessuna;
@@ -143,9 +151,23 @@ double pavimentoConteggio(const QStringList& percorsi, const Conteggio& come, Co
                                         predefinita->descrizione.c_str(), r.DATA, r.VALORE1, r.VALORE2, finale,
                                         finale * predefinita->litri);
             csv.append(riga, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof riga) - 1)));
+            if (come.righeDettaglio) {
+                REC_DETTAGLIO& d = dettagli.emplace_back(vuoto);
+                d.CODICE.setBytes(codice);
+                d.CODICE.fillBlanks();
+                d.DESCRIZIONE.setBytes(predefinita->descrizione);
+                d.DESCRIZIONE.fillBlanks();
+                d.VOLUME = predefinita->litri;
+                d.VALORE_LAVORO = r.DATA;
+                d.QUANTITA_RIF = r.VALORE1;
+                d.OMAGGI_RIF = r.VALORE2;
+            }
         }
-        writeRenamed(FILE_TEMP(come.lavoro), reinterpret_cast<const char*>(righe.data()),
-                     righe.size() * sizeof(REC_ARTICOLO));
+        if (come.righeDettaglio)
+            writeRenamed(FILE_TEMP(come.lavoro), dettagli);
+        else
+            writeRenamed(FILE_TEMP(come.lavoro), reinterpret_cast<const char*>(righe.data()),
+                         righe.size() * sizeof(REC_ARTICOLO));
         writeRenamed(FILE_TEMP(come.csv), csv.data(), csv.size());
     });
 }

@@ -27,15 +27,18 @@
 // - the empties balance of every customer: the year's sales registers with
 //   their lines, and its returns.
 // Target of each: within twice the stream of the files it read, each whole
-// once, in the same round. Each but the empties also beside its floor, the same
-// unavoidable work done by the simplest code: every movement of the journals it
-// reads decoded once and its code compared (the searches) or its row found by
-// its key (the period stock and the litres, with each row's default line read
-// once: PavimentoGiornali.h), and its files written once. BENCH_ROUNDS=1 prints
-// every round.
+// once, in the same round. Each also beside its floor, the same unavoidable
+// work done by the simplest code: every movement of the journals it reads
+// decoded once and its code compared (the searches) or its row found by its
+// key (the period stock and the litres, with each row's default line read
+// once: PavimentoGiornali.h); for the empties, each register's documents and
+// their lines files read once and each line's row found by its key
+// (pavimentoVuoti); and its files written once. BENCH_ROUNDS=1 prints every
+// round.
 //
 // Usage: bench_ricerche_giacenze [runs=5] [years=10]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 #include "RicercaBench.h"
 #include "PavimentoGiornali.h"
@@ -45,8 +48,10 @@
 #include "core/UCSV.h"
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/KeyIndex.h"
+#include "platform/files/Paths.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/TextEdit.h"
@@ -55,6 +60,7 @@
 #include "stock/UPROD_RIC_MOVIMENTI.h"
 #include "stock/UPROD_RIC_MOVIMENTI_TUTTI.h"
 #include "stock/UPROD_TUTTE_GIACENZE_PERIODO.h"
+#include "stock/UKIT_VUOTI.h"
 #include "stock/UPROD_VUOTI_SIT.h"
 
 #include <QFileInfo>
@@ -113,6 +119,76 @@ double pavimentoRicerca(const QStringList& percorsi, const std::string& codice, 
     });
 }
 
+// The empties balance's floor, the work any program must do for it in this
+// file format: each register of the year's sales that sends empties out read
+// whole once, the lines file of each of its documents of the sale causale read
+// once, each line's code found among the returnable articles and its quantity
+// summed into the row of its empties code and customer found by that key; the
+// year's returns summed into theirs; the rows put in the order of their code,
+// and written as the balance's work file and as a CSV line each, both new files
+// renamed into place. In seconds.
+double pavimentoVuoti(const std::vector<REC_ARTICOLO>& articoli, std::vector<char>& blocco)
+{
+    std::vector<char> bloccoRighe; // the register's block is in use meanwhile
+    return bench::seconds([&] {
+        const double dal = files::dayCountFromDate(QDate(2026, 1, 1));
+        const double al = files::dayCountFromDate(QDate(2026, 12, 31));
+        files::KeyIndex perCodice;
+        for (std::size_t i = 0; i < articoli.size(); ++i)
+            perCodice.insert(articoli[i].CODICE.trimmedBytes(), i);
+        files::KeyIndex perChiave;
+        std::vector<REC_ARTICOLO> righe;
+        const auto riga = [&](std::string_view codice, std::int32_t cliente, const REC_ARTICOLO& prima) -> REC_ARTICOLO& {
+            char chiave[64];
+            std::memcpy(chiave, &cliente, sizeof cliente);
+            const std::size_t n = std::min(codice.size(), sizeof chiave - sizeof cliente);
+            std::memcpy(chiave + sizeof cliente, codice.data(), n);
+            const auto [posto, nuova] = perChiave.insert({chiave, sizeof cliente + n}, righe.size());
+            if (nuova) {
+                righe.push_back(prima);
+                righe.back().ID_RIFERIMENTO = cliente;
+                righe.back().DATA = righe.back().VALORE1 = 0;
+            }
+            return righe[posto];
+        };
+        const QString anno = files::joinPath(CARTELLA_BASE, QStringLiteral("2026"));
+        for (const dati::Registro& registro : dati::REGISTRI_VUOTI()) {
+            const QString cartella = files::joinPath(anno, registro.cartella);
+            const double segno = registro.tipo == 7 ? -1 : 1; // the credit notes give back
+            const auto tiene = [&](const REC_DOCUMENTO& d) {
+                return d.CAUSALE == 0 && d.DATA >= dal && d.DATA <= al;
+            };
+            bench::righeDeiDocumenti(cartella, blocco, bloccoRighe, tiene,
+                                     [&](const REC_DOCUMENTO& d, const REC_DETTAGLIO& r) {
+                const std::size_t articolo = perCodice.find(r.CODICE.trimmedBytes());
+                if (articolo == files::KeyIndex::npos)
+                    return;
+                const REC_ARTICOLO& a = articoli[articolo];
+                riga(a.LOTTO.trimmedBytes(), d.CODICE_DITTA, a).DATA += segno * (r.QUANTITA + r.OMAGGI - r.RESO);
+            });
+        }
+        bench::forEachRecord<REC_ARTICOLO>(FILE_VUOTI(QStringLiteral("2026")), blocco, [&](const REC_ARTICOLO& reso) {
+            if (reso.DATA >= dal && reso.DATA <= al)
+                riga(reso.CODICE.trimmedBytes(), reso.ID_RIFERIMENTO, reso).VALORE1 += reso.QUANTITA;
+        });
+        std::stable_sort(righe.begin(), righe.end(), [](const REC_ARTICOLO& a, const REC_ARTICOLO& b) {
+            return a.LOTTO.trimmedBytes() < b.LOTTO.trimmedBytes();
+        });
+        std::string csv;
+        char testo[256];
+        for (const REC_ARTICOLO& r : righe) {
+            const std::string_view codice = r.LOTTO.trimmedBytes();
+            const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
+            const int n = std::snprintf(testo, sizeof testo, "%d;%.*s;%.3f;%.3f;%.3f;%.*s\r\n", r.ID_RIFERIMENTO,
+                                        int(codice.size()), codice.data(), r.DATA, r.VALORE1, r.DATA - r.VALORE1,
+                                        int(descrizione.size()), descrizione.data());
+            csv.append(testo, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof testo) - 1)));
+        }
+        bench::writeRenamed(PERCORSO_RIGHE_VUOTI(), righe);
+        bench::writeRenamed(FILE_TEMP(QStringLiteral("SIT_VUOTI.CSV")), csv.data(), csv.size());
+    });
+}
+
 // A search form confirmed without its preview, for the period of the newest year.
 template <class F>
 class Confermata : public bench::RicercaConfermata<F> {
@@ -157,6 +233,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     Confermata<TFPROD_VUOTI_SIT> vuoti;
     vuoti.show();
     std::vector<char> blocco;
+    // the returnable articles, as the empties form reads them when shown
+    const std::vector<REC_ARTICOLO> articoliVuoti = dati::CREA_CODIFICHE_VUOTI(true);
 
     std::vector<bench::Misura> misure = {
         {.nome = "search, one article", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
@@ -164,7 +242,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         {.nome = "period stock, 4 dep.", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "search, all deposits", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "litres, a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
-        {.nome = "empties, a year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "empties, a year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         const auto misura = [&](bench::Misura& m, auto& form, auto esito) {
@@ -204,9 +282,11 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                              bench::pavimentoConteggio(bench::giornali(2026, tutti),
                                                        {.composizioni = true,
                                                         .lavoro = QStringLiteral("LITRI.DAT"),
-                                                        .csv = QStringLiteral("MOV_LITRI.CSV")},
+                                                        .csv = QStringLiteral("MOV_LITRI.CSV"),
+                                                        .righeDettaglio = true},
                                                        birra),
                              pesa);
+        bench::notaPavimento(misure[5], pavimentoVuoti(articoliVuoti, blocco), pesa);
     });
     for (QWidget* f : std::initializer_list<QWidget*>{&ricerca, &giacenze, &tutteGiacenze, &ricercaTutti, &litri, &vuoti})
         f->hide();

@@ -81,8 +81,10 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         const auto venduto = [&](const REC_ARTICOLO& m) {
             return caricoOScarico(m) && dati::DEL_GRUPPO(m, dati::GruppoMovimenti::Vendite);
         };
-        const bench::Conteggio litri{
-            .composizioni = true, .lavoro = QStringLiteral("LITRI.DAT"), .csv = QStringLiteral("P_CONTI.CSV")};
+        const bench::Conteggio litri{.composizioni = true,
+                                     .lavoro = QStringLiteral("LITRI.DAT"),
+                                     .csv = QStringLiteral("P_CONTI.CSV"),
+                                     .righeDettaglio = true};
         bench::notaPavimento(misure[0],
                              bench::pavimentoConteggio(bench::giornali(dati::PRIMO_ANNO_GIORNALI, kGiornali), litri,
                                                        caricoOScarico),
@@ -91,7 +93,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                              bench::pavimentoConteggio(bench::giornali(2026, kGiornali),
                                                        {.composizioni = true,
                                                         .lavoro = QStringLiteral("LITRI.DAT"),
-                                                        .csv = QStringLiteral("SIT_VENDITE.CSV")},
+                                                        .csv = QStringLiteral("SIT_VENDITE.CSV"),
+                                                        .righeDettaglio = true},
                                                        venduto),
                              pesa);
     });

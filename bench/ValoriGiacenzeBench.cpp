@@ -25,14 +25,17 @@
 //   default option (every saleable class), and the bottles only, which reads
 //   the articles' default lines for their container.
 // Target of each: within twice the stream of the files it read (each whole,
-// once). The sales valuation writes its summary work file and its CSV beside
+// once). The valuations write their summary work file and their CSV beside
 // reading: the same work done by the simplest code (each lot decoded once, the
-// two files written once; for the bottles, each code's default line read once)
-// is its floor, printed beside its ratio.
+// two files written once; for the bottles, each code's default line read once;
+// for the purchase valuation, every register and lines file of the six years
+// read once, each line offered to the lots of its code) is their floor,
+// printed beside their ratio.
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_valori_giacenze [runs=5]
 
+#include "CamminaRegistri.h"
 #include "CartellaBench.h"
 
 #include "core/UCSV.h"
@@ -40,6 +43,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_LISTINI.h"
+#include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
@@ -65,6 +69,7 @@
 #include <unordered_map>
 #include <cstdio>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -298,6 +303,118 @@ std::size_t pavimentoValoreVendite(const std::vector<QString>& giacenze, const Q
     return righe.size();
 }
 
+// The purchase valuation's floor: the work it cannot be spared done by the
+// simplest code. Every lot of the main warehouse decoded once, the raw and
+// packaging materials in stock kept and found by their code; every register of
+// the six years' purchases and each of its documents' lines files read once,
+// each line's code looked up and the line offered to the lots of that code as
+// the valuation's rule takes it; for a lot no line priced, its article's
+// average cost from its default line (the articles read once); the rows
+// written as the summary work file and as a CSV line each, both new files
+// renamed into place. Gives the rows.
+std::size_t pavimentoValoreAcquisti(int anno, std::vector<char>& blocco)
+{
+    struct Lotto {
+        REC_ARTICOLO riga;
+        std::size_t prossimo = files::KeyIndex::npos; // the next lot of its code
+        double prezzo = 0;
+        double ripiego = 0;
+        std::size_t trovatoIn = files::KeyIndex::npos;
+        bool finito = false;
+    };
+    std::vector<Lotto> lotti;
+    files::KeyIndex perCodice;
+    std::vector<std::size_t> ultimo;
+    bench::forEachRecord<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), blocco, [&](const REC_ARTICOLO& l) {
+        if ((l.TIPO_ARTICOLO != TIPO_ARTICOLO::MP && l.TIPO_ARTICOLO != TIPO_ARTICOLO::CN)
+            || std::fabs(l.QUANTITA) <= GIACENZA_MINIMA_VALORI)
+            return;
+        const auto [codice, nuovo] = perCodice.insert(l.CODICE.trimmedBytes(), ultimo.size());
+        if (nuovo)
+            ultimo.push_back(lotti.size());
+        else
+            lotti[std::exchange(ultimo[codice], lotti.size())].prossimo = lotti.size();
+        lotti.push_back({l});
+    });
+    // the first lot of each code, by its code's place
+    std::vector<std::size_t> primo(ultimo.size(), files::KeyIndex::npos);
+    for (std::size_t i = lotti.size(); i-- > 0;)
+        primo[perCodice.find(lotti[i].riga.CODICE.trimmedBytes())] = i;
+
+    std::vector<char> bloccoRighe; // the register's block is in use meanwhile
+    std::size_t documento = 0;
+    for (int a = anno; a > anno - kAnniAcquisti; --a) {
+        const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(a));
+        for (const std::int32_t tipo : dati::REGISTRI_VALORE_ACQUISTI) {
+            const QString cartella = files::joinPath(cartellaAnno, CARTELLE_ACQUISTI[tipo]);
+            const auto tiene = [&](const REC_DOCUMENTO&) {
+                ++documento;
+                return true;
+            };
+            bench::righeDeiDocumenti(cartella, blocco, bloccoRighe, tiene,
+                                     [&](const REC_DOCUMENTO&, const REC_DETTAGLIO& r) {
+                const std::size_t codice = perCodice.find(r.CODICE.trimmedBytes());
+                if (codice == files::KeyIndex::npos)
+                    return;
+                for (std::size_t i = primo[codice]; i != files::KeyIndex::npos; i = lotti[i].prossimo) {
+                    Lotto& l = lotti[i];
+                    if (l.finito || (l.trovatoIn != files::KeyIndex::npos && l.trovatoIn != documento)) {
+                        l.finito = true;
+                        continue;
+                    }
+                    if (!(r.PREZZO > 0))
+                        continue;
+                    if (l.ripiego < 0.001)
+                        l.ripiego = r.PREZZO;
+                    if (r.LOTTO.trimmedBytes() == l.riga.LOTTO.trimmedBytes()) {
+                        l.prezzo = r.PREZZO;
+                        l.ripiego = 0;
+                        l.trovatoIn = documento;
+                    }
+                }
+            });
+        }
+    }
+
+    files::KeyIndex idArticoli;
+    std::vector<std::int32_t> ids;
+    std::vector<REC_ARTICOLO> righe;
+    std::string csv;
+    char testo[512];
+    for (Lotto& l : lotti) {
+        REC_ARTICOLO& r = l.riga;
+        r.DATA = l.prezzo;
+        r.VALORE1 = l.ripiego;
+        if (l.prezzo + l.ripiego < 0.001) {
+            if (ids.empty()) {
+                bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
+                    if (idArticoli.insert(a.CODICE.trimmedBytes(), ids.size()).second)
+                        ids.push_back(a.ID);
+                });
+            }
+            const std::size_t articolo = idArticoli.find(r.CODICE.trimmedBytes());
+            if (articolo != files::KeyIndex::npos) {
+                bool letta = false;
+                bench::forEachRecord<REC_DETTAGLIO>(FILE_DESCRIZIONE(ids[articolo]), bloccoRighe,
+                                                    [&](const REC_DETTAGLIO& d) {
+                    if (!std::exchange(letta, true) && d.PREZZO > 0.001)
+                        r.VALORE1 = d.PREZZO;
+                });
+            }
+        }
+        r.VALORE2 = r.QUANTITA * (r.DATA > 0 ? r.DATA : r.VALORE1);
+        righe.push_back(r);
+        const std::string_view lotto = r.LOTTO.trimmedBytes();
+        const std::string_view descrizione = r.DESCRIZIONE.trimmedBytes();
+        const int n = std::snprintf(testo, sizeof testo, "(%.*s) %.*s;%.2f;%.2f\r\n", int(lotto.size()), lotto.data(),
+                                    int(descrizione.size()), descrizione.data(), r.QUANTITA, r.VALORE2);
+        csv.append(testo, static_cast<std::size_t>(std::clamp(n, 0, int(sizeof testo) - 1)));
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), righe);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("VALORE_ACQUISTI.CSV")), csv.data(), csv.size());
+    return righe.size();
+}
+
 // As the confirmation runs a list: its rows into the CSV, saved under its name.
 template <class Elenca>
 ElencoStock elencaESalva(const QString& nomeCsv, Elenca elenca)
@@ -331,7 +448,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
     const QDate oggi = QDate::currentDate();
 
     std::vector<bench::Misura> misure = {
-        {.nome = "purchase valuation", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "purchase valuation", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "account categories", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "below minimum stock", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "sales valuation", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
@@ -383,8 +500,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
                 return elenco.righe.size() == attese;
             }, pesa);
         }
-        // the floors of the sales valuations, measured beside them
+        // the floors of the valuations, measured beside them
         if (!pesa) {
+            std::size_t valutati = 0;
+            misure[0].giri.back().pavimento =
+                bench::seconds([&] { valutati = pavimentoValoreAcquisti(oggi.year(), bloccoPavimento); });
+            if (valutati != attesi.lottiAcquisti)
+                std::printf("  the purchase valuation's floor found %zu rows, not %zu\n", valutati,
+                            attesi.lottiAcquisti);
             std::vector<QString> giacenze = {FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)};
             for (const REC_DITTA& deposito : ELENCO_DEPOSITI_CON_ORDINI())
                 giacenze.push_back(FILE_GIACENZE(deposito.INTER1));

@@ -276,17 +276,22 @@ const REC_ARTICOLO* IndiceCodifiche::articolo(std::string_view codice) const
 Codifica IndiceCodifiche::codifica(std::string_view codice)
 {
     Codifica out;
+    out.descrizione = descrizione(codice);
+    if (const REC_ARTICOLO* trovato = articolo(codice))
+        out.articolo = trimmed(*trovato);
+    return out;
+}
+
+const REC_DETTAGLIO& IndiceCodifiche::descrizione(std::string_view codice)
+{
+    static const REC_DETTAGLIO nessuna = trimmed(nuovo<REC_DETTAGLIO>());
     const REC_ARTICOLO* trovato = articolo(codice);
-    if (!trovato) {
-        out.descrizione = trimmed(nuovo<REC_DETTAGLIO>());
-        return out;
-    }
-    out.articolo = trimmed(*trovato);
+    if (!trovato)
+        return nessuna;
     auto descrizione = m_descrizioni.find(trovato->ID);
     if (descrizione == m_descrizioni.end())
         descrizione = m_descrizioni.emplace(trovato->ID, dati::CARICA_DESCRIZIONE(*trovato)).first;
-    out.descrizione = descrizione->second;
-    return out;
+    return descrizione->second;
 }
 
 Codifica CERCA_CODIFICA(const REC_ARTICOLO& chiave)

@@ -234,6 +234,9 @@ public:
     const REC_ARTICOLO* articolo(std::string_view codice) const;
     // As CERCA_CODIFICA.
     Codifica codifica(std::string_view codice);
+    // The default line codifica gives, without a copy: kept while the index
+    // lives, read once per article.
+    const REC_DETTAGLIO& descrizione(std::string_view codice);
 
 private:
     std::vector<REC_ARTICOLO> m_articoli;

@@ -279,23 +279,23 @@ std::vector<int> ANNI_DEL_PERIODO(const Periodo& periodo)
     return anni;
 }
 
-void PER_OGNI_ACQUISTO(ArchivioAcquisti& acquisti, const std::vector<int>& anni,
-                       const std::vector<std::string_view>& codici,
-                       const std::function<void(const RigaAcquisto& riga)>& riga)
+void PER_OGNI_ACQUISTO(const std::vector<int>& anni, const std::vector<std::string_view>& codici,
+                       const std::function<void(const RigaAcquisto& riga)>& riga,
+                       const std::function<void(int anno)>& primaDellAnno)
 {
     if (codici.empty())
         return;
     const std::unordered_set<std::string_view> cercati(codici.begin(), codici.end());
+    const std::vector<Registro> registri = REGISTRI_ACQUISTO(REGISTRI_FATTURE_ACQUISTO);
     for (const int anno : anni) {
-        const AcquistiAnno& registri = acquisti.anno(anno);
-        for (const std::int32_t registro : REGISTRI_FATTURE_ACQUISTO) {
-            for (const DocumentoAcquisto& d : registri.documenti(registro)) {
-                for (const REC_DETTAGLIO& r : d.righe) {
-                    if (cercati.contains(r.CODICE.trimmedBytes()))
-                        riga({&d, &r});
-                }
+        if (primaDellAnno)
+            primaDellAnno(anno);
+        PER_OGNI_DOCUMENTO(anno, registri, [&](const DocumentoAcquisto& d) {
+            for (const REC_DETTAGLIO& r : d.righe) {
+                if (cercati.contains(r.CODICE.trimmedBytes()))
+                    riga({&d, &r});
             }
-        }
+        });
     }
 }
 
@@ -308,8 +308,7 @@ void SCANSIONE_ACQUISTI(const Periodo& periodo, const std::vector<std::pair<std:
         for (const std::string_view codice : elenco->codici())
             codici.push_back(codice);
     }
-    ArchivioAcquisti archivio(REGISTRI_FATTURE_ACQUISTO);
-    PER_OGNI_ACQUISTO(archivio, ANNI_DEL_PERIODO(periodo), codici, [&](const RigaAcquisto& r) {
+    PER_OGNI_ACQUISTO(ANNI_DEL_PERIODO(periodo), codici, [&](const RigaAcquisto& r) {
         const REC_DETTAGLIO& riga = *r.riga;
         const double giorno = r.documento->documento.DATA;
         if (giorno < periodo.dal || giorno > periodo.al || riga.PREZZO <= 0)

@@ -187,10 +187,13 @@ std::vector<int> ANNI_DEL_PERIODO(const Periodo& periodo);
 // the order of a scan of them all: the years in order, in each the registers
 // REGISTRI_FATTURE_ACQUISTO in their order, the documents and their lines in
 // file order. The other lines are passed by, each with a lookup of its code:
-// the registers' index by code is not made.
-void PER_OGNI_ACQUISTO(ArchivioAcquisti& acquisti, const std::vector<int>& anni,
-                       const std::vector<std::string_view>& codici,
-                       const std::function<void(const RigaAcquisto& riga)>& riga);
+// the registers' index by code is not made. Each lines file is read into memory
+// that serves the next, and nothing is kept: the line and its document are
+// valid during the call only. `primaDellAnno`, when given, is told each year
+// before it is read.
+void PER_OGNI_ACQUISTO(const std::vector<int>& anni, const std::vector<std::string_view>& codici,
+                       const std::function<void(const RigaAcquisto& riga)>& riga,
+                       const std::function<void(int anno)>& primaDellAnno = {});
 
 // Each movement of the brew of that number and year in the main warehouse's
 // journals of its year and the five after it, in year and journal order: an

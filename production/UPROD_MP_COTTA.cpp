@@ -9,6 +9,8 @@
 #include "platform/ui/WaitCursor.h"
 #include "stock/UKIT_ACQUISTI.h"
 
+#include <string_view>
+
 namespace {
 
 // The list's place on the page: 10 points, the column titles on a baseline of their own.
@@ -19,26 +21,25 @@ constexpr int MATERIA_PRIMA_MP_COTTA = 120;
 // A unit price below this is no price: the row shows "non trovato".
 constexpr double PREZZO_MINIMO_MP_COTTA = 0.0001;
 
-// The unit price of the first purchase line of the movement's code and lot in
-// the years' supplier invoices, else of the first line of its code; 0 when the
-// code was not bought. Lines without a price are not purchases.
-double prezzoDelLottoAcquistato(dati::ArchivioAcquisti& acquisti, const std::vector<int>& anni,
-                                const REC_ARTICOLO& movimento)
-{
-    const std::string_view lotto = movimento.LOTTO.trimmedBytes();
+// The walk that prices a movement: the unit price of the first purchase line of
+// its code and lot in the years' supplier invoices, else of the first line of
+// its code; 0 when the code was not bought. Lines without a price are not
+// purchases. False once the lot's line is found.
+struct PrezzoDelLotto {
     double prezzo = 0;
-    acquisti.perOgniRiga(movimento.CODICE.trimmedBytes(), anni, [&](const dati::RigaAcquisto& r) {
-        if (r.riga->PREZZO <= 0)
+
+    bool riga(const REC_DETTAGLIO& r, std::string_view lotto)
+    {
+        if (r.PREZZO <= 0)
             return true;
         if (prezzo == 0)
-            prezzo = r.riga->PREZZO;
-        if (r.riga->LOTTO.trimmedBytes() != lotto)
+            prezzo = r.PREZZO;
+        if (r.LOTTO.trimmedBytes() != lotto)
             return true;
-        prezzo = r.riga->PREZZO;
+        prezzo = r.PREZZO;
         return false;
-    });
-    return prezzo;
-}
+    }
+};
 
 double valoreMpCotta(const REC_ARTICOLO& riga)
 {
@@ -76,10 +77,18 @@ std::vector<REC_ARTICOLO> RIGHE_MP_COTTA(const REC_ARTICOLO& cotta)
         });
     if (!righe.empty()) {
         const IndiceCodifiche articoli;
-        ArchivioAcquisti acquisti(REGISTRI_FATTURE_ACQUISTO);
-        const std::vector<int> anni = ANNI_PREZZI_ACQUISTO(cotta.ANNO);
-        for (REC_ARTICOLO& r : righe) {
-            r.VALORE2 = prezzoDelLottoAcquistato(acquisti, anni, r);
+        // every row walks the lines of its code, all in one pass over the registers
+        std::vector<std::string_view> codici;
+        for (const REC_ARTICOLO& r : righe)
+            codici.push_back(r.CODICE.trimmedBytes());
+        std::vector<PrezzoDelLotto> prezzi(righe.size());
+        PER_OGNI_RIGA_DEI_CODICI(REGISTRI_FATTURE_ACQUISTO, ANNI_PREZZI_ACQUISTO(cotta.ANNO), codici,
+                                 [&](std::size_t i, std::size_t, const REC_DETTAGLIO& r) {
+            return prezzi[i].riga(r, righe[i].LOTTO.trimmedBytes());
+        });
+        for (std::size_t i = 0; i < righe.size(); ++i) {
+            REC_ARTICOLO& r = righe[i];
+            r.VALORE2 = prezzi[i].prezzo;
             if (const REC_ARTICOLO* articolo = articoli.articolo(r.CODICE.trimmedBytes()))
                 r.DESCRIZIONE = articolo->DESCRIZIONE;
             else

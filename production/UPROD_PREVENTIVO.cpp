@@ -103,12 +103,6 @@ Preventivo CALCOLA_PREVENTIVO(const Periodo& periodo, double litri, double grado
     p.gradoPlato = gradoPlato;
 
     const std::vector<int> anni = ANNI_DEL_PERIODO(periodo);
-    ArchivioAcquisti acquisti(REGISTRI_FATTURE_ACQUISTO);
-    for (const int a : anni) {
-        if (anno)
-            anno(a);
-        acquisti.anno(a);
-    }
     // One walk of the period's purchases of the items' and the materials' codes:
     // the items' totals, and each material's latest purchase (on equal dates the
     // one read last), whatever the line's class.
@@ -118,7 +112,7 @@ Preventivo CALCOLA_PREVENTIVO(const Periodo& periodo, double litri, double grado
         if (riga.QUANTITA > 0 && ultimi.try_emplace(riga.CODICE.trimmedBytes()).second)
             codici.push_back(riga.CODICE.trimmedBytes());
     }
-    PER_OGNI_ACQUISTO(acquisti, anni, codici, [&](const RigaAcquisto& r) {
+    PER_OGNI_ACQUISTO(anni, codici, [&](const RigaAcquisto& r) {
         const double giorno = r.documento->documento.DATA;
         if (r.riga->PREZZO <= 0 || !periodo.contiene(giorno))
             return;
@@ -127,7 +121,7 @@ Preventivo CALCOLA_PREVENTIVO(const Periodo& periodo, double litri, double grado
         const auto ultimo = ultimi.find(r.riga->CODICE.trimmedBytes());
         if (ultimo != ultimi.end() && giorno >= ultimo->second.data)
             ultimo->second = {PREZZO_NETTO(*r.riga, PREZZO_UNITARIO), giorno};
-    });
+    }, anno);
 
     p.costi = COSTI_FUNZIONAMENTO(periodo, COTTE_DEL_PERIODO(periodo), p.impostazioni);
     if (p.costi.A < LITRI_MINIMI_PREVENTIVO) {

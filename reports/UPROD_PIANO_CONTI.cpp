@@ -70,9 +70,10 @@ std::vector<REC_DETTAGLIO> CARICHI_SCARICHI_ARTICOLI(const Periodo& periodo)
     LitriArticoli litri;
     IndiceCodifiche& codifiche = litri.codifiche();
     RigheArticoli righe;
+    righe.riserva(codifiche.articoli().size());
     for (const REC_ARTICOLO& a : codifiche.articoli()) {
         const std::string_view codice = a.CODICE.trimmedBytes();
-        REC_DETTAGLIO riga = codifiche.codifica(codice).descrizione;
+        REC_DETTAGLIO riga = codifiche.descrizione(codice);
         const std::int32_t classe = a.TIPO_ARTICOLO;
         riga.VOLUME = contoDiVendita(classe) ? litri.litri(codice).perUnita : 0;
         if (contoDiAcquisto(classe)) {

@@ -44,9 +44,10 @@ std::vector<REC_DETTAGLIO> PRODOTTI_VENDUTI(const Periodo& periodo, const Filtro
     LitriArticoli litri;
     IndiceCodifiche& codifiche = litri.codifiche();
     RigheArticoli righe;
+    righe.riserva(codifiche.articoli().size());
     for (const REC_ARTICOLO& a : codifiche.articoli()) {
         const std::string_view codice = a.CODICE.trimmedBytes();
-        REC_DETTAGLIO riga = codifiche.codifica(codice).descrizione;
+        REC_DETTAGLIO riga = codifiche.descrizione(codice);
         riga.VOLUME = litri.litri(codice).perUnita;
         riga.QUANTITA_RIF = 0;
         riga.OMAGGI_RIF = 0;

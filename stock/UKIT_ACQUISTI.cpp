@@ -1,6 +1,9 @@
 #include "stock/UKIT_ACQUISTI.h"
 
 #include "core/UGLOBALI_REGISTRI.h"
+#include "platform/files/KeyIndex.h"
+
+#include <utility>
 
 namespace dati {
 
@@ -14,9 +17,7 @@ std::vector<int> ANNI_PREZZI_ACQUISTO(int anno)
     return anni;
 }
 
-namespace {
-
-std::vector<Registro> registriAcquisti(const std::vector<std::int32_t>& tipi)
+std::vector<Registro> REGISTRI_ACQUISTO(const std::vector<std::int32_t>& tipi)
 {
     std::vector<Registro> registri;
     for (const std::int32_t tipo : tipi)
@@ -24,10 +25,50 @@ std::vector<Registro> registriAcquisti(const std::vector<std::int32_t>& tipi)
     return registri;
 }
 
-} // namespace
+void PER_OGNI_RIGA_DEI_CODICI(
+    const std::vector<std::int32_t>& registri, const std::vector<int>& anni, const std::vector<std::string_view>& codici,
+    const std::function<bool(std::size_t cammino, std::size_t documento, const REC_DETTAGLIO& riga)>& visita)
+{
+    // the walks of a code chained from its first, in their order
+    constexpr std::size_t nessuno = files::KeyIndex::npos;
+    files::KeyIndex perCodice;
+    std::vector<std::size_t> primo, ultimo;
+    std::vector<std::size_t> prossimo(codici.size(), nessuno);
+    for (std::size_t i = 0; i < codici.size(); ++i) {
+        const auto [codice, nuovo] = perCodice.insert(files::trimControls(codici[i]), primo.size());
+        if (nuovo) {
+            primo.push_back(i);
+            ultimo.push_back(i);
+        } else {
+            prossimo[std::exchange(ultimo[codice], i)] = i;
+        }
+    }
+    std::vector<bool> finito(codici.size(), false);
+    std::size_t inCorso = codici.size();
+    const std::vector<Registro> cartelle = REGISTRI_ACQUISTO(registri);
+    std::size_t documento = 0;
+    for (const int anno : anni) {
+        if (inCorso == 0)
+            return;
+        PER_OGNI_DOCUMENTO(anno, cartelle, [&](const DocumentoRegistro& d) {
+            for (const REC_DETTAGLIO& r : d.righe) {
+                const std::size_t codice = perCodice.find(r.CODICE.trimmedBytes());
+                if (codice == nessuno)
+                    continue;
+                for (std::size_t i = primo[codice]; i != nessuno; i = prossimo[i]) {
+                    if (!finito[i] && !visita(i, documento, r)) {
+                        finito[i] = true;
+                        --inCorso;
+                    }
+                }
+            }
+            ++documento;
+        });
+    }
+}
 
 AcquistiAnno::AcquistiAnno(int anno, const std::vector<std::int32_t>& registri)
-    : m_registri(anno, registriAcquisti(registri))
+    : m_registri(anno, REGISTRI_ACQUISTO(registri))
 {
 }
 

@@ -19,6 +19,7 @@
 
 #include "stock/UKIT_REGISTRI.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -37,6 +38,10 @@ extern const std::vector<std::int32_t> REGISTRI_FATTURE_ACQUISTO;
 // The years whose purchases price a lot held in `anno`: that year and the five
 // before it, the newest first.
 std::vector<int> ANNI_PREZZI_ACQUISTO(int anno);
+
+// The register folders of these kinds (CARTELLE_ACQUISTI), in this order, for
+// a walk of the documents (PER_OGNI_DOCUMENTO).
+std::vector<Registro> REGISTRI_ACQUISTO(const std::vector<std::int32_t>& tipi);
 
 // A document of a purchase register with its lines, as stored; `registro` is
 // its register's kind, 11 "ACQ_CARDDT" to 16 "ACQ_NOTE_CRED".
@@ -68,6 +73,18 @@ public:
 private:
     RegistriAnno m_registri;
 };
+
+// Many walks at once, walk i over the lines of the code codici[i] (compared
+// trimmed) of the purchase registers of these kinds in the years `anni`, each
+// as ArchivioAcquisti::perOgniRiga walks them for its code, in one pass over the
+// registers: each lines file read once into memory that serves the next,
+// nothing kept, and a year read only while a walk goes on. `visita` is handed
+// the walk, the document (numbered in the pass, so that two lines of one
+// document have the same) and the line, valid during the call only; false ends
+// that walk.
+void PER_OGNI_RIGA_DEI_CODICI(
+    const std::vector<std::int32_t>& registri, const std::vector<int>& anni, const std::vector<std::string_view>& codici,
+    const std::function<bool(std::size_t cammino, std::size_t documento, const REC_DETTAGLIO& riga)>& visita);
 
 // The purchase registers of the years a run needs: each year is read the first
 // time it is asked for and kept for the rest of the run, so a run reads every

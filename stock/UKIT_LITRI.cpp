@@ -125,7 +125,13 @@ void PER_OGNI_MOVIMENTO_DEI_MAGAZZINI(int primo, int ultimo,
 void RigheArticoli::aggiungi(const REC_DETTAGLIO& riga)
 {
     m_perCodice.insert(riga.CODICE.trimmedBytes(), m_righe.size());
-    m_righe.push_back(padded(riga));
+    RIEMPI(m_righe.emplace_back(riga));
+}
+
+void RigheArticoli::riserva(std::size_t righe)
+{
+    m_righe.reserve(righe);
+    m_perCodice.reserve(righe);
 }
 
 REC_DETTAGLIO& RigheArticoli::di(const REC_ARTICOLO& movimento)

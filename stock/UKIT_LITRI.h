@@ -77,6 +77,8 @@ void PER_OGNI_MOVIMENTO_DEI_MAGAZZINI(int primo, int ultimo,
 class RigheArticoli {
 public:
     void aggiungi(const REC_DETTAGLIO& riga);
+    // Room for so many rows, the articles' and those of the codes moved.
+    void riserva(std::size_t righe);
     // The row of the movement's code, appended when no row has it.
     REC_DETTAGLIO& di(const REC_ARTICOLO& movimento);
 

@@ -84,10 +84,11 @@ std::vector<REC_DETTAGLIO> LITRI_MOVIMENTATI(const FiltroLitri& filtro)
     // A row holds the article's default line, whose code finds it, and an
     // article without one a blank row, which its movements do not find.
     RigheArticoli righe;
+    righe.riserva(codifiche.articoli().size());
     for (const REC_ARTICOLO& a : codifiche.articoli()) {
         if (!ric_litri::birraOConfezione(a.TIPO_ARTICOLO))
             continue;
-        REC_DETTAGLIO riga = codifiche.codifica(a.CODICE.trimmedBytes()).descrizione;
+        REC_DETTAGLIO riga = codifiche.descrizione(a.CODICE.trimmedBytes());
         if (a.TIPO_ARTICOLO == TIPO_ARTICOLO::CB)
             riga.VOLUME = LITRI_CONFEZIONE(codifiche, a.ID);
         riga.QUANTITA_RIF = 0;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -28,34 +29,31 @@ bool classeValoreAcquisti(int tipo, std::int32_t classe)
     }
 }
 
+// The walk of one lot over the purchase lines of its code, line by line: false
+// once it has ended.
 struct PrezziLotto {
     double proprio = 0;
     double ripiego = 0;
-};
+    // the document where the lot was found: the walk ends with it
+    std::optional<std::size_t> trovatoIn;
 
-PrezziLotto prezziDelLotto(dati::ArchivioAcquisti& acquisti, const std::vector<int>& anni, const REC_ARTICOLO& lotto)
-{
-    const std::string_view numeroLotto = lotto.LOTTO.trimmedBytes();
-    PrezziLotto prezzi;
-    const dati::DocumentoAcquisto* trovatoIn = nullptr;
-    acquisti.perOgniRiga(lotto.CODICE.trimmedBytes(), anni, [&](const dati::RigaAcquisto& r) {
-        // the document where the lot was found is read to its end, and nothing after it
-        if (trovatoIn && r.documento != trovatoIn)
+    bool riga(std::size_t documento, const REC_DETTAGLIO& r, std::string_view numeroLotto)
+    {
+        if (trovatoIn && documento != *trovatoIn)
             return false;
-        const double prezzo = r.riga->PREZZO;
+        const double prezzo = r.PREZZO;
         if (!(prezzo > 0))
             return true;
-        if (prezzi.ripiego < PREZZO_MINIMO_ACQUISTI)
-            prezzi.ripiego = prezzo;
-        if (r.riga->LOTTO.trimmedBytes() == numeroLotto) {
-            prezzi.proprio = prezzo;
-            prezzi.ripiego = 0;
-            trovatoIn = r.documento;
+        if (ripiego < PREZZO_MINIMO_ACQUISTI)
+            ripiego = prezzo;
+        if (r.LOTTO.trimmedBytes() == numeroLotto) {
+            proprio = prezzo;
+            ripiego = 0;
+            trovatoIn = documento;
         }
         return true;
-    });
-    return prezzi;
-}
+    }
+};
 
 // The value of a row (VALORE2): at the lot's price, else at the fallback price
 // (the row then marked " (*)"); else the product at the fallback price, not
@@ -81,26 +79,34 @@ const std::vector<std::int32_t> REGISTRI_VALORE_ACQUISTI{15, 14, 13, 12, 11};
 
 std::vector<REC_ARTICOLO> RIGHE_VALORE_ACQUISTI(int tipo, int anno)
 {
-    ArchivioAcquisti acquisti(REGISTRI_VALORE_ACQUISTI);
-    const std::vector<int> anni = ANNI_PREZZI_ACQUISTO(anno);
-    std::optional<IndiceCodifiche> codifiche; // read only for a lot never bought
     std::vector<REC_ARTICOLO> righe;
     for (const REC_ARTICOLO& lotto : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE))) {
-        if (!classeValoreAcquisti(tipo, lotto.TIPO_ARTICOLO) || std::fabs(lotto.QUANTITA) <= GIACENZA_MINIMA_VALORI)
-            continue;
-        REC_ARTICOLO riga = lotto;
-        const PrezziLotto prezzi = prezziDelLotto(acquisti, anni, lotto);
-        riga.DATA = prezzi.proprio;
-        riga.VALORE1 = prezzi.ripiego;
-        if (prezzi.proprio + prezzi.ripiego < PREZZO_MINIMO_ACQUISTI) {
+        if (classeValoreAcquisti(tipo, lotto.TIPO_ARTICOLO) && std::fabs(lotto.QUANTITA) > GIACENZA_MINIMA_VALORI)
+            righe.push_back(lotto);
+    }
+    // every lot walks the lines of its code, all in one pass over the registers
+    std::vector<std::string_view> codici;
+    for (const REC_ARTICOLO& r : righe)
+        codici.push_back(r.CODICE.trimmedBytes());
+    std::vector<PrezziLotto> prezzi(righe.size());
+    PER_OGNI_RIGA_DEI_CODICI(REGISTRI_VALORE_ACQUISTI, ANNI_PREZZI_ACQUISTO(anno), codici,
+                             [&](std::size_t i, std::size_t documento, const REC_DETTAGLIO& r) {
+        return prezzi[i].riga(documento, r, righe[i].LOTTO.trimmedBytes());
+    });
+
+    std::optional<IndiceCodifiche> codifiche; // read only for a lot never bought
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        REC_ARTICOLO& riga = righe[i];
+        riga.DATA = prezzi[i].proprio;
+        riga.VALORE1 = prezzi[i].ripiego;
+        if (prezzi[i].proprio + prezzi[i].ripiego < PREZZO_MINIMO_ACQUISTI) {
             if (!codifiche)
                 codifiche.emplace();
-            const Codifica codifica = codifiche->codifica(lotto.CODICE.trimmedBytes());
+            const Codifica codifica = codifiche->codifica(riga.CODICE.trimmedBytes());
             if (codifica.articolo && codifica.descrizione.PREZZO > PREZZO_MINIMO_ACQUISTI)
                 riga.VALORE1 = codifica.descrizione.PREZZO;
         }
         riga.VALORE2 = valoreLottoAcquistato(riga).valore.valore;
-        righe.push_back(riga);
     }
     files::writeRecords(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")), righe);
     return righe;

@@ -14,6 +14,9 @@
 
 #include <QDir>
 
+#include <map>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
 namespace test_acquisti {
@@ -142,6 +145,76 @@ TEST(Acquisti, ARunReadsEachFileOnceAndAYearOnlyWhenAWalkReachesIt)
         registriLetti += percorso.endsWith(NOME_REGISTRO);
     }
     EXPECT_EQ(registriLetti, 3);
+}
+
+// Many walks in one pass: each walk is handed the lines of its code as a walk of
+// its own through the archive would be, in the same order, up to the line where
+// it ends; two walks of one code go on apart; the lines of one document share
+// its number; a year is read only while a walk goes on, each file once.
+TEST(Acquisti, ManyWalksInOnePassSeeWhatEachWalkAloneWouldSee)
+{
+    TempFolder cartella;
+    scriviRegistro(2026, 13,
+                   {{fattura(1), {rigaAcquisto(1, "MALTO", "L1", 1), rigaAcquisto(2, "LUPPOLO", "H1", 2)}},
+                    {fattura(2), {rigaAcquisto(1, "MALTO", "L2", 3), rigaAcquisto(2, "MALTO", "L3", 4)}}});
+    scriviRegistro(2026, 12, {{fattura(5), {rigaAcquisto(1, "LUPPOLO", "H2", 5)}}});
+    scriviRegistro(2025, 14, {{fattura(1, 2025), {rigaAcquisto(1, "MALTO", "L4", 6)}}});
+    scriviRegistro(2024, 13, {{fattura(1, 2024), {rigaAcquisto(1, "LIEVITO", "Y1", 7)}}});
+    const auto anni = dati::ANNI_PREZZI_ACQUISTO(2026);
+
+    // each walk: its code and the lot whose line ends it (none: it walks to the end)
+    struct Cammino {
+        const char* codice;
+        const char* finoA;
+    };
+    const struct {
+        const char* nome;
+        std::vector<Cammino> cammini;
+        bool letto2024;
+    } casi[] = {
+        {"every walk to its end", {{"MALTO", ""}, {"LUPPOLO", ""}, {"LIEVITO", ""}}, true},
+        {"two walks of one code, one ended early", {{"MALTO", "L2"}, {" MALTO ", ""}}, true},
+        {"every walk ended in the newest years", {{"MALTO", "L4"}, {"LUPPOLO", "H1"}}, false},
+        {"a code never bought", {{"ORZO", ""}}, true},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        std::vector<QStringList> attese;
+        dati::ArchivioAcquisti archivio(dati::REGISTRI_FATTURE_ACQUISTO);
+        for (const Cammino& k : c.cammini) {
+            QStringList lotti;
+            archivio.perOgniRiga(k.codice, anni, [&](const dati::RigaAcquisto& r) {
+                lotti << r.riga->LOTTO.text().trimmed();
+                return r.riga->LOTTO.text().trimmed() != QLatin1String(k.finoA);
+            });
+            attese.push_back(lotti);
+        }
+
+        files::resetIoStats();
+        std::vector<std::string_view> codici;
+        for (const Cammino& k : c.cammini)
+            codici.emplace_back(k.codice);
+        std::vector<QStringList> viste(codici.size());
+        std::map<QString, std::size_t> documentoDelLotto;
+        dati::PER_OGNI_RIGA_DEI_CODICI(dati::REGISTRI_FATTURE_ACQUISTO, anni, codici,
+                                       [&](std::size_t i, std::size_t documento, const REC_DETTAGLIO& r) {
+            const QString lotto = r.LOTTO.text().trimmed();
+            viste[i] << lotto;
+            documentoDelLotto[lotto] = documento;
+            return lotto != QLatin1String(c.cammini[i].finoA);
+        });
+        EXPECT_EQ(viste, attese);
+        if (documentoDelLotto.count(QStringLiteral("L2")) && documentoDelLotto.count(QStringLiteral("L3"))) {
+            EXPECT_EQ(documentoDelLotto[QStringLiteral("L2")], documentoDelLotto[QStringLiteral("L3")]);
+            EXPECT_NE(documentoDelLotto[QStringLiteral("L1")], documentoDelLotto[QStringLiteral("L2")]);
+        }
+        bool letto2024 = false;
+        for (const auto& [percorso, letture] : files::ioStats().readsPerFile) {
+            EXPECT_EQ(letture, 1) << percorso.toStdString();
+            letto2024 |= percorso.contains(QStringLiteral("/2024/"));
+        }
+        EXPECT_EQ(letto2024, c.letto2024);
+    }
 }
 
 // A register or a lines file whose size is not a whole number of records is not
