@@ -10,6 +10,7 @@
 //                                 [](const report::ReportJob* stampa) { return stampa != nullptr; });
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 
 #include "core/UCSV.h"
 #include "core/URICERCA_PERIODO.h"
@@ -55,20 +56,26 @@ public:
 
 // The search, shown, measured over the rounds as `nome` against twice the
 // stream of the files it read; a round whose report `riuscita` refuses failed.
-// Nothing of the data changes but the work files and the CSV.
+// Nothing of the data changes but the work files and the CSV. With
+// `pavimento`, the file format's floor of the same search, timed beside it
+// (the quickest of three).
 template <class Ricerca>
 std::vector<Misura> misuraRicerca(RicercaConfermata<Ricerca>& ricerca, const char* nome, int anni, int giri,
-                                  const std::function<bool(const report::ReportJob*)>& riuscita)
+                                  const std::function<bool(const report::ReportJob*)>& riuscita,
+                                  const std::function<void()>& pavimento = {})
 {
     Banco banco(CARTELLA_BASE, anniPrima(anni, 1));
     ricerca.show();
-    std::vector<Misura> misure = {{.nome = nome, .meseCorrente = true, .rapportoMassimo = 2}};
+    std::vector<Misura> misure = {
+        {.nome = nome, .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = pavimento ? 2.0 : 0.0}};
     eseguiGiri(giri, [&](bool pesa) {
         if (!ricerca.prepara(anni)) {
             std::printf("  %s: the criteria were refused\n", misure[0].nome);
             return;
         }
         banco.misura(misure[0], [&] { return riuscita(ricerca.conferma().get()); }, pesa);
+        if (pavimento && !pesa)
+            notaPavimento(misure[0], bench::pavimento(pavimento), pesa);
     });
     ricerca.hide();
     return misure;
