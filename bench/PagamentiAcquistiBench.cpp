@@ -16,12 +16,15 @@
 // payment of its total, one in four partly paid ("ACCONTO") with two payments;
 // one in five with a down payment in its general data. Both sizes run, 1x first.
 //
-// Target: within twice the stream of the files each read, each whole once.
-// BENCH_ROUNDS=1 prints every round.
+// Target: within twice the stream of the files each read, each whole once. The
+// payment search writes each payment found (1,848 bytes) into its work file
+// besides its CSV row; its floor beside it does the same with the simplest
+// code (bench/PavimentoDocumenti.h). BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_pagamenti_acquisti [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 #include "support/Misure.h"
 
 #include "core/UCSV.h"
@@ -39,6 +42,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -130,6 +135,48 @@ void generaPagamenti(int anni)
                 qPrintable(bench::migliaia(pagati)), qPrintable(bench::migliaia(generali)), anni);
 }
 
+// The payment search's floor over `periodo`: each purchase document's payments
+// read, those paid in the period kept with the supplier's number and date and
+// the holder, a CSV row each, written with the work file of the entries. The
+// payments.
+std::size_t pavimentoPagamenti(const Periodo& periodo)
+{
+    const QStringList registri = bench::registriDegliAnni(
+        periodo.annoDal, periodo.annoAl, [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); });
+    std::vector<REC_PAGAMENTO> trovati;
+    std::string csv;
+    bench::perOgniDocumento(
+        registri, [&](const REC_DOCUMENTO& d) { return d.DATA >= periodo.dal; }, {".PGM"},
+        [&](const bench::DocumentoLetto& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            const std::string_view pagamenti = letto.altri[0];
+            for (std::size_t da = 0; da + sizeof(REC_PAGAMENTO) <= pagamenti.size(); da += sizeof(REC_PAGAMENTO)) {
+                REC_PAGAMENTO& p = trovati.emplace_back();
+                std::memcpy(static_cast<void*>(&p), pagamenti.data() + da, sizeof p);
+                if (!periodo.contiene(p.DATA_PAGAMENTO)) {
+                    trovati.pop_back();
+                    continue;
+                }
+                p.NOME.setBytes(d.RIFERIMENTO.trimmedBytes());
+                p.DATA_RIFERITA = d.DATA_RIFERIMENTO;
+                p.VETTORE.setBytes(d.RAGIONE_SOCIALE.trimmedBytes());
+                bench::RigaCsv(csv)
+                    .data(p.DATA_PAGAMENTO)
+                    .intero(p.MODALITA)
+                    .numero(p.IMPORTO, 2)
+                    .testo(p.NOME.trimmedBytes())
+                    .data(p.DATA_RIFERITA)
+                    .testo(p.VETTORE.trimmedBytes())
+                    .testo(p.CONTO.trimmedBytes())
+                    .testo(p.NOTE_PAGAMENTO.trimmedBytes())
+                    .fine();
+            }
+        });
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_PAGAMENTI.DAT")), trovati);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_PAGAMENTI.CSV")), csv.data(), csv.size());
+    return trovati.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_pagamenti_acquisti"), anni, d);
@@ -155,7 +202,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     std::vector<bench::Misura> misure = {
         {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2},
         {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] { return daFare(dati::ScadenzeCercate::TUTTE); }, pesa);
@@ -170,6 +217,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             csv.salva(QStringLiteral("RIC_PAGAMENTI.CSV"));
             return !trovati.pagamenti.empty();
         }, pesa);
+        if (!pesa)
+            bench::notaPavimento(misure[2], bench::pavimento([&] { pavimentoPagamenti(periodo); }), pesa);
     });
     return misure;
 }
