@@ -67,6 +67,7 @@ struct DocumentoLetto {
     const REC_DOCUMENTO& documento;
     std::span<const REC_DETTAGLIO> righe;
     std::span<const std::string_view> altri;
+    const char* cartella; // the register's folder, "/" at its end
 };
 
 namespace pavimento_documenti {
@@ -130,9 +131,21 @@ void perOgniDocumento(const QStringList& registri, const std::function<bool(cons
                 std::memcpy(static_cast<void*>(righe.data()), altri.front().data(),
                             righe.size() * sizeof(REC_DETTAGLIO));
             }
-            ogni(DocumentoLetto{d, righe, std::span<const std::string_view>(altri).subspan(conRighe ? 1 : 0)});
+            ogni(DocumentoLetto{d, righe, std::span<const std::string_view>(altri).subspan(conRighe ? 1 : 0),
+                                cartella.constData()});
         });
     }
+}
+
+// The lines <id>.DTT of a document met, read only when it needs them.
+inline void leggiRighe(const DocumentoLetto& d, std::vector<REC_DETTAGLIO>& righe)
+{
+    static std::vector<char> dati;
+    char percorso[4096];
+    std::snprintf(percorso, sizeof percorso, "%s%d.DTT", d.cartella, d.documento.ID);
+    const std::string_view letti = pavimento_documenti::leggiTutto(percorso, dati, 0);
+    righe.resize(letti.size() / sizeof(REC_DETTAGLIO));
+    std::memcpy(static_cast<void*>(righe.data()), letti.data(), righe.size() * sizeof(REC_DETTAGLIO));
 }
 
 // A row of a CSV as a floor writes it: each field followed by ";", numbers
