@@ -17,10 +17,12 @@
 //         bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO.CSV")), csv.data(), csv.size());
 //     });
 
+#include "CartellaBench.h"
 #include "StreamedRead.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_REGISTRI.h"
+#include "core/URICERCA_PERIODO.h"
 #include "platform/files/DayCount.h"
 
 #include <QDir>
@@ -135,6 +137,25 @@ void perOgniDocumento(const QStringList& registri, const std::function<bool(cons
                                 cartella.constData()});
         });
     }
+}
+
+// Each document dated in `periodo` of the registers of its years whose folder
+// `scelta` takes (registriDegliAnni, perOgniDocumento).
+template <class F>
+void perOgniDocumentoDelPeriodo(const Periodo& periodo, const std::function<bool(const QString&)>& scelta,
+                                std::initializer_list<const char*> propri, F ogni)
+{
+    perOgniDocumento(registriDegliAnni(periodo.annoDal, periodo.annoAl, scelta),
+                     [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); }, propri, ogni);
+}
+
+// Each DDT of the seat ("DDT") of the newest `anni` years to 2026 with its lines
+// and its general data (DocumentoLetto::altri[0]).
+template <class F>
+void perOgniDdt(int anni, F ogni)
+{
+    perOgniDocumentoDelPeriodo(
+        anniInteri(anni), [](const QString& nome) { return nome == QStringLiteral("DDT"); }, {".DTT", ".DGD"}, ogni);
 }
 
 // The lines <id>.DTT of a document met, read only when it needs them.

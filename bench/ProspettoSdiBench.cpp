@@ -111,18 +111,16 @@ void generaStorie(int anni)
 // written as a work file. The documents.
 std::size_t pavimentoProspetto(int anni)
 {
-    const Periodo periodo = bench::anniInteri(anni);
-    const QStringList registri = bench::registriDegliAnni(periodo.annoDal, periodo.annoAl, [](const QString& nome) {
-        return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO");
-    });
     struct Riga {
         REC_DOCUMENTO documento;
         std::string csv;
         std::string elenco;
     };
     std::vector<Riga> righe;
-    bench::perOgniDocumento(
-        registri, [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); }, {".DTT", ".DGD", ".SDI"},
+    bench::perOgniDocumentoDelPeriodo(
+        bench::anniInteri(anni),
+        [](const QString& nome) { return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO"); },
+        {".DTT", ".DGD", ".SDI"},
         [&](const bench::DocumentoLetto& letto) {
             const REC_DOCUMENTO& d = letto.documento;
             double totale = 0;

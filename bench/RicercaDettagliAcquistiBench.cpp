@@ -37,13 +37,11 @@ namespace bench_ricerca_dettagli_acquisti {
 // the documents' headers written as a work file. The lines.
 std::size_t pavimentoRicerca(const Periodo& periodo)
 {
-    const QStringList registri = bench::registriDegliAnni(
-        periodo.annoDal, periodo.annoAl, [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); });
     std::string csv;
     std::vector<std::string> elenco;
     std::vector<REC_DOCUMENTO> documenti;
-    bench::perOgniDocumento(
-        registri, [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); }, {".DTT", ".DGD"},
+    bench::perOgniDocumentoDelPeriodo(
+        periodo, [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); }, {".DTT", ".DGD"},
         [&](const bench::DocumentoLetto& letto) {
             const REC_DOCUMENTO& d = letto.documento;
             documenti.push_back(d);

@@ -69,31 +69,26 @@ public:
 // list row a line kept. The lines.
 std::size_t pavimentoDettagli(int anni)
 {
-    const Periodo periodo = bench::anniInteri(anni);
-    const QStringList registri = bench::registriDegliAnni(
-        periodo.annoDal, periodo.annoAl, [](const QString& nome) { return nome == QStringLiteral("DDT"); });
     std::string csv;
     std::vector<std::string> elenco;
-    bench::perOgniDocumento(
-        registri, [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); }, {".DTT", ".DGD"},
-        [&](const bench::DocumentoLetto& letto) {
-            const REC_DOCUMENTO& d = letto.documento;
-            REC_DATI_DOCUMENTO g{};
-            std::memcpy(static_cast<void*>(&g), letto.altri[0].data(), std::min(sizeof g, letto.altri[0].size()));
-            bool prima = true;
-            for (const REC_DETTAGLIO& r : letto.righe) {
-                std::string& descrizione = elenco.emplace_back(r.CODICE.trimmedBytes());
-                descrizione.append(" ").append(r.LOTTO.trimmedBytes()).append(" ").append(r.DESCRIZIONE.trimmedBytes());
-                const double quantita = r.QUANTITA - r.RESO;
-                bench::RigaCsv riga(csv);
-                riga.data(d.DATA).intero(d.NUMERO).testo(d.RAGIONE_SOCIALE.trimmedBytes()).testo(descrizione);
-                riga.numero(quantita, 5).numero(r.OMAGGI, 5).numero(r.PREZZO, 5).numero(quantita * r.PREZZO, 5);
-                if (prima)
-                    riga.testo(g.NOTE.trimmedBytes());
-                riga.fine();
-                prima = false;
-            }
-        });
+    bench::perOgniDdt(anni, [&](const bench::DocumentoLetto& letto) {
+        const REC_DOCUMENTO& d = letto.documento;
+        REC_DATI_DOCUMENTO g{};
+        std::memcpy(static_cast<void*>(&g), letto.altri[0].data(), std::min(sizeof g, letto.altri[0].size()));
+        bool prima = true;
+        for (const REC_DETTAGLIO& r : letto.righe) {
+            std::string& descrizione = elenco.emplace_back(r.CODICE.trimmedBytes());
+            descrizione.append(" ").append(r.LOTTO.trimmedBytes()).append(" ").append(r.DESCRIZIONE.trimmedBytes());
+            const double quantita = r.QUANTITA - r.RESO;
+            bench::RigaCsv riga(csv);
+            riga.data(d.DATA).intero(d.NUMERO).testo(d.RAGIONE_SOCIALE.trimmedBytes()).testo(descrizione);
+            riga.numero(quantita, 5).numero(r.OMAGGI, 5).numero(r.PREZZO, 5).numero(quantita * r.PREZZO, 5);
+            if (prima)
+                riga.testo(g.NOTE.trimmedBytes());
+            riga.fine();
+            prima = false;
+        }
+    });
     bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DETTAGLI.CSV")), csv.data(), csv.size());
     return elenco.size();
 }

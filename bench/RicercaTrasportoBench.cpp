@@ -59,28 +59,23 @@ void generaDatiGenerali(int anni)
 // holder, amount, state) and a list row kept. The documents.
 std::size_t pavimentoRegistroDdt(int anni)
 {
-    const Periodo periodo = bench::anniInteri(anni);
-    const QStringList registri = bench::registriDegliAnni(
-        periodo.annoDal, periodo.annoAl, [](const QString& nome) { return nome == QStringLiteral("DDT"); });
     std::string csv;
     std::vector<std::string> elenco;
-    bench::perOgniDocumento(
-        registri, [&](const REC_DOCUMENTO& d) { return periodo.contiene(d.DATA); }, {".DTT", ".DGD"},
-        [&](const bench::DocumentoLetto& letto) {
-            const REC_DOCUMENTO& d = letto.documento;
-            double totale = 0;
-            for (const REC_DETTAGLIO& r : letto.righe)
-                totale += (r.QUANTITA - r.RESO) * r.PREZZO * (1 + r.ALIQUOTA_IVA / 100.0);
-            const std::size_t inizio = csv.size();
-            bench::RigaCsv(csv)
-                .data(d.DATA)
-                .intero(d.NUMERO)
-                .testo(d.RAGIONE_SOCIALE.trimmedBytes())
-                .numero(totale, 2)
-                .testo({})
-                .fine();
-            elenco.emplace_back(csv, inizio);
-        });
+    bench::perOgniDdt(anni, [&](const bench::DocumentoLetto& letto) {
+        const REC_DOCUMENTO& d = letto.documento;
+        double totale = 0;
+        for (const REC_DETTAGLIO& r : letto.righe)
+            totale += (r.QUANTITA - r.RESO) * r.PREZZO * (1 + r.ALIQUOTA_IVA / 100.0);
+        const std::size_t inizio = csv.size();
+        bench::RigaCsv(csv)
+            .data(d.DATA)
+            .intero(d.NUMERO)
+            .testo(d.RAGIONE_SOCIALE.trimmedBytes())
+            .numero(totale, 2)
+            .testo({})
+            .fine();
+        elenco.emplace_back(csv, inizio);
+    });
     bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_TRASPORTO.CSV")), csv.data(), csv.size());
     return elenco.size();
 }
