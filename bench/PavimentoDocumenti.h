@@ -24,6 +24,7 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/URICERCA_PERIODO.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/Paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,9 +54,9 @@ inline QStringList registriDegliAnni(int primo, int ultimo, const std::function<
 {
     QStringList registri;
     for (int anno = primo; anno <= ultimo; ++anno) {
-        const QDir cartella(CARTELLA_BASE + QLatin1Char('/') + QString::number(anno));
+        const QDir cartella(files::joinPath(CARTELLA_BASE, QString::number(anno)));
         for (const QString& nome : cartella.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
-            const QString registro = cartella.filePath(nome) + QLatin1Char('/') + NOME_REGISTRO;
+            const QString registro = files::joinPath(cartella.filePath(nome), NOME_REGISTRO);
             if (scelta(nome) && QFile::exists(registro))
                 registri << registro;
         }
@@ -74,8 +75,8 @@ struct DocumentoLetto {
 
 namespace pavimento_documenti {
 
-// The file at `percorso` read whole into `dati` (kept, grown as needed); empty
-// when it is missing.
+// The file at `percorso` read whole into `dati` from `da` on (grown as
+// needed, kept for the next file); empty when it is missing.
 inline std::string_view leggiTutto(const char* percorso, std::vector<char>& dati, std::size_t da)
 {
     const int fd = ::open(percorso, O_RDONLY | O_CLOEXEC);
