@@ -14,11 +14,17 @@
 //
 // The operation: the sheet of raw materials over the ten years, every journal
 // and the article file read. Target: within twice the stream of the files it
-// read, each whole once, in the same round. BENCH_ROUNDS=1 prints every round.
+// read, each whole once, in the same round. What is left over the stream is the
+// format's: each movement of every journal looked at, and the floor beside it
+// does the same with the simplest code (each record decoded from one block,
+// the loads kept, the article file read for their descriptions, the CSV rows
+// formatted with snprintf and written as a new file renamed into place).
+// BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_haccp [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 #include "RicercaBench.h"
 #include "support/Misure.h"
 
@@ -31,6 +37,8 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <unistd.h>
@@ -70,6 +78,44 @@ std::int64_t caricaDaFornitori(int anni)
     return materiePrime;
 }
 
+// The sheet's floor over the newest `anni` years: each movement of the main
+// warehouse's journals decoded, the raw materials' loads kept, each code's
+// first description read from the article file, a CSV row a load. The rows.
+std::size_t pavimentoHaccp(int anni, std::vector<char>& blocco)
+{
+    const Periodo periodo = bench::anniInteri(anni);
+    std::vector<REC_ARTICOLO> carichi;
+    std::unordered_map<std::string, std::string> descrizioni;
+    for (int anno = periodo.annoDal; anno <= periodo.annoAl; ++anno) {
+        bench::forEachRecord<REC_ARTICOLO>(FILE_MOVIMENTI(QString::number(anno), CODICE_DEPOSITO::PRINCIPALE), blocco,
+                                           [&](const REC_ARTICOLO& m) {
+                                               if (!dati::CARICO_HACCP(m, periodo, dati::ClassiHaccp::MateriePrime))
+                                                   return;
+                                               carichi.push_back(m);
+                                               descrizioni.try_emplace(std::string(m.CODICE.trimmedBytes()));
+                                           });
+    }
+    bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
+        const auto d = descrizioni.find(std::string(a.CODICE.trimmedBytes()));
+        if (d != descrizioni.end() && d->second.empty())
+            d->second = a.DESCRIZIONE.trimmedBytes();
+    });
+    std::string csv;
+    for (const REC_ARTICOLO& m : carichi) {
+        bench::RigaCsv(csv)
+            .testo(m.CODICE.trimmedBytes())
+            .testo(descrizioni.find(std::string(m.CODICE.trimmedBytes()))->second)
+            .data(m.DATA)
+            .numero(m.QUANTITA, 5)
+            .testo(m.LOTTO.trimmedBytes())
+            .data(m.SCADENZA)
+            .testo(m.DESCRIZIONE.trimmedBytes())
+            .fine();
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_HACCP.CSV")), csv.data(), csv.size());
+    return carichi.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_haccp"), anni, d);
@@ -84,7 +130,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     bench::RicercaConfermata<TFACQ_SIT_HACCP> sheet;
     sheet.show();
     std::vector<bench::Misura> misure = {
-        {.nome = "HACCP sheet, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "HACCP sheet, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         if (!sheet.prepara(anni)) {
@@ -94,6 +140,13 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         banco.misura(misure[0], [&] {
             return sheet.conferma() && std::int64_t(sheet.carichi().size()) == attesi;
         }, pesa);
+        if (pesa)
+            return;
+        std::vector<char> blocco;
+        std::size_t righe = 0;
+        bench::notaPavimento(misure[0], bench::pavimento([&] { righe = pavimentoHaccp(anni, blocco); }), pesa);
+        if (std::int64_t(righe) != attesi)
+            std::printf("  the floor found %zu loads, not %lld\n", righe, static_cast<long long>(attesi));
     });
     sheet.hide();
     return misure;

@@ -257,6 +257,11 @@ int main(int argc, char** argv)
             dati::PREPARA_DETTAGLI_GRIGLIA(filtro);
         };
     };
+    // as the other benchmarks' first round: the first runs of the process meet
+    // the files and its memory for the first time (up to five times slower
+    // here), and are not counted
+    daCapo();
+    prepara(FILTRO_PRODOTTI::TUTTI)();
     const double tutti = timed(prepara(FILTRO_PRODOTTI::TUTTI), daCapo);
     daCapo();
     const std::int64_t bytesTutti = bench::bytesReadBy(prepara(FILTRO_PRODOTTI::TUTTI));

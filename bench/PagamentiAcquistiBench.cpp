@@ -16,12 +16,17 @@
 // payment of its total, one in four partly paid ("ACCONTO") with two payments;
 // one in five with a down payment in its general data. Both sizes run, 1x first.
 //
-// Target: within twice the stream of the files each read, each whole once.
+// Target: within twice the stream of the files each read, each whole once. A
+// document listed as due opens its lines, payments and general data files;
+// the payment search writes each payment found (1,848 bytes) into its work
+// file besides its CSV row: the floors beside "payments due, all" and the
+// search do the same with the simplest code (bench/PavimentoDocumenti.h).
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_pagamenti_acquisti [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 #include "support/Misure.h"
 
 #include "core/UCSV.h"
@@ -39,6 +44,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -130,6 +137,91 @@ void generaPagamenti(int anni)
                 qPrintable(bench::migliaia(pagati)), qPrintable(bench::migliaia(generali)), anni);
 }
 
+// The floor of the payments due, all of them, over `periodo`: each purchase
+// document not paid in full with its lines, payments and general data read,
+// its total with VAT less what was paid, a CSV row each, written with the
+// work file of the documents listed. The documents.
+std::size_t pavimentoDaFare(const Periodo& periodo)
+{
+    std::vector<REC_DOCUMENTO> elencati;
+    std::string csv;
+    bench::perOgniDocumento(
+        bench::registriDegliAnni(periodo.annoDal, periodo.annoAl,
+                                 [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); }),
+        [&](const REC_DOCUMENTO& d) {
+            return periodo.contiene(d.DATA) && d.STATO_PAGAMENTO != STATO_PAGAMENTO::SALDO;
+        },
+        {".DTT", ".PGM", ".DGD"},
+        [&](const bench::DocumentoLetto& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            double totale = 0;
+            for (const REC_DETTAGLIO& r : letto.righe)
+                totale += r.QUANTITA * r.PREZZO * (1 + r.ALIQUOTA_IVA / 100.0);
+            double pagato = 0;
+            const std::string_view voci = letto.altri[0];
+            for (std::size_t da = 0; da + sizeof(REC_PAGAMENTO) <= voci.size(); da += sizeof(REC_PAGAMENTO)) {
+                REC_PAGAMENTO p;
+                std::memcpy(static_cast<void*>(&p), voci.data() + da, sizeof p);
+                pagato += p.IMPORTO;
+            }
+            elencati.push_back(d);
+            bench::RigaCsv(csv)
+                .testo(d.RIFERIMENTO.trimmedBytes())
+                .data(d.DATA_RIFERIMENTO)
+                .testo(d.RAGIONE_SOCIALE.trimmedBytes())
+                .numero(totale, 2)
+                .numero(pagato, 2)
+                .numero(totale - pagato, 2)
+                .data(d.DATA_SCADENZA)
+                .fine();
+        });
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DA_FARE.DAT")), elencati);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DA_FARE.CSV")), csv.data(), csv.size());
+    return elencati.size();
+}
+
+// The payment search's floor over `periodo`: each purchase document's payments
+// read, those paid in the period kept with the supplier's number and date and
+// the holder, a CSV row each, written with the work file of the entries. The
+// payments.
+std::size_t pavimentoPagamenti(const Periodo& periodo)
+{
+    const QStringList registri = bench::registriDegliAnni(
+        periodo.annoDal, periodo.annoAl, [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); });
+    std::vector<REC_PAGAMENTO> trovati;
+    std::string csv;
+    bench::perOgniDocumento(
+        registri, [&](const REC_DOCUMENTO& d) { return d.DATA >= periodo.dal; }, {".PGM"},
+        [&](const bench::DocumentoLetto& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            const std::string_view pagamenti = letto.altri[0];
+            for (std::size_t da = 0; da + sizeof(REC_PAGAMENTO) <= pagamenti.size(); da += sizeof(REC_PAGAMENTO)) {
+                REC_PAGAMENTO& p = trovati.emplace_back();
+                std::memcpy(static_cast<void*>(&p), pagamenti.data() + da, sizeof p);
+                if (!periodo.contiene(p.DATA_PAGAMENTO)) {
+                    trovati.pop_back();
+                    continue;
+                }
+                p.NOME.setBytes(d.RIFERIMENTO.trimmedBytes());
+                p.DATA_RIFERITA = d.DATA_RIFERIMENTO;
+                p.VETTORE.setBytes(d.RAGIONE_SOCIALE.trimmedBytes());
+                bench::RigaCsv(csv)
+                    .data(p.DATA_PAGAMENTO)
+                    .intero(p.MODALITA)
+                    .numero(p.IMPORTO, 2)
+                    .testo(p.NOME.trimmedBytes())
+                    .data(p.DATA_RIFERITA)
+                    .testo(p.VETTORE.trimmedBytes())
+                    .testo(p.CONTO.trimmedBytes())
+                    .testo(p.NOTE_PAGAMENTO.trimmedBytes())
+                    .fine();
+            }
+        });
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_PAGAMENTI.DAT")), trovati);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_PAGAMENTI.CSV")), csv.data(), csv.size());
+    return trovati.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_pagamenti_acquisti"), anni, d);
@@ -153,12 +245,14 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         return !righe.empty();
     };
     std::vector<bench::Misura> misure = {
-        {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] { return daFare(dati::ScadenzeCercate::TUTTE); }, pesa);
+        if (!pesa)
+            bench::notaPavimento(misure[0], bench::pavimento([&] { pavimentoDaFare(periodo); }), pesa);
         banco.misura(misure[1], [&] { return daFare(dati::ScadenzeCercate::GIA_SCADUTE); }, pesa);
         banco.misura(misure[2], [&] {
             dati::CriteriIncassi criteri;
@@ -170,6 +264,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             csv.salva(QStringLiteral("RIC_PAGAMENTI.CSV"));
             return !trovati.pagamenti.empty();
         }, pesa);
+        if (!pesa)
+            bench::notaPavimento(misure[2], bench::pavimento([&] { pavimentoPagamenti(periodo); }), pesa);
     });
     return misure;
 }

@@ -14,7 +14,11 @@
 // first.
 //
 // Target: within twice the stream of the registers, lines and histories read,
-// each whole once, in the same round. BENCH_ROUNDS=1 prints every round.
+// each whole once, in the same round. What is left over the stream is the
+// format's: each document totalled, its history's entries written out, a CSV
+// row and a list row a document, all sorted by date; the floor beside it does
+// the same with the simplest code (bench/PavimentoDocumenti.h).
+// BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_prospetto_sdi [runs=5] [years=10]
 
@@ -34,7 +38,10 @@
 #include <QCheckBox>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -97,6 +104,56 @@ void generaStorie(int anni)
     std::printf("histories: %s files of three entries over %d years\n", qPrintable(bench::migliaia(file)), anni);
 }
 
+// The floor of the list over the newest `anni` years: each document of the
+// invoice and credit note registers with its lines, general data and history
+// read, its total, a CSV row with each history entry's date, status and file
+// and a list row with the same texts, the rows sorted by date, the documents
+// written as a work file. The documents.
+std::size_t pavimentoProspetto(int anni)
+{
+    struct Riga {
+        REC_DOCUMENTO documento;
+        std::string csv;
+        std::string elenco;
+    };
+    std::vector<Riga> righe;
+    bench::perOgniDocumentoDelPeriodo(
+        bench::anniInteri(anni),
+        [](const QString& nome) { return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO"); },
+        {".DTT", ".DGD", ".SDI"},
+        [&](const bench::DocumentoLetto& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            double totale = 0;
+            for (const REC_DETTAGLIO& r : letto.righe)
+                totale += (r.QUANTITA - r.RESO) * r.PREZZO * (1 + r.ALIQUOTA_IVA / 100.0);
+            Riga& riga = righe.emplace_back();
+            riga.documento = d;
+            bench::RigaCsv csv(riga.csv);
+            csv.data(d.DATA).intero(d.NUMERO).testo(d.RAGIONE_SOCIALE.trimmedBytes()).numero(totale, 2);
+            csv.testo(d.PROGRESSIVO_INVIO.trimmedBytes()).data(d.DATA_SDI);
+            riga.elenco = riga.csv;
+            const std::string_view storia = letto.altri[1];
+            for (std::size_t da = 0; da + sizeof(REC_STATO_SDI) <= storia.size(); da += sizeof(REC_STATO_SDI)) {
+                REC_STATO_SDI v;
+                std::memcpy(static_cast<void*>(&v), storia.data() + da, sizeof v);
+                bench::RigaCsv(riga.csv).data(v.DATA).testo(v.TESTO_STATO.trimmedBytes()).testo(v.ALLEGATO.trimmedBytes());
+                bench::RigaCsv(riga.elenco).data(v.DATA).testo(v.TESTO_STATO.trimmedBytes());
+            }
+            csv.fine();
+        });
+    std::stable_sort(righe.begin(), righe.end(),
+                     [](const Riga& a, const Riga& b) { return a.documento.DATA < b.documento.DATA; });
+    std::vector<REC_DOCUMENTO> documenti;
+    std::string csv;
+    for (const Riga& r : righe) {
+        documenti.push_back(r.documento);
+        csv += r.csv;
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DOCUMENTI.DAT")), documenti);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_SDI.CSV")), csv.data(), csv.size());
+    return righe.size();
+}
+
 class Prospetto : public bench::RicercaConfermata<TFSDI_PROSPETTO_INVIATE> {
 public:
     Prospetto()
@@ -115,7 +172,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     Prospetto prospetto;
     return bench::misuraRicerca<TFSDI_PROSPETTO_INVIATE>(
         prospetto, "issued invoices' SDI data, by date, years", anni, giri,
-        [](const report::ReportJob* stampa) { return stampa != nullptr; });
+        [](const report::ReportJob* stampa) { return stampa != nullptr; }, [anni] { return bench::pavimento([anni] { pavimentoProspetto(anni); }); });
 }
 
 } // namespace bench_prospetto_sdi

@@ -16,12 +16,17 @@
 //     the work list and the file written;
 // and, for comparison, the same registers walked with their lines
 // (dati::PER_OGNI_DOCUMENTO) and nothing computed. Target: each within twice
-// the stream of the files it read, each whole once.
+// the stream of the files it read, each whole once. What is left over the
+// stream is the format's: every document's lines file opened and totalled by
+// rate, the rows made, the pages drawn, the CSV written; the floor beside
+// each does the same with the simplest code (bench/PavimentoDocumenti.h), the
+// pages drawn by the register's own report from the rows the round computed.
 //
 // Usage: bench_registro_vendite [runs=5] [years=1]
 
 #include "CamminaRegistri.h"
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_CARTELLE.h"
@@ -36,7 +41,10 @@
 
 #include <QDate>
 
+#include <array>
+#include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <unistd.h>
@@ -79,6 +87,55 @@ int pagine(const dati::RegistroVendite& r)
     return report::render(stampa).pageCount();
 }
 
+// The floor of a register of 2026 from `dal` to `al`: every sales and purchase
+// register read, each document to `fino` (`conto`: only its lines of that
+// revenue account) with its lines totalled into five rate columns, those of
+// the period a row each (number, date, holder, total, the columns) made as
+// text, those before it carried. With `csv` the rows are written as a CSV
+// file. The rows.
+std::size_t pavimentoRegistro(double dal, double al, double fino, std::optional<double> conto, bool csv)
+{
+    const QStringList registri = bench::registriDegliAnni(kAnno, kAnno, [](const QString& nome) {
+        return nome.startsWith(QStringLiteral("FATTURE_")) || nome == QStringLiteral("NOTE_CREDITO")
+            || nome.startsWith(QStringLiteral("ACQ_"));
+    });
+    constexpr double kAliquote[] = {22, 10, 4, 5, 0};
+    std::array<double, 2 * std::size(kAliquote)> riporto{};
+    std::string righe;
+    std::size_t quante = 0;
+    bench::perOgniDocumento(
+        registri, [fino](const REC_DOCUMENTO& d) { return d.DATA <= fino; }, {".DTT"},
+        [&](const bench::DocumentoLetto& letto) {
+            std::array<double, 2 * std::size(kAliquote)> colonne{};
+            double totale = 0;
+            for (const REC_DETTAGLIO& r : letto.righe) {
+                if (conto && std::abs(r.CONTO_VENDITE - *conto) > 1e-4)
+                    continue;
+                const double imponibile = (r.QUANTITA - r.RESO) * r.PREZZO;
+                const std::size_t c = static_cast<std::size_t>(
+                    std::find(std::begin(kAliquote), std::end(kAliquote) - 1, r.ALIQUOTA_IVA) - std::begin(kAliquote));
+                colonne[2 * c] += imponibile;
+                colonne[2 * c + 1] += imponibile * r.ALIQUOTA_IVA / 100;
+                totale += imponibile * (1 + r.ALIQUOTA_IVA / 100);
+            }
+            const REC_DOCUMENTO& d = letto.documento;
+            if (d.DATA < dal || d.DATA > al) {
+                for (std::size_t c = 0; c < colonne.size(); ++c)
+                    riporto[c] += colonne[c];
+                return;
+            }
+            bench::RigaCsv riga(righe);
+            riga.intero(d.NUMERO).data(d.DATA).testo(d.RAGIONE_SOCIALE.trimmedBytes()).numero(totale, 2);
+            for (const double c : colonne)
+                riga.numero(c, 2);
+            riga.fine();
+            ++quante;
+        });
+    if (csv)
+        bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_REGISTRO.CSV")), righe.data(), righe.size());
+    return quante;
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_registro_vendite"), anni, d);
@@ -92,10 +149,18 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const double dal = files::dayCountFromDate(QDate(kAnno, 4, 1));
     const double al = files::dayCountFromDate(QDate(kAnno, 6, 30));
     std::vector<bench::Misura> misure = {
-        {.nome = "register TUTTI", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "register of an account", .meseCorrente = true, .rapportoMassimo = 2},
-        {.nome = "REGISTRO.CSV", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "register TUTTI", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "register of an account", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
+        {.nome = "REGISTRO.CSV", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "the walk alone", .meseCorrente = true, .rapportoMassimo = 2},
+    };
+    // the register the round computed, whose pages the floor draws again
+    std::optional<dati::RegistroVendite> calcolato;
+    const auto pavimentoStampato = [&](bench::Misura& m, std::optional<double> conto, bool pesa) {
+        if (pesa || !calcolato)
+            return;
+        const double disegno = bench::pavimento([&] { pagine(*calcolato); });
+        bench::notaPavimento(m, bench::pavimento([&] { pavimentoRegistro(dal, al, al, conto, false); }) + disegno, pesa);
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
@@ -103,16 +168,22 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             const dati::Autofatture a =
                 dati::PREPARA_AUTOFATTURE(kAnno, dati::AUTOFATTURE_DEL_SEZIONALE(dati::SEZIONALE_TUTTI, al));
             const dati::RegistroVendite r = dati::CALCOLA_REGISTRO_VENDITE(dati::SEZIONALE_TUTTI, dal, al, a);
-            return righe(r) > std::size_t(d.documenti / 5) && !a.ACQ_UISTI.empty() && !a.ACQ_UISTI_UE.empty()
-                && pagine(r) > 9;
+            const bool fatto = righe(r) > std::size_t(d.documenti / 5) && !a.ACQ_UISTI.empty()
+                && !a.ACQ_UISTI_UE.empty() && pagine(r) > 9;
+            calcolato = r;
+            return fatto;
         }, pesa);
+        pavimentoStampato(misure[0], std::nullopt, pesa);
         banco.misura(misure[1], [&] {
             IMPOSTA_ANNO(dal);
             const dati::Autofatture a =
                 dati::PREPARA_AUTOFATTURE(kAnno, dati::AUTOFATTURE_DEL_SEZIONALE(dati::SEZIONALE_TUTTI, al));
             const dati::RegistroVendite r = dati::CALCOLA_REGISTRO_VENDITE(dati::SEZIONALE_TUTTI, dal, al, a, kConto);
-            return righe(r) > std::size_t(d.documenti / 5) && pagine(r) > 9;
+            const bool fatto = righe(r) > std::size_t(d.documenti / 5) && pagine(r) > 9;
+            calcolato = r;
+            return fatto;
         }, pesa);
+        pavimentoStampato(misure[1], kConto, pesa);
         banco.misura(misure[2], [&] {
             IMPOSTA_ANNO(dal);
             const dati::ScansioneRegistroCsv s = dati::SCANSIONE_REGISTRO_CSV(dal, al);
@@ -121,6 +192,11 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             csv.salva(dati::NOME_REGISTRO_CSV);
             return s.documenti.size() > std::size_t(d.documenti / 5) && s.colonne[3] > 0;
         }, pesa);
+        if (!pesa)
+            bench::notaPavimento(misure[2], bench::pavimento([&] {
+                                     pavimentoRegistro(dal, al, files::dayCountFromDate(QDate(kAnno, 12, 31)), {}, true);
+                                 }),
+                                 pesa);
         banco.misura(misure[3], [&] { return bench::camminaRegistri(kAnno, registri()); }, pesa);
     });
     return misure;

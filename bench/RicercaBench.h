@@ -10,6 +10,7 @@
 //                                 [](const report::ReportJob* stampa) { return stampa != nullptr; });
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 
 #include "core/UCSV.h"
 #include "core/URICERCA_PERIODO.h"

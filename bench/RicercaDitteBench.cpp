@@ -10,10 +10,14 @@
 // each streamed through one reused block (the target: within twice that). The
 // bytes read are those the file layer counts; the drawing of the printout on
 // the recording back end, which the preview does after the search, is shown for
-// information.
+// information. Beside each, the format's floor (bench/PavimentoDocumenti.h):
+// the same parties gathered by the simplest code, each party's legal seat and
+// seats files opened and read whole and kept with it; for the run as the form
+// runs it, a CSV row a seat and the parties' work file written besides.
 //
 // Usage: bench_ricerca_ditte [runs] [parties] [seats each]
 
+#include "PavimentoDocumenti.h"
 #include "StreamedRead.h"
 #include "support/PartiesFolder.h"
 #include "support/Misure.h"
@@ -32,7 +36,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,12 +58,76 @@ double megabytesRead(const std::function<void()>& work)
     return files::ioStats().bytesRead / 1e6;
 }
 
-void row(const char* what, double time, double reference, double read, const QString& more)
+// `floor`: the time of the format's floor of the same work, 0 where none is measured.
+void row(const char* what, double time, double reference, double read, const QString& more, double floor = 0)
 {
     std::printf("%-50s %8.1f ms  %5.2f%s %7.1f MB  %s\n", what, time * 1e3, time / reference,
                 time / reference <= 2 ? " " : "!", read, qPrintable(more));
+    if (floor > 0)
+        std::printf("%-50s %8.1f ms  time/floor %.2f\n", "  its floor", floor * 1e3, time / floor);
     bench::printResult({.operation = what, .reference = "stream of its files", .target = bench::atMost(2),
-                        .at1x = bench::ratio(time / reference, 2)});
+                        .at1x = bench::ratio(time / reference, 2),
+                        .floor = floor > 0 ? "time/floor " + bench::ratio(time / floor, 2) + " (<= 2)" : "-"});
+}
+
+// A party as the floor gathers it.
+struct Ditta {
+    REC_DITTA ditta;
+    REC_SEDE legale;
+    std::vector<REC_SEDE> sedi;
+};
+
+// The records of the file at `path` read whole into `bytes`; none when it is missing.
+template <class R>
+std::vector<R> records(const QByteArray& path, std::vector<char>& bytes)
+{
+    const std::string_view read = bench::pavimento_documenti::leggiTutto(path.constData(), bytes, 0);
+    std::vector<R> out(read.size() / sizeof(R));
+    std::memcpy(static_cast<void*>(out.data()), read.data(), out.size() * sizeof(R));
+    return out;
+}
+
+// The floor of the search with no filter: the index read, each party's legal
+// seat and seats files opened and read whole, the party kept with them. With
+// `output`, as the form runs it: a CSV row a seat and the parties' records
+// written as a work file besides.
+std::size_t floorOfSearch(bool output, std::vector<char>& block)
+{
+    std::vector<Ditta> found;
+    const QString folder = CARTELLA_DITTE + QLatin1Char('/');
+    const QByteArray encoded = QFile::encodeName(folder);
+    std::vector<char> bytes;
+    bench::forEachRecord<REC_DITTA>(folder + QStringLiteral("DITTE.DAT"), block, [&](const REC_DITTA& d) {
+        Ditta& p = found.emplace_back();
+        p.ditta = d;
+        char path[4096];
+        std::snprintf(path, sizeof path, "%s%d.DTT", encoded.constData(), d.ID);
+        const std::vector<REC_SEDE> legal = records<REC_SEDE>(path, bytes);
+        if (!legal.empty())
+            p.legale = legal.front();
+        std::snprintf(path, sizeof path, "%s%d.SOP", encoded.constData(), d.ID);
+        p.sedi = records<REC_SEDE>(path, bytes);
+    });
+    if (!output)
+        return found.size();
+    std::string csv;
+    std::vector<REC_DITTA> parties;
+    for (const Ditta& p : found) {
+        parties.push_back(p.ditta);
+        for (const REC_SEDE* seat = &p.legale; seat;
+             seat = seat == &p.legale ? (p.sedi.empty() ? nullptr : p.sedi.data())
+                                      : (seat + 1 == p.sedi.data() + p.sedi.size() ? nullptr : seat + 1)) {
+            bench::RigaCsv(csv)
+                .testo(p.ditta.RAGSOC.trimmedBytes())
+                .testo(seat->RAGSOC.trimmedBytes())
+                .testo(seat->INDIRI.trimmedBytes())
+                .testo(seat->PARIVA.trimmedBytes())
+                .fine();
+        }
+    }
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_RICERCA.DAT")), parties);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_RIC_DITTE.CSV")), csv.data(), csv.size());
+    return found.size();
 }
 
 // Generates the folder and prints the rows of one data set.
@@ -94,9 +164,14 @@ void measure(int parties, int seats, bool seatFiles)
     for (const auto& c : cases) {
         std::vector<DittaConSedi> found;
         const auto search = [&] { found = dati::CERCA_DITTE_DETTAGLI(c.filters); };
+        const bool noFilter = c.filters.LOCALI.isEmpty();
+        // as the other benchmarks' first round: the first run meets the files
+        // and the memory for the first time, and is not counted
+        search();
         const double searchTime = timed(search);
         const double searchRead = megabytesRead(search);
-        row(c.search, searchTime, reference, searchRead, QStringLiteral("%1 parties").arg(found.size()));
+        row(c.search, searchTime, reference, searchRead, QStringLiteral("%1 parties").arg(found.size()),
+            noFilter ? timed([&] { floorOfSearch(false, block); }) : 0);
 
         std::unique_ptr<StampaDitteDettagli> printout;
         const auto run = [&] {
@@ -107,7 +182,8 @@ void measure(int parties, int seats, bool seatFiles)
         const double runTime = timed(run);
         const double runRead = megabytesRead(run);
         row("  as the form runs it", runTime, reference, runRead,
-            QStringLiteral("RIC_DITTE.CSV %1 MB").arg(QFileInfo(PERCORSO_RIC_DITTE()).size() / 1e6, 0, 'f', 2));
+            QStringLiteral("RIC_DITTE.CSV %1 MB").arg(QFileInfo(PERCORSO_RIC_DITTE()).size() / 1e6, 0, 'f', 2),
+            noFilter ? timed([&] { floorOfSearch(true, block); }) : 0);
         const double drawing = bench::seconds([&] { report::render(*printout); });
         std::printf("%-50s %8.1f ms  (for information)\n", "  its printout drawn", drawing * 1e3);
     }

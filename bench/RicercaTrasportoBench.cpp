@@ -8,12 +8,15 @@
 // bench_registrazione (generaVendite: 2,000 or 20,000 documents of 5 lines a
 // year, shared among "DDT", "FATTURE_ACC" and "NOTE_CREDITO", causale 0), and
 // each DDT's general data as its editor writes it. Target: within twice the
-// stream of the files it read, each whole once, in the same round.
-// BENCH_ROUNDS=1 prints every round.
+// stream of the files it read, each whole once, in the same round. What is
+// left over the stream is the format's: each document's lines totalled, a CSV
+// row and a list row a document; the floor beside it does the same with the
+// simplest code (bench/PavimentoDocumenti.h). BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_ricerca_trasporto [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 #include "RicercaBench.h"
 #include "support/Misure.h"
 
@@ -51,6 +54,32 @@ void generaDatiGenerali(int anni)
     }
 }
 
+// The search's floor over the newest `anni` years: each DDT with its general
+// data and (a sale) its lines, its total with VAT, a CSV row (date, number,
+// holder, amount, state) and a list row kept. The documents.
+std::size_t pavimentoRegistroDdt(int anni)
+{
+    std::string csv;
+    std::vector<std::string> elenco;
+    bench::perOgniDdt(anni, [&](const bench::DocumentoLetto& letto) {
+        const REC_DOCUMENTO& d = letto.documento;
+        double totale = 0;
+        for (const REC_DETTAGLIO& r : letto.righe)
+            totale += (r.QUANTITA - r.RESO) * r.PREZZO * (1 + r.ALIQUOTA_IVA / 100.0);
+        const std::size_t inizio = csv.size();
+        bench::RigaCsv(csv)
+            .data(d.DATA)
+            .intero(d.NUMERO)
+            .testo(d.RAGIONE_SOCIALE.trimmedBytes())
+            .numero(totale, 2)
+            .testo({})
+            .fine();
+        elenco.emplace_back(csv, inizio);
+    });
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_TRASPORTO.CSV")), csv.data(), csv.size());
+    return elenco.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_ricerca_trasporto"), anni, d);
@@ -60,10 +89,13 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
 
     MODO = kRicercaDdt;
     bench::RicercaConfermata<TFDOC_RIC_TRASPORTO> ricerca;
-    return bench::misuraRicerca(ricerca, "DDT register, years", anni, giri, [](const report::ReportJob* stampa) {
-        const auto* elenco = dynamic_cast<const StampaElencoStock*>(stampa);
-        return elenco != nullptr && !elenco->elenco().righe.empty();
-    });
+    return bench::misuraRicerca(
+        ricerca, "DDT register, years", anni, giri,
+        [](const report::ReportJob* stampa) {
+            const auto* elenco = dynamic_cast<const StampaElencoStock*>(stampa);
+            return elenco != nullptr && !elenco->elenco().righe.empty();
+        },
+        [anni] { return bench::pavimento([anni] { pavimentoRegistroDdt(anni); }); });
 }
 
 } // namespace
