@@ -11,9 +11,10 @@
 // the columns the queries select on, the record as a blob), one of the lines
 // (the columns summed and the record), one of the payments and one of the
 // movements of the journals of 2026 of the main warehouse and of the shop;
-// indexes on what the queries use. Each operation runs `runs` rounds, the
-// program's and the store's, each of the store's in one transaction; the first
-// round learns the files, the median of the others is shown:
+// indexes on what the queries use. Each operation runs `runs` rounds (the
+// saves and look-ups four more), the program's and the store's, each of the
+// store's in one transaction; the first round learns the files, the median of
+// the others is shown:
 // - an immediate invoice of 20 lines saved and paid (CONFERMA_DOCUMENTO, then
 //   dati::SALVA_PAGAMENTO); the store numbers it, inserts its header, general
 //   data and lines as the same record bytes, then its payment and its header's
@@ -673,7 +674,10 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         {"a month's e-invoices, two years of files", {}, {}},
         {"a month's e-invoices, ten years of files", {}, {}},
     };
-    for (int giro = 0; giro < giri; ++giro) {
+    // The saves and look-ups, a few milliseconds each, over more rounds than the
+    // reports: one round's hold-up of the disk is not their median.
+    const int giriBrevi = giri + 4;
+    for (int giro = 0; giro < giriBrevi; ++giro) {
         // The invoice, saved and paid by the program.
         const std::vector<REC_DETTAGLIO> righe = componiFattura(ultimo);
         REC_DOCUMENTO salvata{};
@@ -755,6 +759,8 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
                 });
         }));
 
+        if (giro >= giri)
+            continue;
         // The settlements.
         for (const auto& [i, dal, al] : {std::tuple{3, giorno(2026, 4, 1), giorno(2026, 6, 30)},
                                          std::tuple{4, giorno(2026, 1, 1), giorno(2026, 12, 31)}}) {
@@ -819,7 +825,7 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
     // The transfer registered, modified and deleted, in rounds of its own so
     // that the look-ups above meet the journal as generated: the folder and the
     // store are back as they were for the next round.
-    for (int giro = 0; giro < giri; ++giro) {
+    for (int giro = 0; giro < giriBrevi; ++giro) {
         bench::componiTrasferimento(ultimo, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
         Trasferimento t;

@@ -20,9 +20,18 @@ struct IoStats {
     std::map<QString, int> readsPerFile; // whole-file reads
     std::map<QString, std::int64_t> bytesWrittenPerFile;
     std::map<QString, int> listingsPerFolder; // folders read whole for their names
+    // The counts by name are kept only once a watcher has reset the stats: a
+    // session nobody watches grows no map with every file it reads.
+    bool watched = false;
 };
 
 IoStats& ioStats();
+// Starts the counts again, by name too.
 void resetIoStats();
+
+// The counts by name, where a watcher asked for them.
+void countWholeRead(const QString& path);
+void countWritten(const QString& path, std::int64_t bytes);
+void countListing(const QString& folder);
 
 } // namespace files

@@ -62,7 +62,7 @@ namespace {
 QStringList listed(const QDir& dir, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort,
                    const QStringList& patterns = {})
 {
-    ++ioStats().listingsPerFolder[dir.path()];
+    countListing(dir.path());
     return patterns.isEmpty() ? dir.entryList(filters, sort) : dir.entryList(patterns, filters, sort);
 }
 
@@ -476,7 +476,7 @@ void FolderNames::list() const
             return;
         }
     }
-    ++ioStats().listingsPerFolder[m_folder];
+    countListing(m_folder);
     auto names = std::make_shared<Names>();
     if (DIR* dir = ::opendir(nativePath(m_folder).constData())) {
         while (const dirent* entry = ::readdir(dir)) {

@@ -43,8 +43,7 @@ Fd::~Fd()
 void writeAllAt(int fd, const char* data, std::size_t size, std::int64_t offset, const QString& path,
                 const QString& operation, const QString& countedAs)
 {
-    ioStats().bytesWritten += static_cast<std::int64_t>(size);
-    ioStats().bytesWrittenPerFile[countedAs.isEmpty() ? path : countedAs] += static_cast<std::int64_t>(size);
+    countWritten(countedAs.isEmpty() ? path : countedAs, static_cast<std::int64_t>(size));
     while (size > 0) {
         const ssize_t n = ::pwrite(fd, data, size, offset);
         if (n < 0) {
@@ -71,6 +70,26 @@ IoStats& ioStats()
 void resetIoStats()
 {
     ioStats() = IoStats{};
+    ioStats().watched = true;
+}
+
+void countWholeRead(const QString& path)
+{
+    if (ioStats().watched)
+        ++ioStats().readsPerFile[path];
+}
+
+void countWritten(const QString& path, std::int64_t bytes)
+{
+    ioStats().bytesWritten += bytes;
+    if (ioStats().watched)
+        ioStats().bytesWrittenPerFile[path] += bytes;
+}
+
+void countListing(const QString& folder)
+{
+    if (ioStats().watched)
+        ++ioStats().listingsPerFolder[folder];
 }
 
 } // namespace files

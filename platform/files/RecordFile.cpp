@@ -396,7 +396,7 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
             c->probes.erase(first, c->probes.end());
             c->base = from;
             if (from == 0)
-                ++ioStats().readsPerFile[m_path];
+                countWholeRead(m_path);
         }
         return *c;
     }
@@ -426,7 +426,7 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     if (!file.current.empty())
         readAllAt(m_fd, file.current.data(), file.current.size(), static_cast<std::int64_t>(file.base), m_path);
     if (file.base == 0)
-        ++ioStats().readsPerFile[m_path];
+        countWholeRead(m_path);
     return UnitFiles::addCachedFile(m_path, std::move(file));
 }
 
@@ -531,7 +531,7 @@ void RecordFileBase::readAllInto(void* dst) const
         return;
     }
     readAllAt(m_fd, static_cast<char*>(dst), static_cast<std::size_t>(offsetOf(m_count)), 0, m_path);
-    ++ioStats().readsPerFile[m_path];
+    countWholeRead(m_path);
 }
 
 void RecordFileBase::scanBlocks(const std::function<bool(const char* records, std::size_t count)>& block,
