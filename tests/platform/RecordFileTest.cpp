@@ -349,6 +349,34 @@ TEST(FolderNames, AFewMissingNamesCostNoListingAndManyCostOne)
     EXPECT_EQ(nomi.path(QStringLiteral("7.DTT")), tmp.file("7.dtt"));
 }
 
+// The totals count always; the counts by name only once a watcher has reset
+// them, so that a long session keeps no entry for every file it ever read.
+TEST(IoStats, CountsByNameOnlyOnceWatched)
+{
+    TempFolder tmp;
+    const QString percorso = tmp.file("A.DAT");
+    writeRecords(percorso, std::vector<Rec>{rec(1), rec(2)});
+    // each time a new file in the folder, which is then listed
+    const auto leggiTutto = [&](const char* nuovo) {
+        EXPECT_EQ(ids(percorso), (std::vector<int>{1, 2}));
+        writeRecords(tmp.file(nuovo), std::vector<Rec>{rec(3)});
+        FolderNames(QDir(tmp.path()).path(), FolderNames::Listing::AtOnce);
+    };
+    ioStats() = IoStats{};
+    leggiTutto("B.DAT");
+    EXPECT_GT(ioStats().bytesRead, 0);
+    EXPECT_GT(ioStats().bytesWritten, 0);
+    EXPECT_TRUE(ioStats().readsPerFile.empty());
+    EXPECT_TRUE(ioStats().bytesWrittenPerFile.empty());
+    EXPECT_TRUE(ioStats().listingsPerFolder.empty());
+
+    resetIoStats();
+    leggiTutto("C.DAT");
+    EXPECT_EQ(ioStats().readsPerFile[percorso], 1);
+    EXPECT_GT(ioStats().bytesWrittenPerFile[tmp.file("C.DAT")], 0);
+    EXPECT_EQ(ioStats().listingsPerFolder[QDir(tmp.path()).path()], 1);
+}
+
 // A name of few letters is tried in its other spellings. Within a unit of work a
 // folder is listed once, at its first other name that does not stand as spelled,
 // and that listing answers for its other names: a file in
