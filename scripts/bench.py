@@ -85,7 +85,7 @@ BENCHMARKS = [
     ("esporta_fatture", ["2", "2"], "export of a year's invoices (reports/UFAT_ESPORTA_CSV)"),
     ("esporta_vendite", ["2", "2"], "export of a year's sold lines (reports/UEXP_CSV_VENDITE)"),
     ("ricerca_fatture", ["2", "5"], "invoice search and invoice line search (reports/UFAT_RICERCA, reports/UFAT_RIC_DETTAGLI)"),
-    ("elettroniche", ["1"], "a month's e-invoice files written into the folder of every year's (einvoice/fatturapa/UFILE_SDI, platform/files/Paths)"),
+    ("elettroniche", ["3"], "a month's e-invoice files written into the folder of every year's (einvoice/fatturapa/UFILE_SDI, platform/files/Paths)"),
     ("sql", ["2"], "the program's routines beside SQLite doing the same logical work (saves, a transfer registered, e-invoices, look-ups by id, reports)"),
 ]
 
