@@ -1,21 +1,21 @@
 #pragma once
 
-// The purchase registers of a year as the stock valuations and the production
-// costs read them (dati::RegistriAnno of stock/UKIT_REGISTRI): "REGISTRO.DAT" of
-// each register folder of the year folder and the lines <id>.DTT of each of its
-// documents, read once per run, in file order, and the lines indexed by their
-// code. Each report keeps its own rule (the first or the last line, its order of
-// registers, the dates of the documents) and asks the index instead of reading
-// the files again for every lot it prices:
+// The purchase registers as the stock valuations and the production costs read
+// them (dati::RegistriAnno of stock/UKIT_REGISTRI): "REGISTRO.DAT" of each
+// register folder of a year folder and the lines <id>.DTT of each of its
+// documents, in file order. A report that prices many lots walks the lines of
+// every lot's code at once, in one pass over the registers, each keeping its
+// own rule (the first or the last line, the dates of the documents):
 //
-//     dati::ArchivioAcquisti acquisti(dati::REGISTRI_FATTURE_ACQUISTO);
-//     acquisti.perOgniRiga(codice, dati::ANNI_PREZZI_ACQUISTO(anno), [&](const dati::RigaAcquisto& r) {
-//         ... r.riga->PREZZO, r.riga->LOTTO, r.documento->documento.DATA ...
-//         return true; // false stops the walk
+//     dati::PER_OGNI_RIGA_DEI_CODICI(registri, dati::ANNI_PREZZI_ACQUISTO(anno), codici,
+//                                    [&](std::size_t lotto, std::size_t documento, const REC_DETTAGLIO& r) {
+//         ... r.PREZZO, r.LOTTO ...
+//         return true; // false ends that lot's walk
 //     });
 //
-// Nothing is written and nothing is locked: a register another workstation is
-// writing is read as it stands.
+// ArchivioAcquisti walks one code at a time over years it keeps in memory, in
+// the same order. Nothing is written and nothing is locked: a register another
+// workstation is writing is read as it stands.
 
 #include "stock/UKIT_REGISTRI.h"
 
