@@ -171,6 +171,23 @@ bool delimitaCodice(const files::RecordFile<REC_ARTICOLO>& f, std::string_view c
         || (codiceDi(p.inizio).trimmedBytes() == codice && codiceDi(p.fine - 1).trimmedBytes() == codice);
 }
 
+// The lots of every code of the updates where they stood the last time, with the
+// lot on each side, read before the updates look at them one by one: lots that
+// stand close together come in one read.
+void leggiPostiNoti(const files::RecordFile<REC_ARTICOLO>& f, const files::FileFacts& fatti,
+                    const std::vector<dati::Aggiornamento>& aggiornamenti)
+{
+    if (!fatti.inOrder || aggiornamenti.size() < 2)
+        return;
+    const PostiDeiCodici& noti = postiDeiCodici(f.path());
+    std::vector<std::pair<std::int64_t, std::int64_t>> posti;
+    for (const dati::Aggiornamento& a : aggiornamenti) {
+        if (const auto p = noti.find(std::string(a.movimento.CODICE.trimmedBytes())); p != noti.end())
+            posti.emplace_back(p->second.inizio - 1, p->second.fine + 1);
+    }
+    f.readAhead(std::move(posti));
+}
+
 // The lots of a movement's code in a stock file, [inizio, fine), and the place of
 // the movement's lot among them (fine when it has none): in a file in code order
 // they stand together, found where they stood the last time or by bisection;
@@ -538,6 +555,7 @@ void AGGIORNA_GIACENZE(const QString& percorsoGiacenze, std::vector<Aggiornament
         return scansioneDi(*codifiche, [&](const REC_ARTICOLO& r) { return stessoCodice(r, chiave); });
     };
 
+    leggiPostiNoti(f, fatti, aggiornamenti);
     for (Aggiornamento& a : aggiornamenti) {
         REC_ARTICOLO& movimento = a.movimento;
         if (a.operazione == '-')

@@ -15,7 +15,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -83,28 +82,13 @@ bool SCEGLI_ANNO(double data)
 
 namespace {
 
-// What a folder or file looked like: its times of change and its size.
-struct Impronta {
-    QDateTime modificato;
-    QDateTime cambiato;
-    qint64 dimensione = -1; // -1: missing
-    bool operator==(const Impronta&) const = default;
-};
-
-Impronta improntaDi(const QString& percorso)
-{
-    const QFileInfo f(percorso);
-    if (!f.exists())
-        return {};
-    return {f.fileTime(QFileDevice::FileModificationTime), f.fileTime(QFileDevice::FileMetadataChangeTime), f.size()};
-}
-
 // Whether it last changed long enough ago that a change made after now shows in
 // its times, even where the disk keeps them to the second or two.
-bool ferma(const Impronta& i)
+bool ferma(const files::EntryStamp& i)
 {
-    const QDateTime ora = QDateTime::currentDateTimeUtc();
-    return i.dimensione < 0 || (i.modificato.secsTo(ora) > 2 && i.cambiato.secsTo(ora) > 2);
+    const std::int64_t oraMs = QDateTime::currentMSecsSinceEpoch();
+    const auto secondiDa = [oraMs](std::int64_t ns) { return (oraMs - ns / 1000000) / 1000; };
+    return !i.exists || (secondiDa(i.modifiedNs) > 2 && secondiDa(i.changedNs) > 2);
 }
 
 // The year folders found with every subfolder, with what the year folder and the
@@ -112,8 +96,8 @@ bool ferma(const Impronta& i)
 // have gone (removing one changes the times of the year folder) and no deposit
 // has come, and a save into the year asks no more.
 struct AnnoCompleto {
-    Impronta anno;
-    Impronta depositi;
+    files::EntryStamp anno;
+    files::EntryStamp depositi;
 };
 
 std::map<QString, AnnoCompleto>& anniCompleti()
@@ -129,7 +113,7 @@ bool IMPOSTA_ANNO(double data)
     if (!SCEGLI_ANNO(data))
         return false;
     const QString tabellaDepositi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
-    const AnnoCompleto prima{improntaDi(CARTELLA_ANNO), improntaDi(tabellaDepositi)};
+    const AnnoCompleto prima{files::entryStamp(CARTELLA_ANNO), files::entryStamp(tabellaDepositi)};
     auto& completi = anniCompleti();
     if (const auto noto = completi.find(CARTELLA_ANNO);
         noto != completi.end() && noto->second.anno == prima.anno && noto->second.depositi == prima.depositi)
@@ -143,7 +127,7 @@ bool IMPOSTA_ANNO(double data)
         files::ensureFolder(joinPath(CARTELLA_ANNO, QStringLiteral("DDT_") + codice));
     }
     // as it was before the look: a change made meanwhile looks again next time
-    if (prima.anno.dimensione >= 0 && ferma(prima.anno) && ferma(prima.depositi))
+    if (prima.anno.exists && ferma(prima.anno) && ferma(prima.depositi))
         completi[CARTELLA_ANNO] = prima;
     else
         completi.erase(CARTELLA_ANNO);

@@ -1,6 +1,7 @@
 #include "FaultInjection.h"
 
 #include "FileError.h"
+#include "detail/UnitFiles.h"
 #include "detail/WriteSteps.h"
 
 #include <cerrno>
@@ -84,6 +85,7 @@ void fileSystemCall()
 
 void writeStep(const QString& path, const char* operation)
 {
+    UnitFiles::aboutToWrite(path);
     fileSystemCall();
     ++g_steps;
     if (g_crashAt > 0 && g_steps == g_crashAt)

@@ -294,7 +294,9 @@ std::optional<FileFacts> knownOf(const QString& path, FileStamp& now, bool& chan
         }
     }
     load();
-    now = stampOf(path);
+    // a file the unit has read is taken as it was when the unit opened it
+    const CachedFile* c = UnitOfWork::active() ? UnitFiles::cachedFile(path) : nullptr;
+    now = c && c->existedOnDisk && !c->dirty ? c->firstStamp : stampOf(path);
     if (const auto it = s.kept.find(path); it != s.kept.end() && it->second.stamp == now)
         return it->second.facts;
     if (now.exists) {
@@ -354,7 +356,7 @@ void noteFacts(const QString& path, const FileFacts& facts)
         // holds anew is stale, and the reader finds them there.
         bool mine = false;
         for (const auto& [p, n] : st.noted) {
-            const FileStamp now = stampOf(p);
+            const FileStamp now = UnitFiles::stampAfterWrite(p);
             if (!now.exists || n.size != sizeInUnit(p)) {
                 st.kept.erase(p); // changed after the facts were noted: the next reader scans
                 continue;

@@ -207,6 +207,11 @@ FileStamp stampOf(const QString& path)
     struct stat st;
     if (::stat(nativePath(path).constData(), &st) != 0)
         return {};
+    return stampOf(st);
+}
+
+FileStamp stampOf(const struct stat& st)
+{
     return {true, st.st_size, static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
             static_cast<std::int64_t>(st.st_ino)};
 }

@@ -63,11 +63,17 @@ struct Held {
     QString journalFolder;
     qint64 pid = 0;
     std::vector<std::function<void()>> whenFree; // to run once no marker is held
+    QString ownerFile;           // this process's owner line, linked to each marker's name
+    std::set<QString> linked;    // the markers that are links of it: one time for all
+    std::int64_t ownerFileNs = 0; // when its time was last set
+    bool ownerFileLinks = true;  // false once the file system refused a hard link of it
 
     ~Held()
     {
         if (journal && markers.empty())
             journal->remove();
+        if (!ownerFile.isEmpty())
+            ::unlink(nativePath(ownerFile).constData());
     }
 };
 
@@ -81,9 +87,24 @@ Held& held()
         h.whenFree.clear();
         if (h.journal)
             h.journal.reset(); // the parent's stays: closing a copy of its descriptor keeps its flock
+        h.ownerFile.clear(); // the parent's, removed by the parent
+        h.linked.clear();
+        h.ownerFileLinks = true;
         h.pid = thisProcess().pid;
     }
     return h;
+}
+
+// Removes the owner file once no marker is linked to it: between operations the
+// journal folder holds nothing of this process but its marker journal.
+void dropOwnerFile(Held& h)
+{
+    if (h.ownerFile.isEmpty())
+        return;
+    fileSystemCall();
+    ::unlink(nativePath(h.ownerFile).constData());
+    h.ownerFile.clear();
+    h.linked.clear();
 }
 
 bool holdsNone(const Held& h)
@@ -139,14 +160,19 @@ void retryPendingRemovals()
 {
     Held& h = held();
     for (auto it = h.markers.begin(); it != h.markers.end();) {
-        if (it->second && (::unlink(nativePath(it->first).constData()) == 0 || errno == ENOENT))
+        if (it->second && (::unlink(nativePath(it->first).constData()) == 0 || errno == ENOENT)) {
+            h.linked.erase(it->first);
             it = h.markers.erase(it);
-        else
+        } else {
             ++it;
+        }
     }
-    if (h.markers.empty() && h.journal) {
-        h.journal->clear();
-        h.noted.clear();
+    if (h.markers.empty()) {
+        dropOwnerFile(h);
+        if (h.journal) {
+            h.journal->clear();
+            h.noted.clear();
+        }
     }
 }
 
@@ -287,26 +313,95 @@ MarkerInfo readMarker(const QString& marker)
     return info;
 }
 
+namespace {
+
+// Writes the owner line into a new file at `path`; false when it could not.
+bool writeOwnerFile(const QString& path, const QByteArray& content, int& err)
+{
+    fileSystemCall();
+    const int fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        err = errno;
+        return false;
+    }
+    fileSystemCall();
+    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
+    err = written ? 0 : (errno ? errno : ENOSPC);
+    ::close(fd);
+    if (!written)
+        ::unlink(nativePath(path).constData());
+    return written;
+}
+
+// Links this process's owner file to the marker's name: true when the marker was
+// created, false when it exists; nothing when no owner file can serve (no journal
+// folder, a file system without hard links, another device), and the marker is
+// then made beside itself. The owner file is made at the first marker of an
+// operation, in the journal folder, named as the leftovers of markers are, so that
+// a crash leaves nothing the next start does not remove, and removed with the last
+// marker. A marker's age is counted from its time: set to now when it is more
+// than a second old.
+std::optional<bool> linkOwnerFile(const QString& marker, const QByteArray& content)
+{
+    Held& h = held();
+    if (!h.ownerFileLinks)
+        return std::nullopt;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (h.ownerFile.isEmpty()) {
+            const QString folder = UnitOfWork::journalFolder();
+            if (folder.isEmpty())
+                return std::nullopt;
+            const QString path = markerOwnerFile(folder, thisProcess());
+            int err = 0;
+            if (!writeOwnerFile(path, content, err))
+                return std::nullopt;
+            h.ownerFile = path;
+            h.ownerFileNs = nowNs();
+        } else if (nowNs() - h.ownerFileNs > 1000000000) {
+            fileSystemCall();
+            ::utimensat(AT_FDCWD, nativePath(h.ownerFile).constData(), nullptr, 0);
+            h.ownerFileNs = nowNs();
+        }
+        fileSystemCall();
+        if (::link(nativePath(h.ownerFile).constData(), nativePath(marker).constData()) == 0)
+            return true;
+        const int err = errno;
+        if (err == EEXIST)
+            return false;
+        if (err == ENOENT && ::access(nativePath(h.ownerFile).constData(), F_OK) != 0) {
+            h.ownerFile.clear(); // removed by someone: made again
+            continue;
+        }
+        if (err != ENOENT) { // no hard links here, or another device: each marker made beside itself
+            ::unlink(nativePath(h.ownerFile).constData());
+            h.ownerFile.clear();
+            h.ownerFileLinks = false;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 bool createMarker(const QString& marker)
 {
     retryPendingRemovals();
     noteMarker(marker);
     const QByteArray content = kPrefix + thisProcess().token().toUtf8() + "\r\n";
+    if (const std::optional<bool> linked = linkOwnerFile(marker, content)) {
+        if (*linked) {
+            held().markers[marker] = false;
+            held().linked.insert(marker);
+        }
+        return *linked;
+    }
     // Written whole under a name of its own, then linked to the marker's name: the
     // marker never exists without its owner, and the link fails when it exists.
     const QString temp = marker + QStringLiteral(".~%1").arg(::getpid());
-    fileSystemCall();
-    const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        throwErrno(marker, QStringLiteral("create"));
-    fileSystemCall();
-    const bool written = ::write(fd, content.constData(), static_cast<size_t>(content.size())) == content.size();
-    const int writeErr = errno;
-    ::close(fd);
-    if (!written) {
-        ::unlink(nativePath(temp).constData());
-        throw FileError(marker, QStringLiteral("create"), writeErr ? writeErr : ENOSPC);
-    }
+    int writeErr = 0;
+    if (!writeOwnerFile(temp, content, writeErr))
+        throw FileError(marker, QStringLiteral("create"), writeErr);
     fileSystemCall();
     bool created = ::link(nativePath(temp).constData(), nativePath(marker).constData()) == 0;
     int err = created ? 0 : errno;
@@ -337,13 +432,18 @@ bool removeOwnMarker(const QString& marker)
     Held& h = held();
     fileSystemCall();
     const bool removed = ::unlink(nativePath(marker).constData()) == 0 || errno == ENOENT;
-    if (removed)
+    if (removed) {
         h.markers.erase(marker);
-    else
+        h.linked.erase(marker);
+    } else {
         h.markers[marker] = true;
-    if (h.markers.empty() && h.journal) {
-        h.journal->clear();
-        h.noted.clear();
+    }
+    if (h.markers.empty()) {
+        dropOwnerFile(h);
+        if (h.journal) {
+            h.journal->clear();
+            h.noted.clear();
+        }
     }
     runWhenFree(h);
     return removed;
@@ -357,6 +457,12 @@ bool removeMarkerOf(const QString& marker, const Owner& owner)
     return ::unlink(nativePath(marker).constData()) == 0 || errno == ENOENT;
 }
 
+QString markerOwnerFile(const QString& journalFolder, const Owner& owner)
+{
+    // named as the file beside a marker that held its owner before the link
+    return joinPath(journalFolder, owner.token() + QStringLiteral("$.~%1").arg(owner.pid));
+}
+
 void refreshHeldMarkers()
 {
     Held& h = held();
@@ -365,8 +471,12 @@ void refreshHeldMarkers()
         return;
     h.lastRefresh = now;
     retryPendingRemovals();
+    if (!h.ownerFile.isEmpty()) {
+        touch(h.ownerFile);
+        h.ownerFileNs = now;
+    }
     for (const auto& [marker, pending] : h.markers) {
-        if (!pending)
+        if (!pending && !h.linked.count(marker))
             touch(marker);
     }
     if (!h.ticket.isEmpty())

@@ -22,7 +22,8 @@ namespace files {
 // marker left by a process that died is told apart from one of a live writer.
 //
 // A marker is created in one atomic step (a hard link of a file that already
-// holds the owner), noted first in the marker journal of its process, so that a
+// holds the owner: one file a process, in the journal folder, where the file
+// system allows), noted first in the marker journal of its process, so that a
 // crash never leaves a marker that the next start of the workstation does not
 // remove. While its owner waits for another marker, or writes a journal, it
 // keeps its markers fresh; a marker of another workstation left untouched for

@@ -239,9 +239,14 @@ bool statResolved(const QString& path, QString& resolved, struct stat& st)
 
 QString resolveCase(const QString& path)
 {
+    // within a unit a name is looked up once, whether it stood or not
+    if (const QString* resolved = UnitFiles::resolvedName(path))
+        return *resolved;
     struct stat st;
-    if (::stat(nativePath(path).constData(), &st) == 0)
+    if (::stat(nativePath(path).constData(), &st) == 0) {
+        UnitFiles::keepResolvedName(path, path);
         return path;
+    }
     return resolveMissing(path);
 }
 
@@ -273,6 +278,15 @@ qint64 fileSize(const QString& path)
     QString resolved;
     struct stat st;
     return statResolved(path, resolved, st) ? st.st_size : -1;
+}
+
+EntryStamp entryStamp(const QString& path)
+{
+    struct stat st;
+    if (::stat(nativePath(path).constData(), &st) != 0)
+        return {};
+    const auto ns = [](const timespec& t) { return static_cast<std::int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {true, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
 void ensureFolder(const QString& path)

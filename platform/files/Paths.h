@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <string>
 #include <memory>
 #include <unordered_map>
@@ -33,6 +34,17 @@ QString ownName(const QString& path);
 bool fileExists(const QString& path);
 bool folderExists(const QString& path);
 qint64 fileSize(const QString& path);
+
+// What an entry looked like, taken as spelled in one stat: its times of change
+// (nanoseconds since 1970) and its size; `exists` false when nothing stands there.
+struct EntryStamp {
+    bool exists = false;
+    qint64 size = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t changedNs = 0;
+    bool operator==(const EntryStamp&) const = default;
+};
+EntryStamp entryStamp(const QString& path);
 
 // Creates the folder when missing (not its parents). Throws FileError on failure.
 void ensureFolder(const QString& path);

@@ -325,15 +325,17 @@ bool RecordFileBase::openExisting()
             throw FileError::folderInPlaceOfFile(m_path, QStringLiteral("open"));
         checkSize(st.st_size);
         m_count = st.st_size / static_cast<off_t>(m_recordSize);
+        // Inside a unit the file joins it now, with what it is on the disk as it was
+        // opened: whatever the unit learns of it afterwards is of that file.
+        if (UnitOfWork::active()) {
+            const FileStamp opened = stampOf(st);
+            loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)), &opened);
+        }
     } catch (...) {
         ::close(m_fd);
         m_fd = -1;
         throw;
     }
-    // Inside a unit the file joins it now, with what it is on the disk as it was
-    // opened: whatever the unit learns of it afterwards is of that file.
-    if (UnitOfWork::active())
-        loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
     return true;
 }
 
@@ -367,7 +369,7 @@ int RecordFileBase::diskFd() const
     return m_fd;
 }
 
-CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
+CachedFile& RecordFileBase::loadIntoUnit(std::size_t from, const FileStamp* opened)
 {
     from -= from % m_recordSize;
     if (CachedFile* c = UnitFiles::cachedFile(m_path)) {
@@ -406,10 +408,10 @@ CachedFile& RecordFileBase::loadIntoUnit(std::size_t from)
     file.existsNow = file.existedOnDisk;
     if (m_fd >= 0) {
         struct stat st;
-        if (::fstat(m_fd, &st) == 0)
-            file.firstStamp = {true, st.st_size,
-                               static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                               static_cast<std::int64_t>(st.st_ino)};
+        if (opened)
+            file.firstStamp = *opened;
+        else if (::fstat(m_fd, &st) == 0)
+            file.firstStamp = stampOf(st);
         // A file written in these very moments, and not as this process left it,
         // may be in the middle of another workstation's write, which ends within
         // the same tick of the file clock and so leaves the same stamp: what was
@@ -481,9 +483,7 @@ void RecordFileBase::readAhead(std::int64_t from, std::int64_t to) const
     to = std::min(to, m_count);
     if (from >= to || !UnitOfWork::active())
         return;
-    CachedFile* c = UnitFiles::cachedFile(m_path);
-    if (!c) // a window of nothing, at the end, as a first read makes it
-        c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    CachedFile* c = &unitCopy();
     const auto start = static_cast<std::size_t>(offsetOf(from));
     const std::size_t end = std::min(static_cast<std::size_t>(offsetOf(to)), c->base);
     if (start >= end)
@@ -497,6 +497,61 @@ void RecordFileBase::readAhead(std::int64_t from, std::int64_t to) const
     std::string& block = c->probes[start];
     block.resize(end - start);
     readAllAt(diskFd(), block.data(), block.size(), static_cast<std::int64_t>(start), m_path);
+}
+
+CachedFile& RecordFileBase::unitCopy() const
+{
+    if (CachedFile* c = UnitFiles::cachedFile(m_path))
+        return *c;
+    // a window of nothing, at the end, as a first read makes it
+    return const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+}
+
+void RecordFileBase::readAhead(std::vector<std::pair<std::int64_t, std::int64_t>> ranges) const
+{
+    if (!UnitOfWork::active())
+        return;
+    std::sort(ranges.begin(), ranges.end());
+    // Records this close are cheaper read with the range than asked for apart.
+    const auto near = static_cast<std::int64_t>(kProbeBlock / m_recordSize);
+    std::int64_t from = 0, to = 0;
+    for (const auto& [f, t] : ranges) {
+        const std::int64_t a = std::max<std::int64_t>(f, 0), b = std::min(t, m_count);
+        if (a >= b)
+            continue;
+        if (from < to && a <= to + near) {
+            to = std::max(to, b);
+            continue;
+        }
+        readUnread(from, to);
+        from = a;
+        to = b;
+    }
+    readUnread(from, to);
+}
+
+void RecordFileBase::readUnread(std::int64_t from, std::int64_t to) const
+{
+    if (from >= to)
+        return;
+    CachedFile& c = unitCopy();
+    auto start = static_cast<std::size_t>(offsetOf(from));
+    const std::size_t end = std::min(static_cast<std::size_t>(offsetOf(to)), c.base);
+    while (start < end) {
+        const auto next = c.probes.upper_bound(start);
+        if (next != c.probes.begin()) {
+            const auto prev = std::prev(next);
+            if (prev->first + prev->second.size() > start) {
+                start = prev->first + prev->second.size(); // read already
+                continue;
+            }
+        }
+        const std::size_t stop = next != c.probes.end() ? std::min(end, next->first) : end;
+        std::string& block = c.probes[start];
+        block.resize(stop - start);
+        readAllAt(diskFd(), block.data(), block.size(), static_cast<std::int64_t>(start), m_path);
+        start = stop;
+    }
 }
 
 void RecordFileBase::readRangeRaw(std::int64_t from, std::int64_t to, void* dst) const

@@ -25,6 +25,7 @@
 namespace files {
 
 struct CachedFile;
+struct FileStamp;
 class WindowBytes;
 enum class EditKind : char;
 
@@ -69,6 +70,10 @@ public:
     // with the records the unit probed: the reads of them that follow ask the
     // disk nothing. For a search that knows where to look.
     void readAhead(std::int64_t from, std::int64_t to) const;
+    // The same for several ranges [from, to) at once: those that lie close
+    // together are read in one read, and of each only the records not read yet.
+    // For a routine that knows beforehand the places it will look at.
+    void readAhead(std::vector<std::pair<std::int64_t, std::int64_t>> ranges) const;
     // The whole file in one read.
     std::vector<char> readAllRaw() const;
     // The whole file in one read into dst, which holds count() x recordSize() bytes.
@@ -114,13 +119,18 @@ private:
     void createInUnit();
     void reopen();
     void checkSize(std::int64_t bytes) const;
-    // The unit's window of the file, grown down to byte `from` when it starts later.
-    CachedFile& loadIntoUnit(std::size_t from);
+    // The unit's window of the file, grown down to byte `from` when it starts later;
+    // `opened`: the file's stamp as it was opened, when known.
+    CachedFile& loadIntoUnit(std::size_t from, const FileStamp* opened = nullptr);
     // The file on the disk, for the records before the unit's window.
     int diskFd() const;
     // The disk bytes of the record at `offset`, before the window: from the block
     // around it, read with its first probe.
     const char* probe(CachedFile& c, std::size_t offset) const;
+    // The unit's copy of the file, a window of nothing at its end when it has none yet.
+    CachedFile& unitCopy() const;
+    // Records [from, to) before the unit's window: each run of them not read yet, in one read.
+    void readUnread(std::int64_t from, std::int64_t to) const;
     // Rewrites one record before the unit's window without growing it; false
     // when the record lies in the window (or no unit is open).
     bool patchBeforeWindow(std::size_t offset, const void* record);

@@ -46,6 +46,7 @@ struct Journal {
     std::set<QString> touched;
     std::map<QString, FolderListing> listings; // by folder, for the case of names
     std::map<QString, QString> resolvedNames; // path asked -> as spelled on the disk
+    std::map<QString, FileStamp> stamped;     // as the last write noted left each file
     bool rolledBack = false;
     bool undoFailed = false;
     bool playingNoted = false;
@@ -93,6 +94,7 @@ QString undo(const JournalEntry& e, const QString& journalPath, const std::optio
             return {};
         // the file a marker is linked from, should the owner have died in between
         ::unlink(nativePath(e.path + QStringLiteral(".~%1").arg(markerOwner->pid)).constData());
+        ::unlink(nativePath(markerOwnerFile(QFileInfo(journalPath).path(), *markerOwner)).constData());
         if (!removeMarkerOf(e.path, *markerOwner))
             return failed("ELIMINAZIONE DEL BLOCCO");
         return {};
@@ -488,7 +490,8 @@ qint64 pidInName(const QString& name, const QString& after)
 
 // Clears what units and markers of dead processes left when a removal failed or a
 // kill fell between two removals: byte files of journals that are gone, backup
-// links and new files that no journal names, the owner files of markers. Never a
+// links and new files that no journal names, the owner files of markers (beside a
+// marker, or one a process in the journal folder). Never a
 // file a live process (of this workstation or, as far as one can tell, another)
 // may still use: the files are listed before the journals are read, and a unit
 // names its files in its journal before it makes them.
@@ -501,10 +504,12 @@ void removeLeftovers()
     QStringList folders;
     if (!root.isEmpty() && folderExists(root))
         folders << root;
-    // the temporary folder (its name ends with a separator), when the data folder does not hold it
-    const QString work = workFolder();
-    if (!work.isEmpty() && folderExists(work) && (root.isEmpty() || !work.startsWith(root + QLatin1Char('/'))))
-        folders << work;
+    // the temporary folder (its name ends with a separator) and the journal folder, which
+    // holds each process's owner file of its markers, when the data folder does not hold them
+    for (const QString& own : {workFolder(), g_folder}) {
+        if (!own.isEmpty() && folderExists(own) && (root.isEmpty() || !own.startsWith(root + QLatin1Char('/'))))
+            folders << own;
+    }
     for (const QString& folder : folders) {
         QDirIterator it(folder, {QStringLiteral("*.~undo*"), QStringLiteral("*.~new*"), QStringLiteral("*$.~*")},
                         QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
@@ -603,6 +608,21 @@ bool UnitFiles::asWrittenHere(const QString& path, const FileStamp& stamp)
     return it != writtenHere().end() && it->second == stamp;
 }
 
+FileStamp UnitFiles::stampAfterWrite(const QString& path)
+{
+    if (g_journal) {
+        if (const auto it = g_journal->stamped.find(path); it != g_journal->stamped.end())
+            return it->second;
+    }
+    return stampOf(path);
+}
+
+void UnitFiles::aboutToWrite(const QString& path)
+{
+    if (g_journal)
+        g_journal->stamped.erase(path);
+}
+
 void UnitOfWork::commit()
 {
     if (m_done)
@@ -650,7 +670,7 @@ void UnitOfWork::commit()
     m_done = true;
     // Still under the unit's locks: the files stand as it wrote them.
     for (const QString& path : order)
-        writtenHere()[path] = stampOf(path);
+        writtenHere()[path] = UnitFiles::stampAfterWrite(path);
     for (const JournalEntry& e : j.entries) {
         if (e.kind == JournalEntry::Replaced) {
             fileSystemCall();
@@ -1044,6 +1064,7 @@ void WriteJournal::noteWritten(const QString& path)
     e.kind = JournalEntry::Stamp;
     e.path = path;
     e.stamp = stampOf(path);
+    g_journal->stamped[path] = e.stamp;
     record(std::move(e));
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <functional>
@@ -68,6 +69,36 @@ TEST(BloccaFile, FreeFileIsTakenAtOnceAndReleased)
     SBLOCCA_FILE(percorso);
     EXPECT_FALSE(files::fileExists(marcatore(percorso)));
     EXPECT_FALSE(files::fileExists(percorso)) << "the lock does not create the data file";
+}
+
+// Markers taken one after the other, the last after a pause: each names this
+// process and counts as just taken (another workstation would otherwise offer to
+// take a live writer's file over), and once all are released nothing of them is
+// left, beside the files or in the journal folder.
+TEST(BloccaFile, MarkersTakenAfterAPauseAreFreshAndLeaveNothingOnceReleased)
+{
+    TempFolder tmp;
+    const QStringList percorsi = {joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
+                                  joinPath(CARTELLA_MAGAZZINO, QStringLiteral("GIACENZE.DAT")),
+                                  joinPath(CARTELLA_MAGAZZINO, QStringLiteral("MOV2024.DAT"))};
+    MessageScript script; // any message fails the test
+    BLOCCA_FILE(percorsi[0]);
+    BLOCCA_FILE(percorsi[1]);
+    ::usleep(1500 * 1000);
+    BLOCCA_FILE(percorsi[2]);
+    for (const QString& p : percorsi) {
+        const files::MarkerInfo info = files::readMarker(marcatore(p));
+        ASSERT_TRUE(info.owner.has_value()) << p.toStdString();
+        EXPECT_EQ(*info.owner, files::thisProcess());
+    }
+    EXPECT_LT(files::readMarker(marcatore(percorsi[2])).ageMs, 1000) << "the last marker counts from when it was taken";
+    for (const QString& p : percorsi)
+        SBLOCCA_FILE(p);
+    for (const QString& p : percorsi) {
+        EXPECT_FALSE(files::fileExists(marcatore(p)));
+        EXPECT_TRUE(files::listFolder(QFileInfo(p).path(), QStringLiteral("*$*")).isEmpty());
+    }
+    EXPECT_TRUE(files::listFolder(files::UnitOfWork::journalFolder(), QStringLiteral("*$.~*")).isEmpty());
 }
 
 TEST(BloccaFile, ReleasingAFileWithoutAMarkerSucceeds)

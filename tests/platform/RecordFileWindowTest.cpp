@@ -448,6 +448,40 @@ TEST(RecordFileWindow, ABisectionReadsAFewBlocksAndNoByteTwice)
     }
 }
 
+// Places known beforehand, read ahead together: ranges a few records apart come
+// in one read, ranges far apart in one read each, a range partly read already
+// only for its records not read; the records then read ask the disk nothing, and
+// no byte is read twice.
+TEST(RecordFileWindow, RangesReadAheadTogetherCostOneReadForThoseCloseAndNoByteTwice)
+{
+    TempFolder tmp;
+    const QString path = tmp.file("GIACENZE.DAT");
+    const std::vector<Movement> model = evenIds(kMovements);
+    writeRecords(path, model);
+    UnitOfWork unit;
+    RecordFile<Movement> f(path);
+    const Movement early = f.read(1'000); // read alone, inside the first run below
+    resetIoStats();
+    // two runs of places 60 records apart, 100,000 records between the runs
+    std::vector<std::pair<std::int64_t, std::int64_t>> places;
+    for (std::int64_t i = 0; i < 10; ++i) {
+        places.emplace_back(500 + 60 * i, 503 + 60 * i);
+        places.emplace_back(100'500 + 60 * i, 100'503 + 60 * i);
+    }
+    std::reverse(places.begin(), places.end());
+    f.readAhead(places);
+    EXPECT_EQ(ioStats().readCalls, 3) << "the first run around the record read before, the second whole";
+    const std::int64_t read = ioStats().bytesRead;
+    EXPECT_LE(read, std::int64_t(2 * 543 * sizeof(Movement))) << "no byte read twice";
+    for (const auto& [from, to] : places) {
+        for (std::int64_t i = from; i < to; ++i)
+            EXPECT_EQ(f.read(i).id, model[static_cast<std::size_t>(i)].id);
+    }
+    EXPECT_EQ(f.read(1'000).id, early.id);
+    EXPECT_EQ(ioStats().readCalls, 3) << "the records read ahead are read from memory";
+    EXPECT_EQ(ioStats().bytesRead, read);
+}
+
 // The memory of a long window is kept for the next unit, and a window built on
 // kept memory holds only its own bytes.
 TEST(RecordFileWindow, AWindowOnMemoryKeptFromAnEarlierUnitHoldsItsOwnBytes)

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include "../Owner.h"
+
 #include <functional>
 
 namespace files {
@@ -18,5 +20,8 @@ void whenNoMarkerHeld(std::function<void()> action);
 void refreshHeldMarkers();
 // Removes the waiting tickets that dead processes of this workstation left.
 void removeTicketsOfTheDead();
+// The file in the journal folder that holds the owner's line, linked to the name
+// of each marker the owner creates.
+QString markerOwnerFile(const QString& journalFolder, const Owner& owner);
 
 } // namespace files

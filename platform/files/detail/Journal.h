@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,6 +23,7 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp stampOf(const QString& path);
+FileStamp stampOf(const struct stat& st); // of what a stat or fstat told
 // Whether a file of that modification time may still be in the middle of a
 // write that its stamp does not show yet: one written in these very moments.
 bool writtenJustNow(std::int64_t mtimeNs);

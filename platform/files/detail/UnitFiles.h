@@ -148,6 +148,11 @@ struct UnitFiles {
     // Whether the file stands exactly as this process's last committed unit left it:
     // then nothing of another workstation's can be half written in it.
     static bool asWrittenHere(const QString& path, const FileStamp& stamp);
+    // The file's stamp as the open unit's last write of it left it, taken when that
+    // write was noted in the journal; else as the disk tells now.
+    static FileStamp stampAfterWrite(const QString& path);
+    // Right before a write of the file: the stamp noted after the last one is old.
+    static void aboutToWrite(const QString& path);
 
     // The open unit's listing of a folder, made at the first name of it that did
     // not stand as spelled: the other names of the folder are looked up in it, not
