@@ -516,8 +516,9 @@ void cancellaNelloStore(Store& db, const Trasferimento& t)
 }
 
 // The floor of a transfer under the rules every save keeps in this file format:
-// a lock marker beside each of the five shared files it changes (written under
-// a name of its own, linked into place, removed at the end), a journal of the
+// a lock marker beside each of the five shared files it changes (a hard link of
+// one file that holds the owner, written first and removed at the end, each
+// marker removed at the end), a journal of the
 // bytes each change overwrites (its lines and the bytes before, two files made
 // and removed), and the changes themselves: the register's header, the twenty
 // movements at the end of each journal, a lot of each line in each stock file,
@@ -556,14 +557,14 @@ double pavimentoTrasferimento(const REC_DOCUMENTO& testata, int righe)
     const QByteArray proprietario = "TORVENAL pavimento\r\n";
     std::string prima;
     return bench::seconds([&] {
+        const QByteArray titolare = giornale + "$.~p";
+        const int fd = ::open(titolare.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+        if (fd < 0 || ::write(fd, proprietario.constData(), std::size_t(proprietario.size())) != proprietario.size())
+            std::abort();
+        ::close(fd);
         for (std::size_t i = 0; i < condivisi; ++i) {
-            const QByteArray marcatore = cambi[i].file + "$", provvisorio = marcatore + ".~p";
-            const int fd = ::open(provvisorio.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-            if (fd < 0 || ::write(fd, proprietario.constData(), std::size_t(proprietario.size())) != proprietario.size()
-                || ::link(provvisorio.constData(), marcatore.constData()) != 0)
+            if (::link(titolare.constData(), (cambi[i].file + "$").constData()) != 0)
                 std::abort();
-            ::close(fd);
-            ::unlink(provvisorio.constData());
         }
         const int righeGiornale = ::open((giornale + ".GIO").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         const int primaGiornale = ::open((giornale + ".BIN").constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -596,6 +597,7 @@ double pavimentoTrasferimento(const REC_DOCUMENTO& testata, int righe)
         ::unlink((giornale + ".BIN").constData());
         for (std::size_t i = 0; i < condivisi; ++i)
             ::unlink((cambi[i].file + "$").constData());
+        ::unlink(titolare.constData());
     });
 }
 
