@@ -220,16 +220,18 @@ void ordina(QStringList& marcatori)
 
 namespace {
 
-void blocca(const QString& marker, const QString& percorso)
+// Takes the marker, or counts it once more; false when it is only noted, to be
+// taken when the work being prepared is ready to write.
+bool blocca(const QString& marker, const QString& percorso)
 {
     auto& tenuti = marcatoriPropri();
     if (const auto it = tenuti.find(marker); it != tenuti.end()) {
         ++it->second;
-        return;
+        return true;
     }
     if (differiti().attivo && files::UnitOfWork::active()) {
-        differiti().marcatori << marker; // taken when the work is ready to write
-        return;
+        differiti().marcatori << marker;
+        return false;
     }
     files::MarkerWait attesa;
     attesa.mustBackOff = [&marker] { return deveCedere(marker); };
@@ -244,6 +246,7 @@ void blocca(const QString& marker, const QString& percorso)
     };
     files::acquireMarker(marker, percorso, attesa);
     tenuti[marker] = 1;
+    return true;
 }
 
 void sblocca(const QString& marker)
@@ -279,7 +282,7 @@ BloccoFile::BloccoFile(const QString& percorso)
     : m_percorso(percorso)
     , m_marcatore(marcatore(percorso))
 {
-    blocca(m_marcatore, m_percorso);
+    m_preso = blocca(m_marcatore, m_percorso);
 }
 
 std::unique_ptr<BloccoFile> BloccoFile::diMarcatore(const QString& marcatore)
@@ -287,12 +290,14 @@ std::unique_ptr<BloccoFile> BloccoFile::diMarcatore(const QString& marcatore)
     std::unique_ptr<BloccoFile> b(new BloccoFile);
     b->m_percorso = marcatore.chopped(1);
     b->m_marcatore = marcatore;
-    blocca(b->m_marcatore, b->m_percorso);
+    b->m_preso = blocca(b->m_marcatore, b->m_percorso);
     return b;
 }
 
 BloccoFile::~BloccoFile()
 {
+    if (!m_preso)
+        return; // noted only: nothing was taken
     try {
         sblocca(m_marcatore);
     } catch (const files::FileError&) {

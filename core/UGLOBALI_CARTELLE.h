@@ -75,6 +75,7 @@ private:
     BloccoFile() = default;
     QString m_percorso;
     QString m_marcatore; // named once: the same marker is taken and released
+    bool m_preso = false; // false while a work prepares: the marker is only noted
 };
 
 // Runs `lavoro` as one unit of work: all its changes are written, or none. When

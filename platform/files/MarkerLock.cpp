@@ -522,11 +522,15 @@ void acquireMarker(const QString& marker, const QString& dataFile, const MarkerW
     auto pause = 200us;          // the waiters behind the first back off
     Clock::time_point inspected; // when the holder was last looked at
     Clock::time_point shown = Clock::now();
+    bool tried = false; // the first try creates at once: a marker is mostly free
     for (;;) {
         if (!first)
             first = !ticket.someoneAhead();
-        if (first && !markerExists(marker) && createMarker(marker))
-            return;
+        if (first && (!tried || !markerExists(marker))) {
+            tried = true;
+            if (createMarker(marker))
+                return;
+        }
         if (Clock::now() - inspected >= 20ms) {
             inspected = Clock::now();
             const MarkerInfo info = readMarker(marker);
