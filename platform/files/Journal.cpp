@@ -291,8 +291,15 @@ void JournalFile::writeLine(const QByteArray& content)
     writeLines(checksummed(content));
 }
 
-void JournalFile::writeLines(const QByteArray& lines)
+void JournalFile::appendLater(const JournalEntry& entry)
 {
+    m_later += checksummed(serialize(entry));
+}
+
+void JournalFile::writeLines(const QByteArray& content)
+{
+    const QByteArray lines = m_later.isEmpty() ? content : m_later + content;
+    m_later.clear();
     try {
         fileSystemCall();
         if (diskIsFull())
@@ -373,6 +380,7 @@ void JournalFile::touch()
 
 void JournalFile::clear()
 {
+    m_later.clear();
     if (m_fd < 0)
         return;
     fileSystemCall();
@@ -382,6 +390,7 @@ void JournalFile::clear()
 
 bool JournalFile::remove()
 {
+    m_later.clear();
     if (m_path.isEmpty())
         return true;
     // Deleted while still locked: no one plays back a journal being deleted. Not
@@ -402,6 +411,13 @@ bool JournalFile::remove()
 
 void JournalFile::close()
 {
+    if (!m_later.isEmpty() && m_fd >= 0) {
+        try {
+            writeLines({});
+        } catch (const FileError&) {
+            // as a crash right after the write the lines follow
+        }
+    }
     if (m_blobFd >= 0)
         ::close(m_blobFd);
     if (m_fd >= 0)

@@ -272,6 +272,8 @@ void record(JournalEntry e, std::optional<std::string_view> oldBytes = std::null
     if (journalFile(j)) {
         if (oldBytes)
             j->file.append(e, *oldBytes);
+        else if (e.kind == JournalEntry::Stamp)
+            j->file.appendLater(e); // with the next line
         else
             j->file.append(e);
         refreshHeldMarkers();

@@ -85,6 +85,10 @@ public:
 
     // Writes the line (and, for W, the old bytes); throws FileError when it fails.
     void append(JournalEntry& entry);
+    // A line that may wait for the next one (a file's stamp after its write): both
+    // go in one write. A crash before it leaves the journal as a crash right
+    // after the write it follows.
+    void appendLater(const JournalEntry& entry);
     // The same with the old bytes of a W entry given where they stand, not in the entry.
     void append(JournalEntry& entry, std::string_view oldBytes);
     // W entries, each with its old bytes: the bytes in one write of the byte file,
@@ -114,6 +118,7 @@ private:
     int m_fd = -1;
     int m_blobFd = -1;
     std::int64_t m_size = 0;
+    QByteArray m_later; // lines checksummed, written before the next line
     std::int64_t m_headerSize = 0;
     std::int64_t m_blobSize = 0;
     bool m_hasBlob = false; // its byte file was created, whether still open or not
