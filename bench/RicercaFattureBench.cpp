@@ -145,12 +145,17 @@ std::size_t pavimentoDettagli()
                     .data(d.DATA)
                     .intero(d.NUMERO)
                     .testo(d.RAGIONE_SOCIALE.trimmedBytes())
+                    .testo(d.DENOMINAZIONE_2.trimmedBytes())
+                    .testo(d.PARTITA_IVA.trimmedBytes())
+                    .testo(g.LOCALITA.trimmedBytes())
+                    .testo(g.PROVINCIA.trimmedBytes())
                     .testo(std::string_view(testi).substr(riga.testo))
                     .numero(riga.quantita, 5)
                     .numero(riga.omaggi, 5)
                     .numero(riga.prezzo, 5)
                     .numero(riga.importo, 5)
                     .testo(prima ? g.NOTE.trimmedBytes() : std::string_view())
+                    .testo(prima ? g.RIFERIMENTI.trimmedBytes() : std::string_view())
                     .fine();
                 righe.push_back(riga);
                 prima = false;
