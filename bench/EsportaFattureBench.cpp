@@ -55,13 +55,7 @@ const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CO
 // The rows.
 std::size_t pavimentoEsportazione()
 {
-    const QStringList registri = bench::registriDegliAnni(2026, 2026, [](const QString& nome) {
-        for (const std::int32_t tipo : {1, 2, 3, 4, 5, 7}) {
-            if (nome == CARTELLE_VENDITE[tipo])
-                return true;
-        }
-        return nome.startsWith(CARTELLE_VENDITE[6]);
-    });
+    const QStringList registri = bench::registriFattureDegliAnni(2026, 2026);
     const Periodo anno = bench::anniInteri(1);
     std::string csv;
     std::size_t righe = 0;
@@ -69,9 +63,7 @@ std::size_t pavimentoEsportazione()
         registri, [&](const REC_DOCUMENTO& d) { return anno.contiene(d.DATA); }, {".DTT", ".DGD", ".PGM"},
         [&](const bench::DocumentoLetto& letto) {
             const REC_DOCUMENTO& d = letto.documento;
-            REC_DATI_DOCUMENTO g{};
-            if (letto.altri[0].size() >= sizeof g)
-                std::memcpy(static_cast<void*>(&g), letto.altri[0].data(), sizeof g);
+            const REC_DATI_DOCUMENTO g = bench::primoRecord<REC_DATI_DOCUMENTO>(letto.altri[0]);
             double imponibile = 0;
             double iva = 0;
             for (const REC_DETTAGLIO& r : letto.righe) {
@@ -143,8 +135,7 @@ std::size_t pavimentoEsportazione()
                         .numero(iva, 2);
                     const std::string_view pagamenti = letto.altri[1];
                     for (std::size_t p = 0; p + sizeof(REC_PAGAMENTO) <= pagamenti.size(); p += sizeof(REC_PAGAMENTO)) {
-                        REC_PAGAMENTO pagamento;
-                        std::memcpy(static_cast<void*>(&pagamento), pagamenti.data() + p, sizeof pagamento);
+                        const auto pagamento = bench::primoRecord<REC_PAGAMENTO>(pagamenti.substr(p));
                         bench::RigaCsv(csv)
                             .intero(pagamento.MODALITA)
                             .numero(pagamento.IMPORTO, 2)

@@ -107,13 +107,7 @@ double pavimentoRicerca(const Periodo& periodo, const dati::ModoRicercaFatture& 
 // The lines listed.
 std::size_t pavimentoDettagli()
 {
-    const QStringList registri = bench::registriDegliAnni(2026, 2026, [](const QString& nome) {
-        for (const std::int32_t tipo : {1, 2, 3, 4, 5, 7}) {
-            if (nome == CARTELLE_VENDITE[tipo])
-                return true;
-        }
-        return nome.startsWith(CARTELLE_VENDITE[6]);
-    });
+    const QStringList registri = bench::registriFattureDegliAnni(2026, 2026);
     struct Riga {
         std::uint32_t documento;
         std::size_t testo;
@@ -128,9 +122,7 @@ std::size_t pavimentoDettagli()
         registri, [&](const REC_DOCUMENTO& d) { return anno.contiene(d.DATA); }, {".DTT", ".DGD"},
         [&](const bench::DocumentoLetto& letto) {
             const REC_DOCUMENTO& d = letto.documento;
-            REC_DATI_DOCUMENTO g{};
-            if (letto.altri[0].size() >= sizeof g)
-                std::memcpy(static_cast<void*>(&g), letto.altri[0].data(), sizeof g);
+            const REC_DATI_DOCUMENTO g = bench::primoRecord<REC_DATI_DOCUMENTO>(letto.altri[0]);
             documenti.push_back(d);
             const double segno = d.TIPO >= 7 ? -1 : 1;
             bool prima = true;
