@@ -183,7 +183,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
             SCRIVI_CSV_ESPORTA_FATTURE(kTutte, 0, periodo, csv);
             return !csv.salva(QStringLiteral("EXP_FATTURE.CSV")).isEmpty();
         }, pesa);
-        if (!pesa)
+        // the first round's floor would not count: its time is the files learnt
+        if (!pesa && (giri == 1 || misure[0].giri.size() > 1))
             bench::notaPavimento(misure[0], bench::pavimento([] { pavimentoEsportazione(); }), pesa);
     });
     return misure;

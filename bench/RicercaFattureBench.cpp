@@ -197,7 +197,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, 
             csv.salva(QStringLiteral("RIC_DETT_FATTURE.CSV"));
             return !trovati.righe.empty();
         }, pesa);
-        if (!pesa)
+        // the first round's floor would not count: its time is the files learnt
+        if (!pesa && (giri == 1 || misure[1].giri.size() > 1))
             bench::notaPavimento(misure[1], bench::pavimento([] { pavimentoDettagli(); }), pesa);
     });
     return misure;
