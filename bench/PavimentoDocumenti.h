@@ -64,6 +64,28 @@ inline QStringList registriDegliAnni(int primo, int ultimo, const std::function<
     return registri;
 }
 
+// The registers of the sales invoices and credit notes of those years: "FATTURE_XAB"
+// to "FATTURE_ACC", every deposit's "FATTURE_ACC_"<code>, "NOTE_CREDITO".
+inline QStringList registriFattureDegliAnni(int primo, int ultimo)
+{
+    return registriDegliAnni(primo, ultimo, [](const QString& nome) {
+        for (const std::int32_t tipo : {1, 2, 3, 4, 5, 7}) {
+            if (nome == CARTELLE_VENDITE[tipo])
+                return true;
+        }
+        return nome.startsWith(CARTELLE_VENDITE[6]);
+    });
+}
+
+// The first record of a file read whole; zeroed where the file is shorter.
+template <class R>
+R primoRecord(std::string_view letto)
+{
+    R record{};
+    std::memcpy(static_cast<void*>(&record), letto.data(), std::min(sizeof record, letto.size()));
+    return record;
+}
+
 // A document as the floor reads it: its header, its lines (<id>.DTT when asked
 // for) and the bytes of each other file of its own asked for, in that order.
 struct DocumentoLetto {

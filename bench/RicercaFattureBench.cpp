@@ -16,7 +16,9 @@
 // document's files checked by a stat, pavimentoRicerca), the first round is
 // printed beside. The line search runs over the
 // last year with nothing typed: every line listed, "RIC_DETT_FATTURE.CSV"
-// written.
+// written; what is left over its stream is the format's: two files of each
+// document opened and read, a line of the list kept and a CSV row formatted for
+// every line, so beside it the floor of that work (pavimentoDettagli).
 //
 // Target: each within twice the stream of the files it read, each whole once.
 // BENCH_ROUNDS=1 prints every round.
@@ -24,6 +26,7 @@
 // Usage: bench_ricerca_fatture [runs=5] [years=10]
 
 #include "CartellaBench.h"
+#include "PavimentoDocumenti.h"
 
 #include "core/UCSV.h"
 #include "core/UGLOBALI_DITTE.h"
@@ -35,6 +38,8 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -94,6 +99,65 @@ double pavimentoRicerca(const Periodo& periodo, const dati::ModoRicercaFatture& 
     return secondi;
 }
 
+// The floor of the line search over 2026 with nothing typed: every register of
+// sales invoices and credit notes of the year read whole once, each document
+// with its lines and general data read, every line kept for the list (its
+// document, its text in one growing buffer, its figures) and its CSV row made,
+// the documents' work list and the CSV each written and renamed into place.
+// The lines listed.
+std::size_t pavimentoDettagli()
+{
+    const QStringList registri = bench::registriFattureDegliAnni(2026, 2026);
+    struct Riga {
+        std::uint32_t documento;
+        std::size_t testo;
+        double quantita, omaggi, prezzo, importo;
+    };
+    const Periodo anno = anni(2026, 2026);
+    std::vector<REC_DOCUMENTO> documenti;
+    std::vector<Riga> righe;
+    std::string testi;
+    std::string csv;
+    bench::perOgniDocumento(
+        registri, [&](const REC_DOCUMENTO& d) { return anno.contiene(d.DATA); }, {".DTT", ".DGD"},
+        [&](const bench::DocumentoLetto& letto) {
+            const REC_DOCUMENTO& d = letto.documento;
+            const REC_DATI_DOCUMENTO g = bench::primoRecord<REC_DATI_DOCUMENTO>(letto.altri[0]);
+            documenti.push_back(d);
+            const double segno = d.TIPO >= 7 ? -1 : 1;
+            bool prima = true;
+            for (const REC_DETTAGLIO& r : letto.righe) {
+                const double prezzo = r.PREZZO * (100 - r.SCONTO1) * (100 - r.SCONTO2) / 10000;
+                Riga riga{std::uint32_t(documenti.size() - 1), testi.size(), segno * (r.QUANTITA - r.RESO),
+                          segno * r.OMAGGI, prezzo, 0};
+                riga.importo = riga.quantita * prezzo;
+                testi.append(r.CODICE.trimmedBytes()).append(" ").append(r.LOTTO.trimmedBytes()).append(" ");
+                testi.append(r.DESCRIZIONE.trimmedBytes()).append(" ").append(r.NOTE.trimmedBytes());
+                bench::RigaCsv(csv)
+                    .data(d.DATA)
+                    .intero(d.NUMERO)
+                    .testo(d.RAGIONE_SOCIALE.trimmedBytes())
+                    .testo(d.DENOMINAZIONE_2.trimmedBytes())
+                    .testo(d.PARTITA_IVA.trimmedBytes())
+                    .testo(g.LOCALITA.trimmedBytes())
+                    .testo(g.PROVINCIA.trimmedBytes())
+                    .testo(std::string_view(testi).substr(riga.testo))
+                    .numero(riga.quantita, 5)
+                    .numero(riga.omaggi, 5)
+                    .numero(riga.prezzo, 5)
+                    .numero(riga.importo, 5)
+                    .testo(prima ? g.NOTE.trimmedBytes() : std::string_view())
+                    .testo(prima ? g.RIFERIMENTI.trimmedBytes() : std::string_view())
+                    .fine();
+                righe.push_back(riga);
+                prima = false;
+            }
+        });
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DOCUMENTI.DAT")), documenti);
+    bench::writeRenamed(FILE_TEMP(QStringLiteral("PAVIMENTO_DETTAGLI.CSV")), csv.data(), csv.size());
+    return righe.size();
+}
+
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, int giri)
 {
     const int anniVendite = d.documenti > bench::kDimensioni[0].documenti ? kAnni10x : kAnni;
@@ -114,7 +178,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, 
     std::vector<bench::Misura> misure = {
         {.nome = "invoices and credit notes by date, five years (three at 10x)", .meseCorrente = true,
          .rapportoMassimo = 2},
-        {.nome = "invoice lines, one year", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "invoice lines, one year", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] {
@@ -133,6 +197,9 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anniCartella, 
             csv.salva(QStringLiteral("RIC_DETT_FATTURE.CSV"));
             return !trovati.righe.empty();
         }, pesa);
+        // the first round's floor would not count: its time is the files learnt
+        if (!pesa && (giri == 1 || misure[1].giri.size() > 1))
+            bench::notaPavimento(misure[1], bench::pavimento([] { pavimentoDettagli(); }), pesa);
     });
     return misure;
 }

@@ -66,7 +66,12 @@ const std::vector<dati::ModoRicercaFatture> MODI = {
 // Texts joined by one blank each, empty ones too (two blanks around an empty one).
 std::string unisci(std::initializer_list<std::string_view> parti)
 {
+    // made once at its length: a search joins the texts of every line it lists
+    std::size_t lunghezza = parti.size();
+    for (std::string_view p : parti)
+        lunghezza += p.size();
     std::string testo;
+    testo.reserve(lunghezza);
     bool primo = true;
     for (std::string_view p : parti) {
         if (!primo)
