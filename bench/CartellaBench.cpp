@@ -1661,20 +1661,24 @@ CartellaGenerata::CartellaGenerata(const QString& programma, int anni, const Dim
 
 namespace {
 
-// A folder of the size measured before, being removed while the next size is
-// generated: misuraOgniDimensione's sizes one after the other.
-std::thread& rimozioneInCorso()
+void rimuovi(std::vector<QString>& cartelle)
 {
-    // waited for at the exit too, should a benchmark end before its last size
-    static struct Rimozione {
-        std::thread filo;
-        ~Rimozione()
-        {
-            if (filo.joinable())
-                filo.join();
-        }
-    } rimozione;
-    return rimozione.filo;
+    for (const QString& cartella : cartelle) {
+        svuota(cartella);
+        QDir(cartella).removeRecursively();
+    }
+    cartelle.clear();
+}
+
+// The folders of the sizes measured, removed once the last is measured (at the
+// exit too, should a benchmark end before its last size).
+std::vector<QString>& cartelleRimaste()
+{
+    static struct Rimaste {
+        std::vector<QString> cartelle;
+        ~Rimaste() { rimuovi(cartelle); }
+    } rimaste;
+    return rimaste.cartelle;
 }
 bool rimuoviDopo = false;
 
@@ -1687,24 +1691,17 @@ void rimuoviCartelleDopo(bool attiva)
 
 void finisciRimozione()
 {
-    if (rimozioneInCorso().joinable())
-        rimozioneInCorso().join();
+    rimuovi(cartelleRimaste());
 }
 
 CartellaGenerata::~CartellaGenerata()
 {
-    finisciRimozione();
     if (!rimuoviDopo) {
         svuota(m_cartella.path());
         return;
     }
-    // Removed while the next size is generated: its first round waits for it
-    // (eseguiGiri), so that no measure shares the disk with the removal.
     m_cartella.setAutoRemove(false);
-    rimozioneInCorso() = std::thread([cartella = m_cartella.path()] {
-        svuota(cartella);
-        QDir(cartella).removeRecursively();
-    });
+    cartelleRimaste().push_back(m_cartella.path());
 }
 
 double mediana(std::vector<double> v)
@@ -1909,7 +1906,6 @@ void notaPavimento(Misura& m, double secondi, bool pesa)
 
 void eseguiGiri(int giri, const std::function<void(bool pesa)>& giro)
 {
-    finisciRimozione();
     for (int i = 0; i <= giri; ++i) {
         const auto s0 = Clock::now();
         ::sync();

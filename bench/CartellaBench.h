@@ -432,8 +432,8 @@ public:
     // generator says what it generated).
     CartellaGenerata(const QString& programma, const Dimensione& d, const std::function<void()>& generaDati);
     // Removes the folder (svuota first: removing is most of a benchmark's end);
-    // after rimuoviCartelleDopo(true), while the next size is generated, the
-    // next finisciRimozione waiting for it.
+    // after rimuoviCartelleDopo(true), only at finisciRimozione, once every size
+    // is measured.
     ~CartellaGenerata();
     CartellaGenerata(const CartellaGenerata&) = delete;
     CartellaGenerata& operator=(const CartellaGenerata&) = delete;
@@ -442,12 +442,12 @@ private:
     QTemporaryDir m_cartella;
 };
 
-// Whether a folder removed is removed in the background, while the next size
-// is generated (misuraOgniDimensione sets it for its sizes).
+// Whether a folder is kept until finisciRimozione (misuraOgniDimensione sets it
+// for its sizes). A folder removed just before a measure would slow every file
+// the measured operation creates for a minute: ext4 without a journal, as here,
+// passes over the inodes freed in the last minute each time it allocates one.
 void rimuoviCartelleDopo(bool attiva);
-// Waits for the removal of the folder before, if one is under way: before a
-// size's first measure, so that no measure shares the disk with it (eseguiGiri
-// calls it).
+// Removes the folders kept, once every size is measured.
 void finisciRimozione();
 
 // ---- An operation measured over rounds ----

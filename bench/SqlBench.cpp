@@ -628,8 +628,6 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
     const auto c0 = std::chrono::steady_clock::now();
     Store db(joinPath(CARTELLA_BASE, QStringLiteral("STORE.SQLITE")));
     carica(db);
-    // the folder of the size before removed by now (while this one was made)
-    bench::finisciRimozione();
     // The folder and the store on the disk before the first turn: a write-back
     // of the gigabytes just written, under way during a turn, holds up a save
     // that creates files (each waits on the file system's journal) far longer
@@ -924,7 +922,7 @@ int main(int argc, char** argv)
     for (const bench::Dimensione& d : bench::kDimensioni)
         risultati.push_back(esegui(d, giri));
     const double rimozione = bench::seconds([] { bench::finisciRimozione(); });
-    std::printf("\nthe last folder's files removed in %.1f s\n", rimozione);
+    std::printf("\nthe folders removed in %.1f s\n", rimozione);
     for (std::size_t i = 0; i < risultati.front().size(); ++i) {
         bench::Result r{.operation = risultati.front()[i].nome,
                         .reference = "SQLite, same logical work",

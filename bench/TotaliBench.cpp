@@ -173,7 +173,7 @@ double pavimentoOgniFile(const std::vector<dati::Registro>& registri)
 std::vector<bench::Misura> esegui(const bench::Dimensione& d, int, int giri)
 {
     std::printf("\n%s:\n", d.nome);
-    // removed while the next size is generated, as the benchmarks of ten years
+    // kept until both sizes are measured, as the benchmarks of ten years
     const bench::CartellaGenerata cartella(QStringLiteral("bench_totali"), d, [&] {
         bench::generaVendite(1, d.lotti, d.documenti, kRigheVendita);
         bench::generaAcquisti(kTipiAcquisti, 1, d.lotti, d.documenti, kRigheAcquisto);
