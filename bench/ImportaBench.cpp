@@ -66,6 +66,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using files::joinPath;
@@ -229,16 +230,22 @@ Cartella genera(int scala, int ditte)
     return c;
 }
 
-// The bytes of a file, read whole; empty when it cannot be read.
+// The bytes of a file, read whole into memory of its size (no block copied
+// again, no buffer grown); empty when it cannot be read.
 std::string contenuto(const QString& percorso)
 {
     std::string out;
     const int fd = ::open(QFile::encodeName(percorso).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return out;
-    char blocco[65536];
-    for (ssize_t n; (n = ::read(fd, blocco, sizeof blocco)) > 0;)
-        out.append(blocco, static_cast<std::size_t>(n));
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        out.resize(static_cast<std::size_t>(st.st_size));
+        std::size_t letti = 0;
+        for (ssize_t n; letti < out.size() && (n = ::read(fd, out.data() + letti, out.size() - letti)) > 0;)
+            letti += static_cast<std::size_t>(n);
+        out.resize(letti);
+    }
     ::close(fd);
     return out;
 }
@@ -271,25 +278,29 @@ class Pavimento {
 public:
     explicit Pavimento(const QString& ordini)
         : m_file(contenuto(ordini))
-        , m_listino(contenuto(*listini::PERCORSO_LISTINO_CATEGORIA(dati::CATEGORIA_ECOMMERCE)))
-        , m_giacenze(contenuto(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE)))
-        , m_archivio(contenuto(PERCORSO_DITTE()))
-        , m_codifiche(contenuto(FILE_CODIFICHE()))
     {
         bench::scrivi(QFile::encodeName(FILE_TEMP(QStringLiteral("ORDINI_PAVIMENTO.TXT"))),
                       std::vector<char>(m_file.begin(), m_file.end()));
-        for (const REC_DETTAGLIO& r : records<REC_DETTAGLIO>(m_listino))
-            m_prezzi.emplace(senzaSpazi(r.CODICE), r.PREZZO);
-        for (const REC_ARTICOLO& l : records<REC_ARTICOLO>(m_giacenze)) {
-            if (l.QUANTITA > 0) {
-                m_lottiPerCodice[senzaSpazi(l.CODICE)].push_back(m_lotti.size());
-                m_lotti.push_back(l.QUANTITA);
-            }
-        }
-        for (const REC_DITTA& d : records<REC_DITTA>(m_archivio))
+        // the files looked up in streamed through one block, as the import streams them
+        std::vector<char> blocco;
+        bench::forEachRecord<REC_DETTAGLIO>(*listini::PERCORSO_LISTINO_CATEGORIA(dati::CATEGORIA_ECOMMERCE), blocco,
+                                            [&](const REC_DETTAGLIO& r) {
+                                                m_prezzi.emplace(senzaSpazi(r.CODICE), r.PREZZO);
+                                            });
+        bench::forEachRecord<REC_ARTICOLO>(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), blocco,
+                                           [&](const REC_ARTICOLO& l) {
+                                               if (l.QUANTITA > 0) {
+                                                   m_lottiPerCodice[std::string(senzaSpazi(l.CODICE))].push_back(
+                                                       m_lotti.size());
+                                                   m_lotti.push_back(l.QUANTITA);
+                                               }
+                                           });
+        bench::forEachRecord<REC_DITTA>(PERCORSO_DITTE(), blocco, [&](const REC_DITTA& d) {
             m_ditte.emplace(senzaSpazi(d.PARIVA), d.ID);
-        for (const REC_ARTICOLO& a : records<REC_ARTICOLO>(m_codifiche))
+        });
+        bench::forEachRecord<REC_ARTICOLO>(FILE_CODIFICHE(), blocco, [&](const REC_ARTICOLO& a) {
             m_articoli.emplace(senzaSpazi(a.CODICE), a.ID);
+        });
         m_inizio = m_file.find('\n') + 1; // the heading
         m_campi.reserve(dati::SEPARATORI_PER_RECORD);
     }
@@ -351,16 +362,19 @@ private:
         m_presi += m_prezzi.count(codice) ? 0 : 1;
     }
 
+    // Looked up by a field of the order file, a string_view into m_file.
+    struct Hash : std::hash<std::string_view> {
+        using is_transparent = void;
+    };
+    template <class V>
+    using PerCodice = std::unordered_map<std::string, V, Hash, std::equal_to<>>;
+
     const std::string m_file;
-    const std::string m_listino;
-    const std::string m_giacenze;
-    const std::string m_archivio;
-    const std::string m_codifiche;
-    std::unordered_map<std::string_view, double> m_prezzi;
+    PerCodice<double> m_prezzi;
     std::vector<double> m_lotti;
-    std::unordered_map<std::string_view, std::vector<std::size_t>> m_lottiPerCodice;
-    std::unordered_map<std::string_view, std::int32_t> m_ditte;
-    std::unordered_map<std::string_view, std::int32_t> m_articoli;
+    PerCodice<std::vector<std::size_t>> m_lottiPerCodice;
+    PerCodice<std::int32_t> m_ditte;
+    PerCodice<std::int32_t> m_articoli;
     std::unordered_map<std::int32_t, std::string> m_descrizioni;
     std::unordered_map<std::int32_t, std::string> m_sedi;
     std::vector<std::string_view> m_campi;
