@@ -21,7 +21,8 @@
 //   the order file, the stock file and DITTE.DAT once each; beside it, its
 //   floor: the same work by the simplest code, each order's run between the
 //   same registrations (a registration leaves the processor's caches cold for
-//   the work after it: alone, the floor runs in a third of that time);
+//   the work after it: alone, the floor runs in little more than half that
+//   time);
 // - each registration, with a new customer's files: no byte read twice, bytes
 //   written within twice the bytes that had to change. Twenty registrations of
 //   a round are watched (every 100th order at scale 1, of a new customer, and
