@@ -446,11 +446,29 @@ Giro giro(int scala, Registrazioni& esistenti, Registrazioni& nuovi)
     bench::streamFile(PERCORSO_DITTE(), blocco);
     g.riferimento = std::chrono::duration<double>(Clock::now() - r0).count();
 
+    const double dal = files::dayCountFromDate(QDate(2026, 1, 1));
+    const double al = files::dayCountFromDate(QDate(2026, 12, 31));
+    // The process's memory as a program that has been running has it: the same
+    // import once, untimed, its orders taken as registered (no data file
+    // written), so that in the first round neither the import nor the floor
+    // pays the first touch of fresh memory, which the later rounds do not pay
+    // (the first round's figures were its, not the work's).
+    {
+        dati::ImportazioneOrdini prova(dal, al);
+        prova.registra = [](const dati::OrdineImportato& ordine) {
+            dati::EsitoOrdine esito;
+            esito.registrato = true;
+            esito.idCliente = 100000 + ordine.documento.NUMERO;
+            return esito;
+        };
+        prova.importa(dati::PREPARA_FILE_ORDINI(contenuto(c.ordini)));
+    }
     // Every file was written a moment ago, and the first read of each updates
     // its access time on the disk; on an office's archive, written days before,
     // no read does. The floor's files (those the import reads, the legal seats
     // and default lines among them) are read once, untimed, so that neither the
-    // import nor the floor after it pays that first read.
+    // import nor the floor after it pays that first read (nor, in the first
+    // round, the floor the first touch of its memory).
     pavimento(c.ordini);
 
     bench::Banco banco(base, {});
@@ -472,8 +490,7 @@ Giro giro(int scala, Registrazioni& esistenti, Registrazioni& nuovi)
         const std::string testo = *dati::COPIA_FILE_ORDINI(c.ordini);
         g.copia = std::chrono::duration<double>(Clock::now() - t0).count();
         const auto l0 = Clock::now();
-        dati::ImportazioneOrdini importazione(files::dayCountFromDate(QDate(2026, 1, 1)),
-                                              files::dayCountFromDate(QDate(2026, 12, 31)));
+        dati::ImportazioneOrdini importazione(dal, al);
         g.letture = std::chrono::duration<double>(Clock::now() - l0).count();
         const auto p0 = Clock::now();
         pav.emplace(c.ordini);
