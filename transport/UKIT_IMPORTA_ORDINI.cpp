@@ -83,14 +83,25 @@ void inMaiuscolo(ShortString<N>& campo, std::string_view bytes)
     }
 }
 
+// `leggi` given the field's first characters, all that a number reader takes,
+// as a text over a buffer of the stack: the lines' numbers allocate nothing.
+template <class Leggi>
+auto comeTesto(std::string_view bytes, Leggi leggi)
+{
+    std::array<QChar, CARATTERI_NUMERO> cifre;
+    const std::string_view letti = bytes.substr(0, cifre.size());
+    std::transform(letti.begin(), letti.end(), cifre.begin(), [](char c) { return QChar(QLatin1Char(c)); });
+    return leggi(QString::fromRawData(cifre.data(), static_cast<qsizetype>(letti.size())));
+}
+
 double reale(std::string_view bytes, int decimali)
 {
-    return numeri::TESTO_A_REALE(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())), decimali);
+    return comeTesto(bytes, [&](const QString& t) { return numeri::TESTO_A_REALE(t, decimali); });
 }
 
 std::int32_t intero(std::string_view bytes)
 {
-    return numeri::TESTO_A_INTERO(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return comeTesto(bytes, [](const QString& t) { return numeri::TESTO_A_INTERO(t); });
 }
 
 std::string chiave(std::string_view bytes)
@@ -109,13 +120,13 @@ QString ordine(const REC_DOCUMENTO& d)
 }
 
 // A line of 22 per cent that moves no stock: "+AB", "+TR<n>", "+SC<n>".
-REC_DETTAGLIO rigaAggiunta(const QString& codice, const QString& descrizione, double prezzo)
+REC_DETTAGLIO rigaAggiunta(std::string_view codice, std::string_view descrizione, double prezzo)
 {
     REC_DETTAGLIO r = dati::nuovo<REC_DETTAGLIO>();
-    r.CODICE.setText(codice);
-    r.DESCRIZIONE.setText(descrizione);
+    r.CODICE.setBytes(codice);
+    r.DESCRIZIONE.setBytes(descrizione);
     r.ALIQUOTA_IVA = ALIQUOTA_AGGIUNTE;
-    r.CODICE_IVA.setText(QStringLiteral("22"));
+    r.CODICE_IVA.setBytes("22");
     r.TIPO_ARTICOLO = TIPO_ARTICOLO::SV;
     r.QUANTITA = 1;
     r.PREZZO = numeri::ARROTONDA(prezzo, 5);
@@ -512,6 +523,14 @@ Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector
                            double quantita)
 {
     Assegnazione a;
+    ASSEGNA_LOTTI(lotti, delCodice, quantita, a);
+    return a;
+}
+
+void ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice, double quantita,
+                   Assegnazione& a)
+{
+    a.parti.clear();
     double resto = quantita;
     for (const std::size_t i : delCodice) {
         if (!(resto > QUANTITA_MINIMA))
@@ -523,10 +542,9 @@ Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector
         const double presa = numeri::ARROTONDA(q + TOLLERANZA_LOTTO >= resto ? resto : q, 3);
         resto -= presa;
         lotto.quantita = numeri::ARROTONDA(q - presa, 3);
-        a.parti.push_back({i, presa});
+        a.parti.push_back({i, presa, q});
     }
     a.resto = resto;
-    return a;
 }
 
 EsitoOrdine REGISTRA_ORDINE_IMPORTATO(const OrdineImportato& ordine)
@@ -670,17 +688,17 @@ void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, 
     }
 }
 
-bool ImportazioneOrdini::numeroGiaRegistrato(const REC_DOCUMENTO& documento)
+std::unordered_set<std::int32_t>& ImportazioneOrdini::numeriDellAnno(double data)
 {
-    const QString anno = ANNO_DI(documento.DATA);
+    const QString anno = ANNO_DI(data);
     auto numeri = m_numeriPerAnno.find(anno);
     if (numeri == m_numeriPerAnno.end()) {
         std::unordered_set<std::int32_t> letti;
-        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroOrdini(documento.DATA)))
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(registroOrdini(data)))
             letti.insert(d.NUMERO);
         numeri = m_numeriPerAnno.emplace(anno, std::move(letti)).first;
     }
-    return numeri->second.count(documento.NUMERO) > 0;
+    return numeri->second;
 }
 
 const std::optional<REC_SEDE>& ImportazioneOrdini::sedeLegale(std::int32_t id)
@@ -788,9 +806,10 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
 }
 
 void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli,
-                               QStringList& messaggi, std::vector<std::pair<std::size_t, double>>& lottiPrima,
-                               std::vector<REC_DETTAGLIO>& mancanti)
+                               QStringList& messaggi, Buffers& b)
 {
+    std::vector<REC_DETTAGLIO>& mancanti = b.mancanti;
+    Assegnazione& assegnata = b.assegnata;
     const REC_DOCUMENTO& d = ordine.documento;
     // What the goods missing were worth, VAT as the order's total has it.
     const auto valore = [&](const REC_DETTAGLIO& mancante) {
@@ -809,7 +828,7 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         const Codifica& codificato = cercato->second;
         if (!codificato.articolo) {
             // its VAT unknown, that of the extra lines
-            REC_DETTAGLIO sconosciuto = rigaAggiunta(testo(codice), QString(), prezzo);
+            REC_DETTAGLIO sconosciuto = rigaAggiunta(codice, {}, prezzo);
             sconosciuto.QUANTITA = articolo.QUANTITA;
             messaggi << QStringLiteral("INCOMPLETO %1 codice prodotto %2 NON TROVATO %3")
                                 .arg(importa_ordini::ordine(d), testo(codice), nome(d))
@@ -819,24 +838,24 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         REC_DETTAGLIO base = codificato.descrizione;
         base.CODICE = codificato.articolo->CODICE;
         base.PREZZO = numeri::ARROTONDA(prezzo, 5);
-        Assegnazione assegnata;
-        assegnata.resto = articolo.QUANTITA;
         if (const auto lotti = m_lottiPerCodice.find(codice); lotti != m_lottiPerCodice.end()) {
-            for (const std::size_t i : lotti->second)
-                lottiPrima.emplace_back(i, m_lotti[i].quantita);
-            assegnata = ASSEGNA_LOTTI(m_lotti, lotti->second, articolo.QUANTITA);
+            ASSEGNA_LOTTI(m_lotti, lotti->second, articolo.QUANTITA, assegnata);
+        } else {
+            assegnata.parti.clear();
+            assegnata.resto = articolo.QUANTITA;
         }
         for (const Assegnazione::Parte& parte : assegnata.parti) {
+            // only the lots it took from changed: what they held is what a refusal gives back
+            b.lottiPrima.emplace_back(parte.lotto, parte.prima);
             const LottoInVendita& lotto = m_lotti[parte.lotto];
-            REC_DETTAGLIO riga = base;
-            riga.ID = static_cast<std::int32_t>(ordine.righe.size()) + 1;
+            REC_DETTAGLIO& riga = ordine.righe.emplace_back(base);
+            riga.ID = static_cast<std::int32_t>(ordine.righe.size());
             riga.QUANTITA = parte.quantita;
             riga.LOTTO = lotto.lotto;
             riga.TIPO_ARTICOLO = lotto.tipoArticolo;
             riga.SCADENZA_LOTTO = lotto.scadenza;
             riga.TIPO_DOC_ORIGINE = lotto.elenco;
             RIEMPI_SPAZI_DETTAGLIO(riga);
-            ordine.righe.push_back(riga);
         }
         if (assegnata.resto > TOLLERANZA_LOTTO) {
             REC_DETTAGLIO nonDisponibile = base;
@@ -853,7 +872,7 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vecto
     const REC_DOCUMENTO& d = ordine.documento;
     REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
     const std::string coupon(g.ASPETTO_BENI.trimmedBytes());
-    const QString numero = QString::number(d.NUMERO);
+    const std::string numero = std::to_string(d.NUMERO);
     const auto aggiungi = [&](REC_DETTAGLIO riga) {
         riga.ID = static_cast<std::int32_t>(ordine.righe.size()) + 1;
         ordine.righe.push_back(riga);
@@ -861,9 +880,9 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vecto
     if (g.SCONTO_B > 0)
         g.NOTE.setBytes("Applicato sconto " + coupon + ' ' + std::string(g.NOTE.trimmedBytes()));
     if (g.SCONTO_E > 0)
-        aggiungi(rigaAggiunta(QStringLiteral("+AB"), QStringLiteral("ABBUONO"), -(g.SCONTO_E / DIVISORE_IVA)));
+        aggiungi(rigaAggiunta("+AB", "ABBUONO", -(g.SCONTO_E / DIVISORE_IVA)));
     if (g.SCONTO_A > 0)
-        aggiungi(rigaAggiunta(QStringLiteral("+TR") + numero, QStringLiteral("TRASPORTO"), g.SCONTO_A / DIVISORE_IVA));
+        aggiungi(rigaAggiunta("+TR" + numero, "TRASPORTO", g.SCONTO_A / DIVISORE_IVA));
     // The order's total is that of everything it held: the goods missing are
     // counted with the lines, so that the coupon line never charges them (the
     // lines copied only when goods are missing).
@@ -876,8 +895,7 @@ void ImportazioneOrdini::righeAggiunte(OrdineImportato& ordine, const std::vecto
                                                                    : std::span<const REC_DETTAGLIO>(ordinate);
     const Totali totali = TOTALI_RIGHE(tutte, d.ESIGIBILITA_IVA.text(), false);
     if (std::fabs(totali.totale - g.RISERVATO_1832) > SCARTO_TOTALE)
-        aggiungi(rigaAggiunta(QStringLiteral("+SC") + numero,
-                              QStringLiteral("SCONTO / APPLICAZIONE COUPON ") + testo(coupon),
+        aggiungi(rigaAggiunta("+SC" + numero, "SCONTO / APPLICAZIONE COUPON " + coupon,
                               (g.RISERVATO_1832 - totali.totale) / DIVISORE_IVA));
 }
 
@@ -899,7 +917,8 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
         m_risultato << scartato(importa_ordini::ordine(testata, d), *rifiuto, testataIntera ? nome(d) : QString());
         return;
     }
-    if (numeroGiaRegistrato(d)) {
+    std::unordered_set<std::int32_t>& numeriAnno = numeriDellAnno(d.DATA);
+    if (numeriAnno.count(d.NUMERO)) {
         m_risultato << scartato(importa_ordini::ordine(d), QStringLiteral("numero ordine già registrato"), nome(d));
         return;
     }
@@ -920,8 +939,7 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
         m_risultato << messaggi;
         return;
     }
-    std::vector<std::pair<std::size_t, double>>& lottiPrima = b.lottiPrima;
-    righe(ordine, b.articoli, messaggi, lottiPrima, b.mancanti);
+    righe(ordine, b.articoli, messaggi, b);
     righeAggiunte(ordine, b.mancanti);
 
     RIEMPI_SPAZI_DOCUMENTO(d);
@@ -939,13 +957,13 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
     const EsitoOrdine esito = registra(ordine);
     if (!esito.registrato) {
         // the next orders find the lots as they were
-        for (auto i = lottiPrima.rbegin(); i != lottiPrima.rend(); ++i)
+        for (auto i = b.lottiPrima.rbegin(); i != b.lottiPrima.rend(); ++i)
             m_lotti[i->first].quantita = i->second;
         m_risultato << scartato(importa_ordini::ordine(d), esito.rifiuto, nome(d));
         return;
     }
     m_risultato << messaggi;
-    m_numeriPerAnno[ANNO_DI(d.DATA)].insert(d.NUMERO);
+    numeriAnno.insert(d.NUMERO);
     if (ordine.nuovoCliente) {
         const REC_DITTA& ditta = ordine.nuovoCliente->ditta;
         indicizza({esito.idCliente, ditta.CODFIS, ditta.IDPIVA, ditta.PARIVA, ditta.RAGSOC, ditta.DENOM2});

@@ -116,12 +116,13 @@ struct LottoInVendita {
     ShortString<20> lotto;
 };
 
-// What a quantity took from the lots of its code: each lot's index and quantity,
-// and what was left without a lot.
+// What a quantity took from the lots of its code: each lot's index, the quantity
+// taken and what the lot held before, and what was left without a lot.
 struct Assegnazione {
     struct Parte {
         std::size_t lotto;
         double quantita;
+        double prima;
     };
     std::vector<Parte> parti;
     double resto = 0;
@@ -132,6 +133,9 @@ struct Assegnazione {
 // decimals; the lot keeps the rest, rounded to 3 decimals.
 Assegnazione ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice,
                            double quantita);
+// The same into `a`, whose parts keep their memory from one call to the next.
+void ASSEGNA_LOTTI(std::vector<LottoInVendita>& lotti, const std::vector<std::size_t>& delCodice, double quantita,
+                   Assegnazione& a);
 
 // A customer the import creates with its order.
 struct NuovoCliente {
@@ -184,20 +188,23 @@ public:
     std::function<EsitoOrdine(const OrdineImportato&)> registra = REGISTRA_ORDINE_IMPORTATO;
 
 private:
+    struct Buffers;
     // An item added to an order's, a pack as its components.
     void aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
     // The lines of one order checked, then the order registered, or refused
     // with its reason and nothing of it written.
     void registraOrdine(std::span<const importa_ordini::CampiRiga> righeFile);
-    bool numeroGiaRegistrato(const REC_DOCUMENTO& documento);
+    // The order numbers registered in the year of the date.
+    std::unordered_set<std::int32_t>& numeriDellAnno(double data);
     // The customer of the order (copied into it) or a new one; false when the
     // order is dropped, with its line in `messaggi`.
     bool cliente(OrdineImportato& ordine, QStringList& messaggi);
     const std::optional<REC_SEDE>& sedeLegale(std::int32_t id);
-    // The order's lines over the lots; `mancanti`: what it holds that is
-    // unknown or not in stock, at the quantity missing.
+    // The order's lines over the lots; `b.mancanti`: what it holds that is
+    // unknown or not in stock, at the quantity missing; `b.lottiPrima`: what
+    // the lots it took from held before.
     void righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli, QStringList& messaggi,
-               std::vector<std::pair<std::size_t, double>>& lottiPrima, std::vector<REC_DETTAGLIO>& mancanti);
+               Buffers& b);
     void righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti);
     const std::vector<REC_ARTICOLO>& composizione(std::int32_t idArticolo);
 
@@ -234,6 +241,7 @@ private:
         std::vector<REC_DETTAGLIO> righe;
         std::vector<REC_DETTAGLIO> mancanti;
         std::vector<std::pair<std::size_t, double>> lottiPrima;
+        Assegnazione assegnata;
     };
     Buffers m_buffers;
 

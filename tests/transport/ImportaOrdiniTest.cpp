@@ -268,8 +268,11 @@ TEST(ImportaFile, AQuantityTakesTheLotsInTheirOrder)
         }
         const dati::Assegnazione a = dati::ASSEGNA_LOTTI(lotti, delCodice, c.quantita);
         std::vector<double> prese;
-        for (const auto& p : a.parti)
+        for (const auto& p : a.parti) {
             prese.push_back(p.quantita);
+            // what a refused order gives back to the lot
+            EXPECT_EQ(p.prima, c.lotti[p.lotto]) << p.lotto;
+        }
         EXPECT_EQ(prese.size(), c.prese.size());
         for (std::size_t i = 0; i < std::min(prese.size(), c.prese.size()); ++i)
             EXPECT_NEAR(prese[i], std::round(c.prese[i] * 1000) / 1000, 1e-9) << i;
