@@ -627,10 +627,13 @@ void UnitOfWork::commit()
     // Write what changed, file by file; a failure here rolls the journal back.
     const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();
+    // One file and nothing else (no marker, no rename, no line in the journal):
+    // a work file replaced whole then needs no journal (WorkFiles.h).
+    const bool onlyChange = order.size() == 1 && j.renames.empty() && j.entries.empty() && !j.file.isOpen();
     for (const QString& path : order) {
         const auto it = j.cache.find(path);
         if (it != j.cache.end())
-            writeBack(path, it->second);
+            writeBack(path, it->second, onlyChange);
     }
     // the renames to make once committed, in the journal before the commit point
     for (const auto& [from, to] : j.renames) {

@@ -93,7 +93,7 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
     if (!UnitOfWork::open()) {
         // A change of its own: written now, straight from the caller's bytes.
         UnitOfWork unit;
-        writeWorkFile(path, pieces);
+        writeWorkFile(path, pieces, true);
         unit.commit();
         return;
     }
@@ -133,7 +133,49 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
     unit.commit();
 }
 
-void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
+namespace {
+
+// Writes the pieces to `fd` (the new file `temp`), short pieces (records kept
+// apart) gathered into one write a block.
+void writePieces(int fd, const QString& temp, const QString& path, const std::vector<std::string_view>& pieces)
+{
+    std::int64_t at = 0;
+    std::string gathered;
+    const auto write = [&](std::string_view bytes) {
+        writeAllAt(fd, bytes.data(), bytes.size(), at, temp, QStringLiteral("write"), path);
+        at += static_cast<std::int64_t>(bytes.size());
+    };
+    for (const std::string_view piece : pieces) {
+        if (gathered.size() + piece.size() > kGathered && !gathered.empty()) {
+            write(gathered);
+            gathered.clear();
+        }
+        if (piece.size() >= kGathered) {
+            write(piece);
+            continue;
+        }
+        if (gathered.capacity() < kGathered)
+            gathered.reserve(kGathered);
+        gathered += piece;
+    }
+    if (!gathered.empty())
+        write(gathered);
+}
+
+// Removes the new file of a write that did not take place.
+struct TemporaryGuard {
+    const QString& temp;
+    bool armed = true;
+    ~TemporaryGuard()
+    {
+        if (armed)
+            ::unlink(nativePath(temp).constData());
+    }
+};
+
+} // namespace
+
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces, bool onlyChange)
 {
     struct stat st;
     const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
@@ -146,40 +188,37 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
         && holdsAlready(path, pieces, size))
         return;
     const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
-    WriteJournal::noteTemporary(temp);
-    writeStep(temp, "write");
+    // The only change of its unit: the swap of the names is its commit point
+    // (before it the old file stands, after it the new one), so nothing is noted
+    // in a journal, and no link keeps the old file. A failure removes the new
+    // file; a crash leaves it to the next start (UnitOfWork::recoverInterrupted).
+    if (!onlyChange)
+        WriteJournal::noteTemporary(temp);
+    TemporaryGuard guard{temp, onlyChange};
+    writeStep(temp, "create");
     const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(temp, QStringLiteral("create"));
     try {
-        // short pieces (records kept apart) gathered into one write a block
-        std::int64_t at = 0;
-        std::string gathered;
-        const auto write = [&](std::string_view bytes) {
-            writeAllAt(fd, bytes.data(), bytes.size(), at, temp, QStringLiteral("write"), path);
-            at += static_cast<std::int64_t>(bytes.size());
-        };
-        for (const std::string_view piece : pieces) {
-            if (gathered.size() + piece.size() > kGathered && !gathered.empty()) {
-                write(gathered);
-                gathered.clear();
-            }
-            if (piece.size() >= kGathered) {
-                write(piece);
-                continue;
-            }
-            if (gathered.capacity() < kGathered)
-                gathered.reserve(kGathered);
-            gathered += piece;
-        }
-        if (!gathered.empty())
-            write(gathered);
+        writeStep(temp, "write");
+        writePieces(fd, temp, path, pieces);
     } catch (...) {
         ::close(fd);
         throw;
     }
     if (::close(fd) != 0)
         throwErrno(temp, QStringLiteral("close"));
+    if (onlyChange) {
+        writeStep(path, "rename");
+        putInPlace(temp, path, exists);
+        guard.armed = false;
+        if (exists) {
+            // the old file, now under the temporary name (none after a plain rename)
+            fileSystemCall();
+            ::unlink(nativePath(temp).constData());
+        }
+        return;
+    }
     // The old file stays as a hard link until the commit point: a unit that fails
     // puts it back whole, and not a byte of it is read or copied.
     WriteJournal::noteReplace(path);
