@@ -3,6 +3,7 @@
 #include "FileError.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
+#include "detail/Journal.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -29,8 +31,58 @@ QString g_workFolder; // with its final separator, so that a sibling's name is n
 constexpr std::size_t kComparedSize = 64 * 1024;
 constexpr std::size_t kGathered = 1024 * 1024;
 
-bool holdsAlready(const QString& path, const std::vector<std::string_view>& pieces, std::size_t size)
+// What this process last wrote to each small work file, with the file's stamp
+// right after: while the file keeps that stamp, new bytes that differ from these
+// are written without a read of the disk (a trace rewritten for every document).
+// That they are the same is trusted only of a file not written in these very
+// moments, whose stamp could hide a write of the same size.
+struct Written {
+    std::int64_t mtimeNs = 0;
+    std::int64_t inode = 0;
+    std::string bytes;
+};
+std::map<QString, Written>& lastWritten()
 {
+    static std::map<QString, Written> written;
+    return written;
+}
+
+bool sameBytes(std::string_view bytes, const std::vector<std::string_view>& pieces)
+{
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+        if (bytes.compare(at, piece.size(), piece) != 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+void remember(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces)
+{
+    Written& w = lastWritten()[path];
+    w.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    w.inode = static_cast<std::int64_t>(st.st_ino);
+    w.bytes.clear();
+    for (const std::string_view piece : pieces)
+        w.bytes += piece;
+}
+
+// Whether the work file (of that stat, the size of the pieces) holds the pieces'
+// bytes already: read from the disk, unless what this process wrote to it last
+// tells (above).
+bool holdsAlready(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces,
+                  std::size_t size)
+{
+    const std::int64_t mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const auto known = lastWritten().find(path);
+    if (known != lastWritten().end() && known->second.bytes.size() == size
+        && known->second.inode == static_cast<std::int64_t>(st.st_ino) && known->second.mtimeNs == mtimeNs) {
+        if (!sameBytes(known->second.bytes, pieces))
+            return false;
+        if (!writtenJustNow(mtimeNs))
+            return true;
+    }
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -42,11 +94,9 @@ bool holdsAlready(const QString& path, const std::vector<std::string_view>& piec
         same = false;
     }
     ::close(fd);
-    std::size_t at = 0;
-    for (const std::string_view piece : pieces) {
-        same = same && disk.compare(at, piece.size(), piece) == 0;
-        at += piece.size();
-    }
+    same = same && sameBytes(disk, pieces);
+    if (same)
+        remember(path, st, pieces);
     return same;
 }
 
@@ -185,7 +235,7 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     for (const std::string_view piece : pieces)
         size += piece.size();
     if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
-        && holdsAlready(path, pieces, size))
+        && holdsAlready(path, st, pieces, size))
         return;
     const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
     // The only change of its unit: the swap of the names is its commit point
@@ -199,6 +249,7 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(temp, QStringLiteral("create"));
+    struct stat written {};
     try {
         writeStep(temp, "write");
         writePieces(fd, temp, path, pieces);
@@ -206,12 +257,17 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
         ::close(fd);
         throw;
     }
+    // a small one remembered with the stamp it keeps under the work file's name
+    const bool remembered = size <= kComparedSize && ::fstat(fd, &written) == 0;
+    lastWritten().erase(path);
     if (::close(fd) != 0)
         throwErrno(temp, QStringLiteral("close"));
     if (onlyChange) {
         writeStep(path, "rename");
         putInPlace(temp, path, exists);
         guard.armed = false;
+        if (remembered)
+            remember(path, written, pieces);
         if (exists) {
             // the old file, now under the temporary name (none after a plain rename)
             fileSystemCall();
@@ -224,6 +280,8 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     WriteJournal::noteReplace(path);
     writeStep(path, "rename");
     putInPlace(temp, path, exists);
+    if (remembered)
+        remember(path, written, pieces); // undone, the old file has another inode
     WriteJournal::noteWritten(path);
 }
 
