@@ -491,11 +491,14 @@ qint64 pidInName(const QString& name, const QString& after)
 // links and new files that no journal names, the owner files of markers. Never a
 // file a live process (of this workstation or, as far as one can tell, another)
 // may still use: the files are listed before the journals are read, and a unit
-// names its files in its journal before it makes them.
+// names its files in its journal before it makes them. A work file written as
+// the only change of its unit is named by none (WorkFiles.h): its new file
+// carries its owner's token in its name instead, and goes once that owner is
+// known dead.
 void removeLeftovers()
 {
     const QString root = journalDataRoot();
-    if (g_folder.isEmpty() || !folderExists(g_folder))
+    if (g_folder.isEmpty())
         return;
     QStringList found;
     QStringList folders;
@@ -541,7 +544,14 @@ void removeLeftovers()
             continue;
         }
         const QString mark = name.contains(QStringLiteral(".~undo")) ? QStringLiteral(".~undo") : QStringLiteral(".~new");
-        if (!named.count(path) && !livePids.count(pidInName(name, mark)))
+        if (named.count(path))
+            continue;
+        if (const auto owner = Owner::fromToken(name.section(mark, -1))) {
+            if (liveness(*owner) == Liveness::Dead)
+                ::unlink(nativePath(path).constData());
+            continue;
+        }
+        if (!livePids.count(pidInName(name, mark)))
             ::unlink(nativePath(path).constData());
     }
     for (const QString& name : QDir(g_folder).entryList({QStringLiteral("*.BIN")}, QDir::Files)) {
@@ -1017,6 +1027,11 @@ void WriteJournal::noteReplace(const QString& path)
         noteCreate(path);
         return;
     }
+    noteReplaceExisting(path);
+}
+
+void WriteJournal::noteReplaceExisting(const QString& path)
+{
     JournalEntry e;
     e.kind = JournalEntry::Replaced;
     e.path = path;
@@ -1043,10 +1058,17 @@ void WriteJournal::noteWritten(const QString& path)
 {
     if (!g_journal || !g_journal->file.isOpen())
         return;
+    noteWritten(path, stampOf(path));
+}
+
+void WriteJournal::noteWritten(const QString& path, const FileStamp& stamp)
+{
+    if (!g_journal || !g_journal->file.isOpen())
+        return;
     JournalEntry e;
     e.kind = JournalEntry::Stamp;
     e.path = path;
-    e.stamp = stampOf(path);
+    e.stamp = stamp;
     record(std::move(e));
 }
 

@@ -1,6 +1,7 @@
 #include "WorkFiles.h"
 
 #include "FileError.h"
+#include "Owner.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
 #include "detail/Journal.h"
@@ -58,10 +59,15 @@ bool sameBytes(std::string_view bytes, const std::vector<std::string_view>& piec
     return true;
 }
 
+std::int64_t stampTime(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
 void remember(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces)
 {
     Written& w = lastWritten()[path];
-    w.mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    w.mtimeNs = stampTime(st);
     w.inode = static_cast<std::int64_t>(st.st_ino);
     w.bytes.clear();
     for (const std::string_view piece : pieces)
@@ -74,7 +80,7 @@ void remember(const QString& path, const struct stat& st, const std::vector<std:
 bool holdsAlready(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces,
                   std::size_t size)
 {
-    const std::int64_t mtimeNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    const std::int64_t mtimeNs = stampTime(st);
     const auto known = lastWritten().find(path);
     if (known != lastWritten().end() && known->second.bytes.size() == size
         && known->second.inode == static_cast<std::int64_t>(st.st_ino) && known->second.mtimeNs == mtimeNs) {
@@ -237,11 +243,13 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
         && holdsAlready(path, st, pieces, size))
         return;
-    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
     // The only change of its unit: the swap of the names is its commit point
     // (before it the old file stands, after it the new one), so nothing is noted
     // in a journal, and no link keeps the old file. A failure removes the new
-    // file; a crash leaves it to the next start (UnitOfWork::recoverInterrupted).
+    // file; a crash leaves it to a start once its owner, named in it, is dead
+    // (UnitOfWork::recoverInterrupted).
+    const QString temp = path + QStringLiteral(".~new")
+                         + (onlyChange ? thisProcess().token() : QString::number(::getpid()));
     if (!onlyChange)
         WriteJournal::noteTemporary(temp);
     TemporaryGuard guard{temp, onlyChange};
@@ -257,8 +265,10 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
         ::close(fd);
         throw;
     }
-    // a small one remembered with the stamp it keeps under the work file's name
-    const bool remembered = size <= kComparedSize && ::fstat(fd, &written) == 0;
+    // the stamp it keeps under the work file's name: for the journal, and a small
+    // one's bytes remembered with it
+    const bool stamped = (size <= kComparedSize || !onlyChange) && ::fstat(fd, &written) == 0;
+    const bool remembered = stamped && size <= kComparedSize;
     lastWritten().erase(path);
     if (::close(fd) != 0)
         throwErrno(temp, QStringLiteral("close"));
@@ -277,12 +287,19 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     }
     // The old file stays as a hard link until the commit point: a unit that fails
     // puts it back whole, and not a byte of it is read or copied.
-    WriteJournal::noteReplace(path);
+    if (exists)
+        WriteJournal::noteReplaceExisting(path);
+    else
+        WriteJournal::noteCreate(path);
     writeStep(path, "rename");
     putInPlace(temp, path, exists);
     if (remembered)
         remember(path, written, pieces); // undone, the old file has another inode
-    WriteJournal::noteWritten(path);
+    if (stamped)
+        WriteJournal::noteWritten(path, {true, written.st_size, stampTime(written),
+                                         static_cast<std::int64_t>(written.st_ino)});
+    else
+        WriteJournal::noteWritten(path);
 }
 
 } // namespace files
