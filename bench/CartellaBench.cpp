@@ -1834,7 +1834,14 @@ namespace {
 double pavimentoElencoUnaVolta(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                                const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come)
 {
-    if (come.vecchiaSulDisco)
+    if (come.vecchiaDi >= 0) {
+        QFile vecchia(FILE_TEMP(QStringLiteral("PAVIMENTO_ELENCO.DAT")));
+        if (vecchia.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            vecchia.write(QByteArray(static_cast<qsizetype>(come.vecchiaDi), '\0'));
+            vecchia.close();
+        }
+    }
+    if (come.vecchiaSulDisco || come.vecchiaDi >= 0)
         writeBack({FILE_TEMP(QStringLiteral("PAVIMENTO_ELENCO.DAT")), FILE_TEMP(QStringLiteral("PAVIMENTO_ELENCO.TXT"))});
     const auto t0 = Clock::now();
     std::vector<REC_DOCUMENTO> documenti;
@@ -1893,7 +1900,9 @@ void notaPavimentoScelta(std::initializer_list<Misura*> misure, const QString& r
 {
     if (pesa)
         return;
-    const double pavimento = pavimentoElenco({registro}, [](const REC_DOCUMENTO&) { return true; }, riga);
+    // the chooser's list of the round before stands on the disk (eseguiGiri)
+    const double pavimento =
+        pavimentoElenco({registro}, [](const REC_DOCUMENTO&) { return true; }, riga, {.vecchiaSulDisco = true});
     for (Misura* m : misure)
         notaPavimento(*m, pavimento, pesa);
 }

@@ -588,6 +588,10 @@ struct ComeElenca {
     // stands there in use (written back seconds after it was made): its blocks
     // are freed when the new list replaces it, as the program's old list's are.
     bool vecchiaSulDisco = false;
+    // Where the program's list held another list before it (of `vecchiaDi`
+    // bytes, on the disk): the floor's list holds as many before each run, so
+    // that it frees the same blocks.
+    std::int64_t vecchiaDi = -1;
 };
 
 // The floor of a list of documents in this file format, what any program must
@@ -600,8 +604,9 @@ struct ComeElenca {
 double pavimentoElenco(const QStringList& registri, const std::function<bool(const REC_DOCUMENTO&)>& tiene,
                        const std::function<QString(const REC_DOCUMENTO&)>& riga, const ComeElenca& come = {});
 // The floor of a chooser's list of every document of `registro` (pavimentoElenco,
-// lines `riga`) as the floor of each of `misure` in the round just measured; none
-// in the round that only weighs.
+// lines `riga`, the list of the run before on the disk as the chooser's of the
+// round before is) as the floor of each of `misure` in the round just measured;
+// none in the round that only weighs.
 void notaPavimentoScelta(std::initializer_list<Misura*> misure, const QString& registro,
                          const std::function<QString(const REC_DOCUMENTO&)>& riga, bool pesa);
 // The floor of the round just measured as `m` (Giro::pavimento), but in the round

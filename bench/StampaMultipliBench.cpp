@@ -20,7 +20,9 @@
 // Target: each listing within twice the stream of the files it read, each whole
 // once, in the same round; the DDTs and the goods-in DDTs also within twice
 // their floor: the registers read, each item made, "DOCUMENTI.DAT" written
-// plainly (bench::pavimentoElenco). BENCH_ROUNDS=1 prints every round.
+// plainly (bench::pavimentoElenco) over a file that holds on the disk as many
+// bytes as the program's did before (the listing of the mode before it, whose
+// blocks the new one frees). BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_stampa_multipli [runs=5] [years=2]
 
@@ -36,7 +38,9 @@
 #include "transport/UDOC_STAMPA_MULTIPLI.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -106,6 +110,8 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
     const std::int32_t modi[] = {2, kCaricoDaDdt, 19, 32, 33};
     bench::eseguiGiri(giri, [&](bool pesa) {
         for (std::size_t i = 0; i < misure.size(); ++i) {
+            // what the listing file held before: the listing of the mode before
+            const std::int64_t vecchia = QFileInfo(dati::FILE_DOCUMENTI_MULTIPLI()).size();
             banco.misura(
                 misure[i],
                 [&] {
@@ -128,7 +134,7 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
                     bench::pavimentoElenco(
                         registri, [](const REC_DOCUMENTO&) { return true; },
                         [fornitore](const REC_DOCUMENTO& r) { return dati::RIGA_STAMPA_MULTIPLI(r, fornitore); },
-                        {.togliSpazi = false, .fileRighe = false}),
+                        {.togliSpazi = false, .fileRighe = false, .vecchiaDi = std::max<std::int64_t>(vecchia, 0)}),
                     pesa);
             }
         }

@@ -496,11 +496,14 @@ qint64 pidInName(const QString& name, const QString& after)
 // marker, or one a process in the journal folder). Never a
 // file a live process (of this workstation or, as far as one can tell, another)
 // may still use: the files are listed before the journals are read, and a unit
-// names its files in its journal before it makes them.
+// names its files in its journal before it makes them. A work file written as
+// the only change of its unit is named by none (WorkFiles.h): its new file
+// carries its owner's token in its name instead, and goes once that owner is
+// known dead.
 void removeLeftovers()
 {
     const QString root = journalDataRoot();
-    if (g_folder.isEmpty() || !folderExists(g_folder))
+    if (g_folder.isEmpty())
         return;
     QStringList found;
     QStringList folders;
@@ -548,7 +551,14 @@ void removeLeftovers()
             continue;
         }
         const QString mark = name.contains(QStringLiteral(".~undo")) ? QStringLiteral(".~undo") : QStringLiteral(".~new");
-        if (!named.count(path) && !livePids.count(pidInName(name, mark)))
+        if (named.count(path))
+            continue;
+        if (const auto owner = Owner::fromToken(name.section(mark, -1))) {
+            if (liveness(*owner) == Liveness::Dead)
+                ::unlink(nativePath(path).constData());
+            continue;
+        }
+        if (!livePids.count(pidInName(name, mark)))
             ::unlink(nativePath(path).constData());
     }
     for (const QString& name : QDir(g_folder).entryList({QStringLiteral("*.BIN")}, QDir::Files)) {
@@ -649,10 +659,13 @@ void UnitOfWork::commit()
     // Write what changed, file by file; a failure here rolls the journal back.
     const std::vector<QString> order = std::move(j.dirtyOrder);
     j.dirtyOrder.clear();
+    // One file and nothing else (no marker, no rename, no line in the journal):
+    // a work file replaced whole then needs no journal (WorkFiles.h).
+    const bool onlyChange = order.size() == 1 && j.renames.empty() && j.entries.empty() && !j.file.isOpen();
     for (const QString& path : order) {
         const auto it = j.cache.find(path);
         if (it != j.cache.end())
-            writeBack(path, it->second);
+            writeBack(path, it->second, onlyChange);
     }
     // the renames to make once committed, in the journal before the commit point
     for (const auto& [from, to] : j.renames) {
@@ -1036,6 +1049,11 @@ void WriteJournal::noteReplace(const QString& path)
         noteCreate(path);
         return;
     }
+    noteReplaceExisting(path);
+}
+
+void WriteJournal::noteReplaceExisting(const QString& path)
+{
     JournalEntry e;
     e.kind = JournalEntry::Replaced;
     e.path = path;
@@ -1062,10 +1080,17 @@ void WriteJournal::noteWritten(const QString& path)
 {
     if (!g_journal || !g_journal->file.isOpen())
         return;
+    noteWritten(path, stampOf(path));
+}
+
+void WriteJournal::noteWritten(const QString& path, const FileStamp& stamp)
+{
+    if (!g_journal || !g_journal->file.isOpen())
+        return;
     JournalEntry e;
     e.kind = JournalEntry::Stamp;
     e.path = path;
-    e.stamp = stampOf(path);
+    e.stamp = stamp;
     g_journal->stamped[path] = e.stamp;
     record(std::move(e));
 }

@@ -1,8 +1,10 @@
 #include "WorkFiles.h"
 
 #include "FileError.h"
+#include "Owner.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
+#include "detail/Journal.h"
 #include "detail/RawIo.h"
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
@@ -11,6 +13,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include <fcntl.h>
@@ -29,8 +32,63 @@ QString g_workFolder; // with its final separator, so that a sibling's name is n
 constexpr std::size_t kComparedSize = 64 * 1024;
 constexpr std::size_t kGathered = 1024 * 1024;
 
-bool holdsAlready(const QString& path, const std::vector<std::string_view>& pieces, std::size_t size)
+// What this process last wrote to each small work file, with the file's stamp
+// right after: while the file keeps that stamp, new bytes that differ from these
+// are written without a read of the disk (a trace rewritten for every document).
+// That they are the same is trusted only of a file not written in these very
+// moments, whose stamp could hide a write of the same size.
+struct Written {
+    std::int64_t mtimeNs = 0;
+    std::int64_t inode = 0;
+    std::string bytes;
+};
+std::map<QString, Written>& lastWritten()
 {
+    static std::map<QString, Written> written;
+    return written;
+}
+
+bool sameBytes(std::string_view bytes, const std::vector<std::string_view>& pieces)
+{
+    std::size_t at = 0;
+    for (const std::string_view piece : pieces) {
+        if (bytes.compare(at, piece.size(), piece) != 0)
+            return false;
+        at += piece.size();
+    }
+    return true;
+}
+
+std::int64_t stampTime(const struct stat& st)
+{
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+void remember(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces)
+{
+    Written& w = lastWritten()[path];
+    w.mtimeNs = stampTime(st);
+    w.inode = static_cast<std::int64_t>(st.st_ino);
+    w.bytes.clear();
+    for (const std::string_view piece : pieces)
+        w.bytes += piece;
+}
+
+// Whether the work file (of that stat, the size of the pieces) holds the pieces'
+// bytes already: read from the disk, unless what this process wrote to it last
+// tells (above).
+bool holdsAlready(const QString& path, const struct stat& st, const std::vector<std::string_view>& pieces,
+                  std::size_t size)
+{
+    const std::int64_t mtimeNs = stampTime(st);
+    const auto known = lastWritten().find(path);
+    if (known != lastWritten().end() && known->second.bytes.size() == size
+        && known->second.inode == static_cast<std::int64_t>(st.st_ino) && known->second.mtimeNs == mtimeNs) {
+        if (!sameBytes(known->second.bytes, pieces))
+            return false;
+        if (!writtenJustNow(mtimeNs))
+            return true;
+    }
     const int fd = ::open(nativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
@@ -42,11 +100,9 @@ bool holdsAlready(const QString& path, const std::vector<std::string_view>& piec
         same = false;
     }
     ::close(fd);
-    std::size_t at = 0;
-    for (const std::string_view piece : pieces) {
-        same = same && disk.compare(at, piece.size(), piece) == 0;
-        at += piece.size();
-    }
+    same = same && sameBytes(disk, pieces);
+    if (same)
+        remember(path, st, pieces);
     return same;
 }
 
@@ -93,7 +149,7 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
     if (!UnitOfWork::open()) {
         // A change of its own: written now, straight from the caller's bytes.
         UnitOfWork unit;
-        writeWorkFile(path, pieces);
+        writeWorkFile(path, pieces, true);
         unit.commit();
         return;
     }
@@ -133,7 +189,49 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
     unit.commit();
 }
 
-void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
+namespace {
+
+// Writes the pieces to `fd` (the new file `temp`), short pieces (records kept
+// apart) gathered into one write a block.
+void writePieces(int fd, const QString& temp, const QString& path, const std::vector<std::string_view>& pieces)
+{
+    std::int64_t at = 0;
+    std::string gathered;
+    const auto write = [&](std::string_view bytes) {
+        writeAllAt(fd, bytes.data(), bytes.size(), at, temp, QStringLiteral("write"), path);
+        at += static_cast<std::int64_t>(bytes.size());
+    };
+    for (const std::string_view piece : pieces) {
+        if (gathered.size() + piece.size() > kGathered && !gathered.empty()) {
+            write(gathered);
+            gathered.clear();
+        }
+        if (piece.size() >= kGathered) {
+            write(piece);
+            continue;
+        }
+        if (gathered.capacity() < kGathered)
+            gathered.reserve(kGathered);
+        gathered += piece;
+    }
+    if (!gathered.empty())
+        write(gathered);
+}
+
+// Removes the new file of a write that did not take place.
+struct TemporaryGuard {
+    const QString& temp;
+    bool armed = true;
+    ~TemporaryGuard()
+    {
+        if (armed)
+            ::unlink(nativePath(temp).constData());
+    }
+};
+
+} // namespace
+
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces, bool onlyChange)
 {
     struct stat st;
     const bool exists = ::stat(nativePath(path).constData(), &st) == 0;
@@ -143,49 +241,65 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     for (const std::string_view piece : pieces)
         size += piece.size();
     if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
-        && holdsAlready(path, pieces, size))
+        && holdsAlready(path, st, pieces, size))
         return;
-    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
-    WriteJournal::noteTemporary(temp);
-    writeStep(temp, "write");
+    // The only change of its unit: the swap of the names is its commit point
+    // (before it the old file stands, after it the new one), so nothing is noted
+    // in a journal, and no link keeps the old file. A failure removes the new
+    // file; a crash leaves it to a start once its owner, named in it, is dead
+    // (UnitOfWork::recoverInterrupted).
+    const QString temp = path + QStringLiteral(".~new")
+                         + (onlyChange ? thisProcess().token() : QString::number(::getpid()));
+    if (!onlyChange)
+        WriteJournal::noteTemporary(temp);
+    TemporaryGuard guard{temp, onlyChange};
+    writeStep(temp, "create");
     const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(temp, QStringLiteral("create"));
+    struct stat written {};
     try {
-        // short pieces (records kept apart) gathered into one write a block
-        std::int64_t at = 0;
-        std::string gathered;
-        const auto write = [&](std::string_view bytes) {
-            writeAllAt(fd, bytes.data(), bytes.size(), at, temp, QStringLiteral("write"), path);
-            at += static_cast<std::int64_t>(bytes.size());
-        };
-        for (const std::string_view piece : pieces) {
-            if (gathered.size() + piece.size() > kGathered && !gathered.empty()) {
-                write(gathered);
-                gathered.clear();
-            }
-            if (piece.size() >= kGathered) {
-                write(piece);
-                continue;
-            }
-            if (gathered.capacity() < kGathered)
-                gathered.reserve(kGathered);
-            gathered += piece;
-        }
-        if (!gathered.empty())
-            write(gathered);
+        writeStep(temp, "write");
+        writePieces(fd, temp, path, pieces);
     } catch (...) {
         ::close(fd);
         throw;
     }
+    // the stamp it keeps under the work file's name: for the journal, and a small
+    // one's bytes remembered with it
+    const bool stamped = (size <= kComparedSize || !onlyChange) && ::fstat(fd, &written) == 0;
+    const bool remembered = stamped && size <= kComparedSize;
+    lastWritten().erase(path);
     if (::close(fd) != 0)
         throwErrno(temp, QStringLiteral("close"));
+    if (onlyChange) {
+        writeStep(path, "rename");
+        putInPlace(temp, path, exists);
+        guard.armed = false;
+        if (remembered)
+            remember(path, written, pieces);
+        if (exists) {
+            // the old file, now under the temporary name (none after a plain rename)
+            fileSystemCall();
+            ::unlink(nativePath(temp).constData());
+        }
+        return;
+    }
     // The old file stays as a hard link until the commit point: a unit that fails
     // puts it back whole, and not a byte of it is read or copied.
-    WriteJournal::noteReplace(path);
+    if (exists)
+        WriteJournal::noteReplaceExisting(path);
+    else
+        WriteJournal::noteCreate(path);
     writeStep(path, "rename");
     putInPlace(temp, path, exists);
-    WriteJournal::noteWritten(path);
+    if (remembered)
+        remember(path, written, pieces); // undone, the old file has another inode
+    if (stamped)
+        WriteJournal::noteWritten(path, {true, written.st_size, stampTime(written),
+                                         static_cast<std::int64_t>(written.st_ino)});
+    else
+        WriteJournal::noteWritten(path);
 }
 
 } // namespace files

@@ -256,7 +256,7 @@ void writePatches(const QString& path, const CachedFile& file)
 
 } // namespace
 
-void writeBack(const QString& path, const CachedFile& file)
+void writeBack(const QString& path, const CachedFile& file, bool onlyChange)
 {
     if (!file.existsNow) {
         if (file.existedOnDisk && ::access(nativePath(path).constData(), F_OK) == 0) {
@@ -269,7 +269,7 @@ void writeBack(const QString& path, const CachedFile& file)
         return;
     }
     if (file.writtenAnew) {
-        writeWorkFile(path, {file.current.view()});
+        writeWorkFile(path, {file.current.view()}, onlyChange);
         return;
     }
     writePatches(path, file);

@@ -222,8 +222,8 @@ TEST(WorkFiles, AUnitReadsTheNewContentAndAnUndoneOneLeavesTheOld)
 }
 
 // A small work file that already holds the bytes (a list written again as it
-// was) is left as it is, after one read of it; a large one is written without
-// reading it.
+// was) is left as it is, after one read of it; one that this process wrote with
+// other bytes, and a large one, are written without reading them.
 TEST(WorkFiles, ASmallWorkFileThatHoldsTheBytesAlreadyIsLeftAsItIs)
 {
     WorkScene s;
@@ -234,7 +234,7 @@ TEST(WorkFiles, ASmallWorkFileThatHoldsTheBytesAlreadyIsLeftAsItIs)
         bool read;
     } cases[] = {
         {"small, the same bytes", workRecords(100, 9), workRecords(100, 9), false, true},
-        {"small, other bytes", workRecords(100, 9), workRecords(100, 8), true, true},
+        {"small, other bytes", workRecords(100, 9), workRecords(100, 8), true, false},
         {"large, the same bytes", workRecords(20000, 7), workRecords(20000, 7), true, false},
     };
     for (const auto& c : cases) {

@@ -21,7 +21,9 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
 // Writes the pieces to a new file beside the work file and puts it in the old
 // one's place (the names swapped where the file system can, else a rename).
 // The journal notes the new file, so that a crash leaves none behind, and the
-// old one kept as a hard link, none of its bytes.
-void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
+// old one kept as a hard link, none of its bytes; when the file is the only
+// change of its unit (`onlyChange`), nothing is noted: the swap is the unit's
+// commit point, and the old file is removed right after it.
+void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces, bool onlyChange);
 
 } // namespace files

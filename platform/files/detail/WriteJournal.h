@@ -11,6 +11,8 @@
 
 namespace files {
 
+struct FileStamp;
+
 // The undo journal of the open unit of work, as its write-back fills it: before
 // each change of a file what undoes it, and after it what the file then looks
 // like, so that a recovery undoes a file only while it is still as the unit left
@@ -32,9 +34,13 @@ struct WriteJournal {
     static void stillWriting();
     // Keeps the current file (when it exists) under a backup name until commit.
     static void noteReplace(const QString& path);
+    // The same for a file known to exist.
+    static void noteReplaceExisting(const QString& path);
     static void noteTemporary(const QString& tempPath);
-    // ... and after it changed it: what the file now looks like.
+    // ... and after it changed it: what the file now looks like (its stamp, when
+    // the caller knows it).
     static void noteWritten(const QString& path);
+    static void noteWritten(const QString& path, const FileStamp& stamp);
 };
 
 } // namespace files
