@@ -144,8 +144,9 @@ TEST(LettoreFatturaXml, EverySignedFormGivesThePlainText)
     for (const auto& [forma, firmato] : formeFirmate(originale)) {
         SCOPED_TRACE(forma.toStdString());
         ASSERT_FALSE(firmato.isEmpty());
-        if (forma.startsWith(QStringLiteral("BER")))
+        if (forma.startsWith(QStringLiteral("BER"))) {
             ASSERT_EQ(firmato.at(1), '\x80') << "the outer length is not indefinite";
+        }
         EXPECT_EQ(leggi(QStringLiteral("IT01234567890_FPA03.xml.p7m"), firmato), atteso);
         EXPECT_EQ(readBytes(FILE_SDI_DOWNLOAD(QStringLiteral("TEMP.TXT"))).replace("\r\n", "\n"),
                   QByteArray(originale).replace("\r\n", "\n"));

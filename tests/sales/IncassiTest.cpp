@@ -620,8 +620,9 @@ TEST_F(Incassi, AFailingWriteLeavesEveryFileAndTheFormOpen)
                 f.BCONF->setFocus();
                 passi = writeStepsOf(primaDiScrivere, [&] { click(f.BCONF); });
                 aperta.push_back(f.isVisible());
-                if (f.isVisible())
+                if (f.isVisible()) {
                     EXPECT_EQ(f.DOUBL4->text(), c.modifica ? QStringLiteral("40") : QStringLiteral("123,45"));
+                }
             };
             if (c.modifica) {
                 apriIncasso2019(script, utente);
