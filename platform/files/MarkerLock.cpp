@@ -107,6 +107,18 @@ void dropOwnerFile(Held& h)
     h.linked.clear();
 }
 
+// Once no marker is held: no owner file, and a marker journal that holds nothing.
+void forgetIfNoneHeld(Held& h)
+{
+    if (!h.markers.empty())
+        return;
+    dropOwnerFile(h);
+    if (h.journal) {
+        h.journal->clear();
+        h.noted.clear();
+    }
+}
+
 bool holdsNone(const Held& h)
 {
     return std::none_of(h.markers.begin(), h.markers.end(), [](const auto& m) { return !m.second; });
@@ -167,13 +179,7 @@ void retryPendingRemovals()
             ++it;
         }
     }
-    if (h.markers.empty()) {
-        dropOwnerFile(h);
-        if (h.journal) {
-            h.journal->clear();
-            h.noted.clear();
-        }
-    }
+    forgetIfNoneHeld(h);
 }
 
 QString queueFolder()
@@ -438,13 +444,7 @@ bool removeOwnMarker(const QString& marker)
     } else {
         h.markers[marker] = true;
     }
-    if (h.markers.empty()) {
-        dropOwnerFile(h);
-        if (h.journal) {
-            h.journal->clear();
-            h.noted.clear();
-        }
-    }
+    forgetIfNoneHeld(h);
     runWhenFree(h);
     return removed;
 }

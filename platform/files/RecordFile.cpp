@@ -458,9 +458,8 @@ void RecordFileBase::readRaw(std::int64_t index, void* record) const
     if (index < 0 || index >= m_count)
         throw FileError(m_path, QStringLiteral("read"), 0, QStringLiteral("il record %1 è oltre la fine del file").arg(index));
     const auto offset = static_cast<std::size_t>(offsetOf(index));
-    CachedFile* c = UnitFiles::cachedFile(m_path);
-    if (!c && UnitOfWork::active()) // a window of nothing, at the end: the records read are kept
-        c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    // inside a unit the records read are kept, in a window of nothing at the end at first
+    CachedFile* c = UnitOfWork::active() ? &unitCopy() : nullptr;
     if (c) {
         if (offset >= c->base) {
             std::memcpy(record, c->current.data() + (offset - c->base), m_recordSize);
@@ -685,11 +684,7 @@ bool RecordFileBase::patchBeforeWindow(std::size_t offset, const void* record)
 {
     if (!UnitOfWork::active())
         return false; // a change of its own is written at once, whole
-    CachedFile* c = UnitFiles::cachedFile(m_path);
-    if (!c) {
-        loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count))); // an empty window at the end
-        c = UnitFiles::cachedFile(m_path);
-    }
+    CachedFile* c = &unitCopy();
     if (offset + m_recordSize > c->base || c->originalKept)
         return false;
     UnitFiles::markDirty(m_path, *c, true);
