@@ -201,7 +201,7 @@ QString domandaSubentro(const QString& percorso)
 // all, in order, when it is ready to write.
 struct Differiti {
     bool attivo = false;
-    QStringList marcatori;
+    QStringList percorsi; // as the work named them
 };
 Differiti& differiti()
 {
@@ -220,18 +220,24 @@ void ordina(QStringList& marcatori)
 
 namespace {
 
-// Takes the marker, or counts it once more; false when it is only noted, to be
-// taken when the work being prepared is ready to write.
+// While a work prepares, a file whose marker this program does not hold is only
+// noted, to be locked when the work is ready to write. The case of its name is
+// looked up then: by that time the work has opened it under that name.
+bool soloNotato(const QString& percorso)
+{
+    if (!differiti().attivo || !files::UnitOfWork::active() || marcatoriPropri().count(percorso + QLatin1Char('$')))
+        return false;
+    differiti().percorsi << percorso;
+    return true;
+}
+
+// Takes the marker, or counts it once more.
 bool blocca(const QString& marker, const QString& percorso)
 {
     auto& tenuti = marcatoriPropri();
     if (const auto it = tenuti.find(marker); it != tenuti.end()) {
         ++it->second;
         return true;
-    }
-    if (differiti().attivo && files::UnitOfWork::active()) {
-        differiti().marcatori << marker;
-        return false;
     }
     files::MarkerWait attesa;
     attesa.mustBackOff = [&marker] { return deveCedere(marker); };
@@ -270,7 +276,8 @@ void sblocca(const QString& marker)
 
 void BLOCCA_FILE(const QString& percorso)
 {
-    blocca(marcatore(percorso), percorso);
+    if (!soloNotato(percorso))
+        blocca(marcatore(percorso), percorso);
 }
 
 void SBLOCCA_FILE(const QString& percorso)
@@ -280,8 +287,10 @@ void SBLOCCA_FILE(const QString& percorso)
 
 BloccoFile::BloccoFile(const QString& percorso)
     : m_percorso(percorso)
-    , m_marcatore(marcatore(percorso))
 {
+    if (soloNotato(percorso))
+        return;
+    m_marcatore = marcatore(percorso);
     m_preso = blocca(m_marcatore, m_percorso);
 }
 
@@ -334,7 +343,9 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
                 lavoro();
             }
             if (prepara) {
-                QStringList marcatori = differiti().marcatori;
+                QStringList marcatori;
+                for (const QString& percorso : differiti().percorsi)
+                    marcatori << marcatore(percorso);
                 ordina(marcatori);
                 for (const QString& marker : marcatori)
                     blocchi.push_back(BloccoFile::diMarcatore(marker));

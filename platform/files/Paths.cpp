@@ -193,14 +193,6 @@ QString resolveInFolder(const QString& path);
 // tried in its other spellings; any other is looked up in a listing of its
 // folder, made once for a unit of work and kept while the folder is unchanged.
 // Within a unit a name is looked up once.
-QString resolveMissing(const QString& path)
-{
-    if (const QString* resolved = UnitFiles::resolvedName(path))
-        return *resolved;
-    const QString resolved = resolveInFolder(path);
-    UnitFiles::keepResolvedName(path, resolved);
-    return resolved;
-}
 
 // resolveMissing of a path not looked up yet.
 QString resolveInFolder(const QString& path)
@@ -248,6 +240,15 @@ QString resolveCase(const QString& path)
         return path;
     }
     return resolveMissing(path);
+}
+
+QString resolveMissing(const QString& path)
+{
+    if (const QString* resolved = UnitFiles::resolvedName(path))
+        return *resolved;
+    const QString resolved = resolveInFolder(path);
+    UnitFiles::keepResolvedName(path, resolved);
+    return resolved;
 }
 
 QString ownName(const QString& path)

@@ -24,6 +24,8 @@ QString joinPath(const QString& folder, const QString& name);
 // whatever the case of its name; a path that matches nothing is returned as given,
 // so new files get the spelling the system specifies.
 QString resolveCase(const QString& path);
+// resolveCase of a name known not to stand as spelled: its folder searched alone.
+QString resolveMissing(const QString& path);
 
 // A name the program makes itself where no other spelling of it can stand (a new
 // progressive, a temporary name of its own): for the rest of the open unit of

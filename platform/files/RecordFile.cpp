@@ -249,6 +249,24 @@ void CachedFile::readDisk(int fd, const QString& path, std::size_t from, std::si
         readAllAt(fd, out + (at - from), to - at, static_cast<std::int64_t>(at), path);
 }
 
+bool CachedFile::appendKeptDisk(std::size_t from, std::size_t to, std::string& out) const
+{
+    const std::size_t had = out.size();
+    auto it = probes.upper_bound(from);
+    if (it != probes.begin())
+        --it;
+    for (std::size_t at = from; at < to; ++it) {
+        if (it == probes.end() || it->first > at || it->first + it->second.size() <= at) {
+            out.resize(had);
+            return false;
+        }
+        const std::size_t end = std::min(it->first + it->second.size(), to);
+        out.append(it->second, at - it->first, end - at);
+        at = end;
+    }
+    return true;
+}
+
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
     : m_path(path)
     , m_recordSize(recordSize)
@@ -256,11 +274,25 @@ RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMi
     // Outside a unit, a file that opens under the name given is the file the
     // look-up of its name's case would find: the look-up is left for a name that
     // does not open (a routine reading a thousand small files saves a stat each).
+    // Inside one, a name not met yet is opened as spelled before its case is looked
+    // up, and a name that stands nowhere is not opened again.
     if (!UnitOfWork::active()) {
         if (openExisting() || ifMissing == IfMissing::ReadEmptyAsSpelled)
             return;
+        m_path = resolveCase(path);
+    } else if (const QString* resolved = UnitFiles::resolvedName(path)) {
+        m_path = *resolved;
+    } else if (!UnitFiles::cachedFile(path)) {
+        if (openExisting()) {
+            UnitFiles::keepResolvedName(path, path);
+            return;
+        }
+        m_path = resolveMissing(path);
+        if (m_path == path) {
+            openFd(ifMissing == IfMissing::Create, false);
+            return;
+        }
     }
-    m_path = resolveCase(path);
     if (const CachedFile* c = UnitFiles::cachedFile(m_path)) {
         m_count = static_cast<std::int64_t>(c->size() / m_recordSize);
         if (!c->existsNow && ifMissing == IfMissing::Create && folderExists(parentFolder(m_path)))
@@ -297,9 +329,9 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
     }
 }
 
-void RecordFileBase::openFd(bool create)
+void RecordFileBase::openFd(bool create, bool mayStand)
 {
-    if (openExisting())
+    if (mayStand && openExisting())
         return;
     m_count = 0;
     // A file whose folder is not there yet reads as empty and makes nothing: the

@@ -113,7 +113,7 @@ public:
 private:
     friend void removeDataFile(const QString& path);
     friend void replaceDataFile(const QString& path, std::string_view bytes);
-    void openFd(bool create);
+    void openFd(bool create, bool mayStand = true);
     // Opens m_path as it exists on the disk; false when there is no such file.
     bool openExisting();
     void createInUnit();
