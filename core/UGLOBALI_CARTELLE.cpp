@@ -347,6 +347,7 @@ void ESEGUI_IN_UNITA(const QString& descrizione, const std::function<void()>& la
                 for (const QString& percorso : differiti().percorsi)
                     marcatori << marcatore(percorso);
                 ordina(marcatori);
+                files::noteMarkers(marcatori);
                 for (const QString& marker : marcatori)
                     blocchi.push_back(BloccoFile::diMarcatore(marker));
                 QStringList dati;

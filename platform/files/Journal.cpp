@@ -248,12 +248,16 @@ JournalFile::~JournalFile()
 
 void JournalFile::create(const QString& folder, const QString& name, const QString& description)
 {
-    ensureFolderTree(folder);
     const QString path = joinPath(folder, name + QStringLiteral(".GIO"));
     fileSystemCall();
     if (diskIsFull())
         throw FileError(path, QStringLiteral("create journal"), ENOSPC);
-    const int fd = ::open(nativePath(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const QByteArray native = nativePath(path);
+    int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == ENOENT) { // the folder is made at the first journal
+        ensureFolderTree(folder);
+        fd = ::open(native.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    }
     if (fd < 0)
         throwErrno(path, QStringLiteral("create journal"));
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -308,8 +312,8 @@ void JournalFile::writeLines(const QByteArray& content)
     } catch (...) {
         // a line cut short fails its checksum at the end of the journal, where a
         // crash may leave one; it is taken away so that a later line cannot follow it
-        if (::ftruncate(m_fd, m_size) != 0) {
-        }
+        if (::ftruncate(m_fd, m_size) != 0)
+            m_tailCut = true;
         throw;
     }
     m_size += lines.size();
@@ -354,6 +358,14 @@ void JournalFile::append(JournalEntry& e, std::string_view bytes)
     writeLine(serialize(e));
 }
 
+void JournalFile::appendAll(const std::vector<JournalEntry>& entries)
+{
+    QByteArray lines;
+    for (const JournalEntry& e : entries)
+        lines += checksummed(serialize(e));
+    writeLines(lines);
+}
+
 void JournalFile::appendWrites(std::vector<JournalEntry>& entries, const std::vector<std::string_view>& oldBytes)
 {
     std::string all;
@@ -381,11 +393,13 @@ void JournalFile::touch()
 void JournalFile::clear()
 {
     m_later.clear();
-    if (m_fd < 0)
+    if (m_fd < 0 || (m_size == m_headerSize && !m_tailCut))
         return;
     fileSystemCall();
-    if (::ftruncate(m_fd, m_headerSize) == 0)
+    if (::ftruncate(m_fd, m_headerSize) == 0) {
         m_size = m_headerSize;
+        m_tailCut = false;
+    }
 }
 
 bool JournalFile::remove()

@@ -139,8 +139,8 @@ void runWhenFree(Held& h)
     }
 }
 
-// Notes the marker in this process's marker journal before it is created.
-void noteMarker(const QString& marker)
+// Notes the markers in this process's marker journal before they are created.
+void noteMarkersNow(const QStringList& markers)
 {
     const QString folder = UnitOfWork::journalFolder();
     if (folder.isEmpty())
@@ -159,27 +159,39 @@ void noteMarker(const QString& marker)
         h.journal = std::move(j);
         h.journalFolder = folder;
     }
-    if (h.noted.count(marker))
+    std::vector<JournalEntry> entries;
+    for (const QString& marker : markers) {
+        if (h.noted.count(marker))
+            continue;
+        JournalEntry e;
+        e.kind = JournalEntry::Marker;
+        e.path = marker;
+        entries.push_back(std::move(e));
+    }
+    if (entries.empty())
         return;
-    JournalEntry e;
-    e.kind = JournalEntry::Marker;
-    e.path = marker;
-    h.journal->append(e);
-    h.noted.insert(marker);
+    h.journal->appendAll(entries);
+    for (const JournalEntry& e : entries)
+        h.noted.insert(e.path);
 }
 
+// The markers whose removal failed, tried again: once the last is gone, what the
+// process kept for them goes too (markers noted and about to be taken stay noted).
 void retryPendingRemovals()
 {
     Held& h = held();
+    bool removed = false;
     for (auto it = h.markers.begin(); it != h.markers.end();) {
         if (it->second && (::unlink(nativePath(it->first).constData()) == 0 || errno == ENOENT)) {
             h.linked.erase(it->first);
             it = h.markers.erase(it);
+            removed = true;
         } else {
             ++it;
         }
     }
-    forgetIfNoneHeld(h);
+    if (removed)
+        forgetIfNoneHeld(h);
 }
 
 QString queueFolder()
@@ -393,7 +405,7 @@ std::optional<bool> linkOwnerFile(const QString& marker, const QByteArray& conte
 bool createMarker(const QString& marker)
 {
     retryPendingRemovals();
-    noteMarker(marker);
+    noteMarkersNow({marker});
     const QByteArray content = kPrefix + thisProcess().token().toUtf8() + "\r\n";
     if (const std::optional<bool> linked = linkOwnerFile(marker, content)) {
         if (*linked) {
@@ -404,7 +416,7 @@ bool createMarker(const QString& marker)
     }
     // Written whole under a name of its own, then linked to the marker's name: the
     // marker never exists without its owner, and the link fails when it exists.
-    const QString temp = marker + QStringLiteral(".~%1").arg(::getpid());
+    const QString temp = marker + QStringLiteral(".~%1").arg(thisProcess().pid);
     int writeErr = 0;
     if (!writeOwnerFile(temp, content, writeErr))
         throw FileError(marker, QStringLiteral("create"), writeErr);
@@ -431,6 +443,12 @@ bool createMarker(const QString& marker)
     if (created)
         held().markers[marker] = false;
     return created;
+}
+
+void noteMarkers(const QStringList& markers)
+{
+    retryPendingRemovals();
+    noteMarkersNow(markers);
 }
 
 bool removeOwnMarker(const QString& marker)

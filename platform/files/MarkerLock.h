@@ -38,6 +38,9 @@ MarkerInfo readMarker(const QString& marker);
 
 // Creates the marker naming this process; false when a marker exists.
 bool createMarker(const QString& marker);
+// Notes in this process's marker journal, in one write, the markers about to be
+// taken one after the other: a recovery removes each that names this process.
+void noteMarkers(const QStringList& markers);
 // Removes a marker this process created; false (and retried at the next
 // marker operation) when it could not.
 bool removeOwnMarker(const QString& marker);

@@ -2,6 +2,7 @@
 
 #include "FileError.h"
 #include "MarkerLock.h"
+#include "Owner.h"
 #include "Paths.h"
 #include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
@@ -1057,7 +1058,7 @@ void WriteJournal::noteReplaceExisting(const QString& path)
     JournalEntry e;
     e.kind = JournalEntry::Replaced;
     e.path = path;
-    e.other = path + QStringLiteral(".~undo%1_%2").arg(::getpid()).arg(++g_backupCounter);
+    e.other = path + QStringLiteral(".~undo%1_%2").arg(thisProcess().pid).arg(++g_backupCounter);
     const QString backup = e.other;
     record(std::move(e));
     g_journal->touched.insert(path);

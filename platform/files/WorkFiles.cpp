@@ -249,7 +249,7 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     // file; a crash leaves it to a start once its owner, named in it, is dead
     // (UnitOfWork::recoverInterrupted).
     const QString temp = path + QStringLiteral(".~new")
-                         + (onlyChange ? thisProcess().token() : QString::number(::getpid()));
+                         + (onlyChange ? thisProcess().token() : QString::number(thisProcess().pid));
     if (!onlyChange)
         WriteJournal::noteTemporary(temp);
     TemporaryGuard guard{temp, onlyChange};

@@ -1,6 +1,7 @@
 #include "detail/WriteBack.h"
 
 #include "FileError.h"
+#include "Owner.h"
 #include "detail/RawIo.h"
 #include "detail/TailShift.h"
 #include "detail/UnitFiles.h"
@@ -61,7 +62,7 @@ void writeWhole(const QString& path, const CachedFile& file, int fd, const QStri
 // no copy) until commit.
 void replaceWhole(const QString& path, const CachedFile& file)
 {
-    const QString temp = path + QStringLiteral(".~new%1").arg(::getpid());
+    const QString temp = path + QStringLiteral(".~new%1").arg(thisProcess().pid);
     WriteJournal::noteTemporary(temp);
     writeStep(temp, "write");
     Fd out;

@@ -91,6 +91,8 @@ public:
     void appendLater(const JournalEntry& entry);
     // The same with the old bytes of a W entry given where they stand, not in the entry.
     void append(JournalEntry& entry, std::string_view oldBytes);
+    // Entries without old bytes, their lines in one write.
+    void appendAll(const std::vector<JournalEntry>& entries);
     // W entries, each with its old bytes: the bytes in one write of the byte file,
     // the lines in one write of the journal.
     void appendWrites(std::vector<JournalEntry>& entries, const std::vector<std::string_view>& oldBytes);
@@ -120,6 +122,7 @@ private:
     std::int64_t m_size = 0;
     QByteArray m_later; // lines checksummed, written before the next line
     std::int64_t m_headerSize = 0;
+    bool m_tailCut = false; // a failed write may have left part of a line past m_size
     std::int64_t m_blobSize = 0;
     bool m_hasBlob = false; // its byte file was created, whether still open or not
 };
