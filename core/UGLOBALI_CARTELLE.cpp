@@ -106,18 +106,38 @@ std::map<QString, AnnoCompleto>& anniCompleti()
     return completi;
 }
 
+// The year folder found complete by the open unit of work: the unit's other
+// saves into it ask no more.
+QString& annoDellUnita()
+{
+    static QString anno;
+    return anno;
+}
+
+void notaAnnoDellUnita()
+{
+    if (!files::UnitOfWork::active() || !annoDellUnita().isEmpty())
+        return;
+    annoDellUnita() = CARTELLA_ANNO;
+    files::UnitOfWork::onFinish([] { annoDellUnita().clear(); });
+}
+
 } // namespace
 
 bool IMPOSTA_ANNO(double data)
 {
     if (!SCEGLI_ANNO(data))
         return false;
+    if (files::UnitOfWork::active() && annoDellUnita() == CARTELLA_ANNO)
+        return true;
     const QString tabellaDepositi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("MAGAZZINI.TAB"));
     const AnnoCompleto prima{files::entryStamp(CARTELLA_ANNO), files::entryStamp(tabellaDepositi)};
     auto& completi = anniCompleti();
     if (const auto noto = completi.find(CARTELLA_ANNO);
-        noto != completi.end() && noto->second.anno == prima.anno && noto->second.depositi == prima.depositi)
+        noto != completi.end() && noto->second.anno == prima.anno && noto->second.depositi == prima.depositi) {
+        notaAnnoDellUnita();
         return true;
+    }
     files::ensureFolder(CARTELLA_ANNO);
     for (const QString& cartella : CARTELLE_ANNO())
         files::ensureFolder(joinPath(CARTELLA_ANNO, cartella));
@@ -131,6 +151,7 @@ bool IMPOSTA_ANNO(double data)
         completi[CARTELLA_ANNO] = prima;
     else
         completi.erase(CARTELLA_ANNO);
+    notaAnnoDellUnita();
     return true;
 }
 

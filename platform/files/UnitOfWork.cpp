@@ -22,6 +22,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -48,6 +49,7 @@ struct Journal {
     std::map<QString, FolderListing> listings; // by folder, for the case of names
     std::map<QString, QString> resolvedNames; // path asked -> as spelled on the disk
     std::map<QString, FileStamp> stamped;     // as the last write noted left each file
+    std::set<QString> written;                // every file a write step was made to
     bool rolledBack = false;
     bool undoFailed = false;
     bool playingNoted = false;
@@ -632,8 +634,10 @@ FileStamp UnitFiles::stampAfterWrite(const QString& path)
 
 void UnitFiles::aboutToWrite(const QString& path)
 {
-    if (g_journal)
+    if (g_journal) {
         g_journal->stamped.erase(path);
+        g_journal->written.insert(path);
+    }
 }
 
 void UnitOfWork::commit()
@@ -665,8 +669,14 @@ void UnitOfWork::commit()
     const bool onlyChange = order.size() == 1 && j.renames.empty() && j.entries.empty() && !j.file.isOpen();
     for (const QString& path : order) {
         const auto it = j.cache.find(path);
-        if (it != j.cache.end())
-            writeBack(path, it->second, onlyChange);
+        if (it == j.cache.end())
+            continue;
+        writeBack(path, it->second, onlyChange);
+        // changed and changed back: the file stands as the unit found it
+        const CachedFile& c = it->second;
+        if (!j.written.count(path) && c.existedOnDisk && c.existsNow
+            && c.firstStamp.mtimeNs != std::numeric_limits<std::int64_t>::min())
+            j.stamped.emplace(path, c.firstStamp);
     }
     // the renames to make once committed, in the journal before the commit point
     for (const auto& [from, to] : j.renames) {
