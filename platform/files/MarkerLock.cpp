@@ -209,6 +209,15 @@ bool queueExists(const QString& folder)
     return !folder.isEmpty() && ::stat(nativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The queue is there only while someone waits: whoever sees it hold no ticket
+// removes it, so that the writers that never wait look at nothing but its name.
+void removeQueueIfEmpty()
+{
+    const QString folder = queueFolder();
+    if (!folder.isEmpty())
+        ::rmdir(nativePath(folder).constData()); // fails while a ticket is in it
+}
+
 // The key of a marker in the waiting queue: the same on every workstation.
 QString queueKey(const QString& marker)
 {
@@ -229,6 +238,7 @@ public:
         if (!m_path.isEmpty()) {
             ::unlink(nativePath(m_path).constData());
             held().ticket.clear();
+            removeQueueIfEmpty();
         }
     }
     Ticket(const Ticket&) = delete;
@@ -240,10 +250,16 @@ public:
         const QString folder = queueFolder();
         if (folder.isEmpty() || taken())
             return;
-        ensureFolderTree(folder);
         m_name = QStringLiteral("%1_%2_%3").arg(m_key).arg(nowNs(), 19, 10, QLatin1Char('0')).arg(thisProcess().token());
         m_path = joinPath(folder, m_name);
-        const int fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        // the last waiter to leave removes the queue: made again should it go meanwhile
+        int fd = -1;
+        for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
+            ensureFolderTree(folder);
+            fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != ENOENT)
+                break;
+        }
         if (fd < 0) {
             m_path.clear(); // no queue: the wait goes on by polling alone
             return;
@@ -528,6 +544,7 @@ void removeTicketsOfTheDead()
         if (owner && liveness(*owner) == Liveness::Dead)
             ::unlink(nativePath(joinPath(folder, name)).constData());
     }
+    removeQueueIfEmpty();
 }
 
 void acquireMarker(const QString& marker, const QString& dataFile, const MarkerWait& wait)

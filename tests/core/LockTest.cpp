@@ -278,6 +278,35 @@ TEST(BloccaFileTraProcessi, NoIncrementIsLostSoTwoProcessesNeverHeldTheMarkerAtO
     EXPECT_FALSE(files::fileExists(marcatore(dati)));
 }
 
+// A writer that had to wait leaves no queue once it has the file: the writers
+// after it, who never wait, find none to read.
+TEST(BloccaFile, AWaiterServedLeavesNoQueueBehind)
+{
+    TempFolder tmp;
+    const QString dati = tmp.file("GIACENZE.DAT");
+    files::writeBytes(dati, "x");
+    const QString coda = joinPath(files::UnitOfWork::journalFolder(), QStringLiteral("CODA"));
+    BLOCCA_FILE(dati);
+    const pid_t figlio = fork();
+    if (figlio == 0) { // another writer of this workstation, which waits
+        files::acquireMarker(marcatore(dati), dati, {});
+        _exit(files::removeOwnMarker(marcatore(dati)) ? 0 : 4);
+    }
+    bool inCoda = false;
+    for (int i = 0; i < 5000 && !inCoda; ++i) {
+        inCoda = files::folderExists(coda);
+        if (!inCoda)
+            usleep(1000);
+    }
+    EXPECT_TRUE(inCoda) << "the other writer waits in the queue";
+    SBLOCCA_FILE(dati);
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    EXPECT_FALSE(files::folderExists(coda));
+    EXPECT_FALSE(files::fileExists(marcatore(dati)));
+}
+
 namespace {
 
 REC_ARTICOLO lotto(std::int32_t id, double quantita)
