@@ -249,24 +249,6 @@ void CachedFile::readDisk(int fd, const QString& path, std::size_t from, std::si
         readAllAt(fd, out + (at - from), to - at, static_cast<std::int64_t>(at), path);
 }
 
-bool CachedFile::appendKeptDisk(std::size_t from, std::size_t to, std::string& out) const
-{
-    const std::size_t had = out.size();
-    auto it = probes.upper_bound(from);
-    if (it != probes.begin())
-        --it;
-    for (std::size_t at = from; at < to; ++it) {
-        if (it == probes.end() || it->first > at || it->first + it->second.size() <= at) {
-            out.resize(had);
-            return false;
-        }
-        const std::size_t end = std::min(it->first + it->second.size(), to);
-        out.append(it->second, at - it->first, end - at);
-        at = end;
-    }
-    return true;
-}
-
 RecordFileBase::RecordFileBase(const QString& path, std::size_t recordSize, IfMissing ifMissing)
     : m_path(path)
     , m_recordSize(recordSize)

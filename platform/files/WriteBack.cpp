@@ -112,23 +112,14 @@ std::size_t firstDifferentRecord(std::string_view before, std::string_view after
     return common;
 }
 
-// Ranges of a file rewritten in place closer than this are written with the
-// bytes between them in one call: on a shared folder every write is a round trip,
-// and a few kilobytes more cost less than one.
-constexpr std::size_t kJoinedGap = 16 * 1024;
-
-// Rewrites in place the ranges of the file (offset, old bytes, by offset) with
-// what `now` gives for each: every range first announced in the journal, all of
-// them in one line each written together, then written, and the file's stamp
-// noted once after the last. Ranges close together go in one write with the
-// bytes between them, which `between(from, to, out)` appends to `out` when the
-// unit knows them (they are the disk's, unchanged). A recovery after a kill
-// between two writes meets a write line last, as after a kill during one write,
-// and undoes every range announced, those not yet written getting back the bytes
-// they still have.
-template <class Now, class Between>
-void writeInPlace(const QString& path, const std::vector<std::pair<std::int64_t, std::string_view>>& ranges, Now now,
-                  Between between)
+// Rewrites in place the ranges of the file (offset, old bytes) with what `now`
+// gives for each: every range first announced in the journal, all of them in one
+// line each written together, then each written, and the file's stamp noted once
+// after the last. A recovery after a kill between two writes meets a write line
+// last, as after a kill during one write, and undoes every range announced, those
+// not yet written getting back the bytes they still have.
+template <class Now>
+void writeInPlace(const QString& path, const std::vector<std::pair<std::int64_t, std::string_view>>& ranges, Now now)
 {
     if (ranges.empty())
         return;
@@ -137,25 +128,10 @@ void writeInPlace(const QString& path, const std::vector<std::pair<std::int64_t,
     if (f.fd < 0)
         throwErrno(path, QStringLiteral("write"));
     WriteJournal::noteOverwrites(path, ranges);
-    std::string joined;
-    for (std::size_t i = 0; i < ranges.size();) {
-        const std::int64_t from = ranges[i].first;
-        const std::string_view first = now(from, ranges[i].second.size());
-        std::int64_t end = from + static_cast<std::int64_t>(first.size());
-        joined.assign(first);
-        std::size_t next = i + 1;
-        for (; next < ranges.size(); ++next) {
-            const std::int64_t at = ranges[next].first;
-            if (at < end || static_cast<std::size_t>(at - end) > kJoinedGap
-                || !between(static_cast<std::size_t>(end), static_cast<std::size_t>(at), joined))
-                break;
-            joined.append(now(at, ranges[next].second.size()));
-            end = at + static_cast<std::int64_t>(ranges[next].second.size());
-        }
-        const std::string_view bytes = next == i + 1 ? first : std::string_view(joined);
+    for (const auto& [offset, old] : ranges) {
+        const std::string_view bytes = now(offset, old.size());
         writeStep(path, "write");
-        writeAllAt(f.fd, bytes.data(), bytes.size(), from, path);
-        i = next;
+        writeAllAt(f.fd, bytes.data(), bytes.size(), offset, path);
     }
     WriteJournal::noteWritten(path);
 }
@@ -210,21 +186,17 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
         writeAt(first, after.substr(first), "append");
     } else if (before.size() == after.size()) {
         // Records changed where they are: each run of changed records is rewritten
-        // in place, the old bytes of every run first kept in the journal; runs
-        // closer than a few pages go as one, with the records between them.
-        const auto differs = [&](std::size_t at) { return before.compare(at, rs, after.substr(at, rs)) != 0; };
+        // in place, the old bytes of every run first kept in the journal.
         std::vector<std::pair<std::int64_t, std::string_view>> runs;
         std::size_t i = first;
         while (i < before.size()) {
-            if (!differs(i)) {
+            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
                 i += rs;
                 continue;
             }
             std::size_t end = i + rs;
-            for (std::size_t at = end; at < before.size() && at - end <= kJoinedGap; at += rs) {
-                if (differs(at))
-                    end = at + rs;
-            }
+            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
+                end += rs;
             runs.emplace_back(static_cast<std::int64_t>(base + i), before.substr(i, end - i));
             i = end;
         }
@@ -264,17 +236,9 @@ void writeOverwrites(const QString& path, const CachedFile& file)
         if (std::string_view(file.current).substr(offset - file.base, old.size()) != old)
             changed.emplace_back(static_cast<std::int64_t>(offset), old);
     }
-    const std::string_view window(file.current);
-    writeInPlace(
-        path, changed,
-        [&](std::int64_t offset, std::size_t size) {
-            return window.substr(static_cast<std::size_t>(offset) - file.base, size);
-        },
-        [&](std::size_t from, std::size_t to, std::string& out) {
-            // no record changed between two ranges of a window without moves
-            out.append(window.substr(from - file.base, to - from));
-            return true;
-        });
+    writeInPlace(path, changed, [&](std::int64_t offset, std::size_t size) {
+        return std::string_view(file.current).substr(static_cast<std::size_t>(offset) - file.base, size);
+    });
 }
 
 // Writes the records rewritten before the window, each after its disk bytes are
@@ -286,15 +250,9 @@ void writePatches(const QString& path, const CachedFile& file)
         if (p.now != p.disk)
             changed.emplace_back(static_cast<std::int64_t>(offset), p.disk);
     }
-    writeInPlace(
-        path, changed,
-        [&](std::int64_t offset, std::size_t) {
-            return std::string_view(file.patches.at(static_cast<std::size_t>(offset)).now);
-        },
-        [&](std::size_t from, std::size_t to, std::string& out) {
-            // between two patches only records left as the disk has them
-            return file.appendKeptDisk(from, to, out);
-        });
+    writeInPlace(path, changed, [&](std::int64_t offset, std::size_t) {
+        return std::string_view(file.patches.at(static_cast<std::size_t>(offset)).now);
+    });
 }
 
 } // namespace

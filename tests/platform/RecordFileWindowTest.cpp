@@ -482,47 +482,6 @@ TEST(RecordFileWindow, RangesReadAheadTogetherCostOneReadForThoseCloseAndNoByteT
     EXPECT_EQ(ioStats().bytesRead, read);
 }
 
-// Records rewritten in place a few records apart reach the disk in one write
-// with the records between them, a record far away in a write of its own; the
-// records between keep their bytes. Both before the unit's window (records read
-// ahead) and inside it.
-TEST(RecordFileWindow, RecordsRewrittenCloseTogetherAreWrittenInOneCall)
-{
-    for (const bool inWindow : {false, true}) {
-        SCOPED_TRACE(inWindow ? "inside the window" : "before the window");
-        TempFolder tmp;
-        const QString path = tmp.file("GIACENZE.DAT");
-        std::vector<Movement> model = evenIds(kMovements);
-        writeRecords(path, model);
-        // the write steps and bytes of a unit that rewrites `indexes`
-        auto rewrite = [&](const std::vector<std::int64_t>& indexes, int value) {
-            UnitOfWork unit;
-            RecordFile<Movement> f(path);
-            if (inWindow)
-                EXPECT_EQ(f.view().size(), model.size());
-            else
-                f.readAhead({{400, 1'200}, {150'000, 150'100}});
-            for (const std::int64_t i : indexes) {
-                f.write(i, Movement{model[static_cast<std::size_t>(i)].id, value});
-                model[static_cast<std::size_t>(i)].value = value;
-            }
-            resetIoStats();
-            const int before = FaultInjection::stepsSoFar();
-            unit.commit();
-            return std::make_pair(FaultInjection::stepsSoFar() - before, ioStats().bytesWrittenPerFile[path]);
-        };
-        const auto [oneStep, oneBytes] = rewrite({150'050}, -1);
-        EXPECT_EQ(oneBytes, std::int64_t(sizeof(Movement)));
-        std::vector<std::int64_t> indexes{150'050};
-        for (std::int64_t i = 0; i < 10; ++i)
-            indexes.push_back(500 + 60 * i);
-        const auto [steps, bytes] = rewrite(indexes, -2);
-        EXPECT_EQ(steps, oneStep + 1) << "the ten close records in one write";
-        EXPECT_EQ(bytes, std::int64_t((9 * 60 + 2) * sizeof(Movement)));
-        EXPECT_TRUE(sameRecords(readRecords<Movement>(path), model));
-    }
-}
-
 // The memory of a long window is kept for the next unit, and a window built on
 // kept memory holds only its own bytes.
 TEST(RecordFileWindow, AWindowOnMemoryKeptFromAnEarlierUnitHoldsItsOwnBytes)

@@ -124,9 +124,6 @@ struct CachedFile {
     // The disk bytes [from, to) before the window into `out`: those of the blocks
     // read already copied, the rest read from `fd`.
     void readDisk(int fd, const QString& path, std::size_t from, std::size_t to, char* out) const;
-    // Appends the disk bytes [from, to) before the window to `out` when the blocks
-    // read hold them all; else false, and `out` as it was.
-    bool appendKeptDisk(std::size_t from, std::size_t to, std::string& out) const;
 };
 
 // The names of a folder as one listing found them, each under its letters
