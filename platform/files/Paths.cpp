@@ -187,13 +187,6 @@ std::optional<FolderListing> listingOf(const QString& folder)
     return listing;
 }
 
-QString resolveInFolder(const QString& path);
-
-// resolveCase of a path that does not stand as spelled. A name of few letters is
-// tried in its other spellings; any other is looked up in a listing of its
-// folder, made once for a unit of work and kept while the folder is unchanged.
-// Within a unit a name is looked up once.
-
 // resolveMissing of a path not looked up yet.
 QString resolveInFolder(const QString& path)
 {
@@ -242,6 +235,9 @@ QString resolveCase(const QString& path)
     return resolveMissing(path);
 }
 
+// A name of few letters is tried in its other spellings; any other is looked up
+// in a listing of its folder, made once for a unit of work and kept while the
+// folder is unchanged. Within a unit a name is looked up once.
 QString resolveMissing(const QString& path)
 {
     if (const QString* resolved = UnitFiles::resolvedName(path))
