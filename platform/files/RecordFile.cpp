@@ -514,10 +514,15 @@ void RecordFileBase::readAhead(std::int64_t from, std::int64_t to) const
 
 CachedFile& RecordFileBase::unitCopy() const
 {
-    if (CachedFile* c = UnitFiles::cachedFile(m_path))
-        return *c;
-    // a window of nothing, at the end, as a first read makes it
-    return const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    // a file read record by record looks its copy up once
+    if (m_unitCopy && m_unitCopyOf == UnitFiles::cacheGeneration())
+        return *m_unitCopy;
+    CachedFile* c = UnitFiles::cachedFile(m_path);
+    if (!c) // a window of nothing, at the end, as a first read makes it
+        c = &const_cast<RecordFileBase*>(this)->loadIntoUnit(static_cast<std::size_t>(offsetOf(m_count)));
+    m_unitCopy = c;
+    m_unitCopyOf = UnitFiles::cacheGeneration();
+    return *c;
 }
 
 void RecordFileBase::readAhead(std::vector<std::pair<std::int64_t, std::int64_t>> ranges) const
@@ -801,7 +806,7 @@ void removeDataFile(const QString& path)
     unit.commit();
 }
 
-void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces)
+void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces, std::size_t recordSize)
 {
     if (isWorkFile(resolveCase(path))) {
         replaceWorkFile(resolveCase(path), pieces);
@@ -810,10 +815,10 @@ void replaceDataFile(const QString& path, const std::vector<std::string_view>& p
     std::string all;
     for (const std::string_view piece : pieces)
         all += piece;
-    replaceDataFile(path, all);
+    replaceDataFile(path, all, recordSize);
 }
 
-void replaceDataFile(const QString& path, std::string_view bytes)
+void replaceDataFile(const QString& path, std::string_view bytes, std::size_t recordSize)
 {
     const QString resolved = resolveCase(path);
     if (isWorkFile(resolved)) {
@@ -824,6 +829,8 @@ void replaceDataFile(const QString& path, std::string_view bytes)
     // Read as bytes: what the file held is replaced whole, whatever its length.
     RecordFileBase f(resolved, 1, RecordFileBase::IfMissing::ReadEmpty);
     CachedFile& c = f.loadIntoUnit(0);
+    if (c.recordSize == 1 && c.size() % recordSize == 0 && bytes.size() % recordSize == 0)
+        c.recordSize = recordSize; // compared and written back record by record
     UnitFiles::markDirty(resolved, c);
     c.existsNow = true;
     c.current.assign(bytes);

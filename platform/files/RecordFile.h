@@ -112,7 +112,7 @@ public:
 
 private:
     friend void removeDataFile(const QString& path);
-    friend void replaceDataFile(const QString& path, std::string_view bytes);
+    friend void replaceDataFile(const QString& path, std::string_view bytes, std::size_t recordSize);
     void openFd(bool create, bool mayStand = true);
     // Opens m_path as it exists on the disk; false when there is no such file.
     bool openExisting();
@@ -142,6 +142,9 @@ private:
     std::size_t m_recordSize;
     mutable int m_fd = -1;
     std::int64_t m_count = 0;
+    // the unit's copy found last, while the unit's copies stay where they are
+    mutable CachedFile* m_unitCopy = nullptr;
+    mutable std::uint64_t m_unitCopyOf = 0;
 };
 
 // The records of a unit's copy of a file, read where they stand: no copy of the file.
@@ -284,17 +287,20 @@ std::vector<R> readRecords(const QString& path)
 
 // Rewrites a whole data file with the bytes, as a change of the current unit of
 // work (undone with it), whatever the file held before: a work file that another
-// form left with records of another size is replaced, not refused.
-void replaceDataFile(const QString& path, std::string_view bytes);
+// form left with records of another size is replaced, not refused. Where the old
+// and the new content are records of `recordSize` bytes, a record that changed is
+// written whole, and a run of them in one write, not byte by byte.
+void replaceDataFile(const QString& path, std::string_view bytes, std::size_t recordSize = 1);
 
 // The same with the pieces written one after the other.
-void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces);
+void replaceDataFile(const QString& path, const std::vector<std::string_view>& pieces, std::size_t recordSize = 1);
 
 // Rewrites a whole record file with the records (atomically).
 template <class R>
 void writeRecords(const QString& path, const std::vector<R>& records)
 {
-    replaceDataFile(path, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)));
+    replaceDataFile(path, std::string_view(reinterpret_cast<const char*>(records.data()), records.size() * sizeof(R)),
+                    sizeof(R));
 }
 
 // The same with records written from where they stand, in the order of
@@ -312,7 +318,7 @@ void writeRecordsOf(const QString& path, const Elements& elements, Record record
         else
             pieces.emplace_back(at, sizeof r);
     }
-    replaceDataFile(path, pieces);
+    replaceDataFile(path, pieces, sizeof(std::invoke(record, *std::begin(elements))));
 }
 
 } // namespace files

@@ -59,6 +59,7 @@ struct Journal {
 };
 
 Journal* g_journal = nullptr;
+std::uint64_t g_cacheGeneration = 0; // see UnitFiles::cacheGeneration
 // Units whose undo failed: their journals and the actions that wait for them.
 std::vector<std::unique_ptr<Journal>> g_failed;
 QString g_undoFailure;
@@ -213,6 +214,7 @@ QStringList playUnit(Journal& j)
 
 void undoAll(Journal& j)
 {
+    ++g_cacheGeneration;
     j.cache.clear();
     j.dirtyOrder.clear();
     j.renames.clear();
@@ -585,6 +587,7 @@ UnitOfWork::UnitOfWork()
     if (!g_failed.empty())
         retryFailedUndo();
     g_journal = new Journal;
+    ++g_cacheGeneration;
     m_outermost = true;
 }
 
@@ -596,6 +599,7 @@ UnitOfWork::~UnitOfWork()
         return;
     std::unique_ptr<Journal> j(g_journal);
     g_journal = nullptr;
+    ++g_cacheGeneration;
     if (j->undoFailed) {
         // The files are not back: the locks stay taken until a later try restores them.
         j->cache.clear();
@@ -817,6 +821,11 @@ void UnitFiles::keepResolvedName(const QString& path, const QString& resolved)
 {
     if (g_journal)
         g_journal->resolvedNames.insert_or_assign(path, resolved);
+}
+
+std::uint64_t UnitFiles::cacheGeneration()
+{
+    return g_cacheGeneration;
 }
 
 CachedFile& UnitFiles::addCachedFile(const QString& path, CachedFile file)

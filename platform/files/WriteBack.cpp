@@ -187,15 +187,16 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
     } else if (before.size() == after.size()) {
         // Records changed where they are: each run of changed records is rewritten
         // in place, the old bytes of every run first kept in the journal.
+        const auto differs = [&](std::size_t at) {
+            return rs == 1 ? before[at] != after[at] : before.compare(at, rs, after.substr(at, rs)) != 0;
+        };
         std::vector<std::pair<std::int64_t, std::string_view>> runs;
-        std::size_t i = first;
-        while (i < before.size()) {
-            if (before.compare(i, rs, after.substr(i, rs)) == 0) {
-                i += rs;
-                continue;
-            }
+        for (std::size_t i = first; i < before.size();) {
+            i = firstDifferentRecord(before, after, i, before.size(), rs); // the same blocks skipped at once
+            if (i == before.size())
+                break;
             std::size_t end = i + rs;
-            while (end < before.size() && before.compare(end, rs, after.substr(end, rs)) != 0)
+            while (end < before.size() && differs(end))
                 end += rs;
             runs.emplace_back(static_cast<std::int64_t>(base + i), before.substr(i, end - i));
             i = end;

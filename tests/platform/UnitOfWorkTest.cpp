@@ -754,3 +754,45 @@ TEST(UnitOfWork, AFileWrittenElsewhereJustBeforeItWasReadCountsAsChanged)
     ::usleep(200'000);
     EXPECT_TRUE(preparedFromAnUnchangedFile()) << "left alone for a while";
 }
+
+// A record file rewritten whole, each record changed in one byte but for two in
+// the middle: the records that changed are written whole, each run of them in one
+// write, not each changed byte by a write of its own; a failure at any step
+// leaves the file as it was.
+TEST(UnitOfWork, ARecordFileRewrittenWholeIsWrittenARunOfRecordsAtATime)
+{
+    std::vector<ValueRec> before, oneChanged, after;
+    for (int i = 0; i < 20; ++i) {
+        before.push_back({i, i});
+        oneChanged.push_back({i, i == 0 ? 1 : i});
+        after.push_back({i, i >= 10 && i < 12 ? i : i + 1});
+    }
+    TempFolder tmp;
+    const QString path = tmp.file("RIGHE.DAT");
+    const auto stepsToRewrite = [&](const std::vector<ValueRec>& records) {
+        writeRecords(path, before);
+        FaultInjection::reset();
+        UnitOfWork unit;
+        writeRecords(path, records);
+        unit.commit();
+        return FaultInjection::stepsSoFar();
+    };
+    const int oneWrite = stepsToRewrite(oneChanged);
+    EXPECT_EQ(stepsToRewrite(after), oneWrite + 1) << "records 0 to 9 and 12 to 19, one write each";
+    EXPECT_EQ(readBytes(path), QByteArray(reinterpret_cast<const char*>(after.data()), sizeof(ValueRec) * after.size()));
+    const auto rewrite = [&] {
+        UnitOfWork unit;
+        writeRecords(path, after);
+        unit.commit();
+    };
+    writeRecords(path, before);
+    const QByteArray bytes = readBytes(path);
+    for (int step = 1; step <= oneWrite + 1; ++step) {
+        SCOPED_TRACE(step);
+        writeRecords(path, before);
+        FaultInjection::failAtStep(step);
+        EXPECT_THROW(rewrite(), FileError);
+        FaultInjection::reset();
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+}

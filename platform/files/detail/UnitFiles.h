@@ -140,6 +140,9 @@ struct UnitFiles {
     // and for a file the unit has not opened.
     static CachedFile* cachedFile(const QString& path);
     static CachedFile& addCachedFile(const QString& path, CachedFile file);
+    // Changes whenever a copy found may be gone: a new unit, an undo. While it
+    // stays the same, a copy found once is still the unit's copy of its file.
+    static std::uint64_t cacheGeneration();
     // Before a change of a file: keeps its disk content whole, to compare at commit.
     // An append keeps nothing: the disk content stays the start of the current one.
     static void markDirty(const QString& path, CachedFile& file, bool appendOnly = false);
