@@ -112,6 +112,29 @@ std::size_t firstDifferentRecord(std::string_view before, std::string_view after
     return common;
 }
 
+// The runs of bytes in [from, to) that differ between the two views, runs fewer
+// bytes apart than a journal line takes as one.
+std::vector<std::pair<std::size_t, std::size_t>> changedBytes(std::string_view before, std::string_view after,
+                                                              std::size_t from, std::size_t to)
+{
+    constexpr std::size_t kJoined = 64;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t at = from; at < to;) {
+        at = firstDifferentRecord(before, after, at, to, 1);
+        if (at == to)
+            break;
+        std::size_t end = at + 1;
+        while (end < to && before[end] != after[end])
+            ++end;
+        if (!runs.empty() && at - runs.back().second < kJoined)
+            runs.back().second = end;
+        else
+            runs.emplace_back(at, end);
+        at = end;
+    }
+    return runs;
+}
+
 // Rewrites in place the ranges of the file (offset, old bytes) with what `now`
 // gives for each: every range first announced in the journal, all of them in one
 // line each written together, then each written, and the file's stamp noted once
@@ -186,11 +209,14 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
         writeAt(first, after.substr(first), "append");
     } else if (before.size() == after.size()) {
         // Records changed where they are: each run of changed records is rewritten
-        // in place, the old bytes of every run first kept in the journal.
+        // in one write, from its first changed byte to its last. Only the bytes
+        // that changed are first kept in the journal: the others are written back
+        // as they stand, and an undo has nothing of them to give back.
         const auto differs = [&](std::size_t at) {
             return rs == 1 ? before[at] != after[at] : before.compare(at, rs, after.substr(at, rs)) != 0;
         };
-        std::vector<std::pair<std::int64_t, std::string_view>> runs;
+        std::vector<std::pair<std::int64_t, std::string_view>> kept;
+        std::vector<std::pair<std::size_t, std::size_t>> writes;
         for (std::size_t i = first; i < before.size();) {
             i = firstDifferentRecord(before, after, i, before.size(), rs); // the same blocks skipped at once
             if (i == before.size())
@@ -198,14 +224,15 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
             std::size_t end = i + rs;
             while (end < before.size() && differs(end))
                 end += rs;
-            runs.emplace_back(static_cast<std::int64_t>(base + i), before.substr(i, end - i));
+            const std::vector<std::pair<std::size_t, std::size_t>> bytes = changedBytes(before, after, i, end);
+            for (const auto& [from, to] : bytes)
+                kept.emplace_back(static_cast<std::int64_t>(base + from), before.substr(from, to - from));
+            writes.emplace_back(bytes.front().first, bytes.back().second);
             i = end;
         }
-        WriteJournal::noteOverwrites(path, runs);
-        for (const auto& [at, old] : runs) {
-            const std::size_t from = static_cast<std::size_t>(at) - base;
-            writeAt(from, after.substr(from, old.size()), "write", false);
-        }
+        WriteJournal::noteOverwrites(path, kept);
+        for (const auto& [from, to] : writes)
+            writeAt(from, after.substr(from, to - from), "write", false);
         WriteJournal::noteWritten(path);
     } else {
         WriteJournal::noteResize(path, static_cast<std::int64_t>(base + before.size()));

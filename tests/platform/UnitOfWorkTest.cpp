@@ -756,9 +756,9 @@ TEST(UnitOfWork, AFileWrittenElsewhereJustBeforeItWasReadCountsAsChanged)
 }
 
 // A record file rewritten whole, each record changed in one byte but for two in
-// the middle: the records that changed are written whole, each run of them in one
-// write, not each changed byte by a write of its own; a failure at any step
-// leaves the file as it was.
+// the middle: each run of changed records is written in one write, not each
+// changed byte by a write of its own; a failure at any step leaves the file as
+// it was, and so does a crash at any step followed by the next start's recovery.
 TEST(UnitOfWork, ARecordFileRewrittenWholeIsWrittenARunOfRecordsAtATime)
 {
     std::vector<ValueRec> before, oneChanged, after;
@@ -793,6 +793,18 @@ TEST(UnitOfWork, ARecordFileRewrittenWholeIsWrittenARunOfRecordsAtATime)
         FaultInjection::failAtStep(step);
         EXPECT_THROW(rewrite(), FileError);
         FaultInjection::reset();
+        EXPECT_EQ(readBytes(path), bytes);
+
+        const pid_t child = fork();
+        if (child == 0) {
+            FaultInjection::crashAtStep(step);
+            rewrite();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        EXPECT_EQ(UnitOfWork::recoverInterrupted(), 1);
         EXPECT_EQ(readBytes(path), bytes);
     }
 }
