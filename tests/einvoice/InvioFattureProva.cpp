@@ -12,6 +12,7 @@
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
 #include <QDate>

@@ -12,8 +12,10 @@
 #include "einvoice/fatturapa/UFILE_SDI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 
+#include "tests/support/Records.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
