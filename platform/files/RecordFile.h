@@ -288,8 +288,8 @@ std::vector<R> readRecords(const QString& path)
 // Rewrites a whole data file with the bytes, as a change of the current unit of
 // work (undone with it), whatever the file held before: a work file that another
 // form left with records of another size is replaced, not refused. Where the old
-// and the new content are records of `recordSize` bytes, a record that changed is
-// written whole, and a run of them in one write, not byte by byte.
+// and the new content are records of `recordSize` bytes, each run of records that
+// changed is written in one write, not each changed byte by a write of its own.
 void replaceDataFile(const QString& path, std::string_view bytes, std::size_t recordSize = 1);
 
 // The same with the pieces written one after the other.
