@@ -224,10 +224,12 @@ void writeDifference(const QString& path, const CachedFile& file, std::string_vi
             std::size_t end = i + rs;
             while (end < before.size() && differs(end))
                 end += rs;
+            end = std::min(end, before.size()); // a last record cut short
             const std::vector<std::pair<std::size_t, std::size_t>> bytes = changedBytes(before, after, i, end);
             for (const auto& [from, to] : bytes)
                 kept.emplace_back(static_cast<std::int64_t>(base + from), before.substr(from, to - from));
-            writes.emplace_back(bytes.front().first, bytes.back().second);
+            if (!bytes.empty())
+                writes.emplace_back(bytes.front().first, bytes.back().second);
             i = end;
         }
         WriteJournal::noteOverwrites(path, kept);
