@@ -501,10 +501,9 @@ qint64 pidInName(const QString& name, const QString& after)
 // marker, or one a process in the journal folder). Never a
 // file a live process (of this workstation or, as far as one can tell, another)
 // may still use: the files are listed before the journals are read, and a unit
-// names its files in its journal before it makes them. A work file written as
-// the only change of its unit is named by none (WorkFiles.h): its new file
-// carries its owner's token in its name instead, and goes once that owner is
-// known dead.
+// names its files in its journal before it makes them. A work file's spare
+// (WorkFiles.h) outlives the units that wrote it: it carries its owner's token
+// in its name instead, and goes once that owner is known dead.
 void removeLeftovers()
 {
     const QString root = journalDataRoot();
@@ -705,7 +704,7 @@ void UnitOfWork::commit()
         if (e.kind == JournalEntry::Replaced) {
             fileSystemCall();
             ::unlink(nativePath(e.other).constData());
-        } else if (e.kind == JournalEntry::Temporary) {
+        } else if (e.kind == JournalEntry::Temporary && !e.keptAtCommit) {
             fileSystemCall();
             ::unlink(nativePath(e.path).constData());
         }
@@ -1088,11 +1087,12 @@ void WriteJournal::noteReplaceExisting(const QString& path)
     }
 }
 
-void WriteJournal::noteTemporary(const QString& tempPath)
+void WriteJournal::noteTemporary(const QString& tempPath, bool keptAtCommit)
 {
     JournalEntry e;
     e.kind = JournalEntry::Temporary;
     e.path = tempPath;
+    e.keptAtCommit = keptAtCommit;
     record(std::move(e));
 }
 

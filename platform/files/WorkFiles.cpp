@@ -115,8 +115,8 @@ bool holdsAlready(const QString& path, const struct stat& st, const std::vector<
 // read by this workstation only, so its bytes may wait for the ordinary
 // write-back: the two names are swapped in one step, as atomic as a rename (at
 // any moment the old file or the new one stands whole), and the old file, now
-// under the temporary name, is removed with the temporary at the commit (or at
-// the recovery). Where the file system cannot swap, a plain rename.
+// under the temporary name, is the spare of the next write (below). Where the
+// file system cannot swap, a plain rename.
 void putInPlace(const QString& temp, const QString& path, bool exists)
 {
     const QByteArray from = nativePath(temp);
@@ -142,6 +142,11 @@ const QString& workFolder()
 bool isWorkFile(const QString& path)
 {
     return !g_workFolder.isEmpty() && path.startsWith(g_workFolder);
+}
+
+QString spareOf(const QString& path)
+{
+    return path + QStringLiteral(".~new") + thisProcess().token();
 }
 
 void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces)
@@ -243,24 +248,34 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
     if (exists && static_cast<std::size_t>(st.st_size) == size && size <= kComparedSize
         && holdsAlready(path, st, pieces, size))
         return;
-    // The only change of its unit: the swap of the names is its commit point
-    // (before it the old file stands, after it the new one), so nothing is noted
-    // in a journal, and no link keeps the old file. A failure removes the new
-    // file; a crash leaves it to a start once its owner, named in it, is dead
-    // (UnitOfWork::recoverInterrupted).
-    const QString temp = path + QStringLiteral(".~new")
-                         + (onlyChange ? thisProcess().token() : QString::number(thisProcess().pid));
+    // The new content is written over the spare: the old file of the last write,
+    // which the swap left under the temporary name. Its pages and blocks are
+    // there already, and writing over them costs a quarter of a new file's
+    // (8 MB: 0.3 against 1.3 ms). The only change of its unit: the swap of the
+    // names is its commit point (before it the old file stands, after it the
+    // new one), so nothing is noted in a journal, and no link keeps the old file.
+    // A failure removes the spare; a crash leaves it to a start once its owner,
+    // named in it, is dead (UnitOfWork::recoverInterrupted). In a unit, the
+    // journal notes the spare, which a crash or an undo removes and the commit
+    // keeps.
+    const QString temp = spareOf(path);
     if (!onlyChange)
-        WriteJournal::noteTemporary(temp);
+        WriteJournal::noteTemporary(temp, true);
     TemporaryGuard guard{temp, onlyChange};
     writeStep(temp, "create");
-    const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = ::open(nativePath(temp).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     if (fd < 0)
         throwErrno(temp, QStringLiteral("create"));
     struct stat written {};
     try {
+        struct stat spare {};
+        if (::fstat(fd, &spare) != 0)
+            throwErrno(temp, QStringLiteral("create"));
         writeStep(temp, "write");
         writePieces(fd, temp, path, pieces);
+        // the spare's older, longer content cut to the new size
+        if (static_cast<std::size_t>(spare.st_size) > size && ::ftruncate(fd, static_cast<off_t>(size)) != 0)
+            throwErrno(temp, QStringLiteral("write"));
     } catch (...) {
         ::close(fd);
         throw;
@@ -278,11 +293,6 @@ void writeWorkFile(const QString& path, const std::vector<std::string_view>& pie
         guard.armed = false;
         if (remembered)
             remember(path, written, pieces);
-        if (exists) {
-            // the old file, now under the temporary name (none after a plain rename)
-            fileSystemCall();
-            ::unlink(nativePath(temp).constData());
-        }
         return;
     }
     // The old file stays as a hard link until the commit point: a unit that fails

@@ -16,10 +16,12 @@ namespace files {
 // once, as it does for a rename over an existing file): its old content is
 // neither read into the unit nor copied into the journal, which keeps the old
 // file as a hard link until the commit point. A unit that fails leaves the old
-// work file whole. A work file that is all its unit changes (a list saved on
-// its own) needs no journal: the swap is the unit's commit point, the new file
-// is removed should the write fail, and a crash before the swap leaves the old
-// file whole and the new one for the next start to remove.
+// work file whole. The old file then stays under the new file's name, a spare
+// that the next write of the work file writes over in place. A work file that
+// is all its unit changes (a list saved on its own) needs no journal: the swap
+// is the unit's commit point, the new file is removed should the write fail, and
+// a crash before the swap leaves the old file whole and the new one for the
+// next start to remove.
 
 // The temporary folder of this workstation (empty: no file is a work file).
 void setWorkFolder(const QString& folder);

@@ -1,6 +1,7 @@
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileError.h"
 #include "platform/files/IoStats.h"
+#include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
@@ -11,10 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -61,12 +66,16 @@ struct WorkScene {
     }
     ~WorkScene() { setWorkFolder(QString()); }
 
-    // Temporary files beside the work file, journals, backup links.
+    // Temporary files beside the work file, journals, backup links: all but
+    // the spare this live process keeps of the work file.
     QStringList leftovers() const
     {
-        return listFolder(folder, QStringLiteral("*~*")) + listFolder(tmp.path(), QStringLiteral("*~*"))
-               + listFolder(UnitOfWork::journalFolder());
+        QStringList found = listFolder(folder, QStringLiteral("*~*")) + listFolder(tmp.path(), QStringLiteral("*~*"))
+                            + listFolder(UnitOfWork::journalFolder());
+        found.removeAll(QFileInfo(spare()).fileName());
+        return found;
     }
+    QString spare() const { return work + QStringLiteral(".~new") + thisProcess().token(); }
 };
 
 // The ways a caller rewrites a work file whole.
@@ -127,6 +136,60 @@ TEST(WorkFiles, ARewriteNeitherReadsNorCopiesTheOldContent)
             EXPECT_TRUE(s.leftovers().isEmpty()) << s.leftovers().join(QLatin1Char(' ')).toStdString();
         }
     }
+}
+
+namespace {
+
+ino_t inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+// The old file a rewrite leaves is the spare the next rewrite writes over, cut
+// to the new content's size, alone or in a unit with a data file: the work file
+// takes the spare's place and the spare the old file's, and the two files take
+// turns.
+TEST(WorkFiles, TheOldFileIsTheSpareTheNextRewriteWritesOver)
+{
+    WorkScene s;
+    const ino_t first = inodeOf(s.work);
+    writeRecords(s.work, s.next);
+    const ino_t second = inodeOf(s.work);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(inodeOf(s.spare()), first);
+    EXPECT_EQ(readBytes(s.spare()), s.oldWork);
+
+    const struct {
+        const char* name;
+        std::vector<WorkRec> records;
+        bool withData;
+    } turns[] = {
+        {"shorter, alone", workRecords(50, 3), false},
+        {"longer, with a data file", workRecords(6000, 4), true},
+        {"empty, alone", {}, false},
+    };
+    ino_t now = second, before = first;
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.name);
+        const QByteArray last = readBytes(s.work);
+        {
+            UnitOfWork unit;
+            writeRecords(s.work, t.records);
+            if (t.withData)
+                RecordFile<WorkRec>(s.data).append(WorkRec{5, 5});
+            unit.commit();
+        }
+        EXPECT_EQ(readBytes(s.work), workBytes(t.records));
+        EXPECT_EQ(inodeOf(s.work), before);
+        EXPECT_EQ(inodeOf(s.spare()), now);
+        EXPECT_EQ(readBytes(s.spare()), last);
+        EXPECT_TRUE(s.leftovers().isEmpty()) << s.leftovers().join(QLatin1Char(' ')).toStdString();
+        std::swap(now, before);
+    }
+    EXPECT_EQ(readRecords<WorkRec>(s.data).size(), 5u);
 }
 
 // A failure or a crash at any write step, the commit line's too, leaves the old

@@ -82,13 +82,24 @@ void writeBytesFile(const QString& path, const QByteArray& bytes)
         f.write(bytes);
 }
 
+namespace {
+
+// The spare this live process keeps of a work file, the old content its next
+// rewrite writes over: the file layer's own, as its journal and facts are.
+bool ownSpare(const QString& path)
+{
+    return path.endsWith(QStringLiteral(".~new") + files::thisProcess().token());
+}
+
+} // namespace
+
 std::map<QString, QByteArray> folderSnapshot(const QString& folder)
 {
     std::map<QString, QByteArray> out;
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
-        if (!p.contains(QStringLiteral("/GIORNALE/")) && !p.endsWith(QStringLiteral("/ARCHIVI.FAT")))
+        if (!p.contains(QStringLiteral("/GIORNALE/")) && !p.endsWith(QStringLiteral("/ARCHIVI.FAT")) && !ownSpare(p))
             out[p] = readBytes(p);
     }
     return out;
@@ -175,8 +186,9 @@ std::map<QString, QByteArray> dataFilesInside(const QString& folder, WorkFiles w
 namespace {
 
 // What no unit of work and no marker of a dead process may leave behind once
-// the start is over (the journal of this live process's markers stays, and so
-// do the facts the writers share: a cache, whole or ignored).
+// the start is over (the journal of this live process's markers stays, so do
+// its spares of the work files, and the facts the writers share: a cache, whole
+// or ignored).
 std::string leftovers(const QString& folder)
 {
     QStringList out;
@@ -186,7 +198,7 @@ std::string leftovers(const QString& folder)
     while (it.hasNext()) {
         const QString p = it.next();
         const bool journal = p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own) && !p.contains(facts);
-        if (journal || p.contains(QStringLiteral(".~")) || p.endsWith(QLatin1Char('$')))
+        if (journal || (p.contains(QStringLiteral(".~")) && !ownSpare(p)) || p.endsWith(QLatin1Char('$')))
             out << p.mid(folder.size());
     }
     return out.join(QStringLiteral(", ")).toStdString();

@@ -58,6 +58,7 @@ struct JournalEntry {
     std::uint64_t blobHash = 0;
     std::string bytes;              // W: the old bytes while they are kept in memory
     QString other;                  // R: the backup link; N: the name the file takes
+    bool keptAtCommit = false;      // T: not removed by the commit (never written to the disk)
     FileStamp stamp;                // F
 };
 

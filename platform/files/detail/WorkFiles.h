@@ -18,12 +18,16 @@ const QString& workFolder();
 // file, written at the unit's commit. Either way without reading the old file.
 void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces);
 
-// Writes the pieces to a new file beside the work file and puts it in the old
-// one's place (the names swapped where the file system can, else a rename).
-// The journal notes the new file, so that a crash leaves none behind, and the
-// old one kept as a hard link, none of its bytes; when the file is the only
-// change of its unit (`onlyChange`), nothing is noted: the swap is the unit's
-// commit point, and the old file is removed right after it.
+// Writes the pieces to the work file's spare (created when missing) and puts it
+// in the old one's place (the names swapped where the file system can, else a
+// rename): the old file becomes the spare of the next write. The journal notes
+// the spare, so that a crash or an undo removes it, and the old file kept as a
+// hard link, none of its bytes; when the file is the only change of its unit
+// (`onlyChange`), nothing is noted: the swap is the unit's commit point.
 void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces, bool onlyChange);
+
+// The spare of a work file: `<path>.~new<owner token>`, the file its next write
+// is written over. A start removes the spares of a process that is gone.
+QString spareOf(const QString& path);
 
 } // namespace files

@@ -36,7 +36,9 @@ struct WriteJournal {
     static void noteReplace(const QString& path);
     // The same for a file known to exist.
     static void noteReplaceExisting(const QString& path);
-    static void noteTemporary(const QString& tempPath);
+    // A file the unit creates or takes over, removed by an undo or a recovery;
+    // by the commit too unless `keptAtCommit` (a work file's spare, WorkFiles.h).
+    static void noteTemporary(const QString& tempPath, bool keptAtCommit = false);
     // ... and after it changed it: what the file now looks like (its stamp, when
     // the caller knows it).
     static void noteWritten(const QString& path);
