@@ -146,7 +146,8 @@ bool isWorkFile(const QString& path)
 
 QString spareOf(const QString& path)
 {
-    return path + QStringLiteral(".~new") + thisProcess().token();
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/')) + 1;
+    return path.left(slash) + QLatin1Char('.') + path.mid(slash) + QStringLiteral(".~new") + thisProcess().token();
 }
 
 void replaceWorkFile(const QString& path, const std::vector<std::string_view>& pieces)

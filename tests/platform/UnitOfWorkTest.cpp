@@ -396,7 +396,7 @@ TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
         writeBytesFile(joinPath(giornale, token + QStringLiteral("_1.BIN")), "old bytes");
         writeBytesFile(inLavoro(QStringLiteral("DETTAGLI.DAT.~undo") + pid + "_2"), "old");
         writeBytesFile(inLavoro(QStringLiteral("ELENCO.DAT.~new") + pid), "new");
-        writeBytesFile(inLavoro(QStringLiteral("TRACCIA.TXT.~new") + token), "new"); // a work file alone: no journal
+        writeBytesFile(inLavoro(QStringLiteral(".TRACCIA.TXT.~new") + token), "new"); // a work file's spare: no journal
         const QByteArray t = token.toUtf8();
         (void)!write(pipeFd[1], t.constData(), static_cast<std::size_t>(t.size()));
         _exit(0);
@@ -413,17 +413,17 @@ TEST(UnitOfWork, TheStartClearsWhatDeadProcessesLeftAndKeepsWhatLiveOnesOwn)
                               joinPath(giornale, deadToken + QStringLiteral("_1.BIN")),
                               inLavoro(QStringLiteral("DETTAGLI.DAT.~undo") + deadPid + "_2"),
                               inLavoro(QStringLiteral("ELENCO.DAT.~new") + deadPid),
-                              inLavoro(QStringLiteral("TRACCIA.TXT.~new") + deadToken)};
+                              inLavoro(QStringLiteral(".TRACCIA.TXT.~new") + deadToken)};
     for (const QString& f : dead)
         ASSERT_TRUE(fileExists(f)) << f.toStdString();
 
     // this live process: a marker being created, a unit whose journal names its
-    // files, and a work file written alone, which no journal names
+    // files, and a work file's spare, which no journal names
     const QString ownPid = QString::number(::getpid());
     const QStringList live = {data + QStringLiteral("$.~") + ownPid, data + QStringLiteral(".~new") + ownPid,
                               joinPath(giornale, thisProcess().token() + QStringLiteral("_99.BIN")),
                               inLavoro(QStringLiteral("ELENCO.DAT.~new") + ownPid),
-                              tmp.file("2024/DDT/TRACCIA.TXT.~new" + thisProcess().token())};
+                              tmp.file("2024/DDT/.TRACCIA.TXT.~new" + thisProcess().token())};
     writeBytesFile(live[0], "TORVENAL " + thisProcess().token().toUtf8() + "\r\n");
     writeBytesFile(live[1], "new");
     writeBytesFile(live[3], "new");

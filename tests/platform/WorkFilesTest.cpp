@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -70,12 +71,17 @@ struct WorkScene {
     // the spare this live process keeps of the work file.
     QStringList leftovers() const
     {
-        QStringList found = listFolder(folder, QStringLiteral("*~*")) + listFolder(tmp.path(), QStringLiteral("*~*"))
-                            + listFolder(UnitOfWork::journalFolder());
+        const auto named = [](const QString& f) {
+            return QDir(f).entryList({QStringLiteral("*~*")}, QDir::Files | QDir::Hidden); // spares are hidden
+        };
+        QStringList found = named(folder) + named(tmp.path()) + listFolder(UnitOfWork::journalFolder());
         found.removeAll(QFileInfo(spare()).fileName());
         return found;
     }
-    QString spare() const { return work + QStringLiteral(".~new") + thisProcess().token(); }
+    QString spare() const
+    {
+        return joinPath(folder, QStringLiteral(".RIEPILOGO.DAT.~new") + thisProcess().token());
+    }
 };
 
 // The ways a caller rewrites a work file whole.

@@ -26,8 +26,9 @@ void replaceWorkFile(const QString& path, const std::vector<std::string_view>& p
 // (`onlyChange`), nothing is noted: the swap is the unit's commit point.
 void writeWorkFile(const QString& path, const std::vector<std::string_view>& pieces, bool onlyChange);
 
-// The spare of a work file: `<path>.~new<owner token>`, the file its next write
-// is written over. A start removes the spares of a process that is gone.
+// The spare of a work file: `.<name>.~new<owner token>` beside it, the file its
+// next write is written over, hidden from a user who picks an export up in the
+// temporary folder. A start removes the spares of a process that is gone.
 QString spareOf(const QString& path);
 
 } // namespace files
