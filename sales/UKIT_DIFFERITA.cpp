@@ -202,7 +202,12 @@ const std::vector<REC_DOCUMENTO>& RACCOGLI_DOCUMENTI(const Raccolta& raccolta)
             ESAMINA_REGISTRO(a, c, raccolta, candidati);
     files::writeRecords(FILE_ELENCO_APP(), candidati);
 
-    SCRIVI_DITTE_DEI_DOCUMENTI(raccolta.modifica ? std::vector<REC_DOCUMENTO>{} : candidati);
+    // the candidates passed as they stand: two years of them copied cost as much
+    // fresh memory as the list itself
+    if (raccolta.modifica)
+        SCRIVI_DITTE_DEI_DOCUMENTI({});
+    else
+        SCRIVI_DITTE_DEI_DOCUMENTI(candidati);
     return candidati;
 }
 
