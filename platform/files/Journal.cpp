@@ -10,6 +10,7 @@
 #include <QList>
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -42,11 +43,46 @@ QString decodePath(const QByteArray& b, bool& local)
     return local ? p : joinPath(g_dataRoot, p.mid(1));
 }
 
-QByteArray num(std::int64_t n) { return QByteArray::number(static_cast<qlonglong>(n)); }
+// A journal line is built in one buffer: a unit writes a line for every range it
+// overwrites, and a temporary string for each field made a quarter of a save's
+// instructions.
+void appendNumber(QByteArray& out, std::int64_t n)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    out.append(digits, end - digits);
+}
+
+void appendHex(QByteArray& out, std::uint64_t n)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, n, 16).ptr;
+    out.append(digits, end - digits);
+}
+
+// The last path encoded: the lines of one file's ranges come together.
+const QByteArray& encodedPath(const QString& path, bool& local)
+{
+    thread_local struct {
+        QString root;
+        QString path;
+        QByteArray encoded;
+        bool local = false;
+    } last;
+    if (last.path != path || last.root != g_dataRoot || last.encoded.isNull()) {
+        last.encoded = encodePath(path, last.local);
+        last.path = path;
+        last.root = g_dataRoot;
+    }
+    local = last.local;
+    return last.encoded;
+}
 
 QByteArray serialize(const JournalEntry& e)
 {
-    QByteArray line(1, e.kind);
+    QByteArray line;
+    line.reserve(192);
+    line.append(e.kind);
     switch (e.kind) {
     case JournalEntry::Commit:
     case JournalEntry::Undone:
@@ -57,23 +93,37 @@ QByteArray serialize(const JournalEntry& e)
         break;
     }
     bool local = false;
-    line += ' ' + encodePath(e.path, local);
+    line.append(' ').append(encodedPath(e.path, local));
+    const auto field = [&line](std::int64_t n) {
+        line.append(' ');
+        appendNumber(line, n);
+    };
     switch (e.kind) {
-    case JournalEntry::Size: line += ' ' + num(e.number); break;
+    case JournalEntry::Size: field(e.number); break;
     case JournalEntry::Write:
-        line += ' ' + num(e.number) + ' ' + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
-            + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
+        field(e.number);
+        field(e.blobOffset);
+        field(e.blobLength);
+        line.append(' ');
+        appendHex(line, e.blobHash);
         break;
     case JournalEntry::Shift:
-        line += ' ' + num(e.number) + ' ' + num(e.shift) + ' ' + num(e.oldSize) + ' ' + num(e.chunk) + ' '
-            + num(e.blobOffset) + ' ' + num(e.blobLength) + ' '
-            + QByteArray::number(static_cast<qulonglong>(e.blobHash), 16);
+        field(e.number);
+        field(e.shift);
+        field(e.oldSize);
+        field(e.chunk);
+        field(e.blobOffset);
+        field(e.blobLength);
+        line.append(' ');
+        appendHex(line, e.blobHash);
         break;
     case JournalEntry::Replaced:
-    case JournalEntry::Rename: line += ' ' + encodePath(e.other, local); break;
+    case JournalEntry::Rename: line.append(' ').append(encodePath(e.other, local)); break;
     case JournalEntry::Stamp:
-        line += ' ' + num(e.stamp.exists ? 1 : 0) + ' ' + num(e.stamp.size) + ' ' + num(e.stamp.mtimeNs) + ' '
-            + num(e.stamp.inode);
+        field(e.stamp.exists ? 1 : 0);
+        field(e.stamp.size);
+        field(e.stamp.mtimeNs);
+        field(e.stamp.inode);
         break;
     default: break;
     }
@@ -147,10 +197,20 @@ bool parse(const QByteArray& line, JournalEntry& e)
     }
 }
 
+// Appends the line with its checksum and its end.
+void appendChecksummed(QByteArray& out, const QByteArray& content)
+{
+    out.append(content).append(" #");
+    appendHex(out, journalHash(content.constData(), content.size()));
+    out.append('\n');
+}
+
 QByteArray checksummed(const QByteArray& content)
 {
-    return content + " #" + QByteArray::number(static_cast<qulonglong>(journalHash(content.constData(), content.size())), 16)
-        + '\n';
+    QByteArray line;
+    line.reserve(content.size() + 20);
+    appendChecksummed(line, content);
+    return line;
 }
 
 // The header ends with the state of the playback, '-' before it and 'P' once it
@@ -297,7 +357,7 @@ void JournalFile::writeLine(const QByteArray& content)
 
 void JournalFile::appendLater(const JournalEntry& entry)
 {
-    m_later += checksummed(serialize(entry));
+    appendChecksummed(m_later, serialize(entry));
 }
 
 void JournalFile::writeLines(const QByteArray& content)
@@ -361,8 +421,9 @@ void JournalFile::append(JournalEntry& e, std::string_view bytes)
 void JournalFile::appendAll(const std::vector<JournalEntry>& entries)
 {
     QByteArray lines;
+    lines.reserve(static_cast<qsizetype>(entries.size()) * 128);
     for (const JournalEntry& e : entries)
-        lines += checksummed(serialize(e));
+        appendChecksummed(lines, serialize(e));
     writeLines(lines);
 }
 
@@ -373,13 +434,14 @@ void JournalFile::appendWrites(std::vector<JournalEntry>& entries, const std::ve
         all += b;
     std::int64_t at = all.empty() ? m_blobSize : keep(all);
     QByteArray lines;
+    lines.reserve(static_cast<qsizetype>(entries.size()) * 128);
     for (std::size_t i = 0; i < entries.size(); ++i) {
         JournalEntry& e = entries[i];
         e.blobOffset = at;
         e.blobLength = static_cast<std::int64_t>(oldBytes[i].size());
         e.blobHash = journalHash(oldBytes[i].data(), oldBytes[i].size());
         at += e.blobLength;
-        lines += checksummed(serialize(e));
+        appendChecksummed(lines, serialize(e));
     }
     writeLines(lines);
 }
