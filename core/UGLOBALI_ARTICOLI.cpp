@@ -9,6 +9,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 using files::joinPath;
@@ -613,26 +615,27 @@ std::optional<LottoScoperto> LOTTO_SCOPERTO(const std::vector<Prelievo>& preliev
 {
     // Each lot once, in the order of its first prelievo, with what was taken of it in all.
     struct Lotto {
-        std::size_t primo;
         std::optional<std::size_t> primoPrelievo;
         double preso = 0.0;
         double dato = 0.0;
     };
     std::vector<Lotto> lotti;
+    // deposit, code and lot: the lot's place in `lotti` (a document of many
+    // lines is not compared with itself line by line)
+    std::map<std::tuple<std::int32_t, std::string_view, std::string_view>, std::size_t> posti;
     for (std::size_t i = 0; i < prelievi.size(); ++i) {
         const Prelievo& p = prelievi[i];
-        auto it = std::find_if(lotti.begin(), lotti.end(), [&](const Lotto& l) {
-            const Prelievo& q = prelievi[l.primo];
-            return q.deposito == p.deposito && stessoCodice(q.lotto, p.lotto) && stessoLotto(q.lotto, p.lotto);
-        });
-        if (it == lotti.end())
-            it = lotti.insert(lotti.end(), Lotto{i, std::nullopt, 0.0, 0.0});
+        const auto [posto, nuovo] = posti.try_emplace({p.deposito, p.lotto.CODICE.trimmedBytes(), p.lotto.LOTTO.trimmedBytes()},
+                                                      lotti.size());
+        if (nuovo)
+            lotti.emplace_back();
+        Lotto& lotto = lotti[posto->second];
         if (p.lotto.QUANTITA > 0.0) {
-            it->preso += p.lotto.QUANTITA;
-            if (!it->primoPrelievo)
-                it->primoPrelievo = i;
+            lotto.preso += p.lotto.QUANTITA;
+            if (!lotto.primoPrelievo)
+                lotto.primoPrelievo = i;
         } else {
-            it->dato -= p.lotto.QUANTITA;
+            lotto.dato -= p.lotto.QUANTITA;
         }
     }
     // Each deposit's stock file opened once for all its lots.
