@@ -46,19 +46,15 @@ QString decodePath(const QByteArray& b, bool& local)
 // A journal line is built in one buffer: a unit writes a line for every range it
 // overwrites, and a temporary string for each field made a quarter of a save's
 // instructions.
-void appendNumber(QByteArray& out, std::int64_t n)
+template <class Number>
+void appendNumber(QByteArray& out, Number n, int base = 10)
 {
     char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    const char* end = std::to_chars(digits, digits + sizeof digits, n, base).ptr;
     out.append(digits, end - digits);
 }
 
-void appendHex(QByteArray& out, std::uint64_t n)
-{
-    char digits[24];
-    const char* end = std::to_chars(digits, digits + sizeof digits, n, 16).ptr;
-    out.append(digits, end - digits);
-}
+void appendHex(QByteArray& out, std::uint64_t n) { appendNumber(out, n, 16); }
 
 // The last path encoded: the lines of one file's ranges come together.
 const QByteArray& encodedPath(const QString& path, bool& local)
