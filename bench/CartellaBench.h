@@ -65,19 +65,7 @@ REC_ARTICOLO lotto(int i);
 template <class R>
 void scrivi(const QByteArray& percorso, const std::vector<R>& records)
 {
-    const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        std::abort();
-    const char* dati = reinterpret_cast<const char*>(records.data());
-    std::size_t resto = records.size() * sizeof(R);
-    while (resto > 0) {
-        const ssize_t n = ::write(fd, dati, resto);
-        if (n <= 0)
-            std::abort();
-        dati += n;
-        resto -= static_cast<std::size_t>(n);
-    }
-    ::close(fd);
+    scriviDiretto(percorso, records);
 }
 
 // The records of the file at `percorso` read straight from the disk, past the

@@ -9,8 +9,9 @@
 // lines, five registers, 60 suppliers). The store is loaded from the folder,
 // untimed: a table of the document headers (the register, year and id its key,
 // the columns the queries select on, the record as a blob), one of the lines
-// (the columns summed and the record), one of the payments and one of the
-// movements of the journals of 2026 of the main warehouse and of the shop;
+// (the columns summed and the record), one of the payments, one of the
+// movements of the journals of 2026 of the main warehouse and of the shop and
+// one of the stock per lot of those two deposits;
 // indexes on what the queries use. Each operation runs `runs` rounds (the
 // saves and look-ups four more), the program's and the store's, each of the
 // store's in one transaction; the first round learns the files, the median of
@@ -34,8 +35,9 @@
 //   month registered, modified and deleted, as bench_registrazione does
 //   (REGISTRA_DOCUMENTO_CON_MOVIMENTI, CONFERMA_DOCUMENTO(true),
 //   CANCELLA_DOCUMENTO_CON_MOVIMENTI); the store inserts, updates and deletes
-//   its header, lines and the 20 movements of each journal (the stock per lot,
-//   which the program updates too, left out of the store's work);
+//   its header, lines and the 20 movements of each journal, and moves each
+//   line's quantity between the stock of its lot in the two deposits, refusing
+//   a lot that would go below zero, as the program does;
 // - a month's e-invoices written (SALVA_FILE_SDI, each in a unit of work of its
 //   own, as each invoice is sent) into "_ELETTRONICHE" holding two years of
 //   e-invoice files, then ten, as bench_elettroniche does; the store inserts the
@@ -156,6 +158,9 @@ public:
             fallito(sqlite3_sql(s));
     }
 
+    // The rows the last statement changed.
+    int modificate() const { return sqlite3_changes(m_db); }
+
 private:
     [[noreturn]] void fallito(const char* cosa)
     {
@@ -188,6 +193,7 @@ CREATE TABLE riga(lato INT, reg TEXT, anno INT, doc INT, n INT, codice BLOB, qta
 CREATE TABLE pag(lato INT, reg TEXT, anno INT, doc INT, n INT, importo REAL, rec BLOB,
                  PRIMARY KEY(lato, reg, anno, doc, n));
 CREATE TABLE mov(dep INT, id INT, data REAL, rec BLOB, PRIMARY KEY(dep, id)) WITHOUT ROWID;
+CREATE TABLE lotto(dep INT, codice BLOB, lotto BLOB, qta REAL, rec BLOB, PRIMARY KEY(dep, codice, lotto)) WITHOUT ROWID;
 CREATE TABLE fe(nome TEXT PRIMARY KEY, anno INT, xml BLOB);
 )";
 
@@ -285,8 +291,17 @@ void inserisciMovimento(Store& db, std::int32_t deposito, const REC_ARTICOLO& m)
     db.passo(s);
 }
 
-// The folder's documents, lines, payments and 2026's journals of the main
-// warehouse and of the shop loaded into the store, untimed. Says what it loaded.
+// Binds the article code and the lot, as keys, from parameter `i` on.
+void legaLotto(sqlite3_stmt* s, int i, const REC_ARTICOLO& l)
+{
+    const std::string_view codice = l.CODICE.trimmedBytes(), lotto = l.LOTTO.trimmedBytes();
+    sqlite3_bind_blob(s, i, codice.data(), int(codice.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, i + 1, lotto.data(), int(lotto.size()), SQLITE_TRANSIENT);
+}
+
+// The folder's documents, lines, payments, 2026's journals and stock per lot of
+// the main warehouse and of the shop loaded into the store, untimed. Says what
+// it loaded.
 void carica(Store& db)
 {
     senzaLog(db);
@@ -316,6 +331,14 @@ void carica(Store& db)
         for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2026"), deposito))) {
             inserisciMovimento(db, deposito, m);
             ++movimenti;
+        }
+        for (const REC_ARTICOLO& l : files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(deposito))) {
+            sqlite3_stmt* s = db.istruzione("INSERT INTO lotto VALUES(?,?,?,?,?)");
+            sqlite3_bind_int(s, 1, deposito);
+            legaLotto(s, 2, l);
+            sqlite3_bind_double(s, 4, l.QUANTITA);
+            legaRecord(s, 5, l);
+            db.passo(s);
         }
     }
     db.esegui("COMMIT");
@@ -430,6 +453,27 @@ REC_ARTICOLO movimentoDi(const REC_DETTAGLIO& r, std::int32_t id, double data)
     return dati::padded(m);
 }
 
+// Moves `quantita` of the lot of line `r` from the main warehouse to the shop
+// (back, if negative); a lot that would go below zero aborts the benchmark, as
+// the program refuses the save.
+void spostaLotto(Store& db, const REC_DETTAGLIO& r, double quantita)
+{
+    REC_ARTICOLO l{};
+    l.CODICE = r.CODICE;
+    l.LOTTO = r.LOTTO;
+    for (std::size_t k = 0; k < 2; ++k) {
+        const double variazione = k == 0 ? -quantita : quantita;
+        sqlite3_stmt* s = db.istruzione("UPDATE lotto SET qta = qta + ?1 WHERE dep = ?2 AND codice = ?3 AND lotto = ?4"
+                                        " AND qta + ?1 >= 0");
+        sqlite3_bind_double(s, 1, variazione);
+        sqlite3_bind_int(s, 2, kDepositi2[k]);
+        legaLotto(s, 3, l);
+        db.passo(s);
+        if (db.modificate() != 1)
+            std::abort();
+    }
+}
+
 void registraNelloStore(Store& db, Trasferimento& t, const REC_DATI_DOCUMENTO& generali)
 {
     db.esegui("BEGIN IMMEDIATE");
@@ -458,6 +502,8 @@ void registraNelloStore(Store& db, Trasferimento& t, const REC_DATI_DOCUMENTO& g
             inserisciMovimento(db, kDepositi2[k],
                                movimentoDi(t.righe[i], t.primoMovimento[k] + std::int32_t(i), t.testata.DATA));
     }
+    for (const REC_DETTAGLIO& r : t.righe)
+        spostaLotto(db, r, r.QUANTITA);
     db.esegui("COMMIT");
 }
 
@@ -470,6 +516,7 @@ void modificaNelloStore(Store& db, Trasferimento& t, double quantita)
     sqlite3_bind_int(d, 3, t.testata.ID);
     db.passo(d);
     for (REC_DETTAGLIO& r : t.righe) {
+        spostaLotto(db, r, quantita - r.QUANTITA);
         r.QUANTITA = quantita;
         sqlite3_stmt* s = db.istruzione("UPDATE riga SET qta = ?, importo = ?, rec = ? WHERE lato = 0 AND reg = ?"
                                         " AND anno = 2026 AND doc = ? AND n = ?");
@@ -497,6 +544,8 @@ void modificaNelloStore(Store& db, Trasferimento& t, double quantita)
 void cancellaNelloStore(Store& db, const Trasferimento& t)
 {
     db.esegui("BEGIN IMMEDIATE");
+    for (const REC_DETTAGLIO& r : t.righe)
+        spostaLotto(db, r, -r.QUANTITA);
     for (std::size_t k = 0; k < 2; ++k) {
         sqlite3_stmt* s = db.istruzione("DELETE FROM mov WHERE dep = ? AND id BETWEEN ? AND ?");
         sqlite3_bind_int(s, 1, kDepositi2[k]);

@@ -43,8 +43,12 @@ void scriviDiretto(const QByteArray& percorso, const char* dati, std::size_t n)
     const int fd = ::open(percorso.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
         std::abort();
+    // In blocks, as a file grown by years of saves stands in the page cache: one
+    // large write leaves it in large folios (ext4 on Linux 6.16 and later), and
+    // every later write of a record into one of them costs several times more.
+    constexpr std::size_t kBlocco = 64 * 1024;
     while (n > 0) {
-        const ssize_t scritti = ::write(fd, dati, n);
+        const ssize_t scritti = ::write(fd, dati, std::min(n, kBlocco));
         if (scritti <= 0)
             std::abort();
         dati += scritti;

@@ -18,7 +18,7 @@ namespace bench {
 void PREPARA_CARTELLE(const QString& base);
 
 // Writes the bytes as they are, with no journal: the folder is new and no one
-// else uses it.
+// else uses it. Written in blocks of 64 KB, as a file grown by saves.
 void scriviDiretto(const QByteArray& percorso, const char* dati, std::size_t n);
 
 template <class R>

@@ -1,5 +1,7 @@
 #include "PartiesFolder.h"
 
+#include "DatiDiProva.h"
+
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "platform/files/FileFacts.h"
@@ -26,13 +28,8 @@ const char* const kCategories[] = {"BAR", "RISTORANTI", "DISTRIBUTORI", "PRIVATI
 template <class R>
 void writeFile(const QString& path, const std::vector<R>& records, PartiesFolder& folder)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        std::abort();
-    const qint64 size = qint64(records.size() * sizeof(R));
-    if (f.write(reinterpret_cast<const char*>(records.data()), size) != size)
-        std::abort();
-    folder.bytes += size;
+    scriviDiretto(QFile::encodeName(path), records);
+    folder.bytes += qint64(records.size() * sizeof(R));
 }
 
 REC_SEDE legalSeat(const REC_DITTA& d, int n, bool rare)
