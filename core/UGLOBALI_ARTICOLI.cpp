@@ -217,9 +217,11 @@ struct LottiDelCodice {
         } else {
             tutti = f.view();
         }
-        trovato = inizio;
-        while (trovato < fine && !(stessoCodice(lotto(trovato), movimento) && stessoLotto(lotto(trovato), movimento)))
-            ++trovato;
+        for (trovato = inizio; trovato < fine; ++trovato) {
+            const REC_ARTICOLO l = lotto(trovato);
+            if (stessoCodice(l, movimento) && stessoLotto(l, movimento))
+                break;
+        }
     }
     REC_ARTICOLO lotto(std::int64_t i) const { return tutti ? (*tutti)[static_cast<std::size_t>(i)] : file.read(i); }
 

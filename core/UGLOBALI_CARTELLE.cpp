@@ -173,17 +173,19 @@ std::map<QString, int>& marcatoriPropri()
 
 // The order in which the markers of one operation are taken: the same on every
 // workstation, wherever it mounts the data folder.
-QString chiaveOrdine(const QString& marker)
+QStringView chiaveOrdine(const QString& marker)
 {
-    const QString base = CARTELLA_BASE + QLatin1Char('/');
-    return marker.startsWith(base) ? marker.mid(base.size()) : marker;
+    const qsizetype base = CARTELLA_BASE.size();
+    if (marker.size() > base && marker[base] == QLatin1Char('/') && marker.startsWith(CARTELLA_BASE))
+        return QStringView(marker).mid(base + 1);
+    return marker;
 }
 
 // A program waits for a marker only while every marker it holds comes before it:
 // then no circle of workstations can wait for each other.
 bool deveCedere(const QString& marker)
 {
-    const QString chiave = chiaveOrdine(marker);
+    const QStringView chiave = chiaveOrdine(marker);
     for (const auto& [tenuto, volte] : marcatoriPropri()) {
         if (chiaveOrdine(tenuto) > chiave)
             return true;

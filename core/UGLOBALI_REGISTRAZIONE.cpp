@@ -304,6 +304,7 @@ void registraConMovimenti()
             m.EAN13.setBytes(std::string_view(&direzione, 1));
         const auto scritti = dati::INSERISCI_PER_DATA(FILE_MOVIMENTI(anno, deposito), movimenti);
         std::vector<dati::Aggiornamento> aggiornamenti;
+        aggiornamenti.reserve(giacenze.size());
         for (const REC_ARTICOLO& g : giacenze)
             aggiornamenti.push_back({operazione, g, std::nullopt});
         dati::AGGIORNA_GIACENZE(FILE_GIACENZE(deposito), aggiornamenti);
@@ -574,6 +575,7 @@ void cancellaConMovimenti(bool cancellazione)
         // turns its movement into that lot. What the source gives back leaves its
         // lot's expiry as it is now.
         std::vector<dati::Aggiornamento> aggiornamenti;
+        aggiornamenti.reserve(chiavi.size());
         for (const REC_ARTICOLO& m : chiavi)
             aggiornamenti.push_back(operazione == '+' ? dati::RESTITUZIONE(m)
                                                       : dati::Aggiornamento{operazione, m, std::nullopt});

@@ -10,6 +10,7 @@
 #include "detail/WriteSteps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -92,6 +93,24 @@ bool tailInPlaceWritesLess(std::size_t first, std::size_t beforeSize, std::size_
     return inPlace <= afterSize || afterSize < beforeSize / 2;
 }
 
+// The first byte of [at, end) that differs between the two, which differ
+// somewhere there: eight bytes compared at a time.
+std::size_t firstDifferentByte(const char* before, const char* after, std::size_t at, std::size_t end)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; at + 8 <= end; at += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, before + at, 8);
+            std::memcpy(&b, after + at, 8);
+            if (a != b)
+                return at + std::size_t(std::countr_zero(a ^ b) / 8);
+        }
+    }
+    while (before[at] == after[at])
+        ++at;
+    return at;
+}
+
 // The start of the first record from `from` on that differs between the two
 // views, or `common` (a whole number of records) when none does before it. Whole
 // blocks are compared at once: a text file's records are single bytes.
@@ -103,8 +122,7 @@ std::size_t firstDifferentRecord(std::string_view before, std::string_view after
     while (at < common) {
         const std::size_t n = std::min(kBlock, common - at);
         if (before.compare(at, n, after.substr(at, n)) != 0) {
-            while (before[at] == after[at])
-                ++at;
+            at = firstDifferentByte(before.data(), after.data(), at, at + n);
             return at - (at - from) % rs;
         }
         at += n;

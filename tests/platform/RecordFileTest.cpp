@@ -96,6 +96,43 @@ TEST(RecordFile, AFileInAMissingFolderReadsAsEmptyAndMakesNothing)
     EXPECT_TRUE(fileExists(p));
 }
 
+// A file written whole over itself in a unit writes only the bytes that changed
+// (a run of changed records from its first changed byte to its last), wherever
+// they fall against the blocks and words the comparison goes by.
+TEST(RecordFile, AFileWrittenOverItselfWritesJustTheBytesThatChanged)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("A.DAT");
+    std::vector<Rec> records;
+    for (int i = 0; i < 2000; ++i)
+        records.push_back(rec(i));
+    struct Caso {
+        std::vector<std::size_t> cambiati; // bytes of the file
+        std::int64_t scritti;
+    };
+    const Caso casi[] = {{{0}, 1},     {{5}, 1},     {{7}, 1},           {{8}, 1},           {{4095}, 1},
+                         {{4096}, 1},  {{4103}, 1},  {{8191}, 1},        {{15999}, 1},       {{3, 12000}, 2},
+                         {{4094, 4097}, 4}};
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.cambiati.front());
+        writeRecords(p, records);
+        std::vector<Rec> attesi = records;
+        for (const std::size_t byte : caso.cambiati)
+            reinterpret_cast<char*>(attesi.data())[byte] ^= 0x55;
+        {
+            UnitOfWork unit;
+            EXPECT_EQ(RecordFile<Rec>(p).count(), 2000);
+            writeRecords(p, attesi);
+            resetIoStats();
+            unit.commit();
+        }
+        EXPECT_EQ(ioStats().bytesWrittenPerFile[p], caso.scritti);
+        const std::vector<Rec> letti = readRecords<Rec>(p);
+        ASSERT_EQ(letti.size(), attesi.size());
+        EXPECT_EQ(std::memcmp(letti.data(), attesi.data(), letti.size() * sizeof(Rec)), 0);
+    }
+}
+
 TEST(RecordFile, AppendWriteInsertRemoveKeepRecordOrder)
 {
     TempFolder tmp;
