@@ -291,8 +291,10 @@ void inserisciMovimento(Store& db, std::int32_t deposito, const REC_ARTICOLO& m)
     db.passo(s);
 }
 
-// Binds the article code and the lot, as keys, from parameter `i` on.
-void legaLotto(sqlite3_stmt* s, int i, const REC_ARTICOLO& l)
+// Binds the article code and the lot of a lot or a line, as keys, from
+// parameter `i` on.
+template <class R>
+void legaLotto(sqlite3_stmt* s, int i, const R& l)
 {
     const std::string_view codice = l.CODICE.trimmedBytes(), lotto = l.LOTTO.trimmedBytes();
     sqlite3_bind_blob(s, i, codice.data(), int(codice.size()), SQLITE_TRANSIENT);
@@ -458,16 +460,13 @@ REC_ARTICOLO movimentoDi(const REC_DETTAGLIO& r, std::int32_t id, double data)
 // the program refuses the save.
 void spostaLotto(Store& db, const REC_DETTAGLIO& r, double quantita)
 {
-    REC_ARTICOLO l{};
-    l.CODICE = r.CODICE;
-    l.LOTTO = r.LOTTO;
     for (std::size_t k = 0; k < 2; ++k) {
         const double variazione = k == 0 ? -quantita : quantita;
         sqlite3_stmt* s = db.istruzione("UPDATE lotto SET qta = qta + ?1 WHERE dep = ?2 AND codice = ?3 AND lotto = ?4"
                                         " AND qta + ?1 >= 0");
         sqlite3_bind_double(s, 1, variazione);
         sqlite3_bind_int(s, 2, kDepositi2[k]);
-        legaLotto(s, 3, l);
+        legaLotto(s, 3, r);
         db.passo(s);
         if (db.modificate() != 1)
             std::abort();
