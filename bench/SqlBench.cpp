@@ -13,7 +13,7 @@
 // movements of the journals of 2026 of the main warehouse and of the shop and
 // one of the stock per lot of those two deposits;
 // indexes on what the queries use. Each operation runs `runs` rounds (the
-// saves and look-ups four more), the program's and the store's, each of the
+// saves and look-ups sixteen, a month's e-invoices four), the program's and the store's, each of the
 // store's in one transaction; the first round learns the files, the median of
 // the others is shown:
 // - an immediate invoice of 20 lines saved and paid (CONFERMA_DOCUMENTO, then
@@ -722,9 +722,10 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         {"a month's e-invoices, two years of files", {}, {}},
         {"a month's e-invoices, ten years of files", {}, {}},
     };
-    // The saves and look-ups, a few milliseconds each, over more rounds than the
-    // reports: one round's hold-up of the disk is not their median.
-    const int giriBrevi = giri + 4;
+    // The saves and look-ups, a millisecond or less each, over more rounds than
+    // the reports: neither one round's hold-up of the disk nor the few rounds
+    // each side takes to warm up after the reports is their median.
+    const int giriBrevi = std::max(giri, 16);
     for (int giro = 0; giro < giriBrevi; ++giro) {
         // The invoice, saved and paid by the program.
         const std::vector<REC_DETTAGLIO> righe = componiFattura(ultimo);
@@ -930,8 +931,10 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         conLog(db);
         anniScritti = anni;
         Confronto& x = c[std::size_t(11 + j)];
+        // A month is tens of milliseconds at 1x: a few rounds more than the
+        // reports, so that one round's hold-up of the disk is not the median.
         int prossimo = 0;
-        for (int giro = 0; giro < giri; ++giro, prossimo += mese) {
+        for (int giro = 0; giro < std::max(giri, 4); ++giro, prossimo += mese) {
             std::vector<QByteArray> contenuti;
             for (int i = 0; i < mese; ++i)
                 contenuti.push_back(bench::fatturaElettronica(prossimo + i));
