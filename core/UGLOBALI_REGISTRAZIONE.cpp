@@ -530,7 +530,10 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
     const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
     g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
-    svuota<REC_STATO_SDI>(storia);
+    // a document never e-invoiced has no history: an empty one made for it would
+    // say the same, at the cost of a file in the folder and of its writes
+    if (!g_storiaRimossa.stati.empty() || files::fileExists(storia))
+        svuota<REC_STATO_SDI>(storia);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;

@@ -64,6 +64,7 @@ struct Held {
     qint64 pid = 0;
     std::vector<std::function<void()>> whenFree; // to run once no marker is held
     QString ownerFile;           // this process's owner line, linked to each marker's name
+    QString ownerFileFolder;     // the journal folder it was made in
     std::set<QString> linked;    // the markers that are links of it: one time for all
     std::int64_t ownerFileNs = 0; // when its time was last set
     bool ownerFileLinks = true;  // false once the file system refused a hard link of it
@@ -95,8 +96,9 @@ Held& held()
     return h;
 }
 
-// Removes the owner file once no marker is linked to it: between operations the
-// journal folder holds nothing of this process but its marker journal.
+// Removes the owner file: when the process works in another journal folder, and
+// at its end (a crash leaves it to the next start of the workstation, as it
+// leaves a marker).
 void dropOwnerFile(Held& h)
 {
     if (h.ownerFile.isEmpty())
@@ -107,12 +109,14 @@ void dropOwnerFile(Held& h)
     h.linked.clear();
 }
 
-// Once no marker is held: no owner file, and a marker journal that holds nothing.
+// Once no marker is held: a marker journal that holds nothing. The owner file
+// stays for the next operation, which would otherwise make and remove it again
+// (four calls to the file system each time); between operations the journal
+// folder holds nothing of this process but its marker journal and its owner file.
 void forgetIfNoneHeld(Held& h)
 {
     if (!h.markers.empty())
         return;
-    dropOwnerFile(h);
     if (h.journal) {
         h.journal->clear();
         h.noted.clear();
@@ -370,26 +374,29 @@ bool writeOwnerFile(const QString& path, const QByteArray& content, int& err)
 // Links this process's owner file to the marker's name: true when the marker was
 // created, false when it exists; nothing when no owner file can serve (no journal
 // folder, a file system without hard links, another device), and the marker is
-// then made beside itself. The owner file is made at the first marker of an
-// operation, in the journal folder, named as the leftovers of markers are, so that
-// a crash leaves nothing the next start does not remove, and removed with the last
-// marker. A marker's age is counted from its time: set to now when it is more
-// than a second old.
+// then made beside itself. The owner file is made at the first marker the process
+// takes in a journal folder, named as the leftovers of markers are, so that a
+// crash leaves nothing the next start does not remove, and kept until the process
+// ends or works in another journal folder. A marker's age is counted from its
+// time: set to now when it is more than a second old.
 std::optional<bool> linkOwnerFile(const QString& marker, const QByteArray& content)
 {
     Held& h = held();
     if (!h.ownerFileLinks)
         return std::nullopt;
+    const QString folder = UnitOfWork::journalFolder();
+    if (folder.isEmpty())
+        return std::nullopt;
+    if (!h.ownerFile.isEmpty() && h.ownerFileFolder != folder && h.markers.empty())
+        dropOwnerFile(h); // another data folder: its markers link an owner file there
     for (int attempt = 0; attempt < 2; ++attempt) {
         if (h.ownerFile.isEmpty()) {
-            const QString folder = UnitOfWork::journalFolder();
-            if (folder.isEmpty())
-                return std::nullopt;
             const QString path = markerOwnerFile(folder, thisProcess());
             int err = 0;
             if (!writeOwnerFile(path, content, err))
                 return std::nullopt;
             h.ownerFile = path;
+            h.ownerFileFolder = folder;
             h.ownerFileNs = nowNs();
         } else if (nowNs() - h.ownerFileNs > 1000000000) {
             fileSystemCall();

@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -74,7 +75,8 @@ TEST(BloccaFile, FreeFileIsTakenAtOnceAndReleased)
 // Markers taken one after the other, the last after a pause: each names this
 // process and counts as just taken (another workstation would otherwise offer to
 // take a live writer's file over), and once all are released nothing of them is
-// left, beside the files or in the journal folder.
+// left beside the files; the journal folder keeps the process's owner file for
+// its next operation, and nothing once the process has ended.
 TEST(BloccaFile, MarkersTakenAfterAPauseAreFreshAndLeaveNothingOnceReleased)
 {
     TempFolder tmp;
@@ -98,7 +100,23 @@ TEST(BloccaFile, MarkersTakenAfterAPauseAreFreshAndLeaveNothingOnceReleased)
         EXPECT_FALSE(files::fileExists(marcatore(p)));
         EXPECT_TRUE(files::listFolder(QFileInfo(p).path(), QStringLiteral("*$*")).isEmpty());
     }
-    EXPECT_TRUE(files::listFolder(files::UnitOfWork::journalFolder(), QStringLiteral("*$.~*")).isEmpty());
+    const QString giornale = files::UnitOfWork::journalFolder();
+    const QStringList proprietari = files::listFolder(giornale, QStringLiteral("*$.~*"));
+    ASSERT_EQ(proprietari.size(), 1);
+    const files::MarkerInfo proprio = files::readMarker(joinPath(giornale, proprietari.front()));
+    ASSERT_TRUE(proprio.owner.has_value());
+    EXPECT_EQ(*proprio.owner, files::thisProcess());
+
+    const pid_t figlio = fork();
+    if (figlio == 0) { // another process of this workstation, which ends as the program does
+        BLOCCA_FILE(percorsi[0]);
+        SBLOCCA_FILE(percorsi[0]);
+        std::exit(files::listFolder(giornale, QStringLiteral("*$.~*")).size() == 2 ? 0 : 4);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the other process kept its own owner file";
+    EXPECT_EQ(files::listFolder(giornale, QStringLiteral("*$.~*")), proprietari) << "and removed it as it ended";
 }
 
 TEST(BloccaFile, ReleasingAFileWithoutAMarkerSucceeds)

@@ -8,6 +8,7 @@
 #include "platform/files/Owner.h"
 #include "platform/files/Paths.h"
 #include "platform/files/UnitOfWork.h"
+#include "platform/files/detail/HeldMarkers.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -187,17 +188,20 @@ namespace {
 
 // What no unit of work and no marker of a dead process may leave behind once
 // the start is over (the journal of this live process's markers stays, so do
-// its spares of the work files, and the facts the writers share: a cache, whole
-// or ignored).
+// the owner file its markers link, its spares of the work files, and the facts
+// the writers share: a cache, whole or ignored).
 std::string leftovers(const QString& folder)
 {
     QStringList out;
     const QString own = QStringLiteral("/GIORNALE/") + files::thisProcess().token();
+    const QString ownerFile = files::markerOwnerFile(QStringLiteral("/GIORNALE"), files::thisProcess());
     const QString facts = QStringLiteral("/GIORNALE/FATTI/");
     QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString p = it.next();
         const bool journal = p.contains(QStringLiteral("/GIORNALE/")) && !p.contains(own) && !p.contains(facts);
+        if (p.endsWith(ownerFile))
+            continue;
         if (journal || (p.contains(QStringLiteral(".~")) && !ownSpare(p)) || p.endsWith(QLatin1Char('$')))
             out << p.mid(folder.size());
     }

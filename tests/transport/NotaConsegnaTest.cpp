@@ -479,15 +479,15 @@ TEST_F(NotaConsegna, AModifiedNoteKeepsItsIdAndReplacesItsMovements)
     EXPECT_EQ(movimenti(VAN), "3S ROSSA-33/V1:8") << "the old movement replaced";
     EXPECT_EQ(movimenti(0), "");
     EXPECT_EQ(lottiDelDeposito(VAN), "ROSSA-33/V1:4");
-    // the note's lines and e-invoice history, the van's stock and journal; nothing
-    // else, not even the register's record
+    // the note's lines, the van's stock and journal; nothing else, not even the
+    // register's record, nor an empty e-invoice history for a note that has none
     const QString anno = QString::number(QDate::currentDate().year());
     const QString nome = anno + QStringLiteral("/NOTE_CONS/%1.").arg(nota.ID);
     QStringList toccati = cambiati(filePrima, dataFiles(CARTELLA_BASE));
     toccati.sort();
     EXPECT_EQ(toccati.join(QLatin1Char(' ')).toStdString(),
-              (QStringList{nome + QStringLiteral("DTT"), nome + QStringLiteral("SDI"),
-                           QStringLiteral("MAGAZZINO/GIACENZE_20000.DAT"), QStringLiteral("MAGAZZINO/MOV%1_20000.DAT").arg(anno)})
+              (QStringList{nome + QStringLiteral("DTT"), QStringLiteral("MAGAZZINO/GIACENZE_20000.DAT"),
+                           QStringLiteral("MAGAZZINO/MOV%1_20000.DAT").arg(anno)})
                   .join(QLatin1Char(' '))
                   .toStdString());
 }
