@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -117,6 +118,30 @@ TEST(BloccaFile, MarkersTakenAfterAPauseAreFreshAndLeaveNothingOnceReleased)
     waitpid(figlio, &stato, 0);
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "the other process kept its own owner file";
     EXPECT_EQ(files::listFolder(giornale, QStringLiteral("*$.~*")), proprietari) << "and removed it as it ended";
+}
+
+// The owner file kept between operations may be removed meanwhile (by hand, or
+// by a workstation that took this one's files over): the next marker makes it
+// again, and names this process.
+TEST(BloccaFile, AnOwnerFileRemovedBetweenOperationsIsMadeAgain)
+{
+    TempFolder tmp;
+    const QString percorso = joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB"));
+    MessageScript script; // any message fails the test
+    BLOCCA_FILE(percorso);
+    SBLOCCA_FILE(percorso);
+    const QString giornale = files::UnitOfWork::journalFolder();
+    const QStringList proprietari = files::listFolder(giornale, QStringLiteral("*$.~*"));
+    ASSERT_EQ(proprietari.size(), 1);
+    ASSERT_TRUE(QFile::remove(joinPath(giornale, proprietari.front())));
+
+    BLOCCA_FILE(percorso);
+    const files::MarkerInfo info = files::readMarker(marcatore(percorso));
+    ASSERT_TRUE(info.owner.has_value());
+    EXPECT_EQ(*info.owner, files::thisProcess());
+    EXPECT_EQ(files::listFolder(giornale, QStringLiteral("*$.~*")), proprietari);
+    SBLOCCA_FILE(percorso);
+    EXPECT_FALSE(files::fileExists(marcatore(percorso)));
 }
 
 TEST(BloccaFile, ReleasingAFileWithoutAMarkerSucceeds)
