@@ -13,9 +13,9 @@
 // movements of the journals of 2026 of the main warehouse and of the shop and
 // one of the stock per lot of those two deposits;
 // indexes on what the queries use. Each operation runs `runs` rounds (the
-// saves and look-ups sixteen, a month's e-invoices four), the program's and the store's, each of the
-// store's in one transaction; the first round learns the files, the median of
-// the others is shown:
+// saves and look-ups sixteen, a month's e-invoices four), the program's and the
+// store's, each of the store's in one transaction; the first round learns the
+// files, the median of the others is shown:
 // - an immediate invoice of 20 lines saved and paid (CONFERMA_DOCUMENTO, then
 //   dati::SALVA_PAGAMENTO); the store numbers it, inserts its header, general
 //   data and lines as the same record bytes, then its payment and its header's

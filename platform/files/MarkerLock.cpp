@@ -71,6 +71,8 @@ struct Held {
 
     ~Held()
     {
+        if (pid != ::getpid())
+            return; // a forked child that never took a marker: these are its parent's
         if (journal && markers.empty())
             journal->remove();
         if (!ownerFile.isEmpty())

@@ -108,6 +108,14 @@ TEST(BloccaFile, MarkersTakenAfterAPauseAreFreshAndLeaveNothingOnceReleased)
     ASSERT_TRUE(proprio.owner.has_value());
     EXPECT_EQ(*proprio.owner, files::thisProcess());
 
+    const pid_t senzaBlocchi = fork();
+    if (senzaBlocchi == 0) // a child that takes no marker, and ends as the program does
+        std::exit(0);
+    int statoSenza = 0;
+    waitpid(senzaBlocchi, &statoSenza, 0);
+    EXPECT_EQ(files::listFolder(giornale, QStringLiteral("*$.~*")), proprietari)
+        << "a child that took no marker removed its parent's owner file";
+
     const pid_t figlio = fork();
     if (figlio == 0) { // another process of this workstation, which ends as the program does
         BLOCCA_FILE(percorsi[0]);
