@@ -213,8 +213,12 @@ void AGGIUNGI_TESTATE(int anno, const std::vector<Registro>& registri, const Reg
             if (!misurato) {
                 misurato = true;
                 const qint64 byte = files::fileSize(nomi.path(NOME_REGISTRO));
-                if (byte > 0)
-                    testate.reserve(testate.size() + static_cast<std::size_t>(byte) / sizeof(REC_DOCUMENTO));
+                const std::size_t voluti = testate.size() + static_cast<std::size_t>(std::max<qint64>(byte, 0))
+                                                                / sizeof(REC_DOCUMENTO);
+                // grown at least twofold: a room made to the measure of each
+                // register would move the whole list again at every register
+                if (voluti > testate.capacity())
+                    testate.reserve(std::max(voluti, 2 * testate.capacity()));
             }
             testate.push_back(d);
         });

@@ -161,8 +161,9 @@ void PER_OGNI_TESTATA(int anno, const std::vector<Registro>& registri,
                       const RegistriAnno::Scelta& scelta = {});
 
 // The headers of the same walk that `scelta` takes, appended to `testate` as
-// stored: room for a whole register is made at its first header taken, so a
-// list of a year's documents is not moved again and again as it grows.
+// stored: room for a whole register is made at its first header taken, the
+// list at least doubled each time, so that a list of years of documents is not
+// moved again and again as it grows.
 void AGGIUNGI_TESTATE(int anno, const std::vector<Registro>& registri, const RegistriAnno::Scelta& scelta,
                       std::vector<REC_DOCUMENTO>& testate);
 
