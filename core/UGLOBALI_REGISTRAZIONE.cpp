@@ -160,6 +160,22 @@ struct StoriaRimossa {
 };
 StoriaRimossa g_storiaRimossa;
 
+// Whether the documents of a register folder are e-invoiced, and so may have a
+// status history: the sales invoices and credit notes. Transport documents,
+// delivery notes, takings, purchases, orders and pro forma never are, and the
+// look-up of a history that cannot be there tries every spelling of its name
+// in a folder of a year's documents.
+bool registroFattureElettroniche(const QString& cartella)
+{
+    for (std::int32_t tipo = 1; tipo <= 8; ++tipo) {
+        const QString& registro = CARTELLE_VENDITE[tipo];
+        if (tipo == 6 ? cartella.startsWith(registro, Qt::CaseInsensitive)
+                      : cartella.compare(registro, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 // ---- save ----
 
 // Whether the document takes its number from the invoices' shared sequence: the
@@ -528,11 +544,13 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
         DOCUMENTO.STATO_DOCUMENTO = DOCUMENTO_CORRENTE.STATO_DOCUMENTO;
 
     const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
-    g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, files::readRecords<REC_STATO_SDI>(storia)};
+    const bool conStoria = registroFattureElettroniche(cartella);
+    g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID,
+                       conStoria ? files::readRecords<REC_STATO_SDI>(storia) : std::vector<REC_STATO_SDI>{}};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
     // a document never e-invoiced has no history: an empty one made for it would
     // say the same, at the cost of a file in the folder and of its writes
-    if (!g_storiaRimossa.stati.empty() || files::fileExists(storia))
+    if (conStoria && (!g_storiaRimossa.stati.empty() || files::fileExists(storia)))
         svuota<REC_STATO_SDI>(storia);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));

@@ -320,6 +320,24 @@ TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
     EXPECT_TRUE(files::readRecords<REC_STATO_SDI>(joinPath(cartella, QStringLiteral("%1.SDI").arg(id))).empty());
 }
 
+// Transport documents are never e-invoiced: their modification and deletion
+// neither look for a status history nor empty a file of that name.
+TEST_F(Registrazione, ATransportDocumentHasNoEInvoiceHistoryToLookUpOrEmpty)
+{
+    componiTrasferimento(10);
+    ASSERT_TRUE(REGISTRA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    const QString storia = joinPath(anno2024, QStringLiteral("DDT/%1.SDI").arg(DOCUMENTO.ID));
+    files::writeBytes(storia, "non una storia");
+
+    apriPerModifica();
+    componiTrasferimento(30);
+    ASSERT_TRUE(CONFERMA_DOCUMENTO(true)) << ERRORE_REGISTRAZIONE.toStdString();
+    EXPECT_EQ(readBytes(storia), "non una storia") << "modified";
+    apriPerModifica();
+    ASSERT_TRUE(CANCELLA_DOCUMENTO_CON_MOVIMENTI()) << ERRORE_REGISTRAZIONE.toStdString();
+    EXPECT_EQ(readBytes(storia), "non una storia") << "deleted";
+}
+
 TEST_F(Registrazione, DeferredInvoiceMarksItsTransportDocumentsAndItsDeletionClearsThem)
 {
     REC_DOCUMENTO coperto = registroDdt()[0];
