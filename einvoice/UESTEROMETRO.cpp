@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -150,20 +151,43 @@ QStringList elencaRegistri(int anno, const std::vector<dati::Registro>& registri
     return nomi;
 }
 
+// The files are written as they are built, in UTF-8: each element appended to
+// the one text, with no text of its own.
+void aggiungi(std::string& t, QStringView testo)
+{
+    qsizetype i = 0;
+    for (; i < testo.size() && testo[i].unicode() < 0x80; ++i)
+        t += static_cast<char>(testo[i].unicode());
+    if (i < testo.size()) {
+        const QByteArray resto = testo.sliced(i).toUtf8();
+        t.append(resto.constData(), static_cast<std::size_t>(resto.size()));
+    }
+}
+
+void elemento(std::string& t, std::string_view nome, QStringView valore)
+{
+    t += '<';
+    t += nome;
+    t += '>';
+    aggiungi(t, valore);
+    t += "</";
+    t += nome;
+    t += '>';
+}
+
 QString data(double giorno)
 {
     const QDate d = files::dateFromDayCount(giorno);
-    return d.toString(QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return {};
+    char testo[16];
+    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", d.year(), d.month(), d.day());
+    return QString::fromLatin1(testo);
 }
 
 QString importo(double valore)
 {
     return QString::number(numeri::ARROTONDA(valore, 2), 'f', 2);
-}
-
-QString elemento(const char* nome, const QString& valore)
-{
-    return QStringLiteral("<%1>%2</%1>").arg(QLatin1String(nome), valore);
 }
 
 QString pulito(const ShortString<80>& a, const ShortString<60>& b)
@@ -202,47 +226,55 @@ Anagrafica anagrafica(const REC_DOCUMENTO& d, const QString& cartella)
     return a;
 }
 
-QString altriDati(const Anagrafica& a)
+void altriDati(std::string& t, const Anagrafica& a)
 {
-    QString t = QStringLiteral("<AltriDatiIdentificativi>");
-    if (a.persona)
-        t += elemento("Nome", dati::PULISCI_TESTO_ESTERO(a.dati.NOME.text()))
-             + elemento("Cognome", dati::PULISCI_TESTO_ESTERO(a.dati.COGNOME.text()));
-    else
-        t += elemento("Denominazione", a.nome.left(80));
-    t += QStringLiteral("<Sede>") + elemento("Indirizzo", dati::PULISCI_TESTO_ESTERO(a.dati.INDIRIZZO.text()))
-         + elemento("Comune", dati::PULISCI_TESTO_ESTERO(a.dati.LOCALITA.text()));
+    t += "<AltriDatiIdentificativi>";
+    if (a.persona) {
+        elemento(t, "Nome", dati::PULISCI_TESTO_ESTERO(a.dati.NOME.text()));
+        elemento(t, "Cognome", dati::PULISCI_TESTO_ESTERO(a.dati.COGNOME.text()));
+    } else {
+        elemento(t, "Denominazione", QStringView(a.nome).left(80));
+    }
+    t += "<Sede>";
+    elemento(t, "Indirizzo", dati::PULISCI_TESTO_ESTERO(a.dati.INDIRIZZO.text()));
+    elemento(t, "Comune", dati::PULISCI_TESTO_ESTERO(a.dati.LOCALITA.text()));
     // a country the format refuses (blank) is left out
     if (a.nazione.size() == 2)
-        t += elemento("Nazione", a.nazione);
-    return t + QStringLiteral("</Sede></AltriDatiIdentificativi>");
+        elemento(t, "Nazione", a.nazione);
+    t += "</Sede></AltriDatiIdentificativi>";
 }
 
-QString riepiloghi(const dati::RiepilogoEstero& r, bool acquisto, const REC_DOCUMENTO& d)
+// The summaries of a document's lines; none when its lines give none.
+void riepiloghi(std::string& t, const dati::RiepilogoEstero& r, bool acquisto, const REC_DOCUMENTO& d)
 {
-    QString t;
     for (std::size_t i = 0; i < 5; ++i) {
         if (r.aliquota[i] != 0) {
-            t += QStringLiteral("<DatiRiepilogo>") + elemento("ImponibileImporto", importo(r.imponibile[i]))
-                 + QStringLiteral("<DatiIVA>")
-                 + elemento("Imposta", importo(numeri::ARROTONDA(r.imponibile[i] * r.aliquota[i] / 100, 2)))
-                 + elemento("Aliquota", importo(r.aliquota[i])) + QStringLiteral("</DatiIVA>");
+            t += "<DatiRiepilogo>";
+            elemento(t, "ImponibileImporto", importo(r.imponibile[i]));
+            t += "<DatiIVA>";
+            elemento(t, "Imposta", importo(numeri::ARROTONDA(r.imponibile[i] * r.aliquota[i] / 100, 2)));
+            elemento(t, "Aliquota", importo(r.aliquota[i]));
+            t += "</DatiIVA>";
             if (acquisto && d.ESIGIBILITA_IVA.trimmedBytes() == "R")
-                t += elemento("Natura", QStringLiteral("N6"));
-            t += elemento("EsigibilitaIVA", QStringLiteral("I")) + QStringLiteral("</DatiRiepilogo>");
+                t += "<Natura>N6</Natura>";
+            t += "<EsigibilitaIVA>I</EsigibilitaIVA></DatiRiepilogo>";
         }
-        if (r.importoNatura[i] != 0)
-            t += QStringLiteral("<DatiRiepilogo>") + elemento("ImponibileImporto", importo(r.importoNatura[i]))
-                 + QStringLiteral("<DatiIVA><Imposta>0.00</Imposta><Aliquota>0.00</Aliquota></DatiIVA>")
-                 + elemento("Natura", naturaScritta(r.natura[i])) + QStringLiteral("</DatiRiepilogo>");
+        if (r.importoNatura[i] != 0) {
+            t += "<DatiRiepilogo>";
+            elemento(t, "ImponibileImporto", importo(r.importoNatura[i]));
+            t += "<DatiIVA><Imposta>0.00</Imposta><Aliquota>0.00</Aliquota></DatiIVA>";
+            elemento(t, "Natura", naturaScritta(r.natura[i]));
+            t += "</DatiRiepilogo>";
+        }
     }
-    return t;
 }
 
-QString idFiscale(const REC_DOCUMENTO& d)
+void idFiscale(std::string& t, const REC_DOCUMENTO& d)
 {
-    return QStringLiteral("<IdFiscaleIVA>") + elemento("IdPaese", d.PAESE_IVA.text())
-           + elemento("IdCodice", d.PARTITA_IVA.text()) + QStringLiteral("</IdFiscaleIVA>");
+    t += "<IdFiscaleIVA>";
+    elemento(t, "IdPaese", d.PAESE_IVA.text());
+    elemento(t, "IdCodice", d.PARTITA_IVA.text());
+    t += "</IdFiscaleIVA>";
 }
 
 bool idFiscaleCompleto(const REC_DOCUMENTO& d)
@@ -250,9 +282,9 @@ bool idFiscaleCompleto(const REC_DOCUMENTO& d)
     return !d.PAESE_IVA.trimmedBytes().empty() && !d.PARTITA_IVA.trimmedBytes().empty();
 }
 
-QString codiceFiscale(const REC_DOCUMENTO& d)
+void codiceFiscale(std::string& t, const REC_DOCUMENTO& d)
 {
-    return elemento("CodiceFiscale", d.CODICE_FISCALE.text());
+    elemento(t, "CodiceFiscale", d.CODICE_FISCALE.text());
 }
 
 QString cartellaVendita(const REC_DOCUMENTO& d)
@@ -262,65 +294,83 @@ QString cartellaVendita(const REC_DOCUMENTO& d)
                : CARTELLE_VENDITE[d.REGISTRO_ESTEROMETRO];
 }
 
-// A document's line of its file; empty when its lines give no summary, which
-// the format requires.
-QString rigaAcquisto(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
+// The summaries of the document's lines closing its line of the file, and
+// whether there were any: without, the format refuses the line, and what was
+// written of it is taken back.
+bool chiudiRiga(std::string& t, std::size_t inizio, const REC_DOCUMENTO& d, const QString& cartella,
+                const std::vector<REC_TABELLA>& aliquote, bool acquisto)
 {
+    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
+    const std::size_t primo = t.size();
+    riepiloghi(t, dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), acquisto, d);
+    if (t.size() == primo) {
+        t.resize(inizio);
+        return false;
+    }
+    t += acquisto ? "</DatiFatturaBodyDTR></CedentePrestatoreDTR>" : "</DatiFatturaBodyDTE></CessionarioCommittenteDTE>";
+    return true;
+}
+
+// A document's line of its file, appended; none when its lines give no
+// summary, which the format requires.
+bool rigaAcquisto(std::string& t, REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
+{
+    const std::size_t inizio = t.size();
     const QString cartella = CARTELLE_ACQUISTI[d.REGISTRO_ESTEROMETRO];
     const Anagrafica a = anagrafica(d, cartella);
     dati::TOGLI(d);
-    QString t = QStringLiteral("<CedentePrestatoreDTR>");
+    t += "<CedentePrestatoreDTR>";
     // the format takes the fiscal identifiers only with a complete VAT id
     if (idFiscaleCompleto(d)) {
-        t += QStringLiteral("<IdentificativiFiscali>") + idFiscale(d);
+        t += "<IdentificativiFiscali>";
+        idFiscale(t, d);
         if (inizioLettera(d.CODICE_FISCALE.trimmedBytes()))
-            t += codiceFiscale(d);
-        t += QStringLiteral("</IdentificativiFiscali>");
+            codiceFiscale(t, d);
+        t += "</IdentificativiFiscali>";
     }
-    t += altriDati(a);
+    altriDati(t, a);
     const char* tipo = d.REGISTRO_ESTEROMETRO == NOTE_CREDITO_FORNITORI ? "TD04"
                        : d.REGISTRO_ESTEROMETRO == ACQUISTI_DIVERSI      ? "TD11"
                                                                          : "TD10";
-    t += QStringLiteral("<DatiFatturaBodyDTR><DatiGenerali>") + elemento("TipoDocumento", QLatin1String(tipo))
-         + elemento("Data", data(d.DATA_RIFERIMENTO))
-         + elemento("Numero", dati::PULISCI_TESTO_ESTERO(d.RIFERIMENTO.text()))
-         + elemento("DataRegistrazione", data(d.DATA)) + QStringLiteral("</DatiGenerali>");
-    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
-    const QString riepilogo = riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), true, d);
-    if (riepilogo.isEmpty())
-        return {};
-    return t + riepilogo + QStringLiteral("</DatiFatturaBodyDTR></CedentePrestatoreDTR>");
+    t += "<DatiFatturaBodyDTR><DatiGenerali><TipoDocumento>";
+    t += tipo;
+    t += "</TipoDocumento>";
+    elemento(t, "Data", data(d.DATA_RIFERIMENTO));
+    elemento(t, "Numero", dati::PULISCI_TESTO_ESTERO(d.RIFERIMENTO.text()));
+    elemento(t, "DataRegistrazione", data(d.DATA));
+    t += "</DatiGenerali>";
+    return chiudiRiga(t, inizio, d, cartella, aliquote, true);
 }
 
-QString rigaVendita(REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
+bool rigaVendita(std::string& t, REC_DOCUMENTO d, const std::vector<REC_TABELLA>& aliquote)
 {
+    const std::size_t inizio = t.size();
     const QString cartella = cartellaVendita(d);
     const Anagrafica a = anagrafica(d, cartella);
     dati::TOGLI(d);
-    QString t = QStringLiteral("<CessionarioCommittenteDTE><IdentificativiFiscali>");
+    t += "<CessionarioCommittenteDTE><IdentificativiFiscali>";
     const bool codice = inizioLettera(d.CODICE_FISCALE.trimmedBytes());
     if (!d.PARTITA_IVA.trimmedBytes().empty()) {
         if (idFiscaleCompleto(d))
-            t += idFiscale(d);
+            idFiscale(t, d);
         if (codice)
-            t += codiceFiscale(d);
+            codiceFiscale(t, d);
     } else if (!d.CODICE_FISCALE.trimmedBytes().empty()) {
-        t += codiceFiscale(d);
+        codiceFiscale(t, d);
     }
-    t += QStringLiteral("</IdentificativiFiscali>") + altriDati(a);
+    t += "</IdentificativiFiscali>";
+    altriDati(t, a);
     QString numero = QString::number(d.NUMERO);
     const QString suffisso = SUFFISSI_REGISTRI[d.REGISTRO_ESTEROMETRO].trimmed();
     if (!suffisso.isEmpty())
         numero += QLatin1Char(' ') + suffisso;
-    t += QStringLiteral("<DatiFatturaBodyDTE><DatiGenerali>")
-         + elemento("TipoDocumento", QLatin1String(d.REGISTRO_ESTEROMETRO == NOTA_CREDITO ? "TD04" : "TD01"))
-         + elemento("Data", data(d.DATA)) + elemento("Numero", dati::PULISCI_TESTO_ESTERO(numero))
-         + QStringLiteral("</DatiGenerali>");
-    const auto righe = files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, d.ID, "DTT"));
-    const QString riepilogo = riepiloghi(dati::RIEPILOGO_IVA_ESTERO(righe, aliquote), false, d);
-    if (riepilogo.isEmpty())
-        return {};
-    return t + riepilogo + QStringLiteral("</DatiFatturaBodyDTE></CessionarioCommittenteDTE>");
+    t += "<DatiFatturaBodyDTE><DatiGenerali>";
+    t += d.REGISTRO_ESTEROMETRO == NOTA_CREDITO ? "<TipoDocumento>TD04</TipoDocumento>"
+                                                : "<TipoDocumento>TD01</TipoDocumento>";
+    elemento(t, "Data", data(d.DATA));
+    elemento(t, "Numero", dati::PULISCI_TESTO_ESTERO(numero));
+    t += "</DatiGenerali>";
+    return chiudiRiga(t, inizio, d, cartella, aliquote, false);
 }
 
 // What the user is told of a document left out: its number and date, its counterparty.
@@ -338,38 +388,42 @@ std::string contenuto(bool acquisti, const std::vector<bool>& spunte, const std:
                       QStringList& esclusi)
 {
     const std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(temp(acquisti ? ACQUISTI : VENDITE));
+    const REC_SEDE& sede = INTESTAZIONE;
+    const std::string_view tipo = acquisti ? "DTR" : "DTE";
+    const std::string_view blocco = acquisti ? "CessionarioCommittenteDTR" : "CedentePrestatoreDTE";
+    std::string t = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n"
+                    "<DatiFattura xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+                    "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" versione=\"DAT20\" xmlns=\"";
+    t += SPAZIO_NOMI_DATI_FATTURA;
+    t += "\"><";
+    t += tipo;
+    t += " xmlns=\"\"><";
+    t += blocco;
+    t += "><IdentificativiFiscali><IdFiscaleIVA><IdPaese>IT</IdPaese>";
+    elemento(t, "IdCodice", sede.PARIVA.text().trimmed());
+    t += "</IdFiscaleIVA></IdentificativiFiscali><AltriDatiIdentificativi>";
+    elemento(t, "Denominazione", pulito(sede.RAGSOC, sede.DENOM2));
+    t += "</AltriDatiIdentificativi></";
+    t += blocco;
+    t += ">\r\n";
+    const std::size_t apertura = t.size();
     // the counterparties as the listing found them, each ticked or not
     Controparti controparti;
-    QStringList righe;
     for (const REC_DOCUMENTO& d : documenti) {
         const auto i = static_cast<std::size_t>(controparti.aggiungi(d));
         if (i >= spunte.size() || !spunte[i])
             continue;
-        const QString riga = acquisti ? rigaAcquisto(d, aliquote) : rigaVendita(d, aliquote);
-        if (riga.isEmpty())
-            esclusi << documentoEscluso(d, acquisti);
+        if (acquisti ? rigaAcquisto(t, d, aliquote) : rigaVendita(t, d, aliquote))
+            t += "\r\n";
         else
-            righe << riga;
+            esclusi << documentoEscluso(d, acquisti);
     }
-    if (righe.isEmpty())
+    if (t.size() == apertura)
         return {};
-    const REC_SEDE& sede = INTESTAZIONE;
-    const QString tipo = acquisti ? QStringLiteral("DTR") : QStringLiteral("DTE");
-    const QString azienda = QStringLiteral("<IdentificativiFiscali><IdFiscaleIVA><IdPaese>IT</IdPaese>")
-                            + elemento("IdCodice", sede.PARIVA.text().trimmed())
-                            + QStringLiteral("</IdFiscaleIVA></IdentificativiFiscali><AltriDatiIdentificativi>")
-                            + elemento("Denominazione", pulito(sede.RAGSOC, sede.DENOM2))
-                            + QStringLiteral("</AltriDatiIdentificativi>");
-    const char* blocco = acquisti ? "CessionarioCommittenteDTR" : "CedentePrestatoreDTE";
-    QString t = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n")
-                + QStringLiteral("<DatiFattura xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
-                                 "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" versione=\"DAT20\" xmlns=\"%1\">")
-                      .arg(QLatin1String(SPAZIO_NOMI_DATI_FATTURA))
-                + QStringLiteral("<%1 xmlns=\"\">").arg(tipo) + QStringLiteral("<%1>%2</%1>\r\n").arg(QLatin1String(blocco), azienda);
-    for (const QString& r : righe)
-        t += r + QStringLiteral("\r\n");
-    t += QStringLiteral("</%1></DatiFattura>\r\n").arg(tipo);
-    return t.toUtf8().toStdString();
+    t += "</";
+    t += tipo;
+    t += "></DatiFattura>\r\n";
+    return t;
 }
 
 std::vector<REC_TABELLA> aliquoteIva()
