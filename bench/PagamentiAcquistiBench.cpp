@@ -19,8 +19,9 @@
 // Target: within twice the stream of the files each read, each whole once. A
 // document listed as due opens its lines, payments and general data files;
 // the payment search writes each payment found (1,848 bytes) into its work
-// file besides its CSV row: the floors beside "payments due, all" and the
-// search do the same with the simplest code (bench/PavimentoDocumenti.h).
+// file besides its CSV row: the floors beside both payments due (the overdue
+// ones by their date or an installment's) and the search do the same with the
+// simplest code (bench/PavimentoDocumenti.h).
 // BENCH_ROUNDS=1 prints every round.
 //
 // Usage: bench_pagamenti_acquisti [runs=5] [years=10]
@@ -43,7 +44,9 @@
 
 #include <QFile>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -137,11 +140,11 @@ void generaPagamenti(int anni)
                 qPrintable(bench::migliaia(pagati)), qPrintable(bench::migliaia(generali)), anni);
 }
 
-// The floor of the payments due, all of them, over `periodo`: each purchase
-// document not paid in full with its lines, payments and general data read,
+// The floor of the payments due over `periodo`: each purchase document not
+// paid in full and `dovuto` with its lines, payments and general data read,
 // its total with VAT less what was paid, a CSV row each, written with the
 // work file of the documents listed. The documents.
-std::size_t pavimentoDaFare(const Periodo& periodo)
+std::size_t pavimentoDaFare(const Periodo& periodo, const std::function<bool(const REC_DOCUMENTO&)>& dovuto)
 {
     std::vector<REC_DOCUMENTO> elencati;
     std::string csv;
@@ -149,7 +152,7 @@ std::size_t pavimentoDaFare(const Periodo& periodo)
         bench::registriDegliAnni(periodo.annoDal, periodo.annoAl,
                                  [](const QString& nome) { return nome.startsWith(QStringLiteral("ACQ_")); }),
         [&](const REC_DOCUMENTO& d) {
-            return periodo.contiene(d.DATA) && d.STATO_PAGAMENTO != STATO_PAGAMENTO::SALDO;
+            return periodo.contiene(d.DATA) && d.STATO_PAGAMENTO != STATO_PAGAMENTO::SALDO && dovuto(d);
         },
         {".DTT", ".PGM", ".DGD"},
         [&](const bench::DocumentoLetto& letto) {
@@ -244,16 +247,27 @@ std::vector<bench::Misura> esegui(const bench::Dimensione& d, int anni, int giri
         csv.salva(QStringLiteral("RIC_PAGAMENTI_DA_FARE.CSV"));
         return !righe.empty();
     };
+    const auto tutti = [](const REC_DOCUMENTO&) { return true; };
+    // due by its date, or by an installment before the last
+    const auto scaduto = [oggi = std::floor(giorni.ultimo)](const REC_DOCUMENTO& d) {
+        const double rate[] = {d.SCADENZA_RATA_1, d.SCADENZA_RATA_2, d.SCADENZA_RATA_3, d.SCADENZA_RATA_4};
+        bool dovuto = std::floor(d.DATA_SCADENZA) <= oggi;
+        for (int i = 1; i <= 4 && i < d.STATO_DOCUMENTO; ++i)
+            dovuto = dovuto || std::floor(rate[i - 1]) <= oggi;
+        return dovuto;
+    };
     std::vector<bench::Misura> misure = {
         {.nome = "payments due, all, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
-        {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2},
+        {.nome = "payments due, overdue, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
         {.nome = "payment search, years", .meseCorrente = true, .rapportoMassimo = 2, .rapportoPavimento = 2},
     };
     bench::eseguiGiri(giri, [&](bool pesa) {
         banco.misura(misure[0], [&] { return daFare(dati::ScadenzeCercate::TUTTE); }, pesa);
         if (!pesa)
-            bench::notaPavimento(misure[0], bench::pavimento([&] { pavimentoDaFare(periodo); }), pesa);
+            bench::notaPavimento(misure[0], bench::pavimento([&] { pavimentoDaFare(periodo, tutti); }), pesa);
         banco.misura(misure[1], [&] { return daFare(dati::ScadenzeCercate::GIA_SCADUTE); }, pesa);
+        if (!pesa)
+            bench::notaPavimento(misure[1], bench::pavimento([&] { pavimentoDaFare(periodo, scaduto); }), pesa);
         banco.misura(misure[2], [&] {
             dati::CriteriIncassi criteri;
             criteri.periodo = periodo;
