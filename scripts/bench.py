@@ -7,7 +7,9 @@
     scripts/bench.py -j 2 ...        two benchmarks at a time (ratios hold; times do not)
 
 Each benchmark runs with the arguments below: two rounds (the first learns the
-files, the second is measured; the import one, each round on a new folder) on the fewest years that still hold a year the
+files, the second is measured; the import one, each round on a new folder), or
+more where a list of a few milliseconds is slow again in its second round and
+the median of the later ones is its time, on the fewest years that still hold a year the
 operation does not cover (five for the five-year searches), at 1x and 10x where
 it has both; the table's "run s" marks with "!" a run past a minute. Its output
 goes to build-bench/bench-logs/NAME.txt. Each prints a line "@result"
@@ -58,10 +60,10 @@ BENCHMARKS = [
     ("incassi", ["2", "2"], "payment searches, payment list, takings (sales/UKIT_INCASSI, sales/UKIT_RICERCA_INCASSI)"),
     ("importa", ["1"], "import of the online shop's orders (transport/UKIT_IMPORTA_ORDINI)"),
     ("evasione", ["2", "2"], "delivery of set-aside orders (transport/UKIT_EVASIONE_ORDINI)"),
-    ("scelta_trasporto", ["2", "2"], "transport chooser, delivery note, DDT deletion (transport/UDOC_SCEGLI_MOVIMENTO, transport/UNOTA_CONSEGNA)"),
-    ("stampa_multipli", ["2", "2"], "listings of the multiple printing (transport/UDOC_STAMPA_MULTIPLI)"),
+    ("scelta_trasporto", ["4", "2"], "transport chooser, delivery note, DDT deletion (transport/UDOC_SCEGLI_MOVIMENTO, transport/UNOTA_CONSEGNA)"),
+    ("stampa_multipli", ["3", "2"], "listings of the multiple printing (transport/UDOC_STAMPA_MULTIPLI)"),
     ("scelta_acquisti", ["2", "2"], "goods-in DDT saved and deleted (purchases/UACQ_CARICO, purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA)"),
-    ("differita_acquisti", ["2", "2"], "deferred supplier invoice (purchases/UACQ_FAT_DIFFERITA)"),
+    ("differita_acquisti", ["4", "2"], "deferred supplier invoice (purchases/UACQ_FAT_DIFFERITA)"),
     ("spese_acquisti", ["2", "2"], "costs that move no stock (purchases/UACQ_SPESE)"),
     ("fatture_fornitori", ["1"], "received supplier e-invoices listed (einvoice/fatturapa/UFATTURE_FORNITORI)"),
     ("registro_acquisti", ["2", "2"], "purchase VAT register (purchases/UKIT_REGISTRO_ACQUISTI, purchases/UACQ_REGISTRO)"),
