@@ -511,10 +511,29 @@ void FolderNames::list() const
     all.kept.insert_or_assign(m_folder, std::pair{before, m_names});
 }
 
+bool FolderNames::adoptKeptListing() const
+{
+    const FileStamp now = stampOf(m_folder);
+    if (!now.exists)
+        return false;
+    Listings& all = listings();
+    const std::lock_guard guard(all.lock);
+    const auto it = all.kept.find(m_folder);
+    if (it == all.kept.end() || !(it->second.first == now))
+        return false;
+    m_names = it->second.second;
+    m_listed = true;
+    return true;
+}
+
 QString FolderNames::path(const QString& name) const
 {
     const QByteArray encoded = nativePath(name);
     const std::string spelled(encoded.constData(), std::size_t(encoded.size()));
+    if (!m_listed && !m_keptLooked) {
+        m_keptLooked = true;
+        adoptKeptListing();
+    }
     if (!m_listed) {
         struct stat st;
         if (::stat(nativePath(joinPath(m_folder, name)).constData(), &st) == 0)

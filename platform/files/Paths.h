@@ -114,9 +114,14 @@ private:
     // changes its modification time), unless the folder was changed in these
     // very moments, when one more change could follow unseen within the same tick.
     void list() const;
+    // At the first look-up, a listing this process made and still holds as the
+    // folder stands is taken at once: a report that walks the same register
+    // folders again asks the disk nothing of their names, a missing one included.
+    bool adoptKeptListing() const;
 
     QString m_folder;
     mutable bool m_listed = false;
+    mutable bool m_keptLooked = false;
     mutable int m_spellingsTried = 0; // missing names tried in their spellings, unlisted
     mutable std::shared_ptr<const Names> m_names;
 };

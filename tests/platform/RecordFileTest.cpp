@@ -716,11 +716,19 @@ TEST(FolderNames, AListingServesTheNextPassOnlyWhileTheFolderStandsAsItWas)
         resetIoStats();
         const QStringList first = answers();
         EXPECT_EQ(answers(), first);
+        // one that lists at its first miss takes the listing at its first look-up
+        const FolderNames onFirstMiss(cartella, FolderNames::Listing::OnFirstMiss);
+        EXPECT_EQ(onFirstMiss.path(QStringLiteral("7.PGM")), first[0]);
+        EXPECT_TRUE(onFirstMiss.listed());
+        EXPECT_EQ(onFirstMiss.path(QStringLiteral("8.PGM")), first[1]);
         EXPECT_EQ(ioStats().listingsPerFolder[cartella], 1);
 
         c.change(tmp);
         const QStringList now = answers();
         EXPECT_EQ(ioStats().listingsPerFolder[cartella], c.listedAgain ? 2 : 1);
+        const FolderNames afterChange(cartella, FolderNames::Listing::OnFirstMiss);
+        EXPECT_EQ(afterChange.path(QStringLiteral("7.PGM")), now[0]);
+        EXPECT_EQ(afterChange.listed(), !c.listedAgain);
         EXPECT_EQ(now.join('|').toStdString(), QStringList({QFileInfo::exists(tmp.file("7.PGM")) ? tmp.file("7.PGM")
                                                             : QFileInfo::exists(tmp.file("7.pgm")) ? tmp.file("7.pgm")
                                                                                                   : QString(),
