@@ -8,8 +8,9 @@
 
 Each benchmark runs with the arguments below: two rounds (the first learns the
 files, the second is measured; the import one, each round on a new folder), or
-more where a list of a few milliseconds is slow again in its second round and
-the median of the later ones is its time, on the fewest years that still hold a year the
+more where a list of a few milliseconds is slow again in its second round or
+moves by half between rounds and the median of the later ones is its time, on
+the fewest years that still hold a year the
 operation does not cover (five for the five-year searches), at 1x and 10x where
 it has both; the table's "run s" marks with "!" a run past a minute. Its output
 goes to build-bench/bench-logs/NAME.txt. Each prints a line "@result"
@@ -44,7 +45,7 @@ BENCHMARKS = [
     ("scelta_ditta", ["3"], "party chooser: rebuild and filter (masterdata/USCEGLI_DITTA)"),
     ("ricerca_ditte", ["3"], "detailed search of the parties (masterdata/UKIT_RIC_DITTE)"),
     ("listino_vigore", ["3"], "product entry of a document: price list in force (core/UGLOBALI_LISTINO_VIGORE)"),
-    ("giacenze_lotti", ["3"], "stock by lot of every deposit (stock/UPROD_GIACENZE)"),
+    ("giacenze_lotti", ["7"], "stock by lot of every deposit (stock/UPROD_GIACENZE)"),
     ("ricerche_giacenze", ["3", "3"], "stock enquiries over years of journals (stock/UPROD_RIC_MOVIMENTI, stock/UPROD_GIACENZE_PERIODO, stock/UPROD_RIC_LITRI)"),
     ("prospetto_sdi", ["2", "2"], "SDI data of the issued invoices (einvoice/USDI_PROSPETTO_INVIATE)"),
     ("da_fatturare", ["2", "2"], "transport documents not yet invoiced (sales/UDOC_RIC_DA_FATTURARE)"),
