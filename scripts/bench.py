@@ -58,7 +58,7 @@ BENCHMARKS = [
     ("fatture", ["2", "2"], "immediate invoice saved and paid; invoice chooser (sales/UFAT_IMMEDIATA, sales/UKIT_PAGAMENTI, sales/UFAT_SCEGLI)"),
     ("accompagnatorie", ["2", "2"], "accompanying invoice and credit note (sales/UFAT_ACCOMPAGNATORIA, sales/UKIT_NOTA_RIFERITA)"),
     ("trasporto", ["2", "2"], "transport document confirmation (transport/UDOC_TRASPORTO)"),
-    ("incassi", ["2", "2"], "payment searches, payment list, takings (sales/UKIT_INCASSI, sales/UKIT_RICERCA_INCASSI)"),
+    ("incassi", ["4", "2"], "payment searches, payment list, takings (sales/UKIT_INCASSI, sales/UKIT_RICERCA_INCASSI)"),
     ("importa", ["1"], "import of the online shop's orders (transport/UKIT_IMPORTA_ORDINI)"),
     ("evasione", ["2", "2"], "delivery of set-aside orders (transport/UKIT_EVASIONE_ORDINI)"),
     ("scelta_trasporto", ["4", "2"], "transport chooser, delivery note, DDT deletion (transport/UDOC_SCEGLI_MOVIMENTO, transport/UNOTA_CONSEGNA)"),
