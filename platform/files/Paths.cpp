@@ -475,18 +475,27 @@ constexpr std::size_t kListingsKept = 4096;
 
 } // namespace
 
+bool FolderNames::adoptKeptListing(const FileStamp& now) const
+{
+    if (!now.exists)
+        return false;
+    Listings& all = listings();
+    const std::lock_guard guard(all.lock);
+    const auto it = all.kept.find(m_folder);
+    if (it == all.kept.end() || !(it->second.first == now))
+        return false;
+    m_names = it->second.second;
+    m_listed = true;
+    return true;
+}
+
 void FolderNames::list() const
 {
     m_listed = true;
     const FileStamp before = stampOf(m_folder);
+    if (adoptKeptListing(before))
+        return;
     Listings& all = listings();
-    if (before.exists) {
-        const std::lock_guard guard(all.lock);
-        if (const auto it = all.kept.find(m_folder); it != all.kept.end() && it->second.first == before) {
-            m_names = it->second.second;
-            return;
-        }
-    }
     countListing(m_folder);
     auto names = std::make_shared<Names>();
     if (DIR* dir = ::opendir(nativePath(m_folder).constData())) {
@@ -511,28 +520,13 @@ void FolderNames::list() const
     all.kept.insert_or_assign(m_folder, std::pair{before, m_names});
 }
 
-bool FolderNames::adoptKeptListing() const
-{
-    const FileStamp now = stampOf(m_folder);
-    if (!now.exists)
-        return false;
-    Listings& all = listings();
-    const std::lock_guard guard(all.lock);
-    const auto it = all.kept.find(m_folder);
-    if (it == all.kept.end() || !(it->second.first == now))
-        return false;
-    m_names = it->second.second;
-    m_listed = true;
-    return true;
-}
-
 QString FolderNames::path(const QString& name) const
 {
     const QByteArray encoded = nativePath(name);
     const std::string spelled(encoded.constData(), std::size_t(encoded.size()));
     if (!m_listed && !m_keptLooked) {
         m_keptLooked = true;
-        adoptKeptListing();
+        adoptKeptListing(stampOf(m_folder));
     }
     if (!m_listed) {
         struct stat st;

@@ -16,6 +16,8 @@
 
 namespace files {
 
+struct FileStamp;
+
 // Joins a folder and a name with the platform separator.
 QString joinPath(const QString& folder, const QString& name);
 
@@ -114,10 +116,11 @@ private:
     // changes its modification time), unless the folder was changed in these
     // very moments, when one more change could follow unseen within the same tick.
     void list() const;
-    // At the first look-up, a listing this process made and still holds as the
-    // folder stands is taken at once: a report that walks the same register
-    // folders again asks the disk nothing of their names, a missing one included.
-    bool adoptKeptListing() const;
+    // The listing this process made of the folder, taken while the folder's
+    // identity is `now`'s; also at the first look-up, so that a report that walks
+    // the same register folders again asks the disk nothing of their names, a
+    // missing one included.
+    bool adoptKeptListing(const FileStamp& now) const;
 
     QString m_folder;
     mutable bool m_listed = false;
