@@ -35,7 +35,7 @@ MINUTE = 60
 
 # name, arguments, what it measures
 BENCHMARKS = [
-    ("record_files", ["3"], "record routines on a 88 MB journal, a stock file, the parties (core/URECORD)"),
+    ("record_files", ["7"], "record routines on a 88 MB journal, a stock file, the parties (core/URECORD)"),
     ("registrazione", ["2", "3"], "register, modify, delete a 20-line transfer; back-dated ones (core/UGLOBALI_REGISTRAZIONE)"),
     ("cambio_nomenclatura", ["1"], "renaming an article code in every file (masterdata/UTAB_CN, masterdata/UKIT_ARTICOLI)"),
     ("movimenti_manuali", ["2", "3"], "manual stock movements (stock/UKIT_MOVIMENTI)"),
