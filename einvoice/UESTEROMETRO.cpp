@@ -152,15 +152,25 @@ QStringList elencaRegistri(int anno, const std::vector<dati::Registro>& registri
 }
 
 // The files are written as they are built, in UTF-8: each element appended to
-// the one text, with no text of its own.
+// the one text, with no text of its own. A value's "&", "<" and ">" are written
+// as their entities: the codes go as stored, and one of these in a VAT number
+// must not break the file.
 void aggiungi(std::string& t, QStringView testo)
 {
+    const auto carattere = [&t](char c) {
+        switch (c) {
+        case '&': t += "&amp;"; break;
+        case '<': t += "&lt;"; break;
+        case '>': t += "&gt;"; break;
+        default: t += c;
+        }
+    };
     qsizetype i = 0;
     for (; i < testo.size() && testo[i].unicode() < 0x80; ++i)
-        t += static_cast<char>(testo[i].unicode());
+        carattere(static_cast<char>(testo[i].unicode()));
     if (i < testo.size()) {
-        const QByteArray resto = testo.sliced(i).toUtf8();
-        t.append(resto.constData(), static_cast<std::size_t>(resto.size()));
+        for (const char c : testo.sliced(i).toUtf8())
+            carattere(c);
     }
 }
 

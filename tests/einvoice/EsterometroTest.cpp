@@ -1,7 +1,8 @@
 // "Esterometro": the cross-border documents of a quarter listed by
 // counterparty, the DTR and DTE files (golden files, each valid against the
 // published DatiFattura 2.1 schema), the sending number of "NUMINVIO.DAT",
-// a counterparty unticked, a kind with nothing to report, and a failing write.
+// a counterparty unticked, a kind with nothing to report, a code holding "&" or
+// "<", and a failing write.
 
 #include "einvoice/UESTEROMETRO.h"
 
@@ -29,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QXmlStreamReader>
 
 #include <functional>
 #include <optional>
@@ -258,6 +260,35 @@ TEST_F(Esterometro, AKindWithNothingToReportWritesNoFileAndSaysSo)
         QFile::remove(temp(e.ldte));
         QFile::remove(temp(e.ldtr));
     }
+}
+
+// The values of the elements of this name, as an XML reader reads them; the
+// text must read whole.
+QStringList valori(const QByteArray& xml, const QString& nome)
+{
+    QStringList trovati;
+    QXmlStreamReader r(xml);
+    while (!r.atEnd()) {
+        if (r.readNext() == QXmlStreamReader::StartElement && r.name() == nome)
+            trovati << r.readElementText();
+    }
+    EXPECT_FALSE(r.hasError()) << qPrintable(r.errorString()) << "\n" << xml.constData();
+    return trovati;
+}
+
+TEST_F(Esterometro, ACodeWithAnAmpersandOrAngleBracketIsWrittenAsStoredInAFileThatReads)
+{
+    const QString registro = files::joinPath(CARTELLA_BASE, QStringLiteral("2025/FATTURE_ACC_7/REGISTRO.DAT"));
+    std::vector<REC_DOCUMENTO> documenti = files::readRecords<REC_DOCUMENTO>(registro);
+    ASSERT_EQ(documenti.size(), 1u);
+    documenti[0].PARTITA_IVA.setText(QStringLiteral("8112&<33>"));
+    documenti[0].CODICE_FISCALE.setText(QStringLiteral("BR<HS&1"));
+    files::writeRecords(registro, documenti);
+    MessageScript messaggi;
+    const Esito e = conferma(PRIMO_TRIMESTRE_DAL, PRIMO_TRIMESTRE_AL);
+    const QByteArray dte = leggi(temp(e.ldte));
+    EXPECT_TRUE(valori(dte, QStringLiteral("IdCodice")).contains(QStringLiteral("8112&<33>")));
+    EXPECT_TRUE(valori(dte, QStringLiteral("CodiceFiscale")).contains(QStringLiteral("BR<HS&1")));
 }
 
 TEST_F(Esterometro, APeriodAcrossTheYearEndIsRefused)
