@@ -175,6 +175,98 @@ QString notificheUnisci(const QStringList& parti)
     return trimmed.join(QLatin1Char(' '));
 }
 
+// The codes whose notifications name a transmission the SDI delivered or the
+// customer answered: their identifier is the invoice's.
+bool notificheConsegnata(const QString& codice)
+{
+    return codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA || codice == QLatin1String("NE")
+        || codice == QLatin1String("EC") || codice == QLatin1String("DT");
+}
+
+// The SDI identifiers the document holds from a delivery or an outcome: that of
+// its general data, and those of the receipts, outcomes and lapses of its
+// history. Read inside the registration's unit of work, so that a receipt
+// another workstation records meanwhile is seen.
+QStringList notificheIdentificativiConsegna(const QString& cartellaRegistro, std::int32_t id)
+{
+    QStringList identificativi;
+    const auto aggiungi = [&](const QString& identificativo) {
+        if (!identificativo.trimmed().isEmpty())
+            identificativi << identificativo.trimmed();
+    };
+    const QString generali = files::joinPath(cartellaRegistro, QString::number(id) + QStringLiteral(".DGD"));
+    if (files::fileExists(generali)) {
+        for (const REC_DATI_DOCUMENTO& d : files::readRecords<REC_DATI_DOCUMENTO>(generali)) {
+            aggiungi(d.IDENTIFICATIVO_SDI.text());
+            break;
+        }
+    }
+    const QString storia = files::joinPath(cartellaRegistro, QString::number(id) + QStringLiteral(".SDI"));
+    if (files::fileExists(storia)) {
+        for (const REC_STATO_SDI& voce : files::readRecords<REC_STATO_SDI>(storia)) {
+            if (notificheConsegnata(voce.CODICE_NOTIFICA.text().trimmed()))
+                aggiungi(voce.IDENTIFICATIVO_SDI.text());
+        }
+    }
+    return identificativi;
+}
+
+// The error of a discard of a file whose name the SDI has received before.
+const QByteArray NOTIFICHE_NOME_DUPLICATO("00002");
+
+// Whether one of the errors of a discard is "Nome file duplicato".
+bool notificheNomeDuplicato(const QByteArray& testo)
+{
+    static const QByteArray apertura("<Codice>");
+    static const QByteArray chiusura("</Codice>");
+    for (qsizetype da = testo.indexOf(apertura); da >= 0; da = testo.indexOf(apertura, da)) {
+        da += apertura.size();
+        const qsizetype fine = testo.indexOf(chiusura, da);
+        if (fine < 0)
+            return false;
+        if (testo.mid(da, fine - da).trimmed() == NOTIFICHE_NOME_DUPLICATO)
+            return true;
+    }
+    return false;
+}
+
+// What a discard (an NS, an outcome EC02) is to the document its progressive finds.
+enum class ScartoNotifica {
+    NESSUNO,
+    DEL_DOCUMENTO,        // the document's file refused: it is corrected and sent again
+    ALTRO_INVIO,          // another transmission of the same file; the document was delivered
+    ALTRO_INVIO_IN_CORSO, // another transmission of the same file; the document's own is under way
+};
+
+// A discard naming another identifier than the one the document holds from a
+// delivery or an outcome is about another transmission of the same file. A
+// discard for a duplicate name says a file of this very name reached the SDI
+// before: that first copy is this document's, delivered or still on its way
+// (the SDI discards a duplicate at once and delivers later), so the discard is
+// never the document's, whether or not an identifier is held yet.
+ScartoNotifica notificheScarto(const QString& codice, const REC_STATO_SDI& letta, const QByteArray& testo,
+                               const QString& cartellaRegistro, std::int32_t id)
+{
+    if (!dati::RIFIUTO_SDI(codice, letta.ESITO.text()))
+        return ScartoNotifica::NESSUNO;
+    const QStringList identificativi = notificheIdentificativiConsegna(cartellaRegistro, id);
+    if (!identificativi.isEmpty() && !identificativi.contains(letta.IDENTIFICATIVO_SDI.text()))
+        return ScartoNotifica::ALTRO_INVIO;
+    if (codice == TIPO_NOTIFICA_SDI::SCARTO && notificheNomeDuplicato(testo))
+        return identificativi.isEmpty() ? ScartoNotifica::ALTRO_INVIO_IN_CORSO : ScartoNotifica::ALTRO_INVIO;
+    return ScartoNotifica::DEL_DOCUMENTO;
+}
+
+// What a reader tells of a discard of another transmission.
+QString notificheAvvisoAltroInvio(ScartoNotifica scarto)
+{
+    if (scarto == ScartoNotifica::ALTRO_INVIO)
+        return QStringLiteral("SCARTATO UN ALTRO INVIO DELLO STESSO FILE, LA FATTURA RESTA CONSEGNATA");
+    if (scarto == ScartoNotifica::ALTRO_INVIO_IN_CORSO)
+        return QStringLiteral("SCARTATO UN ALTRO INVIO DELLO STESSO FILE, LA FATTURA RESTA INVIATA");
+    return {};
+}
+
 // The registration both readers share: `origine` is the exchange folder's file
 // moved into the year's "SDI" folder (empty for the mailbox reader).
 NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString& nome, const TipoNotificaSdi& tipo,
@@ -200,27 +292,31 @@ NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString&
 
     const REC_STATO_SDI voce = notificheVoce(contenuto, nome, tipo, data);
     const REC_STATO_SDI letta = dati::trimmed(voce);
-    const bool rifiuto = dati::RIFIUTO_SDI(tipo.codice, voce.ESITO.text());
+    const QByteArray testo = notificheSenzaControlli(contenuto);
     const std::optional<DocumentoNotificato> trovato = notificheDocumento(progressivo);
 
     bool registrato = false;
+    ScartoNotifica scarto = ScartoNotifica::NESSUNO;
     if (trovato) {
-        dati::StatoFatturaElettronica stato;
-        if (rifiuto)
-            stato.progressivo = QString();
-        stato.ultimoCodice = tipo.codice;
-        stato.voce = voce;
-        stato.voceSoloSeNuova = true;
-        // a receipt without identifier never blanks the one known
-        if (tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA && !letta.IDENTIFICATIVO_SDI.text().isEmpty())
-            stato.identificativoSdi = letta.IDENTIFICATIVO_SDI.text();
-        const bool eliminaFattura = rifiuto && lettore == LettoreNotifiche::CASELLA_PEC;
+        const QString cartellaRegistro = files::joinPath(CARTELLA_ANNO, trovato->cartella);
         ESEGUI_IN_UNITA(QStringLiteral("Notifica Sdi ") + nome, [&] {
-            registrato = dati::REGISTRA_STATO_SDI(files::joinPath(CARTELLA_ANNO, trovato->cartella), trovato->documento,
-                                                  stato)
+            scarto = notificheScarto(tipo.codice, letta, testo, cartellaRegistro, trovato->documento.ID);
+            const bool altroInvio = !notificheAvvisoAltroInvio(scarto).isEmpty();
+            dati::StatoFatturaElettronica stato;
+            if (scarto == ScartoNotifica::DEL_DOCUMENTO)
+                stato.progressivo = QString();
+            // another transmission's discard is recorded and changes nothing of the document's state
+            if (!altroInvio)
+                stato.ultimoCodice = tipo.codice;
+            stato.voce = voce;
+            stato.voceSoloSeNuova = true;
+            // a receipt without identifier never blanks the one known
+            if (tipo.codice == TIPO_NOTIFICA_SDI::RICEVUTA_CONSEGNA && !letta.IDENTIFICATIVO_SDI.text().isEmpty())
+                stato.identificativoSdi = letta.IDENTIFICATIVO_SDI.text();
+            registrato = dati::REGISTRA_STATO_SDI(cartellaRegistro, trovato->documento, stato)
                 == dati::EsitoStatoSdi::REGISTRATO;
             notificheSalvaCopia(copia, contenuto, origine);
-            if (registrato && eliminaFattura) {
+            if (registrato && scarto == ScartoNotifica::DEL_DOCUMENTO && lettore == LettoreNotifiche::CASELLA_PEC) {
                 for (const QString& percorso : notificheFileFattura(progressivo))
                     files::removeDataFile(percorso);
             }
@@ -239,11 +335,14 @@ NotificaRegistrata notificheRegistra(const QByteArray& contenuto, const QString&
     esito.documentoTrovato = true;
     esito.cartellaRegistro = QLatin1Char('\\') + trovato->cartella;
     esito.documento = trovato->documento;
+    esito.avviso = notificheAvvisoAltroInvio(scarto);
     esito.riga = tipo.testoStato.trimmed() + QStringLiteral(" fattura n.") + QString::number(d.NUMERO)
         + QStringLiteral(" del ") + files::formatDayCount(d.DATA) + QLatin1Char(' ') + d.RAGIONE_SOCIALE.text()
         + QLatin1Char(' ') + letta.IDENTIFICATIVO_SDI.text() + QLatin1Char(' ') + letta.DESCRIZIONE.text()
         + QLatin1Char(' ') + letta.NOTE_SDI.text();
-    if (rifiuto && lettore == LettoreNotifiche::CASELLA_PEC)
+    if (!esito.avviso.isEmpty())
+        esito.riga = esito.avviso + QStringLiteral(": ") + esito.riga;
+    else if (scarto == ScartoNotifica::DEL_DOCUMENTO && lettore == LettoreNotifiche::CASELLA_PEC)
         esito.riga = QStringLiteral("SCARTATA ") + letta.CODICE_ERRORE.text() + QLatin1Char(' ') + letta.ESITO.text()
             + QLatin1Char(' ') + esito.riga;
     return esito;
@@ -266,24 +365,69 @@ std::optional<TipoNotificaSdi> notificheCodice(const QString& nome, bool soloRcM
     return trovato;
 }
 
-// The SDI's messages as its schema names them.
-const xmlChar* const NOTIFICHE_SPAZIO_NOMI = BAD_CAST "http://www.fatturapa.gov.it/sdi/messaggi/v1.0";
+// The SDI's messages in the namespaces of its two schemas: the flow of the
+// public administration's invoices and that of the invoices to businesses and
+// private customers.
+const xmlChar* const NOTIFICHE_SPAZIO_PA = BAD_CAST "http://www.fatturapa.gov.it/sdi/messaggi/v1.0";
+const xmlChar* const NOTIFICHE_SPAZIO_PRIVATI =
+    BAD_CAST "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fattura/messaggi/v1.0";
 
-// The root element of the notification of a code.
-QString notificheRadice(const QString& codice)
+struct RadiceNotifica {
+    const char* codice;
+    const xmlChar* spazio;
+    const char* radice;
+};
+
+// The root element of each code in each namespace whose schema has one: the
+// businesses' flow names its rejection, failed delivery and metadata its own
+// way and has no outcome, lapse of terms or attestation.
+const RadiceNotifica NOTIFICHE_RADICI[] = {
+    {"RC", NOTIFICHE_SPAZIO_PA, "RicevutaConsegna"},
+    {"RC", NOTIFICHE_SPAZIO_PRIVATI, "RicevutaConsegna"},
+    {"NS", NOTIFICHE_SPAZIO_PA, "NotificaScarto"},
+    {"NS", NOTIFICHE_SPAZIO_PRIVATI, "RicevutaScarto"},
+    {"MC", NOTIFICHE_SPAZIO_PA, "NotificaMancataConsegna"},
+    {"MC", NOTIFICHE_SPAZIO_PRIVATI, "RicevutaImpossibilitaRecapito"},
+    {"NE", NOTIFICHE_SPAZIO_PA, "NotificaEsito"},
+    {"MT", NOTIFICHE_SPAZIO_PA, "MetadatiInvioFile"},
+    {"MT", NOTIFICHE_SPAZIO_PRIVATI, "FileMetadati"},
+    {"EC", NOTIFICHE_SPAZIO_PA, "NotificaEsitoCommittente"},
+    {"SE", NOTIFICHE_SPAZIO_PA, "ScartoEsitoCommittente"},
+    {"DT", NOTIFICHE_SPAZIO_PA, "NotificaDecorrenzaTermini"},
+    {"AT", NOTIFICHE_SPAZIO_PA, "AttestazioneTrasmissioneFattura"},
+};
+
+bool notificheSpazioSdi(const xmlChar* spazio)
 {
-    static const std::pair<const char*, const char*> radici[] = {
-        {"RC", "RicevutaConsegna"},          {"NS", "NotificaScarto"},
-        {"MC", "NotificaMancataConsegna"},   {"NE", "NotificaEsito"},
-        {"MT", "MetadatiInvioFile"},         {"EC", "NotificaEsitoCommittente"},
-        {"SE", "ScartoEsitoCommittente"},    {"DT", "NotificaDecorrenzaTermini"},
-        {"AT", "AttestazioneTrasmissioneFattura"},
-    };
-    for (const auto& [c, radice] : radici) {
-        if (codice == QLatin1String(c))
-            return QLatin1String(radice);
+    return xmlStrEqual(spazio, NOTIFICHE_SPAZIO_PA) || xmlStrEqual(spazio, NOTIFICHE_SPAZIO_PRIVATI);
+}
+
+// The root element of the notification of a code in that namespace; empty for
+// a code the namespace has not.
+QString notificheRadice(const QString& codice, const xmlChar* spazio)
+{
+    for (const RadiceNotifica& r : NOTIFICHE_RADICI) {
+        if (codice == QLatin1String(r.codice) && xmlStrEqual(spazio, r.spazio))
+            return QLatin1String(r.radice);
     }
     return {};
+}
+
+// Why an identifier is none as its namespace's schema types it: a number in
+// the public administration's flow, a text of up to 36 characters in the
+// businesses'. Empty for a good one.
+QString notificheIdentificativoNonValido(const QString& identificativo, const xmlChar* spazio)
+{
+    const bool numero = xmlStrEqual(spazio, NOTIFICHE_SPAZIO_PA);
+    constexpr qsizetype LUNGHEZZA_IDENTIFICATIVO_PRIVATI = 36;
+    bool valido = numero || identificativo.size() <= LUNGHEZZA_IDENTIFICATIVO_PRIVATI;
+    for (const QChar c : identificativo) {
+        if (numero ? (c < QLatin1Char('0') || c > QLatin1Char('9')) : (c.unicode() < 32 || c.unicode() == 127))
+            valido = false;
+    }
+    if (valido)
+        return {};
+    return QStringLiteral("IdentificativoSdI non valido: ") + notificheNomeMostrato(identificativo);
 }
 
 struct NotificheLiberaTesto {
@@ -365,18 +509,19 @@ QString NOTIFICA_NON_VALIDA_SDI(const QByteArray& contenuto, const QString& nome
     if (documento->intSubset)
         return QStringLiteral("contiene una dichiarazione DOCTYPE");
     const xmlNode* radice = xmlDocGetRootElement(documento.get());
-    if (!radice || !radice->ns || !xmlStrEqual(radice->ns->href, NOTIFICHE_SPAZIO_NOMI))
+    if (!radice || !radice->ns || !notificheSpazioSdi(radice->ns->href))
         return QStringLiteral("non è un messaggio del Sdi");
-    const QString attesa = notificheRadice(tipo.codice);
+    const QString attesa = notificheRadice(tipo.codice, radice->ns->href);
+    if (attesa.isEmpty())
+        return QStringLiteral("contiene ") + notificheNomeNodo(radice)
+            + QStringLiteral(" in uno spazio dei nomi senza notifiche ") + tipo.codice;
     if (notificheNomeNodo(radice) != attesa)
         return QStringLiteral("contiene ") + notificheNomeNodo(radice) + QStringLiteral(" invece di ") + attesa;
     const std::optional<QString> identificativo = notificheFiglio(radice, "IdentificativoSdI");
     if (!identificativo || identificativo->isEmpty())
         return QStringLiteral("senza IdentificativoSdI");
-    for (const QChar c : *identificativo) {
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return QStringLiteral("IdentificativoSdI non valido: ") + notificheNomeMostrato(*identificativo);
-    }
+    if (const QString motivo = notificheIdentificativoNonValido(*identificativo, radice->ns->href); !motivo.isEmpty())
+        return motivo;
     const std::optional<QString> nomeFile = notificheFiglio(radice, "NomeFile");
     if (!nomeFile || nomeFile->isEmpty())
         return QStringLiteral("senza NomeFile");
@@ -408,4 +553,37 @@ NotificaRegistrata REGISTRA_NOTIFICA_TERZI_SDI(const QString& percorso, const Ti
     file.close();
     return notificheRegistra(contenuto, nome, tipo, notificheDataFirma(contenuto), LettoreNotifiche::CARTELLA_TERZI,
                              percorso);
+}
+
+bool NOTIFICA_GIA_REGISTRATA_SDI(const QByteArray& contenuto, const QString& nomeAllegato, const TipoNotificaSdi& tipo)
+{
+    const qsizetype trattino = nomeAllegato.indexOf(QLatin1Char('_'));
+    if (!NOME_ALLEGATO_VALIDO(nomeAllegato) || trattino < 0
+        || nomeAllegato.size() - trattino - 1 < NOTIFICHE_CIFRE_PROGRESSIVO)
+        return false;
+    const QString progressivo = nomeAllegato.mid(trattino + 1, NOTIFICHE_CIFRE_PROGRESSIVO);
+    const int anno = NOTIFICHE_ANNO_BASE + progressivo.at(NOTIFICHE_CIFRE_PROGRESSIVO - 1).unicode();
+    if (!IMPOSTA_ANNO(files::dayCountFromDate(QDate(anno, 1, 1))))
+        return false;
+    const REC_STATO_SDI voce = notificheVoce(contenuto, nomeAllegato, tipo, 0);
+    const auto registrataNellaStoria = [&](const QString& cartella, std::int32_t id) {
+        const QString storia = files::joinPath(cartella, QString::number(id) + QStringLiteral(".SDI"));
+        if (!files::fileExists(storia))
+            return false;
+        for (const REC_STATO_SDI& registrata : files::readRecords<REC_STATO_SDI>(storia)) {
+            if (dati::VOCI_SDI_UGUALI(registrata, voce))
+                return true;
+        }
+        return false;
+    };
+    if (const std::optional<DocumentoNotificato> trovato = notificheDocumento(progressivo))
+        return registrataNellaStoria(files::joinPath(CARTELLA_ANNO, trovato->cartella), trovato->documento.ID);
+    for (const dati::Registro& registro : dati::REGISTRI_FATTURE_SDI()) {
+        const QString cartella = files::joinPath(CARTELLA_ANNO, registro.cartella);
+        for (const REC_DOCUMENTO& d : files::readRecords<REC_DOCUMENTO>(files::joinPath(cartella, NOME_REGISTRO))) {
+            if (registrataNellaStoria(cartella, d.ID))
+                return true;
+        }
+    }
+    return false;
 }

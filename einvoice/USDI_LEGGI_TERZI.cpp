@@ -104,9 +104,12 @@ void TFSDI_LEGGI_TERZI::BCONFClick()
                 MESSAGGI->appendPlainText(esito.riga);
             } else if (esito.documentoTrovato) {
                 ++trovati;
-                MESSAGGI->appendPlainText(esito.cartellaRegistro + QString::number(esito.documento.NUMERO)
-                                          + QStringLiteral(" del ") + files::formatDayCount(esito.documento.DATA)
-                                          + QLatin1Char(' ') + tipo->testoStato.trimmed());
+                QString riga = esito.cartellaRegistro + QString::number(esito.documento.NUMERO)
+                    + QStringLiteral(" del ") + files::formatDayCount(esito.documento.DATA) + QLatin1Char(' ')
+                    + tipo->testoStato.trimmed();
+                if (!esito.avviso.isEmpty())
+                    riga += QStringLiteral(" - ") + esito.avviso;
+                MESSAGGI->appendPlainText(riga);
             }
         }
     });

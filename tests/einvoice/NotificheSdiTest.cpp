@@ -6,9 +6,17 @@
 // a deposit's through the deposit list; a notification without document; names
 // and year letters refused with nothing written; every failing write step
 // leaving the files as they were. Then the exchange-folder reader from the menu.
+// Then notifications of both flows (the public administration's and the
+// businesses'), built here and validated against their schemas, taken by both
+// readers, and what is no notification of either; a discard of another
+// transmission of the same file, in either order, recorded while the invoice
+// stands.
+
+#include "SchemaFatturaPa.h"
 
 #include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/UNOTIFICHE_SDI.h"
+#include "einvoice/USCARICO_SDI.h"
 #include "einvoice/USDI_LEGGI_TERZI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
@@ -108,6 +116,14 @@ std::vector<REC_STATO_SDI> storia(const char* cartella, std::int32_t id)
 {
     const QString file = percorso(QStringLiteral("2024/%1/%2.SDI").arg(QString::fromLatin1(cartella)).arg(id));
     return files::fileExists(file) ? files::readRecords<REC_STATO_SDI>(file) : std::vector<REC_STATO_SDI>{};
+}
+// The SDI identifier of the general data of A010G's invoice.
+QString identificativoSdi()
+{
+    return files::readRecords<REC_DATI_DOCUMENTO>(percorso(QStringLiteral("2024/FATTURE_IMM/1.DGD")))
+        .at(0)
+        .IDENTIFICATIVO_SDI.text()
+        .trimmed();
 }
 QStringList codici(const std::vector<REC_STATO_SDI>& voci)
 {
@@ -221,11 +237,7 @@ TEST_F(NotificheSdi, EachPublishedNotificationIsRecordedWithItsCodeFieldsAndStat
         EXPECT_EQ(v.NOTE_SDI.text(), QString::fromLatin1(c.note));
         EXPECT_EQ(v.ESITO.text(), QString::fromLatin1(c.esito));
 
-        EXPECT_EQ(files::readRecords<REC_DATI_DOCUMENTO>(percorso(QStringLiteral("2024/FATTURE_IMM/1.DGD")))
-                      .at(0)
-                      .IDENTIFICATIVO_SDI.text()
-                      .trimmed(),
-                  codice == QLatin1String("RC") ? QStringLiteral("111") : QString())
+        EXPECT_EQ(identificativoSdi(), codice == QLatin1String("RC") ? QStringLiteral("111") : QString())
             << "only a delivery receipt carries the identifier";
         EXPECT_EQ(readBytes(copiaSdi(nome)), contenuto);
     }
@@ -249,11 +261,7 @@ TEST_F(NotificheSdi, ANotificationReadTwiceIsOneEntryAndAReceiptLikeTheSendingEn
     EXPECT_EQ(codici(voci), (QStringList{QStringLiteral("--"), QStringLiteral("RC"), QStringLiteral("MC")}));
     EXPECT_EQ(voci.at(1).DATA, giorno16()) << "the first reading kept";
     EXPECT_EQ(documento("FATTURE_IMM", 1).ULTIMO_CODICE_SDI.text(), QStringLiteral("MC"));
-    EXPECT_EQ(files::readRecords<REC_DATI_DOCUMENTO>(percorso(QStringLiteral("2024/FATTURE_IMM/1.DGD")))
-                  .at(0)
-                  .IDENTIFICATIVO_SDI.text()
-                  .trimmed(),
-              QStringLiteral("42"));
+    EXPECT_EQ(identificativoSdi(), QStringLiteral("42"));
 }
 
 // A receipt that names no identifier, from the mailbox or the exchange folder,
@@ -281,11 +289,7 @@ TEST_F(NotificheSdi, AReceiptWithoutIdentifierNeverBlanksTheOneKnown)
         registra();
         EXPECT_EQ(codici(storia("FATTURE_IMM", 1)),
                   (QStringList{QStringLiteral("--"), QStringLiteral("RC"), QStringLiteral("RC")}));
-        EXPECT_EQ(files::readRecords<REC_DATI_DOCUMENTO>(percorso(QStringLiteral("2024/FATTURE_IMM/1.DGD")))
-                      .at(0)
-                      .IDENTIFICATIVO_SDI.text()
-                      .trimmed(),
-                  QStringLiteral("42"));
+        EXPECT_EQ(identificativoSdi(), QStringLiteral("42"));
     }
 }
 
@@ -610,6 +614,381 @@ TEST_F(NotificheSdi, ThePassRegistersTheCompanysNotificationsAndMovesThemUpperCa
     EXPECT_EQ(scarto.DATA, 0.0) << "no signing time";
     EXPECT_EQ(documento("FATTURE_ACC_25", 5).PROGRESSIVO_INVIO.text(), QString(10, u' '));
     EXPECT_EQ(folderSnapshot(percorso(QStringLiteral("_ELETTRONICHE"))), elettroniche) << "no file deleted";
+}
+
+
+// ------------------------------------------------------ the two flows' messages
+
+// The flows of the SDI's messages: the public administration's invoices and the
+// invoices to businesses and private customers, each with its own schema.
+enum class Flusso { PA, PRIVATI };
+
+const char* spazioDi(Flusso flusso)
+{
+    return flusso == Flusso::PA ? "http://www.fatturapa.gov.it/sdi/messaggi/v1.0"
+                                : "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fattura/messaggi/v1.0";
+}
+
+// Each code's root in each flow that has it, with what its registration records
+// from the message messaggioSdi builds: the Codice and Descrizione found first
+// (a receipt's and an attestation's are those of the recipient), the note
+// (replaced by an error's Suggerimento, which only the businesses' flow has),
+// the outcome.
+struct RadiceSdi {
+    const char* codice;
+    Flusso flusso;
+    const char* radice;
+    const char* errore;
+    const char* descrizione;
+    const char* note;
+    const char* esito;
+};
+const RadiceSdi RADICI_SDI[] = {
+    {"RC", Flusso::PA, "RicevutaConsegna", "ABC1234", "MARIO ROSSI", "Nota RC", ""},
+    {"NS", Flusso::PA, "NotificaScarto", "00200", "File non conforme al formato", "Nota NS", ""},
+    {"MC", Flusso::PA, "NotificaMancataConsegna", "", "Casella piena", "Nota MC", ""},
+    {"NE", Flusso::PA, "NotificaEsito", "", "Accettata", "Nota NE", "EC01"},
+    {"MT", Flusso::PA, "MetadatiInvioFile", "", "", "Nota MT", ""},
+    {"DT", Flusso::PA, "NotificaDecorrenzaTermini", "", "Decorsi i termini", "Nota DT", ""},
+    {"AT", Flusso::PA, "AttestazioneTrasmissioneFattura", "ABC1234", "MARIO ROSSI", "Nota AT", ""},
+    {"RC", Flusso::PRIVATI, "RicevutaConsegna", "ABC1234", "MARIO ROSSI", "Nota RC", ""},
+    {"NS", Flusso::PRIVATI, "RicevutaScarto", "00200", "File non conforme al formato", "Controllare il file", ""},
+    {"MC", Flusso::PRIVATI, "RicevutaImpossibilitaRecapito", "", "Casella piena", "Nota MC", ""},
+    {"MT", Flusso::PRIVATI, "FileMetadati", "", "", "Nota MT", ""},
+};
+
+QByteArray radiceDi(const QString& codice, Flusso flusso)
+{
+    for (const RadiceSdi& r : RADICI_SDI)
+        if (codice == QLatin1String(r.codice) && r.flusso == flusso)
+            return r.radice;
+    ADD_FAILURE() << "no root for " << codice.toStdString();
+    return {};
+}
+
+// A notification of the company's file A010G as the SDI writes it.
+struct MessaggioSdi {
+    QString codice;
+    Flusso flusso = Flusso::PRIVATI;
+    QByteArray identificativo = "4711";
+    QByteArray errori = "00200"; // a discard's error codes, "," between them
+    QByteArray esito = "EC01";   // an outcome's
+    QByteArray spazio;           // another namespace than the flow's
+    QByteArray radice;           // another root than the flow's
+};
+
+QByteArray elemento(const char* nome, const QByteArray& valore)
+{
+    return QByteArray("<") + nome + '>' + valore + "</" + nome + '>';
+}
+
+// A signature as the schemas' ds:Signature requires it, with the signing time
+// an intermediary's reader dates a notification by.
+const QByteArray FIRMA_SDI =
+    "<ds:Signature><ds:SignedInfo>"
+    "<ds:CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+    "<ds:SignatureMethod Algorithm=\"http://www.w3.org/2001/04/xmldsig-more#rsa-sha256\"/>"
+    "<ds:Reference URI=\"\"><ds:DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"/>"
+    "<ds:DigestValue>AAAA</ds:DigestValue></ds:Reference></ds:SignedInfo>"
+    "<ds:SignatureValue>AAAA</ds:SignatureValue><ds:Object>"
+    "<xades:QualifyingProperties xmlns:xades=\"http://uri.etsi.org/01903/v1.3.2#\" Target=\"\">"
+    "<xades:SignedProperties><xades:SignedSignatureProperties>"
+    "<xades:SigningTime>2024-03-17T09:30:00Z</xades:SigningTime>"
+    "</xades:SignedSignatureProperties></xades:SignedProperties></xades:QualifyingProperties>"
+    "</ds:Object></ds:Signature>";
+
+// The message, its elements in its schema's order.
+QByteArray messaggioSdi(const MessaggioSdi& m)
+{
+    const bool pa = m.flusso == Flusso::PA;
+    const QByteArray codice = m.codice.toLatin1();
+    // the values of the flow's row; a code the flow has not (a message to refuse) takes the other's
+    const RadiceSdi* campi = nullptr;
+    for (const RadiceSdi& r : RADICI_SDI)
+        if (codice == r.codice && (r.flusso == m.flusso || !campi))
+            campi = &r;
+    const QByteArray radice = m.radice.isEmpty() ? radiceDi(m.codice, m.flusso) : m.radice;
+    const QByteArray hash = pa ? QByteArray() : elemento("Hash", QByteArray(64, 'a'));
+    const QByteArray ricezione = elemento("DataOraRicezione", "2024-03-16T09:00:00.000+01:00");
+    const QByteArray destinatario =
+        "<Destinatario><Codice>ABC1234</Codice><Descrizione>MARIO ROSSI</Descrizione></Destinatario>";
+    const QByteArray descrizione = elemento("Descrizione", campi->descrizione);
+    QByteArray corpo =
+        elemento("IdentificativoSdI", m.identificativo) + elemento("NomeFile", "IT01234567890_A010G.xml");
+    QByteArray dopoNote;
+    if (codice == "RC") {
+        corpo += hash + ricezione + elemento("DataOraConsegna", "2024-03-16T09:05:00.000+01:00") + destinatario;
+    } else if (codice == "NS") {
+        corpo += hash + ricezione + "<ListaErrori>";
+        for (const QByteArray& errore : m.errori.split(','))
+            corpo += "<Errore>" + elemento("Codice", errore)
+                + elemento("Descrizione", errore == "00002" ? "Nome file duplicato" : campi->descrizione)
+                + (pa ? QByteArray() : elemento("Suggerimento", "Controllare il file")) + "</Errore>";
+        corpo += "</ListaErrori>";
+    } else if (codice == "MC") {
+        corpo += hash + ricezione + (pa ? QByteArray() : elemento("DataMessaADisposizione", "2024-03-18"))
+            + descrizione;
+    } else if (codice == "NE") {
+        corpo += "<EsitoCommittente versione=\"1.0\">" + elemento("IdentificativoSdI", m.identificativo)
+            + elemento("Esito", m.esito) + descrizione + "</EsitoCommittente>";
+    } else if (codice == "MT") {
+        corpo += hash + elemento("CodiceDestinatario", "ABC1234") + elemento("Formato", "FPR12")
+            + elemento("TentativiInvio", "1");
+    } else if (codice == "DT") {
+        corpo += descrizione;
+    } else if (codice == "AT") {
+        corpo += ricezione + destinatario;
+        dopoNote = elemento("HashFileOriginale", QByteArray(64, 'b'));
+    }
+    corpo += elemento("MessageId", "123456") + elemento("Note", "Nota " + codice) + dopoNote;
+    if (codice != "MT")
+        corpo += FIRMA_SDI;
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<types:" + radice + " xmlns:types=\""
+        + (m.spazio.isEmpty() ? QByteArray(spazioDi(m.flusso)) : m.spazio)
+        + "\" xmlns:ds=\"http://www.w3.org/2000/09/xmldsig#\" versione=\"1.0\">" + corpo + "</types:" + radice
+        + ">\r\n";
+}
+
+QString erroriSchemaDi(Flusso flusso, const QByteArray& xml)
+{
+    return flusso == Flusso::PA ? test_fatturapa::erroriSchemaMessaggiSdi(xml)
+                                : test_fatturapa::erroriSchemaMessaggiFatturaSdi(xml);
+}
+
+// A notification registered as the mailbox reader takes it (none when it would
+// refuse it), or as the exchange-folder reader does.
+enum class Lettore { CASELLA, TERZI };
+NotificaRegistrata registra(Lettore lettore, const QByteArray& contenuto, const QString& nome)
+{
+    if (lettore == Lettore::TERZI) {
+        QDir().mkpath(scambio());
+        writeBytesFile(joinPath(scambio(), nome), contenuto);
+        return REGISTRA_NOTIFICA_TERZI_SDI(joinPath(scambio(), nome), *NOTIFICA_FILE_TERZI_SDI(nome.toUpper()));
+    }
+    const std::optional<TipoNotificaSdi> t = NOTIFICA_ALLEGATO_SDI(nome);
+    EXPECT_TRUE(t);
+    if (!t)
+        return {};
+    const QString motivo = NOTIFICA_NON_VALIDA_SDI(contenuto, nome, *t);
+    EXPECT_EQ(motivo.toStdString(), "") << "the mailbox reader leaves it in the mailbox";
+    if (!motivo.isEmpty())
+        return {};
+    return REGISTRA_NOTIFICA_SDI(contenuto, nome, *t, giorno16());
+}
+
+TEST_F(NotificheSdi, EveryNotificationOfBothFlowsIsValidTakenByBothReadersAndRecorded)
+{
+    for (const RadiceSdi& r : RADICI_SDI) {
+        for (const Lettore lettore : {Lettore::CASELLA, Lettore::TERZI}) {
+            const QString codice = QString::fromLatin1(r.codice);
+            SCOPED_TRACE(r.radice + std::string(r.flusso == Flusso::PA ? " PA" : " privati")
+                         + (lettore == Lettore::CASELLA ? " casella" : " terzi"));
+            TempFolder prova;
+            semina();
+            const QByteArray contenuto = messaggioSdi({codice, r.flusso});
+            EXPECT_EQ(erroriSchemaDi(r.flusso, contenuto).toStdString(), "");
+            const QString nome = nomeNotifica(QStringLiteral("A010G"), codice);
+
+            const NotificaRegistrata esito = registra(lettore, contenuto, nome);
+
+            const bool scarto = codice == QLatin1String("NS");
+            const QString riga = tipo(codice).testoStato.trimmed()
+                + QStringLiteral(" fattura n.12 del 15/03/2024 MARIO ROSSI 4711 ") + QString::fromLatin1(r.descrizione)
+                + u' ' + QString::fromLatin1(r.note);
+            EXPECT_TRUE(esito.documentoTrovato);
+            const bool scartata = scarto && lettore == Lettore::CASELLA;
+            EXPECT_EQ(esito.riga, scartata ? QStringLiteral("SCARTATA 00200  ") + riga : riga);
+            EXPECT_EQ(esito.avviso, QString());
+            const REC_DOCUMENTO d = documento("FATTURE_IMM", 1);
+            EXPECT_EQ(d.ULTIMO_CODICE_SDI.text(), codice);
+            EXPECT_EQ(d.PROGRESSIVO_INVIO.text().trimmed(), scarto ? QString() : QStringLiteral("A010G"));
+            const std::vector<REC_STATO_SDI> voci = storia("FATTURE_IMM", 1);
+            ASSERT_EQ(codici(voci), (QStringList{QStringLiteral("--"), codice}));
+            const REC_STATO_SDI v = dati::trimmed(voci.back());
+            // the intermediary's copy is dated by its signing time; a metadata file has no signature
+            const double data = codice == QLatin1String("MT") ? 0 : *files::parseDayCount(QStringLiteral("17/03/2024"));
+            EXPECT_EQ(v.DATA, lettore == Lettore::CASELLA ? giorno16() : data);
+            EXPECT_EQ(v.ALLEGATO.text(), lettore == Lettore::CASELLA ? nome : nome.toUpper());
+            EXPECT_EQ(v.IDENTIFICATIVO_SDI.text(), QStringLiteral("4711"));
+            EXPECT_EQ(v.NOME_FILE.text(), QStringLiteral("IT01234567890_A010G.xml"));
+            EXPECT_EQ(v.CODICE_ERRORE.text(), QString::fromLatin1(r.errore));
+            EXPECT_EQ(v.DESCRIZIONE.text(), QString::fromLatin1(r.descrizione));
+            EXPECT_EQ(v.NOTE_SDI.text(), QString::fromLatin1(r.note));
+            EXPECT_EQ(v.ESITO.text(), QString::fromLatin1(r.esito));
+            EXPECT_EQ(identificativoSdi(), codice == QLatin1String("RC") ? QStringLiteral("4711") : QString());
+        }
+    }
+}
+
+// What the mailbox reader takes for a message of the SDI: the namespace of one
+// of its flows, the root that flow gives the code, the identifier as that
+// flow's schema types it.
+TEST_F(NotificheSdi, OnlyAFlowsOwnRootInItsNamespaceIsANotification)
+{
+    semina();
+    struct Caso {
+        const char* nome;
+        MessaggioSdi messaggio;
+        QString motivo;
+    };
+    MessaggioSdi terzo{QStringLiteral("RC")};
+    terzo.spazio = "http://ivaservizi.agenziaentrate.gov.it/docs/xsd/fattura/messaggi/v2.0";
+    MessaggioSdi scartoPaTraPrivati{QStringLiteral("NS")};
+    scartoPaTraPrivati.radice = "NotificaScarto";
+    MessaggioSdi scartoPrivatiTraPa{QStringLiteral("NS"), Flusso::PA};
+    scartoPrivatiTraPa.radice = "RicevutaScarto";
+    MessaggioSdi esitoTraPrivati{QStringLiteral("NE")};
+    esitoTraPrivati.radice = "NotificaEsito";
+    MessaggioSdi lettere{QStringLiteral("RC")};
+    lettere.identificativo = "A1B2-C3";
+    MessaggioSdi lungo{QStringLiteral("RC")};
+    lungo.identificativo = QByteArray(37, '7');
+    MessaggioSdi lettereTraPa{QStringLiteral("RC"), Flusso::PA};
+    lettereTraPa.identificativo = "A1B2";
+    const std::vector<Caso> casi = {
+        {"a third namespace", terzo, QStringLiteral("non è un messaggio del Sdi")},
+        {"the administration's discard among the businesses'", scartoPaTraPrivati,
+         QStringLiteral("contiene NotificaScarto invece di RicevutaScarto")},
+        {"the businesses' discard among the administration's", scartoPrivatiTraPa,
+         QStringLiteral("contiene RicevutaScarto invece di NotificaScarto")},
+        {"an outcome, which the businesses' flow has not", esitoTraPrivati,
+         QStringLiteral("contiene NotificaEsito in uno spazio dei nomi senza notifiche NE")},
+        {"the businesses' identifier is a text", lettere, QString()},
+        {"of up to 36 characters", lungo, QStringLiteral("IdentificativoSdI non valido: ") + QString(37, u'7')},
+        {"the administration's a number", lettereTraPa, QStringLiteral("IdentificativoSdI non valido: A1B2")},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString nome = nomeNotifica(QStringLiteral("A010G"), c.messaggio.codice);
+        EXPECT_EQ(NOTIFICA_NON_VALIDA_SDI(messaggioSdi(c.messaggio), nome, tipo(c.messaggio.codice)), c.motivo);
+    }
+}
+
+// The supplier invoices' download keeps the identifier of the metadata file
+// that comes with each invoice, in either flow.
+TEST_F(NotificheSdi, TheMetadataOfBothFlowsGiveTheirIdentifierToTheSupplierInvoicesDownload)
+{
+    for (const Flusso flusso : {Flusso::PA, Flusso::PRIVATI}) {
+        MessaggioSdi metadati{QStringLiteral("MT"), flusso};
+        metadati.identificativo = "90210";
+        const QByteArray contenuto = messaggioSdi(metadati);
+        EXPECT_EQ(erroriSchemaDi(flusso, contenuto).toStdString(), "");
+        EXPECT_TRUE(FILE_METADATI_SDI(QStringLiteral("IT09876543210_00001_MT_001.xml")));
+        EXPECT_EQ(IDENTIFICATIVO_METADATI_SDI(contenuto), QStringLiteral("90210"));
+    }
+}
+
+// ------------------------------------------- a discard of another transmission
+
+const QString CONSEGNATA = QStringLiteral("SCARTATO UN ALTRO INVIO DELLO STESSO FILE, LA FATTURA RESTA CONSEGNATA");
+const QString INVIATA = QStringLiteral("SCARTATO UN ALTRO INVIO DELLO STESSO FILE, LA FATTURA RESTA INVIATA");
+
+// The same file sent twice: the SDI delivers one copy and discards the other
+// for its duplicate name, under another identifier, in either order. Such a
+// discard, or any naming another identifier than the delivered one, is recorded
+// and leaves the invoice delivered; any other stays the invoice's rejection.
+TEST_F(NotificheSdi, ADiscardOfAnotherTransmissionIsRecordedAndTheInvoiceStands)
+{
+    struct Passo {
+        const char* codice;
+        Flusso flusso;
+        const char* identificativo;
+        const char* erroriOEsito;
+        QString avviso; // what the reader tells; empty for none
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Passo> passi;
+        QStringList storia;
+        bool scartata; // the invoice's rejection: progressive blanked, last code the discard's
+        const char* ultimoCodice;
+        const char* identificativo; // of the general data
+    };
+    const std::vector<Caso> casi = {
+        {"the delivery, then the duplicate's discard",
+         {{"RC", Flusso::PRIVATI, "4711", "", {}}, {"NS", Flusso::PRIVATI, "4712", "00002", CONSEGNATA}},
+         {"--", "RC", "NS"}, false, "RC", "4711"},
+        {"the duplicate's discard before the delivery",
+         {{"NS", Flusso::PRIVATI, "4712", "00002", INVIATA}, {"RC", Flusso::PRIVATI, "4711", "", {}}},
+         {"--", "NS", "RC"}, false, "RC", "4711"},
+        {"the duplicate among other errors",
+         {{"NS", Flusso::PRIVATI, "4712", "00200,00002", INVIATA}}, {"--", "NS"}, false, "", ""},
+        {"the same discard read twice",
+         {{"RC", Flusso::PRIVATI, "4711", "", {}},
+          {"NS", Flusso::PRIVATI, "4712", "00002", CONSEGNATA},
+          {"NS", Flusso::PRIVATI, "4712", "00002", CONSEGNATA}},
+         {"--", "RC", "NS"}, false, "RC", "4711"},
+        {"a discard of another code naming another transmission",
+         {{"RC", Flusso::PRIVATI, "4711", "", {}}, {"NS", Flusso::PRIVATI, "4712", "00200", CONSEGNATA}},
+         {"--", "RC", "NS"}, false, "RC", "4711"},
+        {"an outcome refusing another transmission",
+         {{"RC", Flusso::PA, "4711", "", {}}, {"NE", Flusso::PA, "4712", "EC02", CONSEGNATA}},
+         {"--", "RC", "NE"}, false, "RC", "4711"},
+        {"an outcome refusing the delivered one",
+         {{"RC", Flusso::PA, "4711", "", {}}, {"NE", Flusso::PA, "4711", "EC02", {}}}, {"--", "RC", "NE"}, true, "NE",
+         "4711"},
+        {"a discard of another code, nothing delivered",
+         {{"NS", Flusso::PRIVATI, "4712", "00200", {}}}, {"--", "NS"}, true, "NS", ""},
+    };
+    for (const Caso& c : casi) {
+        for (const Lettore lettore : {Lettore::CASELLA, Lettore::TERZI}) {
+            SCOPED_TRACE(c.nome + std::string(lettore == Lettore::CASELLA ? " casella" : " terzi"));
+            TempFolder prova;
+            semina();
+            for (const Passo& p : c.passi) {
+                MessaggioSdi m{QString::fromLatin1(p.codice), p.flusso, p.identificativo};
+                (m.codice == QLatin1String("NE") ? m.esito : m.errori) = p.erroriOEsito;
+                const NotificaRegistrata esito =
+                    registra(lettore, messaggioSdi(m), nomeNotifica(QStringLiteral("A010G"), m.codice));
+                EXPECT_TRUE(esito.documentoTrovato);
+                EXPECT_EQ(esito.avviso, p.avviso);
+                if (!p.avviso.isEmpty() && lettore == Lettore::CASELLA) {
+                    EXPECT_TRUE(esito.riga.startsWith(p.avviso + QStringLiteral(": ")
+                                                      + tipo(m.codice).testoStato.trimmed()
+                                                      + QStringLiteral(" fattura n.12 del 15/03/2024 MARIO ROSSI ")
+                                                      + QLatin1String(p.identificativo) + u' '))
+                        << esito.riga.toStdString();
+                }
+            }
+            EXPECT_EQ(codici(storia("FATTURE_IMM", 1)), c.storia) << "every notification recorded, once";
+            const REC_DOCUMENTO d = documento("FATTURE_IMM", 1);
+            EXPECT_EQ(d.PROGRESSIVO_INVIO.text().trimmed(), c.scartata ? QString() : QStringLiteral("A010G"));
+            EXPECT_EQ(d.ULTIMO_CODICE_SDI.text().trimmed(), QString::fromLatin1(c.ultimoCodice));
+            EXPECT_EQ(d.DATA_SDI, *files::parseDayCount(QStringLiteral("15/03/2024")));
+            EXPECT_EQ(identificativoSdi(), QString::fromLatin1(c.identificativo));
+            const bool eliminata = c.scartata && lettore == Lettore::CASELLA;
+            EXPECT_EQ(files::fileExists(elettronica("it01234567890_a010g.xml")), !eliminata);
+            EXPECT_EQ(files::fileExists(elettronica("IT01234567890_A010G.xml.P7M")), !eliminata);
+        }
+    }
+}
+
+TEST_F(NotificheSdi, TheExchangeFolderPassTellsADiscardOfAnotherTransmission)
+{
+    semina();
+    trasmittente(MODO_TRASMISSIONE::DA_TERZI, scambio());
+    QDir().mkpath(scambio());
+    // listed by name: the duplicate's discard before the delivery
+    MessaggioSdi duplicato{QStringLiteral("NS"), Flusso::PRIVATI, "4712"};
+    duplicato.errori = "00002";
+    writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_A010G_NS_001.xml.p7m")), messaggioSdi(duplicato));
+    writeBytesFile(joinPath(scambio(), QStringLiteral("IT01234567890_A010G_RC_001.xml.p7m")),
+                   messaggioSdi({QStringLiteral("RC")}));
+
+    REGISTRA_FORMS_EINVOICE();
+    DialogScript forms;
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<TFSDI_LEGGI_TERZI>(forms, LEGGI_TERZI, [&](TFSDI_LEGGI_TERZI& f) {
+        click(f.BCONF);
+        EXPECT_EQ(f.MESSAGGI->toPlainText().split(u'\n'),
+                  (QStringList{QStringLiteral("\\FATTURE_IMM12 del 15/03/2024 NS Notifica di scarto - ") + INVIATA,
+                               QStringLiteral("\\FATTURE_IMM12 del 15/03/2024 RC Ricevuta di consegna")}));
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList{QStringLiteral("Registrati 2 messaggi")});
+    EXPECT_EQ(documento("FATTURE_IMM", 1).PROGRESSIVO_INVIO.text().trimmed(), QStringLiteral("A010G"));
+    EXPECT_EQ(codici(storia("FATTURE_IMM", 1)),
+              (QStringList{QStringLiteral("--"), QStringLiteral("NS"), QStringLiteral("RC")}));
 }
 
 } // namespace test_notifiche_sdi

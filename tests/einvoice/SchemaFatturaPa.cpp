@@ -77,6 +77,14 @@ xmlSchemaPtr schemaMessaggiSdi()
     return letto;
 }
 
+// The businesses' messages schema, parsed once per test program.
+xmlSchemaPtr schemaMessaggiFatturaSdi()
+{
+    static xmlSchemaPtr letto =
+        schemaLocale(kCartella + QStringLiteral("/../sdi"), QStringLiteral("MessaggiFatturaTypes_v1.0.xsd"));
+    return letto;
+}
+
 QString validaContro(xmlSchemaPtr (*schema)(), const QByteArray& xml)
 {
     QString errori;
@@ -107,6 +115,11 @@ QString erroriSchema(const QByteArray& xml)
 QString erroriSchemaMessaggiSdi(const QByteArray& xml)
 {
     return validaContro(&schemaMessaggiSdi, xml);
+}
+
+QString erroriSchemaMessaggiFatturaSdi(const QByteArray& xml)
+{
+    return validaContro(&schemaMessaggiFatturaSdi, xml);
 }
 
 QString erroriSchemaDatiFattura(const QByteArray& xml)

@@ -18,6 +18,11 @@ QString erroriSchema(const QByteArray& xml);
 // the outcome messages the company sends.
 QString erroriSchemaMessaggiSdi(const QByteArray& xml);
 
+// The same against the SDI's messages schema of the invoices to businesses and
+// private customers (MessaggiFatturaTypes_v1.0.xsd, in the "sdi" folder, its
+// xmldsig import pointed at the local copy beside it): their notifications.
+QString erroriSchemaMessaggiFatturaSdi(const QByteArray& xml);
+
 // The same against the DatiFattura 2.1 schema (DatiFatturav2.1.xsd, in the
 // "datifattura" folder beside the FatturaPA schema's, xmldsig imported from
 // beside it): the cross-border invoice report.
