@@ -51,6 +51,11 @@ const QString CREA_EMESSE = QStringLiteral("INBOX.Fatture_emesse");
 const QString CREA_RICEVUTE = QStringLiteral("INBOX.Fatture_ricevute");
 
 std::chrono::milliseconds pausaChiusura = std::chrono::seconds(5);
+std::chrono::milliseconds attesaServer = std::chrono::seconds(10);
+
+// The messages one search asks for: the server's reply, one line of their
+// UIDs, stays well within what curl reads as one line.
+constexpr int MESSAGGI_PER_RICERCA = 500;
 
 // The window repainted and the timers served while a pass works, without a
 // click or a key reaching a form half-way through it.
@@ -73,6 +78,13 @@ QString nomeMostrato(const QString& nome)
             c = QLatin1Char('?');
     }
     return mostrato;
+}
+
+// A filter the server can search for: printable ASCII. Any other is checked
+// here alone.
+bool filtroCercabile(const QString& filtro)
+{
+    return std::all_of(filtro.begin(), filtro.end(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
 }
 
 // Sets the flag for as long as it lives: a pass does not start inside another.
@@ -131,6 +143,9 @@ QString DATA_LOG_SDI(double data)
 
 QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio)
 {
+    // a message never read has only its UID
+    if (messaggio.data <= 0 && messaggio.busta.subject.isEmpty())
+        return QStringLiteral("messaggio con UID ") + QString::number(messaggio.uid);
     QString testo = QStringLiteral("messaggio");
     if (messaggio.data > 0)
         testo += QStringLiteral(" del ") + DATA_LOG_SDI(messaggio.data);
@@ -146,9 +161,20 @@ QString RIGA_MESSAGGIO_NON_ELABORATO(const MessaggioCasella& messaggio, const fi
     return riga;
 }
 
+QString RIGA_MESSAGGIO_NON_LETTO(const MessaggioCasella& messaggio, const QString& errore)
+{
+    return QStringLiteral("ERRORE, ") + MESSAGGIO_CASELLA_SDI(messaggio)
+           + QStringLiteral(" non letto, resta nella casella: ") + nomeMostrato(errore);
+}
+
 std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa)
 {
     return std::exchange(pausaChiusura, pausa);
+}
+
+std::chrono::milliseconds IMPOSTA_ATTESA_SERVER_CASELLA(std::chrono::milliseconds attesa)
+{
+    return std::exchange(attesaServer, attesa);
 }
 
 TFKIT_CASELLA_SDI::TFKIT_CASELLA_SDI(const Testi& testi)
@@ -248,6 +274,7 @@ void TFKIT_CASELLA_SDI::CONNETTI()
     server.port = PORTA_IMAP;
     server.user = account->ANNOTA.text().trimmed();
     server.password = account->RAGSOC.text().trimmed();
+    server.timeout = attesaServer;
     m_client = std::make_unique<net::ImapClient>(server);
 
     std::optional<QStringList> nomi;
@@ -352,11 +379,43 @@ void TFKIT_CASELLA_SDI::RIGA_PROGRESSO(const QString& riga)
 void TFKIT_CASELLA_SDI::AGGIUNGI_RIGA(const QString& riga)
 {
     MESSAGGI->appendPlainText(riga);
+    if (m_elaborazione)
+        RIGA_ELABORAZIONE(riga);
 }
 
-void TFKIT_CASELLA_SDI::ERRORE_RETE()
+void TFKIT_CASELLA_SDI::AGGIUNGI_GUASTO(const QString& riga)
 {
-    ui::information(TESTO_ERRORE_RETE(m_client->lastError()));
+    if (m_elaborazione)
+        ++m_guasti;
+    AGGIUNGI_RIGA(riga);
+}
+
+bool TFKIT_CASELLA_SDI::CONNESSIONE_PERSA()
+{
+    if (m_client && m_client->answers()) {
+        Label1->setText(QStringLiteral("CONNESSO"));
+        return false;
+    }
+    m_erroreConnessione = m_client ? m_client->lastError() : QString();
+    Label1->setText(QStringLiteral("CONNESSIONE PERSA"));
+    return true;
+}
+
+void TFKIT_CASELLA_SDI::AVVISA_CONNESSIONE_PERSA(std::optional<ui::WaitCursor>& attesa)
+{
+    attesa.reset();
+    ui::information(TESTO_ERRORE_RETE(m_erroreConnessione));
+}
+
+bool TFKIT_CASELLA_SDI::MESSAGGIO_NON_LETTO(const MessaggioCasella& messaggio, std::optional<ui::WaitCursor>& attesa)
+{
+    const QString errore = m_client->lastError();
+    if (CONNESSIONE_PERSA()) {
+        AVVISA_CONNESSIONE_PERSA(attesa);
+        return false;
+    }
+    AGGIUNGI_GUASTO(RIGA_MESSAGGIO_NON_LETTO(messaggio, errore));
+    return true;
 }
 
 void TFKIT_CASELLA_SDI::ELENCA()
@@ -378,6 +437,7 @@ void TFKIT_CASELLA_SDI::ELENCA()
         MESSAGGI->setPlainText(progresso());
 
         std::vector<Accodato> accodati;
+        m_elencati.clear();
         const QString casella = CASELLA_SCELTA();
         if (!casella.isEmpty()) {
             INIZIA_ELENCO();
@@ -411,60 +471,87 @@ bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& 
         RIGA_PROGRESSO(QStringLiteral("LETTURA IN CORSO, mail n.: ") + QString::number(lette)
                        + QStringLiteral(" - messaggi trovati ") + QString::number(trovati));
     };
-    std::optional<int> quanti;
-    {
-        const ui::WaitCursor attesa;
-        if (m_client)
-            quanti = m_client->select(casella);
-    }
+    std::optional<ui::WaitCursor> attesa(std::in_place);
+    const std::optional<int> quanti = m_client ? m_client->select(casella) : std::nullopt;
     if (!quanti) {
+        CONNESSIONE_PERSA();
+        attesa.reset();
         ui::information(QStringLiteral("Errore ") + casella);
         return false;
     }
+    Label1->setText(QStringLiteral("CONNESSO"));
     if (*quanti == 0) {
+        attesa.reset();
         ui::information(QStringLiteral("Non ci sono messaggi in ") + casella);
         return true;
     }
 
-    // an empty filter is held by every sender: it matches none
-    const QString filtro = MITTENTE->text().trimmed().toUpper();
-    std::optional<ui::WaitCursor> attesa(std::in_place);
-    for (int numero = *quanti; numero >= 1; --numero) {
-        ++lette;
-        progresso();
-        const std::optional<quint32> u = m_client->uid(numero);
-        const std::optional<QByteArray> intestazione = u ? m_client->header(*u) : std::nullopt;
-        if (!intestazione) {
-            attesa.reset();
-            ERRORE_RETE();
+    // The server picks the messages of the period by their arrival, a day
+    // before the start date to be safe of its time zone, and the sender's;
+    // each one's Date header and sender are then checked as the user sees them.
+    // An empty filter is held by every sender: it matches none.
+    const QString filtro = MITTENTE->text().trimmed();
+    const QString filtroMaiuscolo = filtro.toUpper();
+    net::ImapSearch ricerca;
+    ricerca.arrivedSince = files::dateFromDayCount(std::floor(m_dal)).addDays(-1);
+    if (filtroCercabile(filtro))
+        ricerca.from = filtro;
+    // newest first, a block of message numbers at a time
+    for (int ultimo = *quanti; ultimo >= 1; ultimo -= MESSAGGI_PER_RICERCA) {
+        ricerca.lastNumber = ultimo;
+        ricerca.firstNumber = std::max(1, ultimo - MESSAGGI_PER_RICERCA + 1);
+        const std::optional<QList<quint32>> trovatiDalServer = m_client->search(ricerca);
+        if (!trovatiDalServer) {
+            const QString errore = m_client->lastError();
+            if (CONNESSIONE_PERSA()) {
+                AVVISA_CONNESSIONE_PERSA(attesa);
+            } else {
+                attesa.reset();
+                ui::information(TESTO_ERRORE_RETE(errore));
+            }
             return false;
         }
-        const net::MailMessage testata = net::MailMessage::parse(*intestazione);
-        if (!testata.date.isValid()) {
-            AGGIUNGI_RIGA(QStringLiteral("Messaggio senza data leggibile, ignorato: ") + nomeMostrato(testata.subject));
-            continue;
-        }
-        const double data = giornoEOra(testata.date);
-        if (data < m_dal)
-            break; // the older ones were read before
-        if (data > m_al || filtro.isEmpty() || !testata.from.toUpper().contains(filtro))
-            continue;
+        for (auto u = trovatiDalServer->crbegin(); u != trovatiDalServer->crend(); ++u) {
+            ++lette;
+            progresso();
+            MessaggioCasella elencato;
+            elencato.uid = *u;
+            const std::optional<QByteArray> intestazione = m_client->header(*u);
+            if (!intestazione) {
+                if (!MESSAGGIO_NON_LETTO(elencato, attesa))
+                    return false;
+                continue;
+            }
+            elencato.busta = net::MailMessage::parse(*intestazione);
+            if (!elencato.busta.date.isValid()) {
+                AGGIUNGI_RIGA(QStringLiteral("Messaggio senza data leggibile, ignorato: ")
+                              + nomeMostrato(elencato.busta.subject));
+                continue;
+            }
+            elencato.data = giornoEOra(elencato.busta.date);
+            // one dated out of the period is passed over, wherever it lies
+            if (elencato.data < m_dal || elencato.data > m_al || filtroMaiuscolo.isEmpty()
+                || !elencato.busta.from.toUpper().contains(filtroMaiuscolo))
+                continue;
 
-        const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(*u);
-        if (!messaggio) {
-            attesa.reset();
-            ERRORE_RETE();
-            return false;
+            const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(*u);
+            if (!messaggio) {
+                if (!MESSAGGIO_NON_LETTO(elencato, attesa))
+                    return false;
+                continue;
+            }
+            m_elencati[*u] = elencato;
+            QStringList scartati;
+            const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
+            for (const QString& riga : scartati)
+                AGGIUNGI_GUASTO(riga);
+            const Elencato elencati = ELENCA_MESSAGGIO(*messaggio, parti);
+            trovati += elencati.trovati;
+            accodati.insert(accodati.end(), static_cast<std::size_t>(elencati.daAccodare),
+                            Accodato{*u, elencato.data});
+            progresso();
+            aggiornaFinestra();
         }
-        QStringList scartati;
-        const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
-        for (const QString& riga : scartati)
-            AGGIUNGI_RIGA(riga);
-        const Elencato elencato = ELENCA_MESSAGGIO(*messaggio, parti);
-        trovati += elencato.trovati;
-        accodati.insert(accodati.end(), static_cast<std::size_t>(elencato.daAccodare), Accodato{*u, data});
-        progresso();
-        aggiornaFinestra();
     }
     return true;
 }
@@ -505,12 +592,18 @@ void TFKIT_CASELLA_SDI::ELABORA()
     const QString casella = CASELLA_SCELTA();
     std::optional<ui::WaitCursor> attesa(std::in_place);
     if (!m_client || !m_client->select(casella)) {
+        CONNESSIONE_PERSA();
         attesa.reset();
         ui::information(QStringLiteral("Errore ") + casella);
         return;
     }
+    Label1->setText(QStringLiteral("CONNESSO"));
     MESSAGGI->clear();
 
+    // the lines of the pass go where the reader keeps them, and those of a
+    // fault keep the form open
+    m_elaborazione = true;
+    m_guasti = 0;
     bool finito = false;
     OPERAZIONE_PROTETTA([&] {
         INIZIA_ELABORAZIONE();
@@ -522,14 +615,17 @@ void TFKIT_CASELLA_SDI::ELABORA()
                 continue;
             const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(uid);
             if (!messaggio) {
-                attesa.reset();
-                ERRORE_RETE();
-                return;
+                const auto elencato = m_elencati.find(uid);
+                if (!MESSAGGIO_NON_LETTO(elencato != m_elencati.end() ? elencato->second : MessaggioCasella{uid, 0, {}},
+                                         attesa))
+                    return;
+                FINE_MESSAGGIO();
+                continue;
             }
             QStringList scartati;
             const QList<net::MailPart> parti = PARTI_MESSAGGIO_SDI(messaggio->busta, scartati);
             for (const QString& riga : scartati)
-                AGGIUNGI_RIGA(riga);
+                AGGIUNGI_GUASTO(riga);
             bool fatto = false;
             try {
                 fatto = ELABORA_MESSAGGIO(*messaggio, parti);
@@ -537,17 +633,19 @@ void TFKIT_CASELLA_SDI::ELABORA()
                 // files an undo left unrestored: no other message is taken
                 if (!files::UnitOfWork::undoFailure().isEmpty())
                     throw;
-                AGGIUNGI_RIGA(RIGA_MESSAGGIO_NON_ELABORATO(*messaggio, e));
+                AGGIUNGI_GUASTO(RIGA_MESSAGGIO_NON_ELABORATO(*messaggio, e));
             }
             if (fatto && !archivio.isEmpty())
                 ARCHIVIA(uid, archivio);
+            FINE_MESSAGGIO();
             aggiornaFinestra();
         }
         FINE_ELABORAZIONE();
         finito = true;
     });
+    m_elaborazione = false;
     attesa.reset();
-    if (finito)
+    if (finito && m_guasti == 0)
         CHIUSURA->start(pausaChiusura);
 }
 

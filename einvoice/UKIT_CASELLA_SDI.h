@@ -7,18 +7,27 @@
 // opening from the menu, the date check, the listing pass that puts the
 // messages to take into TEMP "THEUID.TAB" and the pass that takes them, which
 // copies a message done with into the archive mailbox and flags it deleted,
-// tells a message it could not take by a line and goes on with the next, then
-// closes the form after a pause without blocking the window.
+// tells a message it could not read or take by a line and goes on with the
+// next, then closes the form after a pause without blocking the window; after
+// a pass that told a fault the form stays open for the user to read it.
+//
+// The listing asks the server for the messages of the period (arrived since
+// the day before the start date, the sender filter's, none flagged deleted:
+// those were moved already), newest first, then checks each one's Date header
+// and sender as the user sees them. A connection lost during a pass is told
+// once (Label1 "CONNESSIONE PERSA") and ends the pass.
 
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "platform/net/MailMessage.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/WaitCursor.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
+#include <map>
 #include <optional>
 #include <memory>
 #include <vector>
@@ -66,9 +75,19 @@ QString MESSAGGIO_CASELLA_SDI(const MessaggioCasella& messaggio);
 // that the message stays in its mailbox to be taken again.
 QString RIGA_MESSAGGIO_NON_ELABORATO(const MessaggioCasella& messaggio, const files::FileError& errore);
 
+// The line of a message the server did not give (the transfer failed, the
+// connection still there): the server's failure, and that the message stays
+// in its mailbox.
+QString RIGA_MESSAGGIO_NON_LETTO(const MessaggioCasella& messaggio, const QString& errore);
+
 // The pause between the end of a pass and the closing of the form: 5 seconds.
 // Tests shorten it; returns the previous one.
 std::chrono::milliseconds IMPOSTA_PAUSA_CHIUSURA_CASELLA(std::chrono::milliseconds pausa);
+
+// How long the server may stay silent before a command is given up: 10 seconds
+// (a message that keeps coming is never cut). Tests shorten it for the
+// connections made from then on; returns the previous one.
+std::chrono::milliseconds IMPOSTA_ATTESA_SERVER_CASELLA(std::chrono::milliseconds attesa);
 
 class TFKIT_CASELLA_SDI : public ui::Form {
 public:
@@ -125,6 +144,10 @@ protected:
     virtual bool ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) = 0;
     // After the last message of a pass that ran to its end.
     virtual void FINE_ELABORAZIONE() {}
+    // Each line the pass over the messages puts into MESSAGGI, as it goes there.
+    virtual void RIGA_ELABORAZIONE(const QString&) {}
+    // After the last line of a message of that pass, taken or not.
+    virtual void FINE_MESSAGGIO() {}
     // The opening, before the connection.
     virtual void APERTURA() {}
 
@@ -132,6 +155,9 @@ protected:
     void FormClose() override;
 
     void AGGIUNGI_RIGA(const QString& riga);
+    // A line that tells a fault (a message left in its mailbox, a file refused,
+    // one that could not be written): after such a pass the form stays open.
+    void AGGIUNGI_GUASTO(const QString& riga);
 
 private:
     void CONNETTI();
@@ -149,8 +175,16 @@ private:
     std::optional<MessaggioCasella> LEGGI_MESSAGGIO(quint32 uid);
     void ARCHIVIA(quint32 uid, const QString& cartella);
     void RIGA_PROGRESSO(const QString& riga);
-    void ERRORE_RETE();
     QString CASELLA_SCELTA() const;
+    // After a command of a pass failed: the server asked whether it still
+    // answers. False when it does (the failure was the command's); true when
+    // the connection is lost: Label1 says so.
+    bool CONNESSIONE_PERSA();
+    // Tells the user the connection is lost, once for the pass that ends.
+    void AVVISA_CONNESSIONE_PERSA(std::optional<ui::WaitCursor>& attesa);
+    // A message the server did not give: its line, or the connection lost
+    // (told); false when the pass must end.
+    bool MESSAGGIO_NON_LETTO(const MessaggioCasella& messaggio, std::optional<ui::WaitCursor>& attesa);
 
     Testi m_testi;
     std::unique_ptr<net::ImapClient> m_client;
@@ -161,4 +195,10 @@ private:
     double m_dal = 0;
     double m_al = 0; // the day after the end date
     bool m_occupato = false;
+    // The messages of the last listing, by UID: what names one the pass cannot read.
+    std::map<quint32, MessaggioCasella> m_elencati;
+    // The pass over the messages is running; the faults its lines told.
+    bool m_elaborazione = false;
+    int m_guasti = 0;
+    QString m_erroreConnessione;
 };

@@ -4,6 +4,7 @@
 #include "core/UKIT_FORM.h"
 #include "einvoice/UNOTIFICHE_SDI.h"
 #include "platform/files/Cp1252.h"
+#include "platform/files/FileError.h"
 #include "platform/files/TextFile.h"
 #include "platform/shell/Shell.h"
 
@@ -35,6 +36,18 @@ QString rigaNonValida(const MessaggioCasella& messaggio, const net::MailPart& pa
         return {};
     return QStringLiteral("Notifica non valida, ignorata: ") + parte.fileName + QStringLiteral(" (") + motivo
            + QStringLiteral(") nel ") + MESSAGGIO_CASELLA_SDI(messaggio);
+}
+
+// Whether the notification is in its document's history already, recorded by
+// an earlier pass: a notification handled once is neither shown nor taken
+// again. One whose files cannot be read is taken, and its registration tells.
+bool giaRegistrata(const net::MailPart& parte, const TipoNotificaSdi& tipo)
+{
+    try {
+        return NOTIFICA_GIA_REGISTRATA_SDI(parte.data, parte.fileName, tipo);
+    } catch (const files::FileError&) {
+        return false;
+    }
 }
 
 // A text of the sender as the log keeps it: its file is Windows-1252, so a
@@ -75,9 +88,11 @@ TFKIT_CASELLA_SDI::Elencato TFSDI_LEGGI_PEC::ELENCA_MESSAGGIO(const MessaggioCas
         if (!tipo)
             continue;
         if (const QString riga = rigaNonValida(messaggio, parte, *tipo); !riga.isEmpty()) {
-            AGGIUNGI_RIGA(riga);
+            AGGIUNGI_GUASTO(riga);
             continue;
         }
+        if (giaRegistrata(parte, *tipo))
+            continue;
         ++elencato.trovati;
         AGGIUNGI_RIGA(tipo->testoStato + parte.fileName.toUpper());
     }
@@ -89,6 +104,8 @@ void TFSDI_LEGGI_PEC::INIZIA_ELABORAZIONE()
 {
     m_dataRiferimento = 0;
     m_riga = 0;
+    m_registrate.clear();
+    m_bloccoAperto = false;
 }
 
 bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti)
@@ -105,16 +122,28 @@ bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
         if (!tipo)
             continue;
         if (const QString riga = rigaNonValida(messaggio, parte, *tipo); !riga.isEmpty()) {
-            AGGIUNGI_RIGA(riga);
+            AGGIUNGI_GUASTO(riga);
             nonValide = true;
             continue;
         }
+        // recorded before this pass (the same notification met twice in one
+        // pass is registered twice, into one history entry)
+        if (!m_registrate.contains(parte.fileName) && giaRegistrata(parte, *tipo)) {
+            trovato = true;
+            continue;
+        }
         const NotificaRegistrata registrata = REGISTRA_NOTIFICA_SDI(parte.data, parte.fileName, *tipo, messaggio.data);
+        m_registrate.insert(parte.fileName);
         trovato = trovato || registrata.documentoTrovato;
         // the pass takes the oldest first: the next start is the newest registered
         m_dataRiferimento = std::max(m_dataRiferimento, messaggio.data);
         ++m_riga;
-        AGGIUNGI_RIGA(QString::number(m_riga) + QLatin1Char(' ') + registrata.riga);
+        const QString riga = QString::number(m_riga) + QLatin1Char(' ') + registrata.riga;
+        // a notification of no document leaves its message in the mailbox
+        if (registrata.documentoTrovato)
+            AGGIUNGI_RIGA(riga);
+        else
+            AGGIUNGI_GUASTO(riga);
     }
     // a message holding what is no notification stays for whoever looks at it
     return trovato && !nonValide;
@@ -122,15 +151,31 @@ bool TFSDI_LEGGI_PEC::ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const
 
 void TFSDI_LEGGI_PEC::ANNOTA_TESTO(const MessaggioCasella& messaggio, const net::MailPart& testo)
 {
+    // the SDI's boilerplate is sought in this text only: a line of the pass
+    // written before it stays whatever it holds
+    const qsizetype inizio = Memo1->toPlainText().size();
     Memo1->appendPlainText(perIlLog(messaggio.busta.subject));
     Memo1->appendPlainText(DATA_LOG_SDI(messaggio.data));
     for (const QString& riga : testo.lines())
         Memo1->appendPlainText(perIlLog(riga));
     const QString log = Memo1->toPlainText();
-    const qsizetype fine = log.indexOf(FINE_TESTO);
+    const qsizetype fine = log.indexOf(FINE_TESTO, inizio);
     if (fine >= 0)
         Memo1->setPlainText(log.left(fine).trimmed());
-    Memo1->appendPlainText(QString(LUNGHEZZA_SEPARATORE, QLatin1Char('=')));
+    m_bloccoAperto = true;
+}
+
+void TFSDI_LEGGI_PEC::RIGA_ELABORAZIONE(const QString& riga)
+{
+    Memo1->appendPlainText(perIlLog(riga));
+    m_bloccoAperto = true;
+}
+
+void TFSDI_LEGGI_PEC::FINE_MESSAGGIO()
+{
+    if (m_bloccoAperto)
+        Memo1->appendPlainText(QString(LUNGHEZZA_SEPARATORE, QLatin1Char('=')));
+    m_bloccoAperto = false;
 }
 
 void TFSDI_LEGGI_PEC::FINE_ELABORAZIONE()

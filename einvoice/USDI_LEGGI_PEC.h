@@ -4,12 +4,18 @@
 // certified mailbox: the listing of a mailbox and a period, then the
 // registration of each notification listed (REGISTRA_NOTIFICA_SDI), oldest
 // message first; a message whose notifications found their document is moved
-// into the issued-invoices mailbox once all of them were registered. An
-// attachment named as a notification that is none (NOTIFICA_NON_VALIDA_SDI) is
-// a line, not registered, and leaves its message in its mailbox. The SDI's texts are kept in a hidden
-// log, saved as TEMP "MESSAGGI.TXT" and opened when the form closes.
+// into the issued-invoices mailbox once all of them were registered. A
+// notification its document's history records already (NOTIFICA_GIA_REGISTRATA_SDI)
+// is neither listed nor registered again. An attachment named as a
+// notification that is none (NOTIFICA_NON_VALIDA_SDI) is a line, not
+// registered, and leaves its message in its mailbox. The SDI's texts and every
+// line of the registration pass are kept in a hidden log, a block a message
+// (its lines, then a line of "="), saved as TEMP "MESSAGGI.TXT" and opened
+// when the form closes.
 
 #include "einvoice/UKIT_CASELLA_SDI.h"
+
+#include <QSet>
 
 class QPlainTextEdit;
 
@@ -26,6 +32,8 @@ protected:
     void INIZIA_ELABORAZIONE() override;
     bool ELABORA_MESSAGGIO(const MessaggioCasella& messaggio, const QList<net::MailPart>& parti) override;
     void FINE_ELABORAZIONE() override;
+    void RIGA_ELABORAZIONE(const QString& riga) override;
+    void FINE_MESSAGGIO() override;
     void FormClose() override;
 
 private:
@@ -34,6 +42,10 @@ private:
     // The date of the newest notification registered by the pass: the next start date.
     double m_dataRiferimento = 0;
     int m_riga = 0;
+    // The attachments the pass registered, by their name.
+    QSet<QString> m_registrate;
+    // The log holds lines of the message being taken, its separator still to come.
+    bool m_bloccoAperto = false;
 };
 
 void MOSTRA_SDI_LEGGI_PEC();

@@ -2,7 +2,12 @@
 
 #include "detail/Curl.h"
 
+#include <QLocale>
 #include <QUrl>
+
+#include <poll.h>
+
+#include <algorithm>
 
 namespace net {
 
@@ -185,6 +190,7 @@ struct ImapClient::Session {
         curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, custom.isEmpty() ? nullptr : custom.constData());
         curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
         curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+        restartSilenceWatch(h);
         const CURLcode result = curl_easy_perform(h);
         if (result == CURLE_OK)
             return true;
@@ -213,12 +219,14 @@ struct ImapClient::Session {
         const bool fetched = run(mailbox + "/;UID=" + uidText + section, {});
         const QByteArray data = body;
         const QString fetchError = lastError;
-        if (!seen && !run(mailbox, "UID STORE " + uidText + " -FLAGS.SILENT (\\Seen)"))
-            return std::nullopt;
+        const bool restored = seen || run(mailbox, "UID STORE " + uidText + " -FLAGS.SILENT (\\Seen)");
+        // the fetch's own failure says more than what followed it
         if (!fetched) {
             lastError = fetchError;
             return std::nullopt;
         }
+        if (!restored)
+            return std::nullopt;
         return data;
     }
 
@@ -237,7 +245,10 @@ ImapClient::ImapClient(ImapServer server)
 {
 }
 
-ImapClient::~ImapClient() = default;
+ImapClient::~ImapClient()
+{
+    disconnect();
+}
 
 void ImapClient::routeForTests(const QString& host, int port, quint16 localPort, const QString& caFile)
 {
@@ -272,6 +283,8 @@ bool ImapClient::connect()
         s.lastError = QStringLiteral("memoria insufficiente");
         return false;
     }
+    // the session keeps its connection; disconnect() closes it
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 0L);
     s.base = "imaps://" + m_server.host.toUtf8() + ":" + QByteArray::number(m_server.port);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "imaps");
     curl_easy_setopt(h, CURLOPT_USERNAME, m_server.user.toUtf8().constData());
@@ -295,11 +308,29 @@ bool ImapClient::connected() const
 
 void ImapClient::disconnect()
 {
-    // curl logs out as it closes the connection
+    Session& s = *m_session;
+    curl_socket_t open = CURL_SOCKET_BAD;
+    if (s.easy && s.loggedIn && curl_easy_getinfo(s.easy.get(), CURLINFO_ACTIVESOCKET, &open) == CURLE_OK
+        && open != CURL_SOCKET_BAD) {
+        // An idle session's server says nothing unless it is closing it: then
+        // there is nothing to log out of, and no new connection is made for it.
+        pollfd idle{open, POLLIN, 0};
+        if (::poll(&idle, 1, 0) == 0) {
+            // curl logs out as it closes the connection: at the end of this
+            // command, while the server's silence is watched
+            curl_easy_setopt(s.easy.get(), CURLOPT_FORBID_REUSE, 1L);
+            s.run("/", "NOOP");
+        }
+    }
     m_session->easy.reset();
     m_session->connectTo.reset();
     m_session->selected.clear();
     m_session->loggedIn = false;
+}
+
+bool ImapClient::answers()
+{
+    return m_session->run("/", "NOOP");
 }
 
 std::optional<QStringList> ImapClient::mailboxes()
@@ -365,6 +396,51 @@ std::optional<quint32> ImapClient::uid(int number)
     if (!found)
         s.lastError = QStringLiteral("messaggio %1 inesistente").arg(number);
     return found;
+}
+
+std::optional<QList<quint32>> ImapClient::search(const ImapSearch& search)
+{
+    Session& s = *m_session;
+    if (!s.needsMailbox())
+        return std::nullopt;
+    if (search.firstNumber < 1 || search.lastNumber < search.firstNumber) {
+        s.lastError = QStringLiteral("messaggi da %1 a %2 inesistenti").arg(search.firstNumber).arg(search.lastNumber);
+        return std::nullopt;
+    }
+    QByteArray command = "UID SEARCH " + QByteArray::number(search.firstNumber) + ":"
+                         + QByteArray::number(search.lastNumber) + " UNDELETED";
+    if (search.arrivedSince.isValid())
+        command += " SINCE " + QLocale::c().toString(search.arrivedSince, QStringLiteral("d-MMM-yyyy")).toLatin1();
+    if (!search.from.isEmpty()) {
+        const bool printable = std::all_of(search.from.begin(), search.from.end(),
+                                           [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+        if (!printable) {
+            s.lastError = QStringLiteral("mittente da cercare non valido: %1").arg(search.from.simplified());
+            return std::nullopt;
+        }
+        command += " FROM " + quoted(search.from);
+    }
+    if (!s.run(urlPath(s.selected), command))
+        return std::nullopt;
+    QList<quint32> uids;
+    for (const QByteArray& line : lines(s.received)) {
+        const QByteArray upper = line.toUpper();
+        if (upper != "* SEARCH" && !upper.startsWith("* SEARCH "))
+            continue;
+        for (const QByteArray& word : line.mid(8).split(' ')) {
+            if (word.isEmpty())
+                continue;
+            bool ok = false;
+            const quint32 uid = word.toUInt(&ok);
+            if (!ok) {
+                s.lastError = QStringLiteral("risposta del server non valida: %1").arg(QString::fromLatin1(line.left(80)));
+                return std::nullopt;
+            }
+            uids.append(uid);
+        }
+    }
+    std::sort(uids.begin(), uids.end());
+    return uids;
 }
 
 std::optional<QByteArray> ImapClient::header(quint32 uid)

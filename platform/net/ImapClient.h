@@ -5,6 +5,8 @@
 // servers' fixture (tests/platform/ImapClientTest.cpp).
 
 #include <QByteArray>
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,14 +21,29 @@ struct ImapServer {
     int port = 993;
     QString user;
     QString password;
-    // For connecting, and for each wait on the server once connected.
+    // For connecting (the log-in included), and for each silence of the server
+    // once connected: a transfer that keeps moving is never cut.
     std::chrono::milliseconds timeout = std::chrono::seconds(10);
+};
+
+// The messages search() selects in the selected mailbox: those numbered
+// firstNumber to lastNumber that are not flagged deleted, arrived on or after
+// arrivedSince (the server's date of arrival, whole days in the server's own
+// time; any when invalid), whose From header holds `from` (letter case aside;
+// any when empty).
+struct ImapSearch {
+    int firstNumber = 1;
+    int lastNumber = 1;
+    QDate arrivedSince;
+    QString from;
 };
 
 // A blocking IMAP client over libcurl, one session (one connection) per client:
 // implicit TLS from the first byte, TLS 1.2 at least, the server's certificate
 // and host name verified as the SMTP client verifies them. Each call runs its
-// command to the end or to the time-out before it returns.
+// command to the end, or until the server has been silent for the time-out,
+// before it returns. A call that fails closes the connection; the next call
+// makes a new one and logs in again.
 //
 // A mailbox is selected only through the session's own URL, so the server and
 // the client never disagree on which mailbox a UID belongs to. Messages are never
@@ -51,6 +68,10 @@ public:
     bool connected() const;
     // Logs out and closes the connection; nothing when not connected.
     void disconnect();
+    // Whether the server still answers (NOOP), on the connection or on a new
+    // one: after a call failed, tells a failure of that call from a connection
+    // lost for good.
+    bool answers();
 
     // Every mailbox's name, as the server lists it.
     std::optional<QStringList> mailboxes();
@@ -59,6 +80,9 @@ public:
     std::optional<int> select(const QString& mailbox);
     // The UID of message number `number` (1 to the count) of the selected mailbox.
     std::optional<quint32> uid(int number);
+    // The UIDs of the messages the search selects, in ascending order. `from`
+    // must be printable ASCII.
+    std::optional<QList<quint32>> search(const ImapSearch& search);
     // The header of a message of the selected mailbox, by UID.
     std::optional<QByteArray> header(quint32 uid);
     // The whole message, byte for byte, by UID.

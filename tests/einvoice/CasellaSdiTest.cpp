@@ -7,7 +7,11 @@
 // registration that fails leaving its message where it was; the supplier
 // e-invoices downloaded into their folders and their messages moved once, an
 // invoice received already neither offered nor downloaded again; hostile attachment names and envelopes; a wrong password; an empty sender
-// filter; a message older than the start date ending the listing.
+// filter; a message older than the start date passed over, years-old mail not
+// read; a message moved or a notification recorded not handled again; a pass
+// that tells a fault keeping the form open and its lines in the log; through
+// a relay, a slow message taken whole, one the server stops giving told by a
+// line, and a connection lost told once.
 
 #include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/UKIT_CASELLA_SDI.h"
@@ -37,6 +41,7 @@
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
 #include "tests/support/ScriptedDialogs.h"
+#include "tests/support/TcpRelay.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
@@ -50,6 +55,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <optional>
@@ -180,6 +186,13 @@ void attendiChiusura(QWidget& f)
     while (f.isVisible() && tempo.elapsed() < 5000)
         QTest::qWait(5);
     EXPECT_FALSE(f.isVisible()) << "the form did not close after its pass";
+}
+
+// After a pass that told a fault the form stays open, its lines in sight.
+template <class F>
+void restaAperta(F& f)
+{
+    EXPECT_TRUE(f.isVisible() && !f.CHIUSURA->isActive()) << "the form closes after a pass that told a fault";
 }
 
 // The files an operation changed, added or removed, by their path.
@@ -349,38 +362,45 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
     riempiCasella();
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         elenca(f);
-        // newest first; the hidden notification of 21/03 is never read
+        // newest first; the notification of 21/03 under the older message is
+        // read too, the other sender's message not at all
         EXPECT_EQ(righe(f.MESSAGGI),
-                  (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 7 messaggi da eleborare 5"),
+                  (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 7 messaggi da eleborare 6"),
                                QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
                                QStringLiteral("MC Notifica di mancata consegna ") + MC_A099G.toUpper(),
                                QStringLiteral("NE Notifica esito cedente / prestatore ") + NE_A004G.toUpper(),
                                QStringLiteral("NS Notifica di scarto ") + NS_A002G.toUpper(),
-                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper()}));
-        EXPECT_EQ(uidElencati().size(), 5u);
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")}));
+        EXPECT_EQ(uidElencati().size(), 6u);
         EXPECT_TRUE(f.BCONF->isEnabled());
         // only looked at: every message still unread
         for (const mail::MessaggioInCasella& m : mail::contenutoCasella(casella))
             EXPECT_FALSE(m.flags.contains(QLatin1Char('S'))) << m.cartella.toStdString();
 
         click(f.BCONF);
-        attendiChiusura(f);
+        // the notification of no document stays in the mailbox: the form stays open
+        restaAperta(f);
         // registered oldest first, as the SDI sent them
         const QStringList fatte = righe(f.MESSAGGI);
-        ASSERT_EQ(fatte.size(), 5);
-        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711")))
+        ASSERT_EQ(fatte.size(), 6);
+        EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 DT Notifica decorrenza termini fattura n.12 del 15/03/2024")))
             << fatte[0].toStdString();
-        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 RC Ricevuta di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711")))
             << fatte[1].toStdString();
-        EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 SCARTATA  EC02 NE Notifica esito")))
+        EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 SCARTATA 00200  NS Notifica di scarto fattura n.13")))
             << fatte[2].toStdString();
-        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[3].toStdString();
-        EXPECT_TRUE(fatte[4].startsWith(QStringLiteral("5 RC Ricevuta di consegna fattura n.12"))) << fatte[4].toStdString();
+        EXPECT_TRUE(fatte[3].startsWith(QStringLiteral("4 SCARTATA  EC02 NE Notifica esito")))
+            << fatte[3].toStdString();
+        EXPECT_TRUE(fatte[4].startsWith(QStringLiteral("5 NON TROVATA ??? fattura ") + MC_A099G)) << fatte[4].toStdString();
+        EXPECT_TRUE(fatte[5].startsWith(QStringLiteral("6 RC Ricevuta di consegna fattura n.12"))) << fatte[5].toStdString();
     });
 
     // the registers, the histories (the receipt read twice: one entry) and the identifier
     EXPECT_EQ(documento("FATTURE_IMM", 1).ULTIMO_CODICE_SDI.text().trimmed(), QStringLiteral("RC"));
-    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G}));
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"),
+              (QStringList{QStringLiteral("--"), QStringLiteral("DT IT01234567890_A001G_DT_001.xml"),
+                           QStringLiteral("RC ") + RC_A001G}));
     const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(accanto("FATTURE_IMM", "1.DGD"));
     ASSERT_EQ(generali.size(), 1u);
     EXPECT_EQ(generali[0].IDENTIFICATIVO_SDI.text().trimmed(), QStringLiteral("4711"));
@@ -392,7 +412,7 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
     EXPECT_EQ(QDir(elettroniche()).entryList(QDir::Files), QStringList{QStringLiteral("IT01234567890_A001G.xml")});
     // the copies in the year's SDI folder, the unknown one too
     EXPECT_EQ(QDir(joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2024")), QStringLiteral("SDI"))).entryList(QDir::Files),
-              (QStringList{RC_A001G, NS_A002G, NE_A004G, MC_A099G}));
+              (QStringList{QStringLiteral("IT01234567890_A001G_DT_001.xml"), RC_A001G, NS_A002G, NE_A004G, MC_A099G}));
     // the next start: the newest notification registered
     EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(25, 3, 23)));
 
@@ -403,19 +423,25 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
     EXPECT_EQ(dove(QStringLiteral("scarto")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
     EXPECT_EQ(dove(QStringLiteral("di nessuno")), QStringList{QStringLiteral("INBOX:")});
     EXPECT_EQ(dove(QStringLiteral("altro mittente")), QStringList{QStringLiteral("INBOX:")});
-    EXPECT_EQ(dove(QStringLiteral("nascosta")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(dove(QStringLiteral("nascosta")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
 
-    // the SDI's texts, cut where its boilerplate begins, opened at the close
+    // the SDI's texts, cut where its boilerplate begins, each followed by the
+    // lines of its message, opened at the close
     ASSERT_EQ(aperti, QStringList{FILE_TEMP(QStringLiteral("MESSAGGI.TXT"))});
     const QByteArray log = readBytes(aperti[0]);
-    EXPECT_TRUE(log.contains("consegna seconda lettura\r\n25 mar 2024 23:00:00\r\nConsegnata di nuovo.\r\n"
-                             + QByteArray(81, '=') + "\r\n"))
-        << log.constData();
+    const QByteArray separatore = QByteArray(81, '=') + "\r\n";
     EXPECT_FALSE(log.contains("If you"));
-    EXPECT_TRUE(log.contains("consegna prima lettura\r\n22 mar 2024 09:00:00\r\nConsegnata.\r\n" + QByteArray(81, '=')
-                             + "\r\n"))
+    EXPECT_TRUE(log.contains("consegna prima lettura\r\n22 mar 2024 09:00:00\r\nConsegnata.\r\n2 RC Ricevuta di consegna "
+                             "fattura n.12 del 15/03/2024 MARIO ROSSI 4711  Consegnata\r\n"
+                             + separatore))
         << log.constData();
-    EXPECT_TRUE(log.endsWith("Consegnata di nuovo.\r\n" + QByteArray(81, '=') + "\r\n")) << log.constData();
+    EXPECT_TRUE(log.contains("di nessuno\r\n24 mar 2024 09:00:00\r\nIl file e' stato consegnato.\r\n5 NON TROVATA ??? "
+                             "fattura " + MC_A099G.toUtf8()))
+        << log.constData();
+    EXPECT_TRUE(log.endsWith("consegna seconda lettura\r\n25 mar 2024 23:00:00\r\nConsegnata di nuovo.\r\n6 RC Ricevuta "
+                             "di consegna fattura n.12 del 15/03/2024 MARIO ROSSI 4711  Consegnata\r\n"
+                             + separatore))
+        << log.constData();
 }
 
 TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
@@ -468,20 +494,21 @@ TEST_F(NotificheSdi, AMessageOfTwoNotificationsIsListedTwiceButRegisteredAndMove
 
 // The registration of the first message fails on a data file: a line says so,
 // nothing of it is written, it stays unread where it was; the pass goes on
-// with the next message.
+// with the next message. The form stays open on the line, which the log keeps.
 TEST_F(NotificheSdi, ARegistrationThatFailsIsALineAndLeavesItsMessageWhereItWasWhileThePassGoesOn)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
     const REC_DOCUMENTO primo = documento("FATTURE_IMM", 1);
+    QStringList fatte;
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         elenca(f);
         files::FaultInjection::failAtStep(1);
         click(f.BCONF);
         files::FaultInjection::reset();
-        attendiChiusura(f);
-        const QStringList fatte = righe(f.MESSAGGI);
+        restaAperta(f);
+        fatte = righe(f.MESSAGGI);
         ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
         EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("ERRORE, messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: "
                                                        "consegna\" non elaborato, resta nella casella: ")))
@@ -489,6 +516,10 @@ TEST_F(NotificheSdi, ARegistrationThatFailsIsALineAndLeavesItsMessageWhereItWasW
         EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("1 SCARTATA   NS Notifica di scarto fattura n.13")))
             << fatte[1].toStdString();
     });
+    ASSERT_EQ(aperti, QStringList{FILE_TEMP(QStringLiteral("MESSAGGI.TXT"))});
+    const QByteArray log = readBytes(aperti[0]);
+    for (const QString& riga : fatte)
+        EXPECT_TRUE(log.contains(riga.toLatin1() + "\r\n")) << riga.toStdString() << "\n" << log.constData();
     // no box: the fault was one message's
     EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), QStringList{QStringLiteral("--")});
@@ -605,12 +636,20 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
                                guasti[4].riga,
                                QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")};
 
-    // the second reading of the mailbox is not stopped by what the first left
+    // the second reading of the mailbox is not stopped by what the first left,
+    // and no longer reads the messages the first moved
+    const QStringList rimaste{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 5 messaggi da eleborare 0"),
+                              guasti[3].riga, guasti[2].riga, guasti[1].riga, guasti[0].riga, guasti[4].riga};
     for (int volta = 1; volta <= 2; ++volta) {
         SCOPED_TRACE(volta);
         useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
             f.DALLADATA->setText(QStringLiteral("20/03/2024"));
             elenca(f);
+            if (volta == 2) {
+                EXPECT_EQ(righe(f.MESSAGGI), rimaste);
+                EXPECT_FALSE(f.BCONF->isEnabled());
+                return;
+            }
             EXPECT_EQ(righe(f.MESSAGGI), elencate);
             click(f.BCONF);
             attendiChiusura(f);
@@ -619,9 +658,7 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
             EXPECT_TRUE(fatte[0].startsWith(QStringLiteral("1 RC Ricevuta di consegna fattura n.12 del 15/03/2024 "
                                                            "MARIO ROSSI 4711")))
                 << fatte[0].toStdString();
-            EXPECT_TRUE(fatte[1].startsWith(volta == 1 ? QStringLiteral("2 SCARTATA  EC02 NE Notifica esito")
-                                                       : QStringLiteral("2 NON TROVATA ??? fattura ") + NE_A004G))
-                << fatte[1].toStdString();
+            EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARTATA  EC02 NE Notifica esito"))) << fatte[1].toStdString();
             EXPECT_TRUE(fatte[2].startsWith(QStringLiteral("3 DT Notifica decorrenza termini fattura n.12")))
                 << fatte[2].toStdString();
         });
@@ -638,17 +675,288 @@ TEST_F(NotificheSdi, BadMessagesAmongGoodOnesAreLinesAndThePassRegistersTheGoodO
         EXPECT_EQ(documento("NOTE_CREDITO", 4).PROGRESSIVO_INVIO.text().trimmed(), QString());
         EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giornoEOra(il(24, 3, 9)));
 
-        // the good ones moved (copied again at the second reading: they are only
-        // flagged deleted), the bad ones left unread where they were
-        for (const char* buona : {"decorrenza", "POSTA CERTIFICATA: consegna", "rifiuto dell'ente"}) {
-            const QStringList dovunque = dove(QString::fromLatin1(buona));
-            EXPECT_EQ(dovunque.value(0), QStringLiteral("INBOX:T")) << buona;
-            EXPECT_TRUE(dovunque.contains(EMESSE + QStringLiteral(":"))) << buona;
-        }
+        // the good ones moved once, the bad ones left unread where they were
+        for (const char* buona : {"decorrenza", "POSTA CERTIFICATA: consegna", "rifiuto dell'ente"})
+            EXPECT_EQ(dove(QString::fromLatin1(buona)), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}))
+                << buona;
         for (const MessaggioGuasto& guasto : guasti)
             EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: ") + QLatin1String(guasto.oggetto)),
                       QStringList{QStringLiteral("INBOX:")})
                 << guasto.oggetto;
+    }
+}
+
+// A message dated before the start date, wherever it lies in the mailbox,
+// hides no newer one: neither an ordinary mail of another sender that came
+// last, nor a late message of the SDI. The server picks the messages of the
+// period and of the sender: the years-old ones are not even read.
+TEST_F(NotificheSdi, AnOldDatedMailHidesNoNewerNotificationAndYearsOldMailIsNotRead)
+{
+    for (int giornoVecchio = 1; giornoVecchio <= 3; ++giornoVecchio) {
+        mail::BustaPec vecchia = bustaNotifica(QDateTime(QDate(2022, 5, giornoVecchio), QTime(9, 0)),
+                                               QStringLiteral("del 2022"),
+                                               QStringLiteral("IT01234567890_A001G_MC_00%1.xml").arg(giornoVecchio),
+                                               "NotificaMancataConsegna", QStringLiteral("4711"));
+        vecchia.arrivo = vecchia.date;
+        consegna(vecchia);
+    }
+    mail::BustaPec ricevuta = bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna",
+                                            QStringLiteral("4711"));
+    ricevuta.arrivo = ricevuta.date;
+    consegna(ricevuta);
+    mail::BustaPec scarto = bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto",
+                                          QStringLiteral("4712"));
+    scarto.arrivo = scarto.date;
+    consegna(scarto);
+    // after them, today: a late message of the SDI and a mail of another sender,
+    // both dated before the start date
+    consegna(bustaNotifica(il(15, 3, 9), QStringLiteral("in ritardo"), MC_A099G, "NotificaMancataConsegna",
+                           QStringLiteral("4799")));
+    mail::BustaPec ordinaria = busta(il(10, 3, 9), QStringLiteral("posta ordinaria"), {});
+    ordinaria.from = QStringLiteral("fornitore@posta.altrove.it");
+    consegna(ordinaria);
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        EXPECT_EQ(righe(f.MESSAGGI),
+                  (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da eleborare 2"),
+                               QStringLiteral("NS Notifica di scarto ") + NS_A002G.toUpper(),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper()}));
+        click(f.BCONF);
+        attendiChiusura(f);
+        EXPECT_EQ(righe(f.MESSAGGI).size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+    });
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G}));
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
+}
+
+// A notification recorded before is neither listed nor registered again:
+// messages that stayed in the mailbox (its archive made at the first opening)
+// read the same day again, the rejection whose invoice's progressive is blank
+// now included; a new one beside them is.
+TEST_F(NotificheSdi, ANotificationRecordedBeforeIsNeitherListedNorRegisteredAgain)
+{
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712")));
+    struct Lettura {
+        QStringList elenco;
+        QStringList fatte;
+    };
+    const auto leggi = [&] {
+        Lettura l;
+        useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+            f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+            elenca(f);
+            l.elenco = righe(f.MESSAGGI);
+            if (f.BCONF->isEnabled()) {
+                click(f.BCONF);
+                attendiChiusura(f);
+                l.fatte = righe(f.MESSAGGI);
+            }
+        });
+        return l;
+    };
+    const Lettura prima = leggi();
+    ASSERT_EQ(prima.fatte.size(), 2) << prima.fatte.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(prima.fatte[1].startsWith(QStringLiteral("2 SCARTATA "))) << prima.fatte[1].toStdString();
+    ASSERT_EQ(documento("FATTURE_IMM", 2).PROGRESSIVO_INVIO.text().trimmed(), QString());
+
+    const Lettura seconda = leggi();
+    EXPECT_EQ(seconda.elenco,
+              QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da eleborare 0")});
+    EXPECT_EQ(seconda.fatte, QStringList{});
+
+    consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                           "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+    const Lettura terza = leggi();
+    EXPECT_EQ(terza.elenco, (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da eleborare 1"),
+                                         QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")}));
+    ASSERT_EQ(terza.fatte.size(), 1);
+    EXPECT_TRUE(terza.fatte[0].startsWith(QStringLiteral("1 DT Notifica decorrenza termini fattura n.12")))
+        << terza.fatte[0].toStdString();
+
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"),
+              (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G,
+                           QStringLiteral("DT IT01234567890_A001G_DT_001.xml")}));
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
+    EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: decorrenza")),
+              (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+    EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: scarto")), QStringList{QStringLiteral("INBOX:")});
+}
+
+// The reader's connections go through a relay in front of the fixture's
+// dovecot, the server's silence allowed 1 second.
+class LineaDiProva {
+public:
+    LineaDiProva()
+        : relay(mail::imapPort())
+    {
+        net::ImapClient::clearTestRoutes();
+        net::ImapClient::routeForTests(SERVER_IMAP, 993, relay.port(), mail::caFile());
+        m_attesa = IMPOSTA_ATTESA_SERVER_CASELLA(std::chrono::seconds(1));
+    }
+    ~LineaDiProva() { IMPOSTA_ATTESA_SERVER_CASELLA(m_attesa); }
+    LineaDiProva(const LineaDiProva&) = delete;
+    LineaDiProva& operator=(const LineaDiProva&) = delete;
+
+    TcpRelay relay;
+
+private:
+    std::chrono::milliseconds m_attesa{};
+};
+
+// A message that takes a while to come: the envelope carries besides a copy of `kb` KB.
+mail::BustaPec grande(mail::BustaPec b, int kb)
+{
+    b.allegatiBusta = {allegato(QStringLiteral("copia.pdf"), QByteArray(kb * 1024, 'x'))};
+    return b;
+}
+
+// A message that comes slowly, over several times the time-out, still moving,
+// is listed and registered whole.
+TEST_F(NotificheSdi, AMessageThatComesSlowlyIsListedAndRegisteredWhole)
+{
+    consegna(grande(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto lento"), NS_A002G, "NotificaScarto",
+                                  QStringLiteral("4712")),
+                    120));
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    LineaDiProva linea;
+    linea.relay.limitRate(100 * 1024);
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        EXPECT_EQ(righe(f.MESSAGGI),
+                  (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da eleborare 2"),
+                               QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper(),
+                               QStringLiteral("NS Notifica di scarto ") + NS_A002G.toUpper()}));
+        click(f.BCONF);
+        attendiChiusura(f);
+        const QStringList fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("2 SCARTATA   NS Notifica di scarto fattura n.13")))
+            << fatte[1].toStdString();
+    });
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dove(QStringLiteral("scarto lento")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+}
+
+// A message the server stops giving half-way is a line naming it, and the
+// listing goes on with the next; the same in the registration, where the line
+// keeps the form open and goes into the log. The message stays where it was.
+TEST_F(NotificheSdi, AMessageTheServerStopsGivingIsALineAndThePassesGoOn)
+{
+    const auto fermo = [](const char* quando, const char* oggetto) {
+        return QStringLiteral("ERRORE, messaggio del %1 \"POSTA CERTIFICATA: %2\" non letto, resta nella casella: il server "
+                              "non risponde (")
+            .arg(QLatin1String(quando), QLatin1String(oggetto));
+    };
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(grande(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto grande"), NS_A002G, "NotificaScarto",
+                                  QStringLiteral("4712")),
+                    200));
+    consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
+                           "NotificaDecorrenzaTermini", QStringLiteral("4711")));
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    LineaDiProva linea;
+
+    // the listing's connection stops inside the large message
+    linea.relay.silenceAfterServerBytes(120 * 1024);
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        elenca(f);
+        const QStringList elencate = righe(f.MESSAGGI);
+        ASSERT_EQ(elencate.size(), 4) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_EQ(elencate[0], QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da eleborare 2"));
+        EXPECT_EQ(elencate[1], QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML"));
+        EXPECT_TRUE(elencate[2].startsWith(fermo("23 mar 2024 11:00:00", "scarto grande"))) << elencate[2].toStdString();
+        EXPECT_EQ(elencate[3], QStringLiteral("RC Ricevuta di consegna ") + RC_A001G.toUpper());
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSO"));
+        click(f.BCONF);
+        attendiChiusura(f);
+    });
+    EXPECT_EQ(dove(QStringLiteral("scarto grande")), QStringList{QStringLiteral("INBOX:")});
+
+    // the registration's connection stops inside it
+    linea.relay.silenceAfterServerBytes(-1);
+    consegna(bustaNotifica(il(24, 3, 10), QStringLiteral("esito"), NE_A004G, "NotificaEsito", QStringLiteral("4714"),
+                           QStringLiteral("  <EsitoCommittente><Esito>EC01</Esito></EsitoCommittente>\r\n")));
+    QStringList fatte;
+    useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+        f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+        elenca(f);
+        EXPECT_EQ(righe(f.MESSAGGI).value(0),
+                  QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da eleborare 2"));
+        linea.relay.silenceOpenConnectionsAfterServerBytes(60 * 1024);
+        click(f.BCONF);
+        restaAperta(f);
+        fatte = righe(f.MESSAGGI);
+        ASSERT_EQ(fatte.size(), 2) << f.MESSAGGI->toPlainText().toStdString();
+        EXPECT_TRUE(fatte[0].startsWith(fermo("23 mar 2024 11:00:00", "scarto grande"))) << fatte[0].toStdString();
+        EXPECT_TRUE(fatte[1].startsWith(QStringLiteral("1 NE Notifica esito cedente / prestatore fattura n.6")))
+            << fatte[1].toStdString();
+        EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSO"));
+    });
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(dove(QStringLiteral("scarto grande")), QStringList{QStringLiteral("INBOX:")});
+    EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), QStringList{QStringLiteral("--")});
+    ASSERT_FALSE(aperti.isEmpty());
+    const QByteArray log = readBytes(aperti.last());
+    EXPECT_TRUE(log.contains(fatte.value(0).toLatin1())) << log.constData();
+}
+
+// A connection lost for good in the middle of a pass is told once, Label1 says
+// so, and the pass ends: no line for each message it did not reach, nothing
+// taken after it, the form left open.
+TEST_F(NotificheSdi, AConnectionLostInAPassIsToldOnceAndSaidByLabel1)
+{
+    consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
+    consegna(grande(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto grande"), NS_A002G, "NotificaScarto",
+                                  QStringLiteral("4712")),
+                    200));
+    consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
+    const struct {
+        const char* nome;
+        bool inElenco;
+        std::function<void(TcpRelay&)> perdi; // when the line goes
+        const char* causa;
+    } casi[] = {
+        {"the line goes silent inside a message of the listing", true,
+         [](TcpRelay& r) {
+             r.silenceAfterServerBytes(120 * 1024);
+             r.silenceAtClientTurn(1);
+         },
+         "ERRORE: il server non risponde ("},
+        {"the line stops inside a message of the registration, the server refuses a new one", false,
+         [](TcpRelay& r) {
+             r.silenceOpenConnectionsAfterServerBytes(2 * 1024);
+             r.refuseNewConnections();
+         },
+         "ERRORE: connessione rifiutata dal server ("},
+    };
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        LineaDiProva linea;
+        const qsizetype avvisiPrima = messaggi.texts().size();
+        messaggi.answer(ui::Button::Ok);
+        useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+            if (caso.inElenco)
+                caso.perdi(linea.relay);
+            elenca(f);
+            if (!caso.inElenco) {
+                EXPECT_TRUE(f.BCONF->isEnabled());
+                caso.perdi(linea.relay);
+                click(f.BCONF);
+            }
+            EXPECT_EQ(f.Label1->text(), QStringLiteral("CONNESSIONE PERSA"));
+            EXPECT_EQ(righe(f.MESSAGGI).filter(QStringLiteral("messaggio")), QStringList{})
+                << f.MESSAGGI->toPlainText().toStdString();
+            EXPECT_TRUE(f.isVisible() && !f.CHIUSURA->isActive());
+        });
+        const QStringList avvisi = messaggi.texts().mid(avvisiPrima);
+        ASSERT_EQ(avvisi.size(), 1) << avvisi.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(avvisi[0].startsWith(QLatin1String(caso.causa))) << avvisi[0].toStdString();
+        EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), QStringList{QStringLiteral("--")});
+        EXPECT_DOUBLE_EQ(dati::DATA_PROPOSTA_SDI(dati::DataSdi::NOTIFICHE), giorno(20, 3));
     }
 }
 
@@ -768,7 +1076,7 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
 }
 
 // A part that cannot be saved is a line: its message stays where it was, and
-// the download goes on with the next message.
+// the download goes on with the next message; the form stays open on the line.
 TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWasWhileTheDownloadGoesOn)
 {
     mail::consegna(casella, busta(il(22, 3, 9), QStringLiteral("fattura e metadati"),
@@ -780,7 +1088,7 @@ TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWasWhileTh
     useFromMenu<TFSDI_FORNITORI>(forms, SCARICA_FORNITORI, [&](TFSDI_FORNITORI& f) {
         elenca(f);
         click(f.BCONF);
-        attendiChiusura(f);
+        restaAperta(f);
         const QStringList fatte = righe(f.MESSAGGI);
         // the last delivered first
         ASSERT_EQ(fatte.size(), 3) << f.MESSAGGI->toPlainText().toStdString();
@@ -800,7 +1108,7 @@ TEST_F(FattureFornitori, APartThatCannotBeSavedLeavesTheMessageWhereItWasWhileTh
     EXPECT_EQ(dove(QStringLiteral("firmata")), (QStringList{QStringLiteral("INBOX:T"), RICEVUTE + QStringLiteral(":")}));
 }
 
-// A message moved before is only flagged deleted and is read again; an invoice
+// A message moved before (only flagged deleted) is not read again; an invoice
 // registered since (moved to SDI_REGISTRATE), or waiting, is neither offered nor
 // downloaded again, whether it comes under its name in another case or under
 // another name with its SDI identifier; a new invoice beside it is.
@@ -828,13 +1136,14 @@ TEST_F(FattureFornitori, AnInvoiceReceivedAlreadyIsNeitherOfferedNorDownloadedAg
     for (int volta = 1; volta <= 3; ++volta) {
         SCOPED_TRACE(volta);
         const Lettura l = leggi();
-        // newest first: the new and the old invoice, the other name, the message moved before
-        const QStringList elenco{
-            QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da scaricare ")
-                + QString::number(volta == 1 ? 1 : 0),
-            volta == 1 ? FIRMATA.toUpper() + QLatin1Char(' ') : giaRicevuta("IT09876543210_00002.XML.P7M"),
-            giaRicevuta("IT09876543210_00001.XML"), giaRicevuta("IT09876543210_00007.XML"),
-            giaRicevuta("IT09876543210_00001.XML")};
+        // newest first: the new and the old invoice (moved after the first
+        // reading), the other name (never taken: read each time)
+        const QStringList elenco =
+            volta == 1 ? QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da scaricare 1"),
+                                     FIRMATA.toUpper() + QLatin1Char(' '), giaRicevuta("IT09876543210_00001.XML"),
+                                     giaRicevuta("IT09876543210_00007.XML")}
+                       : QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 1 messaggi da scaricare 0"),
+                                     giaRicevuta("IT09876543210_00007.XML")};
         EXPECT_EQ(l.elenco, elenco);
         EXPECT_EQ(l.accodati, volta == 1 ? 1u : 0u);
         if (volta == 1)
@@ -892,7 +1201,7 @@ TEST_F(FattureFornitori, HostileNamesAndEnvelopesAreToldAndNothingIsWrittenOutsi
                 << nome.toStdString() << "\n" << f.MESSAGGI->toPlainText().toStdString();
         prima = dataFiles(dati.path());
         click(f.BCONF);
-        attendiChiusura(f);
+        restaAperta(f);
         EXPECT_EQ(righe(f.MESSAGGI).filter(QStringLiteral("SCARICATA")).size(), 1);
     });
 

@@ -160,6 +160,53 @@ TEST(ImapClientTest, aMessageCopiedAndFlaggedDeletedStaysInItsMailboxUntilExpung
     EXPECT_EQ(content[1].raw, content[0].raw);
 }
 
+// The server picks messages by their number, their arrival (the day, not the
+// Date header) and their sender (any case), and never one flagged deleted.
+TEST(ImapClientTest, aSearchSelectsByNumberArrivalAndSenderLeavingOutTheDeleted)
+{
+    const mail::CasellaImap casella = mail::nuovaCasella(QStringLiteral("ricerca"));
+    const auto consegna = [&](const char* from, const QDateTime& arrivo) {
+        mail::consegnaGrezzo(casella, QByteArray("From: ") + from + "\r\nDate: Mon, 1 Jan 2024 09:00:00 +0100\r\n"
+                                      "Subject: prova\r\n\r\ntesto\r\n",
+                             QStringLiteral("INBOX"), false, arrivo);
+    };
+    consegna("Fornitore <fornitore@posta.it>", QDateTime(QDate(2024, 3, 1), QTime(12, 0)));
+    consegna("sdi01@pec.fatturapa.it", QDateTime(QDate(2024, 3, 20), QTime(12, 0)));
+    consegna("Sdi <SDI02@PEC.FATTURAPA.IT>", QDateTime(QDate(2024, 3, 21), QTime(12, 0)));
+    consegna("sdi03@pec.fatturapa.it", QDateTime(QDate(2024, 3, 22), QTime(12, 0)));
+
+    net::ImapClient client(serverFor(casella));
+    ASSERT_TRUE(client.connect()) << client.lastError().toStdString();
+    ASSERT_EQ(client.select(QStringLiteral("INBOX")), 4) << client.lastError().toStdString();
+    QList<quint32> u;
+    for (int number = 1; number <= 4; ++number)
+        u.append(client.uid(number).value_or(0));
+    ASSERT_TRUE(client.flagDeleted(u[3])) << client.lastError().toStdString();
+
+    const struct {
+        const char* name;
+        net::ImapSearch search;
+        QList<quint32> found;
+    } cases[] = {
+        {"every message but the deleted one", {1, 4, {}, {}}, {u[0], u[1], u[2]}},
+        {"a range of numbers", {2, 2, {}, {}}, {u[1]}},
+        {"arrived on the day or later", {1, 4, QDate(2024, 3, 20), {}}, {u[1], u[2]}},
+        {"from a sender, any case", {1, 4, {}, QStringLiteral("pec.fatturapa.it")}, {u[1], u[2]}},
+        {"both", {1, 4, QDate(2024, 3, 21), QStringLiteral("fatturapa")}, {u[2]}},
+        {"none", {1, 3, QDate(2024, 4, 1), {}}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QList<quint32>> found = client.search(c.search);
+        ASSERT_TRUE(found) << client.lastError().toStdString();
+        EXPECT_EQ(*found, c.found);
+    }
+    // a quote is a character of the text; a line break none
+    EXPECT_EQ(client.search({1, 4, {}, QStringLiteral("a\"b\\")}), QList<quint32>{});
+    EXPECT_FALSE(client.search({1, 4, {}, QStringLiteral("pec.fatturapa.it\r\nA1 LOGOUT")}));
+    EXPECT_EQ(client.search({1, 4, {}, {}}), (QList<quint32>{u[0], u[1], u[2]}));
+}
+
 TEST(ImapClientTest, aMissingMailboxIsNotSelectedAndNothingIsDoneInTheOneBefore)
 {
     const mail::CasellaImap casella = mail::nuovaCasella(QStringLiteral("mancante"));

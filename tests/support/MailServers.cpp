@@ -109,7 +109,7 @@ CasellaImap nuovaCasella(const QString& name)
 void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& cartella)
 {
     const QDateTime date = busta.date.isValid() ? busta.date : QDateTime::currentDateTime();
-    const QJsonObject descrizione{{QStringLiteral("date"), static_cast<double>(date.toSecsSinceEpoch())},
+    QJsonObject descrizione{{QStringLiteral("date"), static_cast<double>(date.toSecsSinceEpoch())},
                            {QStringLiteral("from"), busta.from},
                            {QStringLiteral("to"), casella.user},
                            {QStringLiteral("subject"), busta.subject},
@@ -119,13 +119,18 @@ void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& 
                            {QStringLiteral("letto"), busta.letto},
                            {QStringLiteral("allegati"), attachmentsJson(busta.allegati)},
                            {QStringLiteral("allegatiBusta"), attachmentsJson(busta.allegatiBusta)}};
+    if (busta.arrivo.isValid())
+        descrizione.insert(QStringLiteral("arrivo"), static_cast<double>(busta.arrivo.toSecsSinceEpoch()));
     runMailboxTool(QStringLiteral("envelope"), {casella.user, cartella}, QJsonDocument(descrizione).toJson());
 }
 
-void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio, const QString& cartella, bool letto)
+void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio, const QString& cartella, bool letto,
+                    const QDateTime& arrivo)
 {
-    runMailboxTool(QStringLiteral("raw"), {casella.user, cartella, letto ? QStringLiteral("1") : QStringLiteral("0")},
-                   messaggio);
+    QStringList argomenti{casella.user, cartella, letto ? QStringLiteral("1") : QStringLiteral("0")};
+    if (arrivo.isValid())
+        argomenti << QString::number(arrivo.toSecsSinceEpoch());
+    runMailboxTool(QStringLiteral("raw"), argomenti, messaggio);
 }
 
 QList<MessaggioInCasella> contenutoCasella(const CasellaImap& casella)
@@ -169,6 +174,22 @@ QString otherCaFile()
 QString uniqueAddress(const QString& name)
 {
     return name + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral("@prova.it");
+}
+
+// the prefixes of smtp_server.py
+QString silentAtRecipientAddress(const QString& name)
+{
+    return uniqueAddress(QStringLiteral("muto-al-destinatario-") + name);
+}
+
+QString dropAfterDataAddress(const QString& name)
+{
+    return uniqueAddress(QStringLiteral("cade-dopo-dati-") + name);
+}
+
+QString silentAfterDataAddress(const QString& name)
+{
+    return uniqueAddress(QStringLiteral("muto-dopo-dati-") + name);
 }
 
 QList<ReceivedMail> mailTo(const QString& address)

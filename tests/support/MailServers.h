@@ -34,6 +34,16 @@ QString otherCaFile();
 // "<name>-<unique>@prova.it"
 QString uniqueAddress(const QString& name);
 
+// Unique addresses (as uniqueAddress) that make the SMTP server fail at a given
+// point of a message sent to them, whatever the other recipients:
+// it never answers their RCPT (the client's time-out ends it), nothing received;
+QString silentAtRecipientAddress(const QString& name);
+// it saves the message (mailTo finds it) and drops the connection before its
+// final reply to the data;
+QString dropAfterDataAddress(const QString& name);
+// it saves the message and never gives that reply (the client's time-out ends it).
+QString silentAfterDataAddress(const QString& name);
+
 // A message as the server received it and Python's mail parser read it back.
 struct ReceivedMail {
     QString listener; // "smtps", "starttls", "plain"
@@ -97,14 +107,17 @@ struct BustaPec {
     QList<AllegatoSdi> allegati;                      // of the SDI's message
     QList<AllegatoSdi> allegatiBusta;                 // further attachments of the envelope itself
     bool letto = false;                               // delivered \Seen
+    QDateTime arrivo; // the server's date of arrival (what SEARCH SINCE compares); the delivery's when invalid
 };
 
 // The envelope built and put into a mailbox of the user (made when missing),
 // straight into its maildir: no SMTP is involved.
 void consegna(const CasellaImap& casella, const BustaPec& busta, const QString& cartella = QStringLiteral("INBOX"));
-// A message put into a mailbox as it is (a malformed one, say).
+// A message put into a mailbox as it is (a malformed one, say), arrived at
+// `arrivo` (the moment of delivery when invalid).
 void consegnaGrezzo(const CasellaImap& casella, const QByteArray& messaggio,
-                    const QString& cartella = QStringLiteral("INBOX"), bool letto = false);
+                    const QString& cartella = QStringLiteral("INBOX"), bool letto = false,
+                    const QDateTime& arrivo = {});
 
 // A message as it is on the server's disk, with its flags as the maildir's
 // letters ("S" seen, "T" deleted, in the order of the alphabet; "" for a

@@ -6,12 +6,15 @@
         prints the user name and the path of its Maildir, one a line
     mailbox.py envelope WORKDIR USER FOLDER    (a JSON description on stdin)
         a certified-mail envelope built and signed, delivered into FOLDER
-    mailbox.py raw WORKDIR USER FOLDER SEEN   (the message's bytes on stdin)
-        a message delivered as it is (SEEN 1: delivered read)
+    mailbox.py raw WORKDIR USER FOLDER SEEN [ARRIVAL]   (the message's bytes on stdin)
+        a message delivered as it is (SEEN 1: delivered read; ARRIVAL: its
+        arrival, in seconds since 1970)
 
 Messages are written into the user's maildir directly (tmp, then new or cur),
 owned by the user dovecot reads the mail as, so no SMTP is involved. A folder
-is a directory under the Maildir named as the mailbox (INBOX included).
+is a directory under the Maildir named as the mailbox (INBOX included). A
+message's arrival (IMAP's INTERNALDATE, what SEARCH SINCE compares) is its
+file's time, the moment of delivery unless given.
 
 The envelope is built as certified-mail providers build theirs: a
 multipart/signed (S/MIME, signed by the openssl command line with the
@@ -22,7 +25,7 @@ its text and its attachments. The JSON description:
     {"date": seconds since 1970, "from": ..., "subject": ..., "nomeEml": ...,
      "testoInterno": ..., "testoPrima": true|false, "letto": true|false,
      "allegati": [{"fileName":..., "data": base64, "contentType": ...}],
-     "allegatiBusta": [same]}
+     "allegatiBusta": [same], "arrivo": seconds since 1970 (optional)}
 
 Run with Debian's /usr/bin/python3.
 """
@@ -91,7 +94,7 @@ def new_user(work, name):
     print(maildir(work, user))
 
 
-def deliver(work, user, folder, data, seen):
+def deliver(work, user, folder, data, seen, arrival=None):
     path = folder_path(work, user, folder)
     # seconds and microseconds first: the names sort in the order of delivery
     now = time.time_ns()
@@ -101,6 +104,8 @@ def deliver(work, user, folder, data, seen):
     with open(temporary, "wb") as out:
         out.write(data)
     owned(work, temporary)
+    if arrival is not None:
+        os.utime(temporary, (arrival, arrival))
     if seen:
         os.rename(temporary, os.path.join(path, "cur", unique + ":2,S"))
     else:
@@ -185,9 +190,10 @@ def main():
         new_user(work, sys.argv[3])
     elif command == "envelope" and len(sys.argv) == 5:
         busta = json.load(sys.stdin)
-        deliver(work, sys.argv[3], sys.argv[4], envelope(work, busta), busta.get("letto", False))
-    elif command == "raw" and len(sys.argv) == 6:
-        deliver(work, sys.argv[3], sys.argv[4], sys.stdin.buffer.read(), sys.argv[5] == "1")
+        deliver(work, sys.argv[3], sys.argv[4], envelope(work, busta), busta.get("letto", False), busta.get("arrivo"))
+    elif command == "raw" and len(sys.argv) in (6, 7):
+        deliver(work, sys.argv[3], sys.argv[4], sys.stdin.buffer.read(), sys.argv[5] == "1",
+                float(sys.argv[6]) if len(sys.argv) == 7 else None)
     else:
         sys.exit(__doc__)
 

@@ -2,7 +2,10 @@
 
 Three listeners on free ports: implicit TLS, STARTTLS and plain (neither TLS
 nor log-in). Log-in is AUTH LOGIN or PLAIN with fixed credentials, offered only
-over TLS; one recipient address is refused. Every accepted message is saved
+over TLS; one recipient address is refused. A recipient that begins with one of
+the prefixes below makes the server fail as a test needs: it never answers that
+RCPT; or it saves the message and then drops the connection, or never answers,
+instead of its final reply to the data. Every accepted message is saved
 whole into the messages folder (<n>.eml), and read back by Python's own mail
 parser into <n>.json: what the client did (listener, log-in, envelope), the
 headers, the subject and the text decoded, and each attachment's name, type
@@ -30,6 +33,18 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 USER = "pec@prova.it"
 PASSWORD = "Segreta!1"
 REFUSED = "rifiutato@prova.it"
+SILENT_AT_RCPT = "muto-al-destinatario-"
+DROP_AFTER_DATA = "cade-dopo-dati-"
+SILENT_AFTER_DATA = "muto-dopo-dati-"
+
+
+def any_begins(addresses, prefix):
+    return any(address.lower().startswith(prefix) for address in addresses)
+
+
+async def forever():
+    # the client's time-out or its going away ends the session, which cancels this
+    await asyncio.Event().wait()
 
 
 class Authenticator:
@@ -50,6 +65,8 @@ class Handler:
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() == REFUSED:
             return "550 5.1.1 <%s>: Recipient address rejected: User unknown" % address
+        if any_begins([address], SILENT_AT_RCPT):
+            await forever()
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -92,6 +109,12 @@ class Handler:
         with open(base + ".tmp", "w", encoding="utf-8") as out:
             json.dump(facts, out, ensure_ascii=False, indent=1)
         os.replace(base + ".tmp", base + ".json")
+        if any_begins(envelope.rcpt_tos, DROP_AFTER_DATA):
+            # the message is kept, the client never learns it
+            server.transport.abort()
+            await forever()
+        if any_begins(envelope.rcpt_tos, SILENT_AFTER_DATA):
+            await forever()
         return "250 OK: queued as " + name
 
 

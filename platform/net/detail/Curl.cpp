@@ -13,6 +13,7 @@ QString cause(CURLcode result, bool refused)
     case CURLE_COULDNT_CONNECT:
         return QStringLiteral("connessione rifiutata dal server");
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_ABORTED_BY_CALLBACK: // the watch on the server's silence
         return QStringLiteral("il server non risponde");
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
@@ -49,9 +50,12 @@ QString cause(CURLcode result, bool refused)
 
 QString failureText(CURLcode result, const char* errorText, const QString& serverRefusal)
 {
-    const QString detail = !serverRefusal.isEmpty()
-                               ? serverRefusal
-                               : QString::fromUtf8(errorText && errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
+    QString detail = !serverRefusal.isEmpty()
+                         ? serverRefusal
+                         : QString::fromUtf8(errorText && errorText[0] ? errorText : curl_easy_strerror(result)).trimmed();
+    // curl's own text says only that a callback stopped it
+    if (result == CURLE_ABORTED_BY_CALLBACK && serverRefusal.isEmpty())
+        detail = QStringLiteral("Operation timed out: nothing received or sent within the time-out");
     const QString text = cause(result, !serverRefusal.isEmpty());
     return detail.isEmpty() ? text : text + QStringLiteral(" (") + detail + QLatin1Char(')');
 }

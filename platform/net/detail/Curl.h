@@ -7,8 +7,11 @@
 
 #include <curl/curl.h>
 
-#include <algorithm>
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
+
 #include <chrono>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -21,8 +24,49 @@ inline void initialiseCurl()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+// What setConnection keeps for a handle as long as the handle lives (its
+// CURLOPT_PRIVATE, freed with it by EasyDeleter): where the server's lines go,
+// and the watch on the server's silence. A transfer is cut only when nothing
+// has come from the server or gone to it for the whole time-out: a message
+// that takes minutes to come, or to go, is never cut while it moves. (curl's
+// own server-response time-out counts from the command, so it cuts a long
+// message at its end, and its low-speed limit averages; both are left wide.)
+struct Exchange {
+    QByteArray* received = nullptr;
+    std::chrono::milliseconds silenceAllowed{};
+    std::chrono::steady_clock::time_point lastMoved{};
+    curl_off_t down = 0;
+    curl_off_t up = 0;
+    curl_socket_t socket = CURL_SOCKET_BAD;
+    int unsent = 0; // bytes the system still holds to send
+
+    void moved() { lastMoved = std::chrono::steady_clock::now(); }
+};
+
+inline Exchange* exchangeOf(CURL* h)
+{
+    char* data = nullptr;
+    curl_easy_getinfo(h, CURLINFO_PRIVATE, &data);
+    return reinterpret_cast<Exchange*>(data);
+}
+
+// Before each transfer of a handle: the silence counts from now.
+inline void restartSilenceWatch(CURL* h)
+{
+    if (Exchange* exchange = exchangeOf(h)) {
+        exchange->down = 0;
+        exchange->up = 0;
+        exchange->moved();
+    }
+}
+
 struct EasyDeleter {
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
+    void operator()(CURL* easy) const
+    {
+        Exchange* exchange = exchangeOf(easy);
+        curl_easy_cleanup(easy);
+        delete exchange;
+    }
 };
 struct ListDeleter {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -81,19 +125,52 @@ private:
     std::map<QString, TestRoute> m_routes;
 };
 
-// The server's lines as they arrive, appended to the QByteArray that is the
-// debug data; the password goes out, never in, so nothing sent is kept.
+// Every byte that comes or goes moves the watch on; the server's lines as
+// they arrive are appended to `received`. The password goes out, never in, so
+// nothing sent is kept.
 inline int collectServerLines(CURL*, curl_infotype type, char* data, size_t size, void* target)
 {
+    Exchange* exchange = static_cast<Exchange*>(target);
+    if (type != CURLINFO_TEXT)
+        exchange->moved();
     if (type == CURLINFO_HEADER_IN)
-        static_cast<QByteArray*>(target)->append(data, static_cast<qsizetype>(size));
+        exchange->received->append(data, static_cast<qsizetype>(size));
     return 0;
 }
 
+// Called by curl at least once a second while it waits, and as bytes move:
+// a transfer that moved nothing for the whole time-out is cut (curl then
+// fails with CURLE_ABORTED_BY_CALLBACK, which failureText tells as a server
+// that does not answer: no other callback of these clients aborts).
+// What the system still holds to send counts as moving while it goes out.
+inline int watchSilence(void* target, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
+{
+    Exchange* exchange = static_cast<Exchange*>(target);
+    int unsent = 0;
+    if (exchange->socket != CURL_SOCKET_BAD && ::ioctl(exchange->socket, SIOCOUTQ, &unsent) != 0)
+        unsent = 0;
+    if (down != exchange->down || up != exchange->up || unsent != exchange->unsent) {
+        exchange->down = down;
+        exchange->up = up;
+        exchange->unsent = unsent;
+        exchange->moved();
+        return 0;
+    }
+    return std::chrono::steady_clock::now() - exchange->lastMoved > exchange->silenceAllowed ? 1 : 0;
+}
+
+// The socket of the handle's newest connection, for watchSilence.
+inline int noteSocket(void* target, curl_socket_t socket, curlsocktype)
+{
+    static_cast<Exchange*>(target)->socket = socket;
+    return CURL_SOCKOPT_OK;
+}
+
 // TLS from 1.2 up with the server's certificate and host name verified (the
-// system's store, or a test route's CA file), the time-outs, no signals, and
-// the server's lines collected into `received`. `connectTo` keeps the route's
-// list alive as long as the handle uses it. False when out of memory.
+// system's store, or a test route's CA file), the time-out for connecting
+// (the log-in included) and for the server's silence once connected, no
+// signals, and the server's lines collected into `received`. `connectTo` keeps
+// the route's list alive as long as the handle uses it. False when out of memory.
 inline bool setConnection(CURL* h, const QString& host, int port, std::chrono::milliseconds timeout, const TestRoute& route,
                           List& connectTo, QByteArray* received, char* errorText)
 {
@@ -101,8 +178,13 @@ inline bool setConnection(CURL* h, const QString& host, int port, std::chrono::m
         && !appendLine(connectTo,
                        host.toUtf8() + ":" + QByteArray::number(port) + ":127.0.0.1:" + QByteArray::number(route.localPort)))
         return false;
+    delete exchangeOf(h); // a handle set up again
+    auto* watched = new Exchange;
+    watched->received = received;
+    watched->silenceAllowed = timeout;
+    watched->moved();
+    curl_easy_setopt(h, CURLOPT_PRIVATE, watched);
     const long timeoutMs = static_cast<long>(timeout.count());
-    const long timeoutSeconds = std::max(1L, (timeoutMs + 999) / 1000);
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     curl_easy_setopt(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -113,15 +195,24 @@ inline bool setConnection(CURL* h, const QString& host, int port, std::chrono::m
         curl_easy_setopt(h, CURLOPT_CAPATH, nullptr);
     }
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, timeoutSeconds);
+    // The silence is watched here, not from the command sent. A connection
+    // left open would be closed by curl's own closing handle, which has no
+    // watch: its log-out (QUIT) would wait for the wide time-out. So the
+    // connection closes at the end of the transfer, under the watch; a client
+    // that keeps its session clears this and closes it the same way at its end.
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(INT_MAX / 1000));
+    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, watchSilence);
+    curl_easy_setopt(h, CURLOPT_XFERINFODATA, watched);
+    curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, noteSocket);
+    curl_easy_setopt(h, CURLOPT_SOCKOPTDATA, watched);
     // The window thread waits in here: no signals, which would interrupt it.
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
     curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, collectServerLines);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, received);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, watched);
     return true;
 }
 
