@@ -150,13 +150,13 @@ void svuota(const QString& percorso)
     files::writeRecords(percorso, std::vector<R>{});
 }
 
-// The history of the e-invoice states of a removed version, kept so that a new
-// version saved in another year (under a new id) takes it along.
+// Where the version a modification removes kept its payments and its e-invoice
+// history: they stay with the document, so a new version saved elsewhere (into
+// another year, under a new id) takes them along.
 struct StoriaRimossa {
     QString cartellaAnno;
     QString cartella;
     std::int32_t id = 0;
-    std::vector<REC_STATO_SDI> stati;
 };
 StoriaRimossa g_storiaRimossa;
 
@@ -174,6 +174,31 @@ bool registroFattureElettroniche(const QString& cartella)
             return true;
     }
     return false;
+}
+
+// Sets aside the history <id>.SDI of a document that is gone (deleted, or whose
+// id a new document takes): its entries are appended to the register's
+// ARCHIVIO_STORIE_SDI, each given the id and number the document had, and the
+// history is emptied, so that no later document of the id inherits them and none
+// is lost.
+void archiviaStoria(const QString& cartellaAnno, const QString& cartella, std::int32_t id, std::int32_t numero)
+{
+    const QString storia = FILE_DEL_DOCUMENTO(cartellaAnno, cartella, id, "SDI");
+    if (!files::fileExists(storia))
+        return;
+    std::vector<REC_STATO_SDI> stati = files::readRecords<REC_STATO_SDI>(storia);
+    if (stati.empty())
+        return;
+    const QString archivio = joinPath(joinPath(cartellaAnno, cartella), ARCHIVIO_STORIE_SDI);
+    // two workstations setting histories aside in one register append in turn
+    BloccoFile blocco(archivio);
+    files::RecordFile<REC_STATO_SDI> f(archivio);
+    for (REC_STATO_SDI& s : stati) {
+        s.ID_DOCUMENTO = id;
+        s.NUMERO_RIFERITO = numero;
+        f.append(s);
+    }
+    svuota<REC_STATO_SDI>(storia);
 }
 
 // ---- save ----
@@ -224,6 +249,11 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
             // the files of a new id are named by the program: made as spelled
             for (const char* estensione : {"DGD", "DTT"})
                 files::ownName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, estensione));
+            // a history found under the id is of a document that is gone, not the new one's
+            if (registroFattureElettroniche(cartella)) {
+                files::ownName(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "SDI"));
+                archiviaStoria(CARTELLA_ANNO, cartella, DOCUMENTO.ID, 0);
+            }
         }
         // After the documents numbered (or, without a number, dated) up to it.
         const auto dopo = [](const REC_DOCUMENTO& d) {
@@ -266,7 +296,8 @@ std::vector<REC_DETTAGLIO> salvaDocumento(const QString& cartella, bool registro
 }
 
 // A version saved in another year than the one it replaces takes along the
-// payments and the e-invoice history of the removed one.
+// payments and the e-invoice history of the removed one; one saved in its place
+// finds them where they are.
 void portaConSeStoria(const QString& cartella)
 {
     if (DOCUMENTO_CORRENTE.ID <= 0)
@@ -276,14 +307,20 @@ void portaConSeStoria(const QString& cartella)
         return;
     if (s.cartellaAnno == CARTELLA_ANNO && s.id == DOCUMENTO.ID)
         return;
-    const QString pagamentiVecchi = FILE_DEL_DOCUMENTO(s.cartellaAnno, cartella, s.id, "PGM");
-    const auto pagamenti = files::readRecords<REC_PAGAMENTO>(pagamentiVecchi);
-    if (!pagamenti.empty()) {
-        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "PGM"), pagamenti);
-        svuota<REC_PAGAMENTO>(pagamentiVecchi);
-    }
-    if (!s.stati.empty())
-        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, "SDI"), s.stati);
+    // payments and history entries are records of the general data's type
+    const auto porta = [&](const char* estensione) {
+        const QString vecchio = FILE_DEL_DOCUMENTO(s.cartellaAnno, cartella, s.id, estensione);
+        const auto voci = files::readRecords<REC_DATI_DOCUMENTO>(vecchio);
+        if (voci.empty())
+            return;
+        files::writeRecords(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO.ID, estensione), voci);
+        svuota<REC_DATI_DOCUMENTO>(vecchio);
+    };
+    porta("PGM");
+    // a document never e-invoiced has no history: looking for one would search
+    // a folder of a year's documents for every spelling of its name
+    if (registroFattureElettroniche(cartella))
+        porta("SDI");
 }
 
 void registraConMovimenti()
@@ -509,10 +546,12 @@ void cancellaDalRegistro(const QString& registro, const REC_DOCUMENTO& documento
 }
 
 // Steps common to both deletions (`fattura`: the deletion of a document saved
-// without movements; `cancellazione`: a deletion, not the removal of a version a
-// modification replaces); returns the old version's register folder.
-QString rimuoviDocumento(bool fattura, bool cancellazione = false)
+// without movements; `modifica`: the removal of a version a modification
+// replaces, not a deletion); returns the old version's register folder.
+QString rimuoviDocumento(bool fattura, bool modifica)
 {
+    // a document saved with movements is deleted only while it is stored and no invoice covers it
+    const bool cancellazione = !fattura && !modifica;
     imponiAnno(DOCUMENTO.DATA);
     const QString annoNuovo = CARTELLA_ANNO;
     imponiAnno(DOCUMENTO_CORRENTE.DATA);
@@ -543,15 +582,13 @@ QString rimuoviDocumento(bool fattura, bool cancellazione = false)
     if (fattura ? tipo != 12 && tipo != 15 && tipo != 16 : tipo >= 5 && tipo <= 9)
         DOCUMENTO.STATO_DOCUMENTO = DOCUMENTO_CORRENTE.STATO_DOCUMENTO;
 
-    const QString storia = FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "SDI");
-    const bool conStoria = registroFattureElettroniche(cartella);
-    g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID,
-                       conStoria ? files::readRecords<REC_STATO_SDI>(storia) : std::vector<REC_STATO_SDI>{}};
+    g_storiaRimossa = {CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID};
     svuota<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DGD"));
-    // a document never e-invoiced has no history: an empty one made for it would
-    // say the same, at the cost of a file in the folder and of its writes
-    if (conStoria && (!g_storiaRimossa.stati.empty() || files::fileExists(storia)))
-        svuota<REC_STATO_SDI>(storia);
+    // The e-invoice history is appended to and never rewritten: a modification
+    // leaves it to the new version (the save takes it along into another year),
+    // a deletion sets it aside. A document never e-invoiced has none to look for.
+    if (!modifica && registroFattureElettroniche(cartella))
+        archiviaStoria(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, DOCUMENTO_CORRENTE.NUMERO);
     if (fattura)
         svuota<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(CARTELLA_ANNO, cartella, DOCUMENTO_CORRENTE.ID, "DTT"));
     return cartella;
@@ -564,13 +601,13 @@ void cancellaPdf()
         files::removeDataFile(*pdf);
 }
 
-void cancellaConMovimenti(bool cancellazione)
+void cancellaConMovimenti(bool modifica)
 {
     if (!tipoConMovimenti(DOCUMENTO_CORRENTE.TIPO))
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE CON MOVIMENTI DI MAGAZZINO")
                           .arg(DOCUMENTO_CORRENTE.TIPO));
     const std::vector<REC_DETTAGLIO> vecchie = files::RecordFile<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DAMODIFICARE.DAT"))).readAll();
-    rimuoviDocumento(false, cancellazione);
+    rimuoviDocumento(false, modifica);
 
     // The movements of the old version, one key per stocked line; each journal and
     // stock file is read and written once for all of them.
@@ -641,12 +678,12 @@ void scollega(const QString& registro, Collegato collegato, bool anchePagamento)
         files::noteFacts(f.path(), dati::FATTI_REGISTRO(f));
 }
 
-void cancellaFattura()
+void cancellaFattura(bool modifica)
 {
     const std::int32_t tipo = DOCUMENTO_CORRENTE.TIPO;
     if (!tipoSenzaMovimenti(tipo) && tipo != 17)
         throw Rifiuto(QStringLiteral("TIPO DI DOCUMENTO %1 NON CANCELLABILE").arg(tipo));
-    rimuoviDocumento(true);
+    rimuoviDocumento(true, modifica);
 
     const REC_DOCUMENTO fattura = DOCUMENTO_CORRENTE;
     auto collegato = [&fattura](const REC_DOCUMENTO& d) {
@@ -876,12 +913,12 @@ void REGISTRA_DOCUMENTO()
 
 void CANCELLA_DOCUMENTO_CON_MOVIMENTI()
 {
-    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), [] { cancellaConMovimenti(true); });
+    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), [] { cancellaConMovimenti(false); });
 }
 
 void CANCELLA_FATTURA()
 {
-    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), cancellaFattura);
+    esegui(descrizione("CANCELLAZIONE", DOCUMENTO_CORRENTE), [] { cancellaFattura(false); });
 }
 
 void CONFERMA_DOCUMENTO(bool conMovimenti)
@@ -889,9 +926,9 @@ void CONFERMA_DOCUMENTO(bool conMovimenti)
     esegui(descrizione("REGISTRAZIONE", DOCUMENTO), [conMovimenti] {
         if (DOCUMENTO_CORRENTE.ID > 0) {
             if (conMovimenti)
-                cancellaConMovimenti(false);
+                cancellaConMovimenti(true);
             else
-                cancellaFattura();
+                cancellaFattura(true);
         }
         if (conMovimenti)
             registraConMovimenti();

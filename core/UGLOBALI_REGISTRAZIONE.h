@@ -103,9 +103,18 @@ QString CARTELLA_DEL_TIPO(std::int32_t tipo, bool registroFatture, std::int32_t 
 
 // A file of a stored document beside its register, <year folder>\<register
 // folder>\<id>.<extension>: "DGD" its general data, "DTT" its lines, "PGM" its
-// payments, "SDI" its e-invoice history.
+// payments, "SDI" its e-invoice history. The history of an invoice or credit
+// note is appended to and never rewritten: a modification keeps it (a version
+// saved into another year takes it to its new id), a deletion sets it aside in
+// ARCHIVIO_STORIE_SDI.
 QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
                            const char* estensione);
+// The file of a register folder that keeps the e-invoice histories of documents
+// that are gone (deleted, or found under the id a new document took), so that
+// no later document of the same id inherits them: their entries as they were,
+// each with ID_DOCUMENTO and NUMERO_RIFERITO the id and number the document had
+// (number 0: not known).
+inline const QString ARCHIVIO_STORIE_SDI = QStringLiteral("CANCELLATI.SDI");
 // The same file of a registered header, in the year folder of its date and the
 // register folder of its kind (CARTELLA_DEL_TIPO with its MAGAZZINO_SCARICO).
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione);

@@ -246,8 +246,10 @@ void TFSDI_CREAXML::INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SED
     }
     const QString nomeFile = FILE_DA_INVIARE;
     ++m_generati;
-    if (CONSEGNA_REGISTRATA_DALLO_SCRITTORE())
+    if (CONSEGNA_REGISTRATA_DALLO_SCRITTORE()) {
+        COMPLETA_FATTURA_XML(documento, nomeFile); // a copy left under its temporary name: told, offered again
         return; // copied into the exchange folder and recorded with the copy
+    }
 
     FIRMA_ESEGUITA = false;
     // DATI_DOCUMENTO: the general data as the writer loaded them

@@ -14,9 +14,11 @@
 #include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFileInfo>
 
 #include <optional>
@@ -55,6 +57,56 @@ QString TESTO_FATTURA_NON_GENERATA(const REC_DOCUMENTO& documento, const QString
     if (!progressivo.isEmpty())
         messaggio += QStringLiteral(" (progressivo ") + progressivo + QLatin1Char(')');
     return messaggio + QStringLiteral(" non generata:\n") + errore;
+}
+
+namespace {
+
+// The renames the file of that name still waits for, in "_ELETTRONICHE" or in
+// the exchange folder (both hold it under the same name).
+std::vector<files::UnitOfWork::PendingRename> rinominePendenti(const QString& nome)
+{
+    std::vector<files::UnitOfWork::PendingRename> sue;
+    for (const files::UnitOfWork::PendingRename& r : files::UnitOfWork::pendingRenames()) {
+        if (QFileInfo(r.to).fileName().compare(nome, Qt::CaseInsensitive) == 0)
+            sue.push_back(r);
+    }
+    return sue;
+}
+
+QString testoCopiaIncompleta(const REC_DOCUMENTO& documento,
+                             const std::vector<files::UnitOfWork::PendingRename>& dovute)
+{
+    const QString elettroniche = QDir::cleanPath(files::joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE")));
+    QString testo = QStringLiteral("La fattura elettronica del ") + NOME_DOCUMENTO_FATTURA_XML(documento)
+        + QStringLiteral(" è registrata con il progressivo ") + documento.PROGRESSIVO_INVIO.text().trimmed()
+        + QStringLiteral(", ma la copia non è completa:");
+    bool inScambio = false;
+    for (const files::UnitOfWork::PendingRename& r : dovute) {
+        const QFileInfo nome(r.to);
+        const bool scambio = QDir::cleanPath(nome.path()) != elettroniche;
+        inScambio = inScambio || scambio;
+        testo += QStringLiteral("\n- cartella ") + (scambio ? QStringLiteral("di scambio ") : QString()) + nome.path()
+            + QStringLiteral(": il file ") + nome.fileName() + QStringLiteral(" è ancora sotto il nome ")
+            + QFileInfo(r.from).fileName() + QStringLiteral(" (") + r.error + QLatin1Char(')');
+    }
+    if (inScambio)
+        testo += QStringLiteral("\nL'intermediario non riceve la fattura finché la copia non è completata.");
+    return testo + QStringLiteral("\nLa fattura non va generata di nuovo.\n\nRiprovare ora a completare la copia? "
+                                  "Altrimenti sarà completata al prossimo avvio del programma.");
+}
+
+} // namespace
+
+bool COMPLETA_FATTURA_XML(const REC_DOCUMENTO& documento, const QString& nomeFile)
+{
+    const QString nome = QFileInfo(nomeFile).fileName();
+    for (auto dovute = rinominePendenti(nome); !dovute.empty(); dovute = rinominePendenti(nome)) {
+        if (ui::question(testoCopiaIncompleta(documento, dovute), {ui::Button::Yes, ui::Button::No}, ui::Button::No)
+            != ui::Button::Yes)
+            return false;
+        files::UnitOfWork::retryPendingRenames();
+    }
+    return true;
 }
 
 void GENERA_FATTURA_XML()
@@ -135,6 +187,9 @@ void GENERA_FATTURA_XML()
     DOCUMENTO.PROGRESSIVO_INVIO = progressivo;
     DOCUMENTO.ULTIMO_CODICE_SDI = QString();
     dati::RIEMPI(DOCUMENTO);
+    // the progressive stays recorded whatever the user answers: the copy is completed, never made again
+    if (!COMPLETA_FATTURA_XML(DOCUMENTO_LETTO, nomeFile))
+        return;
     ui::information(QStringLiteral("XML (") + progressivo + QStringLiteral(")generato nella cartella ")
                     + SEDE.P_E_C_.text().trimmed());
 }

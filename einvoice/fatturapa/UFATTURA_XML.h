@@ -74,6 +74,17 @@ QString AZIONE_RIFERIMENTI_SDI(std::int32_t modoTrasmissione);
 QString TESTO_INVIATA_NON_REGISTRATA(const REC_DOCUMENTO& documento, const QString& nomeFile,
                                      const QString& progressivo, const QString& motivo, const QString& azione);
 
+// After SCRIVI_FATTURA_XML made the file of `documento` (its progressive in
+// it): the file, or its copy in the intermediary's exchange folder, that could
+// not take its name once the work was recorded (the rename failed: an I/O error,
+// a full disk) stands there under its temporary name, which the intermediary
+// does not take. Tells the user which file of which folder is not complete and
+// offers to complete it now, as often as the user asks; "No" (or the box
+// closed) leaves it to the next start of the program. The progressive stays
+// recorded: the document is handed over once the copy completes and is never
+// generated again. True when the file and its copy are complete.
+bool COMPLETA_FATTURA_XML(const REC_DOCUMENTO& documento, const QString& nomeFile);
+
 // A file not made, or made and not copied (its progressive then named): nothing
 // recorded, the document can be generated again.
 QString TESTO_FATTURA_NON_GENERATA(const REC_DOCUMENTO& documento, const QString& progressivo,

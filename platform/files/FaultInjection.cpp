@@ -19,6 +19,7 @@ int g_fullAt = 0;
 bool g_full = false;
 int g_killAt = 0;
 int g_calls = 0;
+int g_failRenames = 0;
 
 } // namespace
 
@@ -48,6 +49,7 @@ void FaultInjection::reset()
     g_full = false;
     g_killAt = 0;
     g_calls = 0;
+    g_failRenames = 0;
     g_failAt = 0;
     g_crashAt = 0;
     g_steps = 0;
@@ -76,6 +78,11 @@ int FaultInjection::callsSoFar()
     return g_calls;
 }
 
+void FaultInjection::failCommittedRenames(int n)
+{
+    g_failRenames = n;
+}
+
 void fileSystemCall()
 {
     ++g_calls;
@@ -101,6 +108,14 @@ void writeStep(const QString& path, const char* operation)
 bool diskIsFull()
 {
     return g_full;
+}
+
+bool committedRenameFails()
+{
+    if (g_failRenames <= 0)
+        return false;
+    --g_failRenames;
+    return true;
 }
 
 bool undoStepFails()

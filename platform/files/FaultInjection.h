@@ -25,6 +25,9 @@ struct FaultInjection {
     // own) ends the process at once, before it is made.
     static void killAtCall(int n);
     static int callsSoFar();
+    // The next n renames a committed unit owes (at its commit, at a retry, at a
+    // recovery) fail as an I/O error makes them fail.
+    static void failCommittedRenames(int n);
 };
 
 } // namespace files

@@ -251,7 +251,32 @@ bool renameCommitted(const QString& from, const QString& to)
     if (::access(nativePath(from).constData(), F_OK) != 0)
         return true;
     fileSystemCall();
+    if (committedRenameFails()) {
+        errno = EIO;
+        return false;
+    }
     return ::rename(nativePath(from).constData(), nativePath(to).constData()) == 0;
+}
+
+// The renames committed units of this process still owe, each unit's with the
+// journal that keeps them for the next start.
+struct OwedRenames {
+    QString journal; // empty: the data folder keeps no journals
+    std::vector<UnitOfWork::PendingRename> renames;
+};
+std::vector<OwedRenames> g_owedRenames;
+
+// Makes the renames; returns those that failed, each with its reason.
+std::vector<UnitOfWork::PendingRename> makeRenames(const std::vector<UnitOfWork::PendingRename>& renames)
+{
+    std::vector<UnitOfWork::PendingRename> failed;
+    for (const UnitOfWork::PendingRename& r : renames) {
+        if (!renameCommitted(r.from, r.to)) {
+            const int err = errno;
+            failed.push_back({r.from, r.to, systemText(err)});
+        }
+    }
+    return failed;
 }
 
 // `oldBytes`: the bytes of a W entry, written to the journal's byte file from
@@ -709,15 +734,18 @@ void UnitOfWork::commit()
             ::unlink(nativePath(e.path).constData());
         }
     }
-    bool renamed = true;
+    std::vector<PendingRename> renames;
     for (const auto& [from, to] : j.renames)
-        renamed = renameCommitted(from, to) && renamed;
+        renames.push_back({from, to, QString()});
+    std::vector<PendingRename> owed = makeRenames(renames);
     // should it stay, its commit line tells the recovery that nothing is to undo;
-    // a rename that failed is made by the next start
-    if (renamed)
+    // a rename that failed is made by a retry (retryPendingRenames) or the next start
+    if (owed.empty()) {
         j.file.remove();
-    else
+    } else {
+        g_owedRenames.push_back({j.file.path(), std::move(owed)});
         j.file.close();
+    }
     j.entries.clear();
     runFinishers(j.committers);
 }
@@ -933,6 +961,28 @@ void UnitOfWork::renameAtCommit(const QString& from, const QString& to)
     fileSystemCall();
     if (::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
         throwErrno(from, QStringLiteral("rename"));
+}
+
+std::vector<UnitOfWork::PendingRename> UnitOfWork::pendingRenames()
+{
+    std::vector<PendingRename> all;
+    for (const OwedRenames& unit : g_owedRenames)
+        all.insert(all.end(), unit.renames.begin(), unit.renames.end());
+    return all;
+}
+
+std::vector<UnitOfWork::PendingRename> UnitOfWork::retryPendingRenames()
+{
+    std::vector<OwedRenames> still;
+    for (OwedRenames& unit : g_owedRenames) {
+        unit.renames = makeRenames(unit.renames);
+        if (!unit.renames.empty())
+            still.push_back(std::move(unit));
+        else if (!unit.journal.isEmpty())
+            removeJournal(unit.journal); // all made: nothing left for the next start
+    }
+    g_owedRenames = std::move(still);
+    return pendingRenames();
 }
 
 void UnitOfWork::onFinish(std::function<void()> action)

@@ -11,6 +11,7 @@
 #include "Owner.h"
 
 #include <functional>
+#include <vector>
 
 namespace files {
 
@@ -87,6 +88,21 @@ public:
     // folder in the place of `to`, or no folder for it) fails the commit before
     // anything is written. Outside a unit: at once.
     static void renameAtCommit(const QString& from, const QString& to);
+
+    // A rename a committed unit of this process still owes: made right after the
+    // commit point, it failed (an I/O error, a full disk, no access), so the
+    // file stands under its first name. Its journal stays, so the next start
+    // makes it should this process not.
+    struct PendingRename {
+        QString from;
+        QString to;
+        QString error; // why it failed, Italian
+    };
+    // Every rename the committed units of this process still owe, in their order.
+    static std::vector<PendingRename> pendingRenames();
+    // Makes them again now; the journal of a unit whose renames are all made is
+    // removed. Returns those still owed, each with its new reason.
+    static std::vector<PendingRename> retryPendingRenames();
 
     // The journal folder, beside the data folder it belongs to: journal paths
     // inside the data folder are written relative to it.

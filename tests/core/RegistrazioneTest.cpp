@@ -1,5 +1,6 @@
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UKIT_FORM.h"
 
 #include "platform/files/DayCount.h"
@@ -148,6 +149,15 @@ public:
         files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
                             std::vector<REC_DETTAGLIO>{birra, riga(2, "+", TIPO_ARTICOLO::SV, 1, ""),
                                                        riga(3, "IPA33", TIPO_ARTICOLO::BF, 0, "L1")});
+    }
+
+    // An invoice or credit note of this kind, number 4 of 15/03/2024, its one line a service.
+    static void componiFattura(std::int32_t tipo)
+    {
+        DOCUMENTO = documentoCentrale(tipo, 4, "15/03/2024");
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")),
+                            std::vector<REC_DETTAGLIO>{riga(1, "+", TIPO_ARTICOLO::SV, 1, "")});
     }
 
     std::vector<REC_ARTICOLO> movimenti(std::int32_t deposito)
@@ -318,6 +328,136 @@ TEST_F(Registrazione, MovingTheDateIntoAnotherYearCarriesPaymentsAndHistory)
     ASSERT_EQ(files::readRecords<REC_STATO_SDI>(joinPath(nuova, nuovoId + QStringLiteral(".SDI"))).size(), 1u);
     EXPECT_TRUE(files::readRecords<REC_PAGAMENTO>(joinPath(cartella, QStringLiteral("%1.PGM").arg(id))).empty());
     EXPECT_TRUE(files::readRecords<REC_STATO_SDI>(joinPath(cartella, QStringLiteral("%1.SDI").arg(id))).empty());
+}
+
+namespace {
+
+// The e-invoice history of an invoice sent and rejected: the sending entry and
+// the rejection of its file.
+std::vector<REC_STATO_SDI> storiaScartata()
+{
+    REC_STATO_SDI scarto = datiDocumento([](REC_STATO_SDI& s) {
+        s.DATA = data("18/03/2024");
+        s.CODICE_NOTIFICA = "NS";
+        s.NOME_FILE = "IT01234567890_A001G.xml.p7m";
+        s.TESTO_STATO = "NS Notifica di scarto ";
+    });
+    return {dati::VOCE_INVIO_SDI(QStringLiteral("IT01234567890_A001G.XML"), data("16/03/2024")), scarto};
+}
+
+QByteArray byteDi(const std::vector<REC_STATO_SDI>& voci)
+{
+    return QByteArray(reinterpret_cast<const char*>(voci.data()), static_cast<qsizetype>(voci.size() * sizeof(REC_STATO_SDI)));
+}
+
+} // namespace
+
+// Every invoice and credit note an editor can e-invoice, rejected and then
+// modified as its editor confirms a modification: corrected within its year it
+// keeps its history as it was (the entries of its next sending follow them);
+// moved into another year the history goes with it to its new id; deleted, the
+// history is set aside in the register's archive with the id and number the
+// document had, and no file under the id holds it for the next document of that id.
+TEST_F(Registrazione, AnEInvoicedDocumentKeepsItsHistoryWhenModifiedAndSetsItAsideWhenDeleted)
+{
+    struct Caso {
+        std::int32_t tipo;
+        bool conMovimenti;
+        const char* cartella;
+    };
+    const Caso casi[] = {
+        {1, false, "FATTURE_XAB"}, {2, false, "FATTURE_DDT"}, {3, false, "FATTURE_IMM"},
+        {4, true, "FATTURE_XD"},   {5, true, "FATTURE_ACC"},  {6, true, "FATTURE_ACC_25"},
+        {7, false, "NOTE_CREDITO"}, {8, true, "NOTE_CREDITO"},
+    };
+    const QByteArray voci = byteDi(storiaScartata());
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.cartella + std::to_string(c.tipo));
+        TempFolder proprio;
+        SetUp();
+        DEPOSITO_DOCUMENTO = 25;
+        componiFattura(c.tipo);
+        const auto righe = files::readRecords<REC_DETTAGLIO>(joinPath(CARTELLA_TEMP, QStringLiteral("DETTAGLI.DAT")));
+        ASSERT_TRUE(c.conMovimenti ? REGISTRA_DOCUMENTO_CON_MOVIMENTI() : REGISTRA_DOCUMENTO())
+            << ERRORE_REGISTRAZIONE.toStdString();
+        const QString cartella = joinPath(anno2024, QLatin1String(c.cartella));
+        const QString storia = joinPath(cartella, QStringLiteral("%1.SDI").arg(DOCUMENTO.ID));
+        files::writeRecords(storia, storiaScartata());
+
+        // the stored document as its editor opens it, and confirmed with a change
+        const auto modifica = [&](const QString& cartellaRegistro, const std::function<void()>& cambia) {
+            DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(joinPath(cartellaRegistro, NOME_REGISTRO)).at(0);
+            files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")), righe);
+            DOCUMENTO = DOCUMENTO_CORRENTE;
+            cambia();
+            return CONFERMA_DOCUMENTO(c.conMovimenti);
+        };
+        ASSERT_TRUE(modifica(cartella, [] { DOCUMENTO.RAGIONE_SOCIALE = "Birreria Centrale srl"; }))
+            << ERRORE_REGISTRAZIONE.toStdString();
+        EXPECT_EQ(readBytes(storia), voci) << "corrected within its year";
+
+        ASSERT_TRUE(modifica(cartella, [] { DOCUMENTO.DATA = data("02/01/2025"); })) << ERRORE_REGISTRAZIONE.toStdString();
+        const QString cartella2025 = joinPath(joinPath(CARTELLA_BASE, QStringLiteral("2025")), QLatin1String(c.cartella));
+        const REC_DOCUMENTO spostato = files::readRecords<REC_DOCUMENTO>(joinPath(cartella2025, NOME_REGISTRO)).at(0);
+        const QString storia2025 = joinPath(cartella2025, QStringLiteral("%1.SDI").arg(spostato.ID));
+        EXPECT_EQ(readBytes(storia2025), voci) << "moved into another year";
+        EXPECT_EQ(readBytes(storia), QByteArray()) << "not left behind";
+
+        DOCUMENTO_CORRENTE = spostato;
+        files::writeRecords(joinPath(CARTELLA_TEMP, QStringLiteral("DAMODIFICARE.DAT")), righe);
+        ASSERT_TRUE(c.conMovimenti ? CANCELLA_DOCUMENTO_CON_MOVIMENTI() : CANCELLA_FATTURA())
+            << ERRORE_REGISTRAZIONE.toStdString();
+        EXPECT_EQ(readBytes(storia2025), QByteArray()) << "deleted: nothing for a later document of its id";
+        std::vector<REC_STATO_SDI> attese = storiaScartata();
+        for (REC_STATO_SDI& v : attese) {
+            v.ID_DOCUMENTO = spostato.ID;
+            v.NUMERO_RIFERITO = 4;
+        }
+        EXPECT_EQ(readBytes(joinPath(cartella2025, ARCHIVIO_STORIE_SDI)), byteDi(attese)) << "set aside, not lost";
+    }
+}
+
+// A history left under an id by a document that is gone (no register record
+// names the id) is not the history of the next document given that id: it is
+// set aside in the register's archive, the new document's history is empty.
+TEST_F(Registrazione, ANewInvoiceDoesNotInheritAHistoryLeftUnderItsId)
+{
+    const QString cartella = joinPath(anno2024, QStringLiteral("FATTURE_IMM"));
+    QDir().mkpath(cartella);
+    files::writeRecords(joinPath(cartella, QStringLiteral("1.SDI")), storiaScartata());
+    componiFattura(3);
+    ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+    ASSERT_EQ(DOCUMENTO.ID, 1);
+    EXPECT_EQ(readBytes(joinPath(cartella, QStringLiteral("1.SDI"))), QByteArray());
+    std::vector<REC_STATO_SDI> attese = storiaScartata();
+    for (REC_STATO_SDI& v : attese)
+        v.ID_DOCUMENTO = 1;
+    EXPECT_EQ(readBytes(joinPath(cartella, ARCHIVIO_STORIE_SDI)), byteDi(attese));
+}
+
+// An invoice with its history moved into another year, and one deleted, killed
+// before each of their file-system calls: the next start leaves the history
+// whole, where it was or where the complete work puts it.
+TEST_F(Registrazione, AKillAtAnyFileSystemCallLeavesAnInvoicesHistoryWhole)
+{
+    const auto fattura = [this] {
+        SetUp();
+        componiFattura(3);
+        ASSERT_TRUE(REGISTRA_DOCUMENTO());
+        const QString cartella = joinPath(anno2024, QStringLiteral("FATTURE_IMM"));
+        files::writeRecords(joinPath(cartella, QStringLiteral("%1.SDI").arg(DOCUMENTO.ID)), storiaScartata());
+        DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(joinPath(cartella, NOME_REGISTRO)).at(0);
+        DOCUMENTO = DOCUMENTO_CORRENTE;
+    };
+    const int spostamento = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [&] {
+            fattura();
+            DOCUMENTO.DATA = data("02/01/2025");
+        },
+        [] { return CONFERMA_DOCUMENTO(false); });
+    EXPECT_GT(spostamento, 20);
+    const int cancellazione = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(fattura, [] { return CANCELLA_FATTURA(); });
+    EXPECT_GT(cancellazione, 10);
 }
 
 // Transport documents are never e-invoiced: their modification and deletion

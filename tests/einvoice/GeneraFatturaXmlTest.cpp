@@ -7,11 +7,17 @@
 // the user told which document. The file, the copy and the record are one
 // work: a failing write or a crash at any point never leaves a copy the
 // register does not know, and the start records a copy an earlier run left so.
+// A copy whose renaming failed once the work was recorded is told and completed
+// on the user's retry or at the next start. A file the SDI rejected is never
+// recorded on the invoice corrected since, which keeps its history and is sent
+// again with a file of its own; the start names the rejected file once.
 
+#include "InvioFattureProva.h"
 #include "SchemaFatturaPa.h"
 
 #include "einvoice/UCONSEGNE_INTERROTTE.h"
 #include "einvoice/UFORMS_EINVOICE.h"
+#include "einvoice/UNOTIFICHE_SDI.h"
 #include "einvoice/fatturapa/UFATTURA_XML.h"
 #include "sales/UFAT_IMMEDIATA.h"
 #include "sales/UFORMS_SALES.h"
@@ -25,6 +31,7 @@
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_LISTINI.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UGLOBALI_TABELLE.h"
@@ -33,6 +40,7 @@
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextEdit.h"
@@ -55,6 +63,9 @@
 #include <functional>
 #include <map>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using files::joinPath;
 
@@ -477,6 +488,252 @@ TEST_F(GeneraFatturaXml, AtStartACopyHandedOverButNotRecordedIsRecordedOnItsDocu
             EXPECT_EQ(files::listFolder(scambio()), QStringList{FILE_FATTURA});
         }
     }
+}
+
+// Lines as one text, to compare and to show.
+std::string righe(const QStringList& testi)
+{
+    return testi.join(QStringLiteral(" | ")).toStdString();
+}
+
+// The entries of the document's history, in their order: code and file.
+std::string codiciStoria()
+{
+    QStringList codici;
+    for (const REC_STATO_SDI& v : files::readRecords<REC_STATO_SDI>(joinPath(cartellaImmediate(), QStringLiteral("1.SDI"))))
+        codici << v.CODICE_NOTIFICA.text() + QLatin1Char(' ') + v.NOME_FILE.text().trimmed();
+    return righe(codici);
+}
+
+// The SDI rejects the file of that progressive: its "NS" notification, naming
+// the file as the SDI names it back, is left by the intermediary in the
+// exchange folder and registered as the menu's reader registers it.
+void scarta(const QString& progressivo)
+{
+    const QString nome = QStringLiteral("IT01234567890_") + progressivo + QStringLiteral("_NS_001.xml");
+    writeBytesFile(joinPath(scambio(), nome),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                   "<types:NotificaScarto xmlns:types=\"http://www.fatturapa.gov.it/sdi/messaggi/v1.0\" versione=\"1.0\">"
+                   "<IdentificativoSdI>111</IdentificativoSdI><NomeFile>IT01234567890_"
+                   + progressivo.toLatin1()
+                   + ".xml.p7m</NomeFile><DataOraRicezione>2024-03-16T12:00:00Z</DataOraRicezione>"
+                     "<ListaErrori><Errore><Codice>00404</Codice><Descrizione>Fattura duplicata</Descrizione></Errore>"
+                     "</ListaErrori><MessageId>123456</MessageId></types:NotificaScarto>");
+    CARICA_INTESTAZIONE();
+    const NotificaRegistrata esito =
+        REGISTRA_NOTIFICA_TERZI_SDI(joinPath(scambio(), nome), *NOTIFICA_FILE_TERZI_SDI(nome));
+    ASSERT_TRUE(esito.documentoTrovato) << esito.riga.toStdString();
+}
+
+// The stored invoice corrected as its editor confirms a modification.
+void correggi()
+{
+    DOCUMENTO_CORRENTE = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+    DOCUMENTO = DOCUMENTO_CORRENTE;
+    DOCUMENTO.RIFERIMENTO = "corretta";
+    dati::RIEMPI(DOCUMENTO);
+    DATI_DOCUMENTO = files::readRecords<REC_DATI_DOCUMENTO>(joinPath(cartellaImmediate(), QStringLiteral("1.DGD"))).at(0);
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")),
+                        files::readRecords<REC_DETTAGLIO>(joinPath(cartellaImmediate(), QStringLiteral("1.DTT"))));
+    ASSERT_TRUE(CONFERMA_DOCUMENTO(false)) << ERRORE_REGISTRAZIONE.toStdString();
+    DOCUMENTO = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+}
+
+// What the start of the program tells of the exchange folder.
+QStringList avvio()
+{
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    AVVIO_CONSEGNE_INTERROTTE();
+    return messaggi.texts();
+}
+
+// An invoice rejected through the intermediary (the SDI's "NS" read from the
+// exchange folder, its file left there) and corrected in its year keeps its
+// history, the sending and the rejection of its file. The next start records
+// nothing on it (it is still to be sent) and names the rejected file once, never
+// again; generating the corrected invoice sends a new file, its sending entry
+// after the others. So whether the start comes before the new generation or
+// after it.
+TEST_F(GeneraFatturaXml, ARejectedInvoiceCorrectedKeepsItsHistoryIsSentAgainAndItsRejectedFileIsNamedOnce)
+{
+    const QString scartato = QStringLiteral("Il file ") + FILE_FATTURA + QStringLiteral(" della cartella di scambio ")
+        + QStringLiteral("%1 è stato scartato dal Sdi (documento n° 12/3 del 15/03/2024%2): non viene registrato su "
+                         "alcun documento e non sarà segnalato di nuovo.");
+    const QString daRigenerare = QStringLiteral(", che va generato di nuovo una volta corretto");
+    const QString primo = QStringLiteral("-- ") + FILE_FATTURA;
+    const QString scarto = QStringLiteral("NS IT01234567890_A001G.xml.p7m");
+    const QString secondo = QStringLiteral("-- IT01234567890_A002G.XML");
+    for (const bool avvioPrima : {true, false}) {
+        SCOPED_TRACE(avvioPrima ? "a start before the new generation" : "the new generation before a start");
+        TempFolder proprio;
+        seminaFattura();
+        ASSERT_EQ(genera().messaggi.size(), 1);
+        scarta(QStringLiteral("A001G"));
+        ASSERT_EQ(codiciStoria(), righe({primo, scarto}));
+        ASSERT_TRUE(files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0).PROGRESSIVO_INVIO.text().trimmed().isEmpty());
+        ASSERT_TRUE(files::fileExists(joinPath(scambio(), FILE_FATTURA))) << "the rejected file is still there";
+
+        correggi();
+        EXPECT_EQ(codiciStoria(), righe({primo, scarto})) << "the correction keeps the history";
+        if (avvioPrima) {
+            const auto prima = dataFiles(CARTELLA_BASE);
+            EXPECT_EQ(righe(avvio()), righe({scartato.arg(scambio(), daRigenerare)}));
+            EXPECT_EQ(righe(cambiati(prima, dataFiles(CARTELLA_BASE))),
+                      righe({joinPath(CARTELLA_DATI_GEN, QStringLiteral("CONSEGNE_SCARTATE.TXT"))}))
+                << "nothing recorded on the corrected invoice";
+            EXPECT_EQ(righe(avvio()), "") << "named once";
+        }
+
+        EXPECT_EQ(righe(genera().messaggi), righe({QStringLiteral("XML (A002G)generato nella cartella ") + scambio()}));
+        EXPECT_EQ(codiciStoria(), righe({primo, scarto, secondo}));
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0).PROGRESSIVO_INVIO.text().trimmed(),
+                  QStringLiteral("A002G"));
+        EXPECT_EQ(righe(avvio()), avvioPrima ? "" : righe({scartato.arg(scambio(), QString())}));
+        EXPECT_EQ(righe(avvio()), "") << "named once";
+        EXPECT_EQ(codiciStoria(), righe({primo, scarto, secondo}));
+        EXPECT_EQ(righe(files::listFolder(scambio(), QStringLiteral("*.XML"))),
+                  righe({FILE_FATTURA, QStringLiteral("IT01234567890_A002G.XML")}));
+    }
+}
+
+// A rejected invoice deleted and entered again as a new document of the same
+// number and date: its history is set aside with the deletion, and the start
+// still knows the rejected file from it, so the new invoice, still to be sent,
+// is not taken for the one the file was written for.
+TEST_F(GeneraFatturaXml, ARejectedInvoiceDeletedAndEnteredAgainIsNotTakenForTheRejectedFile)
+{
+    seminaFattura();
+    ASSERT_EQ(genera().messaggi.size(), 1);
+    scarta(QStringLiteral("A001G"));
+    const REC_DOCUMENTO scartata = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(joinPath(cartellaImmediate(), QStringLiteral("1.DGD")));
+    const auto righeFattura = files::readRecords<REC_DETTAGLIO>(joinPath(cartellaImmediate(), QStringLiteral("1.DTT")));
+
+    DOCUMENTO_CORRENTE = scartata;
+    ASSERT_TRUE(CANCELLA_FATTURA()) << ERRORE_REGISTRAZIONE.toStdString();
+    AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+    DOCUMENTO = scartata;
+    DOCUMENTO.ID = 0;
+    DATI_DOCUMENTO = generali.at(0);
+    files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), righeFattura);
+    ASSERT_TRUE(REGISTRA_DOCUMENTO()) << ERRORE_REGISTRAZIONE.toStdString();
+    const REC_DOCUMENTO nuova = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+
+    EXPECT_EQ(righe(avvio()), righe({QStringLiteral("Il file ") + FILE_FATTURA + QStringLiteral(" della cartella di scambio ")
+                                     + scambio()
+                                     + QStringLiteral(" è stato scartato dal Sdi (un documento poi cancellato): non "
+                                                      "viene registrato su alcun documento e non sarà segnalato di "
+                                                      "nuovo.")}));
+    EXPECT_TRUE(files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0).PROGRESSIVO_INVIO.text().trimmed().isEmpty());
+    EXPECT_TRUE(files::readRecords<REC_STATO_SDI>(
+                    joinPath(cartellaImmediate(), QString::number(nuova.ID) + QStringLiteral(".SDI")))
+                    .empty());
+    DOCUMENTO = nuova;
+    EXPECT_EQ(righe(genera().messaggi), righe({QStringLiteral("XML (A002G)generato nella cartella ") + scambio()}));
+}
+
+// The rename of the file and of its copy after the generation's work was
+// recorded fails (the folder cannot be written): the user is told which file of
+// which folder is not complete and may try again at once, as often as he
+// likes, or leave it to the next start. Either way one file, one copy, one
+// progressive recorded: the invoice is sent once.
+TEST_F(GeneraFatturaXml, ACopyWhoseRenameFailedIsToldAndCompletedOnRetryOrAtTheNextStart)
+{
+    const QString temporaneo = QStringLiteral("IT01234567890_A001G_XML.tmp");
+    const auto unaVolta = [&] {
+        EXPECT_EQ(righe(files::listFolder(elettroniche())), righe({FILE_FATTURA}));
+        EXPECT_EQ(righe(files::listFolder(scambio())), righe({FILE_FATTURA}));
+        EXPECT_EQ(readBytes(joinPath(scambio(), FILE_FATTURA)), readBytes(joinPath(elettroniche(), FILE_FATTURA)));
+        EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0).PROGRESSIVO_INVIO.text().trimmed(),
+                  QStringLiteral("A001G"));
+        EXPECT_EQ(files::readRecords<REC_TABELLA>(fileContatore()).at(0).ID, 1) << "no second progressive";
+        EXPECT_EQ(files::readRecords<REC_STATO_SDI>(joinPath(cartellaImmediate(), QStringLiteral("1.SDI"))).size(), 1u);
+        QStringList giornali = files::listFolder(files::UnitOfWork::journalFolder(), QStringLiteral("*.GIO"));
+        giornali.removeIf([](const QString& g) { return g.endsWith(QStringLiteral("_M.GIO")); }); // a process's markers
+        EXPECT_EQ(righe(giornali), "") << "no work left for the next start";
+    };
+    {
+        SCOPED_TRACE("completed on retry");
+        TempFolder proprio;
+        seminaFattura();
+        // both renames fail at the commit, the first again at the first retry
+        files::FaultInjection::failCommittedRenames(3);
+        MessageScript messaggi;
+        messaggi.answer(ui::Button::Yes).answer(ui::Button::Yes).answer(ui::Button::Ok);
+        GENERA_FATTURA_XML();
+        files::FaultInjection::reset();
+        const QStringList testi = messaggi.texts();
+        ASSERT_EQ(testi.size(), 3) << righe(testi);
+        for (const QString& domanda : {testi[0], testi[1]}) {
+            EXPECT_TRUE(domanda.startsWith(QStringLiteral("La fattura elettronica del documento n° 12/3 del 15/03/2024 è "
+                                                          "registrata con il progressivo A001G, ma la copia non è completa:")))
+                << domanda.toStdString();
+            EXPECT_TRUE(domanda.contains(QStringLiteral("- cartella ") + elettroniche() + QStringLiteral(": il file ")
+                                         + FILE_FATTURA + QStringLiteral(" è ancora sotto il nome ") + temporaneo))
+                << domanda.toStdString();
+        }
+        EXPECT_TRUE(testi[0].contains(QStringLiteral("- cartella di scambio ") + scambio() + QStringLiteral(": il file ")
+                                      + FILE_FATTURA + QStringLiteral(" è ancora sotto il nome ") + temporaneo))
+            << testi[0].toStdString();
+        EXPECT_FALSE(testi[1].contains(QStringLiteral("cartella di scambio"))) << "the copy made at the first retry";
+        EXPECT_EQ(testi[2], QStringLiteral("XML (A001G)generato nella cartella ") + scambio());
+        EXPECT_EQ(messaggi.requests()[0].kind, ui::MessageKind::Question);
+        unaVolta();
+    }
+    {
+        SCOPED_TRACE("completed at the next start");
+        TempFolder proprio;
+        seminaFattura();
+        const pid_t figlio = fork();
+        ASSERT_GE(figlio, 0);
+        if (figlio == 0) {
+            files::FaultInjection::failCommittedRenames(2);
+            MessageScript messaggi;
+            messaggi.answer(ui::Button::No);
+            GENERA_FATTURA_XML();
+            _exit(messaggi.texts().size() == 1 && messaggi.texts()[0].contains(scambio()) ? 0 : 1);
+        }
+        int stato = 0;
+        waitpid(figlio, &stato, 0);
+        ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "asked once, answered No, nothing more told";
+        EXPECT_EQ(righe(files::listFolder(scambio())), righe({temporaneo})) << "no copy the intermediary would take";
+        files::UnitOfWork::recoverInterrupted();
+        EXPECT_EQ(righe(avvio()), "");
+        unaVolta();
+        DOCUMENTO = files::readRecords<REC_DOCUMENTO>(registroImmediate()).at(0);
+        DOCUMENTO.PROGRESSIVO_INVIO = QString();
+        EXPECT_EQ(righe(genera().messaggi), "") << "generating again sends nothing";
+        unaVolta();
+    }
+}
+
+// The same on the sending driver's road through the intermediary: the first of
+// three invoices leaves both renames owed; the user, asked, completes the copy
+// at once, and the batch goes on.
+TEST_F(GeneraFatturaXml, TheDriverTellsACopyWhoseRenameFailedAndCompletesItOnRetry)
+{
+    namespace invio = test_invio_fatture;
+    invio::semina(MODO_TRASMISSIONE::DA_TERZI);
+    files::FaultInjection::failCommittedRenames(2);
+    DialogScript forms;
+    MessageScript messaggi;
+    messaggi.answer(ui::Button::Yes).allowUnscripted();
+    invio::usaDriver(forms, invio::CREA_PER_TERZI, invio::inviaTre);
+    files::FaultInjection::reset();
+    const QStringList testi = messaggi.texts();
+    ASSERT_EQ(testi.size(), 2) << righe(testi);
+    EXPECT_TRUE(testi[0].startsWith(QStringLiteral("La fattura elettronica del documento n° ")))
+        << testi[0].toStdString();
+    EXPECT_TRUE(testi[0].contains(QStringLiteral("- cartella di scambio ") + invio::scambio()
+                                  + QStringLiteral(": il file IT01234567890_A001G.XML è ancora sotto il nome "
+                                                   "IT01234567890_A001G_XML.tmp")))
+        << testi[0].toStdString();
+    EXPECT_EQ(testi[1], QStringLiteral("XML generati nella cartella ") + invio::scambio() + QStringLiteral(": 3"));
+    const QStringList copie = {QStringLiteral("IT01234567890_A001G.XML"), QStringLiteral("IT01234567890_A002G.XML"),
+                               QStringLiteral("IT01234567890_A003G.XML")};
+    EXPECT_EQ(righe(files::listFolder(invio::scambio())), righe(copie)) << "every copy complete, one each";
+    EXPECT_EQ(righe(files::listFolder(invio::elettroniche())), righe(copie));
 }
 
 } // namespace test_genera_fattura_xml

@@ -369,6 +369,63 @@ TEST(UnitOfWork, ARenameAtCommitIsMadeOnlyOnceTheOutermostUnitHasCommitted)
     EXPECT_TRUE(listFolder(UnitOfWork::journalFolder(), QStringLiteral("*.GIO")).isEmpty()) << "no journal left";
 }
 
+// A rename that fails after the commit point (an I/O error, a full disk) leaves
+// the committed work as it is and the file under its first name: the rename is
+// owed, said with its reason, until a retry makes it (the journal then goes),
+// or, should the process end first, the next start.
+TEST(UnitOfWork, ARenameThatFailsAfterTheCommitIsOwedUntilARetryOrTheNextStartMakesIt)
+{
+    Scene s;
+    const QString primo = s.tmp.file("N_DAT.tmp"), nome = s.tmp.file("N.DAT");
+    const auto lavoro = [&] {
+        UnitOfWork unit;
+        RecordFile<ValueRec>(s.a).append(ValueRec{3, 30});
+        RecordFile<ValueRec>(primo).append(ValueRec{1, 1});
+        UnitOfWork::renameAtCommit(primo, nome);
+        unit.commit();
+    };
+    const auto giornali = [] { return listFolder(UnitOfWork::journalFolder(), QStringLiteral("*.GIO")); };
+
+    FaultInjection::failCommittedRenames(1);
+    lavoro();
+    EXPECT_EQ(readRecords<ValueRec>(s.a).size(), 3u) << "committed";
+    EXPECT_TRUE(fileExists(primo));
+    EXPECT_FALSE(fileExists(nome));
+    auto dovute = UnitOfWork::pendingRenames();
+    ASSERT_EQ(dovute.size(), 1u);
+    EXPECT_EQ(dovute[0].from, primo);
+    EXPECT_EQ(dovute[0].to, nome);
+    EXPECT_FALSE(dovute[0].error.isEmpty());
+    EXPECT_EQ(giornali().size(), 1) << "kept for the next start";
+
+    FaultInjection::failCommittedRenames(1);
+    EXPECT_EQ(UnitOfWork::retryPendingRenames().size(), 1u) << "the folder still cannot be written";
+    EXPECT_TRUE(fileExists(primo));
+    EXPECT_TRUE(UnitOfWork::retryPendingRenames().empty());
+    EXPECT_TRUE(UnitOfWork::pendingRenames().empty());
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_EQ(readRecords<ValueRec>(nome).size(), 1u);
+    EXPECT_TRUE(giornali().isEmpty());
+
+    removeFile(nome);
+    const pid_t figlio = fork();
+    ASSERT_GE(figlio, 0);
+    if (figlio == 0) {
+        FaultInjection::failCommittedRenames(1);
+        lavoro();
+        _exit(UnitOfWork::pendingRenames().size() == 1 ? 0 : 1);
+    }
+    int stato = 0;
+    waitpid(figlio, &stato, 0);
+    ASSERT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
+    EXPECT_TRUE(fileExists(primo));
+    UnitOfWork::recoverInterrupted();
+    EXPECT_FALSE(fileExists(primo));
+    EXPECT_EQ(readRecords<ValueRec>(nome).size(), 1u);
+    EXPECT_TRUE(giornali().isEmpty());
+    EXPECT_TRUE(UnitOfWork::recoveryProblems().isEmpty());
+}
+
 // What a dead process left when a removal failed or a kill fell between two
 // removals goes at the next start: the owner file of a marker, a backup link, a
 // new file, a journal's byte file without its journal, and in the work folder

@@ -23,4 +23,8 @@ bool diskIsFull();
 // Whether the next undo step is to fail, as FaultInjection::failUndoSteps asked.
 bool undoStepFails();
 
+// Whether the next rename a committed unit owes is to fail, as
+// FaultInjection::failCommittedRenames asked.
+bool committedRenameFails();
+
 } // namespace files
