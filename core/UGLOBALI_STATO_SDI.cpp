@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/URECORD.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileFacts.h"
 #include "platform/files/Paths.h"
@@ -99,6 +100,23 @@ REC_STATO_SDI VOCE_INVIO_SDI(const QString& nomeFile, double data)
     voce.CODICE_NOTIFICA = TIPO_NOTIFICA_SDI::INVIATA;
     voce.NOME_FILE = QFileInfo(nomeFile).fileName().left(static_cast<qsizetype>(decltype(voce.NOME_FILE)::capacity));
     voce.TESTO_STATO = TESTO_STATO_SDI(TIPO_NOTIFICA_SDI::INVIATA);
+    RIEMPI(voce);
+    return voce;
+}
+
+REC_STATO_SDI VOCE_INVIO_INCERTO_SDI(const QString& nomeFile, double data, const QString& errore)
+{
+    REC_STATO_SDI voce = VOCE_INVIO_SDI(nomeFile, data);
+    voce.TESTO_STATO = QStringLiteral("Conferma del server PEC mancante: esito dell'invio incerto");
+    QString descrizione;
+    for (const QChar c : errore) {
+        // a library's text may hold what the record cannot
+        if (c.unicode() > 13 && files::isCp1252Representable(c))
+            descrizione += c == QLatin1Char(';') ? QLatin1Char(',') : c;
+    }
+    voce.DESCRIZIONE = descrizione.left(static_cast<qsizetype>(decltype(voce.DESCRIZIONE)::capacity));
+    voce.NOTE_SDI = QStringLiteral("Se nella posta inviata della PEC manca la ricevuta di accettazione, togliere il "
+                                   "progressivo con \"Modifica i riferimenti Sdi\" e inviare di nuovo");
     RIEMPI(voce);
     return voce;
 }

@@ -48,6 +48,16 @@ bool RIFIUTO_SDI(const QString& codice, const QString& esito);
 // other field 0 or blank.
 REC_STATO_SDI VOCE_INVIO_SDI(const QString& nomeFile, double data);
 
+// The history entry written right after the sending entry of a file whose
+// certified-mail server dropped the connection once the message had gone out:
+// counted as sent, the server's acceptance missing. Dated `data`, the sending's
+// code "--" (no notification of the SDI), the status text "Conferma del server
+// PEC mancante: esito dell'invio incerto", the file's name as the sending
+// entry's, in DESCRIZIONE the failure as the user was told it (each ";" a ",",
+// so the SDI data's CSV keeps its columns), in NOTE_SDI what to do when the
+// acceptance receipt never comes.
+REC_STATO_SDI VOCE_INVIO_INCERTO_SDI(const QString& nomeFile, double data, const QString& errore);
+
 // What a registration changes of the e-invoice state of a document; what is not
 // given stays as it is.
 struct StatoFatturaElettronica {

@@ -145,14 +145,19 @@ bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione)
     }
 }
 
-QString TESTO_ERRORE_RETE(const QString& errore)
+QString TESTO_RETE_IN_RIGA(const QString& errore)
 {
-    QString testo = QStringLiteral("ERRORE: ");
+    QString riga;
     for (const QChar c : errore) {
         if (c.unicode() > 13)
-            testo += c;
+            riga += c;
     }
-    return testo;
+    return riga;
+}
+
+QString TESTO_ERRORE_RETE(const QString& errore)
+{
+    return QStringLiteral("ERRORE: ") + TESTO_RETE_IN_RIGA(errore);
 }
 
 bool MOSTRA_ESITO(const EsitoControllo& esito)

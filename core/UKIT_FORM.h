@@ -75,8 +75,9 @@ QString UNISCI_TESTI(const QStringList& testi);
 // ends; false then.
 bool OPERAZIONE_PROTETTA(const std::function<void()>& operazione);
 
-// A network failure as the forms show it: "ERRORE: " and the failure's text
-// without its characters of code 13 or lower.
+// A network failure's text as one line: without its characters of code 13 or lower.
+QString TESTO_RETE_IN_RIGA(const QString& errore);
+// A network failure as the forms show it: "ERRORE: " and TESTO_RETE_IN_RIGA.
 QString TESTO_ERRORE_RETE(const QString& errore);
 
 // What the check of a field found: whether it passed, and what it tells the user,

@@ -108,17 +108,6 @@ bool haInterruzioni(const QString& testo)
     return testo.contains(QLatin1Char('\r')) || testo.contains(QLatin1Char('\n'));
 }
 
-// The error text without line ends or other control characters.
-QString pulito(const QString& testo)
-{
-    QString risultato;
-    for (const QChar c : testo) {
-        if (c.unicode() > 13)
-            risultato.append(c);
-    }
-    return risultato;
-}
-
 // The pause on the event loop: the window keeps painting.
 void attendi(std::chrono::milliseconds pausa)
 {
@@ -503,7 +492,8 @@ void TFFAT_INVIA_MAIL::INVIA(const std::vector<REC_DOCUMENTO>& scelti)
     m_occupato = true;
     int inviate = 0;
     int nonInviate = 0;
-    QStringList nonInviati;
+    int incerte = 0;
+    QStringList nonInviati; // and those whose outcome is uncertain
     if (!OPERAZIONE_PROTETTA([&] { files::writeRecords(FILE_TEMP(FILE_DA_INVIARE), scelti); })) {
         m_occupato = false;
         return;
@@ -522,14 +512,21 @@ void TFFAT_INVIA_MAIL::INVIA(const std::vector<REC_DOCUMENTO>& scelti)
                 continue;
             }
             bool riprova = false;
-            const QString errore = INVIA_DOCUMENTO(documento, riprova, interrompi);
+            bool incerto = false;
+            const QString errore = INVIA_DOCUMENTO(documento, riprova, interrompi, incerto);
             if (errore.isEmpty()) {
                 ++inviate;
                 continue;
             }
+            if (incerto) {
+                // the customer may have it: no retry, which could send it twice
+                ++incerte;
+                nonInviati << nome + QStringLiteral(": esito incerto, ") + TESTO_RETE_IN_RIGA(errore);
+                continue;
+            }
             if (riprova) {
                 const ui::Button scelta = ui::question(
-                    QStringLiteral("ERRORE: ") + pulito(errore) + QLatin1Char(' ') + windowTitle()
+                    QStringLiteral("ERRORE: ") + TESTO_RETE_IN_RIGA(errore) + QLatin1Char(' ') + windowTitle()
                         + QStringLiteral(" Premi \"RETRY\" per RIPROVARE l'invio "),
                     {ui::Button::No, ui::Button::Retry}, ui::Button::No);
                 if (scelta == ui::Button::Retry) {
@@ -538,21 +535,25 @@ void TFFAT_INVIA_MAIL::INVIA(const std::vector<REC_DOCUMENTO>& scelti)
                 }
             }
             ++nonInviate;
-            nonInviati << nome + QStringLiteral(": ") + pulito(errore);
+            nonInviati << nome + QStringLiteral(": ") + TESTO_RETE_IN_RIGA(errore);
         }
     }
     m_riepilogo = QStringLiteral("MAIL INVIATE: ") + QString::number(inviate) + QLatin1Char('\n')
                   + QStringLiteral("MAIL NON INVIATE ") + QString::number(nonInviate);
+    if (incerte > 0)
+        m_riepilogo += QStringLiteral("\nMAIL CON ESITO INCERTO ") + QString::number(incerte);
     if (!nonInviati.isEmpty())
         m_riepilogo += QStringLiteral("\n\n") + nonInviati.join(QLatin1Char('\n'));
     ui::information(m_riepilogo);
     m_occupato = false;
 }
 
-QString TFFAT_INVIA_MAIL::INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& riprova, bool& interrompi)
+QString TFFAT_INVIA_MAIL::INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& riprova, bool& interrompi,
+                                          bool& incerto)
 {
     using namespace fat_invia_mail;
     riprova = false;
+    incerto = false;
     DOCUMENTO = documento;
     TOGLI_SPAZI_DOCUMENTO(DOCUMENTO);
 
@@ -610,9 +611,9 @@ QString TFFAT_INVIA_MAIL::INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& 
     messaggio.body = TESTO->toPlainText();
     messaggio.recipients = *destinatari;
     messaggio.attachments.append({QFileInfo(pdf).fileName(), contenuto, "application/pdf"});
-    const QString errore = net::SmtpClient(SERVER_ACCOUNT_MAIL(*account)).send(messaggio);
+    const QString errore = net::SmtpClient(SERVER_ACCOUNT_MAIL(*account)).send(messaggio, &incerto);
     if (!errore.isEmpty()) {
-        riprova = true;
+        riprova = !incerto;
         return errore;
     }
 

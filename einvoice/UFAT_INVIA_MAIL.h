@@ -77,8 +77,10 @@ private:
     // The sending run over the ticked records; the summary shown.
     void INVIA(const std::vector<REC_DOCUMENTO>& scelti);
     // One document: empty when the server accepted it and its state is written,
-    // else why not. `riprova` is set for failures worth a retry.
-    QString INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& riprova, bool& interrompi);
+    // else why not. `riprova` is set for failures worth a retry; `incerto` when
+    // the server may have taken the message without confirming it (no retry,
+    // the state left as it was).
+    QString INVIA_DOCUMENTO(const REC_DOCUMENTO& documento, bool& riprova, bool& interrompi, bool& incerto);
     std::optional<REC_TABELLA> ACCOUNT_O_IMPOSTA();
 
     bool m_occupato = false;

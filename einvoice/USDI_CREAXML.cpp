@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -58,6 +59,34 @@ QString cartellaDelRegistro(const REC_DOCUMENTO& documento)
 double oggi()
 {
     return files::dayCountFromDate(QDate::currentDate());
+}
+
+// The state of a file handed over and, for a sending whose outcome is uncertain
+// (`incerto` the failure), the entry that says so right after the sending's,
+// as one unit of work.
+dati::EsitoStatoSdi registraConsegna(const QString& cartella, const REC_DOCUMENTO& documento,
+                                     const dati::StatoFatturaElettronica& stato, const QString& nomeFile,
+                                     const QString& incerto)
+{
+    dati::EsitoStatoSdi esito = dati::EsitoStatoSdi::DOCUMENTO_NON_TROVATO;
+    ESEGUI_IN_UNITA(QStringLiteral("Stato della fattura elettronica"), [&] {
+        esito = dati::REGISTRA_STATO_SDI(cartella, documento, stato);
+        if (esito != dati::EsitoStatoSdi::REGISTRATO || incerto.isEmpty())
+            return;
+        dati::StatoFatturaElettronica nota;
+        nota.voce = dati::VOCE_INVIO_INCERTO_SDI(nomeFile, oggi(), incerto);
+        dati::REGISTRA_STATO_SDI(cartella, documento, nota);
+    });
+    return esito;
+}
+
+QString testoInvioIncerto(const REC_DOCUMENTO& documento, const QString& nomeFile, const QString& progressivo)
+{
+    return QStringLiteral("Fattura elettronica ") + QFileInfo(nomeFile).fileName() + QStringLiteral(" del ")
+        + NOME_DOCUMENTO_FATTURA_XML(documento)
+        + QStringLiteral(": l'esito dell'invio è incerto, registrata come inviata con il progressivo ") + progressivo
+        + QStringLiteral(".\nSe nella posta inviata della PEC manca la ricevuta di accettazione, togliere il "
+                         "progressivo con \"Modifica i riferimenti Sdi\" e inviarla di nuovo.");
 }
 
 } // namespace sdi_creaxml
@@ -157,6 +186,7 @@ void TFSDI_CREAXML::BCONFClick()
     m_guardia = true;
     m_generati = 0;
     m_inviati = 0;
+    m_incerti.clear();
     INTERROMPI = false;
 
     std::optional<REC_SEDE> trasmittente;
@@ -188,8 +218,10 @@ void TFSDI_CREAXML::BCONFClick()
                 + QString::number(m_inviati)
             : QStringLiteral("XML generati nella cartella ") + trasmittente->P_E_C_.text().trimmed()
                 + QStringLiteral(": ") + QString::number(m_generati);
-        if (!nonRegistrate.isEmpty())
-            riepilogo += QStringLiteral("\n\n") + nonRegistrate.join(QStringLiteral("\n\n"));
+        for (const QStringList* righe : {&m_incerti, &nonRegistrate}) {
+            if (!righe->isEmpty())
+                riepilogo += QStringLiteral("\n\n") + righe->join(QStringLiteral("\n\n"));
+        }
         ui::information(riepilogo);
     }
     AZZERA_FILTRO();
@@ -273,6 +305,8 @@ void TFSDI_CREAXML::INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SED
     }
     if (!PEC_INVIATA)
         return;
+    // perhaps taken by the server: recorded as sent, never offered for a blind second sending
+    const QString incerto = modo == MODO_TRASMISSIONE::PEC_AZIENDA ? PEC_INVIO_INCERTO : QString();
     if (modo == MODO_TRASMISSIONE::PEC_AZIENDA)
         ++m_inviati;
 
@@ -284,8 +318,12 @@ void TFSDI_CREAXML::INVIA_DOCUMENTO(const REC_DOCUMENTO& elencato, const REC_SED
     stato.voce = dati::VOCE_INVIO_SDI(nomeFile, sdi_creaxml::oggi());
     const QString azione = AZIONE_RIFERIMENTI_SDI(modo);
     try {
-        if (dati::REGISTRA_STATO_SDI(cartella, documento, stato) == dati::EsitoStatoSdi::REGISTRATO)
+        if (sdi_creaxml::registraConsegna(cartella, documento, stato, nomeFile, incerto)
+            == dati::EsitoStatoSdi::REGISTRATO) {
+            if (!incerto.isEmpty())
+                m_incerti << sdi_creaxml::testoInvioIncerto(documento, nomeFile, progressivo);
             return;
+        }
         nonRegistrate << TESTO_INVIATA_NON_REGISTRATA(documento, nomeFile, progressivo,
                                                       QStringLiteral("il documento non è più nel suo registro."),
                                                       azione);

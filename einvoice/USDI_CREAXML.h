@@ -15,7 +15,12 @@
 // A document the writer refuses is told with its reason and skipped; a file
 // handed over whose state cannot be recorded is named "inviata ma non
 // registrata", at once and in the summary, for the user to record by hand
-// rather than send it twice.
+// rather than send it twice. A certified-mail sending whose outcome is
+// uncertain (the server may have taken the message without confirming it) is
+// recorded as sent, with a history entry that says the confirmation is missing
+// (dati::VOCE_INVIO_INCERTO_SDI), and named in the summary: the user who finds
+// no acceptance receipt blanks its progressive with the manual references and
+// sends it again.
 
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
@@ -84,6 +89,7 @@ private:
     bool m_guardia = true;
     int m_generati = 0;
     int m_inviati = 0;
+    QStringList m_incerti; // the summary's texts of the sendings whose outcome is uncertain
 };
 
 void MOSTRA_SDI_CREAXML();

@@ -136,17 +136,6 @@ QString denominazione(const QString& xml)
     return xml.mid(da, fine < 0 ? -1 : fine - da).left(LUNGHEZZA_FORNITORE);
 }
 
-// A server's error as one line: the characters of code 13 and below left out.
-QString rigaErrore(const QString& errore)
-{
-    QString riga;
-    for (const QChar c : errore) {
-        if (c.unicode() > 13)
-            riga += c;
-    }
-    return riga;
-}
-
 } // namespace sdi_fiscalista
 
 namespace dati {
@@ -433,15 +422,19 @@ void TFSDI_FISCALISTA::BCONFClick()
     if (Cletto->isChecked())
         messaggio.dispositionNotificationTo = messaggio.from;
     QString esito;
+    bool incerto = false;
     {
         const ui::WaitCursor attesa;
-        esito = net::SmtpClient(SERVER_ACCOUNT_MAIL(*account)).send(messaggio);
+        esito = net::SmtpClient(SERVER_ACCOUNT_MAIL(*account)).send(messaggio, &incerto);
     }
     if (esito.isEmpty()) {
         ui::information(QStringLiteral("MAIL INVIATA"));
     } else {
-        ui::information(sdi_fiscalista::rigaErrore(esito));
-        ui::information(QStringLiteral("L'INVIO DELLA MAIL NON E' RIUSCITO"));
+        ui::information(TESTO_RETE_IN_RIGA(esito));
+        // the accountant may have it already: not a failure to send again at once
+        ui::information(incerto ? QStringLiteral("L'ESITO DELL'INVIO DELLA MAIL È INCERTO: verifica con il "
+                                                 "commercialista se l'ha ricevuta prima di inviarla di nuovo")
+                                : QStringLiteral("L'INVIO DELLA MAIL NON E' RIUSCITO"));
     }
     accept();
 }

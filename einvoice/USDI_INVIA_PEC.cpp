@@ -116,6 +116,7 @@ void TFSDI_INVIA_PEC::FormShow()
 
 bool TFSDI_INVIA_PEC::PREPARA()
 {
+    PEC_INVIO_INCERTO.clear();
     FILE_ALLEGATO = FILE_DA_INVIARE;
     if (FIRMA_ESEGUITA) {
         // the signing program names its copy ".p7m" or ".P7M": the disk's spelling is sent
@@ -208,6 +209,7 @@ void TFSDI_INVIA_PEC::BCONFClick()
         return;
 
     QString errore;
+    bool incerto = false;
     {
         const ui::WaitCursor attesa;
         net::SmtpServer server;
@@ -234,9 +236,13 @@ void TFSDI_INVIA_PEC::BCONFClick()
                          + allegato.errorString();
         }
         if (errore.isEmpty())
-            errore = net::SmtpClient(server).send(messaggio);
+            errore = net::SmtpClient(server).send(messaggio, &incerto);
     }
-    if (!errore.isEmpty()) {
+    if (incerto) {
+        // the server may hold it: a second one could reach the SDI twice
+        ui::information(TESTO_ERRORE_RETE(errore) + QLatin1Char('\n') + ESITO_PEC_INCERTO);
+        PEC_INVIO_INCERTO = errore;
+    } else if (!errore.isEmpty()) {
         ui::information(TESTO_ERRORE_RETE(errore));
         ui::information(QStringLiteral("Invio PEC non riuscito,\nverifica il collegamento a Internet e riprova"));
         return;

@@ -44,6 +44,22 @@ QString lastErrorLine(const QByteArray& received)
     return {};
 }
 
+// Whether the server's last reply was 354, the request for the message's
+// data: the data went out, or began to, and the server's verdict on it never
+// came.
+bool dataUnanswered(const QByteArray& received)
+{
+    QByteArray last;
+    for (const QByteArray& line : received.split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text.size() >= 3 && std::all_of(text.begin(), text.begin() + 3, [](char c) {
+                return std::isdigit(static_cast<unsigned char>(c));
+            }))
+            last = text.left(3);
+    }
+    return last == "354";
+}
+
 QByteArray withCrLf(const QString& text)
 {
     QString lines = text;
@@ -135,8 +151,10 @@ void SmtpClient::clearTestRoutes()
     smtpRoutes().clear();
 }
 
-QString SmtpClient::send(const SmtpMessage& message) const
+QString SmtpClient::send(const SmtpMessage& message, bool* uncertain) const
 {
+    if (uncertain)
+        *uncertain = false;
     const QStringList addresses = smtpAddressList(message.recipients);
     if (addresses.isEmpty())
         return QStringLiteral("nessun destinatario");
@@ -250,6 +268,12 @@ QString SmtpClient::send(const SmtpMessage& message) const
     const CURLcode result = curl_easy_perform(h);
     if (result == CURLE_OK)
         return {};
+    if (dataUnanswered(received)) {
+        if (uncertain)
+            *uncertain = true;
+        return failureText(result, errorText)
+               + QStringLiteral(" durante o dopo la trasmissione del messaggio, che il server potrebbe aver accettato");
+    }
     return failureText(result, errorText, lastErrorLine(received));
 }
 

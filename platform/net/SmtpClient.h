@@ -63,7 +63,11 @@ public:
     // Italian: a header value with a line break, no recipient, or the likely
     // cause of the failure followed in parentheses by the server's last error
     // line (else the connection's failure as the library words it).
-    QString send(const SmtpMessage& message) const;
+    // A failure once the server had asked for the message's data (354) and
+    // before it answered it is uncertain: the server may have taken the
+    // message, and sending it again may deliver it twice. The text then says
+    // so, and `uncertain`, when given, is set; it is cleared on any other end.
+    QString send(const SmtpMessage& message, bool* uncertain = nullptr) const;
 
     // Test seam: connections to host:port go to 127.0.0.1:localPort, and the
     // server's certificate is checked against caFile in place of the system's

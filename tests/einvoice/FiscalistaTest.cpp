@@ -317,4 +317,23 @@ TEST_F(Fiscalista, ReceivedInvoicesAreTakenByTheirReceptionDay)
               (QStringList{QStringLiteral("IT01234567890_00001.xml"), QStringLiteral("IT01234567890_00003.xml")}));
 }
 
+// The server took the archive and dropped the connection before its reply: not
+// told as a failed sending, but as one whose outcome is uncertain.
+TEST_F(Fiscalista, AnArchiveTheServerMayHaveTakenIsToldUncertain)
+{
+    if (shell::findProgram(QStringLiteral("7z")).isEmpty())
+        GTEST_SKIP() << "7-Zip is not installed";
+    semina();
+    commercialista = mail::dropAfterDataAddress(QStringLiteral("fiscalista"));
+    MessageScript messaggi;
+    messaggi.answerTimes(2, ui::Button::Ok);
+    usa(AZIONE_EMESSE, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"), [&](TFSDI_FISCALISTA& f) { invia(f); });
+    ASSERT_EQ(messaggi.texts().size(), 2);
+    EXPECT_TRUE(messaggi.texts()[0].contains(QStringLiteral("il server potrebbe aver accettato")))
+        << messaggi.texts()[0].toStdString();
+    EXPECT_EQ(messaggi.texts()[1], QStringLiteral("L'ESITO DELL'INVIO DELLA MAIL È INCERTO: verifica con il "
+                                                  "commercialista se l'ha ricevuta prima di inviarla di nuovo"));
+    EXPECT_EQ(mail::mailTo(commercialista).size(), 1);
+}
+
 } // namespace test_fiscalista

@@ -469,4 +469,25 @@ TEST(TestoRtf, PlainTextGoesThroughTheBodyFileUnchangedAndAWordPadFileReadsAsIts
     EXPECT_EQ(dati::TESTO_DA_RTF("testo semplice"), QStringLiteral("testo semplice"));
 }
 
+// The server took the copy of invoice 13 and dropped the connection before its
+// reply: the customer may have it, so no retry is offered; the summary says the
+// outcome is uncertain and the document keeps its state.
+TEST_F(InviaMail, ACopyTheServerMayHaveTakenIsToldUncertainWithoutARetry)
+{
+    TempFolder cartella;
+    const Clienti c = semina(ASCOLTI[2], mail::dropAfterDataAddress(QStringLiteral("comune")));
+    QStringList testi;
+    usaForm(
+        FATTURE_DI_CORTESIA, DAL, AL, [&](TFFAT_INVIA_MAIL& f) { spuntaEInvia(f, {0, 1, 2}); }, &testi,
+        {ui::Button::Retry});
+    ASSERT_EQ(testi.size(), 1) << testi.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(testi[0].startsWith(QStringLiteral("MAIL INVIATE: 2\nMAIL NON INVIATE 0\nMAIL CON ESITO INCERTO 1\n\n"
+                                                   "13 del 20/03/2024 COMUNE DI ALBA: esito incerto, ")))
+        << testi[0].toStdString();
+    EXPECT_TRUE(testi[0].contains(QStringLiteral("il server potrebbe aver accettato")));
+    EXPECT_EQ(mail::mailTo(c.comune).size(), 1) << "sent once";
+    EXPECT_EQ(mail::mailTo(c.rossi).size(), 2);
+    EXPECT_EQ(nelRegistro(immediate(), 2).STATO_DOCUMENTO, STATO_INVIO::DA_INVIARE);
+}
+
 } // namespace test_invia_mail

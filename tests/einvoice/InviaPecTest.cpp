@@ -2,8 +2,8 @@
 // mail_servers: an issued e-invoice or its signed copy, and the refusal of a
 // received one, each with its texts as the server receives them; the SDI's
 // address kept for the next time; an address without "@"; a failed sending
-// that keeps the form open and a retry that sends once; the two "Non inviare"
-// buttons; no account.
+// that keeps the form open and a retry that sends once; a sending whose outcome
+// is uncertain, closed as sent; the two "Non inviare" buttons; no account.
 
 #include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/USDI_INVIA_PEC.h"
@@ -372,8 +372,60 @@ TEST_F(InviaPec, AFailedSendingKeepsTheFormOpenAndARetrySendsOnce)
         });
 
         EXPECT_TRUE(PEC_INVIATA);
+        EXPECT_TRUE(PEC_INVIO_INCERTO.isEmpty());
         EXPECT_EQ(messaggi.texts().size(), 2);
         EXPECT_EQ(mail::mailTo(sdi).size(), 1);
+    }
+}
+
+// The server dropped the connection once it had the message: it may have taken
+// it, so the form tells the user to wait for the acceptance receipt and closes
+// as sent, offering no second sending, in both modes.
+TEST_F(InviaPec, AnUncertainSendingClosesAsSentAndSaysToWaitForTheAcceptanceReceipt)
+{
+    const QString fileRifiuto =
+        files::joinPath(cartella.file(QStringLiteral("_RIFIUTATE")), QStringLiteral("IT09876543210_RIF01.xml"));
+    QDir().mkpath(cartella.file(QStringLiteral("_RIFIUTATE")));
+    writeBytesFile(fileRifiuto, "<EsitoCommittente/>");
+    struct Caso {
+        const char* nome;
+        std::function<void()> modo;
+    };
+    const Caso casi[] = {
+        {"e-invoice", [] { MODO_SCELTA = 1; }},
+        {"refusal",
+         [&] {
+             MODO_SCELTA = 0;
+             FILE_DA_INVIARE = fileRifiuto;
+             DATI_DOCUMENTO = datiDocumento([](REC_DATI_DOCUMENTO& d) { d.NOTE = "Merce mai ordinata"; });
+         }},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        caso.modo();
+        PEC_INVIATA = false;
+        PEC_INVIO_INCERTO = QStringLiteral("di un invio precedente");
+        const QString sdi = mail::dropAfterDataAddress(QStringLiteral("incerto"));
+        MessageScript messaggi;
+        messaggi.answer(ui::Button::Ok);
+
+        apri([&](TFSDI_INVIA_PEC& f) {
+            EXPECT_TRUE(PEC_INVIO_INCERTO.isEmpty()) << "nothing of an earlier use";
+            retypeText(f.PECSDI, sdi);
+            click(f.BCONF);
+            EXPECT_FALSE(f.isVisible());
+        });
+
+        ASSERT_EQ(messaggi.texts().size(), 1);
+        const QStringList righe = messaggi.texts().first().split(QLatin1Char('\n'));
+        ASSERT_EQ(righe.size(), 2) << messaggi.texts().first().toStdString();
+        EXPECT_TRUE(righe[0].startsWith(QStringLiteral("ERRORE: "))) << righe[0].toStdString();
+        EXPECT_EQ(righe[1], QStringLiteral("l'esito dell'invio è incerto: attendi la ricevuta di accettazione della PEC "
+                                           "prima di inviarla di nuovo"));
+        EXPECT_TRUE(PEC_INVIATA);
+        EXPECT_TRUE(PEC_INVIO_INCERTO.contains(QStringLiteral("il server potrebbe aver accettato")))
+            << PEC_INVIO_INCERTO.toStdString();
+        EXPECT_EQ(mail::mailTo(sdi).size(), 1) << "the server holds it once";
     }
 }
 

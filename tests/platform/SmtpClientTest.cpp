@@ -197,6 +197,55 @@ TEST(SmtpClient, ARefusalOfTheServerIsReportedByItsCauseAndItsOwnLine)
     EXPECT_TRUE(mail::mailTo(to).isEmpty());
 }
 
+// Once the server has asked for the data it may have taken the message whatever
+// happens next: sending it again could deliver it twice. Before that, nothing
+// was taken.
+TEST(SmtpClient, AFailureOnceTheDataWentOutIsUncertainAndOneBeforeItIsNot)
+{
+    using namespace std::chrono_literals;
+    const QString taken = QStringLiteral("il server potrebbe aver accettato");
+    const struct {
+        const char* name;
+        QString to; // the address the message is counted at
+        QString others;
+        QString password;
+        bool uncertain;
+        int received;
+    } cases[] = {
+        {"the connection dropped after the data", mail::dropAfterDataAddress(QStringLiteral("incerto")), {},
+         mail::password, true, 1},
+        {"no reply to the data", mail::silentAfterDataAddress(QStringLiteral("incerto")), {}, mail::password, true, 1},
+        {"no reply to a recipient", mail::silentAtRecipientAddress(QStringLiteral("certo")), {}, mail::password, false,
+         0},
+        {"a refused recipient", mail::uniqueAddress(QStringLiteral("certo")), mail::refusedAddress, mail::password,
+         false, 0},
+        {"a wrong password", mail::uniqueAddress(QStringLiteral("certo")), {}, QStringLiteral("sbagliata"), false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::SmtpServer server = fixtureServer("SMTPS", net::SmtpSecurity::ImplicitTls);
+        server.password = c.password;
+        server.timeout = 1s;
+        const net::SmtpMessage message =
+            simpleMessage(c.others.isEmpty() ? c.to : c.to + QStringLiteral(",") + c.others);
+        bool uncertain = !c.uncertain;
+
+        const QString error = net::SmtpClient(server).send(message, &uncertain);
+
+        EXPECT_FALSE(error.isEmpty());
+        EXPECT_EQ(uncertain, c.uncertain);
+        EXPECT_EQ(error.contains(taken), c.uncertain) << error.toStdString();
+        EXPECT_EQ(mail::mailTo(c.to).size(), c.received);
+    }
+    // a message the server accepted is neither failed nor uncertain
+    bool uncertain = true;
+    const QString to = mail::uniqueAddress(QStringLiteral("accettato"));
+    EXPECT_EQ(net::SmtpClient(fixtureServer("SMTPS", net::SmtpSecurity::ImplicitTls)).send(simpleMessage(to), &uncertain),
+              QString());
+    EXPECT_FALSE(uncertain);
+    EXPECT_EQ(mail::mailTo(to).size(), 1);
+}
+
 TEST(SmtpClient, AClosedPortFailsAtOnce)
 {
     const RefusingLocalPort port;
