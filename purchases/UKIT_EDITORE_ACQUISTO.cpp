@@ -696,9 +696,9 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
     RIEPILOGO->clear();
     if (!CONTROLLO_COMPLETO())
         return false;
+    // each of these checks has already told why it refuses the document
     if ((RICHIAMO && !RICHIAMO->CONTROLLA_DOCUMENTO()) || (m_documento->conMovimenti && !CONTROLLA_ARTICOLI())) {
         CONTROLLO_FALLITO = true;
-        ui::information(QStringLiteral("ERRORE"));
         return false;
     }
 

@@ -510,7 +510,10 @@ TEST_F(Accompagnatoria, AnEmptyRecallOrALineOfNoArticleIsRefusedAtTheSummary)
             EXPECT_TRUE(f.isVisible());
             click(f.BABBANDONA);
         });
+        // the refusal says why, and no bare "ERRORE" follows it
         EXPECT_EQ(messaggi.texts().value(0), caso.messaggio) << messaggi.texts().join('|').toStdString();
+        EXPECT_EQ(messaggi.texts().count(caso.messaggio), messaggi.texts().size())
+            << messaggi.texts().join('|').toStdString();
         EXPECT_TRUE(registrati().empty());
         EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
     }
