@@ -68,7 +68,7 @@ bool ANNO_GESTITO(double data)
 
 QString MESSAGGIO_ANNO_NON_GESTITO(double data)
 {
-    return QStringLiteral("L'ANNO %1 NON E` GESTITO (SOLO DAL 2001 AL 2037): NESSUN DATO E` STATO REGISTRATO")
+    return QStringLiteral("L'ANNO %1 NON È GESTITO (SOLO DAL 2001 AL 2037): NESSUN DATO È STATO REGISTRATO")
         .arg(ANNO_DI(data));
 }
 
@@ -203,7 +203,7 @@ void rilascia(const QString& marker)
     if (!files::removeOwnMarker(marker)) {
         ui::information(QStringLiteral("IMPOSSIBILE ELIMINARE IL BLOCCO ") + marker + QStringLiteral(": ")
                         + files::systemErrorText(errno)
-                        + QStringLiteral(". L'ELIMINAZIONE SARA` RITENTATA ALLA PROSSIMA OPERAZIONE."));
+                        + QStringLiteral(". L'ELIMINAZIONE SARÀ RITENTATA ALLA PROSSIMA OPERAZIONE."));
     }
 }
 
@@ -411,7 +411,7 @@ QString MESSAGGIO_ERRORE_DATI(const files::FileError& errore)
     const QString cosa = errore.isDamaged() ? QStringLiteral("FILE DI DATI DANNEGGIATO")
                          : errore.isRead()  ? QStringLiteral("ERRORE DI LETTURA DEI DATI")
                                             : QStringLiteral("ERRORE DI SCRITTURA DEI DATI");
-    return cosa + QStringLiteral(", NESSUNA MODIFICA E` STATA REGISTRATA: ") + errore.message();
+    return cosa + QStringLiteral(", NESSUNA MODIFICA È STATA REGISTRATA: ") + errore.message();
 }
 
 void APRI_MANUALE(const QString& pagina)

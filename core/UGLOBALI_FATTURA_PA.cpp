@@ -199,7 +199,7 @@ QString NUOVO_PROGRESSIVO_INVIO(double data)
     const int anno = files::dateFromDayCount(data).year();
     if (anno < FPA_PRIMO_ANNO || anno > FPA_ULTIMO_ANNO)
         throw ProgressivoNonDisponibile(
-            QStringLiteral("UN DOCUMENTO DEL %1 NON PUO` AVERE UNA FATTURA ELETTRONICA: GLI ANNI PREVISTI VANNO DAL %2 AL %3")
+            QStringLiteral("UN DOCUMENTO DEL %1 NON PUÒ AVERE UNA FATTURA ELETTRONICA: GLI ANNI PREVISTI VANNO DAL %2 AL %3")
                 .arg(anno)
                 .arg(FPA_PRIMO_ANNO)
                 .arg(FPA_ULTIMO_ANNO));
@@ -222,7 +222,7 @@ QString NUOVO_PROGRESSIVO_INVIO(double data)
         if (r.CHIRIF < FPA_SERIE_A || r.CHIRIF > FPA_SERIE_ULTIMA || (r.CHIRIF > 'Z' && r.CHIRIF < 'a'))
             throw ProgressivoNonDisponibile(QStringLiteral(
                 "TUTTI I PROGRESSIVI DI INVIO DELLE FATTURE ELETTRONICHE SONO STATI USATI: NESSUNA ALTRA FATTURA "
-                "ELETTRONICA PUO` ESSERE EMESSA"));
+                "ELETTRONICA PUÒ ESSERE EMESSA"));
         contatore.write(0, r);
         progressivo = TESTO_PROGRESSIVO(r.ID, r.CHIRIF, anno, legna);
     });

@@ -123,7 +123,7 @@ QString RIGA_TOTALI(int posizione, const REC_DETTAGLIO& r, const RigaNetta& n)
 // The sentence that refuses a document; `documento` names it ("IL DOCUMENTO").
 QString testoTroppeAliquote(const QString& documento, double sesta)
 {
-    return QStringLiteral("%1 HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' %2%): NON E' POSSIBILE CALCOLARNE "
+    return QStringLiteral("%1 HA PIÙ DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA È %2%): NON È POSSIBILE CALCOLARNE "
                           "I TOTALI")
         .arg(documento, numero(sesta));
 }
@@ -291,7 +291,7 @@ Totali totaliDaStampare(const REC_DOCUMENTO& documento, std::span<const REC_DETT
 
 } // namespace
 
-// "IL DOCUMENTO N. 12 DEL 15/03/2024 (RIF. A/7) DI BIRRERIA CENTRALE HA PIU' DI ..."
+// "IL DOCUMENTO N. 12 DEL 15/03/2024 (RIF. A/7) DI BIRRERIA CENTRALE HA PIÙ DI ..."
 QString TotaliRifiutati::testo(const REC_DOCUMENTO& documento, double sestaAliquota)
 {
     QString chi = QStringLiteral("IL DOCUMENTO N. %1 DEL %2").arg(documento.NUMERO).arg(files::formatDayCount(documento.DATA));
@@ -299,7 +299,7 @@ QString TotaliRifiutati::testo(const REC_DOCUMENTO& documento, double sestaAliqu
         chi += QStringLiteral(" (RIF. %1)").arg(::testo(documento.RIFERIMENTO));
     if (!documento.RAGIONE_SOCIALE.trimmedBytes().empty())
         chi += QStringLiteral(" DI ") + ::testo(documento.RAGIONE_SOCIALE);
-    return testoTroppeAliquote(chi, sestaAliquota) + QStringLiteral(": L'ELABORAZIONE E' INTERROTTA");
+    return testoTroppeAliquote(chi, sestaAliquota) + QStringLiteral(": L'ELABORAZIONE È INTERROTTA");
 }
 
 TotaliRifiutati::TotaliRifiutati(const REC_DOCUMENTO& documento, double sestaAliquota)

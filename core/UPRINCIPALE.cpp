@@ -214,8 +214,8 @@ bool TFPRINCIPALE::FormCreate()
     }
     try {
         if (!creaCartelle()) {
-            ui::information(QStringLiteral("IL PROGRAMMA E` GIA` APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): "
-                                           "USARE QUELLO GIA` APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
+            ui::information(QStringLiteral("IL PROGRAMMA È GIÀ APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): "
+                                           "USARE QUELLO GIÀ APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
                                 .arg(CARTELLA_TEMP));
             TERMINA_PROGRAMMA();
             return false;

@@ -97,7 +97,7 @@ inline std::int32_t prossimoId(std::int32_t massimo, const QString& percorso)
 {
     if (massimo == std::numeric_limits<std::int32_t>::max()) {
         throw files::FileError(percorso, QStringLiteral("write"), 0,
-                               QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (%2): NESSUN DATO E` "
+                               QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (%2): NESSUN DATO È "
                                               "STATO REGISTRATO")
                                    .arg(percorso)
                                    .arg(massimo));

@@ -891,7 +891,7 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
                     fxTesto(g.TIPO_DOCUMENTO_FE));
     fxTipoPerIlCessionario(m, f);
     if (!fxRiempito(g.MODALITA_PAGAMENTO_FE))
-        m << QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA");
+        m << QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA");
     fxCodiceAmmesso(m, QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA"), FX_MODALITA,
                     fxTesto(g.MODALITA_PAGAMENTO_FE));
     if (!fxRiempito(g.CONDIZIONI_PAGAMENTO))
@@ -917,7 +917,7 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     m << nature;
     for (std::size_t i = 0; i < f.righe.size(); ++i)
         if (posizioni[i].caricata || posizioni[i].omaggi)
-            fxSoloAscii(m, QStringLiteral("UNITA' DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
+            fxSoloAscii(m, QStringLiteral("UNITÀ DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
     fxSoloAscii(m, QStringLiteral("NUMERO CIVICO SEDE LEGALE"), fxTesto(g.NUMERO_CIVICO));
     if (g.TIPO_ATTO >= 1 && g.TIPO_ATTO <= 3) {
         fxSoloAscii(m, QStringLiteral("NUMERO DELL'ORDINE, CONTRATTO O CONVENZIONE"), fxTesto(g.NUMERO_ATTO));
@@ -1015,7 +1015,7 @@ void sfRegistraConsegna(const QString& cartellaRegistro, const REC_DOCUMENTO& do
 {
     const std::optional<REC_DOCUMENTO> registrato = dati::DOCUMENTO_NEL_REGISTRO(cartellaRegistro, documento);
     if (registrato && !registrato->PROGRESSIVO_INVIO.text().trimmed().isEmpty()) {
-        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO HA GIA` LA FATTURA ELETTRONICA ")
+        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO HA GIÀ LA FATTURA ELETTRONICA ")
                                    + registrato->PROGRESSIVO_INVIO.text().trimmed());
         return;
     }
@@ -1024,7 +1024,7 @@ void sfRegistraConsegna(const QString& cartellaRegistro, const REC_DOCUMENTO& do
     stato.ultimoCodice = QString();
     stato.voce = dati::VOCE_INVIO_SDI(percorso, files::dayCountFromDate(QDate::currentDate()));
     if (!registrato || dati::REGISTRA_STATO_SDI(cartellaRegistro, documento, stato) != dati::EsitoStatoSdi::REGISTRATO)
-        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO NON E` PIU` NEL SUO REGISTRO"));
+        files::UnitOfWork::abandon(QStringLiteral("IL DOCUMENTO NON È PIÙ NEL SUO REGISTRO"));
 }
 
 } // namespace
@@ -1090,10 +1090,10 @@ bool SCRIVI_FATTURA_XML(const QString& cartellaRegistro, QString& nomeFile, QStr
         if (!tramiteTerzi || consegna)
             return true;
         if (scambio.isEmpty())
-            errore = QStringLiteral("CARTELLA DI SCAMBIO DELL'INTERMEDIARIO NON INDICATA: IL FILE %1 NON E` STATO COPIATO")
+            errore = QStringLiteral("CARTELLA DI SCAMBIO DELL'INTERMEDIARIO NON INDICATA: IL FILE %1 NON È STATO COPIATO")
                          .arg(QFileInfo(percorso).fileName());
         else
-            errore = QStringLiteral("LA CARTELLA DI SCAMBIO %1 NON ESISTE: IL FILE %2 NON E` STATO COPIATO")
+            errore = QStringLiteral("LA CARTELLA DI SCAMBIO %1 NON ESISTE: IL FILE %2 NON È STATO COPIATO")
                          .arg(scambio, QFileInfo(percorso).fileName());
         return false;
     } catch (const files::FileError& e) {

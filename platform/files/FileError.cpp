@@ -157,7 +157,7 @@ FileError FileError::damaged(QString path, QString operation, QString detail, in
 
 FileError FileError::folderInPlaceOfFile(const QString& path, const QString& operation)
 {
-    return damaged(path, operation, QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(path),
+    return damaged(path, operation, QStringLiteral("IL PERCORSO %1 È UNA CARTELLA, NON UN FILE DI DATI").arg(path),
                    EISDIR);
 }
 

@@ -534,7 +534,7 @@ ParsedJournal readJournal(const QString& path)
         JournalEntry e;
         if (!ok || !parse(content, e)) {
             out.damaged = true;
-            out.damage = QStringLiteral("IL GIORNALE %1 E` DANNEGGIATO ALLA RIGA %2").arg(path).arg(i + 1);
+            out.damage = QStringLiteral("IL GIORNALE %1 È DANNEGGIATO ALLA RIGA %2").arg(path).arg(i + 1);
             return out;
         }
         if (e.kind == JournalEntry::Commit)
@@ -605,7 +605,7 @@ bool oldBytesOf(const JournalEntry& e, const QString& journalPath, std::string& 
         }
     }
     if (journalHash(out.data(), out.size()) != e.blobHash) {
-        error = QStringLiteral("IL FILE %1 DEL GIORNALE E` DANNEGGIATO").arg(blob);
+        error = QStringLiteral("IL FILE %1 DEL GIORNALE È DANNEGGIATO").arg(blob);
         return false;
     }
     return true;

@@ -316,8 +316,8 @@ void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, cons
             wait.reportRecovery(problems);
         if (!restored) {
             throw FileError(marker, QStringLiteral("lock"), 0,
-                            QStringLiteral("IL LAVORO INTERROTTO DELLA POSTAZIONE %1 SUL FILE %2 NON PUO` ESSERE "
-                                           "ANNULLATO ORA: NESSUNA MODIFICA E` STATA REGISTRATA, RIPROVARE")
+                            QStringLiteral("IL LAVORO INTERROTTO DELLA POSTAZIONE %1 SUL FILE %2 NON PUÒ ESSERE "
+                                           "ANNULLATO ORA: NESSUNA MODIFICA È STATA REGISTRATA, RIPROVARE")
                                 .arg(owner->host, dataFile));
         }
         if (!removeMarkerOf(marker, *owner))
@@ -331,7 +331,7 @@ void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, cons
 
 LockConflict::LockConflict(const QString& dataFile, const QString& marker)
     : FileError(dataFile, QStringLiteral("lock"), 0,
-                QStringLiteral("IL FILE %1 E` IN USO DA UN ALTRO UTENTE: NESSUNA MODIFICA E` STATA REGISTRATA, "
+                QStringLiteral("IL FILE %1 È IN USO DA UN ALTRO UTENTE: NESSUNA MODIFICA È STATA REGISTRATA, "
                                "RIPROVARE")
                     .arg(dataFile))
     , m_markers(heldMarkers())

@@ -303,7 +303,7 @@ void RecordFileBase::checkSize(std::int64_t bytes) const
                 throw LockConflict(m_path, marker);
         }
         throw FileError::damaged(m_path, QStringLiteral("open"),
-                                 QStringLiteral("IL FILE %1 E` DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON E` UN "
+                                 QStringLiteral("IL FILE %1 È DANNEGGIATO: LA SUA LUNGHEZZA (%2 BYTE) NON È UN "
                                                 "MULTIPLO DEL RECORD DI %3 BYTE")
                                      .arg(m_path)
                                      .arg(static_cast<qlonglong>(bytes))

@@ -243,7 +243,7 @@ QString undoShift(const JournalEntry& e, const std::string& kept)
     const std::size_t erased = inserting ? 0 : k;
     const std::size_t chunks = from < oldSize ? (oldSize - from + chunk - 1) / chunk : 0;
     if (chunk > k || chunk > kMostChunk || from > oldSize || kept.size() != erased + chunks * sizeof(std::uint64_t))
-        return QStringLiteral("RIPRISTINO DI %1: IL GIORNALE E` DANNEGGIATO").arg(e.path);
+        return QStringLiteral("RIPRISTINO DI %1: IL GIORNALE È DANNEGGIATO").arg(e.path);
     try {
         Fd f;
         f.fd = ::open(nativePath(e.path).constData(), O_RDWR | O_CLOEXEC);
@@ -301,7 +301,7 @@ QString undoShift(const JournalEntry& e, const std::string& kept)
         // a read short of the end: the file is not as the shift or its undo left it
         return QStringLiteral("RIPRISTINO DI %1: %2")
             .arg(e.path, error.systemError() != 0 ? systemErrorText(error.systemError())
-                                                  : QStringLiteral("IL FILE E` PIU` CORTO DEL PREVISTO"));
+                                                  : QStringLiteral("IL FILE È PIÙ CORTO DEL PREVISTO"));
     }
 }
 

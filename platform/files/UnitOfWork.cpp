@@ -161,14 +161,14 @@ QString abandonedText(const Journal& j)
 {
     if (!j.abandonReason.isEmpty())
         return j.abandonReason;
-    return QStringLiteral("UNA PARTE DELL'OPERAZIONE \"%1\" NON E` RIUSCITA: NESSUNA MODIFICA E` STATA REGISTRATA")
+    return QStringLiteral("UNA PARTE DELL'OPERAZIONE \"%1\" NON È RIUSCITA: NESSUNA MODIFICA È STATA REGISTRATA")
         .arg(operationName(j));
 }
 
 QString failureText(const Journal& j, const QStringList& errors)
 {
-    return QStringLiteral("ATTENZIONE: L'OPERAZIONE \"%1\" NON E` RIUSCITA E NON E` STATO POSSIBILE RIPORTARE I DATI "
-                          "COME ERANO (%2). I FILE RESTANO BLOCCATI PER GLI ALTRI UTENTI: IL RIPRISTINO SARA` "
+    return QStringLiteral("ATTENZIONE: L'OPERAZIONE \"%1\" NON È RIUSCITA E NON È STATO POSSIBILE RIPORTARE I DATI "
+                          "COME ERANO (%2). I FILE RESTANO BLOCCATI PER GLI ALTRI UTENTI: IL RIPRISTINO SARÀ "
                           "RITENTATO ALLA PROSSIMA REGISTRAZIONE E AL PROSSIMO AVVIO DEL PROGRAMMA (GIORNALE %3).")
         .arg(operationName(j), errors.join(QStringLiteral("; ")), j.file.path());
 }
@@ -388,12 +388,12 @@ Played playJournal(const QString& path, const Owner& owner)
     const QString operation =
         journal.description.isEmpty() ? QStringLiteral("MODIFICA DEI DATI") : journal.description;
     auto problem = [&](const QString& why) {
-        g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON E` STATA "
+        g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON È STATA "
                                              "ANNULLATA: %3. CONTROLLARE I DATI DI QUELL'OPERAZIONE.")
                                   .arg(operation, owner.host, why);
     };
     if (journal.damaged) {
-        problem(journal.damage + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
+        problem(journal.damage + QStringLiteral("; IL GIORNALE È CONSERVATO COME .SOSPESO"));
         setAside(path);
         return Played::SetAside;
     }
@@ -414,9 +414,9 @@ Played playJournal(const QString& path, const Owner& owner)
                 } else if (!renameCommitted(e.path, e.other)) {
                     const int err = errno;
                     renamesLeft = true;
-                    g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON E` "
+                    g_recoveryProblems << QStringLiteral("L'OPERAZIONE \"%1\" INTERROTTA SULLA POSTAZIONE %2 NON È "
                                                          "STATA COMPLETATA: IMPOSSIBILE RINOMINARE %3 IN %4 (%5); "
-                                                         "SARA` RITENTATO AL PROSSIMO AVVIO.")
+                                                         "SARÀ RITENTATO AL PROSSIMO AVVIO.")
                                               .arg(operation, owner.host, e.path, e.other, systemText(err));
                 }
             }
@@ -436,7 +436,7 @@ Played playJournal(const QString& path, const Owner& owner)
         QString error;
         if ((e.kind == JournalEntry::Write || e.kind == JournalEntry::Shift) && plays(e)
             && !oldBytesOf(e, path, bytes, error)) {
-            problem(error + QStringLiteral("; IL GIORNALE E` CONSERVATO COME .SOSPESO"));
+            problem(error + QStringLiteral("; IL GIORNALE È CONSERVATO COME .SOSPESO"));
             setAside(path);
             return Played::SetAside;
         }
@@ -446,19 +446,19 @@ Played playJournal(const QString& path, const Owner& owner)
     // wrote them, since the owner's markers stay until the playback ends.
     const QString changed = journal.playing ? QString() : changedSince(journal, path, plays);
     if (!changed.isEmpty()) {
-        problem(QStringLiteral("IL FILE %1 E` STATO MODIFICATO DOPO L'INTERRUZIONE; IL GIORNALE E` CONSERVATO COME "
+        problem(QStringLiteral("IL FILE %1 È STATO MODIFICATO DOPO L'INTERRUZIONE; IL GIORNALE È CONSERVATO COME "
                                ".SOSPESO")
                     .arg(changed));
         setAside(path);
         return Played::SetAside;
     }
     if (!journal.playing && !markPlaying(path)) {
-        problem(QStringLiteral("IMPOSSIBILE SCRIVERE NEL GIORNALE %1; SARA` RITENTATO AL PROSSIMO AVVIO").arg(path));
+        problem(QStringLiteral("IMPOSSIBILE SCRIVERE NEL GIORNALE %1; SARÀ RITENTATO AL PROSSIMO AVVIO").arg(path));
         return Played::Kept;
     }
     const QStringList errors = playBack(journal.entries, path, owner, plays);
     if (!errors.isEmpty()) {
-        problem(errors.join(QStringLiteral("; ")) + QStringLiteral("; SARA` RITENTATO AL PROSSIMO AVVIO"));
+        problem(errors.join(QStringLiteral("; ")) + QStringLiteral("; SARÀ RITENTATO AL PROSSIMO AVVIO"));
         return Played::Kept;
     }
     const bool localLeft = !sameHost && std::any_of(journal.entries.begin(), journal.entries.end(), [](const JournalEntry& e) {

@@ -426,7 +426,7 @@ TEST(BloccaFile, AnUndoThatFailsKeepsTheLockAndTheJournalUntilATryRestoresTheFil
     EXPECT_THROW(cambiaGiacenze(percorso), files::FileError);
     files::FaultInjection::reset();
     EXPECT_NE(readBytes(percorso), prima) << "the undo did fail";
-    EXPECT_TRUE(files::UnitOfWork::undoFailure().contains(QStringLiteral("NON E` STATO POSSIBILE RIPORTARE I DATI")));
+    EXPECT_TRUE(files::UnitOfWork::undoFailure().contains(QStringLiteral("NON È STATO POSSIBILE RIPORTARE I DATI")));
     EXPECT_TRUE(files::fileExists(marcatore(percorso))) << "no one else may work on the file meanwhile";
     EXPECT_EQ(giornali().filter(QStringLiteral("_M.GIO")).size(), 1);
     EXPECT_EQ(giornali().size(), 2) << "the unit's journal stays: " << giornali().join(QLatin1Char(' ')).toStdString();

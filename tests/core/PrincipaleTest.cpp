@@ -235,8 +235,8 @@ TEST(Principale, ASecondProgramOnTheSameTemporaryFolderIsToldAndEnds)
         EXPECT_FALSE(finestra.FormCreate());
         ASSERT_EQ(boxes.count(ui::MessageKind::Information), 1);
         EXPECT_EQ(boxes.requests()[0].text,
-                  QStringLiteral("IL PROGRAMMA E` GIA` APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): USARE "
-                                 "QUELLO GIA` APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
+                  QStringLiteral("IL PROGRAMMA È GIÀ APERTO SU QUESTA POSTAZIONE (CARTELLA DI LAVORO %1): USARE "
+                                 "QUELLO GIÀ APERTO, OPPURE CHIUDERLO PRIMA DI AVVIARNE UN ALTRO")
                       .arg(avvio.temp()));
         EXPECT_FALSE(folderExists(avvio.inBase(QStringLiteral("DATI_GEN")))) << "the start went no further";
         QCoreApplication::sendPostedEvents();

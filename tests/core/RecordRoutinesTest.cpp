@@ -903,7 +903,7 @@ TEST(RecordRoutines, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNoMarkerIsLeft
             ADD_FAILURE() << "the folder was not reported";
         } catch (const files::FileError& e) {
             EXPECT_TRUE(e.isDamaged());
-            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(path));
+            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 È UNA CARTELLA, NON UN FILE DI DATI").arg(path));
         }
         EXPECT_TRUE(files::folderExists(path));
         EXPECT_TRUE(files::listFolder(path).isEmpty());

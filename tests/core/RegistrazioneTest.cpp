@@ -702,7 +702,7 @@ TEST_F(Registrazione, AFileAtTheHighestIdRefusesANewRecordAndNothingIsWritten)
 
         const QString testo = caso.scrivi(percorso);
         EXPECT_TRUE(testo.contains(QStringLiteral("IL FILE %1 HA RAGGIUNTO L'IDENTIFICATIVO MASSIMO (2147483647): "
-                                                  "NESSUN DATO E` STATO REGISTRATO")
+                                                  "NESSUN DATO È STATO REGISTRATO")
                                        .arg(percorso)))
             << testo.toStdString();
         EXPECT_EQ(folderSnapshot(cartella.path()), prima);
@@ -878,7 +878,7 @@ TEST_F(Registrazione, AnUndoThatFailsIsToldAndTheNextRegistrationRestoresFirst)
     files::FaultInjection::failUndoSteps(1);
     EXPECT_FALSE(REGISTRA_DOCUMENTO_CON_MOVIMENTI());
     files::FaultInjection::reset();
-    EXPECT_TRUE(ERRORE_REGISTRAZIONE.contains(QStringLiteral("NON E` STATO POSSIBILE RIPORTARE I DATI")))
+    EXPECT_TRUE(ERRORE_REGISTRAZIONE.contains(QStringLiteral("NON È STATO POSSIBILE RIPORTARE I DATI")))
         << ERRORE_REGISTRAZIONE.toStdString();
 
     componiTrasferimento();

@@ -375,8 +375,8 @@ TEST_F(Totali, FiveRatesFitAndASixthRefusesTheDocument)
     ASSERT_EQ(messaggi.requests().size(), 1u);
     EXPECT_EQ(messaggi.requests()[0].kind, ui::MessageKind::Information);
     EXPECT_EQ(messaggi.requests()[0].text,
-              QStringLiteral("IL DOCUMENTO HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' 1%): "
-                             "NON E' POSSIBILE CALCOLARNE I TOTALI"));
+              QStringLiteral("IL DOCUMENTO HA PIÙ DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA È 1%): "
+                             "NON È POSSIBILE CALCOLARNE I TOTALI"));
     siAspettaTuttoAZero();
     EXPECT_TRUE(readBytes(traccia()).isEmpty());
 }
@@ -412,9 +412,9 @@ TEST_F(Totali, AReportStopsAtADocumentItCannotTotalAndNamesIt)
     const REC_DOCUMENTO fattura = documento(3, 12, *files::parseDayCount(QStringLiteral("15/03/2024")),
                                             [](REC_DOCUMENTO& d) { d.RAGIONE_SOCIALE = "Birreria Centrale"; });
     const REC_DOCUMENTO acquisto = con(fattura, [](REC_DOCUMENTO& d) { d.RIFERIMENTO = "A/77"; });
-    const QString attesoVendita = QStringLiteral("IL DOCUMENTO N. 12 DEL 15/03/2024 DI Birreria Centrale HA PIU' DI "
-                                                 "CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' 1%): NON E' POSSIBILE "
-                                                 "CALCOLARNE I TOTALI: L'ELABORAZIONE E' INTERROTTA");
+    const QString attesoVendita = QStringLiteral("IL DOCUMENTO N. 12 DEL 15/03/2024 DI Birreria Centrale HA PIÙ DI "
+                                                 "CINQUE ALIQUOTE IVA DIVERSE (LA SESTA È 1%): NON È POSSIBILE "
+                                                 "CALCOLARNE I TOTALI: L'ELABORAZIONE È INTERROTTA");
     const QString attesoAcquisto = QString(attesoVendita).replace(QStringLiteral("15/03/2024 DI"),
                                                                   QStringLiteral("15/03/2024 (RIF. A/77) DI"));
     for (const auto& [doc, atteso] : {std::pair{fattura, attesoVendita}, std::pair{acquisto, attesoAcquisto}}) {

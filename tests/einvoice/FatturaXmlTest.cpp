@@ -215,7 +215,7 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
         {"no document-type code", dati([](auto& g) { g.TIPO_DOCUMENTO_FE = ""; }),
          QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA")},
         {"no payment mode", dati([](auto& g) { g.MODALITA_PAGAMENTO_FE = ""; }),
-         QStringLiteral("MODALITA' DI PAGAMENTO DELLA FATTURA ELETTRONICA")},
+         QStringLiteral("MODALITÀ DI PAGAMENTO DELLA FATTURA ELETTRONICA")},
         {"no payment terms", dati([](auto& g) { g.CONDIZIONI_PAGAMENTO = ""; }),
          QStringLiteral("CONDIZIONI DI PAGAMENTO DELLA FATTURA ELETTRONICA")},
         {"a public administration without office code", dati([](auto& g) { g.TIPO_SOGGETTO = 3; }),
@@ -232,7 +232,7 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
          QStringLiteral("IDENTIFICATIVO NAZIONE PARTIVA IVA")},
         {"a unit of measure the schema takes in ASCII only",
          righe({con(rigaA(1, 22, "22"), [](REC_DETTAGLIO& r) { r.UNITA_MISURA = QStringLiteral("N°"); })}),
-         QStringLiteral("LETTERE ACCENTATE O SIMBOLI NON AMMESSI IN UNITA' DI MISURA DELLA RIGA 1: N°")},
+         QStringLiteral("LETTERE ACCENTATE O SIMBOLI NON AMMESSI IN UNITÀ DI MISURA DELLA RIGA 1: N°")},
         {"an order number with an accented letter",
          dati([](auto& g) {
              g.TIPO_ATTO = 1;
@@ -249,7 +249,7 @@ TEST(FatturaXmlRifiuti, ARejectedDocumentWritesNothingAndSpendsNoProgressive)
         {"a sixth rate",
          righe({rigaA(1, 4, "4"), rigaA(2, 5, "5"), rigaA(3, 10, "10"), rigaA(4, 22, "22"), rigaA(5, 11, "11"),
                 rigaA(6, 12, "12")}),
-         QStringLiteral("IL DOCUMENTO HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA E' 12")},
+         QStringLiteral("IL DOCUMENTO HA PIÙ DI CINQUE ALIQUOTE IVA DIVERSE (LA SESTA È 12")},
         {"no lines", righe({}), QStringLiteral("RIGHE DEL DOCUMENTO")},
         {"the company without VAT number", azienda([](auto& a) { a.PARIVA = ""; }), QStringLiteral("PARTITA IVA DELL'AZIENDA")},
         {"the company without tax regime", azienda([](auto& a) { a.TPAGAM = ""; }), QStringLiteral("REGIME FISCALE DELL'AZIENDA")},

@@ -235,7 +235,7 @@ TEST(RecordFile, AFolderInPlaceOfTheFileIsReportedAsAFolderAndNothingChanges)
             ADD_FAILURE() << "the folder was not reported";
         } catch (const FileError& e) {
             EXPECT_EQ(e.path(), folder);
-            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 E` UNA CARTELLA, NON UN FILE DI DATI").arg(folder));
+            EXPECT_EQ(e.detail(), QStringLiteral("IL PERCORSO %1 È UNA CARTELLA, NON UN FILE DI DATI").arg(folder));
             EXPECT_TRUE(e.message().contains(e.detail()));
             EXPECT_TRUE(e.isDamaged());
             EXPECT_FALSE(e.isRead());

@@ -224,13 +224,13 @@ TEST(UnitOfWork, AWorkGivenUpByAPartIsUndoneAndItsCommitSaysWhy)
         {
             UnitOfWork part;
             RecordFile<ValueRec>(s.b).append(ValueRec{4, 4});
-            UnitOfWork::abandon(QStringLiteral("NUMERO GIA` EMESSO"));
+            UnitOfWork::abandon(QStringLiteral("NUMERO GIÀ EMESSO"));
             UnitOfWork::abandon(QStringLiteral("ALTRO"));
         }
         EXPECT_TRUE(UnitOfWork::open());
         EXPECT_FALSE(UnitOfWork::active());
-        EXPECT_EQ(reason([&] { RecordFile<ValueRec>(s.c).append(ValueRec{1, 1}); }), QStringLiteral("NUMERO GIA` EMESSO"));
-        EXPECT_EQ(reason([&] { outer.commit(); }), QStringLiteral("NUMERO GIA` EMESSO"));
+        EXPECT_EQ(reason([&] { RecordFile<ValueRec>(s.c).append(ValueRec{1, 1}); }), QStringLiteral("NUMERO GIÀ EMESSO"));
+        EXPECT_EQ(reason([&] { outer.commit(); }), QStringLiteral("NUMERO GIÀ EMESSO"));
     }
     EXPECT_FALSE(UnitOfWork::open());
     s.expectUntouched();

@@ -727,7 +727,7 @@ TEST_F(StampaAcquisti, ADocumentOfSixRatesIsRefusedNamedAndNothingIsWritten)
     messaggi.allowUnscripted();
     EXPECT_FALSE(OPERAZIONE_PROTETTA([] { BSTAMPAClick(); }));
     ASSERT_EQ(messaggi.texts().size(), 1);
-    EXPECT_TRUE(messaggi.texts()[0].contains("HA PIU' DI CINQUE ALIQUOTE IVA DIVERSE")) << messaggi.texts()[0].toStdString();
+    EXPECT_TRUE(messaggi.texts()[0].contains("HA PIÙ DI CINQUE ALIQUOTE IVA DIVERSE")) << messaggi.texts()[0].toStdString();
     EXPECT_EQ(folderSnapshot(CARTELLA_BASE), prima);
 }
 

@@ -332,7 +332,7 @@ TEST_F(FileSpedizione, AShippingFolderThatCannotBeMadeIsToldInItalian)
     });
     ASSERT_EQ(messaggi.texts().size(), 1);
     EXPECT_EQ(messaggi.texts()[0],
-              QStringLiteral("ERRORE DI SCRITTURA DEI DATI, NESSUNA MODIFICA E` STATA REGISTRATA: impossibile creare "
+              QStringLiteral("ERRORE DI SCRITTURA DEI DATI, NESSUNA MODIFICA È STATA REGISTRATA: impossibile creare "
                              "la cartella %1: al suo posto c'è un file")
                   .arg(QDir::toNativeSeparators(dati::CARTELLA_SPEDIZIONI())));
     EXPECT_EQ(readBytes(dati::CARTELLA_SPEDIZIONI()), QByteArray("x"));
