@@ -438,6 +438,7 @@ void TFKIT_CASELLA_SDI::ELENCA()
 
         std::vector<Accodato> accodati;
         m_elencati.clear();
+        m_daArchiviare.clear();
         const QString casella = CASELLA_SCELTA();
         if (!casella.isEmpty()) {
             INIZIA_ELENCO();
@@ -549,6 +550,14 @@ bool TFKIT_CASELLA_SDI::ELENCA_CASELLA(const QString& casella, int& lette, int& 
             trovati += elencati.trovati;
             accodati.insert(accodati.end(), static_cast<std::size_t>(elencati.daAccodare),
                             Accodato{*u, elencato.data});
+            // taken before and left where it was: the pass moves it, nothing more
+            if (const QString archivio = ARCHIVIO();
+                elencati.daArchiviare && elencati.daAccodare == 0 && !archivio.isEmpty()) {
+                AGGIUNGI_RIGA(QStringLiteral("Già elaborato, da spostare in ") + archivio + QStringLiteral(": ")
+                              + MESSAGGIO_CASELLA_SDI(elencato));
+                m_daArchiviare.insert(*u);
+                accodati.push_back(Accodato{*u, elencato.data});
+            }
             progresso();
             aggiornaFinestra();
         }
@@ -581,13 +590,7 @@ void TFKIT_CASELLA_SDI::ELABORA()
     const Occupato occupato(m_occupato);
     BCONF->setEnabled(false);
 
-    // The archive is a mailbox listed at the connection: one created then is
-    // used from the next opening on.
-    QString archivio;
-    for (const QString& nome : m_cartelle) {
-        if (nome.toUpper().contains(m_testi.cartellaArchivio))
-            archivio = nome;
-    }
+    const QString archivio = ARCHIVIO();
 
     const QString casella = CASELLA_SCELTA();
     std::optional<ui::WaitCursor> attesa(std::in_place);
@@ -613,6 +616,12 @@ void TFKIT_CASELLA_SDI::ELABORA()
             // a message of several items is listed once for each: taken once
             if (!fatti.insert(uid).second)
                 continue;
+            // taken by an earlier pass: only moved
+            if (m_daArchiviare.count(uid)) {
+                if (!archivio.isEmpty())
+                    ARCHIVIA(uid, archivio);
+                continue;
+            }
             const std::optional<MessaggioCasella> messaggio = LEGGI_MESSAGGIO(uid);
             if (!messaggio) {
                 const auto elencato = m_elencati.find(uid);
@@ -647,6 +656,17 @@ void TFKIT_CASELLA_SDI::ELABORA()
     attesa.reset();
     if (finito && m_guasti == 0)
         CHIUSURA->start(pausaChiusura);
+}
+
+QString TFKIT_CASELLA_SDI::ARCHIVIO() const
+{
+    // a mailbox listed at the connection: one created then is used from the next opening on
+    QString archivio;
+    for (const QString& nome : m_cartelle) {
+        if (nome.toUpper().contains(m_testi.cartellaArchivio))
+            archivio = nome;
+    }
+    return archivio;
 }
 
 void TFKIT_CASELLA_SDI::ARCHIVIA(quint32 uid, const QString& cartella)

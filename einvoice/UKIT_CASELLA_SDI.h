@@ -14,8 +14,10 @@
 // The listing asks the server for the messages of the period (arrived since
 // the day before the start date, the sender filter's, none flagged deleted:
 // those were moved already), newest first, then checks each one's Date header
-// and sender as the user sees them. A connection lost during a pass is told
-// once (Label1 "CONNESSIONE PERSA") and ends the pass.
+// and sender as the user sees them. A message an earlier pass took but could
+// not move (the archive mailbox was made at that opening) is listed by a line
+// and moved by the next pass. A connection lost during a pass is told once
+// (Label1 "CONNESSIONE PERSA") and ends the pass.
 
 #include "core/UGLOBALI_STATO_SDI.h"
 #include "platform/net/MailMessage.h"
@@ -28,8 +30,9 @@
 
 #include <chrono>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
+#include <set>
 #include <vector>
 
 class QLabel;
@@ -128,10 +131,14 @@ protected:
     ~TFKIT_CASELLA_SDI() override;
 
     // What one message listed holds for the reader: the items found (each has
-    // its line in MESSAGGI) and the records to put into "THEUID.TAB".
+    // its line in MESSAGGI) and the records to put into "THEUID.TAB". A message
+    // that holds only what an earlier pass took, and that pass did not move
+    // (its archive mailbox made at that opening), is `daArchiviare`: the next
+    // pass moves it into the archive, without taking it again.
     struct Elencato {
         int trovati = 0;
         int daAccodare = 0;
+        bool daArchiviare = false;
     };
     // Before the listing pass.
     virtual void INIZIA_ELENCO() {}
@@ -176,6 +183,8 @@ private:
     void ARCHIVIA(quint32 uid, const QString& cartella);
     void RIGA_PROGRESSO(const QString& riga);
     QString CASELLA_SCELTA() const;
+    // The archive mailbox among those listed at the connection; empty when there is none.
+    QString ARCHIVIO() const;
     // After a command of a pass failed: the server asked whether it still
     // answers. False when it does (the failure was the command's); true when
     // the connection is lost: Label1 says so.
@@ -197,6 +206,8 @@ private:
     bool m_occupato = false;
     // The messages of the last listing, by UID: what names one the pass cannot read.
     std::map<quint32, MessaggioCasella> m_elencati;
+    // Those of them the pass only moves into the archive.
+    std::set<quint32> m_daArchiviare;
     // The pass over the messages is running; the faults its lines told.
     bool m_elaborazione = false;
     int m_guasti = 0;

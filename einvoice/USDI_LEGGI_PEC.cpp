@@ -83,20 +83,27 @@ TFKIT_CASELLA_SDI::Elencato TFSDI_LEGGI_PEC::ELENCA_MESSAGGIO(const MessaggioCas
 {
     const QString chiave = CHIAVE_NOTIFICHE_SDI();
     Elencato elencato;
+    int registrate = 0;
+    bool nonValide = false;
     for (const net::MailPart& parte : parti) {
         const std::optional<TipoNotificaSdi> tipo = notificaDellAzienda(parte, chiave);
         if (!tipo)
             continue;
         if (const QString riga = rigaNonValida(messaggio, parte, *tipo); !riga.isEmpty()) {
             AGGIUNGI_GUASTO(riga);
+            nonValide = true;
             continue;
         }
-        if (giaRegistrata(parte, *tipo))
+        if (giaRegistrata(parte, *tipo)) {
+            ++registrate;
             continue;
+        }
         ++elencato.trovati;
         AGGIUNGI_RIGA(tipo->testoStato + parte.fileName.toUpper());
     }
     elencato.daAccodare = elencato.trovati;
+    // every notification recorded already: the message a pass would move
+    elencato.daArchiviare = elencato.trovati == 0 && registrate > 0 && !nonValide;
     return elencato;
 }
 

@@ -6,7 +6,9 @@
 // message first; a message whose notifications found their document is moved
 // into the issued-invoices mailbox once all of them were registered. A
 // notification its document's history records already (NOTIFICA_GIA_REGISTRATA_SDI)
-// is neither listed nor registered again. An attachment named as a
+// is neither listed nor registered again; a message of such only, which the
+// pass that registered them could not move (the archive mailbox made at that
+// opening), is moved by the next pass. An attachment named as a
 // notification that is none (NOTIFICA_NON_VALIDA_SDI) is a line, not
 // registered, and leaves its message in its mailbox. The SDI's texts and every
 // line of the registration pass are kept in a hidden log, a block a message

@@ -8,10 +8,14 @@
 // e-invoices downloaded into their folders and their messages moved once, an
 // invoice received already neither offered nor downloaded again; hostile attachment names and envelopes; a wrong password; an empty sender
 // filter; a message older than the start date passed over, years-old mail not
-// read; a message moved or a notification recorded not handled again; a pass
+// read; a message moved or a notification recorded not handled again, but a
+// message the opening that made the archive could not move moved by the next; a pass
 // that tells a fault keeping the form open and its lines in the log; through
 // a relay, a slow message taken whole, one the server stops giving told by a
 // line, and a connection lost told once.
+
+#include "tests/einvoice/CasellaSdiProva.h"
+#include "tests/einvoice/MessaggiSdiProva.h"
 
 #include "einvoice/UFORMS_EINVOICE.h"
 #include "einvoice/UKIT_CASELLA_SDI.h"
@@ -80,6 +84,9 @@ QT_END_NAMESPACE
 namespace test_casella_sdi {
 
 using files::joinPath;
+// the envelopes of the SDI's messages, the readers driven, the relay
+using namespace test_messaggi_sdi;
+using namespace test_casella_sdi_prova;
 
 constexpr int RICEVE_NOTIFICHE = 314; // "Invia Fatture > Riceve Notifiche da Sdi"
 constexpr int SCARICA_FORNITORI = 318; // "Riceve Fatture > Scarica fatture fornitori"
@@ -118,27 +125,6 @@ QByteArray notifica(const char* radice, const QString& nomeFile, const QString& 
         .toUtf8();
 }
 
-mail::AllegatoSdi allegato(const QString& nome, const QByteArray& dati)
-{
-    mail::AllegatoSdi a;
-    a.fileName = nome;
-    a.data = dati;
-    return a;
-}
-
-// The SDI's message of one attachment in its envelope, as the SDI sends it.
-mail::BustaPec busta(const QDateTime& quando, const QString& oggetto, const QList<mail::AllegatoSdi>& allegati,
-                     const QString& testo = QStringLiteral("Il file e' stato consegnato."))
-{
-    mail::BustaPec b;
-    b.date = quando;
-    b.from = SDI;
-    b.subject = QStringLiteral("POSTA CERTIFICATA: ") + oggetto;
-    b.testoInterno = testo;
-    b.allegati = allegati;
-    return b;
-}
-
 // The SDI's message of one notification of a file of the company, named as the
 // SDI names it ("IT01234567890_A001G_RC_001.xml" for "IT01234567890_A001G.xml").
 mail::BustaPec bustaNotifica(const QDateTime& quando, const QString& oggetto, const QString& nome, const char* radice,
@@ -158,34 +144,6 @@ void account(const QString& utente, const QString& password)
                             d.LOCALI = SERVER_IMAP;
                             d.ANNOTA = utente;
                         })});
-}
-
-QStringList righe(const QPlainTextEdit* memo)
-{
-    return memo->toPlainText().split(QLatin1Char('\n'));
-}
-
-// The mailbox of CASELLA chosen as the user chooses it: the listing runs.
-template <class F>
-void scegliCasella(F& f, const QString& nome)
-{
-    for (int i = 0; i < f.CASELLA->count(); ++i) {
-        if (f.CASELLA->button(i)->text() == nome) {
-            chooseOption(*f.CASELLA, i);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no mailbox " << nome.toStdString() << " among the choices";
-}
-
-// The form closes itself a moment after its pass.
-void attendiChiusura(QWidget& f)
-{
-    QElapsedTimer tempo;
-    tempo.start();
-    while (f.isVisible() && tempo.elapsed() < 5000)
-        QTest::qWait(5);
-    EXPECT_FALSE(f.isVisible()) << "the form did not close after its pass";
 }
 
 // After a pass that told a fault the form stays open, its lines in sight.
@@ -244,15 +202,7 @@ protected:
     }
 
     // The folders and flags of the messages whose bytes hold `segno`.
-    QStringList dove(const QString& segno) const
-    {
-        QStringList trovati;
-        for (const mail::MessaggioInCasella& m : mail::contenutoCasella(casella)) {
-            if (m.raw.contains(segno.toUtf8()))
-                trovati << m.cartella + QLatin1Char(':') + m.flags;
-        }
-        return trovati;
-    }
+    QStringList dove(const QString& segno) const { return test_casella_sdi_prova::dove(casella, segno); }
 
     TempFolder dati;
     DialogScript forms;
@@ -444,6 +394,9 @@ TEST_F(NotificheSdi, ListedThenRegisteredAndMovedOnceIntoTheIssuedInvoicesMailbo
         << log.constData();
 }
 
+// The archives made at the first opening receive nothing from its pass; the
+// next opening lists the message that pass left, registers nothing again and
+// moves it; the one after finds nothing.
 TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
@@ -457,7 +410,8 @@ TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
         click(f.BCONF);
         attendiChiusura(f);
     });
-    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G}));
+    const QStringList registrata{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G};
+    EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), registrata);
     EXPECT_EQ(dove(QStringLiteral("consegna")), QStringList{QStringLiteral("INBOX:")});
     net::ImapClient client({SERVER_IMAP, 993, casella.user, mail::password});
     ASSERT_TRUE(client.connect());
@@ -465,6 +419,33 @@ TEST_F(NotificheSdi, FoldersCreatedAtThisOpeningReceiveNothingUntilTheNext)
     ASSERT_TRUE(cartelle);
     EXPECT_TRUE(cartelle->contains(EMESSE));
     EXPECT_TRUE(cartelle->contains(RICEVUTE));
+    ASSERT_EQ(aperti.size(), 1) << "the log of the registration";
+
+    for (int apertura = 2; apertura <= 3; ++apertura) {
+        SCOPED_TRACE(apertura);
+        useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
+            f.DALLADATA->setText(QStringLiteral("20/03/2024"));
+            elenca(f);
+            if (apertura == 3) {
+                EXPECT_EQ(righe(f.MESSAGGI),
+                          QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 0 messaggi da eleborare 0")});
+                EXPECT_FALSE(f.BCONF->isEnabled());
+                return;
+            }
+            EXPECT_EQ(righe(f.MESSAGGI),
+                      (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 1 messaggi da eleborare 0"),
+                                   QStringLiteral("Già elaborato, da spostare in ") + EMESSE
+                                       + QStringLiteral(": messaggio del 22 mar 2024 09:00:00 \"POSTA CERTIFICATA: "
+                                                        "consegna\"")}));
+            ASSERT_TRUE(f.BCONF->isEnabled());
+            click(f.BCONF);
+            attendiChiusura(f);
+            EXPECT_EQ(f.MESSAGGI->toPlainText(), QString()) << "nothing registered again";
+        });
+        EXPECT_EQ(storia("FATTURE_IMM", "1.SDI"), registrata);
+        EXPECT_EQ(dove(QStringLiteral("consegna")), (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
+    }
+    EXPECT_EQ(aperti.size(), 1) << "no log of a pass that only moves";
 }
 
 TEST_F(NotificheSdi, AMessageOfTwoNotificationsIsListedTwiceButRegisteredAndMovedOnce)
@@ -734,26 +715,19 @@ TEST_F(NotificheSdi, AnOldDatedMailHidesNoNewerNotificationAndYearsOldMailIsNotR
 // A notification recorded before is neither listed nor registered again:
 // messages that stayed in the mailbox (its archive made at the first opening)
 // read the same day again, the rejection whose invoice's progressive is blank
-// now included; a new one beside them is.
+// now included, are only moved into the archive; a new one beside them is
+// registered.
 TEST_F(NotificheSdi, ANotificationRecordedBeforeIsNeitherListedNorRegisteredAgain)
 {
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     consegna(bustaNotifica(il(23, 3, 11), QStringLiteral("scarto"), NS_A002G, "NotificaScarto", QStringLiteral("4712")));
-    struct Lettura {
-        QStringList elenco;
-        QStringList fatte;
-    };
+    using Lettura = LetturaCasella;
     const auto leggi = [&] {
         Lettura l;
         useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
             f.DALLADATA->setText(QStringLiteral("20/03/2024"));
             elenca(f);
-            l.elenco = righe(f.MESSAGGI);
-            if (f.BCONF->isEnabled()) {
-                click(f.BCONF);
-                attendiChiusura(f);
-                l.fatte = righe(f.MESSAGGI);
-            }
+            l = elaboraSeOfferto(f);
         });
         return l;
     };
@@ -763,14 +737,20 @@ TEST_F(NotificheSdi, ANotificationRecordedBeforeIsNeitherListedNorRegisteredAgai
     ASSERT_EQ(documento("FATTURE_IMM", 2).PROGRESSIVO_INVIO.text().trimmed(), QString());
 
     const Lettura seconda = leggi();
+    const auto daSpostare = [](const char* quando, const char* oggetto) {
+        return QStringLiteral("Già elaborato, da spostare in ") + EMESSE + QStringLiteral(": messaggio del ")
+            + QLatin1String(quando) + QStringLiteral(" \"POSTA CERTIFICATA: ") + QLatin1String(oggetto)
+            + QLatin1Char('"');
+    };
     EXPECT_EQ(seconda.elenco,
-              QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da eleborare 0")});
+              (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 2 messaggi da eleborare 0"),
+                           daSpostare("23 mar 2024 11:00:00", "scarto"), daSpostare("22 mar 2024 09:00:00", "consegna")}));
     EXPECT_EQ(seconda.fatte, QStringList{});
 
     consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
                            "NotificaDecorrenzaTermini", QStringLiteral("4711")));
     const Lettura terza = leggi();
-    EXPECT_EQ(terza.elenco, (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 3 messaggi da eleborare 1"),
+    EXPECT_EQ(terza.elenco, (QStringList{QStringLiteral("LETTURA MESSAGGI TERMINATA, mail lette: 1 messaggi da eleborare 1"),
                                          QStringLiteral("DT Notifica decorrenza termini IT01234567890_A001G_DT_001.XML")}));
     ASSERT_EQ(terza.fatte.size(), 1);
     EXPECT_TRUE(terza.fatte[0].startsWith(QStringLiteral("1 DT Notifica decorrenza termini fattura n.12")))
@@ -780,37 +760,11 @@ TEST_F(NotificheSdi, ANotificationRecordedBeforeIsNeitherListedNorRegisteredAgai
               (QStringList{QStringLiteral("--"), QStringLiteral("RC ") + RC_A001G,
                            QStringLiteral("DT IT01234567890_A001G_DT_001.xml")}));
     EXPECT_EQ(storia("FATTURE_IMM", "2.SDI"), (QStringList{QStringLiteral("--"), QStringLiteral("NS ") + NS_A002G}));
-    EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: decorrenza")),
-              (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}));
-    EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: scarto")), QStringList{QStringLiteral("INBOX:")});
-}
-
-// The reader's connections go through a relay in front of the fixture's
-// dovecot, the server's silence allowed 1 second.
-class LineaDiProva {
-public:
-    LineaDiProva()
-        : relay(mail::imapPort())
-    {
-        net::ImapClient::clearTestRoutes();
-        net::ImapClient::routeForTests(SERVER_IMAP, 993, relay.port(), mail::caFile());
-        m_attesa = IMPOSTA_ATTESA_SERVER_CASELLA(std::chrono::seconds(1));
-    }
-    ~LineaDiProva() { IMPOSTA_ATTESA_SERVER_CASELLA(m_attesa); }
-    LineaDiProva(const LineaDiProva&) = delete;
-    LineaDiProva& operator=(const LineaDiProva&) = delete;
-
-    TcpRelay relay;
-
-private:
-    std::chrono::milliseconds m_attesa{};
-};
-
-// A message that takes a while to come: the envelope carries besides a copy of `kb` KB.
-mail::BustaPec grande(mail::BustaPec b, int kb)
-{
-    b.allegatiBusta = {allegato(QStringLiteral("copia.pdf"), QByteArray(kb * 1024, 'x'))};
-    return b;
+    // each message moved once
+    for (const char* oggetto : {"decorrenza", "scarto", "consegna"})
+        EXPECT_EQ(dove(QStringLiteral("POSTA CERTIFICATA: ") + QLatin1String(oggetto)),
+                  (QStringList{QStringLiteral("INBOX:T"), EMESSE + QStringLiteral(":")}))
+            << oggetto;
 }
 
 // A message that comes slowly, over several times the time-out, still moving,
@@ -822,7 +776,7 @@ TEST_F(NotificheSdi, AMessageThatComesSlowlyIsListedAndRegisteredWhole)
                     120));
     consegna(bustaNotifica(il(22, 3, 9), QStringLiteral("consegna"), RC_A001G, "RicevutaConsegna", QStringLiteral("4711")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
-    LineaDiProva linea;
+    LineaDiProva linea(SERVER_IMAP);
     linea.relay.limitRate(100 * 1024);
     useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
         elenca(f);
@@ -858,7 +812,7 @@ TEST_F(NotificheSdi, AMessageTheServerStopsGivingIsALineAndThePassesGoOn)
     consegna(bustaNotifica(il(24, 3, 9), QStringLiteral("decorrenza"), QStringLiteral("IT01234567890_A001G_DT_001.xml"),
                            "NotificaDecorrenzaTermini", QStringLiteral("4711")));
     consegna(busta(il(1, 2, 9), QStringLiteral("archiviata"), {}), EMESSE);
-    LineaDiProva linea;
+    LineaDiProva linea(SERVER_IMAP);
 
     // the listing's connection stops inside the large message
     linea.relay.silenceAfterServerBytes(120 * 1024);
@@ -935,7 +889,7 @@ TEST_F(NotificheSdi, AConnectionLostInAPassIsToldOnceAndSaidByLabel1)
     };
     for (const auto& caso : casi) {
         SCOPED_TRACE(caso.nome);
-        LineaDiProva linea;
+        LineaDiProva linea(SERVER_IMAP);
         const qsizetype avvisiPrima = messaggi.texts().size();
         messaggi.answer(ui::Button::Ok);
         useFromMenu<TFSDI_LEGGI_PEC>(forms, RICEVE_NOTIFICHE, [&](TFSDI_LEGGI_PEC& f) {
@@ -1033,7 +987,7 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
                                  {allegato(FATTURA, fatturaDiProva()), allegato(METADATI, metadati(FATTURA))});
     prima.testoPrima = false;
     mail::consegna(casella, prima);
-    mail::consegna(casella, busta(il(23, 3, 9), QStringLiteral("firmata"), {allegato(FIRMATA, "0\x82firmata")}));
+    mail::consegna(casella, busta(il(23, 3, 9), QStringLiteral("firmata"), {allegato(FIRMATA, "0\x82" "firmata")}));
     // a notification is never taken here
     mail::consegna(casella, busta(il(24, 3, 9), QStringLiteral("notifica"),
                                   {allegato(QStringLiteral("IT01234567890_A001G_NS_001.xml"), "<x/>")}));
@@ -1062,7 +1016,7 @@ TEST_F(FattureFornitori, DownloadedIntoTheirFoldersAndEachMessageMovedOnce)
 
     EXPECT_EQ(readBytes(scaricate(FATTURA)), fatturaDiProva());
     EXPECT_EQ(readBytes(daRegistrare(FATTURA)), fatturaDiProva());
-    EXPECT_EQ(readBytes(daRegistrare(FIRMATA)), QByteArray("0\x82firmata"));
+    EXPECT_EQ(readBytes(daRegistrare(FIRMATA)), QByteArray("0\x82" "firmata"));
     EXPECT_EQ(readBytes(scaricate(METADATI)), metadati(FATTURA));
     EXPECT_FALSE(QFile::exists(daRegistrare(METADATI)));
     EXPECT_TRUE(readBytes(scaricate(QStringLiteral("IT09876543210_00001_DR_001.xml")))

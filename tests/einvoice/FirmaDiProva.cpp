@@ -56,4 +56,9 @@ QByteArray firmatoDer(const QByteArray& contenuto)
                     QStringLiteral("-signer"), QStringLiteral("%CERT"), QStringLiteral("-inkey"), QStringLiteral("%KEY")});
 }
 
+void firmaAccanto(const QString& percorso)
+{
+    writeBytesFile(percorso + QStringLiteral(".p7m"), firmatoDer(readBytes(percorso)));
+}
+
 } // namespace test_firma

@@ -30,4 +30,8 @@ private:
 // CMS signed data with the content inside, DER.
 QByteArray firmatoDer(const QByteArray& contenuto);
 
+// What the user's signing program does: the signed copy of the file (DER) beside
+// it, named as the file followed by ".p7m".
+void firmaAccanto(const QString& percorso);
+
 } // namespace test_firma

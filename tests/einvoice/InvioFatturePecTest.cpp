@@ -72,12 +72,6 @@ QByteArray contenuto(const QString& percorso)
     return f.readAll();
 }
 
-// The user's signing program: the signed copy beside the file, named ".p7m".
-void firma(const QString& percorso)
-{
-    writeBytesFile(percorso + QStringLiteral(".p7m"), test_firma::firmatoDer(contenuto(percorso)));
-}
-
 bool chiusa(QWidget& f)
 {
     return QTest::qWaitFor([&] { return !f.isVisible(); }, 5000);
@@ -135,7 +129,7 @@ public:
             activate(f);
             firmati << QString::number(DOCUMENTO_LETTO.NUMERO);
             if (firmata)
-                firma(FILE_DA_INVIARE);
+                test_firma::firmaAccanto(FILE_DA_INVIARE); // the user's signing program
             else
                 click(f.BABBANDONA);
             EXPECT_TRUE(chiusa(f));

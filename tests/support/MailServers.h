@@ -17,7 +17,9 @@
 namespace mail {
 
 // The credentials the SMTP server takes (AUTH LOGIN or PLAIN, over TLS only);
-// the password is also every IMAP user's.
+// the password is also every IMAP user's. The user of a mailbox (nuovaCasella)
+// logs into the SMTP server too, with the same password: one certified-mail
+// account that sends and reads.
 inline const QString user = QStringLiteral("pec@prova.it");
 inline const QString password = QStringLiteral("Segreta!1");
 // The one recipient the server refuses.

@@ -6,7 +6,7 @@
 // itself. Each connection is relayed by a thread of its own, which passes the
 // bytes at most at the rate set, or stops passing any once the connection has
 // gone silent, and keeps it open: the client sees no end, only silence.
-// Used by tests/platform/NetFailureTest.cpp and tests/einvoice/CasellaSdiTest.cpp.
+// Used by tests/platform/NetFailureTest.cpp and tests/einvoice/CasellaSdiProva.h.
 
 #include <QtGlobal>
 

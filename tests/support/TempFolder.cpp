@@ -3,6 +3,8 @@
 #include "ScriptedDialogs.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_STATO.h"
+#include "core/UPRINCIPALE.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/FileFacts.h"
 #include "platform/files/Owner.h"
@@ -42,6 +44,29 @@ TempFolder::TempFolder()
 QString TempFolder::file(const QString& relative) const
 {
     return files::joinPath(m_path, relative);
+}
+
+void TempFolder::startProgram() const
+{
+    const QString cwd = QDir::currentPath();
+    const QByteArray temp = qgetenv("TORVENAL_TEMP");
+    const bool tempSet = qEnvironmentVariableIsSet("TORVENAL_TEMP");
+    const bool accesso = ACCESSO_OK; // the user logged in stays so: the login is not this step's
+    QDir::setCurrent(m_path);
+    qputenv("TORVENAL_TEMP", QFile::encodeName(CARTELLA_TEMP));
+    {
+        TFPRINCIPALE finestra;
+        EXPECT_TRUE(finestra.FormCreate()) << "the program did not start on " << m_path.toStdString();
+    }
+    // the folder by the name the test knows it by, should the start have resolved a link
+    CARTELLA_BASE = m_path;
+    IMPOSTA_CARTELLE_DATI();
+    ACCESSO_OK = accesso;
+    QDir::setCurrent(cwd);
+    if (tempSet)
+        qputenv("TORVENAL_TEMP", temp);
+    else
+        qunsetenv("TORVENAL_TEMP");
 }
 
 QString fixturePath(const QString& relative)

@@ -17,6 +17,14 @@ public:
     const QString& path() const { return m_path; }
     QString file(const QString& relative) const;
 
+    // The program started again on this folder, as the office starts it the next
+    // morning: its start step (TFPRINCIPALE::FormCreate) run in the folder with
+    // the same temporary folder, so that what a start finishes or tells (the
+    // work a crashed run left, SERVIZIO_CONSEGNE_INTERROTTE when installed) runs
+    // as it does for the user. The working folder, the environment and the
+    // login are as they were after it.
+    void startProgram() const;
+
 private:
     QTemporaryDir m_dir;
     QString m_path;

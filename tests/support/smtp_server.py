@@ -1,7 +1,9 @@
 """A small SMTP server for the mail tests, on 127.0.0.1 only.
 
 Three listeners on free ports: implicit TLS, STARTTLS and plain (neither TLS
-nor log-in). Log-in is AUTH LOGIN or PLAIN with fixed credentials, offered only
+nor log-in). Log-in is AUTH LOGIN or PLAIN with fixed credentials (the user
+below, or the user of a mailbox of the IMAP server as mailbox.py names it, with
+the same password: one certified-mail account sends and reads), offered only
 over TLS; one recipient address is refused. A recipient that begins with one of
 the prefixes below makes the server fail as a test needs: it never answers that
 RCPT; or it saves the message and then drops the connection, or never answers,
@@ -23,6 +25,7 @@ import email
 import email.policy
 import json
 import os
+import re
 import signal
 import ssl
 import sys
@@ -31,6 +34,8 @@ import time
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 USER = "pec@prova.it"
+# a user of a mailbox: mailbox.py new names it "<name>-<12 hex digits>@prova.it"
+MAILBOX_USER = re.compile(r"^[^@\s]+-[0-9a-f]{12}@prova\.it$")
 PASSWORD = "Segreta!1"
 REFUSED = "rifiutato@prova.it"
 SILENT_AT_RCPT = "muto-al-destinatario-"
@@ -51,9 +56,10 @@ class Authenticator:
     def __call__(self, server, session, envelope, mechanism, auth_data):
         if not isinstance(auth_data, LoginPassword):
             return AuthResult(success=False, handled=False)
-        if auth_data.login.decode() == USER and auth_data.password.decode() == PASSWORD:
+        login = auth_data.login.decode()
+        if (login == USER or MAILBOX_USER.match(login)) and auth_data.password.decode() == PASSWORD:
             session.auth_mechanism = mechanism
-            return AuthResult(success=True, auth_data=auth_data.login.decode())
+            return AuthResult(success=True, auth_data=login)
         return AuthResult(success=False, handled=False)
 
 
