@@ -94,7 +94,7 @@ QStringList mancantiConsegna(const REC_DATI_DOCUMENTO& g)
         m << QStringLiteral("CAP DI CONSEGNA");
     if (mancante(g.RESA_LOCALITA))
         m << QStringLiteral("COMUNE DI CONSEGNA");
-    if (mancante(g.RESA_PROVINCIA))
+    if (mancante(g.RESA_PROVINCIA) && !dati::INDIRIZZO_ESTERO(g.RESA_NAZIONE.bytes()))
         m << QStringLiteral("PROVINCIA DI CONSEGNA");
     if (mancante(g.RESA_NAZIONE))
         m << QStringLiteral("NAZIONE DI CONSEGNA");
@@ -229,6 +229,12 @@ QString NUOVO_PROGRESSIVO_INVIO(double data)
     return progressivo.leftJustified(10, QLatin1Char(' '));
 }
 
+
+bool INDIRIZZO_ESTERO(std::string_view nazione)
+{
+    const std::string_view paese = files::trimControls(nazione);
+    return !paese.empty() && paese != "IT";
+}
 
 QStringList DATI_FATTURA_PA_MANCANTI(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,
                                      QChar parte)

@@ -13,6 +13,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 // Whether the party data copied into a document are complete enough for an
 // electronic invoice: part 'D' the party the invoice is addressed to, part 'R' the
@@ -30,6 +31,11 @@ void NUOVO_PROGRESSIVO_INVIO(QString& progressivo);
 void NOME_PDF(QString& risultato);
 
 namespace dati {
+
+// Whether an address is abroad: its country given and other than "IT". A
+// province is named in Italy alone: the checks below do not ask one of an
+// address abroad, nor does the e-invoice write one there.
+bool INDIRIZZO_ESTERO(std::string_view nazione);
 
 // The labels of the missing items, in the order they are checked.
 QStringList DATI_FATTURA_PA_MANCANTI(const REC_DOCUMENTO& documento, const REC_DATI_DOCUMENTO& datiDocumento,

@@ -68,17 +68,13 @@ void applicaAliquota(const Aliquote& aliquote, const REC_DETTAGLIO& riga, double
         aliquota = trovata->second;
 }
 
-void scriviPadded(files::RecordFile<REC_DETTAGLIO>& f, std::vector<REC_DETTAGLIO>& righe)
+// A work file is replaced whole and its old content never opened: another form
+// may have left records of another kind under the same name ("APPOGGIO.DAT").
+void riscrivi(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
 {
     for (REC_DETTAGLIO& r : righe)
         dati::RIEMPI(r);
-    f.replaceAll(righe);
-}
-
-void riscrivi(const QString& percorso, std::vector<REC_DETTAGLIO>& righe)
-{
-    files::RecordFile<REC_DETTAGLIO> f(percorso);
-    scriviPadded(f, righe);
+    files::writeRecords(percorso, righe);
 }
 
 } // namespace
@@ -134,8 +130,7 @@ ListinoInVigore CARICA_LISTINO(const QString& categoria, std::int32_t idCliente)
         files::writeRecords<REC_DETTAGLIO>(FILE_LISTINO_TMP(), {});
         throw;
     }
-    files::RecordFile<REC_DETTAGLIO> tmp(FILE_LISTINO_TMP());
-    tmp.replaceAll(listino.righe);
+    files::writeRecords(FILE_LISTINO_TMP(), listino.righe);
     return listino;
 }
 

@@ -371,6 +371,13 @@ Totali TOTALI_DEL_DOCUMENTO_PERIODO(const REC_DOCUMENTO& documento, std::span<co
     return totaliDaStampare(documento, righe, acquisto, righeDeiConti(contoAcquisti, contoVendite));
 }
 
+double DOVUTO_AL_FORNITORE(const Totali& totali, const QString& esigibilitaIva, double onere, double ritenuta)
+{
+    // the VAT of a reverse charge is self-assessed, never paid to the supplier
+    const bool inversione = esigibilitaIva.trimmed() == QLatin1Char(ESIGIBILITA_IVA::REVERSE);
+    return totali.totale - (inversione ? totali.iva : 0) + onere - ritenuta;
+}
+
 } // namespace dati
 
 bool CALCOLA_TOTALI(const QString& percorso, const QString& esigibilitaIva, double& totale, double& imponibile,

@@ -125,6 +125,14 @@ Totali TOTALI_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, std::span<const REC_
 Totali TOTALI_DEL_DOCUMENTO_PERIODO(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
                                     bool acquisto, double contoAcquisti, double contoVendite);
 
+// What the supplier is owed for a purchase whose lines total `totali`: the
+// total less the VAT the company self-assesses under reverse charge
+// (`esigibilitaIva` "R"; under split payment the total leaves it out already),
+// plus the social-security charge, less the withholding tax; the down payment
+// not taken off. The purchase editors' payments page and summary, the payment
+// form and the payments due count with it.
+double DOVUTO_AL_FORNITORE(const Totali& totali, const QString& esigibilitaIva, double onere, double ritenuta);
+
 } // namespace dati
 
 // A document that a report cannot total (a sixth VAT rate): the report stops,

@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPushButton>
 
@@ -27,10 +29,26 @@ namespace {
 constexpr int LUNGHEZZA_CELLA = 10;
 // Rounding allowed in the checks of quantity and returns.
 constexpr double TOLLERANZA = 1e-5;
+// The room left blank at either side of a cell's text.
+constexpr int MARGINE_CELLA = 2;
+// The smallest size, in points, a title is drawn at to fit its column.
+constexpr double CORPO_MINIMO_TITOLO = 6;
 
 QString testoValore(double valore)
 {
     return valore < VALORE_VISIBILE_MINIMO ? QString() : numeri::FORMATTA_NUMERO(0, 0, valore);
+}
+
+// The font, from its own size down by half a point to CORPO_MINIMO_TITOLO, at
+// which the text fits the width.
+QFont fontCheEntra(QFont font, const QString& testo, int larghezza)
+{
+    if (font.pointSizeF() <= 0)
+        font.setPointSizeF(QFontInfo(font).pointSizeF());
+    while (QFontMetricsF(font).horizontalAdvance(testo) > larghezza
+           && font.pointSizeF() - 0.5 >= CORPO_MINIMO_TITOLO)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    return font;
 }
 
 bool modificaInCorso()
@@ -348,9 +366,12 @@ void TFGRIGLIA_BASE::disegna(QPainter& painter, const QRect& rect, const ui::Gri
             }
         }
     }
+    const QRect interno = rect.adjusted(MARGINE_CELLA, 0, -MARGINE_CELLA, 0);
+    // A title shows whole: where its column is narrower than it, it is drawn smaller.
+    if (cella.title)
+        font = fontCheEntra(font, testo.text + testo.tail, interno.width());
     painter.setFont(font);
     painter.setPen(colore);
-    const QRect interno = rect.adjusted(2, 0, -2, 0);
     const int larghezza = testo.fitWidth > 0 ? std::min(testo.fitWidth, interno.width()) : interno.width();
     const QString mostrato =
         cella.fixed && !cella.title ? ui::shortenToFit(painter.fontMetrics(), testo, larghezza) : testo.text + testo.tail;

@@ -184,8 +184,14 @@ bool TFEDITORE_DOCUMENTO::cambioPagina(int attuale, int)
     if (!TORNA_INDIETRO) {
         QWidget* lasciata = PCBOLLA->widget(attuale);
         if (lasciata == PAGINA_DATI_GENERALI) {
-            if (CONTROLLA_DATA_NUMERO() && !PAGINA_DESTINATARIO)
-                CONTROLLA_DATI_GENERALI();
+            // The number is checked before the page turns: a question answered
+            // while it turned would leave the number on a hidden page.
+            if (CONTROLLA_DATA_NUMERO()) {
+                if (!NUMERO_ACCETTATO())
+                    CONTROLLO_FALLITO = true;
+                else if (!PAGINA_DESTINATARIO)
+                    CONTROLLA_DATI_GENERALI();
+            }
         } else if (lasciata == PAGINA_DESTINATARIO) {
             CONTROLLA_DATI_GENERALI();
         } else if (lasciata == PAGINA_FATTURA_ELETTRONICA) {
@@ -618,8 +624,15 @@ void TFEDITORE_DOCUMENTO::NUMERO_LASCIATO()
         return;
     }
     LEGGI_DATA();
-    if (VERIFICA_NUMERO() == EsitoNumero::Rifiutato)
+    NUMERO_ACCETTATO();
+}
+
+bool TFEDITORE_DOCUMENTO::NUMERO_ACCETTATO()
+{
+    const EsitoNumero esito = VERIFICA_NUMERO();
+    if (esito == EsitoNumero::Rifiutato)
         DATDOC->setFocus();
+    return esito == EsitoNumero::Libero;
 }
 
 EsitoNumero TFEDITORE_DOCUMENTO::VERIFICA_NUMERO()

@@ -221,6 +221,8 @@ protected:
     // The number against the register (ESITO_NUMERO, a file error shown); a gap
     // the user did not confirm shows the first page with the focus on the number.
     EsitoNumero VERIFICA_NUMERO();
+    // The same, a refusal sending the focus to the date; true when the number is free.
+    bool NUMERO_ACCETTATO();
 
     // The start of a header check: the check-failed flag cleared; false, and the
     // flag set, at once while the guard flag is set.

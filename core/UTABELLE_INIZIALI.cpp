@@ -127,15 +127,34 @@ struct Aliquota {
     const char* natura;      // zero rates: the nature's code in NATURE
 };
 
+// A zero rate for every nature of NATURE, so that a received invoice's line of
+// any nature finds its code.
 const Aliquota ALIQUOTE[] = {
     {"22", 22, "IVA ordinaria 22%", nullptr},
     {"10", 10, "IVA ridotta 10%", nullptr},
     {"5", 5, "IVA ridotta 5%", nullptr},
     {"4", 4, "IVA minima 4%", nullptr},
     {"ES15", 0, "Escluso art. 15 D.P.R. 633/1972", "N1"},
+    {"NS7", 0, "Non soggetto artt. da 7 a 7-septies D.P.R. 633/1972", "N2.1"},
+    {"NS", 0, "Operazione non soggetta a IVA", "N2.2"},
     {"NI8", 0, "Non imponibile art. 8 c.1 D.P.R. 633/1972", "N3.1"},
     {"NI41", 0, "Non imponibile art. 41 D.L. 331/1993", "N3.2"},
+    {"NI71", 0, "Non imponibile art. 71 D.P.R. 633/1972 (San Marino)", "N3.3"},
+    {"NI8BIS", 0, "Non imponibile artt. 8-bis e 9 D.P.R. 633/1972", "N3.4"},
+    {"NI8C", 0, "Non imponibile art. 8 c.1 lett. c) D.P.R. 633/1972 (dichiarazione d'intento)", "N3.5"},
+    {"NI72", 0, "Non imponibile art. 72 D.P.R. 633/1972", "N3.6"},
     {"ES10", 0, "Esente art. 10 D.P.R. 633/1972", "N4"},
+    {"MARGINE", 0, "Regime del margine art. 36 D.L. 41/1995", "N5"},
+    {"RC74", 0, "Inversione contabile art. 74 c.7 e 8 D.P.R. 633/1972 (rottami)", "N6.1"},
+    {"RC17C5", 0, "Inversione contabile art. 17 c.5 D.P.R. 633/1972 (oro e argento)", "N6.2"},
+    {"RC17C6A", 0, "Inversione contabile art. 17 c.6 lett. a) D.P.R. 633/1972 (subappalto edile)", "N6.3"},
+    {"RC17C6ABIS", 0, "Inversione contabile art. 17 c.6 lett. a-bis) D.P.R. 633/1972 (fabbricati)", "N6.4"},
+    {"RC17C6B", 0, "Inversione contabile art. 17 c.6 lett. b) D.P.R. 633/1972 (telefoni cellulari)", "N6.5"},
+    {"RC17C6C", 0, "Inversione contabile art. 17 c.6 lett. c) D.P.R. 633/1972 (prodotti elettronici)", "N6.6"},
+    {"RC17C6ATER", 0, "Inversione contabile art. 17 c.6 lett. a-ter) D.P.R. 633/1972 (settore edile)", "N6.7"},
+    {"RC17C6DBIS", 0, "Inversione contabile art. 17 c.6 lett. d-bis, d-ter, d-quater) D.P.R. 633/1972", "N6.8"},
+    {"RC17", 0, "Inversione contabile art. 17 D.P.R. 633/1972 - altri casi", "N6.9"},
+    {"UE74S", 0, "IVA assolta in altro Stato UE art. 74-sexies D.P.R. 633/1972", "N7"},
 };
 
 // Every customer needs a price-list category.

@@ -2,8 +2,10 @@
 
 // The code tables a new data folder starts with: the FatturaPA lists of tax
 // regimes, document kinds, payment terms, payment modes and natures, the common
-// Italian VAT rates and one price-list category, so that a new office can write
-// its company header, its first customer, article and e-invoice at once.
+// Italian VAT rates with a zero rate for every nature (so that every line of a
+// received e-invoice finds its code) and one price-list category, so that a new
+// office can write its company header, its first customer, article and
+// e-invoice at once.
 
 #include "UGLOBALI_TABELLE.h"
 

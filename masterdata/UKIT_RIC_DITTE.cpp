@@ -246,6 +246,11 @@ QString StampaRicercaDitte::title() const
     return QStringLiteral("SCHEDA PERSONALE");
 }
 
+QString StampaRicercaDitte::previewTitle() const
+{
+    return m_formato.titolo + m_momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+}
+
 void StampaRicercaDitte::impostaPagina(report::ReportCanvas& canvas)
 {
     canvas.setFont(CARATTERE_RICERCA_DITTE, m_formato.corpo);
@@ -263,7 +268,7 @@ void StampaRicercaDitte::impostaPagina(report::ReportCanvas& canvas)
 void StampaRicercaDitte::testata(report::ReportCanvas& canvas)
 {
     canvas.setFont(CARATTERE_RICERCA_DITTE, m_formato.corpo);
-    const QString titolo = m_formato.titolo + m_momento.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
+    const QString titolo = previewTitle();
     canvas.drawText(canvas.pageWidth() / 2, RIGA_TITOLO_DITTE * m_l, titolo, report::Align::Center);
     canvas.drawRect(m_sinistra, SOPRA_RIQUADRO_DITTE * m_l, m_destra, m_formato.primaRiga * m_l);
     canvas.setBold(true);

@@ -137,6 +137,8 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override;
+    // The heading: the title with the date and time of the search.
+    QString previewTitle() const override;
     void draw(report::ReportCanvas& canvas) override;
 
     // How many parties the list holds.

@@ -61,6 +61,7 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override;
+    QString previewTitle() const override { return m_intestazione.trimmed(); }
     void draw(report::ReportCanvas& canvas) override;
 
 private:

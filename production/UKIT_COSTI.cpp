@@ -479,6 +479,14 @@ StampaCosti::StampaCosti(std::vector<RigaCosto> righe)
 {
 }
 
+QString StampaCosti::previewTitle() const
+{
+    for (const RigaCosto& r : m_righe)
+        if (r.posto == RigaCosto::Posto::Titolo)
+            return r.testo.trimmed();
+    return {};
+}
+
 void StampaCosti::draw(report::ReportCanvas& canvas)
 {
     canvas.setFont(CARATTERE_COSTI, CORPO_COSTI);

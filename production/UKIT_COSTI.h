@@ -282,6 +282,8 @@ class StampaCosti : public report::ReportJob {
 public:
     explicit StampaCosti(std::vector<RigaCosto> righe);
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
+    // The report's first title line.
+    QString previewTitle() const override;
     void draw(report::ReportCanvas& canvas) override;
     const std::vector<RigaCosto>& righe() const { return m_righe; }
 

@@ -31,6 +31,8 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    // The card's first line, which says what it is of.
+    QString previewTitle() const override { return m_righe.empty() ? QString() : m_righe.front().testo; }
     void draw(report::ReportCanvas& canvas) override;
 
     const std::vector<RigaScheda>& righe() const { return m_righe; }

@@ -100,11 +100,12 @@ double daPagare(double importo, double pagato, const REC_DOCUMENTO& riga)
     return importo / riga.STATO_DOCUMENTO * rata - pagato;
 }
 
-// The down payment of the document's general data <id>.DGD; 0 without it.
-double acconto(dati::VociDeiDocumenti& generali, const dati::DocumentoRegistro& d)
+// The document's general data <id>.DGD (its down payment, withholding and
+// charge); without it, none of them.
+REC_DATI_DOCUMENTO datiGenerali(dati::VociDeiDocumenti& generali, const dati::DocumentoRegistro& d)
 {
     const std::vector<REC_DATI_DOCUMENTO>& voci = generali.del(d);
-    return voci.empty() ? 0 : voci.front().SCONTO_B;
+    return voci.empty() ? dati::nuovo<REC_DATI_DOCUMENTO>() : voci.front();
 }
 
 QString scadenza(const REC_DOCUMENTO& d)
@@ -133,11 +134,15 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
             anno, registri,
             [&](const DocumentoRegistro& letto) {
                 const int rata = *rataElencata(letto.documento, criteri);
-                const double totale = TOTALI_DEL_DOCUMENTO(letto.documento, letto.righe, true).totale;
+                const REC_DATI_DOCUMENTO voce = datiGenerali(generali, letto);
+                // what the supplier is paid: no reverse-charge VAT, the withholding off, the charge on
+                const double dovuto =
+                    DOVUTO_AL_FORNITORE(TOTALI_DEL_DOCUMENTO(letto.documento, letto.righe, true),
+                                        letto.documento.ESIGIBILITA_IVA.text(), voce.SCONTO_E, voce.SCONTO_A);
                 const double pagato = pagamenti.pagato(letto);
                 const std::int32_t rate = letto.documento.STATO_DOCUMENTO;
                 // the share to its installment compared in cents: 5,00 exactly is not enough
-                if (rata > 0 && !(centesimi(totale / rate * rata - pagato) > MINIMO_DA_PAGARE))
+                if (rata > 0 && !(centesimi(dovuto / rate * rata - pagato) > MINIMO_DA_PAGARE))
                     return;
                 PagamentoDaFare& r = righe.emplace_back();
                 r.documento = letto.documento;
@@ -146,7 +151,7 @@ std::vector<PagamentoDaFare> PAGAMENTI_DA_FARE(const CriteriPagamentiDaFare& cri
                 r.documento.VALORE_ELENCO = rata;
                 if (rata > 0)
                     r.documento.DATA_SCADENZA = scadenzaDellaRata(letto.documento, rata);
-                r.importo = totale - acconto(generali, letto);
+                r.importo = dovuto - voce.SCONTO_B;
                 r.pagato = pagato;
                 r.daPagare = daPagare(r.importo, pagato, r.documento);
             },

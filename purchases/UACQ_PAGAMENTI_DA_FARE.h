@@ -49,9 +49,10 @@ struct CriteriPagamentiDaFare {
 // A row of the list: the register record as read with CODICE_DESTINATARIO its
 // label (ten blanks for the whole document, "2^rata" for its second
 // installment), VALORE_ELENCO the installment (0 for the whole document) and,
-// on an installment's row, DATA_SCADENZA that installment's due date; the
-// document's total less its down payment, what its payments file holds and
-// what is still to pay up to the row's installment.
+// on an installment's row, DATA_SCADENZA that installment's due date; what the
+// supplier is owed (dati::DOVUTO_AL_FORNITORE: no VAT of a reverse charge, the
+// withholding off, the charge on) less the down payment, what its payments
+// file holds and what is still to pay up to the row's installment.
 struct PagamentoDaFare {
     REC_DOCUMENTO documento;
     double importo = 0;
@@ -64,8 +65,9 @@ struct PagamentoDaFare {
 // in file order. A document is listed whole when its last due date meets the
 // choice, with no look at its payments. Otherwise, with n installments (n =
 // STATO_DOCUMENTO, 2 to 5), the highest of installments 1 to n - 1 due on or
-// before today is listed when its share of the total, T / n x i, less the
-// payments exceeds 5,00 by a cent or more (T not reduced by the down payment).
+// before today is listed when its share of what the supplier is owed, D / n x
+// i, less the payments exceeds 5,00 by a cent or more (D not reduced by the
+// down payment).
 // The totals come from the lines read (TOTALI_DEL_DOCUMENTO): a document they
 // refuse throws TotaliRifiutati naming it, and nothing is written. The rows are
 // written into "DOCUMENTI.DAT" of the temporary folder, replacing it.

@@ -27,6 +27,10 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    QString previewTitle() const override
+    {
+        return (QStringLiteral("Registro acquisti e spese ") + m_dopoTitolo).trimmed();
+    }
     void draw(report::ReportCanvas& canvas) override;
 
 private:

@@ -164,6 +164,11 @@ StampaHaccp::StampaHaccp(std::shared_ptr<const std::vector<dati::CaricoHaccp>> c
 {
 }
 
+QString StampaHaccp::previewTitle() const
+{
+    return TITOLO_HACCP(m_stampatoIl).trimmed();
+}
+
 void StampaHaccp::draw(report::ReportCanvas& canvas)
 {
     using namespace sit_haccp;

@@ -80,6 +80,7 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    QString previewTitle() const override;
     void draw(report::ReportCanvas& canvas) override;
 
 private:

@@ -650,14 +650,17 @@ void TFEDITORE_ACQUISTO::MOSTRA_TOTALI()
         totali = dati::TOTALI_RIGHE(righe, DOCUMENTO.ESIGIBILITA_IVA.text(), false);
     });
     const double acconto = DATI_DOCUMENTO.SCONTO_B;
-    double netto = totali.totale - acconto;
+    double onere = 0;
+    double ritenuta = 0;
     if (m_documento->righeSpese) {
         DATI_DOCUMENTO.SCONTO_E = numeri::TESTO_A_REALE(SCONTE->plainText(), 5);
         DATI_DOCUMENTO.SCONTO_A = numeri::TESTO_A_REALE(SCONTA3->plainText(), 5);
         SCONTE->setText(DATI_DOCUMENTO.SCONTO_E > 0 ? acquisto::importo(DATI_DOCUMENTO.SCONTO_E) : QString());
         SCONTA3->setText(DATI_DOCUMENTO.SCONTO_A > 0 ? acquisto::importo(DATI_DOCUMENTO.SCONTO_A) : QString());
-        netto += DATI_DOCUMENTO.SCONTO_E - DATI_DOCUMENTO.SCONTO_A;
+        onere = DATI_DOCUMENTO.SCONTO_E;
+        ritenuta = DATI_DOCUMENTO.SCONTO_A;
     }
+    const double netto = dati::DOVUTO_AL_FORNITORE(totali, DOCUMENTO.ESIGIBILITA_IVA.text(), onere, ritenuta) - acconto;
     for (auto [imponibile, iva, documento, versato, daPagare] :
          {std::array<ui::TextEdit*, 5>{IMP3, IVA3, TOT3, SCONTB3, DAPAG3},
           std::array<ui::TextEdit*, 5>{IMP4, IVA4, TOT4, SCONTB4, DAPAG4}}) {
@@ -753,6 +756,7 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
     righe << QStringLiteral("------------------------------------------------------------------");
     righe << QStringLiteral("             Numero totale prodotti: ") + acquisto::numero(prodotti)
                  + QStringLiteral("       Imponibile totale € ") + acquisto::numero(imponibile);
+    QStringList senzaCodice;
     if (RICHIAMO) {
         const QStringList differenze = RICHIAMO->DIFFERENZE();
         if (!differenze.isEmpty()) {
@@ -761,8 +765,22 @@ bool TFEDITORE_ACQUISTO::CONTROLLA_E_RIEPILOGA()
             for (const QString& d : differenze)
                 righe << QStringLiteral("   ") + d;
         }
+        senzaCodice = RICHIAMO->RIGHE_SENZA_CODICE_IVA();
+        if (!senzaCodice.isEmpty()) {
+            righe << QString();
+            righe << QStringLiteral("MANCA IL CODICE IVA: nessun codice delle Aliquote IVA ha l'aliquota e la "
+                                    "natura di queste righe:");
+            for (const QString& r : senzaCodice)
+                righe << QStringLiteral("   ") + r;
+        }
     }
     RIEPILOGO->setPlainText(righe.join(QLatin1Char('\n')));
+    // every line is saved with a VAT code of the table, as a typed one is
+    if (!senzaCodice.isEmpty()) {
+        CONTROLLO_FALLITO = true;
+        ui::information(RichiamoFattura::MESSAGGIO_SENZA_CODICE_IVA(senzaCodice));
+        return false;
+    }
     return true;
 }
 

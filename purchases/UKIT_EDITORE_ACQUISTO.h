@@ -35,6 +35,9 @@ class RigheDigitate;
 namespace ui {
 class RadioGroup;
 } // namespace ui
+namespace dati {
+struct Totali;
+} // namespace dati
 
 // The captions of a kind of document.
 struct TestiAcquisto {
@@ -208,8 +211,10 @@ public:
     bool LEGGI_RATE();
     // The installment dates enabled by the count.
     void ABILITA_RATE();
-    // The totals of the payments and summary pages; with righeSpese the
-    // withholding and the charge read first (5 decimals) and shown again with 2.
+    // The totals of the payments and summary pages, the amount to pay what the
+    // supplier is owed (dati::DOVUTO_AL_FORNITORE) less the down payment; with
+    // righeSpese the withholding and the charge read first (5 decimals) and
+    // shown again with 2.
     void MOSTRA_TOTALI();
     // With righeSpese: the expense type of INTERI1 into TIPO_ORIGINE; the
     // withholding and the charge enabled by it, emptied when disabled.

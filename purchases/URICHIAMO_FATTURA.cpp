@@ -6,6 +6,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
 #include "core/UGLOBALI_LISTINI.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_FORM.h"
@@ -32,6 +33,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QPushButton>
+#include <QSet>
 
 #include <algorithm>
 #include <array>
@@ -46,9 +48,27 @@ namespace richiamo {
 constexpr double TOLLERANZA_DATE = 0.1;
 constexpr int LUNGHEZZA_IDENTIFICATIVO = 30;
 
+// At most this many of a long list are named in a message.
+constexpr int VOCI_NOMINATE = 3;
+
 QString cartellaBase(const char* nome)
 {
     return files::joinPath(CARTELLA_BASE, QString::fromLatin1(nome));
+}
+
+// "a, b, c e altre 7": the first few of a list and how many more.
+QString elencoBreve(const QStringList& voci, const QString& separatore = QStringLiteral(", "))
+{
+    if (voci.size() <= VOCI_NOMINATE)
+        return voci.join(separatore);
+    return voci.mid(0, VOCI_NOMINATE).join(separatore) + QStringLiteral(" e altre %1").arg(voci.size() - VOCI_NOMINATE);
+}
+
+// "n. 12 del 10/03/2024" of an invoice.
+QString estremiFattura(const REC_DOCUMENTO& d)
+{
+    return QStringLiteral("n. %1 del %2")
+        .arg(d.RIFERIMENTO.text().trimmed(), files::formatDayCount(d.DATA_RIFERIMENTO));
 }
 
 } // namespace richiamo
@@ -65,6 +85,13 @@ const RichiamoDelTipo& RICHIAMO_DEL_TIPO(std::int32_t tipo)
         if (r.tipo == tipo)
             return r;
     return righe.front();
+}
+
+QString MESSAGGIO_DIVISA(const dati::FatturaConvertita& fattura)
+{
+    return QStringLiteral("La fattura %1 ha gli importi in %2, non in euro: i documenti di acquisto sono in euro e "
+                          "non possono richiamarla. Registrala a mano con gli importi convertiti in euro al cambio.")
+        .arg(richiamo::estremiFattura(fattura.documento), fattura.divisa);
 }
 
 QString MESSAGGIO_DATA_CONSEGNA()
@@ -196,6 +223,13 @@ void RichiamoFattura::BRFEClick()
     }
     const REC_DOCUMENTO convertita = fattura.documento;
 
+    // The purchase documents hold euro: amounts of another currency are not taken as if they were.
+    if (!fattura.divisa.isEmpty() && fattura.divisa != QLatin1String("EUR")) {
+        abilitaVista(false);
+        ui::information(MESSAGGIO_DIVISA(fattura));
+        return;
+    }
+
     // An invoice registered before is not registered again.
     std::optional<dati::DocumentoAcquistoRegistrato> doppia;
     if (!OPERAZIONE_PROTETTA([&] { doppia = registrata(estremi(fattura)); }))
@@ -221,6 +255,9 @@ void RichiamoFattura::BRFEClick()
     abilitaVista(true);
     m_editore.DATREG->setDayCount(convertita.DATA_RIFERIMENTO);
     m_editore.NUMSTR->setText(convertita.RIFERIMENTO.text().trimmed());
+    // due when the supplier asks it to be paid (its last installment), so the payments due list it then
+    if (convertita.DATA_SCADENZA > 0)
+        m_editore.DTSCPG->setDayCount(convertita.DATA_SCADENZA);
     // an invoice without its reception file shows its own date as delivered
     ADEGUA_DATA_CONSEGNA();
     cercaFornitore(convertita.PARTITA_IVA.text().trimmed(), convertita.ESIGIBILITA_IVA.text().trimmed());
@@ -311,6 +348,50 @@ QStringList RichiamoFattura::DIFFERENZE()
     return differenze;
 }
 
+QStringList RichiamoFattura::RIGHE_SENZA_CODICE_IVA()
+{
+    if (!RICHIAMATA() || !m_tipo.righe)
+        return {};
+    QStringList senzaCodice;
+    OPERAZIONE_PROTETTA([&] {
+        QSet<QByteArray> codici;
+        for (const REC_TABELLA& a : files::readRecords<REC_TABELLA>(listini::FILE_ALIQUOTE_IVA()))
+            codici.insert(QByteArray::fromStdString(std::string(a.STR200.trimmedBytes())));
+        int posizione = 0;
+        for (const REC_DETTAGLIO& r : files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")))) {
+            if (r.QUANTITA + r.OMAGGI <= 9e-5)
+                continue;
+            ++posizione;
+            const QByteArray codice = QByteArray::fromStdString(std::string(r.CODICE_IVA.trimmedBytes()));
+            if (!codice.isEmpty() && codici.contains(codice))
+                continue;
+            QString voce = QStringLiteral("riga %1 (%2), aliquota %3%")
+                               .arg(posizione)
+                               .arg(r.DESCRIZIONE.text().trimmed().left(60),
+                                    numeri::FORMATTA_NUMERO(0, 2, r.ALIQUOTA_IVA));
+            if (r.ALIQUOTA_IVA < 0.0001) {
+                const QString natura = r.NATURA.text().trimmed();
+                voce += QStringLiteral(", natura ") + (natura.isEmpty() ? QStringLiteral("non indicata") : natura);
+            }
+            senzaCodice << voce;
+        }
+    });
+    return senzaCodice;
+}
+
+QString RichiamoFattura::MESSAGGIO_SENZA_CODICE_IVA(const QStringList& righe)
+{
+    const bool una = righe.size() == 1;
+    const QString quali = una ? QStringLiteral("Una riga della fattura elettronica non ha un codice IVA: ")
+                              : QStringLiteral("%1 righe della fattura elettronica non hanno un codice IVA: ")
+                                    .arg(righe.size());
+    return quali + richiamo::elencoBreve(righe, QStringLiteral("; "))
+           + QStringLiteral(". Nessun codice delle Aliquote IVA ne ha l'aliquota e la natura: %1 alle Aliquote IVA e "
+                            "richiama di nuovo la fattura, o scegli il codice %2 nella pagina dei dettagli.")
+                 .arg(una ? QStringLiteral("aggiungilo") : QStringLiteral("aggiungili"),
+                      una ? QStringLiteral("della riga") : QStringLiteral("di ogni riga"));
+}
+
 QStringList RichiamoFattura::nonRegistrate() const
 {
     QStringList mancanti;
@@ -322,7 +403,7 @@ QStringList RichiamoFattura::nonRegistrate() const
         e.data = f.documento.DATA_RIFERIMENTO;
         e.notaDiCredito = f.documento.TIPO == 99;
         if (!registrata(e))
-            mancanti << QStringLiteral("n. %1 del %2").arg(e.numero, files::formatDayCount(e.data));
+            mancanti << richiamo::estremiFattura(f.documento);
     }
     return mancanti;
 }
@@ -433,9 +514,12 @@ void RichiamoFattura::SPOSTA_FILE_REGISTRATO()
         if (m_fattura.corpi > 1) {
             const QStringList mancanti = nonRegistrate();
             if (!mancanti.isEmpty()) {
+                // how many wait, and a few of them by name: a file may hold a thousand
+                const QString altre = mancanti.size() == 1 ? QStringLiteral("le altre fatture")
+                                                           : QStringLiteral("le altre %1 fatture").arg(mancanti.size());
                 ui::information(QStringLiteral("Il documento è registrato. Il file %1 resta in SDI_DA_REGISTRARE "
-                                               "finché non sono registrate anche le altre fatture che contiene: %2.")
-                                    .arg(nome, mancanti.join(QStringLiteral(", "))));
+                                               "finché non sono registrate anche %2 che contiene: %3.")
+                                    .arg(nome, altre, richiamo::elencoBreve(mancanti)));
                 return;
             }
         }

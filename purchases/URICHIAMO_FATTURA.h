@@ -12,11 +12,14 @@
 // (ELENCO_FATTURE_FORNITORI, from 01/01/2000 to today; the files it skips are
 // told), the user picks one (SCEGLI_DA_ELENCO on TEMP "ELENCO.XML"), the file is
 // converted (XML_A_DOCUMENTO; a failure shows its reason and leaves the form as
-// it was), and its SDI identifier, delivery date, number and date, its lines
-// where the kind takes them, and the supplier found by a non-blank VAT number
-// come into the form. An invoice of the file (a file may hold several, each
-// listed and recalled on its own) that the purchase registers already hold is
-// refused, naming the document. The view groups are enabled by a successful
+// it was), and its SDI identifier, delivery date, number and date, its due
+// date (the last installment's), its lines where the kind takes them, and the
+// supplier found by a non-blank VAT number come into the form. An invoice of
+// the file (a file may hold several, each listed and recalled on its own) that
+// the purchase registers already hold is refused, naming the document; so is
+// one whose amounts are in another currency than the euro. A recalled line
+// whose rate or nature is no code of "ALIQIVA.TAB" is named on the summary page
+// and the save refused until it has one. The view groups are enabled by a successful
 // recall of this showing only; the file moves to "SDI_REGISTRATE" only after
 // the document has been saved, and only once every invoice it holds is
 // registered.
@@ -62,6 +65,9 @@ const RichiamoDelTipo& RICHIAMO_DEL_TIPO(std::int32_t tipo);
 
 // The refusal of the delivery-date rule in the header check.
 QString MESSAGGIO_DATA_CONSEGNA();
+
+// The refusal of an invoice whose amounts are not in euro, naming its currency.
+QString MESSAGGIO_DIVISA(const dati::FatturaConvertita& fattura);
 
 namespace dati {
 // The lines of a received invoice as a goods-in takes them: numbered 1, 2, ...
@@ -131,6 +137,13 @@ public:
     // How the document's lines differ from the recalled invoice's VAT
     // summaries (dati::DIFFERENZE_DAL_RIEPILOGO); none without a recall.
     QStringList DIFFERENZE();
+    // For a kind that takes the invoice's lines, after a recall: each line of
+    // TEMP "DETTAGLI.DAT" (by its place, as the lines page counts them) whose
+    // VAT code is none of "ALIQIVA.TAB", its rate or nature having matched no
+    // code: "riga 2 (MALTO), aliquota 0,00%, natura N7". None otherwise.
+    QStringList RIGHE_SENZA_CODICE_IVA();
+    // The refusal of the save that names them (a few, and how many).
+    static QString MESSAGGIO_SENZA_CODICE_IVA(const QStringList& righe);
 
     // Whether a recall succeeded since the form was last shown.
     bool RICHIAMATA() const;

@@ -389,6 +389,13 @@ StampaBilancino::StampaBilancino(const dati::Bilancino& bilancino, QString dal, 
 {
 }
 
+QString StampaBilancino::previewTitle() const
+{
+    return (m_bilancino.cassa ? QStringLiteral("BILANCINO PER CASSA, incassi introitati dal ")
+                              : QStringLiteral("BILANCINO PER COMPETENZA dal "))
+           + m_dal + QStringLiteral(" al ") + m_al;
+}
+
 void StampaBilancino::draw(report::ReportCanvas& canvas)
 {
     using namespace stampa_bilancino;
@@ -398,11 +405,7 @@ void StampaBilancino::draw(report::ReportCanvas& canvas)
     const double h = p.h;
     double y = RIGA_TITOLO * h;
 
-    canvas.drawText(p.centro, y,
-                    (m_bilancino.cassa ? QStringLiteral("BILANCINO PER CASSA, incassi introitati dal ")
-                                       : QStringLiteral("BILANCINO PER COMPETENZA dal "))
-                        + m_dal + QStringLiteral(" al ") + m_al,
-                    Align::Center);
+    canvas.drawText(p.centro, y, previewTitle(), Align::Center);
 
     y += 2 * h;
     canvas.setPen(PENNA_TABELLA);

@@ -141,6 +141,8 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    // The heading: the kind of the summary and the period.
+    QString previewTitle() const override;
     void draw(report::ReportCanvas& canvas) override;
 
 private:

@@ -38,6 +38,7 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Landscape; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    QString previewTitle() const override { return QStringLiteral("Registro fatture") + m_dopoTitolo; }
     void draw(report::ReportCanvas& canvas) override;
 
 private:

@@ -37,12 +37,13 @@ std::string totale(double valore)
     return t == "-0,00" ? std::string("0,00") : t;
 }
 
-// The columns of a line or of the totals, from the first rate column on.
+// The columns of a line or of the totals, from the first rate column on;
+// "Split payment" the VAT the public administration pays.
 void colonne(FileCsv& csv, const dati::IMPORTI_REGISTRO& importi)
 {
     for (std::size_t k = 0; k < std::size_t(dati::COLONNE_ALIQUOTE); ++k)
         csv.campo({importo(importi.IMPONIBILE[k])}).campo({importo(importi.IVA[k])});
-    csv.campo({importo(importi.IMPONIBILE[dati::IMPORTI_REGISTRO::INDEDUCIBILI])});
+    csv.campo({importo(importi.IVA[dati::IMPORTI_REGISTRO::INDEDUCIBILI])});
     csv.campo({importo(importi.IMPONIBILE[dati::IMPORTI_REGISTRO::ESENTI])});
 }
 
@@ -81,15 +82,15 @@ ScansioneRegistroCsv SCANSIONE_REGISTRO_CSV(double dal, double al)
         PER_OGNI_DOCUMENTO(
             anno, {{tipo, cartella}},
             [&](const DocumentoRegistro& letto) {
-                const Totali t = TOTALI_REGISTRO_VENDITE(letto.documento, letto.righe);
-                PRENOTA_COLONNE(s.colonne, t, TOLLERANZA_INTESTAZIONE);
-                if (letto.documento.DATA < dal || letto.documento.DATA > al)
-                    return;
-                DocumentoRegistroCsv d{letto.documento, t};
-                d.documento.TIPO_ORIGINE = tipo;
+                REC_DOCUMENTO documento = letto.documento;
+                documento.TIPO_ORIGINE = tipo;
                 if (tipo == SEZIONE_DEPOSITI)
-                    d.documento.DEPOSITO_ORIGINE = deposito;
-                (tipo == NOTE_CREDITO ? note : fatture).push_back(std::move(d));
+                    documento.DEPOSITO_ORIGINE = deposito;
+                const Totali t = TOTALI_REGISTRO_VENDITE(documento, letto.righe);
+                PRENOTA_COLONNE(s.colonne, t, TOLLERANZA_INTESTAZIONE);
+                if (documento.DATA < dal || documento.DATA > al)
+                    return;
+                (tipo == NOTE_CREDITO ? note : fatture).push_back({documento, t});
             },
             [fineAnno](const REC_DOCUMENTO& d) { return d.DATA <= fineAnno; });
     };
@@ -126,9 +127,22 @@ void SCRIVI_REGISTRO_CSV(const ScansioneRegistroCsv& scansione, FileCsv& csv)
     using namespace registro_csv;
     CARICA_IMPOSTAZIONI_FATTURE();
 
+    // The lines valued first: a rate met only here (a self-invoice's) takes a
+    // free column, which the header then names too.
+    ColonneAliquota colonneRighe = scansione.colonne;
+    IMPORTI_REGISTRO periodo;
+    std::vector<IMPORTI_REGISTRO> righe;
+    righe.reserve(scansione.documenti.size());
+    for (const DocumentoRegistroCsv& d : scansione.documenti) {
+        const bool negativo =
+            d.documento.TIPO_ORIGINE == NOTE_CREDITO || d.documento.TIPO_ORIGINE == NOTA_CREDITO_FORNITORE;
+        righe.push_back(IMPORTI_DOCUMENTO(d.totali, negativo, colonneRighe));
+        periodo.somma(righe.back());
+    }
+
     QStringList titoli = {QStringLiteral("N. doc."), QStringLiteral("Data doc."), QStringLiteral("Titolare"),
                           QStringLiteral("Totale")};
-    for (const double aliquota : scansione.colonne) {
+    for (const double aliquota : colonneRighe) {
         const QString testo = numeri::REALE_A_TESTO(2, aliquota);
         titoli << QStringLiteral("Imp. ") + testo + QLatin1Char('%') << QStringLiteral("IVA ") + testo + QLatin1Char('%');
     }
@@ -137,18 +151,13 @@ void SCRIVI_REGISTRO_CSV(const ScansioneRegistroCsv& scansione, FileCsv& csv)
         csv.testo(titolo);
     csv.fineRiga();
 
-    ColonneAliquota colonneRighe = scansione.colonne;
-    IMPORTI_REGISTRO periodo;
-    for (const DocumentoRegistroCsv& d : scansione.documenti) {
-        const bool negativo =
-            d.documento.TIPO_ORIGINE == NOTE_CREDITO || d.documento.TIPO_ORIGINE == NOTA_CREDITO_FORNITORE;
-        const IMPORTI_REGISTRO riga = IMPORTI_DOCUMENTO(d.totali, negativo, colonneRighe);
-        periodo.somma(riga);
+    for (std::size_t i = 0; i < righe.size(); ++i) {
+        const DocumentoRegistroCsv& d = scansione.documenti[i];
         csv.testo(numero(d.documento))
             .data(d.documento.DATA)
             .campo({d.documento.RAGIONE_SOCIALE.trimmedBytes()})
-            .campo({totale(riga.TOTALE)});
-        colonne(csv, riga);
+            .campo({totale(righe[i].TOTALE)});
+        colonne(csv, righe[i]);
         csv.testo(d.totali.CODICI_ESENTI).fineRiga();
     }
 

@@ -4,7 +4,7 @@
 // folder, a line a document of the period (the invoices of every deposit's and
 // sales register by date, then the credit notes, then the reverse-charge and
 // the intra-EU self-invoices), the rate columns named in its header by the
-// rates the whole year meets, and a totals line.
+// rates the whole year meets and those its self-invoices add, and a totals line.
 //
 //     const dati::ScansioneRegistroCsv s = dati::SCANSIONE_REGISTRO_CSV(dal, al);
 //     FileCsv csv;
@@ -44,9 +44,10 @@ struct DocumentoRegistroCsv {
 struct ScansioneRegistroCsv {
     double dal = 0;
     double al = 0;
-    // The rates the header names: claimed (within 0.001) by every document of
-    // the year's registers up to 31 December, the deposits' registers first,
-    // then registers 1 to 5 and 7, in file order; the self-invoices claim none.
+    // The rates of the columns before the lines: claimed (within 0.001) by
+    // every document of the year's registers up to 31 December, the deposits'
+    // registers first, then registers 1 to 5 and 7, in file order; the
+    // self-invoices claim none here.
     ColonneAliquota colonne{};
     // The documents of the period (both days included) in the file's order.
     std::vector<DocumentoRegistroCsv> documenti;
@@ -58,12 +59,13 @@ struct ScansioneRegistroCsv {
 // temporary folder rewritten. A register that is missing reads as empty.
 ScansioneRegistroCsv SCANSIONE_REGISTRO_CSV(double dal, double al);
 
-// The whole file: the header with the rates of the scan's columns, a line a
-// document (its amounts spread over the columns, the rates it meets that none
-// holds yet claiming a free one within 0.0001 but unnamed in the header), the
-// line of 83 ";" and the totals of the period. The credit notes (register 7)
-// and the supplier credit notes (16) negative. Reads the invoice settings for
-// the registers' suffixes; the credit notes' is "NC".
+// The whole file: the header with the rate of each column, a line a document
+// (its amounts spread over the columns, the rates it meets that none holds yet
+// claiming a free one within 0.0001, so that a rate met only by a
+// self-invoice is named too; "Split payment" the VAT of a sale under split
+// payment), the line of 83 ";" and the totals of the period. The credit notes
+// (register 7) and the supplier credit notes (16) negative. Reads the invoice
+// settings for the registers' suffixes; the credit notes' is "NC".
 void SCRIVI_REGISTRO_CSV(const ScansioneRegistroCsv& scansione, FileCsv& csv);
 
 } // namespace dati

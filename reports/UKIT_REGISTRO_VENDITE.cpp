@@ -257,8 +257,15 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
 Totali TOTALI_REGISTRO_VENDITE(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
                                std::optional<double> conto)
 {
-    return conto ? TOTALI_DEL_DOCUMENTO_PERIODO(documento, righe, false, 0, *conto)
-                 : TOTALI_DEL_DOCUMENTO(documento, righe, false);
+    Totali t = conto ? TOTALI_DEL_DOCUMENTO_PERIODO(documento, righe, false, 0, *conto)
+                     : TOTALI_DEL_DOCUMENTO(documento, righe, false);
+    // The VAT the public administration pays itself is set apart, as the
+    // settlement leaves it out of the VAT due; the taxable stays at its rate.
+    if (documento.TIPO_ORIGINE < registro_vendite::PRIMO_ACQUISTO && documento.ESIGIBILITA_IVA.trimmedBytes() == "S") {
+        for (int s = 1; s <= SLOT_ALIQUOTE; ++s)
+            t.IVA_DETRAIBILE[s] = t.IVA_ALIQUOTA[s];
+    }
+    return t;
 }
 
 QString CARTELLA_RIGHE_REGISTRO(const REC_DOCUMENTO& documento)

@@ -121,11 +121,13 @@ RegistroVendite CALCOLA_REGISTRO_VENDITE(int sezionale, double dal, double al, c
                                          std::optional<double> conto = std::nullopt);
 
 // The totals of a document as the sales registers (printed, of one account and
-// in CSV) value it: a self-invoice's lines as a sale's, whole at their rate,
-// for what of a purchase is not deductible is a matter of the purchase side,
-// never of the "Split payment" column; with an account, only the lines whose
-// revenue account is within 9e-5 of it. A document the totals refuse throws
-// TotaliRifiutati naming it.
+// in CSV) value it, REC_DOCUMENTO.TIPO_ORIGINE its register: a self-invoice's
+// lines (registers 12 to 16) as a sale's, whole at their rate, for what of a
+// purchase is not deductible is a matter of the purchase side; a sale under
+// split payment (ESIGIBILITA_IVA "S") with the VAT of each rate as the share
+// set apart (IVA_DETRAIBILE), the "Split payment" column's, its taxable at its
+// rate. With an account, only the lines whose revenue account is within 9e-5
+// of it. A document the totals refuse throws TotaliRifiutati naming it.
 Totali TOTALI_REGISTRO_VENDITE(const REC_DOCUMENTO& documento, std::span<const REC_DETTAGLIO> righe,
                                std::optional<double> conto = std::nullopt);
 

@@ -13,6 +13,8 @@
 #include "purchases/UKIT_REGISTRO_ACQUISTI.h"
 #include "stock/UKIT_REGISTRI.h"
 
+#include <QDate>
+
 #include <cmath>
 
 namespace riepilogo_iva {
@@ -21,8 +23,10 @@ namespace riepilogo_iva {
 // Rates this close are one rate; a rate above the limit names no VAT code.
 constexpr double STESSA_ALIQUOTA = 0.0001;
 constexpr double ALIQUOTA_CON_CODICE = 0.1;
-// Within a day: the credit's key is the period's last day.
+// Within a day: the credit's key is the period's first and last day, a period
+// shorter than a year.
 constexpr double STESSO_GIORNO = 0.1;
+constexpr double UN_ANNO = 366.5;
 
 // The purchase registers read, in order; the credit notes count negative.
 constexpr std::int32_t PRIMO_ACQUISTO = 12;
@@ -237,35 +241,75 @@ TotaliLiquidazione TOTALI_LIQUIDAZIONE(const RiepilogoIva& r)
     return t;
 }
 
-std::optional<double> CREDITO_RIPORTATO(double fine)
+std::optional<double> RIPORTO_IVA::INIZIO_NOTO(const REC_TABELLA& r)
 {
-    const QString percorso = PERCORSO_RIPORTO_IVA();
-    if (!files::fileExists(files::resolveCase(percorso)))
-        ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] { files::RecordFile<REC_TABELLA> creato(percorso); });
-    for (const REC_TABELLA& t : files::readRecords<REC_TABELLA>(percorso))
-        if (std::abs(t.DOUBL[0] - fine) < riepilogo_iva::STESSO_GIORNO)
-            return t.DOUBL[1];
+    // what an older record holds there is 0: only a day of the period's year counts
+    const double inizio = r.DOUBL[2];
+    if (inizio >= 1 && inizio <= FINE(r) + riepilogo_iva::STESSO_GIORNO && FINE(r) - inizio < riepilogo_iva::UN_ANNO)
+        return inizio;
     return std::nullopt;
 }
 
-void SALVA_CREDITO_IVA(double fine, double credito)
+double INIZIO_PERIODO_PRECEDENTE(double dal, double al)
 {
+    const QDate inizio = files::dateFromDayCount(dal);
+    const QDate fine = files::dateFromDayCount(al);
+    if (inizio.day() == 1 && fine.day() == fine.daysInMonth()) {
+        const int mesi = (fine.year() - inizio.year()) * 12 + fine.month() - inizio.month() + 1;
+        return files::dayCountFromDate(inizio.addMonths(-mesi));
+    }
+    return dal - 1 - std::round(al - dal);
+}
+
+std::optional<double> CREDITO_RIPORTATO(double dal, std::optional<double> al)
+{
+    using namespace RIPORTO_IVA;
+    const QString percorso = PERCORSO_RIPORTO_IVA();
+    if (!files::fileExists(files::resolveCase(percorso)))
+        ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] { files::RecordFile<REC_TABELLA> creato(percorso); });
+    const double vigilia = dal - 1;
+    const std::optional<double> inizioAtteso =
+        al ? std::optional<double>(INIZIO_PERIODO_PRECEDENTE(dal, *al)) : std::nullopt;
+    std::optional<double> stessaDurata;
+    std::optional<double> inizioIgnoto;
+    std::optional<double> ultimo;
+    for (const REC_TABELLA& t : files::readRecords<REC_TABELLA>(percorso)) {
+        if (std::abs(FINE(t) - vigilia) >= riepilogo_iva::STESSO_GIORNO)
+            continue;
+        const std::optional<double> inizio = INIZIO_NOTO(t);
+        if (!inizio)
+            inizioIgnoto = CREDITO(t);
+        else if (inizioAtteso && std::abs(*inizio - *inizioAtteso) < riepilogo_iva::STESSO_GIORNO)
+            stessaDurata = CREDITO(t);
+        ultimo = CREDITO(t);
+    }
+    if (stessaDurata)
+        return stessaDurata;
+    return inizioIgnoto ? inizioIgnoto : ultimo;
+}
+
+void SALVA_CREDITO_IVA(double dal, double al, double credito)
+{
+    using namespace RIPORTO_IVA;
     ESEGUI_IN_UNITA(riepilogo_iva::RIPORTO, [&] {
         // read and written under the file's lock: another workstation's credit is not lost
         const BloccoFile blocco(PERCORSO_RIPORTO_IVA());
         files::RecordFile<REC_TABELLA> riporto(PERCORSO_RIPORTO_IVA());
         const std::vector<REC_TABELLA> righe = riporto.readAll();
         for (std::size_t i = 0; i < righe.size(); ++i) {
-            if (std::abs(righe[i].DOUBL[0] - fine) < riepilogo_iva::STESSO_GIORNO) {
+            const std::optional<double> inizio = INIZIO_NOTO(righe[i]);
+            if (inizio && std::abs(*inizio - dal) < riepilogo_iva::STESSO_GIORNO
+                && std::abs(FINE(righe[i]) - al) < riepilogo_iva::STESSO_GIORNO) {
                 REC_TABELLA r = righe[i];
-                r.DOUBL[1] = credito;
+                CREDITO(r) = credito;
                 riporto.write(std::int64_t(i), r);
                 return;
             }
         }
         REC_TABELLA nuovo = dati::nuovo<REC_TABELLA>();
-        nuovo.DOUBL[0] = fine;
-        nuovo.DOUBL[1] = credito;
+        FINE(nuovo) = al;
+        CREDITO(nuovo) = credito;
+        INIZIO(nuovo) = dal;
         riporto.append(nuovo);
     });
 }

@@ -19,6 +19,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UGLOBALI_DETTAGLI.h"
+#include "core/UGLOBALI_TABELLE.h"
 
 #include <QString>
 
@@ -122,14 +123,37 @@ struct TotaliLiquidazione {
 };
 TotaliLiquidazione TOTALI_LIQUIDAZIONE(const RiepilogoIva& riepilogo);
 
-// The credit stored for the period that ended on `fine` (within 0.1 of a
-// day); none when there is none. "RIPORTO.IVA" is created empty when missing.
-std::optional<double> CREDITO_RIPORTATO(double fine);
+// "RIPORTO.IVA" holds a record (REC_TABELLA) per period settled: DOUBL[0] its
+// last day, DOUBL[1] the credit it carries, DOUBL[2] its first day. A record
+// written before the first day was kept has 0 there: a period of unknown start.
+namespace RIPORTO_IVA {
+inline double& FINE(REC_TABELLA& r) { return r.DOUBL[0]; }
+inline double FINE(const REC_TABELLA& r) { return r.DOUBL[0]; }
+inline double& CREDITO(REC_TABELLA& r) { return r.DOUBL[1]; }
+inline double CREDITO(const REC_TABELLA& r) { return r.DOUBL[1]; }
+inline double& INIZIO(REC_TABELLA& r) { return r.DOUBL[2]; }
+// The first day of the record's period; none for a record of unknown start.
+std::optional<double> INIZIO_NOTO(const REC_TABELLA& r);
+} // namespace RIPORTO_IVA
 
-// Stores the credit carried from the period that ended on `fine` (0 for a
-// period that pays): in place in the record of that day (within 0.1), else
-// appended, so a period settled again replaces what it stored before. One unit
-// of work: the file changes whole or stays as it was.
-void SALVA_CREDITO_IVA(double fine, double credito);
+// The first day of the period as long as [dal, al] that ends the day before
+// `dal`: as many whole months back when the period runs from the first day of
+// a month to the last day of one (a quarter after a quarter, whatever their
+// days), else as many days.
+double INIZIO_PERIODO_PRECEDENTE(double dal, double al);
+
+// The credit proposed for the period starting on `dal` (and ending on `al`,
+// when known): among the periods settled that ended the day before (within 0.1
+// of a day), the one of the same length; else one of unknown start (it may
+// well be of the same length); else the one stored last. None when no period
+// ended then. "RIPORTO.IVA" is created empty when missing.
+std::optional<double> CREDITO_RIPORTATO(double dal, std::optional<double> al);
+
+// Stores the credit carried from the period [dal, al] (0 for a period that
+// pays) in place in the record of that very period (both days within 0.1),
+// else appended: a period settled again replaces its own figure, and a period
+// ending the same day, shorter or longer (or of unknown start), keeps its own.
+// One unit of work: the file changes whole or stays as it was.
+void SALVA_CREDITO_IVA(double dal, double al, double credito);
 
 } // namespace dati

@@ -280,7 +280,7 @@ void StampaRiepilogoIva::draw(report::ReportCanvas& canvas)
         voce(QStringLiteral("IVA A CREDITO DA RIPORTARE:"), -risultato);
     // stored when VAT is to pay too: a credit the period stored before it was
     // settled again would otherwise be carried into the next period
-    dati::SALVA_CREDITO_IVA(m_riepilogo.al, t.credito(m_creditoPrecedente));
+    dati::SALVA_CREDITO_IVA(m_riepilogo.dal, m_riepilogo.al, t.credito(m_creditoPrecedente));
     canvas.setFont(FONT, PAGINA_PUNTI);
     canvas.setBold(false);
     y += 0.8 * h;
@@ -296,6 +296,7 @@ TFRIEPILOGO_IVA::TFRIEPILOGO_IVA()
     DOUBL2->setMaxLength(30);
     ui::setFocusOrder(ordineFuoco());
     ui::onExit(DADAT, [this] { DADATExit(); });
+    ui::onExit(ADAT, [this] { ADATExit(); });
     for (QWidget* w : {static_cast<QWidget*>(DADAT), static_cast<QWidget*>(ADAT), static_cast<QWidget*>(DOUBL2)})
         w->installEventFilter(this);
 }
@@ -312,6 +313,7 @@ void TFRIEPILOGO_IVA::FormShow()
     TFREGISTRO_IVA::FormShow();
     DOUBL2->clear();
     m_appenaMostrato = true;
+    m_propostoPer.reset();
 }
 
 bool TFRIEPILOGO_IVA::eventFilter(QObject* oggetto, QEvent* evento)
@@ -335,8 +337,27 @@ void TFRIEPILOGO_IVA::DADATExit()
     static const char* const fini[] = {"31/03/", "30/06/", "30/09/", "31/12/"};
     if (inizio.month() % 3 == 1)
         ADAT->setText(QString::fromLatin1(fini[(inizio.month() - 1) / 3]) + ADAT->text().mid(6, 4));
+    PROPONI_CREDITO(true);
+}
+
+void TFRIEPILOGO_IVA::ADATExit()
+{
+    if (!m_appenaMostrato)
+        PROPONI_CREDITO(false);
+}
+
+void TFRIEPILOGO_IVA::PROPONI_CREDITO(bool ancheSeProposto)
+{
+    const std::optional<double> dal = DADAT->dayCount();
+    if (!dal)
+        return;
+    const std::optional<double> al = ADAT->dayCount();
+    // an end date left as it was proposes nothing again: a credit typed meanwhile stays
+    if (!ancheSeProposto && m_propostoPer && m_propostoPer->first == *dal && m_propostoPer->second == al)
+        return;
+    m_propostoPer = std::pair(*dal, al);
     OPERAZIONE_PROTETTA([&] {
-        if (const std::optional<double> credito = dati::CREDITO_RIPORTATO(*dal - 1))
+        if (const std::optional<double> credito = dati::CREDITO_RIPORTATO(*dal, al))
             DOUBL2->setText(numeri::FORMATTA_NUMERO(0, 2, *credito));
     });
 }

@@ -7,10 +7,12 @@
 // (reports/UKIT_RIEPILOGO_IVA) computes every figure; this unit draws them.
 //
 // Leaving the start date (once a key was typed since the form was shown)
-// proposes the end of its quarter when it starts one, and the credit stored
-// for the day before it. The report, when drawn, stores the credit it ends
-// with under the period's last day (dati::SALVA_CREDITO_IVA), as the printed
-// settlement is what carries it forward.
+// proposes the end of its quarter when it starts one, and the credit of the
+// period as long that ended the day before (dati::CREDITO_RIPORTATO); leaving
+// the end date changed proposes that credit again, the period's length being
+// known only then. The report, when drawn, stores the credit it ends with
+// under the period's first and last day (dati::SALVA_CREDITO_IVA), as the
+// printed settlement is what carries it forward.
 
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UKIT_FORM_REGISTRO.h"
@@ -22,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace ui {
 class NumberEdit;
@@ -53,6 +56,7 @@ public:
     ui::NumberEdit* DOUBL2;
 
     void DADATExit();
+    void ADATExit();
     void BCONFClick() override;
 
     // The printout of the last run, as the preview showed it; none after a
@@ -67,9 +71,15 @@ protected:
     bool eventFilter(QObject* oggetto, QEvent* evento) override;
 
 private:
+    // The credit carried into the period typed, into DOUBL2 when there is one;
+    // not again for the period last proposed for unless `ancheSeProposto`.
+    void PROPONI_CREDITO(bool ancheSeProposto);
+
     double m_creditoPrecedente = 0;
     // Set when the form is shown, cleared by a key typed in a date or the credit.
     bool m_appenaMostrato = false;
+    // The period whose credit was last proposed (its end date unreadable: none).
+    std::optional<std::pair<double, std::optional<double>>> m_propostoPer;
     std::optional<dati::RiepilogoIva> m_riepilogo;
     std::unique_ptr<StampaRiepilogoIva> m_stampa;
 };

@@ -223,6 +223,8 @@ bool TFFAT_ACCOMPAGNATORIA::CONTROLLA_E_RIEPILOGA()
     OPERAZIONE_PROTETTA([&] {
         prodotti = dati::RIEPILOGO_PRODOTTI(files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()));
     });
+    if (const auto atto = VOCE_RIFERIMENTI_ATTO(DATI_DOCUMENTO))
+        righe << *atto;
     righe << prodotti.righe;
     RIEPILOGO->setPlainText(righe.join(QLatin1Char('\n')));
     if (prodotti.senzaAliquota) {

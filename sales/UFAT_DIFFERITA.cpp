@@ -48,6 +48,9 @@ DocumentoDigitato differita(std::int32_t tipo, const char* titolo, const char* r
     d.manuale = QStringLiteral("19");
     d.pagine = {"TBS1", "TBS3", "TBS4", "TBS5"};
     d.righeDaDocumenti = true;
+    // the kind the exchange system asks of a deferred invoice since 2021
+    d.tipoDocumentoFe = QStringLiteral("TD24");
+    d.tipoDocumentoFeSenzaCodice = QStringLiteral("TD01");
     return d;
 }
 

@@ -211,7 +211,7 @@ void TFFAT_INCASSI_DATI::FormShow()
     });
     riepilogo << QString(UGUALI_RIEPILOGO, u'=') << QStringLiteral("Totale: ") + importo(m_altri);
     RIEPILOGO->setPlainText(riepilogo.join(u'\n'));
-    m_resto = numeri::ARROTONDA(m_totale - m_altri, 2);
+    m_resto = numeri::ARROTONDA(dovuto(iva, generali) - m_altri, 2);
     RESTANO->setText(importo(m_resto));
     CLIENTE->setPlainText(RIGHE_PARTE_DOCUMENTO(m_documento, generali));
 
@@ -240,6 +240,17 @@ void TFFAT_INCASSI_DATI::FormShow()
     }
     AGGIORNA_SALDO();
     DATORD->setFocus();
+}
+
+double TFFAT_INCASSI_DATI::dovuto(double iva, const REC_DATI_DOCUMENTO& generali) const
+{
+    if (!acquisto())
+        return m_totale;
+    dati::Totali totali;
+    totali.totale = m_totale;
+    totali.iva = iva;
+    return dati::DOVUTO_AL_FORNITORE(totali, m_documento.ESIGIBILITA_IVA.text(), generali.SCONTO_E, generali.SCONTO_A)
+           - generali.SCONTO_B;
 }
 
 void TFFAT_INCASSI_DATI::AGGIORNA_SALDO()

@@ -73,6 +73,10 @@ private:
     // check that fails (1 mode, 2 payment date, 3 value date, 4 paid state), 0 when all pass.
     int CONTROLLA_PAGAMENTO(REC_PAGAMENTO& voce, std::int32_t& stato);
     bool acquisto() const;
+    // What the payments settle: a sale's total; for a purchase, of `iva` VAT,
+    // what the supplier is owed (dati::DOVUTO_AL_FORNITORE, from the general data
+    // `generali`) less the down payment, as the payments due list it.
+    double dovuto(double iva, const REC_DATI_DOCUMENTO& generali) const;
     double restoDopoIlPagamento() const;
     void avvisaSeSupera();
 
@@ -84,7 +88,7 @@ private:
     bool m_nuovo = true;
     double m_totale = 0;
     double m_altri = 0;  // the sum of the other payments
-    double m_resto = 0;  // total less that sum, rounded to 2 decimals
+    double m_resto = 0;  // dovuto() less that sum, rounded to 2 decimals
     double m_importo = 0;
 };
 

@@ -13,6 +13,7 @@
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
 #include "einvoice/fatturapa/UFATTURA_XML.h"
+#include "einvoice/fatturapa/USCRITTORE_FATTURA_XML.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -377,6 +378,16 @@ std::int32_t TFDOCUMENTO_DIGITATO::tipo() const
     return m_documento->tipo > 0 ? m_documento->tipo : MODO;
 }
 
+QString TFDOCUMENTO_DIGITATO::tipoDocumentoProposto() const
+{
+    const QString& proposto = m_documento->tipoDocumentoFe;
+    if (m_documento->tipoDocumentoFeSenzaCodice.isEmpty())
+        return proposto;
+    bool inTabella = false;
+    OPERAZIONE_PROTETTA([&] { inTabella = RIGA_TABELLA("TIPDOC.TAB", proposto).has_value(); });
+    return inTabella ? proposto : m_documento->tipoDocumentoFeSenzaCodice;
+}
+
 bool TFDOCUMENTO_DIGITATO::XML_DISPONIBILE() const
 {
     return SCRITTORE_FATTURA_XML_PRESENTE();
@@ -441,7 +452,7 @@ void TFDOCUMENTO_DIGITATO::FormShow()
     CAUTRA->clear();
     NOTDOC->clear();
     NOTRIF->clear();
-    PREDEFINITI_FATTURA_ELETTRONICA(m_documento->tipoDocumentoFe);
+    PREDEFINITI_FATTURA_ELETTRONICA(tipoDocumentoProposto());
     RIGHE->CARICA_ALIQUOTE();
     RIEPILOGO->clear();
     cstampa->setChecked(true);
@@ -493,6 +504,14 @@ void TFDOCUMENTO_DIGITATO::mostraSalvato(const REC_DATI_DOCUMENTO& d)
 void TFDOCUMENTO_DIGITATO::mostraAgente(std::int32_t id)
 {
     MOSTRA_AGENTE(CHIAGE, id);
+}
+
+std::optional<QString> TFDOCUMENTO_DIGITATO::VOCE_RIFERIMENTI_ATTO(const REC_DATI_DOCUMENTO& generali)
+{
+    if (!dati::RIFERIMENTI_ATTO_SENZA_TIPO(generali))
+        return std::nullopt;
+    return QStringLiteral("Fattura elettronica: con Tipo di Atto \"Altro\" N° Atto, CUP e CIG vanno nei dati "
+                          "dell'ordine di acquisto (DatiOrdineAcquisto)");
 }
 
 bool TFDOCUMENTO_DIGITATO::LEGGI_DATA()
@@ -731,6 +750,8 @@ bool TFDOCUMENTO_DIGITATO::CONTROLLA_E_RIEPILOGA()
         righe << QStringLiteral("Agente: ") + CHIAGE->currentText();
     if (dato(d.NOTE.text()))
         righe << QStringLiteral("Note: ") + d.NOTE.text();
+    if (const auto atto = VOCE_RIFERIMENTI_ATTO(d))
+        righe << *atto;
     righe << QStringLiteral("---------------------------- PRODOTTI ----------------------------");
 
     double imponibile = 0;

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -80,6 +81,9 @@ struct DocumentoDigitato {
     QString dataNumeroErrati = QStringLiteral("Data e/o numero documento non corretti");
     // What the editor changes of the rules of its lines page; none: they follow the fields above.
     std::function<void(RegoleRighe& regole)> righe;
+    // TIPDOC of a new document when "TIPDOC.TAB" lacks tipoDocumentoFe (a table
+    // kept from before that code); empty: tipoDocumentoFe all the same.
+    QString tipoDocumentoFeSenzaCodice;
 };
 
 const DocumentoDigitato& FATTURA_IMMEDIATA();
@@ -199,6 +203,9 @@ protected:
     QFormLayout* CAMPI_DATI_GENERALI = nullptr;
 
     void mostraAgente(std::int32_t id);
+    // The summary's line that tells where the e-invoice puts an act's number, CUP
+    // and CIG typed under the kind "Altro"; none when nothing is typed there.
+    static std::optional<QString> VOCE_RIFERIMENTI_ATTO(const REC_DATI_DOCUMENTO& generali);
 
 private:
     void costruisciDatiGenerali();
@@ -211,6 +218,8 @@ private:
     void mostraSalvato(const REC_DATI_DOCUMENTO& dati);
     // The kind the header takes.
     std::int32_t tipo() const;
+    // TIPDOC proposed for a new document.
+    QString tipoDocumentoProposto() const;
 
     const DocumentoDigitato* m_documento;
     QString m_registro;

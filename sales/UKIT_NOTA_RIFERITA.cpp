@@ -24,22 +24,94 @@ bool stessoGiorno(double a, double b)
     return std::floor(a) == std::floor(b);
 }
 
-// The lines file of the kind-6 invoice when the deposit's register holds it.
-QString righeNelDeposito(const QString& cartellaAnno, std::int32_t deposito, const dati::FatturaRiferita& f)
+// Whether the deposit's register holds a kind-6 invoice of the reference's id, number and day.
+bool nelRegistroDelDeposito(const QString& cartellaAnno, std::int32_t deposito, const dati::FatturaRiferita& f)
 {
     const QString cartella = CARTELLA_DEL_TIPO(TIPO_FATTURA_DEPOSITO, true, deposito);
     const QString registro = files::joinPath(files::joinPath(cartellaAnno, cartella), NOME_REGISTRO);
     if (!files::fileExists(registro))
-        return {};
+        return false;
     for (const REC_DOCUMENTO& r : files::readRecords<REC_DOCUMENTO>(registro))
         if (r.ID == f.id && r.NUMERO == f.numero && stessoGiorno(r.DATA, f.data))
-            return FILE_DEL_DOCUMENTO(cartellaAnno, cartella, f.id, "DTT");
-    return {};
+            return true;
+    return false;
+}
+
+// The codes of the deposits whose register holds a kind-6 invoice of the
+// reference's id, number and day: the known deposit first, then the others
+// in the order of `depositi`.
+std::vector<std::int32_t> depositiConLaFattura(const dati::FatturaRiferita& f, const std::vector<REC_DITTA>& depositi)
+{
+    std::vector<std::int32_t> trovati;
+    if (f.tipo != TIPO_FATTURA_DEPOSITO || !ANNO_GESTITO(f.data))
+        return trovati;
+    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, ANNO_DI(f.data));
+    std::vector<std::int32_t> codici;
+    if (f.deposito > 0)
+        codici.push_back(f.deposito);
+    for (const REC_DITTA& d : depositi)
+        if (d.INTER1 > 0 && std::find(codici.begin(), codici.end(), d.INTER1) == codici.end())
+            codici.push_back(d.INTER1);
+    for (const std::int32_t codice : codici)
+        if (nelRegistroDelDeposito(cartellaAnno, codice, f))
+            trovati.push_back(codice);
+    return trovati;
+}
+
+// The deposit among those holding the invoice: the known one, the only one,
+// or the return warehouse among several; -1 when that cannot be told. With no
+// register holding it, what was known stays.
+std::int32_t depositoTra(const std::vector<std::int32_t>& trovati, std::int32_t noto, std::int32_t rientro)
+{
+    const auto tra = [&](std::int32_t codice) {
+        return codice > 0 && std::find(trovati.begin(), trovati.end(), codice) != trovati.end();
+    };
+    if (trovati.empty() || tra(noto))
+        return noto;
+    if (trovati.size() == 1)
+        return trovati.front();
+    return tra(rientro) ? rientro : CODICE_DEPOSITO::NESSUNO;
+}
+
+dati::FatturaRiferita risolto(const dati::FatturaRiferita& f, std::int32_t rientro,
+                              const std::vector<std::int32_t>& trovati)
+{
+    dati::FatturaRiferita r = f;
+    if (r.tipo == TIPO_FATTURA_DEPOSITO)
+        r.deposito = depositoTra(trovati, f.deposito, rientro);
+    return r;
+}
+
+// The lines file of the invoice in the folder of its year; empty when it is
+// not there. Kind 6: in the register of its deposit when that is among
+// `trovati`, the deposits holding it, else of the first of them.
+QString righeDellaFattura(const dati::FatturaRiferita& f, const std::vector<std::int32_t>& trovati)
+{
+    if (!ANNO_GESTITO(f.data))
+        return {};
+    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, ANNO_DI(f.data));
+    QString cartella;
+    if (f.tipo == TIPO_FATTURA_DEPOSITO) {
+        if (trovati.empty())
+            return {};
+        const bool noto = std::find(trovati.begin(), trovati.end(), f.deposito) != trovati.end();
+        cartella = CARTELLA_DEL_TIPO(TIPO_FATTURA_DEPOSITO, true, noto ? f.deposito : trovati.front());
+    } else if (CARTELLE_VENDITE.contiene(f.tipo)) {
+        cartella = CARTELLE_VENDITE[f.tipo];
+    } else {
+        return {};
+    }
+    const QString righe = FILE_DEL_DOCUMENTO(cartellaAnno, cartella, f.id, "DTT");
+    return files::fileExists(righe) ? righe : QString();
 }
 
 bool stessaFattura(const dati::FatturaRiferita& a, const dati::FatturaRiferita& b)
 {
-    return a.id == b.id && a.numero == b.numero && a.tipo == b.tipo && stessoGiorno(a.data, b.data);
+    if (a.id != b.id || a.numero != b.numero || a.tipo != b.tipo || !stessoGiorno(a.data, b.data))
+        return false;
+    // The first invoices of one day of two deposits share id, number and day:
+    // only their registers tell them apart.
+    return a.tipo != TIPO_FATTURA_DEPOSITO || a.deposito <= 0 || b.deposito <= 0 || a.deposito == b.deposito;
 }
 
 // Whether a line of a note was taken from this line of the invoice.
@@ -52,8 +124,10 @@ bool dallaRiga(const REC_DETTAGLIO& accreditata, const REC_DETTAGLIO& fatturata)
 
 // The bounds less what the other registered notes of the invoice credited; a
 // note is never earlier than its invoice, so the years from the invoice's on.
+// `depositi`: the codes of the deposits holding the invoice, for the notes
+// saved before they kept theirs.
 void togliGiaAccreditato(std::vector<REC_DETTAGLIO>& limiti, const dati::FatturaRiferita& f,
-                         const REC_DOCUMENTO& inModifica)
+                         const REC_DOCUMENTO& inModifica, const std::vector<std::int32_t>& depositi)
 {
     const QString cartellaNote = CARTELLE_VENDITE[dati::TIPO_DOCUMENTO_NOTA_RIFERITA];
     constexpr int ULTIMO_ANNO = 2037;
@@ -73,7 +147,12 @@ void togliGiaAccreditato(std::vector<REC_DETTAGLIO>& limiti, const dati::Fattura
             if (!files::fileExists(generali) || !files::fileExists(righe))
                 continue;
             const auto dati = files::readRecords<REC_DATI_DOCUMENTO>(generali);
-            if (dati.empty() || !stessaFattura(dati::RIFERIMENTO_DI(dati.front()), f))
+            if (dati.empty())
+                continue;
+            dati::FatturaRiferita sua = dati::RIFERIMENTO_DI(dati.front());
+            if (sua.tipo == TIPO_FATTURA_DEPOSITO && sua.deposito <= 0)
+                sua.deposito = depositoTra(depositi, sua.deposito, nota.MAGAZZINO_CARICO);
+            if (!stessaFattura(sua, f))
                 continue;
             for (const REC_DETTAGLIO& accreditata : files::readRecords<REC_DETTAGLIO>(righe)) {
                 for (REC_DETTAGLIO& limite : limiti) {
@@ -96,7 +175,9 @@ using namespace kit_nota_riferita;
 
 FatturaRiferita RIFERIMENTO_DI(const REC_DATI_DOCUMENTO& dati)
 {
-    return {dati.ID_RIFERITO, dati.DATA_RIFERITA, dati.NUMERO_RIFERITO, dati.NUMERO_COLLI, -1};
+    const bool conDeposito = dati.NUMERO_COLLI == TIPO_FATTURA_DEPOSITO && dati.RISERVATO_1840 > 0;
+    return {dati.ID_RIFERITO, dati.DATA_RIFERITA, dati.NUMERO_RIFERITO, dati.NUMERO_COLLI,
+            conDeposito ? dati.RISERVATO_1840 : CODICE_DEPOSITO::NESSUNO};
 }
 
 FatturaRiferita RIFERIMENTO_DI(const REC_DOCUMENTO& fattura)
@@ -111,6 +192,14 @@ void SCRIVI_RIFERIMENTO(const FatturaRiferita& riferimento, REC_DATI_DOCUMENTO& 
     dati.DATA_RIFERITA = riferimento.data;
     dati.NUMERO_RIFERITO = riferimento.numero;
     dati.NUMERO_COLLI = riferimento.tipo;
+    const bool conDeposito = riferimento.tipo == TIPO_FATTURA_DEPOSITO && riferimento.deposito > 0;
+    dati.RISERVATO_1840 = conDeposito ? riferimento.deposito : 0;
+}
+
+FatturaRiferita RIFERIMENTO_RISOLTO(const FatturaRiferita& riferimento, std::int32_t rientro,
+                                    const std::vector<REC_DITTA>& depositi)
+{
+    return risolto(riferimento, rientro, depositiConLaFattura(riferimento, depositi));
 }
 
 QString FILE_DATI_FATTURA()
@@ -125,33 +214,16 @@ QString FILE_MAGAZZINI_RIENTRO()
 
 QString FILE_RIGHE_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi)
 {
-    if (!ANNO_GESTITO(riferimento.data))
-        return {};
-    const QString cartellaAnno = files::joinPath(CARTELLA_BASE, ANNO_DI(riferimento.data));
-    if (riferimento.tipo != TIPO_FATTURA_DEPOSITO) {
-        if (!CARTELLE_VENDITE.contiene(riferimento.tipo))
-            return {};
-        const QString righe = FILE_DEL_DOCUMENTO(cartellaAnno, CARTELLE_VENDITE[riferimento.tipo], riferimento.id, "DTT");
-        return files::fileExists(righe) ? righe : QString();
-    }
-    std::vector<std::int32_t> codici;
-    if (riferimento.deposito > 0)
-        codici.push_back(riferimento.deposito);
-    for (const REC_DITTA& d : depositi)
-        if (d.INTER1 > 0 && d.INTER1 != riferimento.deposito)
-            codici.push_back(d.INTER1);
-    for (std::int32_t codice : codici) {
-        const QString righe = righeNelDeposito(cartellaAnno, codice, riferimento);
-        if (!righe.isEmpty())
-            return files::fileExists(righe) ? righe : QString();
-    }
-    return {};
+    return righeDellaFattura(riferimento, depositiConLaFattura(riferimento, depositi));
 }
 
 bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi,
                           const REC_DOCUMENTO& inModifica)
 {
-    const QString percorso = FILE_RIGHE_FATTURA(riferimento, depositi);
+    const std::vector<std::int32_t> conLaFattura = depositiConLaFattura(riferimento, depositi);
+    const std::int32_t rientro = inModifica.ID > 0 ? inModifica.MAGAZZINO_CARICO : CODICE_DEPOSITO::NESSUNO;
+    const FatturaRiferita fattura = risolto(riferimento, rientro, conLaFattura);
+    const QString percorso = righeDellaFattura(fattura, conLaFattura);
     std::vector<REC_DETTAGLIO> limiti;
     if (!percorso.isEmpty()) {
         for (REC_DETTAGLIO r : files::readRecords<REC_DETTAGLIO>(percorso)) {
@@ -167,7 +239,7 @@ bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<
             r.RESO = 0;
             limiti.push_back(r);
         }
-        togliGiaAccreditato(limiti, riferimento, inModifica);
+        togliGiaAccreditato(limiti, fattura, inModifica, conLaFattura);
     }
     files::writeRecords(FILE_DATI_FATTURA(), limiti);
     return !percorso.isEmpty();

@@ -28,7 +28,9 @@
 namespace dati {
 
 // The credited invoice, as the note records it in its general data:
-// ID_RIFERITO, DATA_RIFERITA, NUMERO_RIFERITO and its kind in NUMERO_COLLI.
+// ID_RIFERITO, DATA_RIFERITA, NUMERO_RIFERITO, its kind in NUMERO_COLLI and,
+// for kind 6, the deposit whose register holds it in RISERVATO_1840 (0 in the
+// notes saved before it was kept there).
 struct FatturaRiferita {
     std::int32_t id = 0;
     double data = 0;
@@ -41,6 +43,14 @@ FatturaRiferita RIFERIMENTO_DI(const REC_DATI_DOCUMENTO& dati);
 // The reference of a new note: the invoice's register record.
 FatturaRiferita RIFERIMENTO_DI(const REC_DOCUMENTO& fattura);
 void SCRIVI_RIFERIMENTO(const FatturaRiferita& riferimento, REC_DATI_DOCUMENTO& dati);
+
+// The reference with the deposit of a kind-6 invoice told, as far as the
+// registers of its year tell it: the known deposit when its register holds an
+// invoice of that id, number and day; else the one deposit whose register does;
+// among several, the note's return warehouse `rientro` when it is one of them;
+// else not known (-1). Deposits of `depositi` with a code above 0.
+FatturaRiferita RIFERIMENTO_RISOLTO(const FatturaRiferita& riferimento, std::int32_t rientro,
+                                    const std::vector<REC_DITTA>& depositi);
 
 QString FILE_DATI_FATTURA();
 QString FILE_MAGAZZINI_RIENTRO();
@@ -68,8 +78,11 @@ QString FILE_RIGHE_FATTURA(const FatturaRiferita& riferimento, const std::vector
 // Rewrites "DATI_FATTURA.DAT" from the invoice's lines; false when they were
 // not found, the file then empty. The bounds are what the invoice holds less
 // what the other registered notes of it credited (all but `inModifica`, the
-// note being modified, id 0 for a new one). A damaged lines file throws
-// files::FileError.
+// note being modified, id 0 for a new one). A note is of the same invoice when
+// id, number, kind and day agree and, for kind 6, the register too: the
+// deposits of the two references (RIFERIMENTO_RISOLTO, the note's return
+// warehouse helping an old note) are the same, or one cannot be told. A
+// damaged lines file throws files::FileError.
 bool PREPARA_DATI_FATTURA(const FatturaRiferita& riferimento, const std::vector<REC_DITTA>& depositi,
                           const REC_DOCUMENTO& inModifica = {});
 

@@ -154,6 +154,8 @@ void TFNC_CON_RIFERIMENTI::FormShow()
     bool trovate = true;
     OPERAZIONE_PROTETTA([&] {
         m_magazzini = dati::CREA_ELENCO_MAGAZZINI_RIENTRO();
+        // a note saved before it kept its invoice's deposit keeps it from now on
+        m_riferimento = dati::RIFERIMENTO_RISOLTO(m_riferimento, nuova ? CODICE_DEPOSITO::NESSUNO : rientro, m_magazzini);
         trovate = dati::PREPARA_DATI_FATTURA(m_riferimento, m_magazzini, nuova ? REC_DOCUMENTO{} : origine);
         if (nuova)
             dati::COPIA_DATI_FATTURA();

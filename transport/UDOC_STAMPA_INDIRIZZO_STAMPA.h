@@ -17,6 +17,7 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    QString previewTitle() const override { return QStringLiteral("Stampa l'indirizzo per la spedizione"); }
     void draw(report::ReportCanvas& canvas) override;
 
 private:

@@ -257,11 +257,15 @@ struct CampoNumerico {
     bool intero;
     bool obbligatorio;
 };
+// The unit price may be empty: the shop's price list gives it (checked with
+// the order's items, PREZZO_MANCANTE).
+constexpr int CAMPO_PREZZO = 36;
 constexpr CampoNumerico CAMPI_NUMERICI[] = {
-    {1, u"numero ordine", true, true}, {26, u"sconto", false, false},   {28, u"spedizione", false, false},
-    {29, u"abbuono", false, false},    {30, u"totale", false, true},    {33, u"riga", true, true},
-    {35, u"quantità", false, true},    {36, u"prezzo", false, true},
+    {1, u"numero ordine", true, true}, {26, u"sconto", false, false},          {28, u"spedizione", false, false},
+    {29, u"abbuono", false, false},    {30, u"totale", false, true},           {33, u"riga", true, true},
+    {35, u"quantità", false, true},    {CAMPO_PREZZO, u"prezzo", false, false},
 };
+const QString PREZZO_MANCANTE = QStringLiteral("campo prezzo vuoto");
 
 // Why a number of the line cannot be read, naming its field; none when all can.
 std::optional<QString> numeroIlleggibile(const CampiRiga& f)
@@ -328,7 +332,7 @@ REC_DETTAGLIO leggiArticolo(const CampiRiga& f)
     inMaiuscolo(a.CODICE, f(32));
     a.DEPOSITO_ORIGINE = intero(f(33));
     a.QUANTITA = reale(f(35), 2);
-    a.PREZZO = reale(f(36), 2);
+    a.PREZZO = reale(f(CAMPO_PREZZO), 2);
     RIEMPI_SPAZI_DETTAGLIO(a);
     return a;
 }
@@ -669,11 +673,11 @@ const std::vector<REC_ARTICOLO>& ImportazioneOrdini::composizione(std::int32_t i
     return trovata->second;
 }
 
-void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo)
+void ImportazioneOrdini::perOgniArticolo(const REC_DETTAGLIO& articolo, const std::function<void(const REC_DETTAGLIO&)>& fai)
 {
     const REC_ARTICOLO* codificato = m_codifiche->articolo(articolo.CODICE.trimmedBytes());
     if (!codificato || codificato->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
-        AGGIUNGI_ARTICOLO(articoli, articolo);
+        fai(articolo);
         return;
     }
     // A pack: its components instead, at the pack's price and position.
@@ -684,8 +688,22 @@ void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, 
         parte.CODICE = componente.CODICE;
         parte.CODICE.fillBlanks();
         parte.QUANTITA = componente.QUANTITA * articolo.QUANTITA;
-        AGGIUNGI_ARTICOLO(articoli, parte);
+        fai(parte);
     }
+}
+
+void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo)
+{
+    perOgniArticolo(articolo, [&](const REC_DETTAGLIO& a) { AGGIUNGI_ARTICOLO(articoli, a); });
+}
+
+bool ImportazioneOrdini::prezzoDalListino(const REC_DETTAGLIO& articolo)
+{
+    bool listino = true;
+    perOgniArticolo(articolo, [&](const REC_DETTAGLIO& a) {
+        listino = listino && m_prezzi.count(chiave(a.CODICE.bytes())) > 0;
+    });
+    return listino;
 }
 
 std::unordered_set<std::int32_t>& ImportazioneOrdini::numeriDellAnno(double data)
@@ -931,8 +949,15 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
     ordine.righe = std::move(b.righe);
     ordine.righe.clear();
     const auto restituisci = qScopeGuard([&] { b.righe = std::move(ordine.righe); });
-    for (const CampiRiga& r : righeFile)
-        aggiungiArticolo(b.articoli, leggiArticolo(r));
+    for (const CampiRiga& r : righeFile) {
+        const REC_DETTAGLIO articolo = leggiArticolo(r);
+        // a line without price takes it from the list, which must have its code
+        if (r(CAMPO_PREZZO).empty() && !prezzoDalListino(articolo)) {
+            m_risultato << scartato(importa_ordini::ordine(d), PREZZO_MANCANTE, nome(d));
+            return;
+        }
+        aggiungiArticolo(b.articoli, articolo);
+    }
 
     QStringList messaggi;
     if (!cliente(ordine, messaggi)) {

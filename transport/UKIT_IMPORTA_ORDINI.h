@@ -16,7 +16,8 @@
 // An order is the lines of one number that follow each other. It is checked
 // whole before anything of it is written: a line of another number of fields,
 // a number that is not digits with at most one "," and a leading "-", an empty
-// total, a date that cannot be read refuse it ("SCARTATO ord. <n> <reason>"),
+// total, a date that cannot be read, an empty unit price of a code the
+// "ECOMMERCE" list does not price refuse it ("SCARTATO ord. <n> <reason>"),
 // and the orders after it go on. A VAT number is taken without blanks and
 // without a leading "IT". An order short of goods (unknown, or not in stock)
 // says what they were worth and is not charged for them.
@@ -189,8 +190,13 @@ public:
 
 private:
     struct Buffers;
+    // `fai` with the item, or with each component of a pack in its place.
+    void perOgniArticolo(const REC_DETTAGLIO& articolo, const std::function<void(const REC_DETTAGLIO&)>& fai);
     // An item added to an order's, a pack as its components.
     void aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
+    // Whether the "ECOMMERCE" list prices the item: its code, or every
+    // component's of a pack.
+    bool prezzoDalListino(const REC_DETTAGLIO& articolo);
     // The lines of one order checked, then the order registered, or refused
     // with its reason and nothing of it written.
     void registraOrdine(std::span<const importa_ordini::CampiRiga> righeFile);

@@ -1,6 +1,5 @@
 #include "transport/UPROD_PRO_FORMA.h"
 
-#include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UKIT_FORM.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/FormBuilder.h"
@@ -48,10 +47,7 @@ void TFPROD_PRO_FORMA::MOSTRA_NUOVO()
 // The number is checked against the register as soon as the first page is left.
 bool TFPROD_PRO_FORMA::CONTROLLA_DATI_PROPRI()
 {
-    const EsitoNumero esito = VERIFICA_NUMERO();
-    if (esito == EsitoNumero::Rifiutato)
-        DATDOC->setFocus();
-    return esito == EsitoNumero::Libero;
+    return NUMERO_ACCETTATO();
 }
 
 // The lines page opens on its "Pagina 4" button: the list shows the next free number.

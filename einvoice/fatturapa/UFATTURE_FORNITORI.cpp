@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -160,6 +161,8 @@ struct FfRiga {
     std::optional<double> prezzoTotale;
     std::vector<FfScontoMaggiorazione> sconti;
     bool aperta = false;
+    bool conLotto = false;    // its lot taken from an entry that names one
+    bool conScadenza = false; // its expiry taken
 };
 
 // The walk over a whole received file.
@@ -176,6 +179,8 @@ struct FfLettura {
     std::vector<dati::FatturaConvertita> corpi;
     FfRiga riga;
     REC_TABELLA tabella;
+    // The pension-fund contributions of the body being read, as lines to put after its own.
+    std::vector<REC_DETTAGLIO> casse;
 };
 
 QString ff_nomeQualificato(const xmlNode* nodo)
@@ -358,16 +363,14 @@ void ff_memorizza(FfLettura& l, const QString& e, const QString& padre, const QS
         if (e == QLatin1String("TipoDocumento")) {
             f.tipoDocumento = testo.trimmed();
             d.TIPO = f.tipoDocumento == QLatin1String("TD04") ? 99 : 98;
-        } else if (e == QLatin1String("Data"))
+        } else if (e == QLatin1String("Divisa"))
+            f.divisa = testo.trimmed().toUpper();
+        else if (e == QLatin1String("Data"))
             d.DATA_RIFERIMENTO = ff_data(e, testo);
         else if (e == QLatin1String("Numero")) {
             ff_metti(d.RIFERIMENTO, testo);
             STATO_LETTURA = 4;
         }
-        break;
-    case 5:
-        if (e == QLatin1String("ImportoRitenuta"))
-            f.dati.SCONTO_A = ff_numero(testo);
         break;
     case 6:
         if (e == QLatin1String("NumeroDDT"))
@@ -407,10 +410,6 @@ void ff_memorizza(FfLettura& l, const QString& e, const QString& padre, const QS
             r.ALIQUOTA_IVA = ff_numero(testo);
         else if (e == QLatin1String("Natura"))
             ff_metti(r.NATURA, testo);
-        else if (e == QLatin1String("RiferimentoTesto"))
-            ff_metti(r.LOTTO, testo);
-        else if (e == QLatin1String("RiferimentoData"))
-            r.SCADENZA_LOTTO = ff_data(e, testo);
         return;
     case 8:
         if (padre == QLatin1String("DatiRiepilogo") && !f.riepilogo.empty()) {
@@ -427,7 +426,7 @@ void ff_memorizza(FfLettura& l, const QString& e, const QString& padre, const QS
         if (e == QLatin1String("EsigibilitaIVA"))
             ff_metti(d.ESIGIBILITA_IVA, testo);
         else if (e == QLatin1String("DataScadenzaPagamento"))
-            d.DATA_SCADENZA = ff_data(e, testo);
+            d.DATA_SCADENZA = std::max(d.DATA_SCADENZA, ff_data(e, testo)); // the last installment's
         else if (e == QLatin1String("ImportoPagamento") && f.importoPagamento == 0)
             f.importoPagamento = ff_numero(testo);
         return;
@@ -439,6 +438,118 @@ void ff_memorizza(FfLettura& l, const QString& e, const QString& padre, const QS
         d.VALORE_ELENCO = ff_numero(testo);
     else if (e == QLatin1String("ImportoTotaleDocumento"))
         f.totale = ff_numero(testo);
+}
+
+// The texts of the elements of a block that hold text, by name, the first of each.
+std::map<QString, QString> ff_campiDelBlocco(const xmlNode* blocco)
+{
+    std::map<QString, QString> campi;
+    for (const xmlNode* figlio = blocco->children; figlio; figlio = figlio->next) {
+        if (figlio->type != XML_ELEMENT_NODE)
+            continue;
+        if (const std::optional<QString> testo = ff_testoDi(figlio))
+            campi.emplace(ff_nomeQualificato(figlio), *testo);
+    }
+    return campi;
+}
+
+QString ff_campo(const std::map<QString, QString>& campi, const char* nome)
+{
+    const auto trovato = campi.find(QLatin1String(nome));
+    return trovato == campi.end() ? QString() : trovato->second;
+}
+
+// A DatiRitenuta: the income tax withheld (RT01 of persons, RT02 of companies;
+// a block without its kind counts as one) adds to the withholding tax; the
+// social-security contributions withheld beside it are not the withholding tax.
+void ff_ritenuta(FfLettura& l, const xmlNode* blocco)
+{
+    if (l.corpi.empty())
+        return;
+    const std::map<QString, QString> campi = ff_campiDelBlocco(blocco);
+    const QString tipo = ff_campo(campi, "TipoRitenuta").trimmed();
+    if (!tipo.isEmpty() && tipo != QLatin1String("RT01") && tipo != QLatin1String("RT02"))
+        return;
+    double& ritenuta = l.corpi.back().dati.SCONTO_A;
+    ritenuta = numeri::ARROTONDA(ritenuta + ff_numero(ff_campo(campi, "ImportoRitenuta")), 2);
+}
+
+// The pension funds of TipoCassa, TC01 to TC22, as the schema names them (shortened).
+QString ff_nomeCassa(const QString& tipo)
+{
+    static const char* const nomi[] = {
+        "Cassa avvocati", "Cassa dottori commercialisti", "Cassa geometri", "Cassa ingegneri e architetti",
+        "Cassa del notariato", "Cassa ragionieri e periti commerciali", "ENASARCO", "ENPACL", "ENPAM", "ENPAF",
+        "ENPAV", "ENPAIA", "Fondo imprese di spedizione e agenzie marittime", "INPGI", "ONAOSI", "CASAGIT", "EPPI",
+        "EPAP", "ENPAB", "ENPAPI", "ENPAP", "INPS"};
+    bool numero = false;
+    const int n = tipo.startsWith(QLatin1String("TC")) ? tipo.mid(2).toInt(&numero) : 0;
+    if (!numero || n < 1 || n > static_cast<int>(std::size(nomi)))
+        return QStringLiteral("cassa previdenziale");
+    return QString::fromLatin1(nomi[n - 1]);
+}
+
+// A DatiCassaPrevidenziale: the contribution becomes a line of its own (one unit
+// at its amount, of its rate and nature), as the VAT summary counts it; one of
+// no amount, none.
+void ff_cassa(FfLettura& l, const xmlNode* blocco)
+{
+    if (l.corpi.empty())
+        return;
+    const std::map<QString, QString> campi = ff_campiDelBlocco(blocco);
+    const double importo = ff_numero(ff_campo(campi, "ImportoContributoCassa"));
+    if (std::abs(importo) < 0.005)
+        return;
+    const QString tipo = ff_campo(campi, "TipoCassa").trimmed();
+    REC_DETTAGLIO r;
+    AZZERA_DETTAGLIO(r);
+    ff_metti(r.DESCRIZIONE, QStringLiteral("Contributo %1 (%2) al %3%")
+                                .arg(ff_nomeCassa(tipo), tipo,
+                                     numeri::FORMATTA_NUMERO(0, 2, ff_numero(ff_campo(campi, "AlCassa")))));
+    r.QUANTITA = 1;
+    r.PREZZO = importo;
+    r.ALIQUOTA_IVA = ff_numero(ff_campo(campi, "AliquotaIVA"));
+    ff_metti(r.NATURA, ff_campo(campi, "Natura").trimmed());
+    RIEMPI_SPAZI_DETTAGLIO(r);
+    l.casse.push_back(r);
+}
+
+// The letters of a TipoDato, upper case.
+QString ff_lettereTipoDato(const QString& tipo)
+{
+    QString lettere;
+    for (const QChar c : tipo.toUpper())
+        if (c.isLetter())
+            lettere += c;
+    return lettere;
+}
+
+// An AltriDatiGestionali of a line: the first entry whose TipoDato names a lot
+// gives its lot (RiferimentoTesto) and expiry (RiferimentoData); an entry that
+// names an expiry gives the expiry the lot's entry does not. Any other entry (a
+// letter of intent, an order reference) is no lot.
+void ff_altriDati(FfLettura& l, const xmlNode* blocco)
+{
+    if (!l.riga.aperta)
+        return;
+    const std::map<QString, QString> campi = ff_campiDelBlocco(blocco);
+    const QString tipo = ff_lettereTipoDato(ff_campo(campi, "TipoDato"));
+    const QString data = ff_campo(campi, "RiferimentoData");
+    REC_DETTAGLIO& r = l.riga.riga;
+    const bool lotto = tipo == QLatin1String("LOT") || tipo.contains(QLatin1String("LOTT")) ||
+                       tipo.contains(QLatin1String("BATCH"));
+    if (lotto && !l.riga.conLotto) {
+        l.riga.conLotto = true;
+        ff_metti(r.LOTTO, ff_campo(campi, "RiferimentoTesto"));
+        if (!data.trimmed().isEmpty()) {
+            r.SCADENZA_LOTTO = ff_data(QStringLiteral("RiferimentoData"), data);
+            l.riga.conScadenza = true;
+        }
+    } else if (!lotto && !l.riga.conScadenza && !data.trimmed().isEmpty() &&
+               (tipo.startsWith(QLatin1String("SCAD")) || tipo.contains(QLatin1String("EXPIR")))) {
+        r.SCADENZA_LOTTO = ff_data(QStringLiteral("RiferimentoData"), data);
+        l.riga.conScadenza = true;
+    }
 }
 
 void LEGGI_NODO_FATTURA(FfLettura& l, const xmlNode* nodo, const QString& padre);
@@ -478,14 +589,29 @@ void LEGGI_NODO_FATTURA(FfLettura& l, const xmlNode* nodo, const QString& padre)
         AZZERA_TABELLA(f.ultimoDdt);
         f.corpo = static_cast<int>(l.corpi.size()) + 1;
         l.corpi.push_back(f);
+        l.casse.clear();
         STATO_LETTURA = 3;
         ff_leggiFigli(l, nodo, e);
         SCRIVI_RIGA_FATTURA(l); // an invoice that ended without its summary keeps its last line
+        std::vector<REC_DETTAGLIO>& righe = l.corpi.back().righe;
+        righe.insert(righe.end(), l.casse.begin(), l.casse.end());
+        l.casse.clear();
         return;
     }
-    if (e == QLatin1String("DatiRitenuta"))
+    if (e == QLatin1String("DatiRitenuta")) {
         STATO_LETTURA = 5;
-    else if (e == QLatin1String("DatiDDT"))
+        ff_ritenuta(l, nodo);
+        return;
+    }
+    if (e == QLatin1String("DatiCassaPrevidenziale")) {
+        ff_cassa(l, nodo);
+        return;
+    }
+    if (e == QLatin1String("AltriDatiGestionali") && STATO_LETTURA == 7) {
+        ff_altriDati(l, nodo);
+        return;
+    }
+    if (e == QLatin1String("DatiDDT"))
         STATO_LETTURA = 6;
     else if (e == QLatin1String("DettaglioLinee")) {
         SCRIVI_RIGA_FATTURA(l);

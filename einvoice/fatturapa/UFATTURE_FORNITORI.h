@@ -59,7 +59,10 @@ struct RiepilogoIvaFattura {
 
 // One invoice of a received file (a FatturaElettronicaBody; a file may hold
 // several) as the conversion reads it: its hand-over and what the supplier
-// declared of it.
+// declared of it. The header's DATA_SCADENZA is the latest DataScadenzaPagamento
+// (the last installment's); the general data's SCONTO_A the withholding tax,
+// the sum of the DatiRitenuta of income tax (RT01, RT02): the social-security
+// contributions withheld beside it (RT03 to RT06) are no withholding tax.
 struct FatturaConvertita {
     int corpo = 1; // its place in the file, from 1
     int corpi = 1; // how many invoices the file holds
@@ -68,13 +71,17 @@ struct FatturaConvertita {
     // One line per DettaglioLinee, each valued at its PrezzoTotale: the price,
     // quantity and up to two percentage discounts as invoiced when they give
     // that value, else the price that gives it (one unit when the invoice gives
-    // no quantity or 0).
+    // no quantity or 0); its lot and expiry from the first AltriDatiGestionali
+    // whose TipoDato names a lot (as this program writes them: "LOTTO"). Then
+    // one line per DatiCassaPrevidenziale: the pension-fund contribution, one
+    // unit at its amount, of its rate and nature, as the VAT summary counts it.
     std::vector<REC_DETTAGLIO> righe;
     std::vector<REC_TABELLA> ddt; // the DDT references of its lines
     std::vector<RiepilogoIvaFattura> riepilogo;
     std::optional<double> totale; // ImportoTotaleDocumento, when given
     double importoPagamento = 0;  // the first ImportoPagamento; 0 when none
     QString tipoDocumento;        // "TD01" ...; empty when none
+    QString divisa;               // the currency of its amounts, "EUR" ...; empty when none
     REC_DETTAGLIO ultimaRiga;     // the line buffer as the walk left it
     REC_TABELLA ultimoDdt;        // the DDT buffer as the walk left it
 };

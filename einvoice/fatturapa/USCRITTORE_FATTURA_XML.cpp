@@ -95,6 +95,14 @@ QString fxSalvato(const ShortString<N>& s)
     return TESTO_COME_SALVATO(s.text());
 }
 
+// The province of an address; abroad none, whatever is typed.
+QString fxProvincia(const QString& provincia, std::string_view nazione)
+{
+    if (!fxRiempito(provincia) || dati::INDIRIZZO_ESTERO(nazione))
+        return {};
+    return fxElemento(QStringLiteral("Provincia"), TESTO_COME_SALVATO(provincia));
+}
+
 // Digits only, the first 12, followed by blanks up to 12; nothing when the sixth
 // character is not a digit (fewer than six digits).
 QString fxTelefono(const QString& numero)
@@ -262,9 +270,8 @@ QString fxCedente(const dati::FonteFatturaXml& f)
         x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(a.NUMCIV), FX_MAX_CIVICO);
     x += fxElemento(QStringLiteral("CAP"), TESTO_COME_SALVATO(fxTesto(a.CODPST).left(FX_CIFRE_CAP)))
         + fxTestoElemento(QStringLiteral("Comune"), fxTesto(a.LOCALI), FX_MAX_NOME);
-    if (fxRiempito(a.PROVIN))
-        x += fxElemento(QStringLiteral("Provincia"), fxSalvato(a.PROVIN));
-    x += fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT")) + QStringLiteral("</Sede>");
+    x += fxProvincia(fxTesto(a.PROVIN), "IT") + fxElemento(QStringLiteral("Nazione"), QStringLiteral("IT"))
+        + QStringLiteral("</Sede>");
 
     const QString rea = fxRea(a);
     if (fxConRea(rea)) {
@@ -317,9 +324,8 @@ QString fxCessionario(const dati::FonteFatturaXml& f)
         x += fxTestoElemento(QStringLiteral("NumeroCivico"), fxTesto(g.NUMERO_CIVICO), FX_MAX_CIVICO);
     x += fxElemento(QStringLiteral("CAP"), fxSalvato(g.CAP))
         + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.LOCALITA), FX_MAX_NOME);
-    if (fxRiempito(g.PROVINCIA))
-        x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.PROVINCIA));
-    x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.NAZIONE));
+    x += fxProvincia(fxTesto(g.PROVINCIA), g.NAZIONE.bytes())
+        + fxElemento(QStringLiteral("Nazione"), fxSalvato(g.NAZIONE));
     return x + QStringLiteral("</Sede></CessionarioCommittente>");
 }
 
@@ -376,9 +382,8 @@ QString fxDatiGeneraliDocumento(const dati::FonteFatturaXml& f)
 
 QString fxAtto(const REC_DATI_DOCUMENTO& g)
 {
-    static const QString contenitori[] = {QString(), QStringLiteral("DatiOrdineAcquisto"),
-                                          QStringLiteral("DatiContratto"), QStringLiteral("DatiConvenzione")};
-    if (g.TIPO_ATTO < 1 || g.TIPO_ATTO > 3)
+    const QString contenitore = dati::BLOCCO_ATTO_FATTURA_XML(g);
+    if (contenitore.isEmpty())
         return {};
     const QString numero = TESTO_XML(fxTesto(g.NUMERO_ATTO), FX_MAX_CODICE);
     QString x = fxElemento(QStringLiteral("IdDocumento"), numero.isEmpty() ? QStringLiteral("X") : numero)
@@ -389,7 +394,7 @@ QString fxAtto(const REC_DATI_DOCUMENTO& g)
         x += fxElemento(QStringLiteral("CodiceCUP"), cup);
     if (fxRiempito(cig))
         x += fxElemento(QStringLiteral("CodiceCIG"), cig);
-    return fxElemento(contenitori[g.TIPO_ATTO], x);
+    return fxElemento(contenitore, x);
 }
 
 QString fxFattureCollegate(const REC_DATI_DOCUMENTO& g)
@@ -510,9 +515,8 @@ QString fxDatiTrasporto(const dati::FonteFatturaXml& f)
             x += fxElemento(QStringLiteral("NumeroCivico"), civico);
         x += fxElemento(QStringLiteral("CAP"), TESTO_XML(fxTesto(g.RESA_CAP), FX_CIFRE_CAP))
             + fxTestoElemento(QStringLiteral("Comune"), fxTesto(g.RESA_LOCALITA), FX_MAX_NOME);
-        if (fxRiempito(g.RESA_PROVINCIA))
-            x += fxElemento(QStringLiteral("Provincia"), fxSalvato(g.RESA_PROVINCIA));
-        x += fxElemento(QStringLiteral("Nazione"), fxSalvato(g.RESA_NAZIONE)) + QStringLiteral("</IndirizzoResa>");
+        x += fxProvincia(fxTesto(g.RESA_PROVINCIA), g.RESA_NAZIONE.bytes())
+            + fxElemento(QStringLiteral("Nazione"), fxSalvato(g.RESA_NAZIONE)) + QStringLiteral("</IndirizzoResa>");
     }
     return fxElemento(QStringLiteral("DatiTrasporto"), x);
 }
@@ -831,6 +835,24 @@ void fxCodiceDestinatarioAmmesso(QStringList& m, const dati::FonteFatturaXml& f)
 
 namespace dati {
 
+QString BLOCCO_ATTO_FATTURA_XML(const REC_DATI_DOCUMENTO& g)
+{
+    static const QString contenitori[] = {QStringLiteral("DatiOrdineAcquisto"), QStringLiteral("DatiOrdineAcquisto"),
+                                          QStringLiteral("DatiContratto"), QStringLiteral("DatiConvenzione")};
+    if (g.TIPO_ATTO >= 1 && g.TIPO_ATTO <= 3)
+        return contenitori[g.TIPO_ATTO];
+    return RIFERIMENTI_ATTO_SENZA_TIPO(g) ? contenitori[0] : QString();
+}
+
+bool RIFERIMENTI_ATTO_SENZA_TIPO(const REC_DATI_DOCUMENTO& g)
+{
+    if (g.TIPO_ATTO >= 1 && g.TIPO_ATTO <= 3)
+        return false;
+    return fxRiempito(TESTO_XML(fxTesto(g.NUMERO_ATTO), FX_MAX_CODICE))
+        || fxRiempito(TESTO_XML(fxTesto(g.CODICE_CUP), FX_MAX_CUP_CIG))
+        || fxRiempito(TESTO_XML(fxTesto(g.CODICE_CIG), FX_MAX_CUP_CIG));
+}
+
 FonteFatturaXml LEGGI_FONTE_FATTURA_XML(const QString& cartellaRegistro, const REC_DOCUMENTO& documento,
                                         const REC_SEDE& trasmittente)
 {
@@ -883,7 +905,8 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
     if (fxCodiceFiscaleScritto(d.CODICE_FISCALE, d.PARTITA_IVA))
         fxCodiceAmmesso(m, QStringLiteral("CODICE FISCALE"), FX_CODICE_FISCALE, fxTesto(d.CODICE_FISCALE),
                         QStringLiteral("DA 11 A 16 LETTERE MAIUSCOLE E CIFRE"));
-    fxCodiceAmmesso(m, QStringLiteral("PROVINCIA SEDE LEGALE"), FX_PROVINCIA, fxTesto(g.PROVINCIA));
+    if (!INDIRIZZO_ESTERO(g.NAZIONE.bytes()))
+        fxCodiceAmmesso(m, QStringLiteral("PROVINCIA SEDE LEGALE"), FX_PROVINCIA, fxTesto(g.PROVINCIA));
     fxCodiceAmmesso(m, QStringLiteral("NAZIONE SEDE LEGALE"), FX_NAZIONE, fxTesto(g.NAZIONE));
     if (!fxRiempito(g.TIPO_DOCUMENTO_FE))
         m << QStringLiteral("TIPO DOCUMENTO DELLA FATTURA ELETTRONICA");
@@ -919,7 +942,7 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         if (posizioni[i].caricata || posizioni[i].omaggi)
             fxSoloAscii(m, QStringLiteral("UNITÀ DI MISURA DELLA RIGA %1").arg(i + 1), fxTesto(f.righe[i].UNITA_MISURA));
     fxSoloAscii(m, QStringLiteral("NUMERO CIVICO SEDE LEGALE"), fxTesto(g.NUMERO_CIVICO));
-    if (g.TIPO_ATTO >= 1 && g.TIPO_ATTO <= 3) {
+    if (!BLOCCO_ATTO_FATTURA_XML(g).isEmpty()) {
         fxSoloAscii(m, QStringLiteral("NUMERO DELL'ORDINE, CONTRATTO O CONVENZIONE"), fxTesto(g.NUMERO_ATTO));
         fxSoloAscii(m, QStringLiteral("CODICE CUP"), fxTesto(g.CODICE_CUP));
         fxSoloAscii(m, QStringLiteral("CODICE CIG"), fxTesto(g.CODICE_CIG));
@@ -929,7 +952,8 @@ QStringList MANCANZE_FATTURA_XML(const FonteFatturaXml& f)
         if (fxConIndirizzoResa(g)) {
             fxCodiceAmmesso(m, QStringLiteral("CAP DI CONSEGNA"), FX_CAP, fxTesto(g.RESA_CAP).left(FX_CIFRE_CAP),
                             QStringLiteral("CINQUE CIFRE"));
-            fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DI CONSEGNA"), FX_PROVINCIA, fxTesto(g.RESA_PROVINCIA));
+            if (!INDIRIZZO_ESTERO(g.RESA_NAZIONE.bytes()))
+                fxCodiceAmmesso(m, QStringLiteral("PROVINCIA DI CONSEGNA"), FX_PROVINCIA, fxTesto(g.RESA_PROVINCIA));
             fxCodiceAmmesso(m, QStringLiteral("NAZIONE DI CONSEGNA"), FX_NAZIONE, fxTesto(g.RESA_NAZIONE));
         }
     }

@@ -56,6 +56,16 @@ QString NUMERO_FATTURA_XML(const REC_DOCUMENTO& documento, const REC_TABELLA& im
 // "FPA12" for a public administration (TIPO_SOGGETTO 3), "FPR12" for any other party.
 QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 
+// The block of DatiGenerali that carries the act's number and date, the CUP and
+// the CIG: the one its kind names (TIPO_ATTO 1 DatiOrdineAcquisto, 2
+// DatiContratto, 3 DatiConvenzione); for the kind "Altro" with a number, CUP or
+// CIG typed, DatiOrdineAcquisto, since an administration refuses an invoice
+// without its CIG; empty: none.
+QString BLOCCO_ATTO_FATTURA_XML(const REC_DATI_DOCUMENTO& datiDocumento);
+// Whether a number, CUP or CIG is typed under the kind "Altro", so that they go
+// into DatiOrdineAcquisto: what the editors tell in their summary.
+bool RIFERIMENTI_ATTO_SENZA_TIPO(const REC_DATI_DOCUMENTO& datiDocumento);
+
 // What makes the document one the exchange system would reject, one item a line
 // (empty: the text can be composed): the party data the e-invoice needs and the
 // country of a VAT number, the document-type, payment-mode and payment-terms
@@ -66,8 +76,9 @@ QString FORMATO_TRASMISSIONE(const REC_DATI_DOCUMENTO& datiDocumento);
 // transmitter's identifier, an accented letter or sign in a number or code the
 // schema takes in ASCII only (street numbers, REA number, act number, CUP, CIG,
 // units of measure). Every code written as stored (document kind, payment mode
-// and terms, natures, tax regime, countries, provinces, fiscal codes, postcodes)
-// is checked against the schema's type, the item naming the field and the value;
+// and terms, natures, tax regime, countries, the provinces of addresses in
+// Italy (abroad none is written), fiscal codes, postcodes) is checked against
+// the schema's type, the item naming the field and the value;
 // the exchange system's own rules besides: no nature without its sub-code (N2,
 // N3, N6) from 2021, no reverse charge (N6) under split payment, no kind of
 // document to others (TD01...) whose customer is the company, no TD21 or TD27

@@ -21,6 +21,10 @@ public:
     virtual QPageLayout::Orientation orientation() const = 0;
     // The title of the print job.
     virtual QString title() const { return {}; }
+    // The report's own name, which its preview window shows: as its form's
+    // caption or its heading says. Unset: the title of the print job. Asked
+    // once the pages are drawn.
+    virtual QString previewTitle() const { return title(); }
     // Draws the whole job. The canvas starts on page 1. Runs once per output.
     virtual void draw(ReportCanvas& canvas) = 0;
 };

@@ -125,6 +125,11 @@ void preview(ReportJob& job, PreviewZoom zoom, PdfFromPreview pdf)
     QPrinter printer(QPrinter::HighResolution);
     setUpPrinter(printer, document.orientation, document.title);
     QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
+    // The window names the report, in the dialog's own words; the print job
+    // keeps its title.
+    const QString name = job.previewTitle();
+    dialog.setWindowTitle(QCoreApplication::translate("QPrintPreviewDialog", "Print Preview")
+                          + (name.isEmpty() ? QString() : QStringLiteral(": ") + name));
     // The preview repaints, and prints, from the recorded pages: the job runs once.
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
                      [&document](QPrinter* target) { paintDocument(document, *target); });

@@ -151,6 +151,12 @@ TEST(FatturaPa, PartyCheckListsWhatIsMissing)
           "NAZIONE DI CONSEGNA"}},
         {"delivery place without province", 'R', [](Anagrafica& a) { a.dati.RESA_PROVINCIA = ""; },
          {"PROVINCIA DI CONSEGNA"}},
+        {"delivery place abroad without province", 'R',
+         [](Anagrafica& a) {
+             a.dati.RESA_PROVINCIA = "";
+             a.dati.RESA_NAZIONE = "DE";
+         },
+         {}},
         {"delivery check ignores the party", 'R', [](Anagrafica& a) { a.dati.CAP = ""; }, {}},
         {"party check ignores the delivery place", 'D', [](Anagrafica& a) { a.dati.RESA_CAP = ""; }, {}},
     };

@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -517,6 +518,84 @@ TEST_F(GrigliaProdottiTest, AQuantityClearedInAFilterFormIsClearedInTheDocument)
         EXPECT_EQ(fusto.QUANTITA, 0);
         EXPECT_EQ(fusto.SCONTO1, 10);
         EXPECT_EQ(dettagli().size(), 5u) << "the candidate stays, with nothing taken";
+    }
+}
+
+// The titles of a grid's row 0 as drawn, and those cut off: wider than the
+// cell they are drawn in, or beyond the grid's view.
+struct TitoliDisegnati {
+    QStringList titoli;
+    QStringList tagliati;
+};
+
+TitoliDisegnati titoliDisegnati(ui::StringGrid& griglia)
+{
+    TitoliDisegnati d;
+    QHeaderView* intestazione = griglia.horizontalHeader();
+    for (const DrawnText& t : drawnTexts(*intestazione)) {
+        d.titoli << t.text;
+        if (!t.shownIn.contains(t.rect) || t.rect.right() > griglia.viewport()->width())
+            d.tagliati << t.text;
+    }
+    return d;
+}
+
+QStringList titoli(const ui::StringGrid& griglia)
+{
+    QStringList out;
+    for (int col = 0; col < griglia.colCount(); ++col)
+        out << griglia.cell(col, 0);
+    return out;
+}
+
+// Every grid shows each column's title whole at its width: a new document and a
+// modified one (with the returns), with prices and with quantities only, and the
+// filter form of the price grid.
+TEST_F(GrigliaProdottiTest, EveryTitleShowsWholeAtTheGridsWidth)
+{
+    const QString descrizione = QStringLiteral("Codice / Descrizione (data di scadenza)");
+    const QStringList prezzi = {descrizione, "Lotto", "IVA", "Imponibile", "Quantità", "Omaggi", "Sconto"};
+    const QStringList quantita = {descrizione, "Lotto (MAX)", "Quantità"};
+    struct Caso {
+        const char* nome;
+        std::int32_t tipo;
+        std::int32_t modificato; // the id of the document modified, 0 for a new one
+        bool soloQuantita;
+        QStringList titoli;
+    };
+    const Caso casi[] = {
+        {"prices, new", 3, 0, false, prezzi},
+        {"prices, modified", 3, 5, false, QStringList(prezzi) << "Resi"},
+        {"quantities, new", 2, 0, true, quantita},
+        {"quantities, modified", 2, 5, true, QStringList(quantita) << "Resi"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        DOCUMENTO.TIPO = caso.tipo;
+        DOCUMENTO_CORRENTE.ID = caso.modificato;
+        preparaDocumento();
+        const auto controlla = [&](TFGRIGLIA_PRODOTTI& f) {
+            EXPECT_EQ(titoli(*f.STGRID), caso.titoli);
+            const TitoliDisegnati disegnati = titoliDisegnati(*f.STGRID);
+            EXPECT_EQ(disegnati.titoli, caso.titoli);
+            EXPECT_EQ(disegnati.tagliati.join(QLatin1Char('|')).toStdString(), "");
+        };
+        if (caso.soloQuantita)
+            apri<TFGRIGLIA_PRODOTTI_QUANTITA>(controlla);
+        else
+            apri<TFGRIGLIA_PRODOTTI>([&](TFGRIGLIA_PRODOTTI& f) {
+                controlla(f);
+                script.then<TFGRIGLIA_FILTRO>([&](TFGRIGLIA_FILTRO& filtro) {
+                    activate(filtro);
+                    EXPECT_EQ(titoli(*filtro.STGRID), caso.titoli);
+                    const TitoliDisegnati disegnati = titoliDisegnati(*filtro.STGRID);
+                    EXPECT_EQ(disegnati.titoli, caso.titoli);
+                    EXPECT_EQ(disegnati.tagliati.join(QLatin1Char('|')).toStdString(), "");
+                    filtro.reject();
+                });
+                click(f.SpeedButton1);
+                activate(f);
+            });
     }
 }
 

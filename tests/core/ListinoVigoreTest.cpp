@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -534,6 +537,39 @@ TEST_F(ListinoVigore, PackagesRoundUpPerCodeAndAPackWeighsItsComponents)
         EXPECT_EQ(readBytes(FILE_DETTAGLI_DOCUMENTO()), dettagli);
     }
     EXPECT_EQ(leggi(FILE_APPOGGIO()).size(), 1u);
+}
+
+
+// The work files the routines rewrite may hold records of another form under
+// the same name (the VAT settlement's 440-byte rows, the mailing list's
+// 416-byte documents in "APPOGGIO.DAT") or a half record: each is replaced
+// whole, its old content neither read nor checked.
+TEST_F(GrigliaProdotti, AWorkFileIsReplacedWhateverItHeld)
+{
+    scrivi(FILE_DETTAGLI_DOCUMENTO(), std::vector<REC_DETTAGLIO>{riga("BIONDA", "L1", 2)});
+    const struct {
+        const char* nome;
+        QString file;
+        std::function<void()> routine;
+        std::size_t righe;
+    } casi[] = {
+        {"the lines entered", FILE_APPOGGIO(), [] { dati::PREPARA_DETTAGLI_GRIGLIA(FILTRO_PRODOTTI::TUTTI); }, 1},
+        {"the quantities per code", FILE_APPOGGIO(), [] { dati::CALCOLA_COLLI_PESI(); }, 1},
+        {"the candidates", FILE_GIACENZE_DOCUMENTO(),
+         [] { dati::PREPARA_GIACENZE_DOCUMENTO(FILE_GIACENZE(10000)); }, 0},
+        {"the list in force", FILE_LISTINO_TMP(), [] { dati::CARICA_LISTINO(QStringLiteral("BAR"), 0); }, 0},
+    };
+    for (const auto& c : casi) {
+        for (const int byte : {440, 832, 975}) {
+            SCOPED_TRACE(std::string(c.nome) + " over " + std::to_string(byte) + " bytes");
+            QFile f(c.file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(byte, 'x'));
+            f.close();
+            EXPECT_NO_THROW(c.routine());
+            EXPECT_EQ(leggi(c.file).size(), c.righe);
+        }
+    }
 }
 
 } // namespace

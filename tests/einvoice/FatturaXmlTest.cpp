@@ -569,8 +569,62 @@ TEST(FatturaXmlElementi, EachFieldGivesItsElements)
          {"<DatiOrdineAcquisto><IdDocumento>ORD&#47;5</IdDocumento><Data>2024-02-01</Data>"
           "<CodiceCUP>B12C34000010005</CodiceCUP></DatiOrdineAcquisto>"},
          {}},
-        {"act kind 0: none", [](auto& f) { f.datiDocumento.NUMERO_ATTO = "ORD/5"; }, {},
-         {"<DatiOrdineAcquisto>", "<DatiContratto>", "<DatiConvenzione>"}},
+        {"act kind \"Altro\" with nothing typed: none", [](auto& f) { f.datiDocumento.DATA_ATTO = giorno(2024, 2, 1); },
+         {}, {"<DatiOrdineAcquisto>", "<DatiContratto>", "<DatiConvenzione>"}},
+        {"act kind \"Altro\" with a number: the purchase order's block",
+         [](auto& f) {
+             f.datiDocumento.NUMERO_ATTO = "ORD/5";
+             f.datiDocumento.DATA_ATTO = giorno(2024, 2, 1);
+         },
+         {"<DatiOrdineAcquisto><IdDocumento>ORD&#47;5</IdDocumento><Data>2024-02-01</Data></DatiOrdineAcquisto>"},
+         {"<DatiContratto>", "<DatiConvenzione>"}},
+        {"act kind \"Altro\" with the CUP and CIG of an administration alone: an order numbered X",
+         [](auto& f) {
+             f.datiDocumento.TIPO_SOGGETTO = 3;
+             f.documento.CODICE_DESTINATARIO = "UFABCD";
+             f.datiDocumento.DATA_ATTO = giorno(2024, 2, 1);
+             f.datiDocumento.CODICE_CUP = "B12C34000010005";
+             f.datiDocumento.CODICE_CIG = "Z1234567AB";
+         },
+         {"<DatiOrdineAcquisto><IdDocumento>X</IdDocumento><Data>2024-02-01</Data>"
+          "<CodiceCUP>B12C34000010005</CodiceCUP><CodiceCIG>Z1234567AB</CodiceCIG></DatiOrdineAcquisto>"},
+         {}},
+        {"a customer abroad: no province, not even one typed",
+         [](auto& f) {
+             f.documento.PAESE_IVA = "DE";
+             f.documento.PARTITA_IVA = "DE123456789";
+             f.datiDocumento.CAP = "10115";
+             f.datiDocumento.LOCALITA = "BERLIN";
+             f.datiDocumento.PROVINCIA = "be";
+             f.datiDocumento.NAZIONE = "DE";
+         },
+         {"<CAP>10115</CAP><Comune>BERLIN</Comune><Nazione>DE</Nazione></Sede></CessionarioCommittente>",
+          "<Comune>ALBA</Comune><Provincia>CN</Provincia><Nazione>IT</Nazione>"},
+         {"<Provincia>be</Provincia>"}},
+        {"a delivery address abroad: no province, not even one typed",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = "HAUPTSTRASSE";
+             f.datiDocumento.RESA_NUMERO_CIVICO = "7";
+             f.datiDocumento.RESA_CAP = "80331";
+             f.datiDocumento.RESA_LOCALITA = "MUENCHEN";
+             f.datiDocumento.RESA_PROVINCIA = "XX";
+             f.datiDocumento.RESA_NAZIONE = "DE";
+         },
+         {"<IndirizzoResa><Indirizzo>HAUPTSTRASSE</Indirizzo><NumeroCivico>7</NumeroCivico><CAP>80331</CAP>"
+          "<Comune>MUENCHEN</Comune><Nazione>DE</Nazione></IndirizzoResa>"},
+         {"<Provincia>XX</Provincia>"}},
+        {"a delivery address in Italy keeps its province",
+         [&](auto& f) {
+             accompagnatoria(f);
+             f.datiDocumento.RESA_INDIRIZZO = "VIA ROMA";
+             f.datiDocumento.RESA_CAP = "14100";
+             f.datiDocumento.RESA_LOCALITA = "ASTI";
+             f.datiDocumento.RESA_PROVINCIA = "AT";
+             f.datiDocumento.RESA_NAZIONE = "IT";
+         },
+         {"<CAP>14100</CAP><Comune>ASTI</Comune><Provincia>AT</Provincia><Nazione>IT</Nazione></IndirizzoResa>"},
+         {}},
         {"an accompanying invoice picked up on a date without time",
          [&](auto& f) {
              accompagnatoria(f);

@@ -11,11 +11,13 @@
 #include "core/UGLOBALI_TABELLE.h"
 #include "core/UGLOBALI_TOTALI.h"
 
+#include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
 #include "FirmaDiProva.h"
+#include "SchemaFatturaPa.h"
 
 #include "tests/support/Golden.h"
 #include "tests/support/Records.h"
@@ -163,6 +165,27 @@ bool converti(const QString& percorso)
     const bool ok = XML_A_DOCUMENTO(percorso, errore);
     EXPECT_TRUE(ok) << errore.toStdString();
     return ok;
+}
+
+// A supplier's file of tests/fixtures/fatture_fornitori, copied into SDI_DOWNLOAD.
+QString fileDiFornitore(const QString& nome)
+{
+    const QString percorso = inDownload(nome);
+    writeBytesFile(percorso, readBytes(fixturePath(QStringLiteral("fatture_fornitori/") + nome)));
+    return percorso;
+}
+
+// "<description>: <quantity> x <price> al <rate> <nature> lotto <lot> <expiry>" of a handed-over line.
+QString comeRiga(const REC_DETTAGLIO& r)
+{
+    return QStringLiteral("%1: %2 x %3 al %4 %5 lotto %6 %7")
+        .arg(r.DESCRIZIONE.text().trimmed())
+        .arg(r.QUANTITA)
+        .arg(r.PREZZO)
+        .arg(r.ALIQUOTA_IVA)
+        .arg(r.NATURA.text().trimmed(), r.LOTTO.text().trimmed(),
+             r.SCADENZA_LOTTO > 0 ? files::formatDayCount(r.SCADENZA_LOTTO) : QString())
+        .trimmed();
 }
 
 // The runner of the golden hand-over: `XML_A_DOCUMENTO <official example> [invoice
@@ -939,5 +962,60 @@ TEST(FattureFornitoriRiepilogo, TheLinesAreComparedWithTheSummariesRateByRate)
         f.riepilogo = c.riepilogo;
         f.totale = c.totale;
         EXPECT_EQ(dati::DIFFERENZE_DAL_RIEPILOGO(righe, f), c.attese);
+    }
+}
+
+// The suppliers' files of the tests are FatturaPA files the SDI takes: each
+// valid against the published schema.
+TEST(FattureFornitoriFileDiProva, EachSuppliersFileOfTheTestsIsValidAgainstTheSchema)
+{
+    const QStringList nomi = files::listFolder(fixturePath(QStringLiteral("fatture_fornitori")));
+    ASSERT_GE(nomi.size(), 5);
+    for (const QString& nome : nomi) {
+        SCOPED_TRACE(nome.toStdString());
+        EXPECT_EQ(test_fatturapa::erroriSchema(readBytes(fixturePath(QStringLiteral("fatture_fornitori/") + nome))),
+                  QString());
+    }
+}
+
+// What an invoice declares beside its lines reaches the hand-over: the
+// pension-fund contribution as a line of its own rate, so that the lines
+// equal the VAT summary; as the withholding tax, the income tax withheld alone
+// (not the agents' fund); each line's lot and expiry from the entries that
+// name them (not a letter of intent's); the last installment's due date.
+TEST(FattureFornitoriConversione, WhatTheInvoiceDeclaresBesideItsLinesIsHandedOver)
+{
+    TempFolder dati;
+    struct Caso {
+        const char* file;
+        QStringList righe;
+        double ritenuta;
+        double scadenza;
+    };
+    const Caso casi[] = {
+        {"IT01234567890_CASSA.xml",
+         {QStringLiteral("PROGETTO IMPIANTO DI FERMENTAZIONE: 1 x 1800 al 22  lotto"),
+          QStringLiteral("Contributo Cassa ingegneri e architetti (TC04) al 4,00%: 1 x 72 al 22  lotto")},
+         374.40, giorno(2024, 4, 9)},
+        {"IT01234567890_RITENUTE.xml", {QStringLiteral("PROVVIGIONI FEBBRAIO 2024: 1 x 1000 al 22  lotto")}, 115,
+         giorno(2024, 4, 10)},
+        {"IT01234567890_LOTTI.xml",
+         {QStringLiteral("MALTO PILS: 100 x 1.5 al 22  lotto L-2403 30/09/2025"),
+          QStringLiteral("MALTO MONACO: 50 x 2 al 22  lotto L-2404 31/12/2025")},
+         0, giorno(2024, 6, 30)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file);
+        QString errore;
+        dati::FatturaConvertita f;
+        ASSERT_TRUE(XML_A_DOCUMENTO(fileDiFornitore(QString::fromLatin1(c.file)), 1, errore, &f)) << errore.toStdString();
+        QStringList righe;
+        for (const REC_DETTAGLIO& r : righeConsegnate())
+            righe << comeRiga(r);
+        EXPECT_EQ(righe.join(QLatin1Char('\n')).toStdString(), c.righe.join(QLatin1Char('\n')).toStdString());
+        EXPECT_EQ(dati::DIFFERENZE_DAL_RIEPILOGO(righeConsegnate(), f).join(QLatin1Char('\n')).toStdString(), "")
+            << "the lines are the invoice";
+        EXPECT_DOUBLE_EQ(datiGenerali().SCONTO_A, c.ritenuta);
+        EXPECT_EQ(testata().DATA_SCADENZA, c.scadenza);
     }
 }

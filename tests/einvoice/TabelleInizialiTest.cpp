@@ -138,6 +138,29 @@ TEST(TabelleIniziali, ANewDataFolderHasTheCommonVatRatesAndAPriceListCategory)
     EXPECT_EQ(codici(righe("CATLISTINI.TAB")), QStringList{QStringLiteral("BASE")});
 }
 
+// Every nature an invoice carries today (the natures table, the schema's list
+// without N2, N3 and N6) has a zero-rate code, so that a received invoice's line
+// of any nature finds one; a nature names one code only.
+TEST(TabelleIniziali, EveryNatureHasItsZeroRateCode)
+{
+    TempFolder cartella;
+    dati::CREA_TABELLE_INIZIALI();
+
+    QStringList attese = dati::VALORI_FATTURA_PA(QStringLiteral("NaturaType"));
+    for (const char* superata : {"N2", "N3", "N6"})
+        attese.removeAll(QString::fromLatin1(superata));
+    ASSERT_EQ(codici(righe("NATURA.TAB")), attese);
+    QStringList conCodice;
+    for (const REC_TABELLA& r : righe("ALIQIVA.TAB")) {
+        if (r.DOUBL[0] > 0.009)
+            continue;
+        conCodice << r.STR250.text().trimmed().section(QStringLiteral(" - "), 0, 0);
+    }
+    std::sort(conCodice.begin(), conCodice.end());
+    std::sort(attese.begin(), attese.end());
+    EXPECT_EQ(conCodice, attese);
+}
+
 // A table the folder has, even empty, is the office's own; only what is
 // missing is written, once.
 TEST(TabelleIniziali, AFolderThatHasATableKeepsItAndASecondStartWritesNothing)

@@ -322,6 +322,8 @@ TEST_F(RicDitte, ASecondStartIsRefusedWhileThePrintoutIsOpen)
         click(f.BABBAN);
     });
     forms.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) {
+        EXPECT_TRUE(d.windowTitle().startsWith(QStringLiteral("Print Preview: Ricerca dettagli ditte aggiornata al ")))
+            << d.windowTitle().toStdString();
         // a second preview would find no handler and fail the test
         ui::Form::instance<TFRIC_DITTE_DETTAGLI>().BCONFClick();
         d.reject();

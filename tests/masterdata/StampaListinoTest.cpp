@@ -432,7 +432,10 @@ TEST_F(StampaListini, ACustomersOwnListIsPrintedUnderHisName)
         click(f.BCONF);
         EXPECT_FALSE(f.isVisible());
     });
-    forms.then<QPrintPreviewDialog>([](QPrintPreviewDialog& d) { d.reject(); });
+    forms.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Print Preview: Listino importi IVATI per ") + nome);
+        d.reject();
+    });
     MOSTRA_FORM(QStringLiteral("FSTAMPA_LISTINO_CLIENTE"));
 
     report::ReportJob* job = ui::Form::instance<TFSTAMPA_LISTINO_CLIENTE>().stampa();

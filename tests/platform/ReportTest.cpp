@@ -321,6 +321,51 @@ TEST(Report, PreviewOpensMaximisedAtItsZoomAndShowsEveryPage)
     }
 }
 
+// The preview's window names the report, in the dialog's own words; the print
+// job, which the printer's queue and the PDF show, keeps its title.
+TEST(Report, ThePreviewWindowNamesTheReportAndThePrintJobKeepsItsTitle)
+{
+    class Named : public SampleList {
+    public:
+        Named(QString title, QString name)
+            : SampleList(1, QPageLayout::Portrait)
+            , m_title(std::move(title))
+            , m_name(std::move(name))
+        {
+        }
+        QString title() const override { return m_title; }
+        QString previewTitle() const override { return m_name.isNull() ? SampleList::previewTitle() : m_name; }
+
+    private:
+        QString m_title;
+        QString m_name;
+    };
+    struct Case {
+        const char* name;
+        QString title;
+        QString previewTitle; // null: the job's default
+        QString window;
+    };
+    const Case cases[] = {
+        {"named", QStringLiteral("SCHEDA PERSONALE"), QStringLiteral("Registro fatture"),
+         QStringLiteral("Print Preview: Registro fatture")},
+        {"named after its print job", QStringLiteral("Riepilogo IVA"), QString(),
+         QStringLiteral("Print Preview: Riepilogo IVA")},
+        {"nameless", QString(), QString(), QStringLiteral("Print Preview")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Named job(c.title, c.previewTitle);
+        DialogScript script;
+        script.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            EXPECT_EQ(d.windowTitle(), c.window);
+            EXPECT_EQ(d.printer()->docName(), c.title);
+            d.reject();
+        });
+        preview(job);
+    }
+}
+
 // A preview that offers a PDF writes the pages it shows where the user says; one
 // that cannot be written is told and leaves no file; a preview that does not offer
 // it has no such button.

@@ -33,6 +33,7 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QPrintPreviewDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -195,7 +196,11 @@ protected:
     bool conferma(TFPROD_PREVENTIVO& f)
     {
         const int prima = anteprime;
-        closePreviews(forms, 1, &anteprime);
+        forms.then<QPrintPreviewDialog>([this](QPrintPreviewDialog& d) {
+            ++anteprime;
+            titoloAnteprima = d.windowTitle();
+            d.reject();
+        });
         f.BCONF->setFocus();
         click(f.BCONF);
         return anteprime > prima;
@@ -217,6 +222,7 @@ protected:
     TempFolder cartella;
     DialogScript forms;
     int anteprime = 0;
+    QString titoloAnteprima; // of the last preview
 };
 
 TEST_F(Preventivo, TheQuoteMatchesAHandComputation)
@@ -282,6 +288,8 @@ TEST_F(Preventivo, TheQuoteMatchesAHandComputation)
             {"TOTALE COSTI per la produzione:  (G + H+ I)= " + euro(G + 468.5 + 312.5) + " €", true},
         };
         const std::vector<Riga> stampate = righe(f);
+        EXPECT_EQ(titoloAnteprima, QStringLiteral("Print Preview: ") + attese.front().first)
+            << "the preview is named after the report";
         ASSERT_EQ(stampate.size(), attese.size());
         for (std::size_t i = 0; i < attese.size(); ++i)
             EXPECT_EQ(stampate[i], attese[i]) << i;

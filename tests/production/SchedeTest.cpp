@@ -14,6 +14,7 @@
 #include "platform/report/ReportOutput.h"
 
 #include "tests/support/Records.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +95,20 @@ TEST(Schede, ThePackagingCardListsTheProductsThenTheMaterialsWithTodaysDescripti
         {QStringLiteral("N° 10 CARTONE - lotto: C1 - Cartone da 6"), 1},
     };
     EXPECT_EQ(testi(righe), attese);
+}
+
+// The preview shown from the chooser is named after the card's first line.
+TEST(Schede, ThePreviewIsNamedAfterTheCard)
+{
+    TempFolder cartella;
+    semina();
+    ARTICOLO_IN_MODIFICA = testa(10, TIPO_MOVIMENTO::CONFEZIONAMENTO, "CONF6", 10, "Per la fiera");
+    QStringList titoli;
+    DialogScript script;
+    closePreviewsNamed(script, titoli);
+    STAMPA_RIC_CONFEZIONAMENTO();
+    EXPECT_EQ(titoli,
+              QStringList{QStringLiteral("Print Preview: Confezioneamento del 10/03/2026, di n° 10, CONF6, Confezione da 6")});
 }
 
 TEST(Schede, TheReconditioningCardShowsTheExpiryOfWhatItLoaded)

@@ -4,6 +4,7 @@
 // converted; the delivery-date rule; the supplier by VAT number; a save refused.
 
 #include "purchases/UACQ_FAT_ACCOMPAGNATORIA.h"
+#include "purchases/UACQ_PAGAMENTI_DA_FARE.h"
 #include "purchases/UACQ_SCEGLI.h"
 #include "purchases/UFORMS_PURCHASES.h"
 #include "purchases/URICHIAMO_FATTURA.h"
@@ -20,6 +21,7 @@
 #include "core/UGLOBALI_TOTALI.h"
 #include "core/UKIT_RIGHE_DOCUMENTO.h"
 #include "core/ULISTVIEW.h"
+#include "core/UTABELLE_INIZIALI.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FaultInjection.h"
 #include "platform/files/Paths.h"
@@ -115,6 +117,19 @@ QByteArray fattura(const QString& partitaIva, const QString& descrizione = QStri
     return testoFatturaRicevuta(f);
 }
 
+// A supplier's file of tests/fixtures/fatture_fornitori.
+QByteArray fileDiFornitore(const QString& nome)
+{
+    return readBytes(fixturePath(QStringLiteral("fatture_fornitori/") + nome));
+}
+
+// The lines of a registered goods-in of 2024.
+std::vector<REC_DETTAGLIO> righeRegistrate(const REC_DOCUMENTO& d)
+{
+    return files::readRecords<REC_DETTAGLIO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, QStringLiteral("2024")), CARTELLE_ACQUISTI[13], d.ID, "DTT"));
+}
+
 // The reception file of SDI_DOWNLOAD that gives an invoice file its SDI
 // identifier and its delivery date.
 void ricevuta(const QString& radice, const QString& identificativo, const QString& data)
@@ -205,6 +220,26 @@ void conferma(Editore& f)
 {
     f.PCBOLLA->setCurrentWidget(f.TabSheet3);
     click(f.BCONF);
+}
+
+// A new goods-in from the menu, registered on 12/03/2024 with the first waiting
+// file recalled; `prima` runs on the form before the confirmation. True when
+// the save closed the form; `messaggi` keeps what was shown.
+bool registraRichiamata(DialogScript& forms, MessageScript& messaggi, const std::function<void(Editore&)>& prima = {})
+{
+    bool chiusa = false;
+    forms.then<Editore>([&](Editore& f) {
+        activate(f);
+        registrazione(f, QStringLiteral("12/03/2024"));
+        richiama(forms, f);
+        if (prima)
+            prima(f);
+        conferma(f);
+        chiusa = !f.isVisible();
+    });
+    messaggi.allowUnscripted();
+    ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_ACCOMPAGNATORIA));
+    return chiusa;
 }
 
 // A typed line, which a recall replaces.
@@ -801,4 +836,213 @@ TEST_F(Accompagnatoria, ARefusedSaveKeepsTheFormAndMovesNoFile)
         ui::destroyForms();
         REGISTRA_FORMS_PURCHASES();
     }
+}
+
+// An invoice whose amounts are in dollars is not taken as if they were euro:
+// the recall is refused naming the currency, the form and the file stay.
+TEST_F(Accompagnatoria, AnInvoiceInAnotherCurrencyIsRefusedNamingIt)
+{
+    const QString nome = QStringLiteral("IT01234567890_DOLLARI.xml");
+    inAttesa(nome, fileDiFornitore(nome));
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+        rigaDigitata();
+        registrazione(f, QStringLiteral("12/03/2024"));
+        const QByteArray righe = dettagli();
+        richiama(forms, f);
+        EXPECT_EQ(f.NUMSTR->text(), QString());
+        EXPECT_EQ(f.ID_CLIENTE, 0);
+        EXPECT_EQ(dettagli(), righe);
+        EXPECT_FALSE(f.RICHIAMO->RMFE1->isEnabled());
+    });
+    EXPECT_EQ(messaggi.texts().join(QLatin1Char('|')).toStdString(),
+              "La fattura n. US-77 del 10/03/2024 ha gli importi in USD, non in euro: i documenti di acquisto sono in "
+              "euro e non possono richiamarla. Registrala a mano con gli importi convertiti in euro al cambio.");
+    EXPECT_TRUE(registrati().empty());
+    EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
+}
+
+// A professional's pension-fund contribution is registered as a line of its
+// rate: the document is what the invoice's VAT summary says, no warning.
+TEST_F(Accompagnatoria, APensionFundContributionIsALineAndTheDocumentEqualsTheInvoice)
+{
+    const QString nome = QStringLiteral("IT01234567890_CASSA.xml");
+    inAttesa(nome, fileDiFornitore(nome));
+    MessageScript messaggi;
+    const bool chiusa = registraRichiamata(forms, messaggi, [](Editore& f) {
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        EXPECT_FALSE(f.RIEPILOGO->toPlainText().contains(QLatin1String("ATTENZIONE")))
+            << f.RIEPILOGO->toPlainText().toStdString();
+        EXPECT_EQ(f.IMP4->text().toStdString(), "1.872,00");
+        EXPECT_EQ(f.IVA4->text().toStdString(), "411,84");
+    });
+    ASSERT_TRUE(chiusa) << messaggi.texts().join('|').toStdString();
+    ASSERT_EQ(registrati().size(), 1u);
+    const auto totali = dati::TOTALI_DEL_DOCUMENTO(registrati()[0], righeRegistrate(registrati()[0]), true);
+    EXPECT_DOUBLE_EQ(totali.imponibile, 1872);
+    EXPECT_DOUBLE_EQ(totali.iva, 411.84);
+}
+
+// A line of any nature finds its zero-rate code in a new data folder's VAT
+// rates and is registered with it; where the table has none, the summary
+// names the lines, the save is refused, and once the codes are there a new
+// recall registers the document.
+TEST_F(Accompagnatoria, EveryNatureFindsItsCodeAndALineOfNoneKeepsTheDocumentUnsaved)
+{
+    const QString nome = QStringLiteral("IT01234567890_NATURE.xml");
+    // in the data folder of the moment
+    const auto aliquote = [] { return joinPath(CARTELLA_DATI_GEN, QStringLiteral("ALIQIVA.TAB")); };
+    const auto codiceDellaNatura = [&](const QString& codice) {
+        for (const REC_TABELLA& a : files::readRecords<REC_TABELLA>(aliquote()))
+            if (a.STR200.text().trimmed() == codice && a.DOUBL[0] == 0)
+                return a.STR250.text().trimmed().section(QStringLiteral(" - "), 0, 0);
+        return QString();
+    };
+    const auto lineeConIlCodiceDellaLoroNatura = [&](const std::vector<REC_DETTAGLIO>& righe) {
+        EXPECT_EQ(righe.size(), 21u);
+        for (const REC_DETTAGLIO& r : righe)
+            EXPECT_EQ(codiceDellaNatura(r.CODICE_IVA.text().trimmed()), r.NATURA.text().trimmed())
+                << r.DESCRIZIONE.text().trimmed().toStdString();
+    };
+
+    // a new data folder's tables
+    files::removeFile(aliquote());
+    dati::CREA_TABELLE_INIZIALI();
+    const QByteArray tabellaIniziale = readBytes(aliquote());
+    inAttesa(nome, fileDiFornitore(nome));
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+        registrazione(f, QStringLiteral("12/03/2024"));
+        richiama(forms, f);
+        lineeConIlCodiceDellaLoroNatura(files::readRecords<REC_DETTAGLIO>(FILE_TEMP(QStringLiteral("DETTAGLI.DAT"))));
+        conferma(f);
+    });
+    EXPECT_TRUE(messaggi.texts().isEmpty()) << messaggi.texts().join('|').toStdString();
+    ASSERT_EQ(registrati().size(), 1u);
+    lineeConIlCodiceDellaLoroNatura(righeRegistrate(registrati()[0]));
+
+    // a table of the rates above 0 alone
+    TempFolder pulita;
+    semina();
+    inAttesa(nome, fileDiFornitore(nome));
+    MessageScript rifiuto;
+    const bool chiusa = registraRichiamata(forms, rifiuto, [&](Editore& f) {
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        const QString riepilogo = f.RIEPILOGO->toPlainText();
+        EXPECT_TRUE(riepilogo.contains(QLatin1String(
+            "MANCA IL CODICE IVA: nessun codice delle Aliquote IVA ha l'aliquota e la natura di queste righe:\n"
+            "   riga 1 (OPERAZIONE N1), aliquota 0,00%, natura N1\n")))
+            << riepilogo.toStdString();
+        EXPECT_TRUE(riepilogo.endsWith(QLatin1String("   riga 21 (OPERAZIONE N7), aliquota 0,00%, natura N7")))
+            << riepilogo.toStdString();
+        conferma(f);
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(registrati().empty());
+        // the codes added to the table, the invoice recalled again
+        writeBytesFile(aliquote(), tabellaIniziale);
+        richiama(forms, f);
+    });
+    const QString messaggio = QStringLiteral(
+        "21 righe della fattura elettronica non hanno un codice IVA: riga 1 (OPERAZIONE N1), aliquota 0,00%, natura "
+        "N1; riga 2 (OPERAZIONE N2.1), aliquota 0,00%, natura N2.1; riga 3 (OPERAZIONE N2.2), aliquota 0,00%, natura "
+        "N2.2 e altre 18. Nessun codice delle Aliquote IVA ne ha l'aliquota e la natura: aggiungili alle Aliquote IVA e "
+        "richiama di nuovo la fattura, o scegli il codice di ogni riga nella pagina dei dettagli.");
+    EXPECT_TRUE(rifiuto.texts().contains(messaggio)) << rifiuto.texts().join('|').toStdString();
+    EXPECT_TRUE(chiusa) << rifiuto.texts().join('|').toStdString();
+    ASSERT_EQ(registrati().size(), 1u);
+    lineeConIlCodiceDellaLoroNatura(righeRegistrate(registrati()[0]));
+}
+
+// A line's lot and expiry are those of the entries that name a lot (the
+// first), never a letter of intent's; the document falls due on the invoice's
+// last installment, and the payments due list it from that day.
+TEST_F(Accompagnatoria, LotsExpiriesAndTheDueDateComeFromTheInvoice)
+{
+    files::writeRecords(FILE_CODIFICHE(), std::vector<REC_ARTICOLO>{articolo(1, QStringLiteral("MALTO"), [](REC_ARTICOLO& a) {
+                            a.TIPO_ARTICOLO = TIPO_ARTICOLO::MP;
+                            a.DESCRIZIONE = "MALTO";
+                            a.UNITA_MISURA = "KG";
+                        })});
+    const QString nome = QStringLiteral("IT01234567890_LOTTI.xml");
+    inAttesa(nome, fileDiFornitore(nome));
+    MessageScript messaggi;
+    const bool chiusa = registraRichiamata(
+        forms, messaggi, [](Editore& f) { EXPECT_EQ(f.DTSCPG->text().toStdString(), "30/06/2024"); });
+    ASSERT_TRUE(chiusa) << messaggi.texts().join('|').toStdString();
+    ASSERT_EQ(registrati().size(), 1u);
+    const REC_DOCUMENTO d = registrati()[0];
+    EXPECT_EQ(d.DATA_SCADENZA, giorno(2024, 6, 30));
+    QStringList lotti;
+    for (const REC_DETTAGLIO& r : righeRegistrate(d))
+        lotti << r.LOTTO.text().trimmed() + QLatin1Char(' ') + files::formatDayCount(r.SCADENZA_LOTTO);
+    EXPECT_EQ(lotti.join(QLatin1Char('|')).toStdString(), "L-2403 30/09/2025|L-2404 31/12/2025");
+    QStringList caricati;
+    for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2024"), 0)))
+        caricati << m.LOTTO.text().trimmed() + QLatin1Char(':') + QString::number(m.QUANTITA);
+    EXPECT_EQ(caricati.join(QLatin1Char('|')).toStdString(), "L-2403:100|L-2404:50");
+
+    for (const auto& [oggi, elencata] : {std::pair{giorno(2024, 6, 29), false}, std::pair{giorno(2024, 6, 30), true}}) {
+        dati::CriteriPagamentiDaFare criteri;
+        criteri.periodo = {giorno(2024, 1, 1), giorno(2024, 12, 31), 2024, 2024};
+        criteri.oggi = oggi;
+        EXPECT_EQ(dati::PAGAMENTI_DA_FARE(criteri).size(), elencata ? 1u : 0u) << files::formatDayCount(oggi).toStdString();
+    }
+}
+
+// A file of a thousand invoices: each save says how many still wait and names
+// a few, not all of them.
+TEST_F(Accompagnatoria, AFileOfAThousandInvoicesSaysHowManyWaitAndNamesAFew)
+{
+    const QByteArray una = fattura(QStringLiteral("01234567890"));
+    const qsizetype inizio = una.indexOf("<FatturaElettronicaBody>");
+    const qsizetype fine = una.indexOf("</FatturaElettronicaBody>") + 25;
+    QByteArray mille = una.left(inizio);
+    for (int n = 1; n <= 1000; ++n)
+        mille += una.mid(inizio, fine - inizio).replace("<Numero>FT-7</Numero>", "<Numero>" + QByteArray::number(n) + "</Numero>");
+    mille += una.mid(fine);
+    const QString nome = QStringLiteral("IT01234567890_MILLE.xml");
+    inAttesa(nome, mille);
+    MessageScript messaggi;
+    messaggi.allowUnscripted();
+    useFromMenu<Editore>(forms, AZIONE_ACCOMPAGNATORIA, [&](Editore& f) {
+        registrazione(f, QStringLiteral("12/03/2024"));
+        richiama(forms, f);
+        ASSERT_EQ(f.NUMSTR->text(), QStringLiteral("1"));
+        conferma(f);
+    });
+    EXPECT_EQ(registrati().size(), 1u);
+    EXPECT_EQ(messaggi.texts().join(QLatin1Char('|')).toStdString(),
+              "Il documento è registrato. Il file IT01234567890_MILLE.xml resta in SDI_DA_REGISTRARE finché non sono "
+              "registrate anche le altre 999 fatture che contiene: n. 2 del 10/03/2024, n. 3 del 10/03/2024, n. 4 del "
+              "10/03/2024 e altre 996.");
+    EXPECT_TRUE(files::fileExists(daRegistrare(nome)));
+}
+
+// Under reverse charge the VAT is self-assessed: the supplier is owed the
+// taxable alone, on the payments page and in the payments due.
+TEST_F(Accompagnatoria, UnderReverseChargeTheSupplierIsOwedTheTaxableAlone)
+{
+    inAttesa(QStringLiteral("IT01234567890_RC.xml"), fattura(QStringLiteral("01234567890")));
+    MessageScript messaggi;
+    const bool chiusa = registraRichiamata(forms, messaggi, [](Editore& f) {
+        chooseOption(*f.ESIIVA, 1);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet4);
+        EXPECT_EQ(f.TOT3->text().toStdString(), "24,40");
+        EXPECT_EQ(f.DAPAG3->text().toStdString(), "20,00");
+        f.PCBOLLA->setCurrentWidget(f.TabSheet3);
+        EXPECT_EQ(f.TOT4->text().toStdString(), "24,40");
+        EXPECT_EQ(f.DAPAG4->text().toStdString(), "20,00");
+    });
+    ASSERT_TRUE(chiusa) << messaggi.texts().join('|').toStdString();
+    ASSERT_EQ(registrati().size(), 1u);
+    EXPECT_EQ(registrati()[0].ESIGIBILITA_IVA.text(), QStringLiteral("R"));
+    dati::CriteriPagamentiDaFare criteri;
+    criteri.periodo = {giorno(2024, 1, 1), giorno(2024, 12, 31), 2024, 2024};
+    criteri.scadenze = dati::ScadenzeCercate::TUTTE;
+    const auto dovute = dati::PAGAMENTI_DA_FARE(criteri);
+    ASSERT_EQ(dovute.size(), 1u);
+    EXPECT_DOUBLE_EQ(dovute[0].importo, 20);
+    EXPECT_DOUBLE_EQ(dovute[0].daPagare, 20);
 }

@@ -53,6 +53,7 @@ QStringList carichi(const std::vector<dati::CaricoHaccp>& trovati)
 struct Sheet {
     std::vector<dati::CaricoHaccp> carichi;
     int anteprime = 0;
+    QStringList titoli; // the previews' windows
 };
 
 // The sheet of a period as the user asks for it, with the filter's option;
@@ -61,9 +62,9 @@ Sheet daMenu(const QString& dal, const QString& al, int filtro = 0, const QStrin
 {
     Sheet s;
     DialogScript script;
-    MenuRoad strada{.previewsOpened = &s.anteprime};
+    MenuRoad strada;
     if (pdf.isEmpty())
-        strada.previews = 1;
+        strada.meanwhile = [&](DialogScript& d) { closePreviewsNamed(d, s.titoli); };
     else
         strada.meanwhile = [&](DialogScript& d) { previewToPdf(d, pdf); };
     useFromMenu<TFACQ_SIT_HACCP>(
@@ -79,6 +80,7 @@ Sheet daMenu(const QString& dal, const QString& al, int filtro = 0, const QStrin
             s.carichi = f.carichi();
         },
         strada);
+    s.anteprime = int(s.titoli.size());
     ui::destroyForms();
     return s;
 }
@@ -129,6 +131,7 @@ TEST_F(Haccp, OnlyTheSuppliersLoadsOfTheClassesChosenIntoTheMainWarehouseAreList
         const Sheet s = daMenu(QStringLiteral("15/12/2023"), QStringLiteral("15/01/2024"), c.filtro);
         EXPECT_EQ(carichi(s.carichi), c.attesi);
         EXPECT_EQ(s.anteprime, 1);
+        EXPECT_EQ(s.titoli, QStringList{QStringLiteral("Print Preview: ") + TITOLO_HACCP(QDate::currentDate()).trimmed()});
         EXPECT_EQ(csvLines(PERCORSO_SITUAZIONE_HACCP_CSV()).size(), 4 + c.attesi.size());
     }
 }

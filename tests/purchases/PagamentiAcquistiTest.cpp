@@ -501,4 +501,45 @@ TEST_F(PagamentiAcquisti, ThePaymentSearchMovesALaterRegistrationDateBackAndSums
     EXPECT_NEAR(totale->pos.x(), importo->pos.x(), 0.01) << "the total under the amounts";
 }
 
+// What is due is what the supplier is paid, not the document's total: no VAT
+// of a reverse charge (self-assessed) or of a split payment (the Treasury's),
+// the withholding tax off and the social-security charge on; the share of an
+// installment compared over that, and the period's sums over the rows.
+TEST(PagamentiDovuti, WhatIsDueIsWhatTheSupplierIsPaid)
+{
+    TempFolder cartella;
+    writeRecordFiles(files::joinPath(qEnvironmentVariable("TORVENAL_GOLDEN"),
+                                     QStringLiteral("../fixtures/pagamenti_dovuti.txt")),
+                     cartella.path());
+    struct Caso {
+        const char* nome;
+        dati::ScadenzeCercate scadenze;
+        QStringList attese;
+        const char* totali; // the sums under the last row: owed, paid, still to pay
+    };
+    const Caso casi[] = {
+        {"already due on 15/03/2024: RC-2's first half of 300,00 owes 2,00", dati::ScadenzeCercate::GIA_SCADUTE,
+         {"RC-1  10/03/2024: 300.00 / 0.00 / 300.00", "SP-1  10/03/2024: 300.00 / 0.00 / 300.00",
+          "PARC-1  10/03/2024: 1000.00 / 0.00 / 1000.00"},
+         "TOTALE       1.600,00|    0,00|    1.600,00"},
+        {"all of them, whole", dati::ScadenzeCercate::TUTTE,
+         {"RC-1  10/03/2024: 300.00 / 0.00 / 300.00", "SP-1  10/03/2024: 300.00 / 0.00 / 300.00",
+          "RC-2  10/06/2024: 300.00 / 148.00 / 152.00", "PARC-1  10/03/2024: 1000.00 / 0.00 / 1000.00"},
+         "TOTALE       1.900,00|  148,00|    1.752,00"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        dati::CriteriPagamentiDaFare criteri;
+        criteri.periodo = periodo(QStringLiteral("01/01/2024"), QStringLiteral("31/12/2024"));
+        criteri.scadenze = c.scadenze;
+        criteri.oggi = giorno(QStringLiteral("15/03/2024"));
+        const std::vector<dati::PagamentoDaFare> trovate = dati::PAGAMENTI_DA_FARE(criteri);
+        EXPECT_EQ(righe(trovate).join(QLatin1Char('|')).toStdString(), c.attese.join(QLatin1Char('|')).toStdString());
+        const ElencoStock elenco = ELENCO_PAGAMENTI_DA_FARE(trovate, QStringLiteral("Riceca i pagamenti da effettuare"),
+                                                            MOMENTO);
+        EXPECT_EQ(elenco.totali.mid(3).join(QLatin1Char('|')).simplified().toStdString(),
+                  QString::fromLatin1(c.totali).simplified().toStdString());
+    }
+}
+
 } // namespace test_pagamenti_acquisti

@@ -36,6 +36,8 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 
 #include <map>
@@ -496,6 +498,39 @@ TEST_F(RegistroAcquisti, RegistroCostiPerPianoDeiContiFromTheMenu)
         });
     EXPECT_TRUE(t.contains(QStringLiteral("fornitori nazionali12,0005 MATERIE PRIME"))) << t.toStdString();
     EXPECT_TRUE(t.contains(QStringLiteral("12/02/2024 2"))) << "numbered after the earlier document";
+}
+
+// The preview's window names the register, and the account of a register of
+// one; the print job keeps its title.
+TEST_F(RegistroAcquisti, ThePreviewIsNamedAfterTheRegister)
+{
+    registra(15, 1, "15/01/2024", ROSSI, std::vector{riga(1, 22, 10, 100, 3)});
+    QStringList titoli;
+    const auto anteprima = [&](DialogScript& s) {
+        s.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
+            titoli << d.windowTitle();
+            EXPECT_EQ(d.printer()->docName(), QStringLiteral("SCHEDA PERSONALE"));
+            d.reject();
+        });
+    };
+    const auto esegui = [](auto& f) {
+        f.DADAT->setText(QStringLiteral("01/01/2024"));
+        f.ADAT->setText(QStringLiteral("31/01/2024"));
+        f.BCONF->setFocus();
+        click(f.BCONF);
+    };
+    DialogScript script;
+    useFromMenu<TFACQ_REGISTRO>(script, REGISTRO_COSTI, esegui, {.meanwhile = anteprima});
+    useFromMenu<TFACQ_REGISTRO_PIANO_CONTI>(
+        script, REGISTRO_PIANO_CONTI,
+        [&](TFACQ_REGISTRO_PIANO_CONTI& f) {
+            typeKeys(f, QStringLiteral("12.5"));
+            pressEnter(f);
+            esegui(f);
+        },
+        {.meanwhile = anteprima});
+    EXPECT_EQ(titoli.join(QLatin1Char('|')).toStdString(),
+              "Print Preview: Registro acquisti e spese|Print Preview: Registro acquisti e spese 12,5 UTENZE");
 }
 
 } // namespace test_registro_acquisti

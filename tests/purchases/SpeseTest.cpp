@@ -28,6 +28,7 @@
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Choosers.h"
 #include "tests/support/FatturaRicevuta.h"
 #include "tests/support/Keyboard.h"
@@ -37,6 +38,7 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QFileInfo>
 #include <QLabel>
@@ -380,6 +382,28 @@ TEST_F(Spese, ARecoverableShareTypedBesideTheDeductibleOneIsAskedAboutBeforeTheL
             EXPECT_DOUBLE_EQ(salvate[0].PERC_DETRAIBILE, caso.detraibile);
         });
     }
+}
+
+// The page turned from a registration number that leaves a gap, its box shown
+// as on the desktop: the question comes before the page turns. "No" keeps the
+// first page with the focus on the number, and turning it again asks again;
+// "Si" turns it, and the summary asks no more.
+TEST_F(Spese, TurningThePageFromANumberLeavingAGapAsksBeforeItTurns)
+{
+    for (const PageTurn giro : {PageTurn::TabClicked, PageTurn::CtrlTab}) {
+        SCOPED_TRACE(giro == PageTurn::TabClicked ? "its tab clicked" : "Ctrl+Tab");
+        // each its own number: a gap once confirmed is not asked again
+        const QString numero = QString::number(5 + int(giro));
+        useFromMenu<TFACQ_SPESE>(forms, AZIONE_SPESA, [&](TFACQ_SPESE& f) {
+            testata(forms, f);
+            scriviRighe({voce(1, "LUCE", 1, 100)});
+            QCoreApplication::processEvents();
+            activate(f);
+            replaceText(f.NUMDOC, numero);
+            expectTheGapAskedBeforeThePageTurns(forms, f, giro, f.TabSheet2);
+        });
+    }
+    EXPECT_EQ(messaggi.texts(), QStringList());
 }
 
 // A registration date of a year without its folders, typed and left, makes

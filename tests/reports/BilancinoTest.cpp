@@ -298,6 +298,26 @@ TEST_F(Bilancino, APeriodAcrossTwoYearsReadsTheRegistersOfBoth)
     confronta(voci(QStringLiteral("USCITE.DAT")), {});
 }
 
+// The preview is named after the summary's heading: its kind and its period.
+TEST_F(Bilancino, ThePreviewIsNamedAfterTheSummary)
+{
+    QStringList titoli;
+    DialogScript script;
+    for (const int azione : {PER_COMPETENZA, PER_CASSA})
+        useFromMenu<TFBILANCINO>(
+            script, azione,
+            [](TFBILANCINO& f) {
+                f.DALLADATA->setText(QStringLiteral("01/01/2024"));
+                f.ALLADATA->setText(QStringLiteral("31/03/2024"));
+                f.BCONF->setFocus();
+                click(f.BCONF);
+            },
+            {.meanwhile = [&](DialogScript& s) { closePreviewsNamed(s, titoli); }});
+    EXPECT_EQ(titoli.join(QLatin1Char('|')).toStdString(),
+              "Print Preview: BILANCINO PER COMPETENZA dal 01/01/2024 al 31/03/2024|"
+              "Print Preview: BILANCINO PER CASSA, incassi introitati dal 01/01/2024 al 31/03/2024");
+}
+
 TEST_F(Bilancino, DetailLinesBeyondThePageGoOnANewOne)
 {
     std::vector<REC_TABELLA> categorie;

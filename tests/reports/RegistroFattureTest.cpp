@@ -351,6 +351,36 @@ TEST_F(RegistroFatture, TheRegisterOfOneAccountCountsOnlyItsLines)
     EXPECT_FALSE(t.contains(QStringLiteral("366,00")));
 }
 
+// The preview's window names the register, and the account of a register of
+// one; the print job keeps its title.
+TEST_F(RegistroFatture, ThePreviewIsNamedAfterTheRegister)
+{
+    const auto esegui = [](auto& f) {
+        chooseOption(*f.RSEZIONALE, 3);
+        f.DADAT->setText(QStringLiteral("01/04/2024"));
+        f.ADAT->setText(QStringLiteral("30/06/2024"));
+        f.BCONF->setFocus();
+        click(f.BCONF);
+        ASSERT_NE(f.stampa(), nullptr);
+        EXPECT_EQ(report::render(*f.stampa()).title, QStringLiteral("SCHEDA PERSONALE"));
+    };
+    QStringList titoli;
+    DialogScript script;
+    useFromMenu<TFFAT_REGISTRO>(script, REGISTRO_FATTURE, esegui,
+                                {.meanwhile = [&](DialogScript& s) { closePreviewsNamed(s, titoli); }});
+    useFromMenu<TFFAT_REGISTRO_PIANO_CONTI>(
+        script, REGISTRO_PIANO_CONTI,
+        [&](TFFAT_REGISTRO_PIANO_CONTI& f) {
+            typeKeys(f, QStringLiteral("12,0003"));
+            pressEnter(f);
+            esegui(f);
+        },
+        {.meanwhile = [&](DialogScript& s) { closePreviewsNamed(s, titoli); }});
+    EXPECT_EQ(titoli.join(QLatin1Char('|')).toStdString(),
+              "Print Preview: Registro fatture|"
+              "Print Preview: Registro fatture piano dei conti: 12,0003 BIRRE IN FUSTO");
+}
+
 TEST_F(RegistroFatture, AfterARunKeptOpenTheAccountIsAskedAgain)
 {
     DialogScript script;

@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cmath>
 
 #include <optional>
@@ -238,8 +239,9 @@ TEST_F(RegistroVendite, SelfInvoicesStandInDateAndNumberOrder)
 
 // One section's figures, worked by hand: the rates claim their columns in the
 // order met, the documents before the period included; the exempt lines in the
-// last column with their codes; a split-payment invoice keeps its VAT in its
-// column and out of its total; a document after the period is not read.
+// last column with their codes; a split-payment invoice keeps its taxable in
+// its rate's column and its VAT in "Split payment", out of its total; a
+// document after the period is not read.
 TEST_F(RegistroVendite, AmountsLandInTheColumnsOfTheirRates)
 {
     vendita(1, 1, "15/02/2024", {riga(1, 22, 100)});
@@ -253,14 +255,15 @@ TEST_F(RegistroVendite, AmountsLandInTheColumnsOfTheirRates)
     EXPECT_EQ(tabella(f.righe[0].importi), (QStringList{"270.00", "-", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
     EXPECT_EQ(f.righe[0].codiciEsenti, QStringLiteral("N4 N2"));
     EXPECT_EQ(aliquote(f.righe[0].colonnePrima), (QStringList{"22", "0", "0", "0", "0"}));
-    EXPECT_EQ(tabella(f.righe[1].importi), (QStringList{"1000.00", "1000.00/220.00", "-", "-", "-", "-", "-", "-"}));
+    EXPECT_EQ(tabella(f.righe[1].importi),
+              (QStringList{"1000.00", "1000.00/0.00", "-", "-", "-", "-", "0.00/220.00", "-"}));
     EXPECT_EQ(aliquote(f.righe[1].colonnePrima), (QStringList{"22", "10", "0", "0", "0"}));
     EXPECT_EQ(tabella(f.periodo),
-              (QStringList{"1270.00", "1000.00/220.00", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
+              (QStringList{"1270.00", "1000.00/0.00", "200.00/20.00", "-", "-", "-", "0.00/220.00", "50.00"}));
     EXPECT_EQ(tabella(f.riporto), (QStringList{"122.00", "100.00/22.00", "-", "-", "-", "-", "-", "-"}));
     EXPECT_TRUE(f.conRiporto());
     EXPECT_EQ(tabella(f.progressivi()),
-              (QStringList{"1392.00", "1100.00/242.00", "200.00/20.00", "-", "-", "-", "-", "50.00"}));
+              (QStringList{"1392.00", "1100.00/22.00", "200.00/20.00", "-", "-", "-", "0.00/220.00", "50.00"}));
     EXPECT_EQ(aliquote(f.colonne), (QStringList{"22", "10", "0", "0", "0"}));
 }
 
@@ -305,9 +308,10 @@ TEST_F(RegistroVendite, EverySectionOfTheYear)
 
 // A self-invoice of 100,00 at 22 % only 40 % deductible, of either class,
 // stands whole in its rate's columns of the printed register, of the register
-// of its revenue account and of the CSV, as the settlement of the same period
-// owes its VAT: 22,00 (the purchase part deducting 8,80). The "Split payment"
-// column stays empty: no split-payment document is there.
+// of its revenue account and of the CSV (whose header names its rate), as the
+// settlement of the same period owes its VAT: 22,00 (the purchase part
+// deducting 8,80). The "Split payment" column stays empty: no split-payment
+// document is there.
 TEST_F(RegistroVendite, APartlyDeductibleSelfInvoiceStandsWholeInItsRateColumns)
 {
     const struct {
@@ -341,6 +345,10 @@ TEST_F(RegistroVendite, APartlyDeductibleSelfInvoiceStandsWholeInItsRateColumns)
         dati::SCRIVI_REGISTRO_CSV(s, csv);
         const QStringList righe = QString::fromStdString(csv.bytes()).split(QStringLiteral("\r\n"));
         ASSERT_GE(righe.size(), 4);
+        // the self-invoice's rate names its column, the four others free
+        EXPECT_EQ(righe[0], QStringLiteral("N. doc.;Data doc.;Titolare;Totale;Imp. 22,00%;IVA 22,00%;")
+                                + QStringLiteral("Imp. 0,00%;IVA 0,00%;").repeated(4)
+                                + QStringLiteral("Split payment;Imp. esente;Art. esente;"));
         // the four other rate columns, "Split payment", the exempt taxable and its codes empty
         EXPECT_EQ(righe[1], QStringLiteral("1\\***;10/05/2024;") + QString::fromLatin1(c.ditta.nome)
                                 + QStringLiteral(";122,00;100,00;22,00;") + QString(11, QLatin1Char(';')));
@@ -353,6 +361,104 @@ TEST_F(RegistroVendite, APartlyDeductibleSelfInvoiceStandsWholeInItsRateColumns)
         const dati::TotaliLiquidazione t = dati::TOTALI_LIQUIDAZIONE(liquidazione);
         EXPECT_NEAR(t.ivaVendite, 22, 1e-9);
         EXPECT_NEAR(t.ivaDetraibile, 8.80, 1e-9);
+    }
+}
+
+// A small quarter: two ordinary invoices (one of two rates), an invoice under
+// split payment (1.000,00 at 22 %), a reverse-charge self-invoice (200,00 at
+// 22 %) and a credit note (50,00 at 22 %), every line on the account 12,0003.
+// The printed register, the register of the account, the CSV and the
+// settlement agree to the cent: the VAT due 131,16, of which 22 % 126,16; the
+// VAT the public administration pays, 220,00, in "Split payment" alone; the
+// taxable at 22 % 1.573,45.
+TEST_F(RegistroVendite, TheRegistersAndTheSettlementAgreeToTheCent)
+{
+    constexpr double CONTO = 12.0003;
+    vendita(3, 1, "10/04/2024", {riga(1, 22, 300, "22", CONTO), riga(2, 10, 50, "10", CONTO)});
+    vendita(1, 1, "20/04/2024", {riga(1, 22, 123.45, "22", CONTO)});
+    vendita(3, 2, "15/05/2024", {riga(1, 22, 1000, "22", CONTO)}, "S");
+    REC_DETTAGLIO autofattura = rigaAcquisto(1, 22, 200);
+    autofattura.CONTO_VENDITE = CONTO;
+    acquisto(12, 1, "12/05/2024", ROSSI, "R", {autofattura});
+    vendita(7, 1, "10/06/2024", {riga(1, 22, 50, "22", CONTO)}, "I", 7);
+
+    struct Cifre {
+        double iva = 0;
+        double iva22 = 0;
+        double split = 0;
+        double imponibile22 = 0;
+        // "VAT due / of it at 22 % / split payment / taxable at 22 %", to the cent
+        std::string testi() const
+        {
+            const auto n = [](double x) { return QString::number(std::round(x * 100) / 100, 'f', 2); };
+            return QStringList{n(iva), n(iva22), n(split), n(imponibile22)}.join(QLatin1Char('/')).toStdString();
+        }
+    };
+    const std::string attese = "131.16/126.16/220.00/1573.45";
+
+    for (const std::optional<double> conto : {std::optional<double>(), std::optional<double>(CONTO)}) {
+        SCOPED_TRACE(conto ? "the register of the account" : "the printed register");
+        Cifre c;
+        for (const dati::FileRegistroVendite& f : registro(dati::SEZIONALE_TUTTI, conto).file) {
+            for (std::size_t k = 0; k < std::size_t(dati::COLONNE_ALIQUOTE); ++k) {
+                c.iva += f.periodo.IVA[k];
+                if (std::abs(f.colonne[k] - 22) < 0.0001) {
+                    c.iva22 += f.periodo.IVA[k];
+                    c.imponibile22 += f.periodo.IMPONIBILE[k];
+                }
+            }
+            c.split += f.periodo.IVA[dati::IMPORTI_REGISTRO::INDEDUCIBILI];
+            EXPECT_NEAR(f.periodo.IMPONIBILE[dati::IMPORTI_REGISTRO::INDEDUCIBILI], 0, 1e-9);
+        }
+        EXPECT_EQ(c.testi(), attese);
+    }
+
+    {
+        SCOPED_TRACE("the CSV");
+        FileCsv csv;
+        dati::SCRIVI_REGISTRO_CSV(dati::SCANSIONE_REGISTRO_CSV(g("01/04/2024"), g("30/06/2024")), csv);
+        const QStringList righe = QString::fromStdString(csv.bytes()).split(QStringLiteral("\r\n"));
+        ASSERT_GE(righe.size(), 3);
+        const QStringList titoli = righe.first().split(QLatin1Char(';'));
+        const QStringList totali = righe[righe.size() - 2].split(QLatin1Char(';'));
+        ASSERT_EQ(totali.size(), 17) << "the totals line as the header, but the codes";
+        const auto numero = [](QString t) { return t.replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };
+        Cifre c;
+        for (int k = 0; k < titoli.size() && k < totali.size(); ++k) {
+            if (titoli[k].startsWith(QStringLiteral("IVA ")))
+                c.iva += numero(totali[k]);
+        }
+        c.iva22 = numero(totali[titoli.indexOf(QStringLiteral("IVA 22,00%"))]);
+        c.imponibile22 = numero(totali[titoli.indexOf(QStringLiteral("Imp. 22,00%"))]);
+        c.split = numero(totali[titoli.indexOf(QStringLiteral("Split payment"))]);
+        EXPECT_EQ(c.testi(), attese);
+        // the split-payment invoice's line: its taxable at its rate, its VAT apart
+        const auto split = std::find_if(righe.begin(), righe.end(),
+                                        [](const QString& r) { return r.contains(QStringLiteral(";15/05/2024;")); });
+        ASSERT_NE(split, righe.end());
+        const QStringList campi = split->split(QLatin1Char(';'));
+        EXPECT_EQ(campi.value(titoli.indexOf(QStringLiteral("Imp. 22,00%"))), QStringLiteral("1000,00"));
+        EXPECT_EQ(campi.value(titoli.indexOf(QStringLiteral("IVA 22,00%"))), QString());
+        EXPECT_EQ(campi.value(titoli.indexOf(QStringLiteral("Split payment"))), QStringLiteral("220,00"));
+    }
+
+    {
+        SCOPED_TRACE("the settlement");
+        const dati::RiepilogoIva r = dati::CALCOLA_RIEPILOGO_IVA(g("01/04/2024"), g("30/06/2024"));
+        Cifre c;
+        c.iva = dati::TOTALI_LIQUIDAZIONE(r).ivaVendite;
+        for (int n = 1; n <= dati::NUMERO_FILE_VENDITE; ++n) {
+            const double segno = n == dati::FILE_NOTE_CREDITO ? -1 : 1;
+            for (const REC_ARTICOLO& riga : r.veniva(n).righe()) {
+                if (std::abs(RIGA_IVA::ALIQUOTA(riga) - 22) < 0.0001) {
+                    c.iva22 += segno * RIGA_IVA::IVA(riga);
+                    c.imponibile22 += segno * RIGA_IVA::IMPONIBILE(riga);
+                }
+                if (n <= dati::FILE_SCONTRINI)
+                    c.split += segno * RIGA_IVA::IVA_INDEDUCIBILE(riga);
+            }
+        }
+        EXPECT_EQ(c.testi(), attese);
     }
 }
 

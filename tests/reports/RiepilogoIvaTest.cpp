@@ -37,6 +37,7 @@
 #include <QFile>
 #include <QPushButton>
 
+#include <cstring>
 #include <functional>
 
 namespace test_riepilogo_iva {
@@ -64,11 +65,15 @@ QStringList crediti()
     return c;
 }
 
-void salvaCredito(const char* data, double credito)
+// A credit stored as a settlement stores it, of a period from `inizio` to
+// `data`; without `inizio` as a record written before the first day was kept.
+void salvaCredito(const char* data, double credito, const char* inizio = nullptr)
 {
     REC_TABELLA t = dati::nuovo<REC_TABELLA>();
     t.DOUBL[0] = giorno(data);
     t.DOUBL[1] = credito;
+    if (inizio)
+        t.DOUBL[2] = giorno(inizio);
     std::vector<REC_TABELLA> tutti = files::readRecords<REC_TABELLA>(dati::PERCORSO_RIPORTO_IVA());
     tutti.push_back(t);
     files::writeRecords(dati::PERCORSO_RIPORTO_IVA(), tutti);
@@ -388,6 +393,139 @@ TEST_F(RiepilogoIva, ASettlementRunAgainWithVatToPayLeavesTheNextPeriodNoCredit)
         {.previews = 3});
 }
 
+// A February purchase of 1.500,00 and a late invoice of 28/03 (1.000,00 at
+// 22 %): the first quarter ends with a credit of 319,00, March alone with 4,40
+// to pay. March's look, twice, stores its own record beside the quarter's,
+// which keeps 319,00: the second quarter proposes and prints it, April alone
+// March's 0,00.
+TEST_F(RiepilogoIva, AShorterPeriodEndingTheSameDayLeavesTheLongerOnesCredit)
+{
+    registra("ACQ_DIFFERITE", 7, "15/02/2024", {riga22(1500)});
+    registra("FATTURE_IMM", 5, "28/03/2024", {riga22(1000)});
+    const auto voce = [](const report::ReportDocument& d, const char* etichetta) {
+        const QStringList t = testi(d.pages[2]);
+        return t.value(t.indexOf(QString::fromLatin1(etichetta)) + 1);
+    };
+    DialogScript script;
+    useFromMenu<TFRIEPILOGO_IVA>(
+        script, RIEPILOGO_IVA,
+        [&](TFRIEPILOGO_IVA& f) {
+            f.CLASCIAAPERTO->setChecked(true);
+            const std::optional<report::ReportDocument> trimestre =
+                esegui(f, QStringLiteral("01/01/2024"), QStringLiteral("31/03/2024"));
+            ASSERT_TRUE(trimestre);
+            EXPECT_EQ(voce(*trimestre, "IVA A CREDITO DA RIPORTARE:"), QStringLiteral("319,00"));
+            for (int volta = 0; volta < 2; ++volta) {
+                const std::optional<report::ReportDocument> marzo =
+                    esegui(f, QStringLiteral("01/03/2024"), QStringLiteral("31/03/2024"));
+                ASSERT_TRUE(marzo);
+                EXPECT_EQ(voce(*marzo, "IVA DA VERSARE:"), QStringLiteral("4,40"));
+                EXPECT_EQ(crediti(),
+                          (QStringList{QStringLiteral("31/03/2024 319.00"), QStringLiteral("31/03/2024 0.00")}))
+                    << "March's own record, replaced when settled again";
+            }
+
+            retypeText(f.DADAT, QStringLiteral("01/04/2024"));
+            pressTab(f);
+            EXPECT_EQ(f.ADAT->text(), QStringLiteral("30/06/2024"));
+            EXPECT_EQ(f.DOUBL2->text(), QStringLiteral("319,00"));
+            retypeText(f.ADAT, QStringLiteral("30/04/2024"));
+            pressTab(f);
+            EXPECT_EQ(f.DOUBL2->text(), QStringLiteral("0,00")) << "April alone after March alone";
+            f.ADAT->setFocus();
+            retypeText(f.ADAT, QStringLiteral("30/06/2024"));
+            pressTab(f);
+            EXPECT_EQ(f.DOUBL2->text(), QStringLiteral("319,00"));
+            f.BCONF->setFocus();
+            click(f.BCONF);
+            ASSERT_NE(f.stampa(), nullptr);
+            EXPECT_EQ(voce(report::render(*f.stampa()), "IVA a credito periodo precedente:"), QStringLiteral("319,00"));
+        },
+        {.previews = 4});
+}
+
+// The credit proposed for a period among those stored for the day before it:
+// the period of the same length (whole months from a month's first day to a
+// month's last, else days); else one of unknown start, as a file written
+// before the first day was kept holds; else the one stored last. A start
+// that is no day of the period's year is unknown.
+TEST_F(RiepilogoIva, TheCreditProposedIsThatOfThePeriodAsLongThatEndedTheDayBefore)
+{
+    struct Credito {
+        const char* inizio; // nullptr: unknown
+        const char* fine;
+        double credito;
+    };
+    const Credito trimestre{"01/01/2024", "31/03/2024", 198};
+    const Credito marzo{"01/03/2024", "31/03/2024", 0};
+    const Credito vecchio{nullptr, "31/03/2024", 150};
+    const struct {
+        const char* nome;
+        std::vector<Credito> crediti;
+        const char* dal;
+        const char* al; // nullptr: not readable
+        std::optional<double> atteso;
+    } casi[] = {
+        {"the quarter after a quarter and a month", {trimestre, marzo}, "01/04/2024", "30/06/2024", 198},
+        {"the month after a quarter and a month", {trimestre, marzo}, "01/04/2024", "30/04/2024", 0},
+        {"the month stored first", {marzo, trimestre}, "01/04/2024", "30/04/2024", 0},
+        {"two months: the one stored last", {marzo, trimestre}, "01/04/2024", "31/05/2024", 198},
+        {"two months, the month stored last", {trimestre, marzo}, "01/04/2024", "31/05/2024", 0},
+        {"no end date: the one stored last", {trimestre, marzo}, "01/04/2024", nullptr, 0},
+        {"unknown start before a month", {vecchio, marzo}, "01/04/2024", "30/06/2024", 150},
+        {"a month of its own before unknown start", {vecchio, marzo}, "01/04/2024", "30/04/2024", 0},
+        {"the quarter before unknown start", {vecchio, trimestre}, "01/04/2024", "30/06/2024", 198},
+        {"the first quarter after the last of the year before",
+         {{"01/10/2023", "31/12/2023", 50}, {"01/12/2023", "31/12/2023", 7}}, "01/01/2024", "31/03/2024", 50},
+        {"seventeen days after seventeen days",
+         {{"15/05/2024", "31/05/2024", 7}, {"01/05/2024", "31/05/2024", 9}}, "01/06/2024", "17/06/2024", 7},
+        {"a start after the end is unknown", {{"01/05/2024", "31/03/2024", 12}, marzo}, "01/04/2024", "30/06/2024", 12},
+        {"nothing ended the day before", {trimestre}, "02/04/2024", "30/06/2024", std::nullopt},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        files::writeRecords(dati::PERCORSO_RIPORTO_IVA(), std::vector<REC_TABELLA>{});
+        for (const Credito& k : c.crediti)
+            salvaCredito(k.fine, k.credito, k.inizio);
+        const std::optional<double> al = c.al ? std::optional<double>(giorno(c.al)) : std::nullopt;
+        EXPECT_EQ(dati::CREDITO_RIPORTATO(giorno(c.dal), al), c.atteso);
+    }
+}
+
+// "RIPORTO.IVA" as a file of the earlier layout reads it: 800 bytes a record,
+// the last day at 760 and the credit at 768; the first day goes at 776, which
+// that layout left free. A record of unknown start (of an earlier settlement)
+// is neither replaced nor changed by a period ending the same day, while the
+// period's own record is replaced in place.
+TEST_F(RiepilogoIva, TheStoredCreditKeepsItsLayoutAndAnEarlierRecordItsBytes)
+{
+    salvaCredito("31/03/2024", 150);
+    const auto bytes = [] {
+        QFile f(dati::PERCORSO_RIPORTO_IVA());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    };
+    const QByteArray vecchio = bytes();
+    ASSERT_EQ(vecchio.size(), 800);
+    dati::SALVA_CREDITO_IVA(giorno("01/03/2024"), giorno("31/03/2024"), 0);
+    dati::SALVA_CREDITO_IVA(giorno("01/01/2024"), giorno("31/03/2024"), 198);
+    dati::SALVA_CREDITO_IVA(giorno("01/01/2024"), giorno("31/03/2024"), 205);
+    const QByteArray dopo = bytes();
+    ASSERT_EQ(dopo.size(), 3 * 800);
+    EXPECT_EQ(dopo.left(800), vecchio);
+    const auto reale = [&](int record, int posizione) {
+        double v = 0;
+        std::memcpy(&v, dopo.constData() + record * 800 + posizione, sizeof v);
+        return v;
+    };
+    EXPECT_EQ(reale(1, 760), giorno("31/03/2024"));
+    EXPECT_EQ(reale(1, 768), 0);
+    EXPECT_EQ(reale(1, 776), giorno("01/03/2024"));
+    EXPECT_EQ(reale(2, 760), giorno("31/03/2024"));
+    EXPECT_EQ(reale(2, 768), 205) << "the quarter settled again";
+    EXPECT_EQ(reale(2, 776), giorno("01/01/2024"));
+}
+
 // When the form is just shown, leaving the start date proposes nothing.
 TEST_F(RiepilogoIva, LeavingTheStartDateUntouchedProposesNothing)
 {
@@ -405,7 +543,7 @@ TEST_F(RiepilogoIva, LeavingTheStartDateUntouchedProposesNothing)
 // stored under its last day; the credit stored again in place.
 TEST_F(RiepilogoIva, AnEmptyPeriodStoresACreditOfZeroAndARunAgainUpdatesItInPlace)
 {
-    salvaCredito("31/12/2024", 99);
+    salvaCredito("31/12/2024", 99, "01/10/2024");
     salvaCredito("30/06/2024", 12.5); // not the day before the period: no credit proposed
     DialogScript script;
     useFromMenu<TFRIEPILOGO_IVA>(
@@ -507,7 +645,7 @@ TEST_F(RiepilogoIva, EveryFailingStepOfTheCreditLeavesTheFiles)
                 writeRecordFiles(fixturePath(QStringLiteral("riepilogo_iva.txt")), CARTELLA_BASE);
                 salvaCredito("31/12/2023", 3);
                 if (inPosto)
-                    salvaCredito("31/03/2024", 1);
+                    salvaCredito("31/03/2024", 1, "01/01/2024");
             },
             [&](const std::function<void()>& primaDiScrivere) {
                 const dati::RiepilogoIva r = dati::CALCOLA_RIEPILOGO_IVA(giorno("01/01/2024"), giorno("31/03/2024"));

@@ -447,6 +447,52 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("FATTURE_ACC"))).size(), 1u);
 }
 
+// A customer in Germany has no province, and neither has the delivery place
+// his seat gives: the invoice goes on to its lines and is saved with the
+// delivery address as the customer has it.
+TEST_F(FatturaAccompagnatoria, ACustomerAbroadNeedsNoProvince)
+{
+    constexpr std::int32_t BIERHAUS_MUELLER = 6;
+    auto ditte = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+    ditte.push_back(ditta(BIERHAUS_MUELLER, QStringLiteral("BIERHAUS MUELLER"), [](REC_DITTA& d) {
+        d.CLIENT = 1;
+        d.IDPIVA = "DE";
+        d.PARIVA = "DE123456789";
+    }));
+    files::writeRecords(PERCORSO_DITTE(), ditte);
+    files::writeRecords(PERCORSO_SEDE_LEGALE(BIERHAUS_MUELLER),
+                        std::vector<REC_SEDE>{sede(0, QStringLiteral("BIERHAUS MUELLER"), [](REC_SEDE& s) {
+                            s.TIPOSO = 1;
+                            s.IDPIVA = "DE";
+                            s.PARIVA = "DE123456789";
+                            s.INDIRI = "HAUPTSTRASSE";
+                            s.NUMCIV = "7";
+                            s.CODPST = "80331";
+                            s.LOCALI = "MUENCHEN";
+                            s.NAZION = "DE";
+                            s.CODELE = "XXXXXXX";
+                            s.LISEAN = "BAR";
+                        })});
+    useFromMenu<TFFAT_ACCOMPAGNATORIA>(forms, AZIONE_SEDE, [&](TFFAT_ACCOMPAGNATORIA& f) {
+        destinatario(forms, f, BIERHAUS_MUELLER);
+        EXPECT_EQ(f.EDESTIN->toPlainText().toStdString(), "HAUPTSTRASSE\n7\n80331\nMUENCHEN\n\nDE");
+        ASSERT_TRUE(f.PCBOLLA->selectPage(2));
+        quantityFromGrid(forms, f, RIGA_BIONDA, QStringLiteral("4"));
+        f.cstampa->setChecked(false);
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    const auto fatture = files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("FATTURE_ACC")));
+    ASSERT_EQ(fatture.size(), 1u);
+    const auto generali =
+        files::readRecords<REC_DATI_DOCUMENTO>(FILE_DEL_DOCUMENTO(cartellaAnno(), "FATTURE_ACC", fatture[0].ID, "DGD"));
+    ASSERT_EQ(generali.size(), 1u);
+    EXPECT_EQ(generali[0].RESA_LOCALITA.text().trimmed(), QStringLiteral("MUENCHEN"));
+    EXPECT_EQ(generali[0].RESA_PROVINCIA.text().trimmed(), QString());
+    EXPECT_EQ(generali[0].RESA_NAZIONE.text().trimmed(), QStringLiteral("DE"));
+}
+
 TEST_F(FatturaAccompagnatoria, NoCustomerOrADeliveryPlaceWithoutPostcodeStopsTheConfirmation)
 {
     messaggi.allowUnscripted();

@@ -408,6 +408,51 @@ TEST_F(FatturaDifferita, TheSaveTiesEachTickedDocumentAndPrintsThePdf)
     EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("BIRRERIA ROSSI")));
 }
 
+// A new deferred invoice proposes TD24, the kind the exchange system asks of a
+// deferred invoice, and saves it; the user may choose another. A code table
+// kept from before TD24 gets TD01 proposed, which it holds. An act's number,
+// CUP or CIG typed under "Altro" is told in the summary as the e-invoice will
+// carry it.
+TEST_F(FatturaDifferita, ProposesTD24AndTellsWhereTheReferencesOfAnActGo)
+{
+    const QString tipi = joinPath(CARTELLA_DATI_GEN, QStringLiteral("TIPDOC.TAB"));
+    const auto vecchiaTabella = files::readRecords<REC_TABELLA>(tipi);
+    files::writeRecords(tipi, std::vector<REC_TABELLA>{tabella(1, QStringLiteral("TD01"), QStringLiteral("fattura")),
+                                                       tabella(2, QStringLiteral("TD24"),
+                                                               QStringLiteral("fattura differita"))});
+    int anteprime = 0;
+    useFromMenu<TFFAT_DIFFERITA>(forms, AZIONE_DDT, [&](TFFAT_DIFFERITA& f) {
+        EXPECT_EQ(f.TIPDOC->text(), QStringLiteral("TD24"));
+        intestazione(forms, f, QStringLiteral("6"));
+        spunta(f, QStringLiteral("DDT n° 1 "));
+        f.PCBOLLA->setCurrentWidget(f.TBS4);
+        EXPECT_EQ(f.DTIPDOC->text(), QStringLiteral("fattura differita"));
+        typeInField(f.CODCIG, QStringLiteral("Z1234567AB"));
+        f.PCBOLLA->setCurrentWidget(f.TBS5);
+        EXPECT_TRUE(f.RIEPILOGO->toPlainText().contains(
+            QStringLiteral("\nFattura elettronica: con Tipo di Atto \"Altro\" N° Atto, CUP e CIG vanno nei dati "
+                           "dell'ordine di acquisto (DatiOrdineAcquisto)\n")))
+            << f.RIEPILOGO->toPlainText().toStdString();
+        closePreviews(forms, 1, &anteprime);
+        conferma(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(messaggi.texts(), QStringList());
+    const auto fatture = files::readRecords<REC_DOCUMENTO>(registro("FATTURE_DDT"));
+    ASSERT_EQ(fatture.size(), 2u);
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, "2024"), "FATTURE_DDT", fatture[1].ID, "DGD"));
+    ASSERT_EQ(generali.size(), 1u);
+    EXPECT_EQ(generali[0].TIPO_DOCUMENTO_FE.text().trimmed(), QStringLiteral("TD24"));
+    EXPECT_EQ(generali[0].CODICE_CIG.text().trimmed(), QStringLiteral("Z1234567AB"));
+
+    files::writeRecords(tipi, vecchiaTabella);
+    useFromMenu<TFFAT_DIFFERITA>(forms, AZIONE_XAB, [&](TFFAT_DIFFERITA& f) {
+        EXPECT_EQ(f.TIPDOC->text(), QStringLiteral("TD01"));
+        EXPECT_EQ(f.DTIPDOC->text(), QStringLiteral("fattura"));
+    });
+}
+
 TEST_F(FatturaDifferita, AModificationKeepsLastYearsLinesUntiesTheUntickedAndTiesTheNew)
 {
     const auto ddt = files::readRecords<REC_DOCUMENTO>(registro("DDT"));

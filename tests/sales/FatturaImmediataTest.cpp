@@ -28,6 +28,7 @@
 #include "platform/ui/PageControl.h"
 #include "platform/ui/TextEdit.h"
 
+#include "tests/support/DocumentEditor.h"
 #include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordLayouts.h"
@@ -39,6 +40,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -392,6 +394,37 @@ TEST_F(FatturaImmediata, ANumberLeavingAGapAsksFirstAndNoTakesTheFocusBackToIt)
     const auto testate = files::readRecords<REC_DOCUMENTO>(registro("FATTURE_IMM"));
     ASSERT_EQ(testate.size(), 3u);
     EXPECT_EQ(testate[2].NUMERO, 9);
+}
+
+// The page turned from a number that leaves a gap, its box shown as on the
+// desktop: the question comes before the page turns. "No" keeps the first page
+// with the focus on the number, and turning it again asks again; "Si" turns
+// it, and the summary asks no more.
+TEST_F(FatturaImmediata, TurningThePageFromANumberLeavingAGapAsksBeforeItTurns)
+{
+    files::ensureFolderTree(cartellaRegistro("FATTURE_IMM"));
+    files::writeRecords(registro("FATTURE_IMM"),
+                        std::vector<REC_DOCUMENTO>{documento(1, 1, giorno(2024, 1, 10), [](REC_DOCUMENTO& d) { d.TIPO = 3; }),
+                                                   documento(2, 3, giorno(2024, 1, 12), [](REC_DOCUMENTO& d) { d.TIPO = 3; })});
+    for (const PageTurn giro : {PageTurn::TabClicked, PageTurn::CtrlTab}) {
+        SCOPED_TRACE(giro == PageTurn::TabClicked ? "its tab clicked" : "Ctrl+Tab");
+        // each its own number: a gap once confirmed is not asked again
+        const QString numero = QString::number(8 + int(giro));
+        forms.then<TFFAT_IMMEDIATA>([&](TFFAT_IMMEDIATA& f) {
+            activate(f);
+            forms.then<TFLISTVIEW>(pickRecord(BAR_ROSSI));
+            click(f.BLISTA);
+            QCoreApplication::processEvents();
+            activate(f);
+            scriviRighe(righeScontate());
+            replaceText(f.DATDOC, QStringLiteral("20/01/2024"));
+            replaceText(f.NUMDOC, numero);
+            expectTheGapAskedBeforeThePageTurns(forms, f, giro, f.TabSheet2);
+            f.reject();
+        });
+        ESEGUI_GESTORE(*CERCA_AZIONE(AZIONE_FATTURA));
+    }
+    EXPECT_EQ(messaggi.texts(), QStringList());
 }
 
 TEST_F(FatturaImmediata, EachRefusalShowsItsMessageAndWritesNothing)

@@ -304,6 +304,45 @@ TEST_F(NotaConRiferimenti, ANoteCreditsOnlyWhatTheOtherNotesOfTheInvoiceLeft)
     MOSTRA_FORM(QStringLiteral("FNC_CON_RIFERIMENTI"));
 }
 
+// The first invoices of one day of deposits 5 and 7 share id, number and day.
+// A note of 4 on deposit 5's invoice keeps that deposit with its reference and
+// leaves deposit 7's invoice its whole 10 to credit; deposit 5's has 6 left.
+TEST_F(NotaConRiferimenti, ANoteOfOneDepositsInvoiceLeavesTheOtherDepositsInvoiceOfTheSameNumberAlone)
+{
+    messaggi.allowUnscripted();
+    writeRecordFiles(fixturePath(QStringLiteral("fatture_stesso_giorno.txt")), cartella.path());
+    const auto fattura = [](int deposito) {
+        return files::readRecords<REC_DOCUMENTO>(
+            joinPath(CARTELLA_BASE, QStringLiteral("2024/FATTURE_ACC_%1/REGISTRO.DAT").arg(deposito)))[0];
+    };
+    nuovaNota(
+        [&](TFNC_CON_RIFERIMENTI& f) {
+            EXPECT_EQ(f.CMAGAL->text(), QStringLiteral("5"));
+            EXPECT_EQ(accredita(f, QStringLiteral("1"), QStringLiteral("4")), QStringList());
+            conferma(f);
+            EXPECT_FALSE(f.isVisible());
+        },
+        fattura(5));
+    const auto note = files::readRecords<REC_DOCUMENTO>(registroNote());
+    ASSERT_EQ(note.size(), 1u);
+    const auto generali = files::readRecords<REC_DATI_DOCUMENTO>(
+        FILE_DEL_DOCUMENTO(joinPath(CARTELLA_BASE, ANNO_DI(oggi())), "NOTE_CREDITO", note[0].ID, "DGD"));
+    ASSERT_EQ(generali.size(), 1u);
+    EXPECT_EQ(dati::RIFERIMENTO_DI(generali[0]).deposito, 5);
+
+    for (const auto& [deposito, limite] : {std::pair{7, QStringLiteral("10")}, std::pair{5, QStringLiteral("6")}}) {
+        SCOPED_TRACE(deposito);
+        nuovaNota(
+            [&](TFNC_CON_RIFERIMENTI& f) {
+                EXPECT_EQ(accredita(f, QStringLiteral("1"), limite + QStringLiteral(",0001")),
+                          QStringList{dati::MESSAGGIO_OLTRE_FATTURA});
+                EXPECT_EQ(accredita(f, QStringLiteral("1"), limite), QStringList());
+                click(f.BABBANDONA);
+            },
+            fattura(deposito));
+    }
+}
+
 // Confirmed with "Dopo la conferma stampa la Nota di Credito" ticked: the PDF
 // file named after the note, then the preview of it. A note is not collected:
 // no payment box and no payment form. The e-invoices go through an intermediary

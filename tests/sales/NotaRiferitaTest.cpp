@@ -203,6 +203,57 @@ TEST_F(NotaRiferita, TheNotesAlreadyRegisteredOfTheInvoiceLowerItsBounds)
     }
 }
 
+// The first invoices of one day of deposits 5 and 7 share id, number and day:
+// a note lowers the bounds of its own deposit's invoice alone. A note saved
+// before the notes kept their invoice's deposit is told by its return
+// warehouse when that is one of the two; one returned elsewhere counts against
+// both, since nothing tells whose it is (fixtures fatture_stesso_giorno.txt and
+// note_stesso_giorno.txt).
+TEST(NotaRiferitaDepositi, ANoteLowersTheBoundsOfItsOwnDepositsInvoiceOnly)
+{
+    TempFolder cartella;
+    writeRecordFiles(fixturePath(QStringLiteral("fatture_stesso_giorno.txt")), cartella.path());
+    writeRecordFiles(fixturePath(QStringLiteral("note_stesso_giorno.txt")), cartella.path());
+    const auto depositi = dati::CREA_ELENCO_MAGAZZINI_RIENTRO();
+    const double data = giorno("05/02/2024");
+    const auto nota = [](std::int32_t id, const char* data, std::int32_t rientro) {
+        REC_DOCUMENTO n{};
+        n.ID = id;
+        n.TIPO = dati::TIPO_DOCUMENTO_NOTA_RIFERITA;
+        n.DATA = giorno(data);
+        n.MAGAZZINO_CARICO = rientro;
+        return n;
+    };
+    struct Caso {
+        const char* nome;
+        dati::FatturaRiferita riferimento;
+        REC_DOCUMENTO inModifica;
+        const char* limiti;
+    };
+    const Caso casi[] = {
+        {"nuova nota della fattura del deposito 5", {1, data, 1, 6, 5}, REC_DOCUMENTO{},
+         "AMBRATA-75 0/0 rif 4/0 orig 8/1"},
+        {"nuova nota della fattura del deposito 7", {1, data, 1, 6, 7}, REC_DOCUMENTO{},
+         "AMBRATA-75 0/0 rif 7/0 orig 8/1"},
+        {"modifica della nota 2, rientrata nel deposito 7", {1, data, 1, 6, -1}, nota(2, "11/02/2024", 7),
+         "AMBRATA-75 0/0 rif 8/0 orig 8/1"},
+        {"modifica della nota 3, di deposito ignoto", {1, data, 1, 6, -1}, nota(3, "12/02/2024", 0),
+         "AMBRATA-75 0/0 rif 5/0 orig 8/1"},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        ASSERT_TRUE(dati::PREPARA_DATI_FATTURA(c.riferimento, depositi, c.inModifica));
+        EXPECT_EQ(righe(dati::FILE_DATI_FATTURA()), QStringList{QString::fromUtf8(c.limiti)});
+    }
+    // the deposit told, kept with the reference
+    const dati::FatturaRiferita risolto = dati::RIFERIMENTO_RISOLTO({1, data, 1, 6, -1}, 7, depositi);
+    EXPECT_EQ(risolto.deposito, 7);
+    REC_DATI_DOCUMENTO generali{};
+    dati::SCRIVI_RIFERIMENTO(risolto, generali);
+    EXPECT_EQ(dati::RIFERIMENTO_DI(generali).deposito, 7);
+    EXPECT_EQ(dati::RIFERIMENTO_RISOLTO({1, data, 1, 6, -1}, 0, depositi).deposito, -1);
+}
+
 TEST_F(NotaRiferita, TheReturnWarehousesEndWithTheMainOneAndTheScrap)
 {
     dati::CREA_ELENCO_MAGAZZINI_RIENTRO();

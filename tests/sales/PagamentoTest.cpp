@@ -554,6 +554,51 @@ TEST_F(Pagamento, TheNumberTheFolderAndTheTotalFollowTheDocument)
     }
 }
 
+// A purchase is settled by what the supplier is owed, as the payments due list
+// it: the total shows whole, but the VAT of a reverse charge is self-assessed,
+// a fee's withholding tax is paid to the Treasury, its social-security charge
+// to the supplier and its down payment is paid already. Paying that amount
+// proposes "SALDO"; the document leaves the payments due.
+TEST_F(Pagamento, APurchaseIsSettledByWhatTheSupplierIsOwed)
+{
+    struct Caso {
+        const char* nome;
+        Campi<REC_DOCUMENTO> campi;
+        REC_DATI_DOCUMENTO generali;
+        const char* totale;
+        const char* resto;
+    };
+    const Caso casi[] = {
+        {"reverse charge", [](REC_DOCUMENTO& r) { r.ESIGIBILITA_IVA = "R"; }, datiDocumento(), "366,00", "300,00"},
+        {"a fee: withholding 200, charge 40, down payment 60", [](REC_DOCUMENTO& r) { r.TIPO = 15; },
+         datiDocumento([](REC_DATI_DOCUMENTO& g) {
+             g.SCONTO_A = 200;
+             g.SCONTO_E = 40;
+             g.SCONTO_B = 60;
+         }),
+         "366,00", "146,00"},
+    };
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        const REC_DOCUMENTO d = fattura([&](REC_DOCUMENTO& r) {
+            r.TIPO = 13; // an invoice of goods, or the cost document the case makes it
+            caso.campi(r);
+        });
+        registra(d, {riga(300)}, {}, {}, caso.generali);
+        apri(d, std::nullopt, [&](TFFAT_INCASSI_DATI& f) {
+            EXPECT_EQ(f.TOTFAT->text(), QString::fromLatin1(caso.totale));
+            EXPECT_EQ(f.RESTANO->text(), QString::fromLatin1(caso.resto));
+            chooseOption(*f.TIPORD, MODALITA_PAGAMENTO::BONIFICO);
+            importo(f, QStringLiteral("="));
+            EXPECT_EQ(f.SCONTB->text(), QString::fromLatin1(caso.resto));
+            EXPECT_EQ(f.SALDO->text(), QStringLiteral("0,00"));
+            EXPECT_EQ(f.STATOP->itemIndex(), SALDO);
+            conferma(f);
+        });
+        EXPECT_EQ(registrato(d).STATO_PAGAMENTO, STATO_PAGAMENTO::SALDO);
+    }
+}
+
 // What each family of documents shows: the party's label, the three labels of
 // the payment, the number and date (the supplier's for a purchase), the party
 // with its address from the general data, and whether "Info" opens page 21.

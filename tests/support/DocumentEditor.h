@@ -10,6 +10,7 @@
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "platform/files/RecordFile.h"
 
+#include "tests/support/Keyboard.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/UserActions.h"
 
@@ -17,6 +18,7 @@
 
 #include <QLineEdit>
 #include <QString>
+#include <QTabBar>
 
 #include <cstdint>
 #include <vector>
@@ -77,4 +79,44 @@ void confirmOnSummary(Editor& f)
     f.PCBOLLA->setCurrentWidget(f.TabSheet3);
     ASSERT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet3);
     click(f.BCONF);
+}
+
+// The two ways a user turns the page from the first one: the next page's tab
+// clicked, or Ctrl+Tab.
+enum class PageTurn { TabClicked, CtrlTab };
+
+template <class Editor>
+void turnPage(Editor& f, PageTurn how)
+{
+    if (how == PageTurn::TabClicked)
+        click(f.PCBOLLA->tabBar(), f.PCBOLLA->tabBar()->tabRect(1).center());
+    else
+        pressKey(keyTarget(f), Qt::Key_Tab, Qt::ControlModifier);
+}
+
+// The page turned from a number that leaves a gap (typed in NUMDOC, never
+// confirmed before: a gap once confirmed is not asked again), its box shown as
+// on the desktop: the question comes before the page turns. "No" keeps the
+// first page with the focus on the number, and turning it again asks again;
+// "Si" turns it to `next`, and the summary asks no more.
+template <class Editor>
+void expectTheGapAskedBeforeThePageTurns(DialogScript& forms, Editor& f, PageTurn how, QWidget* next)
+{
+    const QString gap = QStringLiteral("Il numero lascia un vuoto nella numerazione: confermi?");
+    ShownMessageBoxes asOnTheDesktop;
+    QStringList questions;
+    answerBox(forms, ui::Button::No, questions);
+    turnPage(f, how);
+    activate(f);
+    EXPECT_EQ(questions, QStringList{gap});
+    EXPECT_EQ(f.PCBOLLA->currentWidget(), f.TabSheet1);
+    EXPECT_EQ(focusedControl(f), QStringLiteral("NUMDOC"));
+
+    answerBox(forms, ui::Button::Yes, questions);
+    turnPage(f, how);
+    activate(f);
+    EXPECT_EQ(questions, (QStringList{gap, gap}));
+    EXPECT_EQ(f.PCBOLLA->currentWidget(), next);
+    EXPECT_TRUE(f.PCBOLLA->selectPage(f.PCBOLLA->indexOf(f.TabSheet3)));
+    EXPECT_EQ(questions, (QStringList{gap, gap}));
 }

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -108,6 +111,15 @@ void closePreviews(DialogScript& script, int count, int* opened)
         });
 }
 
+void closePreviewsNamed(DialogScript& script, QStringList& titles, int count)
+{
+    for (int i = 0; i < count; ++i)
+        script.then<QPrintPreviewDialog>([&titles](QPrintPreviewDialog& d) {
+            titles << d.windowTitle();
+            d.reject();
+        });
+}
+
 void previewToPdf(DialogScript& script, const QString& path)
 {
     script.then<QPrintPreviewDialog>([path](QPrintPreviewDialog& d) {
@@ -136,5 +148,49 @@ void previewSavedAsPdf(DialogScript& script, const QString& path)
         });
         save->trigger();
         d.reject();
+    });
+}
+
+ShownMessageBoxes::ShownMessageBoxes()
+    : m_previous(ui::setMessageHook({}))
+{
+}
+
+ShownMessageBoxes::~ShownMessageBoxes()
+{
+    ui::setMessageHook(m_previous);
+}
+
+namespace {
+
+QMessageBox::StandardButton boxButton(ui::Button button)
+{
+    switch (button) {
+    case ui::Button::Ok: return QMessageBox::Ok;
+    case ui::Button::Cancel: return QMessageBox::Cancel;
+    case ui::Button::Yes: return QMessageBox::Yes;
+    case ui::Button::No: return QMessageBox::No;
+    case ui::Button::Abort: return QMessageBox::Abort;
+    case ui::Button::Retry: return QMessageBox::Retry;
+    case ui::Button::Ignore: return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
+} // namespace
+
+void answerBox(DialogScript& script, ui::Button button, QStringList& texts)
+{
+    script.then<QMessageBox>([button, &texts](QMessageBox& box) {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &box) << "the box did not take the activation";
+        texts << box.text();
+        QAbstractButton* pressed = box.button(boxButton(button));
+        if (!pressed) {
+            ADD_FAILURE() << "the box offers no such button: " << box.text().toStdString();
+            box.reject();
+            return;
+        }
+        pressed->click();
     });
 }

@@ -71,7 +71,32 @@ void closePreviews(DialogScript& script, int count = 1, int* opened = nullptr);
 // file `path` (as the user prints them from it to a file), then closed.
 void previewToPdf(DialogScript& script, const QString& path);
 
+// Queues `count` print previews: each, as it opens, has the title of its window
+// (what names the report to the user) added to `titles`, and is closed.
+void closePreviewsNamed(DialogScript& script, QStringList& titles, int count = 1);
+
 // Queues a print preview that offers its pages as a PDF file: as it opens, its
 // "Salva PDF" button is pressed and `path` given to the file dialog, then it is
 // closed. A preview without the button fails the test.
 void previewSavedAsPdf(DialogScript& script, const QString& path);
+
+// While it lives, the program's message boxes are shown as the desktop shows
+// them, instead of being answered by a MessageScript: a real modal box that
+// takes the activation from the form under it while it is open, answered by
+// the next handler of a DialogScript (answerBox). A check that runs while the
+// focus or the page moves meets the box as it does on the desktop. The window
+// system gives the form its activation back later: a test activates it again.
+class ShownMessageBoxes {
+public:
+    ShownMessageBoxes();
+    ~ShownMessageBoxes();
+    ShownMessageBoxes(const ShownMessageBoxes&) = delete;
+    ShownMessageBoxes& operator=(const ShownMessageBoxes&) = delete;
+
+private:
+    ui::MessageHook m_previous;
+};
+
+// Queues the answer to the next box shown (ShownMessageBoxes): once the box is
+// the active window its text is added to `texts` and the button clicked.
+void answerBox(DialogScript& script, ui::Button button, QStringList& texts);

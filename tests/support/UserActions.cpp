@@ -25,6 +25,15 @@
 #include <QHeaderView>
 #include <QTableView>
 #include <QTest>
+#include <QFontMetricsF>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+#include <QTransform>
+
+#include <optional>
 
 void activate(QWidget& window)
 {
@@ -236,4 +245,110 @@ void logOut()
     ACCESSO_OK = false;
     UTENTE_CORRENTE.clear();
     NUMERO_UTENTE = 0;
+}
+
+namespace {
+
+// A paint device that keeps what is drawn of texts, with the clip they are drawn in.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size)
+        : m_engine(this), m_size(size)
+    {
+    }
+
+    QPaintEngine* paintEngine() const override { return &m_engine; }
+    std::vector<DrawnText> texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX:
+        case PdmPhysicalDpiX: return qApp->primaryScreen() ? int(qApp->primaryScreen()->logicalDotsPerInchX()) : 96;
+        case PdmDpiY:
+        case PdmPhysicalDpiY: return qApp->primaryScreen() ? int(qApp->primaryScreen()->logicalDotsPerInchY()) : 96;
+        case PdmWidthMM: return m_size.width() * 254 / 960;
+        case PdmHeightMM: return m_size.height() * 254 / 960;
+        case PdmNumColors: return 0x7fffffff;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        }
+        return 0;
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder* device)
+            : QPaintEngine(QPaintEngine::AllFeatures), m_device(device)
+        {
+        }
+
+        bool begin(QPaintDevice*) override
+        {
+            m_clip.reset();
+            m_transform = QTransform();
+            return true;
+        }
+        bool end() override { return true; }
+        Type type() const override { return QPaintEngine::User; }
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+
+        void updateState(const QPaintEngineState& state) override
+        {
+            const QPaintEngine::DirtyFlags dirty = state.state();
+            if (dirty & QPaintEngine::DirtyTransform)
+                m_transform = state.transform();
+            if (dirty & QPaintEngine::DirtyClipEnabled && !state.isClipEnabled())
+                m_clip.reset();
+            if (dirty & QPaintEngine::DirtyClipRegion)
+                clip(state.clipOperation(), m_transform.map(state.clipRegion()).boundingRect());
+            if (dirty & QPaintEngine::DirtyClipPath)
+                clip(state.clipOperation(), m_transform.map(state.clipPath()).boundingRect());
+        }
+
+        void drawTextItem(const QPointF& p, const QTextItem& item) override
+        {
+            const QFontMetricsF metrics(item.font(), m_device);
+            const QRectF logical(p.x(), p.y() - metrics.ascent(), item.width(), metrics.ascent() + metrics.descent());
+            const QRectF whole(QPointF(0, 0), QSizeF(m_device->width(), m_device->height()));
+            texts.push_back({item.text(), m_transform.mapRect(logical), m_clip ? m_clip->intersected(whole) : whole});
+        }
+
+        std::vector<DrawnText> texts;
+
+    private:
+        void clip(Qt::ClipOperation operation, const QRectF& area)
+        {
+            if (operation == Qt::NoClip)
+                m_clip.reset();
+            else if (operation == Qt::IntersectClip && m_clip)
+                m_clip = m_clip->intersected(area);
+            else
+                m_clip = area;
+        }
+
+        TextRecorder* m_device;
+        QTransform m_transform;
+        std::optional<QRectF> m_clip;
+    };
+
+    mutable Engine m_engine;
+    QSize m_size;
+};
+
+} // namespace
+
+std::vector<DrawnText> drawnTexts(QWidget& widget)
+{
+    TextRecorder recorder(widget.size());
+    QPainter painter(&recorder);
+    widget.render(&painter);
+    painter.end();
+    return recorder.texts();
 }

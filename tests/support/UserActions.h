@@ -6,12 +6,14 @@
 // DialogScript and MessageScript of ScriptedDialogs.h.
 
 #include <QPoint>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QAbstractItemView;
 class QCheckBox;
@@ -110,3 +112,14 @@ std::function<void(TFGRIGLIA_PRODOTTI&)> quantityInProductGrid(int row, const QS
 // (name as stored, 14 characters) and his number. logOut leaves nobody logged in.
 void logIn(const QString& user, std::int32_t number);
 void logOut();
+
+// The texts a widget draws as the screen shows it now, children included, in
+// the order drawn: each with the rectangle it takes and the part of the widget
+// it may show in (the widget itself, or a cell a text is clipped to), both in
+// the widget's coordinates. A text wider than where it may show is cut off.
+struct DrawnText {
+    QString text;
+    QRectF rect;
+    QRectF shownIn;
+};
+std::vector<DrawnText> drawnTexts(QWidget& widget);

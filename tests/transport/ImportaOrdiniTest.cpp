@@ -502,6 +502,40 @@ TEST(ImportaForma, AnOrderTheFileGivesInAShapeThatCannotBeReadIsRefusedWholeAndT
     }
 }
 
+// The shop may leave the unit price to its "ECOMMERCE" list: an empty price
+// field takes the list's price for a code the list has, a pack's beers
+// included; a code the list lacks needs the field, and its order is refused
+// whole while the next one goes on.
+TEST(ImportaForma, AnEmptyPriceIsTheListsAndRefusesTheOrderOnlyForACodeTheListLacks)
+{
+    const struct {
+        const char* caso;
+        std::string file;
+        std::vector<std::string> risultato;
+        std::vector<Riga> righe; // of order 301
+    } casi[] = {
+        {"a beer of the list", rigaOrdine("301", {{36, ""}}), {"TOTALE ORDINI REGISTRATI: 2"}, {{"BIONDA-33", "B1", 3, 2}}},
+        {"a pack whose beers are in the list",
+         rigaOrdine("301", {{30, "25,62"}, {32, "CARTONE-MISTO"}, {35, "1"}, {36, ""}}),
+         {"TOTALE ORDINI REGISTRATI: 2"},
+         {{"BIONDA-33", "B1", 6, 2}, {"ROSSA-33", "R1", 6, 1.5}}},
+        {"a second line of a beer the list lacks",
+         rigaOrdine("301", {{30, "10,98"}})
+             + rigaOrdine("301", {{30, "10,98"}, {32, "AMBRATA-75"}, {33, "2"}, {35, "1"}, {36, ""}}),
+         {"SCARTATO ord. 301 campo prezzo vuoto Bar Centrale snc", "TOTALE ORDINI REGISTRATI: 1"},
+         {}},
+        {"a code nobody knows", rigaOrdine("301", {{32, "ZZZ"}, {36, ""}}),
+         {"SCARTATO ord. 301 campo prezzo vuoto Bar Centrale snc", "TOTALE ORDINI REGISTRATI: 1"}, {}},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.caso);
+        Cartella cartella;
+        EXPECT_EQ(testi(importa(c.file + rigaOrdine("302"))), c.risultato);
+        EXPECT_EQ(riassunto(righeOrdine(301)), c.righe);
+        EXPECT_EQ(riassunto(righeOrdine(302)), (std::vector<Riga>{{"BIONDA-33", "B1", 3, 2}}));
+    }
+}
+
 TEST(ImportaForma, ALastFieldWithoutItsSeparatorStillMakesAWholeLine)
 {
     std::string riga = rigaOrdine("301", {{38, "1,5"}});

@@ -36,6 +36,7 @@
 #include "stock/UPROD_GIACENZE.h"
 
 #include "tests/support/DocumentEditor.h"
+#include "tests/support/Keyboard.h"
 #include "tests/support/MenuForms.h"
 #include "tests/support/RecordText.h"
 #include "tests/support/Records.h"
@@ -47,6 +48,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -311,6 +313,29 @@ TEST_F(Ordini, WithoutACustomerTheGridStaysShutAndTheLinesPageIsRefused)
     ASSERT_FALSE(messaggi.texts().isEmpty());
     for (const QString& testo : messaggi.texts())
         EXPECT_EQ(testo, QStringLiteral("Non è stato selezionato il destinatario"));
+}
+
+// The page turned from an order number that leaves a gap, its box shown as on
+// the desktop: the question comes before the page turns. "No" keeps the first
+// page with the focus on the number, and turning it again asks again; "Si"
+// turns it, and the summary asks no more.
+TEST_F(Ordini, TurningThePageFromANumberLeavingAGapAsksBeforeItTurns)
+{
+    for (const PageTurn giro : {PageTurn::TabClicked, PageTurn::CtrlTab}) {
+        SCOPED_TRACE(giro == PageTurn::TabClicked ? "its tab clicked" : "Ctrl+Tab");
+        // each its own number: a gap once confirmed is not asked again
+        const QString numero = QString::number(5 + int(giro));
+        useFromMenu<TFPROD_ORDINI>(forms, ACCANTONA, [&](TFPROD_ORDINI& f) {
+            typeInField(f.CMAGDA, QStringLiteral("10000"));
+            cliente(forms, f, BIRRERIA_ROSSI);
+            f.PCBOLLA->setCurrentWidget(f.TabSheet1);
+            QCoreApplication::processEvents();
+            activate(f);
+            replaceText(f.NUMDOC, numero);
+            expectTheGapAskedBeforeThePageTurns(forms, f, giro, f.TabSheet4);
+        });
+    }
+    EXPECT_EQ(messaggi.texts(), QStringList());
 }
 
 TEST_F(Ordini, TheDestinationIsTheDefaultSeatElseTheCustomerWithTheTelephoneOfItsFirstSeat)

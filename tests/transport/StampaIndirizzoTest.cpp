@@ -224,6 +224,7 @@ TEST_F(StampaIndirizzo, OnlyConfermaPrintsOnceAShowingAndOnlyTheStopButtonEndsTh
                 moduli.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
                     ++anteprime;
                     EXPECT_NEAR(d.findChild<QPrintPreviewWidget*>()->zoomFactor(), 1.2, 0.001);
+                    EXPECT_EQ(d.windowTitle(), QStringLiteral("Print Preview: Stampa l'indirizzo per la spedizione"));
                     click(f.BCONF);
                     d.reject();
                 });

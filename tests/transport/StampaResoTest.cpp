@@ -354,6 +354,7 @@ TEST_F(StampaReso, ThePreviewOpensAtTheSettingsZoomAndAtHalfWhenNeverSet)
         DialogScript anteprime;
         anteprime.then<QPrintPreviewDialog>([&](QPrintPreviewDialog& d) {
             zoom = d.findChild<QPrintPreviewWidget*>()->zoomFactor();
+            EXPECT_EQ(d.windowTitle(), QStringLiteral("Print Preview: RESO di DDT"));
             d.reject();
         });
         BSTAMPAClick();

@@ -84,6 +84,12 @@ STAMPA_RESO::STAMPA_RESO(DATI_STAMPA_RESO dati)
     m_scadenze = parametri.mostraScadenza;
 }
 
+QString STAMPA_RESO::previewTitle() const
+{
+    const QString titolo = titoloReso(m_documento.TIPO);
+    return titolo.isEmpty() ? QStringLiteral("RESO") : titolo;
+}
+
 // --- the document loop ---
 
 void STAMPA_RESO::draw(report::ReportCanvas& canvas)

@@ -51,6 +51,9 @@ public:
 
     QPageLayout::Orientation orientation() const override { return QPageLayout::Portrait; }
     QString title() const override { return QStringLiteral("SCHEDA PERSONALE"); }
+    // The title of the pages drawn ("RESO di DDT"): the job's documents come
+    // from one menu action, of one kind.
+    QString previewTitle() const override;
     void draw(report::ReportCanvas& canvas) override;
 
     // The pages drawn for the current document (printed when DA_MENU is true).
