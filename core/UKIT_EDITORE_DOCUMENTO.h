@@ -8,10 +8,11 @@
 //   (FormShow) and while it saves, cleared by a key typed into a field. While it
 //   is set every exit and enter handler does nothing, the checks only fail and a
 //   change of page is refused.
-// - Page rule (PCBOLLA's changing hook): leaving the general-data page or the
-//   e-invoice page checks it (CONTROLLA_PAGINA_LASCIATA); the go-back flag, set by
-//   the previous-page buttons and a failed party-data check, lets the next change
-//   through; the check-failed flag tells the handlers what the last check found.
+// - Page rule (PCBOLLA's changing hook, cambioPagina): leaving the general-data
+//   page (its number first, NUMERO_ACCETTATO) or the e-invoice page checks it;
+//   the go-back flag, set by the previous-page buttons and a failed party-data
+//   check, lets the next change through; the check-failed flag tells the
+//   handlers what the last check found.
 // - The party: CARICA_CLIENTE loads the chosen party into DOCUMENTO and
 //   DATI_DOCUMENTO and writes the heading INTESTATARIO; the seat's defaults
 //   (payment mode "MP05", payment days, recipient code "0000000") for the editor.

@@ -21,6 +21,8 @@ step "Debug build"
 "$root/scripts/setup.sh" "$root/build-test" "${common[@]}" -DTORVENAL_BENCH=OFF
 step "Includes between the subsystems"
 "$root/scripts/check-layers.py" "$root" || status=1
+step "The map's paths and names"
+"$root/scripts/check-map.py" "$root" || status=1
 step "Sanitizer build of the memory tests"
 TORVENAL_TARGETS=torvenal_tests "$root/scripts/setup.sh" "$root/build-asan" "${common[@]}" \
   -DTORVENAL_SANITIZE=ON -DTORVENAL_BENCH=OFF -DTORVENAL_TEST_LABELS=memory
