@@ -68,11 +68,12 @@ bool stessaData(double a, double b)
 }
 
 // The documents whose lines must find their lots holding what they take: the
-// transport documents and delivery notes, and the goods-in, whose loads are
-// taken back when they are deleted or modified.
+// transport documents, delivery notes, accompanying invoices and takings; and
+// the goods-in and credit notes of an invoice, whose loads are taken back when
+// they are deleted or modified. An order's set-aside (17) is not judged here.
 bool giacenzaControllata(std::int32_t tipo)
 {
-    return tipo == 1 || tipo == 2 || tipo == 3 || tipo == 10 || tipo == 11 || tipo == 13 || tipo == 14;
+    return tipoConMovimenti(tipo) && tipo != 17;
 }
 
 // What the work under way took from and gave to the lots of the documents
@@ -987,4 +988,9 @@ void MOSTRA_ERRORE_REGISTRAZIONE()
         ui::runtimeError(ERRORE_REGISTRAZIONE);
     else
         ui::information(ERRORE_REGISTRAZIONE);
+}
+
+QString dati::MESSAGGIO_LOTTO_SCOPERTO(const LottoScoperto& scoperto)
+{
+    return messaggioScoperto(scoperto);
 }

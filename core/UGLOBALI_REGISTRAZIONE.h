@@ -38,9 +38,10 @@ inline QString ERRORE_REGISTRAZIONE;
 inline bool ERRORE_REGISTRAZIONE_DATI = false;
 
 // Saves DOCUMENTO of kind 1-6, 8-11, 13, 14 or 17 and posts its stock movements.
-// A transport document or delivery note (1-3, 10) whose lines take more than a
-// lot holds is refused ("Quantità superiore alla giacenza: ", the lot and the
-// deposit), checked under the stock file's lock when the routine's work ends.
+// A transport document, delivery note, accompanying invoice or takings (1-6, 9,
+// 10) whose lines take more than a lot holds is refused ("Quantità superiore
+// alla giacenza: ", the lot and the deposit), checked under the stock file's
+// lock when the routine's work ends.
 bool REGISTRA_DOCUMENTO_CON_MOVIMENTI();
 // Saves DOCUMENTO of kind 1-3 (invoice registers), 7, 12, 15, 16, 19 or 20;
 // a deferred invoice (1, 2, 12) marks the documents of "DAFATTURARE.APP" as invoiced.
@@ -49,7 +50,8 @@ bool REGISTRA_DOCUMENTO();
 // effect of "DAMODIFICARE.DAT". Refused when the register no longer holds it, when
 // an invoice covers it (a transport document or delivery note, a goods-in DDT:
 // NUMERO_COLLEGATO above 0 in the stored record), and when the goods it loaded
-// (1-3, 10, 11, 13, 14) are no longer all in their lot.
+// (a transfer, a goods-in, a credit note of an invoice: 1-3, 8, 10, 11, 13, 14)
+// are no longer all in their lot.
 bool CANCELLA_DOCUMENTO_CON_MOVIMENTI();
 // Removes DOCUMENTO_CORRENTE (a kind saved without movements, or an order),
 // clears the invoiced marks of the documents it covered and prepares DOCUMENTO.
@@ -132,3 +134,12 @@ MovimentoDiRiga MOVIMENTO_DI_RIGA(const REC_DETTAGLIO& riga, double data, std::i
 
 // The movement text of a document line, as stored in the journals.
 QString TESTO_MOVIMENTO(const REC_DOCUMENTO& documento, const QString& cartella, const REC_DETTAGLIO& riga);
+
+namespace dati {
+// The refusal of a work that leaves a lot below zero (LOTTO_SCOPERTO), as the
+// registration words it: the lot, the deposit, what it holds and what the work
+// takes ("Quantità superiore alla giacenza: ..."), or, for a load taken back,
+// that the goods are no longer all in the deposit. For the writers of other
+// works on the lots (the orders' delivery, the production operations).
+QString MESSAGGIO_LOTTO_SCOPERTO(const LottoScoperto& scoperto);
+} // namespace dati

@@ -14,6 +14,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/TextEdit.h"
+#include "production/UKIT_PRODUZIONE.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QCheckBox>
@@ -134,18 +135,19 @@ QString testoGiornoNumero(std::int32_t numero, double data)
     return QString::number(numero) + QStringLiteral(" del ") + files::formatDayCount(data);
 }
 
-// The movements' quantities off their lots (a lot no longer there made again,
-// negative), after `aggiornamenti` gave back what the old version had taken; the
-// movements into the journal after every movement of their day, with the next
-// ids. Inside the caller's unit.
+// The movements' quantities off their lots, after `aggiornamenti` gave back
+// what the old version had taken, refused when a lot would end below zero
+// (AGGIORNA_GIACENZE_PRODUZIONE); the movements into the journal after every
+// movement of their day, with the next ids. Inside the caller's unit.
 std::vector<REC_ARTICOLO> scaricaMateriePrime(const QString& giornale, std::vector<dati::Aggiornamento> aggiornamenti,
                                               const std::vector<REC_ARTICOLO>& prese,
                                               const std::vector<REC_ARTICOLO>& movimenti)
 {
+    const std::size_t vecchi = aggiornamenti.size();
     for (const REC_ARTICOLO& p : prese)
         aggiornamenti.push_back({'-', p, std::nullopt});
     if (!aggiornamenti.empty())
-        dati::AGGIORNA_GIACENZE(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), aggiornamenti);
+        dati::AGGIORNA_GIACENZE_PRODUZIONE(aggiornamenti, vecchi);
     if (movimenti.empty())
         return {};
     return dati::INSERISCI_PER_DATA(giornale, movimenti);

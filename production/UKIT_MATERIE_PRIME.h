@@ -91,8 +91,10 @@ bool NUMERO_COTTA_USATO(const QString& anno, std::int32_t numero, std::optional<
 // litres, lot, expiry, degrees, note); it goes into its year's COTTE.DAT in
 // number order with the next id, its lines (the candidate rows used) into its
 // <id>.CTT, one kind-100 "S" movement per line into the journal of its year after
-// every movement of its day, and each line's quantity off its stock lot (a lot
-// no longer there is made again, negative). With `vecchia` (the brew as stored)
+// every movement of its day, and each line's quantity off its stock lot; a lot
+// that would end below zero (one no longer there holds 0) refuses the whole save
+// (LottoScopertoProduzione of production/UKIT_PRODUZIONE, nothing written),
+// what the old version took counted back in. With `vecchia` (the brew as stored)
 // its old version goes first in its own year: the record, the kind-100
 // movements of its number and day, the stock its lines had taken (a lot no
 // longer there made again from the line), and its lines file stays, emptied
@@ -125,7 +127,7 @@ std::vector<REC_ARTICOLO> MOVIMENTI_AGGIUNTA(const REC_ARTICOLO& scelto);
 // each of the brew's number and date, the rows' quantities off their stock lots.
 // With `vecchie` (the movements of the addition being modified, as shown), those
 // still in their journal go first and give their quantities back. Returns the
-// movements as stored.
+// movements as stored; refused as a brew is when a lot would end below zero.
 std::vector<REC_ARTICOLO> SALVA_AGGIUNTA(double data, const QString& nota, const REC_ARTICOLO& cotta,
                                          const std::vector<REC_ARTICOLO>& candidati,
                                          const std::vector<REC_ARTICOLO>& vecchie);

@@ -3,10 +3,12 @@
 #include "core/UFORM_REGISTRO.h"
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/UnitOfWork.h"
 #include "platform/ui/DateEdit.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
@@ -142,11 +144,25 @@ bool ESISTE_OPERAZIONE_UGUALE(REC_ARTICOLO testa, std::int32_t tipo)
     return ESISTE_MOVIMENTO_UGUALE(FILE_MOVIMENTI(ANNO_DI(testa.DATA), CODICE_DEPOSITO::PRINCIPALE), testa);
 }
 
+bool SALVATAGGIO_PROTETTO(const std::function<void()>& salva)
+{
+    bool rifiutato = false;
+    const bool fatto = OPERAZIONE_PROTETTA([&] {
+        try {
+            salva();
+        } catch (const LottoScopertoProduzione& rifiuto) {
+            ui::information(rifiuto.detail());
+            rifiutato = true;
+        }
+    });
+    return fatto && !rifiutato;
+}
+
 void SALVA_E_CHIUDI(ui::Form& form, const std::function<std::optional<dati::Operazione>()>& salva)
 {
     form.setUntouched(true);
     std::optional<dati::Operazione> salvata;
-    if (!OPERAZIONE_PROTETTA([&] {
+    if (!SALVATAGGIO_PROTETTO([&] {
             const ui::WaitCursor clessidra;
             salvata = salva();
         })) {
@@ -165,13 +181,31 @@ void SALVA_E_CHIUDI(ui::Form& form, const std::function<std::optional<dati::Oper
 
 namespace dati {
 
+void AGGIORNA_GIACENZE_PRODUZIONE(std::vector<Aggiornamento>& aggiornamenti, std::size_t vecchi)
+{
+    // counted before the stock routine turns each movement into its lot
+    std::vector<Prelievo> prelievi;
+    for (std::size_t i = 0; i < aggiornamenti.size(); ++i) {
+        const Aggiornamento& a = aggiornamenti[i];
+        Prelievo p{CODICE_DEPOSITO::PRINCIPALE, a.movimento, a.operazione == '-' && i < vecchi};
+        if (a.operazione != '-')
+            p.lotto.QUANTITA = -p.lotto.QUANTITA;
+        prelievi.push_back(p);
+    }
+    AGGIORNA_GIACENZE(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), aggiornamenti);
+    if (const auto scoperto = LOTTO_SCOPERTO(prelievi)) {
+        const QString rifiuto = MESSAGGIO_LOTTO_SCOPERTO(*scoperto);
+        files::UnitOfWork::abandon(rifiuto);
+        throw LottoScopertoProduzione(rifiuto);
+    }
+}
+
 std::optional<Operazione> SALVA_OPERAZIONE(const QString& descrizione, const REC_ARTICOLO& testa,
                                            const std::vector<REC_ARTICOLO>& righe,
                                            const std::vector<REC_ARTICOLO>& usati,
                                            const std::optional<REC_ARTICOLO>& vecchio,
                                            const std::vector<REC_ARTICOLO>& precedenti)
 {
-    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
     const QString giornale = FILE_MOVIMENTI(ANNO_DI(testa.DATA), CODICE_DEPOSITO::PRINCIPALE);
     std::optional<Operazione> salvata;
     ESEGUI_IN_UNITA(descrizione, [&] {
@@ -186,11 +220,12 @@ std::optional<Operazione> SALVA_OPERAZIONE(const QString& descrizione, const REC
                                     [&](const REC_ARTICOLO& m) { return ids.contains(m.ID); }, aggiornamenti))
                 return;
         }
+        const std::size_t vecchi = aggiornamenti.size();
         const Operazione scritta = SCRIVI_OPERAZIONE(giornale, testa, righe);
         aggiornamenti.push_back({'+', scritta.testa, std::nullopt});
         for (const REC_ARTICOLO& lotto : usati)
             aggiornamenti.push_back({'-', lotto, std::nullopt});
-        AGGIORNA_GIACENZE(giacenze, aggiornamenti);
+        AGGIORNA_GIACENZE_PRODUZIONE(aggiornamenti, vecchi);
         salvata = scritta;
     });
     return salvata;

@@ -19,6 +19,7 @@
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/UKIT_FORM.h"
 #include "stock/UKIT_GRIGLIA_LOTTI.h"
+#include "platform/files/FileError.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QString>
@@ -84,10 +85,29 @@ bool ESISTE_OPERAZIONE_UGUALE(REC_ARTICOLO testa, std::int32_t tipo);
 // `salva` writes, so that it cannot start twice; a data file that fails shows
 // its message and leaves the form as it was typed, ready for another try; an
 // old version no longer in its journal is told and the form closes; a save
-// closes it.
+// closes it; a refusal of the stock check is told and leaves the form as typed.
 void SALVA_E_CHIUDI(ui::Form& form, const std::function<std::optional<dati::Operazione>()>& salva);
 
+// A production operation refused by the stock check: a lot it lowers would end
+// below zero. Nothing was written; the text names the lot and the deposit.
+class LottoScopertoProduzione : public files::WorkAbandoned {
+public:
+    using files::WorkAbandoned::WorkAbandoned;
+};
+
+// OPERAZIONE_PROTETTA of a production save: a refusal by the stock check is
+// told in a message box, not in the error box of a data file; false then too.
+bool SALVATAGGIO_PROTETTO(const std::function<void()>& salva);
+
 namespace dati {
+
+// The stock effects of a production operation applied to the main warehouse's
+// lots (AGGIORNA_GIACENZE), inside the caller's unit of work, then checked
+// under the stock file's lock: when a lot they lowered in all (took more of than
+// they gave back) ends below zero, the whole work is given up and
+// LottoScopertoProduzione thrown. The first `vecchi` effects undo the version
+// being modified: what they take is a load taken back.
+void AGGIORNA_GIACENZE_PRODUZIONE(std::vector<Aggiornamento>& aggiornamenti, std::size_t vecchi);
 
 // A production operation, one unit of work over the main warehouse's journals
 // and stock file. With `vecchio` (a head as stored) and `precedenti` (its lines),
@@ -97,7 +117,8 @@ namespace dati {
 // the head's date's year by SCRIVI_OPERAZIONE, the head loaded into the stock and
 // each lot of `usati` unloaded, a lot missing being made as AGGIORNA_GIACENZA
 // makes it. Returns the operation as stored; nothing, and nothing written, when
-// `vecchio` is no longer in its journal.
+// `vecchio` is no longer in its journal. Refused by the stock check
+// (AGGIORNA_GIACENZE_PRODUZIONE) when a lot would end below zero.
 std::optional<Operazione> SALVA_OPERAZIONE(const QString& descrizione, const REC_ARTICOLO& testa,
                                            const std::vector<REC_ARTICOLO>& righe,
                                            const std::vector<REC_ARTICOLO>& usati,

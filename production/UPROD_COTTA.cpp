@@ -14,6 +14,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/WaitCursor.h"
+#include "production/UKIT_PRODUZIONE.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -325,7 +326,7 @@ void TFPROD_COTTA::BCONFClick()
 
     setUntouched(true);
     dati::EsitoCotta esito;
-    if (!OPERAZIONE_PROTETTA([this, &esito] {
+    if (!SALVATAGGIO_PROTETTO([this, &esito] {
             const ui::WaitCursor clessidra;
             esito = dati::SALVA_COTTA(m_cotta, files::readRecords<REC_ARTICOLO>(fileCandidati()), m_vecchia);
         })) {

@@ -11,6 +11,7 @@
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/StringGrid.h"
 #include "platform/ui/WaitCursor.h"
+#include "production/UKIT_PRODUZIONE.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -135,7 +136,7 @@ void TFPROD_COTTA_AGGIUNTE::BCONFClick()
     }
 
     setUntouched(true);
-    if (!OPERAZIONE_PROTETTA([&] {
+    if (!SALVATAGGIO_PROTETTO([&] {
             const ui::WaitCursor clessidra;
             const std::vector<REC_ARTICOLO> vecchie =
                 m_scelta ? files::readRecords<REC_ARTICOLO>(fileAggiuntaMostrata()) : std::vector<REC_ARTICOLO>{};

@@ -827,7 +827,6 @@ std::optional<Operazione> SALVA_RI_CONDIZIONAMENTO(REC_ARTICOLO testa, const std
                 ricond::rigaDellaTesta(m, testa, TIPO_MOVIMENTO::RICONDIZIONAMENTO_MATERIALI, TIPO_CARICO::SCARICO));
     }
 
-    const QString giacenze = FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE);
     const QString giornale = FILE_MOVIMENTI(ANNO_DI(testa.DATA), CODICE_DEPOSITO::PRINCIPALE);
     std::optional<Operazione> salvata;
     const auto salva = [&] {
@@ -854,11 +853,12 @@ std::optional<Operazione> SALVA_RI_CONDIZIONAMENTO(REC_ARTICOLO testa, const std
                     aggiornamenti.push_back({'-', riga, std::nullopt});
             }
         }
+        const std::size_t vecchi = aggiornamenti.size();
         const Operazione scritta = SCRIVI_OPERAZIONE(giornale, testa, righe);
         aggiornamenti.push_back({'-', scritta.testa, std::nullopt});
         for (const REC_ARTICOLO& riga : scritta.righe)
             aggiornamenti.push_back({E_UN_CARICO(riga) ? '+' : '-', riga, std::nullopt});
-        AGGIORNA_GIACENZE(giacenze, aggiornamenti);
+        AGGIORNA_GIACENZE_PRODUZIONE(aggiornamenti, vecchi);
         salvata = scritta;
     };
     ESEGUI_IN_UNITA(vecchio ? QStringLiteral("MODIFICA DI UN RICONDIZIONAMENTO")

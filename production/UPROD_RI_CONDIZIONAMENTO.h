@@ -176,7 +176,9 @@ struct RiCondizionamentoPrecedente {
 // material with a quantity, by SCRIVI_OPERAZIONE: the pieces are taken from
 // their lot, each reconditioned lot loaded with its expiry, each material lot
 // unloaded. Returns the operation as stored; nothing, and nothing written, when
-// `vecchio` is no longer in its journal.
+// `vecchio` is no longer in its journal. Refused by the stock check
+// (AGGIORNA_GIACENZE_PRODUZIONE) when a lot would end below zero: the lot of
+// the pieces, a material's, or a reconditioned lot a modification takes back.
 std::optional<Operazione> SALVA_RI_CONDIZIONAMENTO(REC_ARTICOLO testa, const std::vector<REC_ARTICOLO>& dettagli,
                                                    const std::vector<REC_ARTICOLO>& materiali,
                                                    const std::optional<RiCondizionamentoPrecedente>& vecchio);

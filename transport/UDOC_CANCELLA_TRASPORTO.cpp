@@ -19,6 +19,7 @@
 #include "platform/ui/NumberEdit.h"
 #include "platform/ui/TextEdit.h"
 #include "sales/UFAT_CANCELLA.h"
+#include "transport/UKIT_ORDINI.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -99,8 +100,8 @@ void CANCELLA_DOCUMENTO_TRASPORTO()
                              .arg(cancellato.NUMERO)
                              .arg(files::formatDayCount(cancellato.DATA)),
                          [&cancellato] {
-                             if (cancellato.TIPO == doc_cancella::TIPO_ORDINE && cancellato.NUMERO_COLLEGATO > 0)
-                                 dati::CANCELLA_FATTURA();
+                             if (cancellato.TIPO == doc_cancella::TIPO_ORDINE)
+                                 dati::CANCELLA_ORDINE();
                              else
                                  dati::CANCELLA_DOCUMENTO_CON_MOVIMENTI();
                              if (!doc_cancella::conPagamenti(cancellato.TIPO))

@@ -4,7 +4,9 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
+#include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_REGISTRAZIONE.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -16,15 +18,9 @@
 // Named after the unit: the sources of a batch are compiled together.
 namespace kit_evasione {
 
-constexpr double QUANTITA_EVASA = 0.00009; // an order line delivered carries more than this
 constexpr std::int32_t RIGA_MANUALE_DIFFERITA = 100;
 constexpr std::int32_t STORNO_ACCANTONATO = 18;
 constexpr int LUNGHEZZA_RIFERIMENTI = 240;
-
-bool stessaData(double a, double b)
-{
-    return std::fabs(a - b) < TOLLERANZA_GIORNO;
-}
 
 // Lines of one article and lot, as a merge and the taking back of edits compare them.
 bool stessoArticolo(const REC_DETTAGLIO& a, const REC_DETTAGLIO& b)
@@ -55,34 +51,38 @@ bool digitataPrima(const REC_DETTAGLIO& r)
     return dati::RIGA_DIGITATA(r) || r.TIPO_ARTICOLO == RIGA_MANUALE_DIFFERITA;
 }
 
-// An order found in its register: where it stands and the record as it is there.
-struct OrdineTrovato {
-    QString registro;
-    std::int64_t posto = 0;
-    REC_DOCUMENTO record;
-};
-
 // The order of "DAEVADERE.APP" in its register, under the register's lock, as
 // long as it is still open; otherwise the whole delivery is refused.
-OrdineTrovato trovaOrdineAperto(const REC_DOCUMENTO& ordine)
+dati::OrdineRegistrato trovaOrdineAperto(const REC_DOCUMENTO& ordine)
 {
-    const QString registro = dati::REGISTRO_ORDINI(ANNO_DI(ordine.DATA));
-    if (!ANNO_GESTITO(ordine.DATA) || !files::fileExists(registro))
+    auto trovato = dati::ORDINE_REGISTRATO(ordine);
+    if (!trovato || trovato->record.NUMERO_COLLEGATO != 0)
         dati::RIFIUTA_REGISTRAZIONE(dati::MESSAGGIO_ORDINE_EVASO(ordine));
-    const BloccoFile blocco(registro);
-    files::RecordFile<REC_DOCUMENTO> f(registro);
-    const files::FileFacts fatti = dati::FATTI_REGISTRO(f);
-    const auto [da, a] = dati::POSTI_DEL_DOCUMENTO(f, fatti, ordine);
-    const std::vector<REC_DOCUMENTO> posti = f.readRange(da, a);
-    for (std::size_t i = 0; i < posti.size(); ++i) {
-        const REC_DOCUMENTO& d = posti[i];
-        if (d.NUMERO != ordine.NUMERO || !stessaData(d.DATA, ordine.DATA))
-            continue;
-        if (d.NUMERO_COLLEGATO != 0)
-            break;
-        return {registro, da + static_cast<std::int64_t>(i), d};
+    return std::move(*trovato);
+}
+
+// Refuses the delivery when the document does not release, of each code and
+// lot, what its orders hold now, from its deposit: one was changed on another
+// workstation after the composition.
+void controllaOrdini(const std::vector<dati::OrdineRegistrato>& trovati, const std::vector<REC_DETTAGLIO>& righe)
+{
+    std::vector<REC_DOCUMENTO> ordini;
+    std::vector<REC_DETTAGLIO> accantonate;
+    for (const dati::OrdineRegistrato& o : trovati) {
+        ordini.push_back(o.record);
+        accantonate.insert(accantonate.end(), o.righe.begin(), o.righe.end());
+        if (o.record.MAGAZZINO_SCARICO != DOCUMENTO.MAGAZZINO_SCARICO)
+            dati::RIFIUTA_REGISTRAZIONE(dati::MESSAGGIO_ORDINI_CAMBIATI({o.record}, {}, 0, 0));
     }
-    dati::RIFIUTA_REGISTRAZIONE(dati::MESSAGGIO_ORDINE_EVASO(ordine));
+    const dati::QuantitaPerLotto ora = dati::QUANTITA_PER_LOTTO(accantonate);
+    const dati::QuantitaPerLotto nelDocumento = dati::QUANTITA_PER_LOTTO(righe);
+    if (const auto lotto = dati::LOTTO_DIVERSO(ora, nelDocumento)) {
+        const auto quanto = [&](const dati::QuantitaPerLotto& q) {
+            const auto trovato = q.find(*lotto);
+            return trovato == q.end() ? 0.0 : trovato->second;
+        };
+        dati::RIFIUTA_REGISTRAZIONE(dati::MESSAGGIO_ORDINI_CAMBIATI(ordini, *lotto, quanto(ora), quanto(nelDocumento)));
+    }
 }
 
 // The goods of every stocked line go back from the orders deposit to the
@@ -119,7 +119,7 @@ void rilascia(const REC_DOCUMENTO& documento, const std::vector<REC_DETTAGLIO>& 
 }
 
 // The order marked delivered in its register, in place, and its reference prefixed.
-void marca(const OrdineTrovato& ordine, const REC_DOCUMENTO& documento)
+void marca(const dati::OrdineRegistrato& ordine, const REC_DOCUMENTO& documento)
 {
     {
         const BloccoFile blocco(ordine.registro);
@@ -153,12 +153,6 @@ using namespace kit_evasione;
 QString FILE_DAEVADERE()
 {
     return FILE_TEMP(QStringLiteral("DAEVADERE.APP"));
-}
-
-QString REGISTRO_ORDINI(const QString& anno)
-{
-    return files::joinPath(files::joinPath(files::joinPath(CARTELLA_BASE, anno), QStringLiteral("ORDINI")),
-                           QStringLiteral("REGISTRO.DAT"));
 }
 
 std::vector<REC_DOCUMENTO> RACCOGLI_ORDINI(double data, bool annoPrecedente)
@@ -245,7 +239,7 @@ Composizione COMPONI_ORDINI(const std::vector<bool>& spunte)
     for (const REC_DOCUMENTO& ordine : spuntati) {
         esito.riferimento += QStringLiteral("ORD. N. ") + QString::number(ordine.NUMERO) + QStringLiteral(" - ");
         for (REC_DETTAGLIO r : righeDellOrdine(ordine)) {
-            if (!(r.QUANTITA + r.OMAGGI > QUANTITA_EVASA))
+            if (!(r.QUANTITA + r.OMAGGI > QUANTITA_CONSEGNABILE))
                 continue;
             REC_DETTAGLIO* unita = nullptr;
             for (REC_DETTAGLIO& d : righe)
@@ -300,6 +294,25 @@ QString MESSAGGIO_ORDINE_EVASO(const REC_DOCUMENTO& ordine)
         + files::formatDayCount(ordine.DATA) + QStringLiteral(" già evaso o cancellato: consegna non registrata");
 }
 
+QString MESSAGGIO_ORDINI_CAMBIATI(const std::vector<REC_DOCUMENTO>& ordini, const QuantitaPerLotto::key_type& lotto,
+                                  double accantonati, double nelDocumento)
+{
+    const auto numero = [](double x) { return numeri::FORMATTA_NUMERO(0, 0, x); };
+    QString chi = QStringLiteral("Ordini da evadere modificati");
+    if (ordini.size() == 1)
+        chi = QStringLiteral("Ordine n. ") + QString::number(ordini.front().NUMERO) + QStringLiteral(" del ")
+            + files::formatDayCount(ordini.front().DATA) + QStringLiteral(" modificato");
+    QString come;
+    if (lotto.first.empty() && lotto.second.empty() && ordini.size() == 1)
+        come = QStringLiteral("merce ora accantonata dal magazzino ") + QString::number(ordini.front().MAGAZZINO_SCARICO);
+    else
+        come = files::fromCp1252(lotto.first) + QStringLiteral(" lotto ")
+            + files::fromCp1252(lotto.second) + QStringLiteral(": accantonati ora ")
+            + numero(accantonati) + QStringLiteral(", nel documento ") + numero(nelDocumento);
+    return chi + QStringLiteral(" da un'altra postazione dopo la composizione della consegna (") + come
+        + QStringLiteral("): consegna non registrata. Torna ai dettagli per ricomporla dagli ordini come sono ora.");
+}
+
 bool EVADI_ORDINI()
 {
     const QString descrizione = QStringLiteral("CONSEGNA DI ORDINI CON IL DOCUMENTO N. %1 DEL %2 (TIPO %3)")
@@ -314,14 +327,20 @@ bool EVADI_ORDINI()
         });
         if (ordini.empty() || !dagliOrdini)
             RIFIUTA_REGISTRAZIONE(QStringLiteral("Seleziona almeno un ordine"));
-        std::vector<OrdineTrovato> trovati;
+        std::vector<OrdineRegistrato> trovati;
         for (const REC_DOCUMENTO& ordine : ordini)
             trovati.push_back(trovaOrdineAperto(ordine));
+        controllaOrdini(trovati, righe);
 
         const REC_DOCUMENTO documento = DOCUMENTO;
+        std::vector<Prelievo> prelievi;
+        PRELIEVI_RIGHE(prelievi, righe, DEPOSITO_ORDINI, documento.MAGAZZINO_SCARICO);
+        PRELIEVI_RIGHE(prelievi, righe, documento.MAGAZZINO_SCARICO, documento.MAGAZZINO_CARICO);
         rilascia(documento, righe);
         dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();
-        for (const OrdineTrovato& ordine : trovati)
+        if (const auto scoperto = LOTTO_SCOPERTO(prelievi))
+            RIFIUTA_REGISTRAZIONE(MESSAGGIO_LOTTO_SCOPERTO(*scoperto));
+        for (const OrdineRegistrato& ordine : trovati)
             marca(ordine, DOCUMENTO);
     });
 }

@@ -32,9 +32,6 @@ namespace dati {
 
 QString FILE_DAEVADERE();
 
-// The register of the orders of a year, <start folder>\<year>\ORDINI\REGISTRO.DAT.
-QString REGISTRO_ORDINI(const QString& anno);
-
 // Rewrites "ELENCO.APP" with the open orders of the year of `data` (and of the
 // year before with `annoPrecedente`; a missing register adds nothing) and
 // "DITTE.DAT" with their customers. Each register is read once.
@@ -76,16 +73,24 @@ QString RIFERIMENTO_EVASO(const REC_DOCUMENTO& documento, const QString& riferim
 
 // The refusal of an order gone or delivered since it was ticked.
 QString MESSAGGIO_ORDINE_EVASO(const REC_DOCUMENTO& ordine);
+// The refusal of a delivery whose orders were changed since it was composed:
+// the ticked orders (one named by number and date) hold `accantonati` of the
+// code and lot, the document `nelDocumento`.
+QString MESSAGGIO_ORDINI_CAMBIATI(const std::vector<REC_DOCUMENTO>& ordini, const QuantitaPerLotto::key_type& lotto,
+                                  double accantonati, double nelDocumento);
 
 // The confirmation as one unit of work: the orders of "DAEVADERE.APP" found in
 // their registers, still open (else nothing is written:
-// MESSAGGIO_ORDINE_EVASO); the release of every stocked line of "DETTAGLI.DAT"
-// from 30000 back to the source deposit (kind 18, in the journals of the
-// delivery's year); DOCUMENTO registered with its movements; each order marked
-// with the document's number and date under its register's lock and its
-// reference prefixed. False, with the reason in ERRORE_REGISTRAZIONE and
-// nothing written, when any step fails. "Seleziona almeno un ordine" when no
-// ticked order gives a line.
+// MESSAGGIO_ORDINE_EVASO), with their lines read under their locks: the
+// document's stocked lines must release of each code and lot what the orders,
+// from the document's deposit, hold now (else MESSAGGIO_ORDINI_CAMBIATI); the
+// release of every stocked line of "DETTAGLI.DAT" from 30000 back to the
+// source deposit (kind 18, in the journals of the delivery's year); DOCUMENTO
+// registered with its movements; the lots it moved checked under their locks;
+// each order marked with the document's number and date under its register's
+// lock and its reference prefixed. False, with the reason in
+// ERRORE_REGISTRAZIONE and nothing written, when any step fails. "Seleziona
+// almeno un ordine" when no ticked order gives a line.
 bool EVADI_ORDINI();
 
 } // namespace dati

@@ -14,6 +14,7 @@
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
 #include "platform/files/UnitOfWork.h"
+#include "transport/UKIT_ORDINI.h"
 
 #include <QScopeGuard>
 
@@ -579,7 +580,7 @@ EsitoOrdine REGISTRA_ORDINE_IMPORTATO(const OrdineImportato& ordine)
                 esito.idCliente = salvato.scritto->ID;
             }
             files::writeRecords(FILE_TEMP(QStringLiteral("DETTAGLI.DAT")), ordine.righe);
-            dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+            dati::REGISTRA_ORDINE();
             esito.idDocumento = DOCUMENTO.ID;
         });
     } catch (const files::WorkAbandoned&) {

@@ -7,6 +7,7 @@
 #include "core/UGLOBALI_LISTINO_VIGORE.h"
 #include "core/UGLOBALI_NUMERAZIONE.h"
 #include "core/UGLOBALI_NUMERI.h"
+#include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_STATO.h"
 #include "core/UKIT_FORM.h"
@@ -14,6 +15,7 @@
 #include "core/ULISTVIEW.h"
 #include "core/URECORD.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileError.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/DateEdit.h"
@@ -38,6 +40,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -175,7 +178,198 @@ RiepilogoOrdine RIEPILOGO_RIGHE_ORDINE(std::vector<REC_DETTAGLIO> righe)
     return out;
 }
 
+QString REGISTRO_ORDINI(const QString& anno)
+{
+    return files::joinPath(files::joinPath(files::joinPath(CARTELLA_BASE, anno), QStringLiteral("ORDINI")),
+                           QStringLiteral("REGISTRO.DAT"));
+}
+
+std::optional<OrdineRegistrato> ORDINE_REGISTRATO(const REC_DOCUMENTO& ordine)
+{
+    const QString anno = ANNO_DI(ordine.DATA);
+    const QString registro = REGISTRO_ORDINI(anno);
+    if (!ANNO_GESTITO(ordine.DATA) || !files::fileExists(registro))
+        return std::nullopt;
+    const BloccoFile blocco(registro);
+    files::RecordFile<REC_DOCUMENTO> f(registro);
+    const files::FileFacts fatti = FATTI_REGISTRO(f);
+    const auto [da, a] = POSTI_DEL_DOCUMENTO(f, fatti, ordine);
+    const std::vector<REC_DOCUMENTO> posti = f.readRange(da, a);
+    for (std::size_t i = 0; i < posti.size(); ++i) {
+        const REC_DOCUMENTO& d = posti[i];
+        if (d.NUMERO != ordine.NUMERO || std::fabs(d.DATA - ordine.DATA) >= TOLLERANZA_GIORNO)
+            continue;
+        OrdineRegistrato trovato{registro, da + static_cast<std::int64_t>(i), d, {}};
+        // locked too: its writer may leave the register as it was
+        const QString righe =
+            FILE_DEL_DOCUMENTO(files::joinPath(CARTELLA_BASE, anno), QStringLiteral("ORDINI"), d.ID, "DTT");
+        const BloccoFile bloccoRighe(righe);
+        if (files::fileExists(righe))
+            trovato.righe = files::readRecords<REC_DETTAGLIO>(righe);
+        return trovato;
+    }
+    return std::nullopt;
+}
+
+QuantitaPerLotto QUANTITA_PER_LOTTO(const std::vector<REC_DETTAGLIO>& righe)
+{
+    QuantitaPerLotto quantita;
+    for (const REC_DETTAGLIO& r : righe) {
+        if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::SV || !(r.QUANTITA + r.OMAGGI > QUANTITA_CONSEGNABILE))
+            continue;
+        quantita[{std::string(r.CODICE.trimmedBytes()), std::string(r.LOTTO.trimmedBytes())}] +=
+            r.QUANTITA + r.OMAGGI - r.RESO;
+    }
+    return quantita;
+}
+
+std::optional<QuantitaPerLotto::key_type> LOTTO_DIVERSO(const QuantitaPerLotto& a, const QuantitaPerLotto& b)
+{
+    const auto diversoDa = [](const QuantitaPerLotto& x,
+                              const QuantitaPerLotto& y) -> std::optional<QuantitaPerLotto::key_type> {
+        for (const auto& [lotto, quantita] : x) {
+            const auto altro = y.find(lotto);
+            if (std::fabs(quantita - (altro == y.end() ? 0.0 : altro->second)) > TOLLERANZA_GIACENZA)
+                return lotto;
+        }
+        return std::nullopt;
+    };
+    if (const auto lotto = diversoDa(a, b))
+        return lotto;
+    return diversoDa(b, a);
+}
+
+void PRELIEVI_RIGHE(std::vector<Prelievo>& prelievi, const std::vector<REC_DETTAGLIO>& righe, std::int32_t da,
+                    std::int32_t a, bool ripresa)
+{
+    for (const REC_DETTAGLIO& r : righe) {
+        if (r.TIPO_ARTICOLO == TIPO_ARTICOLO::SV || !(r.QUANTITA + r.OMAGGI > 0))
+            continue;
+        const REC_ARTICOLO lotto = MOVIMENTO_DI_RIGA(r, 0, 0).movimento;
+        if (da >= 0)
+            prelievi.push_back({da, lotto, ripresa});
+        if (a >= 0) {
+            Prelievo dato{a, lotto, false};
+            dato.lotto.QUANTITA = -lotto.QUANTITA;
+            prelievi.push_back(dato);
+        }
+    }
+}
+
 } // namespace dati
+
+namespace kit_ordini {
+
+// Refuses the work on the stored order `vecchio`, whose lines this workstation
+// read as `vecchie`, when its register no longer holds it open as it was read:
+// delivered, deleted or changed on another workstation since. `operazione`:
+// "modifica", "cancellazione".
+void controllaOrdineLetto(const REC_DOCUMENTO& vecchio, const std::vector<REC_DETTAGLIO>& vecchie,
+                          const QString& operazione)
+{
+    const auto salvato = dati::ORDINE_REGISTRATO(vecchio);
+    if (salvato && salvato->record.ID == vecchio.ID && salvato->record.NUMERO_COLLEGATO == 0
+        && salvato->record.MAGAZZINO_SCARICO == vecchio.MAGAZZINO_SCARICO
+        && !dati::LOTTO_DIVERSO(dati::QUANTITA_PER_LOTTO(salvato->righe), dati::QUANTITA_PER_LOTTO(vecchie)))
+        return;
+    dati::RIFIUTA_REGISTRAZIONE(QStringLiteral("Ordine n. ") + QString::number(vecchio.NUMERO)
+                                + QStringLiteral(" del ") + files::formatDayCount(vecchio.DATA)
+                                + QStringLiteral(" già evaso, cancellato o modificato da un'altra postazione: ")
+                                + operazione
+                                + QStringLiteral(" non registrata. Riapri l'ordine per vederlo come è ora."));
+}
+
+// Refuses the work when a lot it moved ends below zero.
+void controllaLotti(const std::vector<dati::Prelievo>& prelievi)
+{
+    if (const auto scoperto = dati::LOTTO_SCOPERTO(prelievi))
+        dati::RIFIUTA_REGISTRAZIONE(dati::MESSAGGIO_LOTTO_SCOPERTO(*scoperto));
+}
+
+// The save of an order, its stored version first removed when `modifica`.
+void salvaOrdine(bool modifica)
+{
+    const QString descrizione = QStringLiteral("REGISTRAZIONE DELL'ORDINE N. %1 DEL %2")
+                                    .arg(DOCUMENTO.NUMERO)
+                                    .arg(files::formatDayCount(DOCUMENTO.DATA));
+    dati::ESEGUI_REGISTRAZIONE(descrizione, [modifica] {
+        std::vector<dati::Prelievo> prelievi;
+        const bool sostituisce = modifica && DOCUMENTO_CORRENTE.ID > 0;
+        if (sostituisce) {
+            // what this workstation gives back must be what the order holds now
+            const REC_DOCUMENTO vecchio = DOCUMENTO_CORRENTE;
+            const std::vector<REC_DETTAGLIO> vecchie = files::readRecords<REC_DETTAGLIO>(FILE_DAMODIFICARE());
+            controllaOrdineLetto(vecchio, vecchie, QStringLiteral("modifica"));
+            dati::PRELIEVI_RIGHE(prelievi, vecchie, vecchio.MAGAZZINO_CARICO, vecchio.MAGAZZINO_SCARICO, true);
+        }
+        dati::PRELIEVI_RIGHE(prelievi, files::readRecords<REC_DETTAGLIO>(FILE_DETTAGLI_DOCUMENTO()),
+                             DOCUMENTO.MAGAZZINO_SCARICO, DOCUMENTO.MAGAZZINO_CARICO);
+        if (sostituisce)
+            dati::CONFERMA_DOCUMENTO(true);
+        else
+            dati::REGISTRA_DOCUMENTO_CON_MOVIMENTI();
+        // judged on the lots as the save leaves them, under their locks
+        controllaLotti(prelievi);
+    });
+}
+
+// The false-returning form of a save that throws WorkAbandoned.
+bool riuscito(void (*salva)())
+{
+    try {
+        salva();
+        return true;
+    } catch (const files::WorkAbandoned&) {
+        return false;
+    }
+}
+
+} // namespace kit_ordini
+
+namespace dati {
+
+void REGISTRA_ORDINE()
+{
+    kit_ordini::salvaOrdine(false);
+}
+
+void CONFERMA_ORDINE()
+{
+    kit_ordini::salvaOrdine(true);
+}
+
+void CANCELLA_ORDINE()
+{
+    const REC_DOCUMENTO vecchio = DOCUMENTO_CORRENTE;
+    const QString descrizione = QStringLiteral("CANCELLAZIONE DELL'ORDINE N. %1 DEL %2")
+                                    .arg(vecchio.NUMERO)
+                                    .arg(files::formatDayCount(vecchio.DATA));
+    dati::ESEGUI_REGISTRAZIONE(descrizione, [&vecchio] {
+        // its goods left the orders deposit when it was delivered
+        if (vecchio.NUMERO_COLLEGATO > 0) {
+            dati::CANCELLA_FATTURA();
+            return;
+        }
+        const auto vecchie = files::readRecords<REC_DETTAGLIO>(FILE_DAMODIFICARE());
+        kit_ordini::controllaOrdineLetto(vecchio, vecchie, QStringLiteral("cancellazione"));
+        std::vector<Prelievo> prelievi;
+        PRELIEVI_RIGHE(prelievi, vecchie, vecchio.MAGAZZINO_CARICO, vecchio.MAGAZZINO_SCARICO, true);
+        dati::CANCELLA_DOCUMENTO_CON_MOVIMENTI();
+        kit_ordini::controllaLotti(prelievi);
+    });
+}
+
+} // namespace dati
+
+bool REGISTRA_ORDINE()
+{
+    return kit_ordini::riuscito(dati::REGISTRA_ORDINE);
+}
+
+bool CONFERMA_ORDINE()
+{
+    return kit_ordini::riuscito(dati::CONFERMA_ORDINE);
+}
 
 TFEDITORE_ORDINI::TFEDITORE_ORDINI(const DocumentoOrdine& documento)
     : TFEDITORE_DOCUMENTO(QString::fromLatin1(documento.nomeForm), TestiFatturaElettronica{})
@@ -652,6 +846,11 @@ bool TFEDITORE_ORDINI::CONTROLLA_E_RIEPILOGA()
         ui::information(QStringLiteral("ERRORE"));
     }
     return letti;
+}
+
+bool TFEDITORE_ORDINI::SALVA()
+{
+    return m_documento->conMovimenti ? CONFERMA_ORDINE() : TFEDITORE_DOCUMENTO::SALVA();
 }
 
 void TFEDITORE_ORDINI::BANTEClick()

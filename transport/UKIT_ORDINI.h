@@ -24,15 +24,23 @@
 //   stored document is modified; a line takes quantity + gifts - returned, a line
 //   above its stock is only warned about.
 // - The summary counts max(quantity - returned, 0) at the net price.
-// - The confirmation is CONFERMA_DOCUMENTO (with the stock movements of
-//   DocumentoOrdine::conMovimenti) as one unit of work; then the PDF and the
-//   preview through the sales document printer.
+// - The confirmation is CONFERMA_DOCUMENTO as one unit of work; an order
+//   (DocumentoOrdine::conMovimenti) through CONFERMA_ORDINE, which checks the
+//   lots it sets aside under their lock; then the PDF and the preview through
+//   the sales document printer.
 
 #include "core/UKIT_EDITORE_DOCUMENTO.h"
+
+#include "core/UGLOBALI_ARTICOLI.h"
+#include "core/UGLOBALI_DOCUMENTI.h"
 
 #include <QStringList>
 
 #include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 class QCheckBox;
@@ -101,7 +109,64 @@ struct RiepilogoOrdine {
 };
 RiepilogoOrdine RIEPILOGO_RIGHE_ORDINE(std::vector<REC_DETTAGLIO> righe);
 
+// The register of the orders of a year, <start folder>\<year>\ORDINI\REGISTRO.DAT.
+QString REGISTRO_ORDINI(const QString& anno);
+
+// An order as its register holds it now: where it stands, the record, and its lines.
+struct OrdineRegistrato {
+    QString registro;
+    std::int64_t posto = 0;
+    REC_DOCUMENTO record;
+    std::vector<REC_DETTAGLIO> righe;
+};
+// The first order of the number and date of `ordine` in the register of its
+// year, with its lines, read under the locks of the register and of the lines
+// file inside the caller's unit of work; none when the register no longer
+// holds it.
+std::optional<OrdineRegistrato> ORDINE_REGISTRATO(const REC_DOCUMENTO& ordine);
+
+// A line of an order is delivered (and given back when the order is deleted)
+// when its quantity + gifts pass this.
+inline constexpr double QUANTITA_CONSEGNABILE = 0.00009;
+
+// What the stocked lines (quantity + gifts above QUANTITA_CONSEGNABILE, class
+// other than 4) hold of each code and lot (trimmed): quantity + gifts -
+// returned, summed.
+using QuantitaPerLotto = std::map<std::pair<std::string, std::string>, double>;
+QuantitaPerLotto QUANTITA_PER_LOTTO(const std::vector<REC_DETTAGLIO>& righe);
+// The first code and lot of which `a` and `b` hold different quantities; none when they agree.
+std::optional<QuantitaPerLotto::key_type> LOTTO_DIVERSO(const QuantitaPerLotto& a, const QuantitaPerLotto& b);
+
+// What moving the stocked lines' goods from deposit `da` into deposit `a` takes
+// from and gives to the lots, as the stock check counts it (a negative deposit:
+// no such side); `ripresa` when what it takes is goods loaded by the document
+// and taken back.
+void PRELIEVI_RIGHE(std::vector<Prelievo>& prelievi, const std::vector<REC_DETTAGLIO>& righe, std::int32_t da,
+                    std::int32_t a, bool ripresa = false);
+
+// An order saved with its set-aside (DOCUMENTO, "DETTAGLI.DAT"), as one unit of
+// work or a part of the caller's: REGISTRA_ORDINE a new one; CONFERMA_ORDINE the
+// editor's confirmation, which first removes the stored order of
+// DOCUMENTO_CORRENTE (its old lines in "DAMODIFICARE.DAT") when there is one,
+// refused when it was delivered, deleted or changed meanwhile. Refused, with
+// nothing written, when a lot of the source deposit would end below zero
+// ("Quantità superiore alla giacenza: ..."): judged on the stock under the
+// lock when the save ends, with what the old version set aside counted back in.
+// A failure throws files::WorkAbandoned, with ERRORE_REGISTRAZIONE set.
+void REGISTRA_ORDINE();
+void CONFERMA_ORDINE();
+// The deletion of the stored order of DOCUMENTO_CORRENTE (its lines in
+// "DAMODIFICARE.DAT"): a delivered one without stock effect (CANCELLA_FATTURA),
+// an open one giving its goods back to their deposit
+// (CANCELLA_DOCUMENTO_CON_MOVIMENTI), refused when it was delivered, deleted or
+// changed meanwhile, or when the orders deposit no longer holds its goods.
+void CANCELLA_ORDINE();
+
 } // namespace dati
+
+// The same, false with ERRORE_REGISTRAZIONE set when nothing was written.
+bool REGISTRA_ORDINE();
+bool CONFERMA_ORDINE();
 
 class TFEDITORE_ORDINI : public TFEDITORE_DOCUMENTO {
 public:
@@ -174,6 +239,7 @@ protected:
     void PAGINA_ENTRATA(int pagina) override;
     void STAMPA() override;
     bool CON_MOVIMENTI() const override { return m_documento->conMovimenti; }
+    bool SALVA() override;
 
     // Extension points of an editor.
     // A new document's own fields, after the shared ones were emptied.

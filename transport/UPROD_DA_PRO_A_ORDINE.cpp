@@ -14,6 +14,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FormBuilder.h"
 #include "platform/ui/TextEdit.h"
+#include "transport/UKIT_ORDINI.h"
 
 #include <QDate>
 #include <QFormLayout>
@@ -214,7 +215,7 @@ void TFPROD_DA_PRO_A_ORDINE::BCONFClick()
     }
     RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
     RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
-    if (!REGISTRA_DOCUMENTO_CON_MOVIMENTI()) {
+    if (!REGISTRA_ORDINE()) {
         MOSTRA_ERRORE_REGISTRAZIONE();
         return;
     }

@@ -1136,3 +1136,281 @@ TEST_F(Registrazione, RegisteringModifyingAndDeletingListNeitherTheRegisterFolde
             EXPECT_EQ(volte, 1) << cartella.toStdString();
     }
 }
+
+namespace {
+
+// A document of the stock check's cases: its kind and number, the deposit it
+// unloads and the one it loads (-1 none), its lines.
+struct Movimentato {
+    std::int32_t tipo;
+    std::int32_t numero;
+    std::int32_t scarico;
+    std::int32_t carico;
+    std::vector<REC_DETTAGLIO> righe;
+};
+
+// A line of lot L1 of the beer.
+REC_DETTAGLIO birra(std::int32_t id, double quantita, double omaggi = 0, double prezzo = 2)
+{
+    REC_DETTAGLIO r = riga(id, "IPA33", TIPO_ARTICOLO::BF, quantita, "L1");
+    r.OMAGGI = omaggi;
+    r.PREZZO = prezzo;
+    return r;
+}
+
+// The editor's buffers and work files as its confirmation finds them: a new
+// document, or (`salvato`) the modification of a stored one, whose lines were
+// read into "DAMODIFICARE.DAT" when it was opened.
+void componiMovimentato(const Movimentato& m, const REC_DOCUMENTO* salvato = nullptr)
+{
+    const QString temp = CARTELLA_TEMP;
+    if (salvato) {
+        DOCUMENTO_CORRENTE = *salvato;
+        DOCUMENTO = *salvato;
+        files::writeRecords(joinPath(temp, QStringLiteral("DAMODIFICARE.DAT")),
+                            files::readRecords<REC_DETTAGLIO>(FILE_DEL_DOCUMENTO(*salvato, false, "DTT")));
+    } else {
+        AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
+        DOCUMENTO = documentoCentrale(m.tipo, m.numero, "15/03/2024");
+        DOCUMENTO.MAGAZZINO_SCARICO = m.scarico;
+        DOCUMENTO.MAGAZZINO_CARICO = m.carico;
+        AZZERA_DATI_DOCUMENTO(DATI_DOCUMENTO);
+        files::writeRecords(joinPath(temp, QStringLiteral("DAMODIFICARE.DAT")), std::vector<REC_DETTAGLIO>{});
+    }
+    DEPOSITO_DOCUMENTO = DOCUMENTO.MAGAZZINO_SCARICO;
+    files::writeRecords(joinPath(temp, QStringLiteral("DETTAGLI.DAT")), m.righe);
+}
+
+// A step of a case: a new document saved, a stored one (the n-th saved by the
+// case) modified with the lines of `documento`, or deleted.
+struct Passo {
+    enum { Nuovo, Modifica, Cancella } azione;
+    Movimentato documento;
+    std::size_t quale = 0;
+};
+
+Passo nuovo(Movimentato m) { return {Passo::Nuovo, std::move(m)}; }
+Passo modifica(std::size_t quale, std::vector<REC_DETTAGLIO> righe)
+{
+    return {Passo::Modifica, {0, 0, 0, 0, std::move(righe)}, quale};
+}
+Passo cancella(std::size_t quale) { return {Passo::Cancella, {}, quale}; }
+
+// Runs a step as the editor's confirmation or the deletion form does; the
+// refusal, empty when done.
+QString esegui(const Passo& p, std::vector<REC_DOCUMENTO>& salvati)
+{
+    bool fatto = false;
+    switch (p.azione) {
+    case Passo::Nuovo:
+        componiMovimentato(p.documento);
+        fatto = CONFERMA_DOCUMENTO(true);
+        if (fatto)
+            salvati.push_back(DOCUMENTO);
+        break;
+    case Passo::Modifica:
+        componiMovimentato(p.documento, &salvati.at(p.quale));
+        fatto = CONFERMA_DOCUMENTO(true);
+        if (fatto)
+            salvati.at(p.quale) = DOCUMENTO;
+        break;
+    case Passo::Cancella:
+        componiMovimentato({}, &salvati.at(p.quale));
+        fatto = CANCELLA_DOCUMENTO_CON_MOVIMENTI();
+        break;
+    }
+    return fatto ? QString() : ERRORE_REGISTRAZIONE;
+}
+
+// A case: the lot L1 of the main warehouse and of the shop, the steps, what the
+// last step is refused with (empty: it is done), the lots at the end.
+struct CasoGiacenza {
+    const char* nome;
+    double principale;
+    double spaccio;
+    std::vector<Passo> passi;
+    const char* rifiuto;
+    const char* lotti;
+};
+
+// Every step but the last is done; the last is refused with nothing written, or done.
+void provaCasi(const std::vector<CasoGiacenza>& casi)
+{
+    for (const CasoGiacenza& c : casi) {
+        SCOPED_TRACE(c.nome);
+        TempFolder caso;
+        ASSERT_TRUE(IMPOSTA_ANNO(data("01/01/2024")));
+        files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("CODIFICHE.TAB")),
+                            std::vector<REC_ARTICOLO>{ipa(1)});
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
+                            std::vector<REC_ARTICOLO>{ipa(1, "L1", c.principale)});
+        files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::SPACCIO), std::vector<REC_ARTICOLO>{ipa(1, "L1", c.spaccio)});
+        std::vector<REC_DOCUMENTO> salvati;
+        for (std::size_t i = 0; i + 1 < c.passi.size(); ++i)
+            ASSERT_EQ(esegui(c.passi[i], salvati).toStdString(), "") << "step " << i;
+        const auto prima = dataFiles(caso.path());
+        const QString rifiuto = esegui(c.passi.back(), salvati);
+        EXPECT_EQ(rifiuto.toStdString(), c.rifiuto);
+        if (!rifiuto.isEmpty()) {
+            EXPECT_EQ(dataFiles(caso.path()), prima);
+        }
+        EXPECT_EQ(lottiDelDeposito(CODICE_DEPOSITO::PRINCIPALE) + " # " + lottiDelDeposito(CODICE_DEPOSITO::SPACCIO),
+                  c.lotti);
+    }
+}
+
+constexpr std::int32_t NESSUNO = CODICE_DEPOSITO::NESSUNO;
+constexpr std::int32_t PRINCIPALE = CODICE_DEPOSITO::PRINCIPALE;
+constexpr std::int32_t SPACCIO = CODICE_DEPOSITO::SPACCIO;
+
+} // namespace
+
+// Accompanying invoices (on fiscal paper, of the seat, of a deposit) and till
+// takings take from their lots as transport documents do: a save that takes
+// more than the lot holds at that moment is refused with nothing written,
+// though the editor offered the lot before another save emptied it. Gifts
+// within the lot, two lines of one lot, a corrected price and a lowered
+// quantity go through.
+TEST_F(Registrazione, AnInvoiceOrTakingsTakingMoreThanItsLotHoldsIsRefused)
+{
+    const std::string oltre = "Quantità superiore alla giacenza: IPA33 lotto L1 nel deposito ";
+    const std::string principale = oltre + "MAGAZZINO PRINCIPALE (giacenza ";
+    const std::string spaccio = oltre + "SPACCIO AZIENDALE (giacenza ";
+    const std::vector<std::string> rifiuti = {
+        principale + "10, richiesta 12)", spaccio + "10, richiesta 12)", principale + "5, richiesta 6)",
+        principale + "5, richiesta 8)", principale + "10, richiesta 11)",
+    };
+    const std::vector<CasoGiacenza> casi = {
+        {"accompanying invoice of the seat", 10, 0, {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 12)}})},
+         rifiuti[0].c_str(), "IPA33/L1:10 # IPA33/L1:0"},
+        {"accompanying invoice on fiscal paper", 10, 0, {nuovo({4, 1, PRINCIPALE, NESSUNO, {birra(1, 12)}})},
+         rifiuti[0].c_str(), "IPA33/L1:10 # IPA33/L1:0"},
+        {"accompanying invoice of a deposit", 0, 10, {nuovo({6, 1, SPACCIO, NESSUNO, {birra(1, 12)}})},
+         rifiuti[1].c_str(), "IPA33/L1:0 # IPA33/L1:10"},
+        {"takings of the shop", 0, 10, {nuovo({9, 0, SPACCIO, NESSUNO, {birra(1, 12)}})}, rifiuti[1].c_str(),
+         "IPA33/L1:0 # IPA33/L1:10"},
+        {"invoice composed before a DDT took half the lot",
+         10, 0,
+         {nuovo({2, 1, PRINCIPALE, NESSUNO, {birra(1, 5)}}), nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 6)}})},
+         rifiuti[2].c_str(), "IPA33/L1:5 # IPA33/L1:0"},
+        {"takings composed before a DDT took half the lot",
+         10, 0,
+         {nuovo({2, 1, PRINCIPALE, NESSUNO, {birra(1, 5)}}), nuovo({9, 0, PRINCIPALE, NESSUNO, {birra(1, 6)}})},
+         rifiuti[2].c_str(), "IPA33/L1:5 # IPA33/L1:0"},
+        {"invoice raised from 5 to 8 after a DDT took the other 5",
+         10, 0,
+         {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 5)}}), nuovo({2, 1, PRINCIPALE, NESSUNO, {birra(1, 5)}}),
+          modifica(0, {birra(1, 8)})},
+         rifiuti[3].c_str(), "IPA33/L1:0 # IPA33/L1:0"},
+        {"gifts count", 10, 0, {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 9, 2)}})}, rifiuti[4].c_str(),
+         "IPA33/L1:10 # IPA33/L1:0"},
+        {"gifts within the lot", 10, 0, {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 8, 2)}})}, "",
+         "IPA33/L1:0 # IPA33/L1:0"},
+        {"two lines of one lot", 0, 10, {nuovo({9, 0, SPACCIO, NESSUNO, {birra(1, 5), birra(2, 5)}})}, "",
+         "IPA33/L1:0 # IPA33/L1:0"},
+        {"price corrected after the goods were sold",
+         0, 10,
+         {nuovo({6, 1, SPACCIO, NESSUNO, {birra(1, 5)}}), nuovo({10, 1, SPACCIO, NESSUNO, {birra(1, 5)}}),
+          modifica(0, {birra(1, 5, 0, 3)})},
+         "", "IPA33/L1:0 # IPA33/L1:0"},
+        {"quantity lowered after the lot was emptied",
+         10, 0,
+         {nuovo({9, 0, PRINCIPALE, NESSUNO, {birra(1, 5)}}), nuovo({2, 1, PRINCIPALE, NESSUNO, {birra(1, 5)}}),
+          modifica(0, {birra(1, 3)})},
+         "", "IPA33/L1:2 # IPA33/L1:0"},
+    };
+    provaCasi(casi);
+}
+
+// A credit note's goods go back into their lot; once sold again, they are not
+// taken out a second time: deleting the note, or lowering its quantity, beyond
+// what the lot still holds is refused naming lot and deposit. Within it, and a
+// price corrected or a quantity raised, go through.
+TEST_F(Registrazione, ACreditNoteWhoseGoodsWereSoldAgainIsNotTakenBackBeyondTheLot)
+{
+    const std::string tolti = "La merce caricata dal documento non è più tutta nel deposito ";
+    const std::string resto = " Nessuna modifica è stata registrata.";
+    const std::vector<std::string> rifiuti = {
+        tolti + "MAGAZZINO PRINCIPALE: del lotto L1 di IPA33 restano 0, il documento ne toglierebbe 3." + resto,
+        tolti + "MAGAZZINO PRINCIPALE: del lotto L1 di IPA33 restano 0, il documento ne toglierebbe 2." + resto,
+        tolti + "SPACCIO AZIENDALE: del lotto L1 di IPA33 restano 1, il documento ne toglierebbe 3." + resto,
+    };
+    // 10 sold, 3 given back by the note, sold again (or `ancora` of them)
+    const auto resiEVenduti = [](double ancora, std::vector<Passo> poi) {
+        std::vector<Passo> passi = {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 10)}}),
+                                    nuovo({8, 1, NESSUNO, PRINCIPALE, {birra(1, 3)}}),
+                                    nuovo({2, 1, PRINCIPALE, NESSUNO, {birra(1, ancora)}})};
+        passi.insert(passi.end(), poi.begin(), poi.end());
+        return passi;
+    };
+    const std::vector<CasoGiacenza> casi = {
+        {"note deleted", 10, 0, resiEVenduti(3, {cancella(1)}), rifiuti[0].c_str(), "IPA33/L1:0 # IPA33/L1:0"},
+        {"note lowered from 3 to 1", 10, 0, resiEVenduti(3, {modifica(1, {birra(1, 1)})}), rifiuti[1].c_str(),
+         "IPA33/L1:0 # IPA33/L1:0"},
+        {"note into the shop deleted after takings",
+         10, 0,
+         {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 10)}}), nuovo({8, 1, NESSUNO, SPACCIO, {birra(1, 3)}}),
+          nuovo({9, 0, SPACCIO, NESSUNO, {birra(1, 2)}}), cancella(1)},
+         rifiuti[2].c_str(), "IPA33/L1:0 # IPA33/L1:1"},
+        {"note lowered within what is left", 10, 0, resiEVenduti(2, {modifica(1, {birra(1, 2)})}), "",
+         "IPA33/L1:0 # IPA33/L1:0"},
+        {"note's price corrected after its goods were sold again", 10, 0,
+         resiEVenduti(3, {modifica(1, {birra(1, 3, 0, 1.5)})}), "", "IPA33/L1:0 # IPA33/L1:0"},
+        {"note raised", 10, 0, resiEVenduti(3, {modifica(1, {birra(1, 5)})}), "", "IPA33/L1:2 # IPA33/L1:0"},
+        {"note deleted while its goods are there",
+         10, 0,
+         {nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 10)}}), nuovo({8, 1, NESSUNO, PRINCIPALE, {birra(1, 3)}}),
+          cancella(1)},
+         "", "IPA33/L1:0 # IPA33/L1:0"},
+    };
+    provaCasi(casi);
+}
+
+// A kill at any call of a credit note's modification, whose lot is checked
+// under its lock before the work ends: the next start leaves the files as
+// before it or complete, no marker left behind.
+TEST_F(Registrazione, AKillAtAnyCallOfACheckedCreditNoteModificationLeavesItWholeOrUndone)
+{
+    std::vector<REC_DOCUMENTO> salvati;
+    const int punti = expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(
+        [&] {
+            SetUp();
+            salvati.clear();
+            ASSERT_EQ(esegui(nuovo({5, 1, PRINCIPALE, NESSUNO, {birra(1, 10)}}), salvati).toStdString(), "");
+            ASSERT_EQ(esegui(nuovo({8, 1, NESSUNO, PRINCIPALE, {birra(1, 3)}}), salvati).toStdString(), "");
+            componiMovimentato({0, 0, 0, 0, {birra(1, 1)}}, &salvati[1]);
+        },
+        [] { return CONFERMA_DOCUMENTO(true); });
+    EXPECT_GT(punti, 20);
+}
+
+// Two workstations, one issuing accompanying invoices and one recording takings
+// of 1 each, 15 apiece on one lot of 20: 20 are saved, the others refused in
+// Italian naming lot and deposit, and the lot ends at 0, never below.
+TEST_F(Registrazione, TwoWorkstationsSellingFromOneLotNeverTakeItBelowZero)
+{
+    constexpr int perProcesso = 15;
+    files::writeRecords(FILE_GIACENZE(PRINCIPALE), std::vector<REC_ARTICOLO>{ipa(1, "L1", 20)});
+    const QString rifiuto = QStringLiteral("Quantità superiore alla giacenza: IPA33 lotto L1 nel deposito MAGAZZINO "
+                                           "PRINCIPALE (giacenza 0, richiesta 1)");
+    postazioniInsieme(2, [&](int p) {
+        int registrati = 0, rifiutati = 0;
+        for (int i = 0; i < perProcesso; ++i) {
+            const bool fattura = p == 0;
+            componiMovimentato({fattura ? 5 : 9, fattura ? registrati + 1 : 0, PRINCIPALE, NESSUNO, {birra(1, 1)}});
+            if (CONFERMA_DOCUMENTO(true))
+                ++registrati;
+            else if (ERRORE_REGISTRAZIONE == rifiuto)
+                ++rifiutati;
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(ERRORE_REGISTRAZIONE));
+        }
+        return registrati + rifiutati == perProcesso;
+    });
+    const auto registrati = [&](const char* registro) {
+        return files::readRecords<REC_DOCUMENTO>(joinPath(anno2024, QLatin1String(registro) + "/REGISTRO.DAT")).size();
+    };
+    EXPECT_EQ(registrati("FATTURE_ACC") + registrati("SCONTRINI"), 20u);
+    EXPECT_EQ(movimenti(PRINCIPALE).size(), 20u);
+    EXPECT_EQ(lottiDelDeposito(PRINCIPALE), "IPA33/L1:0");
+}

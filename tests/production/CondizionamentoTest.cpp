@@ -623,6 +623,10 @@ TEST_F(Condizionamento, TheMaterialsGridOffersTheConditioningLotsAndTakesUpToThe
 // the description at 250 characters.
 TEST_F(Condizionamento, WithoutMaterialsTheQuestionDecidesAndOkSavesTheHeadAlone)
 {
+    // 8 bottles of the lot conditioned before: the 5 taken off leave 3
+    auto lotti = giacenze();
+    lotti.insert(lotti.begin(), lotto(7, "BIONDA33", "L12", 8, TIPO_ARTICOLO::BF));
+    scriviGiacenze(lotti);
     const QString domanda =
         QStringLiteral("Attenzione, non sono stati indicati materiali usati per il condizionamento! "
                        "Premi \"OK\" per CONFERMARE la registrazione ");
@@ -643,7 +647,7 @@ TEST_F(Condizionamento, WithoutMaterialsTheQuestionDecidesAndOkSavesTheHeadAlone
     EXPECT_EQ(testa.QUANTITA, -5);
     EXPECT_EQ(testa.DESCRIZIONE.text(),
               (QStringLiteral("Condizionamento cotta n. 12/2026 ") + nota).left(250));
-    EXPECT_EQ(lottoIn(QStringLiteral("BIONDA33"), QStringLiteral("L12"))->QUANTITA, -5);
+    EXPECT_EQ(lottoIn(QStringLiteral("BIONDA33"), QStringLiteral("L12"))->QUANTITA, 3);
 }
 
 // The same conditioning twice: told the second time, saved twice, each with a

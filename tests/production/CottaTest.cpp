@@ -305,28 +305,27 @@ TEST_F(CottaForm, TheRecipeListsItsLotsAndOneConfirmationWritesTheBrewItsLinesMo
 }
 
 // Another workstation deleted malt B as exhausted while the brew was typed: the
-// line and the movement are written and the lot made again from the article,
-// negative, so that journal and stock agree.
-TEST_F(CottaForm, ALotDeletedMeanwhileEndsNegative)
+// brew would take 40 of a lot that holds nothing. It is refused at the save,
+// naming the lot and the deposit; nothing is written and the form keeps what
+// was typed.
+TEST_F(CottaForm, ALotDeletedMeanwhileRefusesTheBrew)
 {
     semina();
-    nuova([](TFPROD_COTTA& f) {
+    nuova([&](TFPROD_COTTA& f) {
         compila(f, {});
         scrivi(f, *f.STGRID, "MALTO", "B", QStringLiteral("40"));
         auto lotti = giacenze();
         std::erase_if(lotti, [](const REC_ARTICOLO& l) { return l.LOTTO.text().trimmed() == QLatin1String("B"); });
         files::writeRecords(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE), lotti);
-        click(f.BCONF);
-        EXPECT_FALSE(f.isVisible());
+        const auto prima = fileDati(cartella);
+        EXPECT_EQ(messaggi([&] { click(f.BCONF); }),
+                  QStringList{QStringLiteral("Quantità superiore alla giacenza: MALTO lotto B nel deposito MAGAZZINO "
+                                             "PRINCIPALE (giacenza 0, richiesta 40)")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(fileDati(cartella), prima);
+        EXPECT_EQ(usata(FILE_TEMP(COTTA_APP), "MALTO", "B"), 40);
+        f.reject();
     });
-    EXPECT_EQ(leggi(FILE_RIGHE_COTTA(ANNO, 3)).size(), 1u);
-    EXPECT_EQ(giornale().size(), 4u);
-    const auto lotti = giacenze();
-    const auto b = std::find_if(lotti.begin(), lotti.end(),
-                                [](const REC_ARTICOLO& l) { return l.LOTTO.text().trimmed() == QLatin1String("B"); });
-    ASSERT_NE(b, lotti.end());
-    EXPECT_EQ(b->QUANTITA, -40);
-    EXPECT_EQ(b->DESCRIZIONE.text().trimmed(), QStringLiteral("Malto pils"));
 }
 
 // Each refusal names its field and writes nothing; the boundaries the checks

@@ -447,6 +447,35 @@ TEST_F(FatturaAccompagnatoria, AModificationOffersTheLotBackAndMovesTheStockAgai
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registro(QStringLiteral("FATTURE_ACC"))).size(), 1u);
 }
 
+// The lot offered when the line was typed is judged again at the save: another
+// workstation's sale that left less refuses the invoice, naming lot and
+// deposit, with nothing written and the editor open to lower the line.
+TEST_F(FatturaAccompagnatoria, ALotEmptiedSinceTheLineWasTypedRefusesTheSave)
+{
+    MessageScript rifiuti;
+    rifiuti.allowUnscripted();
+    useFromMenu<TFFAT_ACCOMPAGNATORIA>(forms, AZIONE_SEDE, [&](TFFAT_ACCOMPAGNATORIA& f) {
+        componi(forms, f, QStringLiteral("6"));
+        auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(0));
+        lotti[0].QUANTITA = 5; // BIONDA-33/L1, as the other sale leaves it
+        files::writeRecords(FILE_GIACENZE(0), lotti);
+        f.cstampa->setChecked(false);
+        const auto prima = dataFiles(cartella.path());
+        confirmOnSummary(f);
+        EXPECT_EQ(rifiuti.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza: BIONDA-33 lotto L1 "
+                                                              "nel deposito MAGAZZINO PRINCIPALE (giacenza 5, "
+                                                              "richiesta 6)")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dataFiles(cartella.path()), prima);
+        f.PCBOLLA->setCurrentWidget(f.TabSheet2);
+        quantitaRiga(f, 1, QStringLiteral("5"));
+        confirmOnSummary(f);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(lottiDelDeposito(0), "BIONDA-33/L1:0|ROSSA-33/R1:24");
+    EXPECT_EQ(movimenti(0), "5S BIONDA-33/L1:5");
+}
+
 // A customer in Germany has no province, and neither has the delivery place
 // his seat gives: the invoice goes on to its lines and is saved with the
 // delivery address as the customer has it.

@@ -574,6 +574,34 @@ TEST_F(Incassi, AQuantityKeptFromAnotherDepositsRowIsRefusedUntilTheGridLowersIt
     EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:5|ROSSA-33/S2:3");
 }
 
+// The shop's lot offered in the grid is judged again at the save: another
+// workstation's sale that left less refuses the takings, naming lot and
+// deposit, with nothing written and the editor open.
+TEST_F(Incassi, ALotEmptiedSinceTheGridWasFilledRefusesTheSave)
+{
+    MessageScript rifiuti;
+    rifiuti.allowUnscripted();
+    useFromMenu<TFINCASSI>(forms, AZIONE_INCASSI, [&](TFINCASSI& f) {
+        scriviTestata(f, Testata{});
+        vendute(forms, f, {{"BIONDA-33", "S1", "4"}});
+        auto lotti = files::readRecords<REC_ARTICOLO>(FILE_GIACENZE(10000));
+        lotti[0].QUANTITA = 3; // BIONDA-33/S1, as the other sale leaves it
+        files::writeRecords(FILE_GIACENZE(10000), lotti);
+        const auto prima = dataFiles(cartella.path());
+        click(f.BCONF);
+        EXPECT_EQ(rifiuti.texts(), QStringList{QStringLiteral("Quantità superiore alla giacenza: BIONDA-33 lotto S1 "
+                                                              "nel deposito SPACCIO AZIENDALE (giacenza 3, "
+                                                              "richiesta 4)")});
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_EQ(dataFiles(cartella.path()), prima);
+        vendute(forms, f, {{"BIONDA-33", "S1", "3"}});
+        click(f.BCONF);
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(movimenti(2024, 10000), "9S 3:BIONDA-33/S1:3");
+    EXPECT_EQ(lottiDelDeposito(10000), "BIONDA-33/S1:0|ROSSA-33/S2:3");
+}
+
 TEST_F(Incassi, AModificationMovedToAnotherDepositOffersOnlyWhatThatDepositHolds)
 {
     MessageScript rifiuti;
