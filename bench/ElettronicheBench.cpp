@@ -9,6 +9,11 @@
 // into the same folder, with the target of twice the floor; the listings of the
 // folder made for the month's files (target none); and how the time grows from
 // two years to ten (target: the same time, within a quarter).
+// Then an e-invoice as its writer saves it, its progressive drawn in the same
+// unit of work (which asks whether the general data hold the optional
+// "LEGNA.TXT", missing there), with the general-data folder holding a file per
+// article, 2,000 or 20,000 (one size's lots): the time at 20,000 against 2,000
+// (target: within a fifth), and the listings of that folder (target none).
 //
 // Usage: bench_elettroniche [runs=3]
 
@@ -18,16 +23,23 @@
 #include "einvoice/fatturapa/UFILE_SDI.h"
 
 #include "core/UGLOBALI_CARTELLE.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "platform/files/DayCount.h"
 #include "platform/files/IoStats.h"
 #include "platform/files/Paths.h"
+#include "platform/files/TextFile.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -79,6 +91,50 @@ Esito misura(const QString& elettroniche, const bench::Dimensione& d, int anno, 
     return e;
 }
 
+constexpr int kConProgressivo = 200;
+
+// An e-invoice as the writer saves it (SCRIVI_FATTURA_XML): in one unit of work
+// its progressive drawn, and its file written under the name it makes.
+void scriviConProgressivo(const QString& elettroniche, const QByteArray& xml)
+{
+    ESEGUI_IN_UNITA(QStringLiteral("FATTURA ELETTRONICA"), [&] {
+        const QString progressivo = dati::NUOVO_PROGRESSIVO_INVIO(files::dayCountFromDate(QDate::currentDate()));
+        const QString percorso = files::ownName(
+            joinPath(elettroniche, QStringLiteral("IT01234567890_") + progressivo.left(5) + QStringLiteral(".XML")));
+        files::writeBytes(files::ownName(NOME_TEMPORANEO_SDI(percorso)),
+                          std::string_view(xml.constData(), std::size_t(xml.size())));
+        RINOMINA_FILE_SDI(percorso);
+    });
+}
+
+struct EsitoProgressivo {
+    double ms = 0; // one e-invoice
+    int listings = 0; // of the general data, the most in a run
+};
+
+// The general data given a file per article, then e-invoices with their progressive.
+EsitoProgressivo misuraConProgressivo(const QString& elettroniche, int articoli, int giri)
+{
+    for (int i = 1; i <= articoli; ++i) {
+        const QByteArray nome = QFile::encodeName(joinPath(CARTELLA_DATI_GEN, QStringLiteral("%1DSC.CDF").arg(i)));
+        const int fd = ::open(nome.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0)
+            std::abort();
+        ::close(fd);
+    }
+    const QByteArray xml = bench::fatturaElettronica(0);
+    scriviConProgressivo(elettroniche, xml); // the counter made, as by the first e-invoice of all
+    EsitoProgressivo e;
+    const QString datiGenerali = QDir(CARTELLA_DATI_GEN).path();
+    e.ms = bench::timed(giri, [&] {
+        files::resetIoStats();
+        for (int i = 0; i < kConProgressivo; ++i)
+            scriviConProgressivo(elettroniche, xml);
+        e.listings = std::max(e.listings, files::ioStats().listingsPerFolder[datiGenerali]);
+    }) * 1000 / kConProgressivo;
+    return e;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -89,6 +145,7 @@ int main(int argc, char** argv)
                 "listings", "target");
     std::string rapporti[2][2];
     std::string crescita[2];
+    EsitoProgressivo conProgressivo[2];
     int k = 0;
     for (const bench::Dimensione& d : bench::kDimensioni) {
         // One folder grows from two years to ten: the years are written once.
@@ -98,6 +155,11 @@ int main(int argc, char** argv)
         bench::preparaCartella(cartella.path());
         const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
         files::ensureFolderTree(elettroniche);
+        // first, while the folder of the e-invoices holds only these: the same at both sizes
+        conProgressivo[k] = misuraConProgressivo(elettroniche, d.lotti, giri);
+        std::printf("%-34s %9.3f %9s %7s %6s %10d %7d\n",
+                    QStringLiteral("%1, with progressive, %2 articles").arg(QLatin1String(d.nome)).arg(d.lotti).toUtf8().constData(),
+                    conProgressivo[k].ms, "", "", "", conProgressivo[k].listings, 0);
         double perAnni[2] = {0, 0};
         int j = 0;
         int anniScritti = 0;
@@ -129,5 +191,10 @@ int main(int argc, char** argv)
                             "floor: the bytes written and renamed; listings", "<= 2; 0", rapporti[j][0],
                             rapporti[j][1]});
     bench::printResult({"ten years against two", "the same at two years", "<= 1.25", crescita[0], crescita[1]});
+    bench::printResult({"an e-invoice with its progressive: 2,000 / 20,000 articles",
+                        "the same with 2,000 articles; listings of the general data", "<= 1.2; 0",
+                        bench::ratio(1.0, 1.2) + "; " + std::to_string(conProgressivo[0].listings),
+                        bench::ratio(conProgressivo[1].ms / conProgressivo[0].ms, 1.2) + "; "
+                            + std::to_string(conProgressivo[1].listings)});
     return 0;
 }

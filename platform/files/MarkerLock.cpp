@@ -224,6 +224,9 @@ void removeQueueIfEmpty()
         ::rmdir(nativePath(folder).constData()); // fails while a ticket is in it
 }
 
+// How often a ticket is tried while the queue goes as soon as it is made.
+constexpr int kQueueTries = 100;
+
 // The key of a marker in the waiting queue: the same on every workstation.
 QString queueKey(const QString& marker)
 {
@@ -231,79 +234,6 @@ QString queueKey(const QString& marker)
     const QByteArray name = (marker.startsWith(root) ? marker.mid(root.size()) : marker).toUtf8();
     return QString::number(journalHash(name.constData(), static_cast<std::size_t>(name.size())), 16);
 }
-
-// A place in the queue of the waiters of one marker, held while waiting.
-class Ticket {
-public:
-    Ticket(QString key)
-        : m_key(std::move(key))
-    {
-    }
-    ~Ticket()
-    {
-        if (!m_path.isEmpty()) {
-            ::unlink(nativePath(m_path).constData());
-            held().ticket.clear();
-            removeQueueIfEmpty();
-        }
-    }
-    Ticket(const Ticket&) = delete;
-    Ticket& operator=(const Ticket&) = delete;
-
-    bool taken() const { return !m_path.isEmpty(); }
-    void take()
-    {
-        const QString folder = queueFolder();
-        if (folder.isEmpty() || taken())
-            return;
-        m_name = QStringLiteral("%1_%2_%3").arg(m_key).arg(nowNs(), 19, 10, QLatin1Char('0')).arg(thisProcess().token());
-        m_path = joinPath(folder, m_name);
-        // the last waiter to leave removes the queue: made again should it go meanwhile
-        int fd = -1;
-        for (int attempt = 0; attempt < 3 && fd < 0; ++attempt) {
-            ensureFolderTree(folder);
-            fd = ::open(nativePath(m_path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != ENOENT)
-                break;
-        }
-        if (fd < 0) {
-            m_path.clear(); // no queue: the wait goes on by polling alone
-            return;
-        }
-        ::close(fd);
-        held().ticket = m_path;
-    }
-
-    // Whether a live waiter came before this one (before anyone, with no ticket).
-    bool someoneAhead() const
-    {
-        const QString folder = queueFolder();
-        if (!queueExists(folder))
-            return false;
-        const QString prefix = m_key + QLatin1Char('_');
-        for (const QString& name : QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
-            if (taken() && name >= m_name)
-                return false; // sorted by arrival: the rest came later
-            const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));
-            const QString path = joinPath(folder, name);
-            const Liveness l = owner ? liveness(*owner) : Liveness::Unknown;
-            const std::int64_t age = ageMsOf(path);
-            if (l == Liveness::Dead || (l == Liveness::Unknown && age > 6 * kStaleMs)) {
-                ::unlink(nativePath(path).constData());
-                continue;
-            }
-            if (l == Liveness::Unknown && age > kStaleMs / 3)
-                continue; // a waiter of another workstation that no longer keeps its place
-            return true;
-        }
-        return false;
-    }
-
-private:
-    QString m_key;
-    QString m_name;
-    QString m_path;
-};
 
 void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, const QString& dataFile,
                   const MarkerWait& wait)
@@ -328,6 +258,67 @@ void takeOverFrom(const std::optional<Owner>& owner, const QString& marker, cons
 }
 
 } // namespace
+
+QueueTicket::QueueTicket(const QString& marker)
+    : m_key(queueKey(marker))
+{
+}
+
+QueueTicket::~QueueTicket()
+{
+    if (!m_path.isEmpty()) {
+        ::unlink(nativePath(m_path).constData());
+        held().ticket.clear();
+        removeQueueIfEmpty();
+    }
+}
+
+void QueueTicket::take()
+{
+    const QString folder = queueFolder();
+    if (folder.isEmpty() || taken())
+        return;
+    m_name = QStringLiteral("%1_%2_%3").arg(m_key).arg(nowNs(), 19, 10, QLatin1Char('0')).arg(thisProcess().token());
+    const QString path = joinPath(folder, m_name);
+    // The last waiter to leave removes the queue, and may do so between its making
+    // and the ticket's: made again then. Only a real failure of the folder throws.
+    int fd = -1;
+    for (int attempt = 0; attempt < kQueueTries && fd < 0; ++attempt) {
+        ensureFolderTree(folder);
+        fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != ENOENT)
+            break;
+    }
+    if (fd < 0)
+        return; // no ticket (a full disk): the wait goes on by polling alone
+    ::close(fd);
+    m_path = path;
+    held().ticket = m_path;
+}
+
+bool QueueTicket::someoneAhead() const
+{
+    const QString folder = queueFolder();
+    if (!queueExists(folder))
+        return false;
+    const QString prefix = m_key + QLatin1Char('_');
+    for (const QString& name : QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files, QDir::Name)) {
+        if (taken() && name >= m_name)
+            return false; // sorted by arrival: the rest came later
+        const auto owner = Owner::fromToken(name.section(QLatin1Char('_'), 2));
+        const QString path = joinPath(folder, name);
+        const Liveness l = owner ? liveness(*owner) : Liveness::Unknown;
+        const std::int64_t age = ageMsOf(path);
+        if (l == Liveness::Dead || (l == Liveness::Unknown && age > 6 * kStaleMs)) {
+            ::unlink(nativePath(path).constData());
+            continue;
+        }
+        if (l == Liveness::Unknown && age > kStaleMs / 3)
+            continue; // a waiter of another workstation that no longer keeps its place
+        return true;
+    }
+    return false;
+}
 
 LockConflict::LockConflict(const QString& dataFile, const QString& marker)
     : FileError(dataFile, QStringLiteral("lock"), 0,
@@ -560,7 +551,7 @@ void acquireMarker(const QString& marker, const QString& dataFile, const MarkerW
 {
     using Clock = std::chrono::steady_clock;
     using namespace std::chrono_literals;
-    Ticket ticket(queueKey(marker));
+    QueueTicket ticket(marker);
     int detections = 0;
     bool first = false;          // no waiter came before: stays so until the marker is taken
     auto pause = 200us;          // the waiters behind the first back off

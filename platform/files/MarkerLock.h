@@ -74,6 +74,31 @@ struct MarkerWait {
     std::function<void(const QStringList&)> reportRecovery;
 };
 
+// A place in the queue of the waiters for a marker, held while waiting: a ticket
+// file, named by the marker, the time of arrival and the owner, in the folder CODA
+// of the journal folder. The last waiter to leave removes the folder, so that a
+// writer who never waits looks at nothing but its name; a waiter arriving as
+// another leaves makes it again, and takes its place whatever the others make or
+// remove of the folder at the same moment. A folder that cannot be made (a file in
+// its place, no permission, a full disk) throws FileError.
+class QueueTicket {
+public:
+    explicit QueueTicket(const QString& marker);
+    ~QueueTicket(); // leaves the queue, and removes it if no one else waits
+    QueueTicket(const QueueTicket&) = delete;
+    QueueTicket& operator=(const QueueTicket&) = delete;
+
+    void take();
+    bool taken() const { return !m_path.isEmpty(); }
+    // Whether a live waiter came before this one (before anyone, when not taken).
+    bool someoneAhead() const;
+
+private:
+    QString m_key;
+    QString m_name;
+    QString m_path;
+};
+
 // Takes the marker of `dataFile`. Waiters are served in order of arrival; a
 // marker of a dead process of this workstation is taken over at once, after its
 // work was played back; a marker of another workstation that may be dead is

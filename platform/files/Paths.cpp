@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 #include <map>
@@ -19,7 +20,9 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -121,13 +124,155 @@ struct FolderStamp {
     }
 };
 
-// The last folders listed, each kept while it is unchanged: a folder that rarely
-// changes (the general data, with a file per article) is not listed again by each
-// save that asks for a file it lacks.
+// The names a listing found, and its changes told since (FolderWatch) applied:
+// the first spelling of each name under its letters case-folded, and the names
+// that stand in more than one spelling, whose removal cannot be applied (which
+// spelling is left is not known) and has the folder listed again.
+struct KeptNames {
+    FolderListing listing;
+    QSet<QString> inSeveralSpellings;
+
+    void add(const QString& name)
+    {
+        const QString folded = name.toCaseFolded();
+        const auto it = listing.byFolded.constFind(folded);
+        if (it == listing.byFolded.constEnd())
+            listing.byFolded.insert(folded, name);
+        else if (*it != name)
+            inSeveralSpellings.insert(folded);
+    }
+    // False when the removal leaves the names unknown.
+    bool remove(const QString& name)
+    {
+        const QString folded = name.toCaseFolded();
+        if (inSeveralSpellings.contains(folded))
+            return false;
+        const auto it = listing.byFolded.constFind(folded);
+        if (it == listing.byFolded.constEnd())
+            return true; // made and removed again before the listing saw it
+        if (*it != name)
+            return false;
+        listing.byFolded.remove(folded);
+        return true;
+    }
+};
+
+// The changes of the kept listings' folders as the kernel tells them (inotify),
+// whoever made them: a process of this machine, this one included, or a share
+// this machine serves to the other workstations. A listing of a watched folder
+// is brought up to date from them, however often the folder changes (a save
+// makes and removes its markers beside its files), where its stamp would have it
+// listed again at each change. Only on the file systems of this machine's own
+// disks: a change made on a network share by another workstation is told to no
+// one here.
+class FolderWatch {
+public:
+    struct Change {
+        int watch;
+        std::uint32_t mask;
+        QString name;
+    };
+
+    // The watch of a folder, from now on; -1 when it cannot be watched.
+    int watch(const QString& folder)
+    {
+        if (!ownProcess() || !onALocalDisk(folder))
+            return -1;
+        if (m_fd < 0)
+            m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (m_fd < 0)
+            return -1; // no room for another watcher: the folder's stamp tells alone
+        return ::inotify_add_watch(m_fd, nativePath(folder).constData(),
+                                   IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF
+                                       | IN_MOVE_SELF | IN_ONLYDIR);
+    }
+
+    void unwatch(int watch)
+    {
+        if (watch >= 0 && m_fd >= 0 && ownProcess())
+            ::inotify_rm_watch(m_fd, watch);
+    }
+
+    // The changes told since the last call, in the order they were made; false
+    // when some were lost (too many at once): then no watched listing holds.
+    bool changes(std::vector<Change>& out)
+    {
+        out.clear();
+        if (m_fd < 0)
+            return true;
+        if (!ownProcess())
+            return false;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (;;) {
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n == 0 || errno == EAGAIN || errno == EWOULDBLOCK;
+            for (ssize_t at = 0; at < n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(buffer + at);
+                if (e->mask & IN_Q_OVERFLOW)
+                    return false;
+                out.push_back({e->wd, e->mask, e->len ? QFile::decodeName(e->name) : QString()});
+                at += ssize_t(sizeof(inotify_event) + e->len);
+            }
+        }
+    }
+
+private:
+    // A forked child shares its parent's queue of changes: it reads none of them
+    // (they are the parent's), and watches with one of its own.
+    bool ownProcess()
+    {
+        const pid_t pid = ::getpid();
+        if (pid == m_pid)
+            return true;
+        const bool inherited = m_pid != 0 && m_fd >= 0;
+        if (inherited)
+            ::close(m_fd);
+        m_fd = -1;
+        m_pid = pid;
+        return !inherited;
+    }
+
+    static bool onALocalDisk(const QString& folder)
+    {
+        struct statfs fs;
+        if (::statfs(nativePath(folder).constData(), &fs) != 0)
+            return false;
+        switch (static_cast<std::uint32_t>(fs.f_type)) {
+        case 0xEF53u:     // ext2, ext3, ext4
+        case 0x58465342u: // xfs
+        case 0x9123683Eu: // btrfs
+        case 0xF2F52010u: // f2fs
+        case 0x01021994u: // tmpfs
+        case 0x794C7630u: // overlay (a container's own files)
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    int m_fd = -1;
+    pid_t m_pid = 0;
+};
+
+FolderWatch& folderWatch()
+{
+    static FolderWatch* watch = new FolderWatch; // never destroyed: used by clean-ups at exit
+    return *watch;
+}
+
+// The last folders listed, each kept while its names are known: a folder that
+// rarely changes (the general data, with a file per article) is not listed again
+// by each save that asks for a file it lacks. A watched folder's listing is kept
+// up to date from its changes; any other is kept while its stamp is unchanged.
 struct KeptListing {
     FolderStamp stamp;
-    FolderListing listing;
+    dev_t device = 0;
+    KeptNames names;
     std::uint64_t used = 0;
+    int watch = -1;
 };
 constexpr std::size_t kKeptListings = 16;
 
@@ -143,12 +288,49 @@ bool settled(const struct stat& st)
 
 std::map<QString, KeptListing>& keptListings()
 {
-    static std::map<QString, KeptListing> kept;
-    return kept;
+    static auto* kept = new std::map<QString, KeptListing>; // never destroyed: used by clean-ups at exit
+    return *kept;
 }
 
-// The folder's listing: the open unit's, or one kept of an unchanged folder, or a
-// new one (kept by both). Nothing when the folder is missing.
+void forget(std::map<QString, KeptListing>& kept, std::map<QString, KeptListing>::iterator it)
+{
+    folderWatch().unwatch(it->second.watch);
+    kept.erase(it);
+}
+
+// The changes of the watched folders applied to their listings; a listing they
+// leave unknown, and every watched one when changes were lost, is forgotten.
+void applyChanges()
+{
+    auto& kept = keptListings();
+    std::vector<FolderWatch::Change> changes;
+    const bool whole = folderWatch().changes(changes);
+    if (!whole) {
+        for (auto it = kept.begin(); it != kept.end();) {
+            const auto next = std::next(it);
+            if (it->second.watch >= 0)
+                forget(kept, it);
+            it = next;
+        }
+        return;
+    }
+    for (const FolderWatch::Change& c : changes) {
+        const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& k) { return k.second.watch == c.watch; });
+        if (it == kept.end())
+            continue; // a folder no longer kept
+        KeptNames& names = it->second.names;
+        if (c.mask & (IN_DELETE_SELF | IN_MOVE_SELF | IN_IGNORED | IN_UNMOUNT))
+            forget(kept, it);
+        else if (c.mask & (IN_CREATE | IN_MOVED_TO))
+            names.add(c.name);
+        else if ((c.mask & (IN_DELETE | IN_MOVED_FROM)) && !names.remove(c.name))
+            forget(kept, it);
+    }
+}
+
+// The folder's listing: the open unit's, or one kept (of a watched folder, brought
+// up to date; of another, while unchanged), or a new one (kept by both). Nothing
+// when the folder is missing.
 std::optional<FolderListing> listingOf(const QString& folder)
 {
     if (const FolderListing* inUnit = UnitFiles::folderListing(folder))
@@ -158,29 +340,53 @@ std::optional<FolderListing> listingOf(const QString& folder)
         return std::nullopt;
     static std::uint64_t uses = 0;
     auto& kept = keptListings();
+    applyChanges();
     auto it = kept.find(folder);
-    FolderListing listing;
-    if (it != kept.end() && it->second.stamp == FolderStamp(st)) {
-        it->second.used = ++uses;
-        listing = it->second.listing;
-    } else {
-        const QStringList names = listed(QDir(folder), QDir::AllEntries | QDir::Hidden | QDir::System
-                                                           | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-        for (const QString& e : names) {
-            const QString folded = e.toCaseFolded();
-            if (!listing.byFolded.contains(folded))
-                listing.byFolded.insert(folded, e);
+    if (it != kept.end()) {
+        const KeptListing& k = it->second;
+        const bool holds = k.watch >= 0 ? k.stamp.inode == st.st_ino && k.device == st.st_dev
+                                        : k.stamp == FolderStamp(st);
+        if (!holds) {
+            forget(kept, it);
+            it = kept.end();
         }
-        if (it != kept.end())
-            kept.erase(it);
-        if (settled(st)) {
+    }
+    FolderListing listing;
+    if (it != kept.end()) {
+        it->second.used = ++uses;
+        listing = it->second.names.listing;
+    } else {
+        // watched before it is read: a change made while listing is told too
+        const int watch = folderWatch().watch(folder);
+        const bool sharedWatch = watch >= 0 && std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
+            return k.second.watch == watch;
+        }); // the same folder under another path: watched for that one
+        KeptNames names;
+        const QStringList entries = listed(QDir(folder), QDir::AllEntries | QDir::Hidden | QDir::System
+                                                             | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+        for (const QString& e : entries)
+            names.add(e);
+        listing = names.listing;
+        struct stat after;
+        const bool same = ::stat(nativePath(folder).constData(), &after) == 0 && after.st_ino == st.st_ino
+            && after.st_dev == st.st_dev;
+        const bool watched = watch >= 0 && !sharedWatch && same;
+        if (watch >= 0 && !sharedWatch && !watched)
+            folderWatch().unwatch(watch);
+        if (watched || (same && settled(st))) {
             if (kept.size() >= kKeptListings) {
-                kept.erase(std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
+                forget(kept, std::min_element(kept.begin(), kept.end(), [](const auto& a, const auto& b) {
                     return a.second.used < b.second.used;
                 }));
             }
             // stamped as before the listing: a change made while listing lists it again
-            kept.emplace(folder, KeptListing{FolderStamp(st), listing, ++uses});
+            kept.emplace(folder, KeptListing{FolderStamp(st), st.st_dev, std::move(names), ++uses,
+                                             watched ? watch : -1});
+            if (watched) {
+                applyChanges(); // those made while listing
+                if (const auto k = kept.find(folder); k != kept.end())
+                    listing = k->second.names.listing;
+            }
         }
     }
     UnitFiles::keepFolderListing(folder, listing);
@@ -286,15 +492,49 @@ EntryStamp entryStamp(const QString& path)
     return {true, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
 }
 
+namespace {
+
+enum class Made { Stands, Gone, NoParent };
+
+// The folder made as spelled where other processes may make or remove it at the
+// same moment (the queue of the waiters for a marker): one made by another
+// counts as made; one gone again between the refusal and the look at it is
+// made again by the caller. Throws FileError on a real failure: a file in its
+// place, a folder that may not be written, a full disk.
+Made makeFolder(const QString& path)
+{
+    const QByteArray native = nativePath(path);
+    if (::mkdir(native.constData(), 0777) == 0)
+        return Made::Stands;
+    const int err = errno;
+    if (err == ENOENT)
+        return Made::NoParent;
+    if (err != EEXIST)
+        throw FileError(path, QStringLiteral("create folder"), err);
+    struct stat st;
+    if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return Made::Stands;
+    if (::lstat(native.constData(), &st) == 0) // a file, or a link to nothing
+        throw FileError(path, QStringLiteral("create folder"), ENOTDIR);
+    return Made::Gone;
+}
+
+// How often a folder removed again as soon as it is made is made again: far
+// more than a queue's waiters ever race for.
+constexpr int kFolderTries = 100;
+
+} // namespace
+
 void ensureFolder(const QString& path)
 {
     if (folderExists(path))
         return;
-    if (::mkdir(nativePath(path).constData(), 0777) != 0) {
-        if (errno != EEXIST)
-            throwErrno(path, QStringLiteral("create folder"));
-        if (!folderExists(path)) // a file stands where the folder should be
-            throw FileError(path, QStringLiteral("create folder"), ENOTDIR);
+    for (int attempt = 1;; ++attempt) {
+        const Made made = makeFolder(path);
+        if (made == Made::Stands)
+            return;
+        if (made == Made::NoParent || attempt == kFolderTries)
+            throw FileError(path, QStringLiteral("create folder"), ENOENT);
     }
 }
 
@@ -303,9 +543,18 @@ void ensureFolderTree(const QString& path)
     if (folderExists(path))
         return;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (slash > 0)
-        ensureFolderTree(path.left(slash));
-    ensureFolder(path);
+    for (int attempt = 1;; ++attempt) {
+        if (slash > 0)
+            ensureFolderTree(path.left(slash)); // made again when it went meanwhile
+        const Made made = makeFolder(path);
+        if (made == Made::Stands)
+            return;
+        // a parent that stands only in another spelling is not made beside it
+        const bool parentElsewhere = made == Made::NoParent && slash > 0 && folderExists(path.left(slash))
+            && ::access(nativePath(path.left(slash)).constData(), F_OK) != 0;
+        if ((made == Made::NoParent && (slash <= 0 || parentElsewhere)) || attempt == kFolderTries)
+            throw FileError(path, QStringLiteral("create folder"), ENOENT);
+    }
 }
 
 void copyFile(const QString& from, const QString& to)

@@ -21,9 +21,11 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -356,6 +358,56 @@ TEST(BloccaFile, AWaiterServedLeavesNoQueueBehind)
     EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
     EXPECT_FALSE(files::folderExists(coda));
     EXPECT_FALSE(files::fileExists(marcatore(dati)));
+}
+
+// Writers of several workstations queue for their files and leave the queue at
+// the same moments: the queue folder is made by one while another removes it as
+// it leaves, again and again. Every waiter takes its place, none is told that
+// the journal folder does not exist, and the last to leave removes the queue.
+TEST(BloccaFileTraProcessi, WaitersArrivingAsOthersLeaveAllTakeTheirPlaceInTheQueue)
+{
+    constexpr int kProcessi = 6;
+    constexpr int kGiri = 4000;
+    TempFolder tmp;
+    const QString coda = joinPath(files::UnitOfWork::journalFolder(), QStringLiteral("CODA"));
+    expectEveryWorkstationEndsWell(
+        kProcessi,
+        [&](int i) {
+            const QString dati = tmp.file(QStringLiteral("ARCHIVIO%1.DAT").arg(i % 2));
+            try {
+                for (int giro = 0; giro < kGiri; ++giro) {
+                    files::QueueTicket posto(marcatore(dati));
+                    posto.take();
+                    if (!posto.taken())
+                        return 3;
+                }
+            } catch (const files::FileError& e) {
+                std::fprintf(stderr, "%s\n", e.what());
+                return 4;
+            }
+            return 0;
+        },
+        "a waiter found no place");
+    EXPECT_FALSE(files::folderExists(coda)) << "the last to leave removed the queue";
+}
+
+// What stops the queue from being made is no race: a file in its place is
+// reported, in Italian and naming it, at once.
+TEST(BloccaFile, AQueueThatCannotBeMadeIsReportedNotRetriedForever)
+{
+    TempFolder tmp;
+    const QString coda = joinPath(files::UnitOfWork::journalFolder(), QStringLiteral("CODA"));
+    files::ensureFolderTree(files::UnitOfWork::journalFolder());
+    writeBytesFile(coda, "x");
+    files::QueueTicket posto(marcatore(tmp.file("GIACENZE.DAT")));
+    try {
+        posto.take();
+        ADD_FAILURE() << "no error";
+    } catch (const files::FileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("impossibile creare la cartella %1: al suo posto c'è un file").arg(coda));
+    }
+    EXPECT_FALSE(posto.taken());
 }
 
 namespace {

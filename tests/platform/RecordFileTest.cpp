@@ -442,7 +442,8 @@ TEST(FolderNames, AUnitListsAFolderOnceAndNeverForANameItMakes)
         EXPECT_TRUE(fileExists(tmp.file(QStringLiteral("7.dtt"))));
         unit.commit();
     }
-    EXPECT_EQ(ioStats().listingsPerFolder[cartella], 1);
+    // at most once: the listing made when the files were written is kept, watched
+    EXPECT_LE(ioStats().listingsPerFolder[cartella], 1);
     EXPECT_EQ(ids(tmp.file(QStringLiteral("vecchio.dat"))), (std::vector<int>{1, 2}));
     EXPECT_EQ(ids(tmp.file(QStringLiteral("A.DAT"))), (std::vector<int>{3}));
     EXPECT_EQ(ids(tmp.file(QStringLiteral("B.DAT"))), (std::vector<int>{4}));

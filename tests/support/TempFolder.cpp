@@ -467,3 +467,20 @@ int expectAKillAtEveryCallThenAStartAndARetryEndAsOneRun(const std::function<voi
             }
         });
 }
+
+void expectEveryWorkstationEndsWell(int count, const std::function<int(int)>& work, const char* failure)
+{
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0) << "fork";
+        if (child == 0)
+            _exit(work(i));
+        children.push_back(child);
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << failure << ": status " << status;
+    }
+}

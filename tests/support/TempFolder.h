@@ -109,3 +109,8 @@ int expectAKillAtEveryCallLeavesTheFilesBeforeOrAfter(const std::function<void()
 int expectAKillAtEveryCallThenAStartAndARetryEndAsOneRun(const std::function<void()>& seed,
                                                           const std::function<bool()>& operation,
                                                           const std::function<void()>& start);
+
+// Runs `work` in `count` processes at the same time, as as many workstations,
+// each given its number from 0 and ending with what it returns; expects every
+// one to end with 0, and says `failure` of one that does not.
+void expectEveryWorkstationEndsWell(int count, const std::function<int(int)>& work, const char* failure);

@@ -519,11 +519,9 @@ TEST(GiacenzaOrdini, TwoWorkstationsSetAsideNoMoreThanTheLotHolds)
     TempFolder cartella;
     seminaLotto(20);
     constexpr int ORDINI_PER_POSTAZIONE = 15;
-    std::vector<pid_t> figli;
-    for (int p = 0; p < 2; ++p) {
-        const pid_t figlio = fork();
-        ASSERT_GE(figlio, 0);
-        if (figlio == 0) {
+    expectEveryWorkstationEndsWell(
+        2,
+        [&](int p) {
             CARTELLA_TEMP = files::joinPath(CARTELLA_BASE, QStringLiteral("TEMP_%1").arg(p));
             QDir().mkpath(CARTELLA_TEMP);
             files::setFactsFile(files::joinPath(CARTELLA_TEMP, QStringLiteral("ARCHIVI.FAT")));
@@ -536,15 +534,9 @@ TEST(GiacenzaOrdini, TwoWorkstationsSetAsideNoMoreThanTheLotHolds)
                 if (!CONFERMA_ORDINE() && !ERRORE_REGISTRAZIONE.startsWith(QStringLiteral("Quantità superiore")))
                     esito = 1;
             }
-            _exit(esito);
-        }
-        figli.push_back(figlio);
-    }
-    for (const pid_t figlio : figli) {
-        int stato = 0;
-        waitpid(figlio, &stato, 0);
-        EXPECT_TRUE(WIFEXITED(stato) && WEXITSTATUS(stato) == 0) << "a save failed otherwise than refused";
-    }
+            return esito;
+        },
+        "a save failed otherwise than refused");
     EXPECT_EQ(files::readRecords<REC_DOCUMENTO>(registri::registro(QStringLiteral("ORDINI"), 2024)).size(), 20u);
     EXPECT_EQ(lotti(), "BIONDA-33/L1:0 # BIONDA-33/L1:20");
 }
