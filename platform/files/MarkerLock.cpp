@@ -284,6 +284,8 @@ void QueueTicket::take()
     // and the ticket's: made again then. Only a real failure of the folder throws.
     int fd = -1;
     for (int attempt = 0; attempt < kQueueTries && fd < 0; ++attempt) {
+        if (attempt > 0) // out of step with the one leaving: the queue stands once it has no one to remove it
+            std::this_thread::sleep_for(std::chrono::microseconds(50 * attempt));
         ensureFolderTree(folder);
         fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (fd < 0 && errno != ENOENT)

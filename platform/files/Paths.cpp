@@ -514,8 +514,11 @@ Made makeFolder(const QString& path)
     struct stat st;
     if (::stat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode))
         return Made::Stands;
-    if (::lstat(native.constData(), &st) == 0) // a file, or a link to nothing
-        throw FileError(path, QStringLiteral("create folder"), ENOTDIR);
+    if (::lstat(native.constData(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return Made::Stands; // gone and made again by another between the two looks
+        throw FileError(path, QStringLiteral("create folder"), ENOTDIR); // a file, or a link to nothing
+    }
     return Made::Gone;
 }
 
