@@ -2,9 +2,10 @@
 // synchronous NORMAL: safe against a crash of the process, as the program's
 // units of work are) doing the same logical work on the same data, at 1x and
 // 10x: the folder of genera over two years (the journals of 2025 and 2026), the
-// sales of five years (generaVendite: 2,000 or 20,000 documents of 5 lines a
+// sales of three years, or of 2026 alone for the parts that read no other
+// (generaVendite: 2,000 or 20,000 documents of 5 lines a
 // year over every register of invoices and credit notes, the accompanying
-// invoices of four deposits among them, 20 customers, five VAT rates, their
+// invoices of four deposits among them, 500 customers, five VAT rates, their
 // general data), their payments, a year of purchases (a quarter as many, 5
 // lines, five registers, 60 suppliers). The store is loaded from the folder,
 // untimed: a table of the document headers (the register, year and id its key,
@@ -25,9 +26,9 @@
 // - the VAT settlement of the second quarter of 2026 and of the year
 //   (dati::CALCOLA_RIEPILOGO_IVA): every document of the period with its lines,
 //   summed per register, VAT chargeability, rate and VAT code;
-// - customer 2's sales per product over five years (dati::RIEPILOGO_CLIENTE):
+// - customer 2's sales per product over three years (dati::RIEPILOGO_CLIENTE):
 //   his documents' lines summed per article;
-// - the invoices and credit notes of five years by date (dati::RICERCA_FATTURE):
+// - the invoices and credit notes of three years by date (dati::RICERCA_FATTURE):
 //   every header with the total of its lines and of its payments;
 // - the purchase VAT register of 2026 (dati::CALCOLA_REGISTRO_ACQUISTI): every
 //   purchase with its lines summed per rate;
@@ -38,19 +39,29 @@
 //   its header, lines and the 20 movements of each journal, and moves each
 //   line's quantity between the stock of its lot in the two deposits, refusing
 //   a lot that would go below zero, as the program does;
-// - a month's e-invoices written (SALVA_FILE_SDI, each in a unit of work of its
-//   own, as each invoice is sent) into "_ELETTRONICHE" holding two years of
-//   e-invoice files, then ten, as bench_elettroniche does; the store inserts the
-//   same bytes, each file in a transaction of its own, into an indexed table
-//   holding the other years' files.
+// - the e-invoice of each invoice saved above, written whole as "Genera fattura
+//   elettronica" writes it (the document found by id, then SCRIVI_FATTURA_XML:
+//   its data read, the text composed and checked against the schema, the
+//   progressive drawn and the file saved in one unit of work) into
+//   "_ELETTRONICHE" holding two years of e-invoice files, then ten, as
+//   bench_elettroniche does; the store reads the document's header, general
+//   data and lines by id, composes and checks the same text, draws its
+//   progressive, inserts the file into an indexed table holding the other
+//   years' files and records the progressive in the header, each e-invoice in
+//   a transaction of its own. The time is one e-invoice's.
 // The transfer's rows also print the program's time over the floor of a
 // transfer in this file format, locks and journal included
 // (pavimentoTrasferimento), measured in the same rounds.
+// The saves, look-ups, the transfer and the e-invoices are bench_sql's; the
+// settlements and the purchase register bench_sql_report's, on the sales of
+// 2026 alone; the customer's sales and the invoice search of three years
+// bench_sql_ricerche's (the same source built with BENCH_SQL_PARTE 1 and 2):
+// each program within a minute.
 // Target: the program within twice the store. The registration and the
 // e-invoices are also measured against the bytes they must change by
 // bench_registrazione and bench_elettroniche.
 //
-// Usage: bench_sql [runs=2]
+// Usage: bench_sql [runs=2], bench_sql_report [runs=2], bench_sql_ricerche [runs=2]
 
 #include "CamminaRegistri.h"
 #include "CartellaBench.h"
@@ -64,7 +75,11 @@
 #include "core/UGLOBALI_REGISTRAZIONE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "core/UGLOBALI_TOTALI.h"
-#include "einvoice/fatturapa/UFILE_SDI.h"
+#include "core/UKIT_EDITORE_DOCUMENTO.h"
+#include "core/UGLOBALI_FATTURA_PA.h"
+#include "einvoice/fatturapa/UFATTURA_XML.h"
+#include "einvoice/fatturapa/USCHEMA_FATTURA_PA.h"
+#include "einvoice/fatturapa/USCRITTORE_FATTURA_XML.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
@@ -89,8 +104,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -100,10 +117,25 @@ using files::joinPath;
 
 namespace {
 
-constexpr int kAnniVendite = 5;
+// Which part this program measures, each within a minute: the saves, look-ups
+// and e-invoices (bench_sql), the reports of a year (bench_sql_report) or the
+// searches of three years (bench_sql_ricerche); the first two read the sales of
+// 2026 alone.
+#ifndef BENCH_SQL_PARTE
+#define BENCH_SQL_PARTE 0
+#endif
+constexpr int kParte = BENCH_SQL_PARTE;
+constexpr bool kReport = kParte != 0;
+constexpr bool kReportAnno = kParte == 1;
+constexpr bool kRicerche = kParte == 2;
+
+// The years of sales the part reads: the searches three at both sizes, so
+// that 10x holds ten times the documents of 1x and the run stays well within a
+// minute.
+int g_anniVendite = 1;
 constexpr int kRighe = 5;
 constexpr int kArticoli = 500;
-constexpr int kClienti = 20;
+constexpr int kClienti = 500;
 constexpr std::int32_t kCliente = 2;
 constexpr int kRigheFattura = 20;
 constexpr std::int32_t kImmediata = 3;
@@ -137,6 +169,7 @@ public:
         char* errore = nullptr;
         if (sqlite3_exec(m_db, sql, nullptr, nullptr, &errore) != SQLITE_OK) {
             std::printf("SQL error: %s in %s\n", errore ? errore : "?", sql);
+            std::fflush(stdout);
             std::abort();
         }
     }
@@ -156,6 +189,14 @@ public:
     {
         if (sqlite3_step(s) != SQLITE_DONE)
             fallito(sqlite3_sql(s));
+    }
+
+    // Every statement reset: none holds a read open (the log's mode changes
+    // only outside any).
+    void fineLetture()
+    {
+        for (auto& [testo, s] : m_istruzioni)
+            sqlite3_reset(s);
     }
 
     // The rows the last statement changed.
@@ -269,6 +310,7 @@ std::vector<std::pair<int, std::vector<dati::Registro>>> registri()
 // to the disk; the operations then run in WAL mode.
 void senzaLog(Store& db)
 {
+    db.fineLetture();
     db.esegui("PRAGMA journal_mode=OFF");
     db.esegui("PRAGMA synchronous=OFF");
 }
@@ -310,7 +352,7 @@ void carica(Store& db)
     db.esegui(kSchema);
     db.esegui("BEGIN");
     std::int64_t documenti = 0, righe = 0, pagamenti = 0, movimenti = 0;
-    for (int anno = 2026 - kAnniVendite + 1; anno <= 2026; ++anno) {
+    for (int anno = 2026 - g_anniVendite + 1; anno <= 2026; ++anno) {
         for (const auto& [lato, elenco] : registri()) {
             dati::PER_OGNI_DOCUMENTO(anno, elenco, [&](const dati::DocumentoRegistro& x) {
                 const QByteArray cartella = x.cartella.toUtf8();
@@ -329,7 +371,8 @@ void carica(Store& db)
             });
         }
     }
-    for (const std::int32_t deposito : {0, kNegozio}) {
+    // the movements and lots only where a look-up or the transfer uses them
+    for (const std::int32_t deposito : kReport ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{0, kNegozio}) {
         for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(FILE_MOVIMENTI(QStringLiteral("2026"), deposito))) {
             inserisciMovimento(db, deposito, m);
             ++movimenti;
@@ -409,6 +452,12 @@ std::vector<REC_DETTAGLIO> componiFattura(double data)
     bench::intestaFattura(kImmediata, data, 17, registroImmediate(data), QStringLiteral("TD01"),
                           QStringLiteral("Servizi per evento"));
     DOCUMENTO.CAUSALE = 1; // "Saldo servizi/altro"
+    // a customer other than the company, with the payment terms its e-invoice needs
+    DOCUMENTO.PARTITA_IVA.setText(QStringLiteral("09876543210"));
+    DOCUMENTO.CODICE_FISCALE.setText(QStringLiteral("09876543210"));
+    DATI_DOCUMENTO.CONDIZIONI_PAGAMENTO.setText(QStringLiteral("TP02"));
+    RIEMPI_SPAZI_DOCUMENTO(DOCUMENTO);
+    RIEMPI_SPAZI_DATI_DOCUMENTO(DATI_DOCUMENTO);
     std::vector<REC_DETTAGLIO> righe;
     for (int i = 0; i < kRigheFattura; ++i)
         righe.push_back(bench::rigaDiServizio(i + 1, QStringLiteral("Noleggio impianto di spillatura, giorno %1").arg(i + 1),
@@ -663,16 +712,109 @@ double mediana(const std::vector<double>& v)
     return bench::mediana(dopo);
 }
 
+// What the e-invoices of the company need besides its documents: its header
+// "TIMBRO.DAT" completed with its address and tax regime, and the transmitter's
+// data "TRASMITTENTE.DAT" of a company that sends its own e-invoices.
+void scriviDatiFattureElettroniche()
+{
+    std::vector<REC_SEDE> timbro = files::readRecords<REC_SEDE>(PERCORSO_INTESTAZIONE());
+    if (timbro.empty())
+        std::abort();
+    REC_SEDE& a = timbro.front();
+    a.TPAGAM.setText(QStringLiteral("RF01"));
+    a.INDIRI.setText(QStringLiteral("Via del Luppolo"));
+    a.NUMCIV.setText(QStringLiteral("5"));
+    a.CODPST.setText(QStringLiteral("37100"));
+    a.LOCALI.setText(QStringLiteral("Verona"));
+    a.PROVIN.setText(QStringLiteral("VR"));
+    RIEMPI_SPAZI_SEDE(a);
+    files::writeRecords(PERCORSO_INTESTAZIONE(), timbro);
+
+    REC_SEDE t{};
+    RIEMPI_SPAZI_SEDE(t);
+    t.IDPIVA.setText(QStringLiteral("IT"));
+    t.PARIVA.setText(QStringLiteral("01234567890"));
+    t.CODFIS.setText(QStringLiteral("01234567890"));
+    t.CHIRIF = MODO_TRASMISSIONE::PEC_AZIENDA;
+    files::writeRecords(joinPath(CARTELLA_DATI_GEN, QStringLiteral("TRASMITTENTE.DAT")), std::vector<REC_SEDE>{t});
+}
+
+// The store's e-invoice of the document `id`: its header, general data and
+// lines read by id, the text composed and checked as the writer does, the
+// progressive drawn, the file inserted and the progressive recorded, in one
+// transaction. `comune`: what every document's text shares.
+void scriviFatturaNelloStore(Store& db, const QByteArray& registro, std::int32_t id, const dati::FonteFatturaXml& comune)
+{
+    db.esegui("BEGIN IMMEDIATE");
+    const auto lega = [&](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 1, registro.constData(), int(registro.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_int(s, 2, id);
+    };
+    dati::FonteFatturaXml fonte = comune;
+    sqlite3_stmt* s = db.istruzione("SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+    lega(s);
+    if (sqlite3_step(s) != SQLITE_ROW)
+        std::abort();
+    std::memcpy(&fonte.documento, sqlite3_column_blob(s, 0), sizeof(REC_DOCUMENTO));
+    REC_DOCUMENTO testata = fonte.documento;
+    fonte.documento = dati::trimmed(fonte.documento);
+    s = db.istruzione("SELECT rec FROM dgd WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+    lega(s);
+    if (sqlite3_step(s) == SQLITE_ROW) {
+        std::memcpy(&fonte.datiDocumento, sqlite3_column_blob(s, 0), sizeof(REC_DATI_DOCUMENTO));
+        fonte.datiDocumento = dati::trimmed(fonte.datiDocumento);
+    }
+    fonte.righe.clear();
+    s = db.istruzione("SELECT rec FROM riga WHERE lato = 0 AND reg = ? AND anno = 2026 AND doc = ? ORDER BY n");
+    lega(s);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        REC_DETTAGLIO r;
+        std::memcpy(&r, sqlite3_column_blob(s, 0), sizeof r);
+        fonte.righe.push_back(dati::trimmed(r));
+    }
+    fonte.totali = dati::TOTALI_RIGHE(fonte.righe, fonte.documento.ESIGIBILITA_IVA.text(), false);
+    db.esegui("UPDATE progressivo SET n = n + 1");
+    s = db.istruzione("SELECT n FROM progressivo");
+    sqlite3_step(s);
+    const QString progressivo = QString::number(sqlite3_column_int(s, 0), 36).toUpper().rightJustified(5, QLatin1Char('0'));
+    sqlite3_reset(s);
+    const QByteArray testo = dati::COMPONI_FATTURA_XML(fonte, progressivo).toUtf8();
+    if (const QString errore = dati::ERRORE_SCHEMA_FATTURA_PA(testo); !errore.isEmpty()) {
+        std::fprintf(stderr, "the store's e-invoice of document %d refused: %s\n", id, qPrintable(errore));
+        std::abort();
+    }
+    const QByteArray nome = ("ST_" + progressivo + ".XML").toUtf8();
+    s = db.istruzione("INSERT INTO fe VALUES(?, 2026, ?)");
+    sqlite3_bind_text(s, 1, nome.constData(), int(nome.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(s, 2, testo.constData(), int(testo.size()), SQLITE_STATIC);
+    db.passo(s);
+    testata.PROGRESSIVO_INVIO.setText(progressivo);
+    s = db.istruzione("UPDATE doc SET rec = ? WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+    legaRecord(s, 1, testata);
+    sqlite3_bind_text(s, 2, registro.constData(), int(registro.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(s, 3, id);
+    db.passo(s);
+    db.esegui("COMMIT");
+}
+
 std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
 {
-    const bench::CartellaGenerata cartella(QStringLiteral("bench_sql"), 2, d);
+    // The reports and searches read no journal, lot nor transfer: their folder
+    // holds the sales and purchases alone.
+    const auto cartella = kReport ? std::make_unique<bench::CartellaGenerata>(QStringLiteral("bench_sql"), d, [] {})
+                                  : std::make_unique<bench::CartellaGenerata>(QStringLiteral("bench_sql"), 2, d);
     bench::generaDepositi(kDepositi);
-    bench::generaVendite(kAnniVendite, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true,
-                         kFattureDepositi, true, 0, true);
+    // the searches open no document's general data: their files left out, a
+    // fifth of what the run would otherwise spend removing files
+    g_anniVendite = kRicerche ? 3 : 1;
+    bench::generaVendite(g_anniVendite, kArticoli, d.documenti, kRighe, 4, false, kClienti, false, true,
+                         kFattureDepositi, true, 0, true, !kRicerche);
     bench::generaArticoli(kArticoli);
-    bench::generaAcquisti(kAcquisti, 1, d.lotti, d.documenti / 4, kRighe);
-    bench::generaFornitori(kAcquisti, 1, 60);
-    bench::generaPagamenti(kAnniVendite);
+    if (!kRicerche) { // the searches read the sales alone
+        bench::generaAcquisti(kAcquisti, 1, d.lotti, d.documenti / 4, kRighe);
+        bench::generaFornitori(kAcquisti, 1, 60);
+    }
+    bench::generaPagamenti(g_anniVendite);
     const auto c0 = std::chrono::steady_clock::now();
     Store db(joinPath(CARTELLA_BASE, QStringLiteral("STORE.SQLITE")));
     carica(db);
@@ -689,16 +831,17 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
 
     const auto giorno = [](int a, int m, int g) { return files::dayCountFromDate(QDate(a, m, g)); };
     const double ultimo = bench::ultimiGiorni().ultimo;
-    Periodo cinqueAnni;
-    cinqueAnni.annoDal = 2026 - kAnniVendite + 1;
-    cinqueAnni.annoAl = 2026;
-    cinqueAnni.dal = giorno(cinqueAnni.annoDal, 1, 1);
-    cinqueAnni.al = giorno(2026, 12, 31);
+    Periodo treAnni;
+    treAnni.annoDal = 2026 - g_anniVendite + 1;
+    treAnni.annoAl = 2026;
+    treAnni.dal = giorno(treAnni.annoDal, 1, 1);
+    treAnni.al = giorno(2026, 12, 31);
     dati::CriteriFatture perData;
     perData.perData = true;
     const QString giornale = FILE_MOVIMENTI(QStringLiteral("2026"), 0);
     // A movement and a document near the end of their files, as a chooser opens them.
-    const std::vector<REC_ARTICOLO> movimenti = files::readRecords<REC_ARTICOLO>(giornale);
+    const std::vector<REC_ARTICOLO> movimenti =
+        kReport ? std::vector<REC_ARTICOLO>(7) : files::readRecords<REC_ARTICOLO>(giornale);
     const std::int32_t movimento = movimenti[movimenti.size() - 7].ID;
     IMPOSTA_ANNO(ultimo);
     const QString registroXab = joinPath(joinPath(CARTELLA_ANNO, CARTELLE_VENDITE[1]), NOME_REGISTRO);
@@ -713,168 +856,181 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         {"a document found by id", {}, {}},
         {"VAT settlement of a quarter", {}, {}},
         {"VAT settlement of a year", {}, {}},
-        {"one customer's sales per product, five years", {}, {}},
-        {"invoices and credit notes by date, five years", {}, {}},
+        {"one customer's sales per product, three years", {}, {}},
+        {"invoices and credit notes by date, three years", {}, {}},
         {"purchase VAT register of a year", {}, {}},
         {"transfer of 20 lines, current month: register", {}, {}},
         {"transfer of 20 lines, current month: modify", {}, {}},
         {"transfer of 20 lines, current month: delete", {}, {}},
-        {"a month's e-invoices, two years of files", {}, {}},
-        {"a month's e-invoices, ten years of files", {}, {}},
+        {"an invoice's e-invoice written whole, two years of files", {}, {}},
+        {"an invoice's e-invoice written whole, ten years of files", {}, {}},
     };
     // The saves and look-ups, a millisecond or less each, over more rounds than
     // the reports: neither one round's hold-up of the disk nor the few rounds
     // each side takes to warm up after the reports is their median.
-    const int giriBrevi = std::max(giri, 16);
+    const int giriBrevi = kReport ? giri : std::max(giri, 16);
+    // The invoices saved: their ids in the register and in the store.
+    std::vector<std::pair<std::int32_t, std::int32_t>> salvate;
     for (int giro = 0; giro < giriBrevi; ++giro) {
-        // The invoice, saved and paid by the program.
-        const std::vector<REC_DETTAGLIO> righe = componiFattura(ultimo);
-        REC_DOCUMENTO salvata{};
-        REC_DATI_DOCUMENTO generali{};
-        REC_PAGAMENTO pagamento{};
-        double totale = 0;
-        for (const REC_DETTAGLIO& r : righe)
-            totale += importoRiga(r) * 1.22;
-        bool ok = true;
-        c[0].programma.push_back(bench::seconds([&] {
-            ok = CONFERMA_DOCUMENTO(false) && DOCUMENTO.ID > 0;
-            if (!ok)
-                return;
-            salvata = DOCUMENTO;
-            generali = DATI_DOCUMENTO;
-            pagamento = saldo(salvata, totale);
-            DOCUMENTO_CORRENTE = salvata;
-            ok = dati::SALVA_PAGAMENTO(DOCUMENTO_CORRENTE, pagamento, STATO_PAGAMENTO::SALDO)
-                == dati::EsitoPagamento::REGISTRATO;
-        }));
-        if (!ok)
-            std::printf("  the invoice was not saved and paid: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
-        // The same in the store: numbered, its header, general data and lines in
-        // one transaction, its payment and paid state in another.
-        const std::optional<REC_DOCUMENTO> pagata = bench::registrato(registroImmediate(ultimo), salvata.ID);
-        c[0].store.push_back(bench::seconds([&] {
-            db.esegui("BEGIN IMMEDIATE");
-            sqlite3_stmt* s = db.istruzione(
-                "SELECT coalesce(max(id), 0) + 1, coalesce(max(numero), 0) + 1 FROM doc WHERE lato = 0 AND reg = ? "
-                "AND anno = 2026");
-            sqlite3_bind_text(s, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
-            sqlite3_step(s);
-            REC_DOCUMENTO testata = salvata;
-            testata.ID = sqlite3_column_int(s, 0);
-            testata.NUMERO = sqlite3_column_int(s, 1);
-            sqlite3_reset(s);
-            inserisciDocumento(db, 0, nomeImm, 2026, testata);
-            sqlite3_stmt* g = db.istruzione("INSERT INTO dgd VALUES(0, ?, 2026, ?, ?)");
-            sqlite3_bind_text(g, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(g, 2, testata.ID);
-            legaRecord(g, 3, generali);
-            db.passo(g);
+        if (!kReport) {
+            // The invoice, saved and paid by the program.
+            const std::vector<REC_DETTAGLIO> righe = componiFattura(ultimo);
+            REC_DOCUMENTO salvata{};
+            REC_DATI_DOCUMENTO generali{};
+            REC_PAGAMENTO pagamento{};
+            double totale = 0;
             for (const REC_DETTAGLIO& r : righe)
-                inserisciRiga(db, 0, nomeImm, 2026, testata.ID, r);
-            db.esegui("COMMIT");
-            db.esegui("BEGIN IMMEDIATE");
-            inserisciPagamento(db, 0, nomeImm, 2026, testata.ID, pagamento);
-            sqlite3_stmt* u = db.istruzione("UPDATE doc SET rec = ? WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
-            legaRecord(u, 1, pagata ? *pagata : testata);
-            sqlite3_bind_text(u, 2, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
-            sqlite3_bind_int(u, 3, testata.ID);
-            db.passo(u);
-            db.esegui("COMMIT");
-        }));
-
-        // Found by id.
-        c[1].programma.push_back(bench::seconds([&] {
-            if (!dati::CERCA_ARTICOLO_PER_ID(movimento, giornale))
-                std::printf("  movement %d not found\n", movimento);
-        }));
-        c[1].store.push_back(bench::seconds([&] {
-            interroga(db,
-                "SELECT rec FROM mov WHERE dep = 0 AND id = ?",
-                [&](sqlite3_stmt* s) {
-                    sqlite3_bind_int(s, 1, movimento);
-                });
-        }));
-        c[2].programma.push_back(bench::seconds([&] {
-            std::int32_t posizione = 0;
-            if (!CERCA_DOCUMENTO_PER_ID(documento, registroXab, posizione))
-                std::printf("  document %d not found\n", documento);
-        }));
-        c[2].store.push_back(bench::seconds([&] {
-            interroga(db,
-                "SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?",
-                [&](sqlite3_stmt* s) {
-                    sqlite3_bind_text(s, 1, nomeXab.constData(), int(nomeXab.size()), SQLITE_TRANSIENT);
-                    sqlite3_bind_int(s, 2, documento);
-                });
-        }));
-
-        if (giro >= giri)
-            continue;
-        // The settlements.
-        for (const auto& [i, dal, al] : {std::tuple{3, giorno(2026, 4, 1), giorno(2026, 6, 30)},
-                                         std::tuple{4, giorno(2026, 1, 1), giorno(2026, 12, 31)}}) {
-            c[std::size_t(i)].programma.push_back(bench::seconds([&, dal = dal, al = al] {
-                IMPOSTA_ANNO(dal);
-                dati::CALCOLA_RIEPILOGO_IVA(dal, al);
+                totale += importoRiga(r) * 1.22;
+            bool ok = true;
+            std::int32_t idNelloStore = 0;
+            c[0].programma.push_back(bench::seconds([&] {
+                ok = CONFERMA_DOCUMENTO(false) && DOCUMENTO.ID > 0;
+                if (!ok)
+                    return;
+                salvata = DOCUMENTO;
+                generali = DATI_DOCUMENTO;
+                pagamento = saldo(salvata, totale);
+                DOCUMENTO_CORRENTE = salvata;
+                ok = dati::SALVA_PAGAMENTO(DOCUMENTO_CORRENTE, pagamento, STATO_PAGAMENTO::SALDO)
+                    == dati::EsitoPagamento::REGISTRATO;
             }));
-            c[std::size_t(i)].store.push_back(bench::seconds([&, dal = dal, al = al] { liquidazione(db, dal, al); }));
+            if (!ok)
+                std::printf("  the invoice was not saved and paid: %s\n", qPrintable(ERRORE_REGISTRAZIONE));
+            // The same in the store: numbered, its header, general data and lines in
+            // one transaction, its payment and paid state in another.
+            const std::optional<REC_DOCUMENTO> pagata = bench::registrato(registroImmediate(ultimo), salvata.ID);
+            c[0].store.push_back(bench::seconds([&] {
+                db.esegui("BEGIN IMMEDIATE");
+                sqlite3_stmt* s = db.istruzione(
+                    "SELECT coalesce(max(id), 0) + 1, coalesce(max(numero), 0) + 1 FROM doc WHERE lato = 0 AND reg = ? "
+                    "AND anno = 2026");
+                sqlite3_bind_text(s, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+                sqlite3_step(s);
+                REC_DOCUMENTO testata = salvata;
+                testata.ID = sqlite3_column_int(s, 0);
+                testata.NUMERO = sqlite3_column_int(s, 1);
+                sqlite3_reset(s);
+                inserisciDocumento(db, 0, nomeImm, 2026, testata);
+                idNelloStore = testata.ID;
+                sqlite3_stmt* g = db.istruzione("INSERT INTO dgd VALUES(0, ?, 2026, ?, ?)");
+                sqlite3_bind_text(g, 1, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(g, 2, testata.ID);
+                legaRecord(g, 3, generali);
+                db.passo(g);
+                for (const REC_DETTAGLIO& r : righe)
+                    inserisciRiga(db, 0, nomeImm, 2026, testata.ID, r);
+                db.esegui("COMMIT");
+                db.esegui("BEGIN IMMEDIATE");
+                inserisciPagamento(db, 0, nomeImm, 2026, testata.ID, pagamento);
+                sqlite3_stmt* u = db.istruzione("UPDATE doc SET rec = ? WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?");
+                legaRecord(u, 1, pagata ? *pagata : testata);
+                sqlite3_bind_text(u, 2, nomeImm.constData(), int(nomeImm.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_int(u, 3, testata.ID);
+                db.passo(u);
+                db.esegui("COMMIT");
+            }));
+            if (ok)
+                salvate.push_back({salvata.ID, idNelloStore});
+
+            // Found by id.
+            c[1].programma.push_back(bench::seconds([&] {
+                if (!dati::CERCA_ARTICOLO_PER_ID(movimento, giornale))
+                    std::printf("  movement %d not found\n", movimento);
+            }));
+            c[1].store.push_back(bench::seconds([&] {
+                interroga(db,
+                    "SELECT rec FROM mov WHERE dep = 0 AND id = ?",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_int(s, 1, movimento);
+                    });
+            }));
+            c[2].programma.push_back(bench::seconds([&] {
+                std::int32_t posizione = 0;
+                if (!CERCA_DOCUMENTO_PER_ID(documento, registroXab, posizione))
+                    std::printf("  document %d not found\n", documento);
+            }));
+            c[2].store.push_back(bench::seconds([&] {
+                interroga(db,
+                    "SELECT rec FROM doc WHERE lato = 0 AND reg = ? AND anno = 2026 AND id = ?",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_text(s, 1, nomeXab.constData(), int(nomeXab.size()), SQLITE_TRANSIENT);
+                        sqlite3_bind_int(s, 2, documento);
+                    });
+            }));
+        }
+        if (giro >= giri || !kReport)
+            continue;
+        if (kReportAnno) {
+            // The settlements.
+            for (const auto& [i, dal, al] : {std::tuple{3, giorno(2026, 4, 1), giorno(2026, 6, 30)},
+                                             std::tuple{4, giorno(2026, 1, 1), giorno(2026, 12, 31)}}) {
+                c[std::size_t(i)].programma.push_back(bench::seconds([&, dal = dal, al = al] {
+                    IMPOSTA_ANNO(dal);
+                    dati::CALCOLA_RIEPILOGO_IVA(dal, al);
+                }));
+                c[std::size_t(i)].store.push_back(bench::seconds([&, dal = dal, al = al] { liquidazione(db, dal, al); }));
+            }
         }
 
-        // One customer's sales per product.
-        c[5].programma.push_back(bench::seconds([&] {
-            if (dati::RIEPILOGO_CLIENTE(cinqueAnni, kCliente).empty())
-                std::printf("  customer %d bought nothing\n", kCliente);
-        }));
-        c[5].store.push_back(bench::seconds([&] {
-            interroga(db,
-                "SELECT r.codice, sum(r.qta), sum(r.importo) FROM doc d JOIN riga r"
-                " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
-                " WHERE d.lato = 0 AND d.ditta = ? AND d.data BETWEEN ? AND ? GROUP BY r.codice",
-                [&](sqlite3_stmt* s) {
-                    sqlite3_bind_int(s, 1, kCliente);
-                    sqlite3_bind_double(s, 2, cinqueAnni.dal);
-                    sqlite3_bind_double(s, 3, cinqueAnni.al);
-                });
-        }));
+        if (kRicerche) {
+            // One customer's sales per product.
+            c[5].programma.push_back(bench::seconds([&] {
+                if (dati::RIEPILOGO_CLIENTE(treAnni, kCliente).empty())
+                    std::printf("  customer %d bought nothing\n", kCliente);
+            }));
+            c[5].store.push_back(bench::seconds([&] {
+                interroga(db,
+                    "SELECT r.codice, sum(r.qta), sum(r.importo) FROM doc d JOIN riga r"
+                    " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
+                    " WHERE d.lato = 0 AND d.ditta = ? AND d.data BETWEEN ? AND ? GROUP BY r.codice",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_int(s, 1, kCliente);
+                        sqlite3_bind_double(s, 2, treAnni.dal);
+                        sqlite3_bind_double(s, 3, treAnni.al);
+                    });
+            }));
 
-        // The five-year invoice search.
-        c[6].programma.push_back(bench::seconds([&] {
-            if (dati::RICERCA_FATTURE(cinqueAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData).empty())
-                std::printf("  no invoice found\n");
-        }));
-        c[6].store.push_back(bench::seconds([&] {
-            interroga(db,
-                "SELECT d.rec, (SELECT sum(r.importo) FROM riga r WHERE r.lato = d.lato AND r.reg = d.reg"
-                " AND r.anno = d.anno AND r.doc = d.id), (SELECT sum(p.importo) FROM pag p WHERE p.lato = d.lato"
-                " AND p.reg = d.reg AND p.anno = d.anno AND p.doc = d.id) FROM doc d"
-                " WHERE d.lato = 0 AND d.data BETWEEN ? AND ? ORDER BY d.data",
-                [&](sqlite3_stmt* s) {
-                    sqlite3_bind_double(s, 1, cinqueAnni.dal);
-                    sqlite3_bind_double(s, 2, cinqueAnni.al);
-                });
-        }));
+            // The five-year invoice search.
+            c[6].programma.push_back(bench::seconds([&] {
+                if (dati::RICERCA_FATTURE(treAnni, dati::MODO_RIC_FATTURE(kFattureENote), perData).empty())
+                    std::printf("  no invoice found\n");
+            }));
+            c[6].store.push_back(bench::seconds([&] {
+                interroga(db,
+                    "SELECT d.rec, (SELECT sum(r.importo) FROM riga r WHERE r.lato = d.lato AND r.reg = d.reg"
+                    " AND r.anno = d.anno AND r.doc = d.id), (SELECT sum(p.importo) FROM pag p WHERE p.lato = d.lato"
+                    " AND p.reg = d.reg AND p.anno = d.anno AND p.doc = d.id) FROM doc d"
+                    " WHERE d.lato = 0 AND d.data BETWEEN ? AND ? ORDER BY d.data",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_double(s, 1, treAnni.dal);
+                        sqlite3_bind_double(s, 2, treAnni.al);
+                    });
+            }));
+        }
 
-        // The purchase register.
-        c[7].programma.push_back(bench::seconds([&] {
-            dati::CALCOLA_REGISTRO_ACQUISTI(giorno(2026, 1, 1), giorno(2026, 12, 31));
-        }));
-        c[7].store.push_back(bench::seconds([&] {
-            interroga(db,
-                "SELECT d.rec, r.aliquota, r.codiva, sum(r.importo) FROM doc d JOIN riga r"
-                " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
-                " WHERE d.lato = 1 AND d.data BETWEEN ? AND ? GROUP BY d.reg, d.anno, d.id, r.aliquota, r.codiva"
-                " ORDER BY d.reg, d.data",
-                [&](sqlite3_stmt* s) {
-                    sqlite3_bind_double(s, 1, giorno(2026, 1, 1));
-                    sqlite3_bind_double(s, 2, giorno(2026, 12, 31));
-                });
-        }));
+        if (kReportAnno) {
+            // The purchase register.
+            c[7].programma.push_back(bench::seconds([&] {
+                dati::CALCOLA_REGISTRO_ACQUISTI(giorno(2026, 1, 1), giorno(2026, 12, 31));
+            }));
+            c[7].store.push_back(bench::seconds([&] {
+                interroga(db,
+                    "SELECT d.rec, r.aliquota, r.codiva, sum(r.importo) FROM doc d JOIN riga r"
+                    " ON r.lato = d.lato AND r.reg = d.reg AND r.anno = d.anno AND r.doc = d.id"
+                    " WHERE d.lato = 1 AND d.data BETWEEN ? AND ? GROUP BY d.reg, d.anno, d.id, r.aliquota, r.codiva"
+                    " ORDER BY d.reg, d.data",
+                    [&](sqlite3_stmt* s) {
+                        sqlite3_bind_double(s, 1, giorno(2026, 1, 1));
+                        sqlite3_bind_double(s, 2, giorno(2026, 12, 31));
+                    });
+            }));
+        }
     }
 
     // The transfer registered, modified and deleted, in rounds of its own so
     // that the look-ups above meet the journal as generated: the folder and the
     // store are back as they were for the next round.
-    for (int giro = 0; giro < giriBrevi; ++giro) {
+    for (int giro = 0; giro < (kReport ? 0 : giriBrevi); ++giro) {
         bench::componiTrasferimento(ultimo, 5, d.lotti);
         AZZERA_DOCUMENTO(DOCUMENTO_CORRENTE);
         Trasferimento t;
@@ -902,9 +1058,14 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         passo(c[10], [] { return CANCELLA_DOCUMENTO_CON_MOVIMENTI(); }, [&] { cancellaNelloStore(db, t); });
     }
 
-    // A month's e-invoices, with the folder and the store holding two years of
-    // them and then ten: the program's and the store's each under names of
-    // their own.
+    // The e-invoices of the invoices saved above, with the folder and the store
+    // holding two years of e-invoice files and then ten: each written whole as
+    // "Genera fattura elettronica" writes it (the document found by id, then
+    // SCRIVI_FATTURA_XML: its data read, the text composed and checked against
+    // the schema, the progressive drawn and the file saved in one unit of work);
+    // the store reads the same document's header, general data and lines by id,
+    // composes and checks the same text, draws its progressive, inserts the
+    // file and records the progressive in the header, in one transaction.
     const QString elettroniche = joinPath(CARTELLA_BASE, QStringLiteral("_ELETTRONICHE"));
     files::ensureFolderTree(elettroniche);
     const QByteArray xml = bench::fatturaElettronica(0);
@@ -916,10 +1077,25 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         sqlite3_bind_blob(s, 3, contenuto.constData(), int(contenuto.size()), SQLITE_STATIC);
         db.passo(s);
     };
-    const int mese = d.documenti / 12;
+    const QString registro = registroImmediate(ultimo);
+    const QString cartellaRegistro = QFileInfo(registro).path();
+    std::optional<dati::FonteFatturaXml> comune;
+    if (!kReport && !salvate.empty()) {
+        scriviDatiFattureElettroniche();
+        // What every document's text shares, read once by the store.
+        std::int32_t posizione = 0;
+        if (!CERCA_DOCUMENTO_PER_ID(salvate.front().first, registro, posizione))
+            std::abort();
+        comune = dati::LEGGI_FONTE_FATTURA_XML(cartellaRegistro, dati::trimmed(DOCUMENTO_TROVATO),
+                                               *dati::LEGGI_TRASMITTENTE());
+        db.esegui("CREATE TABLE IF NOT EXISTS progressivo(n INT)");
+        db.esegui("INSERT INTO progressivo VALUES(0)");
+    }
     int anniScritti = 0;
     int j = 0;
     for (const int anni : {2, 10}) {
+        if (kReport || salvate.empty())
+            break;
         bench::riempiElettroniche(elettroniche, anniScritti, anni, d.documenti);
         senzaLog(db);
         db.esegui("BEGIN");
@@ -931,32 +1107,34 @@ std::vector<Confronto> esegui(const bench::Dimensione& d, int giri)
         conLog(db);
         anniScritti = anni;
         Confronto& x = c[std::size_t(11 + j)];
-        // A month is tens of milliseconds at 1x: a few rounds more than the
-        // reports, so that one round's hold-up of the disk is not the median.
-        int prossimo = 0;
-        for (int giro = 0; giro < std::max(giri, 4); ++giro, prossimo += mese) {
-            std::vector<QByteArray> contenuti;
-            for (int i = 0; i < mese; ++i)
-                contenuti.push_back(bench::fatturaElettronica(prossimo + i));
+        const double n = double(salvate.size());
+        // Each round writes an e-invoice of every invoice saved: the time shown
+        // is one e-invoice's, the median of the rounds.
+        for (int giro = 0; giro < std::max(giri, 4); ++giro) {
             x.programma.push_back(bench::seconds([&] {
-                for (int i = 0; i < mese; ++i)
-                    SALVA_FILE_SDI(joinPath(elettroniche, bench::nomeFatturaElettronica(20 + 2 * j, prossimo + i)),
-                                   contenuti[std::size_t(i)]);
-            }));
-            x.store.push_back(bench::seconds([&] {
-                for (int i = 0; i < mese; ++i) {
-                    db.esegui("BEGIN IMMEDIATE");
-                    inserisciFattura(bench::nomeFatturaElettronica(21 + 2 * j, prossimo + i), 2026,
-                                     contenuti[std::size_t(i)]);
-                    db.esegui("COMMIT");
+                for (const auto& [id, idStore] : salvate) {
+                    std::int32_t posizione = 0;
+                    if (!CERCA_DOCUMENTO_PER_ID(id, registro, posizione))
+                        std::abort();
+                    DOCUMENTO_LETTO = DOCUMENTO_TROVATO;
+                    QString nomeFile, errore;
+                    if (!SCRIVI_FATTURA_XML(cartellaRegistro, nomeFile, errore)) {
+                        std::fprintf(stderr, "e-invoice of document %d not written: %s\n", id, qPrintable(errore));
+                        std::abort();
+                    }
                 }
-            }));
+            }) / n);
+            x.store.push_back(bench::seconds([&] {
+                for (const auto& [id, idStore] : salvate)
+                    scriviFatturaNelloStore(db, nomeImm, idStore, *comune);
+            }) / n);
         }
         ++j;
     }
-    std::printf("%-52s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
+    std::printf("%-64s %12s %12s %7s\n", "operation", "program ms", "SQLite ms", "ratio");
+    std::erase_if(c, [](const Confronto& x) { return x.programma.empty(); });
     for (const Confronto& x : c)
-        std::printf("%-52s %12.2f %12.2f %7.2f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
+        std::printf("%-64s %12.2f %12.2f %7.2f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
                     mediana(x.programma) / std::max(1e-9, mediana(x.store)));
     return c;
 }

@@ -142,8 +142,15 @@ void TFLISTVIEW::CARICA_ELENCO()
         LISTA->addColumn(COLONNE_ELENCO[k], (LARGHEZZE_COLONNE[k] + 2) * lettera);
     }
     if (LISTA->columnCount() > 0) {
-        for (const RigaElenco& riga : elenco.righe)
-            LISTA->addItem(riga.testi.value(0), riga.testi.mid(1), riga.id);
+        std::vector<QStringList> righe;
+        std::vector<qint64> id;
+        righe.reserve(elenco.righe.size());
+        id.reserve(elenco.righe.size());
+        for (RigaElenco& riga : elenco.righe) {
+            righe.push_back(std::move(riga.testi));
+            id.push_back(riga.id);
+        }
+        LISTA->addItems(righe, id);
     }
     adattaDimensioni();
     LISTA->setSelectedRow(LISTA->itemCount() > 0 ? 0 : -1);
@@ -193,7 +200,7 @@ void TFLISTVIEW::BCSVClick()
     const int colonne = LISTA->columnCount();
     FileCsv csv;
     for (int k = 0; k < colonne; ++k)
-        csv.testo(TOGLI_SPAZI_TESTO(LISTA->horizontalHeaderItem(k)->text()));
+        csv.testo(TOGLI_SPAZI_TESTO(LISTA->columnTitle(k)));
     csv.aggiungi(FINE_INTESTAZIONE_CSV).fineRiga();
     for (int riga = 0; riga < LISTA->itemCount(); ++riga) {
         for (int k = 0; k < colonne; ++k)

@@ -4,10 +4,17 @@
 #include "UGLOBALI_NUMERI.h"
 
 #include "platform/files/DayCount.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
+#include <QDir>
+
 #include <algorithm>
+#include <memory>
+#include <optional>
+#include <type_traits>
+#include <unordered_map>
 
 namespace {
 
@@ -178,17 +185,60 @@ bool contiene(const R& r, const QString& filtro)
     return TESTO_RICERCA(r).toUpper().contains(filtro);
 }
 
+// The search texts (upper case) of the operating seats in a party's file, kept
+// while the file keeps its identity: a filter given again reads only the seats
+// saved since, here or on another workstation.
+QStringList testiSedi(const QString& percorso)
+{
+    static files::FileMemo<QStringList> kept;
+    return kept.valueOf(percorso, [&] {
+        QStringList testi;
+        for (const REC_SEDE& sede : files::readRecords<REC_SEDE>(percorso))
+            testi << FILTRO_SEDE(dati::trimmed(sede)).toUpper();
+        return testi;
+    });
+}
+
+// The operating seats' files of the parties' folder by party id, kept while
+// the folder stands as it was listed: a seats' file made or removed since, here
+// or on another workstation, changes the folder and it is listed again. A
+// party without one costs no look-up of its file in any spelling.
+using SediDitte = std::shared_ptr<const std::unordered_map<std::int32_t, QString>>;
+
+SediDitte sediDitte()
+{
+    static files::FileMemo<SediDitte> kept(4);
+    return kept.valueOf(CARTELLA_DITTE, [] {
+        auto sedi = std::make_shared<std::unordered_map<std::int32_t, QString>>();
+        const QString estensione = QStringLiteral(".SOP");
+        for (const QString& nome : QDir(CARTELLA_DITTE).entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (!nome.endsWith(estensione, Qt::CaseInsensitive))
+                continue;
+            // the name the party's id makes, "<id>.SOP" in any case of the letters
+            const QString numero = nome.chopped(estensione.size());
+            bool ok = false;
+            const std::int32_t id = numero.toInt(&ok);
+            if (ok && QString::number(id) == numero)
+                sedi->emplace(id, files::joinPath(CARTELLA_DITTE, nome));
+        }
+        return SediDitte(std::move(sedi));
+    });
+}
+
+// Whether any operating seat of the party of that id holds the text (capitals).
+bool passaSede(std::int32_t idDitta, const QString& filtro, const SediDitte& sedi)
+{
+    const auto file = sedi->find(idDitta);
+    if (file == sedi->end())
+        return false;
+    const QStringList testi = testiSedi(file->second);
+    return std::any_of(testi.begin(), testi.end(), [&](const QString& testo) { return testo.contains(filtro); });
+}
+
 // A party passes on its own search text or on that of any of its operating seats.
 bool passaDitta(const REC_DITTA& r, const QString& filtro)
 {
-    if (contiene<REC_DITTA, FILTRO_DITTA>(r, filtro))
-        return true;
-    const QString sedi = files::resolveCase(files::joinPath(CARTELLA_DITTE, QString::number(r.ID) + QStringLiteral(".SOP")));
-    for (const REC_SEDE& sede : files::readRecords<REC_SEDE>(sedi)) {
-        if (contiene<REC_SEDE, FILTRO_SEDE>(dati::trimmed(sede), filtro))
-            return true;
-    }
-    return false;
+    return contiene<REC_DITTA, FILTRO_DITTA>(r, filtro) || passaSede(r.ID, filtro, sediDitte());
 }
 
 constexpr auto ricercaTabella = contiene<REC_TABELLA, FILTRO_TABELLA>;
@@ -435,6 +485,60 @@ Elenco leggi(const DefinizioneElenco<R>& definizione, const QString& percorso, c
     return elenco;
 }
 
+// A party's row of the list with its own search text in capitals.
+struct DittaInElenco {
+    RigaElenco riga;
+    std::int32_t idDitta = 0; // names its operating seats' file
+    QString ricerca;
+};
+using DitteInElenco = std::shared_ptr<const std::vector<DittaInElenco>>;
+
+// The parties' list: every row of the index with its search text, kept while
+// the index keeps its identity, so that a filter as the user types is a pass
+// over memory; a party saved since, here or on another workstation, changes
+// the index and is read with it. The operating seats are looked at as ever.
+Elenco leggiDitte(const DefinizioneElenco<REC_DITTA>& definizione, const QString& percorso, const QString& filtro)
+{
+    Elenco elenco;
+    const std::size_t n = std::min<std::size_t>(definizione.colonne.size(), NUMERO_COLONNE_ELENCO);
+    for (std::size_t k = 0; k < n; ++k)
+        elenco.COLONNE_ELENCO[k] = QString::fromUtf8(definizione.colonne[k].titolo);
+
+    const QString spelled = files::resolveCase(percorso);
+    files::RecordFile<REC_DITTA> file(spelled, files::RecordFileBase::IfMissing::ReadEmpty);
+    if (!file.exists())
+        return elenco;
+    for (std::size_t k = 0; k < n; ++k)
+        elenco.LARGHEZZE_COLONNE[k] = definizione.colonne[k].larghezza;
+
+    static files::FileMemo<DitteInElenco> kept(8);
+    const DitteInElenco ditte = kept.valueOf(spelled, [&] {
+        auto tutte = std::make_shared<std::vector<DittaInElenco>>();
+        file.scan([&](const REC_DITTA& letto) {
+            const REC_DITTA r = dati::trimmed(letto);
+            DittaInElenco ditta{{{}, dati::idOf(r)}, r.ID, FILTRO_DITTA(r).toUpper()};
+            for (std::size_t k = 0; k < n; ++k)
+                ditta.riga.testi << definizione.colonne[k].testo(r);
+            tutte->push_back(std::move(ditta));
+            return true;
+        });
+        return DitteInElenco(std::move(tutte));
+    });
+
+    const SediDitte sedi = filtro.isEmpty() ? SediDitte() : sediDitte();
+    for (const DittaInElenco& ditta : *ditte) {
+        if (!filtro.isEmpty() && definizione.passa && !ditta.ricerca.contains(filtro)
+            && !passaSede(ditta.idDitta, filtro, sedi))
+            continue;
+        for (std::size_t k = 0; k < n; ++k) {
+            if (definizione.colonne[k].cresce)
+                elenco.LARGHEZZE_COLONNE[k] = std::max<int>(elenco.LARGHEZZE_COLONNE[k], ditta.riga.testi[qsizetype(k)].size());
+        }
+        elenco.righe.push_back(ditta.riga);
+    }
+    return elenco;
+}
+
 template <class R>
 std::optional<Elenco> leggiSeDelTipo(const std::vector<DefinizioneElenco<R>>& elenchi, int tipo,
                                      const QString& percorso, const QString& filtro)
@@ -442,6 +546,10 @@ std::optional<Elenco> leggiSeDelTipo(const std::vector<DefinizioneElenco<R>>& el
     const DefinizioneElenco<R>* definizione = cerca(elenchi, tipo);
     if (!definizione)
         return std::nullopt;
+    if constexpr (std::is_same_v<R, REC_DITTA>) {
+        if (definizione->passa == passaDitta)
+            return leggiDitte(*definizione, percorso, filtro);
+    }
     return leggi(*definizione, percorso, filtro);
 }
 

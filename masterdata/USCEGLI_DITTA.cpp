@@ -10,6 +10,7 @@
 #include "core/UKIT_FORM.h"
 #include "core/ULISTVIEW.h"
 #include "platform/files/Cp1252.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/files/TextFile.h"
@@ -29,7 +30,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 using files::joinPath;
 
@@ -117,6 +121,76 @@ std::vector<REC_DITTA> ditteFiltrate(const QString& filtro)
     return ditte;
 }
 
+// The lines of every party of the index, kept while the index keeps its
+// identity: an opening reads the index again only after a save changed it,
+// here or on another workstation.
+struct RigheIndice {
+    QStringList righe;
+    std::vector<std::string> byte;    // each line as DITTE.txt holds it
+    std::vector<std::uint8_t> genere; // 1: a customer; 2: a supplier; both
+};
+
+std::shared_ptr<const RigheIndice> righeIndice()
+{
+    static files::FileMemo<std::shared_ptr<const RigheIndice>> kept(4);
+    const QString percorso = PERCORSO_DITTE();
+    return kept.valueOf(percorso, [&] {
+        auto r = std::make_shared<RigheIndice>();
+        const std::vector<REC_DITTA> ditte = files::RecordFile<REC_DITTA>(percorso).readAll();
+        r->righe.reserve(qsizetype(ditte.size()));
+        r->byte.reserve(ditte.size());
+        r->genere.reserve(ditte.size());
+        for (const REC_DITTA& d : ditte) {
+            r->righe << dati::RIGA_DITTA_TESTO(d);
+            r->byte.push_back(files::toCp1252(r->righe.back()).value_or(std::string()));
+            r->genere.push_back(std::uint8_t((d.CLIENT == 1 ? 1 : 0) | (d.FORNIT == 1 ? 2 : 0)));
+        }
+        return std::shared_ptr<const RigheIndice>(std::move(r));
+    });
+}
+
+// What DITTE.txt was last written with, and the identity it was left with.
+struct ElencoScritto {
+    QString percorso;
+    std::shared_ptr<const RigheIndice> indice;
+    int tipo = -1;
+    std::optional<files::FileIdentity> file;
+};
+
+// The lines of the parties of the kind RFILTRO says, in the index's order, as
+// dati::ESPORTA_DITTE_TESTO lists them; DITTE.txt written anew with them,
+// unless it still stands as written with the same lines.
+QStringList elencaDitte(int tipo)
+{
+    static ElencoScritto scritto;
+    const std::shared_ptr<const RigheIndice> indice = righeIndice();
+    const QString percorso = fileElencoDitte();
+    const bool giaScritto = scritto.percorso == percorso && scritto.indice == indice && scritto.tipo == tipo
+        && scritto.file && scritto.file == files::memoIdentity(percorso);
+    const auto passa = [&](std::size_t i) {
+        return tipo == FILTRO_TUTTE || (tipo == FILTRO_CLIENTI && (indice->genere[i] & 1))
+            || (tipo == FILTRO_FORNITORI && (indice->genere[i] & 2));
+    };
+    QStringList righe;
+    std::string testo;
+    if (!giaScritto)
+        testo.reserve(indice->byte.size() * 102);
+    for (std::size_t i = 0; i < indice->byte.size(); ++i) {
+        if (!passa(i))
+            continue;
+        if (!giaScritto)
+            testo.append(indice->byte[i]).append("\r\n");
+        if (tipo != FILTRO_TUTTE)
+            righe << indice->righe[qsizetype(i)];
+    }
+    if (!giaScritto) {
+        scritto = {};
+        files::writeBytes(percorso, testo);
+        scritto = {percorso, indice, tipo, files::memoIdentity(percorso)};
+    }
+    return tipo == FILTRO_TUTTE ? indice->righe : righe;
+}
+
 } // namespace
 
 TFSCEGLI_DITTA::TFSCEGLI_DITTA()
@@ -191,7 +265,7 @@ TFSCEGLI_DITTA::TFSCEGLI_DITTA()
     });
     connect(CRICERCA, &QCheckBox::clicked, this, [this] {
         SCELTA_INTATTA = false;
-        OPERAZIONE_PROTETTA([this] { caricaElenco(files::readTextLines(fileElencoDitte())); });
+        OPERAZIONE_PROTETTA([this] { elencoScritto(files::readTextLines(fileElencoDitte())); });
     });
     connect(RFILTRO, &ui::RadioGroup::itemClicked, this, [this] {
         SCELTA_INTATTA = false;
@@ -229,9 +303,16 @@ void TFSCEGLI_DITTA::AGGIORNA_ELENCO_DITTE()
     setWindowTitle(operazione ? QString::fromUtf8(operazione->titolo) : TITOLO_SCEGLI_DITTA);
     OPERAZIONE_PROTETTA([this] {
         const ui::WaitCursor attesa;
-        caricaElenco(dati::ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElencoDitte(), RFILTRO->itemIndex()));
+        elencoScritto(elencaDitte(RFILTRO->itemIndex()));
     });
     CELENCO->setFocus();
+}
+
+void TFSCEGLI_DITTA::elencoScritto(const QStringList& righe)
+{
+    m_elencoDitte = righe;
+    m_maiuscole.clear();
+    caricaElenco(righe);
 }
 
 // The lines become the list; the text typed stays.
@@ -250,10 +331,16 @@ void TFSCEGLI_DITTA::ricercaPerTesto(const QString& testo)
     if (cercato.size() < 2)
         return;
     OPERAZIONE_PROTETTA([&] {
+        if (m_maiuscole.size() != m_elencoDitte.size()) {
+            m_maiuscole.clear();
+            m_maiuscole.reserve(m_elencoDitte.size());
+            for (const QString& riga : m_elencoDitte)
+                m_maiuscole << riga.toUpper();
+        }
         QStringList trovate;
-        for (const QString& riga : files::readTextLines(fileElencoDitte())) {
-            if (riga.toUpper().contains(cercato))
-                trovate << riga;
+        for (qsizetype i = 0; i < m_elencoDitte.size(); ++i) {
+            if (m_maiuscole[i].contains(cercato))
+                trovate << m_elencoDitte[i];
         }
         files::TextWriter ricerca;
         for (const QString& riga : trovate)
@@ -314,7 +401,7 @@ void TFSCEGLI_DITTA::FILTRADENExit()
     m_filtroNome = filtro;
     const bool fatto = OPERAZIONE_PROTETTA([&] {
         const ui::WaitCursor attesa;
-        caricaElenco(dati::SCRIVI_DITTE_TESTO(ditteFiltrate(filtro), fileElencoDitte()));
+        elencoScritto(dati::SCRIVI_DITTE_TESTO(ditteFiltrate(filtro), fileElencoDitte()));
     });
     if (!fatto) {
         m_filtroNome.clear(); // the next exit tries again
@@ -358,7 +445,7 @@ void TFSCEGLI_DITTA::BNUOVAdittaClick()
     m_filtroNome.clear();
     OPERAZIONE_PROTETTA([this] {
         const ui::WaitCursor attesa;
-        caricaElenco(dati::ESPORTA_DITTE_TESTO(PERCORSO_DITTE(), fileElencoDitte(), RFILTRO->itemIndex()));
+        elencoScritto(elencaDitte(RFILTRO->itemIndex()));
     });
     CELENCO->setFocus();
 }

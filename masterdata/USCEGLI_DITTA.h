@@ -65,6 +65,12 @@ private:
     void caricaElenco(const QStringList& righe);
     void ricercaPerTesto(const QString& testo);
 
+    // The lines DITTE.txt holds, as last written, and the same in capitals for
+    // the text search (made at its first use).
+    void elencoScritto(const QStringList& righe);
+    QStringList m_elencoDitte;
+    QStringList m_maiuscole;
+
     QString m_filtroNome; // the name filter the list shows, empty for none
 };
 

@@ -27,7 +27,8 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BUILD = os.path.join(ROOT, "build-bench")
+# TORVENAL_BENCH_BUILD: another build folder (relative to the project), e.g. one engineer's own
+BUILD = os.path.join(ROOT, os.environ.get("TORVENAL_BENCH_BUILD", "build-bench"))
 README = os.path.join(ROOT, "bench", "README.md")
 BEGIN = "<!-- the table: written by scripts/bench.py -->"
 END = "<!-- end of the table -->"
@@ -89,7 +90,11 @@ BENCHMARKS = [
     ("esporta_vendite", ["2", "2"], "export of a year's sold lines (reports/UEXP_CSV_VENDITE)"),
     ("ricerca_fatture", ["2", "5"], "invoice search and invoice line search (reports/UFAT_RICERCA, reports/UFAT_RIC_DETTAGLI)"),
     ("elettroniche", ["3"], "a month's e-invoice files written into the folder of every year's (einvoice/fatturapa/UFILE_SDI, platform/files/Paths)"),
-    ("sql", ["2"], "the program's routines beside SQLite doing the same logical work (saves, a transfer registered, e-invoices, look-ups by id, reports)"),
+    ("sql", ["2"], "the program's routines beside SQLite doing the same logical work (saves, a transfer registered, e-invoices written whole, look-ups by id)"),
+    ("dopo_scrittura", ["8"], "look-ups by id, one article's movements and its stock by lot right after a registration of this process or of another one, beside SQLite (platform/files/RecordIndex, stock/UPROD_MOSTRA_MOV_MAGAZZINO, stock/UPROD_GIACENZE)"),
+    ("sql_report", ["2"], "the program's reports of a year beside SQLite doing the same logical work (VAT settlement, purchase VAT register)"),
+    ("sql_ricerche", ["2"], "the program's searches of three years beside SQLite doing the same logical work (a customer's sales, invoice search)"),
+    ("sql_scelte", ["5"], "party chooser and customers' list picker beside SQLite filling the same list (masterdata/USCEGLI_DITTA, core/ULISTVIEW)"),
 ]
 
 

@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,25 @@ constexpr double POSIZIONE_TOTALE = 20.5;
 std::string byte(const QString& testo)
 {
     return files::toCp1252(testo).value_or(std::string());
+}
+
+// The records of an article file, stock file or journal whose code is `codice`
+// (compared as the caller does; a few more may come), in file order, through
+// the file's index by code.
+std::vector<REC_ARTICOLO> lottiDelCodice(files::RecordFile<REC_ARTICOLO>& file, std::string_view codice)
+{
+    return file.findAllByText(offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, codice);
+}
+
+// The first article of the file with that code (trimmed), as IndiceCodifiche finds it.
+std::optional<REC_ARTICOLO> primoDelCodice(const QString& percorso, std::string_view codice)
+{
+    files::RecordFile<REC_ARTICOLO> articoli(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
+    for (const REC_ARTICOLO& a : lottiDelCodice(articoli, codice)) {
+        if (a.CODICE.trimmedBytes() == codice)
+            return a;
+    }
+    return std::nullopt;
 }
 
 QString data(double giorni)
@@ -241,29 +262,48 @@ namespace dati {
 
 std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const FiltroGiacenze& filtro)
 {
-    const IndiceCodifiche codifiche;
+    // One article's lots are found through the files' index by code, and its
+    // article alone is looked up: neither file is read whole.
+    const std::string codice = byte(filtro.codice);
+    const std::optional<IndiceCodifiche> codifiche =
+        codice.empty() ? std::optional<IndiceCodifiche>(std::in_place) : std::nullopt;
+    std::optional<REC_ARTICOLO> articoloCercato;
+    if (!codifiche)
+        articoloCercato = primoDelCodice(FILE_CODIFICHE(), codice);
+    const auto articoloDi = [&](std::string_view c) -> const REC_ARTICOLO* {
+        if (codifiche)
+            return codifiche->articolo(c);
+        return articoloCercato && c == codice ? &*articoloCercato : nullptr;
+    };
     const Filtro passa(filtro);
     Righe righe(filtro.senzaLotto);
 
     const std::int32_t primo = std::max(deposito, CODICE_DEPOSITO::PRINCIPALE);
     const std::vector<REC_DITTA> altri = deposito < -98 ? altriDepositi() : std::vector<REC_DITTA>();
-    if (!filtro.senzaLotto) {
+    if (!filtro.senzaLotto && codice.empty()) {
         std::int64_t byte = std::max<std::int64_t>(0, files::fileSize(FILE_GIACENZE(primo)));
         for (const REC_DITTA& d : altri)
             byte += std::max<std::int64_t>(0, files::fileSize(FILE_GIACENZE(d.INTER1)));
         righe.riserva(static_cast<std::size_t>(byte) / sizeof(REC_ARTICOLO));
     }
-    // Each stock file block by block, through a buffer kept from one read to the next.
-    const auto ogniLotto = [](std::int32_t codiceDeposito, const auto& fai) {
-        files::RecordFile<REC_ARTICOLO>(FILE_GIACENZE(codiceDeposito), files::RecordFileBase::IfMissing::ReadEmpty)
-            .scan([&](const REC_ARTICOLO& lotto) {
+    // Each stock file block by block, through a buffer kept from one read to the
+    // next; of one article only its lots, through the file's index by code.
+    const auto ogniLotto = [&codice](std::int32_t codiceDeposito, const auto& fai) {
+        files::RecordFile<REC_ARTICOLO> giacenze(FILE_GIACENZE(codiceDeposito),
+                                                 files::RecordFileBase::IfMissing::ReadEmpty);
+        if (!codice.empty()) {
+            for (const REC_ARTICOLO& lotto : lottiDelCodice(giacenze, codice))
                 fai(lotto);
-                return true;
-            });
+            return;
+        }
+        giacenze.scan([&](const REC_ARTICOLO& lotto) {
+            fai(lotto);
+            return true;
+        });
     };
 
     ogniLotto(primo, [&](const REC_ARTICOLO& lotto) {
-        const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes());
+        const REC_ARTICOLO* articolo = articoloDi(lotto.CODICE.trimmedBytes());
         // here the class is the article's as it is today
         const std::int32_t classe = articolo ? articolo->TIPO_ARTICOLO : lotto.TIPO_ARTICOLO;
         if (!passa.passa(lotto, classe) || righe.sommato(lotto))
@@ -279,7 +319,7 @@ std::vector<REC_ARTICOLO> SELEZIONA_GIACENZE(std::int32_t deposito, const Filtro
             if (!passa.passa(lotto, lotto.TIPO_ARTICOLO) || righe.sommato(lotto))
                 return;
             righe.inserisci(
-                rigaDi(lotto, codifiche.articolo(lotto.CODICE.trimmedBytes()), d.INTER1, filtro.senzaLotto));
+                rigaDi(lotto, articoloDi(lotto.CODICE.trimmedBytes()), d.INTER1, filtro.senzaLotto));
         });
     }
 

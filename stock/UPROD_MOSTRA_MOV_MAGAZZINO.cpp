@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "platform/files/Cp1252.h"
 #include "platform/files/DayCount.h"
 #include "platform/files/FileError.h"
 #include "platform/files/RecordFile.h"
@@ -15,6 +16,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cstddef>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -42,8 +47,20 @@ QStringList RIGHE_MOVIMENTI_PRODOTTO(const QString& giornale, const QString& cod
         QStringLiteral("|   DATA   |   CARICO   |   SCARICO  |       LOTTO        | NOTE"),
         QStringLiteral("|----------|------------|------------|--------------------|---------------------------------")};
     try {
-        for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(giornale)) {
-            if (codice.isEmpty() || m.CODICE.text().trimmed() == codice)
+        if (codice.isEmpty()) {
+            for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(giornale))
+                righe << rigaMovimento(m);
+            return righe;
+        }
+        // One article's movements through the journal's index by code: a code
+        // Windows-1252 cannot hold is no movement's
+        const std::optional<std::string> byte = files::toCp1252(codice);
+        if (!byte)
+            return righe;
+        files::RecordFile<REC_ARTICOLO> movimenti(giornale, files::RecordFileBase::IfMissing::ReadEmpty);
+        for (const REC_ARTICOLO& m :
+             movimenti.findAllByText(offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, *byte)) {
+            if (m.CODICE.text().trimmed() == codice)
                 righe << rigaMovimento(m);
         }
     } catch (const files::FileError&) {

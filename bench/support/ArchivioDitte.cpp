@@ -51,6 +51,8 @@ void GENERA_ARCHIVIO_DITTE(const ArchivioDitte& archivio)
         d.ANNOTA = QStringLiteral("cliente dal 2019, consegna il martedi");
         dati::RIEMPI(d);
         indice.push_back(d);
+        if (archivio.soloIndice)
+            continue;
 
         REC_SEDE legale = dati::nuovo<REC_SEDE>();
         legale.AREASO = 0;

@@ -21,6 +21,7 @@ namespace bench {
 struct ArchivioDitte {
     int ditte = 5000;
     int sediPerDitta = 2;
+    bool soloIndice = false; // the index alone, no seat files
 };
 
 // Writes the files straight to the disk, as a copy of a real archive would be

@@ -5,6 +5,7 @@
 #include "Owner.h"
 #include "Paths.h"
 #include "UnitOfWork.h"
+#include "detail/FileChanges.h"
 #include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
 #include "detail/RawIo.h"
@@ -12,6 +13,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
@@ -27,7 +29,13 @@ namespace {
 struct Kept {
     FileStamp stamp;
     FileFacts facts;
+    // The last changes of the file that led to `stamp`, shared for the readers
+    // that hold an index of it (RecordIndex.cpp); oldest first.
+    std::vector<FileChange> changes;
 };
+
+// The changes shared a file: enough for workstations that write in turn.
+constexpr std::size_t kChangesShared = 4;
 
 // Facts a unit noted, with the size the file had in the unit then: a change made
 // after them, by a routine that noted nothing, makes them void.
@@ -63,12 +71,25 @@ QByteArray decimal(std::int64_t n)
 
 // One line a data file, checksummed, so that a line cut short or edited is ignored:
 //   name \t size mtime inode \t maxId lastDate inOrder inSecondOrder #checksum
-QByteArray lineOf(const QString& name, const Kept& k)
+// A shared line may add a fourth field, the last changes, each the identity the
+// file had before it, the byte its tail changed from and the ranges rewritten:
+//   \t size mtime inode from offset:length,...;...
+QByteArray lineOf(const QString& name, const Kept& k, bool withChanges = false)
 {
     QByteArray line = name.toUtf8().toPercentEncoding("/") + '\t' + decimal(k.stamp.size) + ' '
         + decimal(k.stamp.mtimeNs) + ' ' + decimal(k.stamp.inode) + '\t' + QByteArray::number(k.facts.maxId) + ' '
         + QByteArray::number(k.facts.lastDate, 'g', 17) + ' ' + (k.facts.inOrder ? "1" : "0") + ' '
         + (k.facts.inSecondOrder ? "1" : "0");
+    if (withChanges && !k.changes.empty()) {
+        line += '\t';
+        for (std::size_t i = 0; i < k.changes.size(); ++i) {
+            const FileChange& c = k.changes[i];
+            line += (i ? ";" : "") + decimal(c.before.size) + ' ' + decimal(c.before.mtimeNs) + ' '
+                + decimal(c.before.inode) + ' ' + decimal(c.from) + ' ';
+            for (std::size_t r = 0; r < c.rewritten.size(); ++r)
+                line += (r ? "," : "") + decimal(c.rewritten[r].first) + ':' + decimal(c.rewritten[r].second);
+        }
+    }
     return line + " #" + QByteArray::number(static_cast<qulonglong>(journalHash(line.constData(), line.size())), 16)
         + '\n';
 }
@@ -84,7 +105,7 @@ std::optional<std::pair<QString, Kept>> parseLine(const QByteArray& line)
     if (!ok || hash != journalHash(line.constData(), static_cast<std::size_t>(mark)))
         return std::nullopt;
     const QList<QByteArray> parts = line.left(mark).split('\t');
-    if (parts.size() != 3)
+    if (parts.size() != 3 && parts.size() != 4)
         return std::nullopt;
     const QList<QByteArray> st = parts[1].split(' ');
     const QList<QByteArray> fa = parts[2].split(' ');
@@ -104,6 +125,28 @@ std::optional<std::pair<QString, Kept>> parseLine(const QByteArray& line)
     k.facts.lastDate = fa[1].toDouble(&dateOk);
     k.facts.inOrder = fa[2] == "1";
     k.facts.inSecondOrder = fa[3] == "1";
+    if (parts.size() == 4) {
+        for (const QByteArray& one : parts[3].split(';')) {
+            const QList<QByteArray> f = one.split(' ');
+            if (f.size() != 5)
+                return std::nullopt;
+            FileChange c;
+            c.before = {true, whole(f[0]), whole(f[1]), whole(f[2])};
+            c.from = whole(f[3]);
+            for (const QByteArray& range : f[4].split(',')) {
+                const QList<QByteArray> r = range.split(':');
+                if (r.size() == 2)
+                    c.rewritten.emplace_back(whole(r[0]), whole(r[1]));
+                else if (!range.isEmpty())
+                    good = false;
+            }
+            if (!k.changes.empty())
+                k.changes.back().after = c.before;
+            k.changes.push_back(std::move(c));
+        }
+        if (!k.changes.empty())
+            k.changes.back().after = k.stamp;
+    }
     if (!good || !dateOk)
         return std::nullopt;
     return std::make_pair(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])), k);
@@ -200,7 +243,7 @@ bool publish(const QString& path, const Kept& k)
     if (name.isEmpty())
         return false;
     const QString file = sharedFile(name);
-    const QByteArray line = lineOf(name, k);
+    const QByteArray line = lineOf(name, k, true);
     if (writeInPlace(file, line))
         return true;
     return QDir().mkpath(sharedFolder()) && writeInPlace(file, line); // the folder was missing; else the others scan
@@ -313,6 +356,13 @@ std::optional<FileFacts> knownOf(const QString& path, FileStamp& now, bool& chan
 
 } // namespace
 
+std::vector<FileChange> sharedChanges(const QString& path)
+{
+    if (const auto shared = readShared(path))
+        return shared->changes;
+    return {};
+}
+
 std::optional<FileFacts> knownFacts(const QString& path)
 {
     FileStamp now;
@@ -361,7 +411,21 @@ void noteFacts(const QString& path, const FileFacts& facts)
                 st.kept.erase(p); // changed after the facts were noted: the next reader scans
                 continue;
             }
-            const auto [k, nuovo] = st.kept.insert_or_assign(p, Kept{now, n.facts});
+            // the changes that led here, after those known to lead to the file as the unit found it
+            std::vector<FileChange> changes;
+            if (const FileChange* change = committedChange(p); change && change->after == now) {
+                if (const auto before = st.kept.find(p); before != st.kept.end() && before->second.stamp == change->before)
+                    changes = before->second.changes;
+                changes.push_back(*change);
+                // a line stays short: many ranges are taken as one tail from the first
+                if (FileChange& last = changes.back(); last.rewritten.size() > 32) {
+                    last.from = std::min(last.from, last.rewritten.front().first);
+                    last.rewritten.clear();
+                }
+                if (changes.size() > kChangesShared)
+                    changes.erase(changes.begin(), changes.end() - kChangesShared);
+            }
+            const auto [k, nuovo] = st.kept.insert_or_assign(p, Kept{now, n.facts, std::move(changes)});
             const bool shared = publish(p, k->second);
             mine = mine || nuovo || !shared;
         }

@@ -98,6 +98,11 @@ public:
     // Every record that holds it, in file order: their indexes, and their bytes
     // one after the other in `records`.
     std::vector<std::int64_t> findAllWith(std::size_t offset, std::int32_t value, std::vector<char>& records);
+    // The same by a text field (a ShortString<capacity> at byte `offset`, an
+    // article's code): every record whose text, trimmed of blanks and controls
+    // (code 32 or lower, and 0xA0) at both ends, is `text` so trimmed.
+    std::vector<std::int64_t> findAllWithText(std::size_t offset, std::size_t capacity, std::string_view text,
+                                              std::vector<char>& records);
 
     void writeRaw(std::int64_t index, const void* record);
     void appendRaw(const void* records, std::int64_t n = 1);
@@ -197,10 +202,23 @@ public:
     std::vector<R> findAll(std::size_t offset, std::int32_t value)
     {
         std::vector<char> bytes;
-        const auto indexes = findAllWith(offset, value, bytes);
-        std::vector<R> out(indexes.size());
+        return recordsOf(findAllWith(offset, value, bytes).size(), bytes);
+    }
+
+    // Every record whose text field at byte `offset` (a ShortString<capacity>)
+    // holds `text`, both trimmed of blanks and controls, in file order.
+    std::vector<R> findAllByText(std::size_t offset, std::size_t capacity, std::string_view text)
+    {
+        std::vector<char> bytes;
+        return recordsOf(findAllWithText(offset, capacity, text, bytes).size(), bytes);
+    }
+
+    // The n records whose bytes stand one after the other in `bytes`.
+    static std::vector<R> recordsOf(std::size_t n, const std::vector<char>& bytes)
+    {
+        std::vector<R> out(n);
         if (!out.empty())
-            std::memcpy(static_cast<void*>(out.data()), bytes.data(), bytes.size());
+            std::memcpy(static_cast<void*>(out.data()), bytes.data(), n * sizeof(R));
         return out;
     }
 

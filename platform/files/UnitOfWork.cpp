@@ -4,6 +4,7 @@
 #include "MarkerLock.h"
 #include "Owner.h"
 #include "Paths.h"
+#include "detail/FileChanges.h"
 #include "detail/HeldMarkers.h"
 #include "detail/Journal.h"
 #include "detail/RawIo.h"
@@ -50,6 +51,7 @@ struct Journal {
     std::map<QString, QString> resolvedNames; // path asked -> as spelled on the disk
     std::map<QString, FileStamp> stamped;     // as the last write noted left each file
     std::set<QString> written;                // every file a write step was made to
+    std::map<QString, FileChange> changes;    // what the commit changed of each file, once committed
     bool rolledBack = false;
     bool undoFailed = false;
     bool playingNoted = false;
@@ -645,6 +647,143 @@ std::map<QString, FileStamp>& writtenHere()
 
 } // namespace
 
+namespace {
+
+// The changes the units of this process committed, the last few of each file.
+std::map<QString, std::vector<FileChange>>& madeHere()
+{
+    static std::map<QString, std::vector<FileChange>> changes;
+    return changes;
+}
+
+// The change's tail ends at the file's end; the ranges rewritten that the tail
+// holds go, the others in the order of the file.
+void keepRewritesBeforeTail(FileChange& change)
+{
+    change.from = std::min(change.from, change.after.size);
+    std::erase_if(change.rewritten, [&](const auto& r) { return r.first >= change.from; });
+    std::sort(change.rewritten.begin(), change.rewritten.end());
+}
+
+// What the committed unit changed of each file it wrote, from the lines of its
+// journal: an S line gives the size the file grew or was cut from, an H line the
+// first byte a shift moved, a W line a range written over; a file created or
+// replaced whole tells no range. Kept for the readers that hold an index of a
+// file (RecordIndex.cpp), here and, through the facts, on other workstations.
+void noteChanges(Journal& j, const std::vector<QString>& order)
+{
+    constexpr std::size_t kKeptPerFile = 8;
+    constexpr std::size_t kFilesKept = 512;
+    std::map<QString, FileChange> changes;
+    std::set<QString> unknown;
+    for (const QString& path : order) {
+        const auto it = j.cache.find(path);
+        if (it == j.cache.end() || !j.written.count(path))
+            continue;
+        const CachedFile& c = it->second;
+        if (!c.existedOnDisk || c.firstStamp.mtimeNs == std::numeric_limits<std::int64_t>::min())
+            continue; // the file as the unit found it may have been half written: no base to change from
+        FileChange& change = changes[path];
+        change.before = c.firstStamp;
+        change.after = UnitFiles::stampAfterWrite(path);
+        change.from = std::numeric_limits<std::int64_t>::max();
+    }
+    for (const JournalEntry& e : j.entries) {
+        const auto it = changes.find(e.path);
+        if (it == changes.end())
+            continue;
+        FileChange& change = it->second;
+        switch (e.kind) {
+        case JournalEntry::Size:
+            change.from = std::min(change.from, e.number);
+            break;
+        case JournalEntry::Shift:
+            change.from = std::min(change.from, e.number);
+            break;
+        case JournalEntry::Write:
+            change.rewritten.emplace_back(e.number, e.blobOffset >= 0 ? e.blobLength
+                                                                       : static_cast<std::int64_t>(e.bytes.size()));
+            break;
+        default:
+            unknown.insert(e.path); // created, replaced whole, renamed
+            break;
+        }
+    }
+    // a rename made at the commit changes the file it takes the name of
+    for (const auto& [from, to] : j.renames)
+        unknown.insert(to);
+    for (auto& [path, change] : changes) {
+        if (unknown.count(path) || !change.after.exists || change.after == change.before)
+            continue;
+        keepRewritesBeforeTail(change);
+        j.changes[path] = change;
+        std::vector<FileChange>& kept = madeHere()[path];
+        kept.push_back(change);
+        if (kept.size() > kKeptPerFile)
+            kept.erase(kept.begin());
+    }
+    while (madeHere().size() > kFilesKept)
+        madeHere().erase(madeHere().begin());
+}
+
+} // namespace
+
+const FileChange* committedChange(const QString& path)
+{
+    if (!g_journal)
+        return nullptr;
+    const auto it = g_journal->changes.find(path);
+    return it == g_journal->changes.end() ? nullptr : &it->second;
+}
+
+const std::vector<FileChange>& changesMadeHere(const QString& path)
+{
+    static const std::vector<FileChange> none;
+    const auto it = madeHere().find(path);
+    return it == madeHere().end() ? none : it->second;
+}
+
+bool changeBetween(const QString& path, const FileStamp& from, const FileStamp& to, FileChange& merged)
+{
+    constexpr int kMostSteps = 16;
+    merged = {};
+    merged.before = from;
+    merged.after = to;
+    merged.from = to.size;
+    if (!from.exists || !to.exists)
+        return false;
+    const std::vector<FileChange>& here = changesMadeHere(path);
+    std::vector<FileChange> shared;
+    bool sharedRead = false;
+    FileStamp at = from;
+    for (int step = 0; step < kMostSteps && !(at == to); ++step) {
+        const FileChange* next = nullptr;
+        for (const FileChange& c : here) {
+            if (c.before == at)
+                next = &c;
+        }
+        if (!next) {
+            if (!sharedRead) {
+                shared = sharedChanges(path);
+                sharedRead = true;
+            }
+            for (const FileChange& c : shared) {
+                if (c.before == at)
+                    next = &c;
+            }
+        }
+        if (!next || next->after == at)
+            return false;
+        merged.from = std::min(merged.from, next->from);
+        merged.rewritten.insert(merged.rewritten.end(), next->rewritten.begin(), next->rewritten.end());
+        at = next->after;
+    }
+    if (!(at == to))
+        return false;
+    keepRewritesBeforeTail(merged);
+    return true;
+}
+
 bool UnitFiles::asWrittenHere(const QString& path, const FileStamp& stamp)
 {
     const auto it = writtenHere().find(path);
@@ -746,6 +885,7 @@ void UnitOfWork::commit()
         g_owedRenames.push_back({j.file.path(), std::move(owed)});
         j.file.close();
     }
+    noteChanges(j, order);
     j.entries.clear();
     runFinishers(j.committers);
 }

@@ -66,7 +66,7 @@ QStringList titoli(const TFLISTVIEW& f)
 {
     QStringList out;
     for (int k = 0; k < f.LISTA->columnCount(); ++k)
-        out << f.LISTA->horizontalHeaderItem(k)->text();
+        out << f.LISTA->columnTitle(k);
     return out;
 }
 

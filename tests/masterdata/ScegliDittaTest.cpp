@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFile>
 #include <QPlainTextEdit>
 
 namespace {
@@ -182,6 +184,111 @@ TEST_F(ScegliDitta, TwoTypedCharactersNarrowTheList)
 
         click(f.CRICERCA);
         EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE) << "unticking the search lists every party again";
+    });
+}
+
+// A file last written an hour ago by `secondi` seconds more, as another
+// workstation's save leaves it once its clock has moved on: a list read from it
+// may be kept, and a save of the same size is told apart only by its time.
+void scrittoDaTempo(const QString& percorso, int secondi = 0)
+{
+    const QDateTime quando = QDateTime::currentDateTime().addSecs(-3600 - secondi);
+    QFile f(files::resolveCase(percorso));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(quando, QFileDevice::FileModificationTime));
+}
+
+QStringList idsDellaLista(const TFLISTVIEW& elenco)
+{
+    QStringList ids;
+    for (int riga = 0; riga < elenco.LISTA->itemCount(); ++riga)
+        ids << QString::number(elenco.LISTA->itemId(riga));
+    return ids;
+}
+
+void filtraLista(TFLISTVIEW& elenco, const QString& testo)
+{
+    elenco.ERICERCA->setFocus();
+    elenco.ERICERCA->selectAll();
+    pressKey(elenco.ERICERCA, Qt::Key_Backspace);
+    typeText(elenco.ERICERCA, testo);
+    pressKey(elenco.ERICERCA, Qt::Key_Return);
+}
+
+// The lists stay as the files stand: what another workstation saved between two
+// openings (a party renamed in place, the index keeping its size; a party
+// added) shows at the next one, in the list, in the typed search and in the
+// list picker, and an operating seat saved meanwhile counts for the picker's
+// filter given again.
+TEST_F(ScegliDitta, WhatAnotherWorkstationSavedShowsAtTheNextOpening)
+{
+    scrittoDaTempo(PERCORSO_DITTE());
+    scrittoDaTempo(PERCORSO_SEDI_OPERATIVE(1));
+    scrittoDaTempo(PERCORSO_SEDI_OPERATIVE(2));
+    std::vector<REC_DITTA> indice = files::readRecords<REC_DITTA>(PERCORSO_DITTE());
+    scegliDitta(voce::MODIFICA_DITTA, [&](TFSCEGLI_DITTA& f) {
+        EXPECT_EQ(nomiDitte(*f.CELENCO), TUTTE_LE_DITTE);
+        indice[2].RAGSOC = "ROSSI MARCO";
+        files::writeRecords(PERCORSO_DITTE(), indice);
+        scrittoDaTempo(PERCORSO_DITTE(), 60);
+        click(f.baggiorna);
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"ALBERGO BIANCHI", "BIRRIFICIO ROSSI", "ROSSI MARCO", "VERDI"}))
+            << "renamed in place: the same size, another time";
+
+        indice.push_back(cliente(5, "CANTINA NERI", "ALBA"));
+        files::writeRecords(PERCORSO_DITTE(), indice);
+        scrittoDaTempo(PERCORSO_DITTE(), 120);
+        chooseOption(*f.RFILTRO, 1);
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"ALBERGO BIANCHI", "ROSSI MARCO", "VERDI", "CANTINA NERI"}))
+            << "Solo CLIENTI, in the order of the index";
+        EXPECT_EQ(nomiDitte(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.txt")))),
+                  nomiDitte(*f.CELENCO));
+
+        click(f.CRICERCA);
+        f.CELENCO->setFocus();
+        typeKeys(f, QStringLiteral("ner"));
+        EXPECT_EQ(nomiDitte(*f.CELENCO), (QStringList{"CANTINA NERI"}));
+        EXPECT_EQ(nomiDitte(files::readTextLines(files::joinPath(CARTELLA_TEMP, QStringLiteral("RICERCA.TXT")))),
+                  (QStringList{"CANTINA NERI"}));
+        click(f.CRICERCA);
+
+        const QString elenco = files::joinPath(CARTELLA_TEMP, QStringLiteral("DITTE.txt"));
+        click(f.FILTRADEN);
+        typeText(f.FILTRADEN, QStringLiteral("mil"));
+        pressEnter(f);
+        f.CELENCO->hidePopup();
+        EXPECT_EQ(nomiDitte(files::readTextLines(elenco)), (QStringList{"ALBERGO BIANCHI", "VERDI"}));
+        click(f.baggiorna);
+        EXPECT_EQ(nomiDitte(files::readTextLines(elenco)),
+                  (QStringList{"ALBERGO BIANCHI", "ROSSI MARCO", "VERDI", "CANTINA NERI"}))
+            << "the list written again over the filtered one, the index unchanged";
+        QFile::remove(elenco);
+        click(f.baggiorna);
+        EXPECT_EQ(nomiDitte(files::readTextLines(elenco)), nomiDitte(*f.CELENCO)) << "and when it is gone";
+
+        chooseOption(*f.RFILTRO, 0);
+        forms.then<TFLISTVIEW>([&](TFLISTVIEW& elenco) {
+            EXPECT_EQ(idsDellaLista(elenco), (QStringList{"1", "2", "3", "4", "5"}));
+            filtraLista(elenco, QStringLiteral("napoli"));
+            EXPECT_EQ(idsDellaLista(elenco), QStringList{});
+            filtraLista(elenco, QStringLiteral("sede torino"));
+            EXPECT_EQ(idsDellaLista(elenco), QStringList{"2"}) << "an operating seat's name";
+            files::writeRecords(PERCORSO_SEDI_OPERATIVE(3),
+                                std::vector<REC_SEDE>{sede(1, "NEGOZIO", [](REC_SEDE& s) { s.LOCALI = "NAPOLI"; })});
+            files::writeRecords(PERCORSO_SEDI_OPERATIVE(2), std::vector<REC_SEDE>{sede(1, "SEDE ASTI")});
+            scrittoDaTempo(PERCORSO_SEDI_OPERATIVE(2), 60);
+            filtraLista(elenco, QStringLiteral("napoli"));
+            EXPECT_EQ(idsDellaLista(elenco), QStringList{"3"}) << "a seat file made since";
+            filtraLista(elenco, QStringLiteral("sede torino"));
+            EXPECT_EQ(idsDellaLista(elenco), QStringList{}) << "a seat renamed since, the file of the same size";
+            indice[3].LOCALI = "NAPOLI";
+            files::writeRecords(PERCORSO_DITTE(), indice);
+            scrittoDaTempo(PERCORSO_DITTE(), 180);
+            filtraLista(elenco, QStringLiteral("napoli"));
+            EXPECT_EQ(idsDellaLista(elenco), (QStringList{"3", "4"})) << "a party changed in the index since, its size the same";
+            elenco.BABBANDONAClick();
+        });
+        click(f.BLISTA);
     });
 }
 

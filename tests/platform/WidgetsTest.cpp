@@ -231,6 +231,31 @@ TEST(ListView, SortsByTheClickedColumnComparingCharacterCodes)
     EXPECT_EQ(ids, QList<qint64>({104, 102, 103, 105, 100, 101}));
 }
 
+// Equal texts keep the order they were added in, and the selected item stays
+// selected wherever the sorting moves it.
+TEST(ListView, SortingIsStableAndTheSelectionFollowsItsItem)
+{
+    ui::ListView list;
+    list.addColumn(QStringLiteral("Codice"), 80);
+    list.addColumn(QStringLiteral("Zona"), 80);
+    list.addItems({{"C1", "NORD"}, {"C2", "SUD"}, {"C3", "NORD"}, {"C4", "CENTRO"}, {"C5", "SUD"}}, {1, 2, 3, 4, 5});
+    activate(list);
+    list.setSelectedRow(1); // C2
+
+    clickColumnTitle(list, 1);
+
+    QList<qint64> ids;
+    for (int row = 0; row < list.itemCount(); ++row)
+        ids << list.itemId(row);
+    EXPECT_EQ(ids, QList<qint64>({4, 1, 3, 2, 5}));
+    ASSERT_EQ(list.selectedRow(), 3);
+    EXPECT_EQ(list.itemText(list.selectedRow(), 0), QStringLiteral("C2"));
+    QSignalSpy chosen(&list, &ui::ListView::itemChosen);
+    pressKey(&list, Qt::Key_Return);
+    ASSERT_EQ(chosen.size(), 1);
+    EXPECT_EQ(list.itemId(chosen[0][0].toInt()), 2);
+}
+
 TEST(ListView, EnterAndDoubleClickChooseTheSelectedItem)
 {
     ui::ListView list;
