@@ -26,6 +26,7 @@
 
 #include "CartellaBench.h"
 #include "support/Misure.h"
+#include "support/StoreSqlite.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
@@ -61,67 +62,8 @@ constexpr std::int32_t kNegozio = 10000;
 const std::vector<std::int32_t> kDepositi = {1, 2};
 const std::vector<std::int32_t> kFattureDepositi = {CODICE_DEPOSITO::SPACCIO, CODICE_DEPOSITO::TENTATA_VENDITA, 1, 2};
 
-class Store {
-public:
-    explicit Store(const QString& percorso)
-    {
-        if (sqlite3_open(QFile::encodeName(percorso).constData(), &m_db) != SQLITE_OK)
-            std::abort();
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    ~Store()
-    {
-        for (sqlite3_stmt* s : m_istruzioni)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
-    }
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
-
-    void esegui(const char* sql)
-    {
-        char* errore = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &errore) != SQLITE_OK) {
-            std::printf("SQL error: %s in %s\n", errore ? errore : "?", sql);
-            std::abort();
-        }
-    }
-    sqlite3_stmt* istruzione(const char* sql)
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
-            std::abort();
-        m_istruzioni.push_back(s);
-        return s;
-    }
-    void passo(sqlite3_stmt* s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            std::abort();
-        sqlite3_reset(s);
-    }
-    // The record found by `s` with its parameters bound; its bytes.
-    int trova(sqlite3_stmt* s)
-    {
-        esegui("BEGIN");
-        int byte = 0;
-        while (sqlite3_step(s) == SQLITE_ROW)
-            byte += sqlite3_column_bytes(s, 0);
-        sqlite3_reset(s);
-        esegui("COMMIT");
-        return byte;
-    }
-
-private:
-    sqlite3* m_db = nullptr;
-    std::vector<sqlite3_stmt*> m_istruzioni;
-};
-
-template <class R>
-void legaRecord(sqlite3_stmt* s, int i, const R& r)
-{
-    sqlite3_bind_blob(s, i, &r, sizeof(R), SQLITE_TRANSIENT);
-}
+using Store = bench::StoreSqlite;
+using bench::legaRecord;
 
 struct Tempi {
     const char* nome;

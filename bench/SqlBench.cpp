@@ -66,6 +66,7 @@
 #include "CamminaRegistri.h"
 #include "CartellaBench.h"
 #include "support/Misure.h"
+#include "support/StoreSqlite.h"
 
 #include "core/UGLOBALI.h"
 #include "core/UGLOBALI_ARTICOLI.h"
@@ -146,78 +147,8 @@ const std::vector<std::int32_t> kAcquisti = {12, 13, 14, 15, 16};
 
 // ---- The store ----
 
-class Store {
-public:
-    explicit Store(const QString& percorso)
-    {
-        if (sqlite3_open(QFile::encodeName(percorso).constData(), &m_db) != SQLITE_OK)
-            fallito("open");
-        // The folder goes with the benchmark: no checkpoint of the log at the end.
-        sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    }
-    ~Store()
-    {
-        for (auto& [testo, s] : m_istruzioni)
-            sqlite3_finalize(s);
-        sqlite3_close(m_db);
-    }
-    Store(const Store&) = delete;
-    Store& operator=(const Store&) = delete;
-
-    void esegui(const char* sql)
-    {
-        char* errore = nullptr;
-        if (sqlite3_exec(m_db, sql, nullptr, nullptr, &errore) != SQLITE_OK) {
-            std::printf("SQL error: %s in %s\n", errore ? errore : "?", sql);
-            std::fflush(stdout);
-            std::abort();
-        }
-    }
-
-    // The statement of `sql`, prepared once and reset for this use.
-    sqlite3_stmt* istruzione(const char* sql)
-    {
-        sqlite3_stmt*& s = m_istruzioni[sql];
-        if (!s && sqlite3_prepare_v2(m_db, sql, -1, &s, nullptr) != SQLITE_OK)
-            fallito(sql);
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return s;
-    }
-
-    void passo(sqlite3_stmt* s)
-    {
-        if (sqlite3_step(s) != SQLITE_DONE)
-            fallito(sqlite3_sql(s));
-    }
-
-    // Every statement reset: none holds a read open (the log's mode changes
-    // only outside any).
-    void fineLetture()
-    {
-        for (auto& [testo, s] : m_istruzioni)
-            sqlite3_reset(s);
-    }
-
-    // The rows the last statement changed.
-    int modificate() const { return sqlite3_changes(m_db); }
-
-private:
-    [[noreturn]] void fallito(const char* cosa)
-    {
-        std::printf("SQL error: %s in %s\n", sqlite3_errmsg(m_db), cosa);
-        std::abort();
-    }
-
-    sqlite3* m_db = nullptr;
-    std::map<std::string, sqlite3_stmt*> m_istruzioni;
-};
-
-template <class R>
-void legaRecord(sqlite3_stmt* s, int i, const R& r)
-{
-    sqlite3_bind_blob(s, i, &r, sizeof(R), SQLITE_TRANSIENT);
-}
+using Store = bench::StoreSqlite;
+using bench::legaRecord;
 
 template <class C>
 void legaCampo(sqlite3_stmt* s, int i, const C& campo)
