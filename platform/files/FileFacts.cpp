@@ -19,6 +19,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,21 +220,80 @@ QString sharedFile(const QString& name)
     return joinPath(sharedFolder(), QString::fromLatin1(name.toUtf8().toPercentEncoding()) + QStringLiteral(".FAT"));
 }
 
-// The facts another writer left for the data file; none when there are none, or
-// they are damaged, or another file's.
-std::optional<Kept> readShared(const QString& path)
+// The shared files of facts this process holds open, by their path: read again
+// after each write of another workstation, each read is then one system call.
+// They are written in place, so the file held open is the one written, unless
+// it was removed and made again: a reader that finds in it no facts of the data
+// file as it stands opens it again.
+struct OpenShared {
+    std::map<QString, int> fds;
+    ~OpenShared()
+    {
+        for (const auto& [file, fd] : fds)
+            ::close(fd);
+    }
+};
+
+OpenShared& openShared()
 {
-    const QString name = sharedName(path);
-    if (name.isEmpty())
+    static OpenShared all;
+    return all;
+}
+
+// The facts in the shared file; none when it does not read, or they are damaged,
+// or another data file's (`name`).
+std::optional<Kept> parseShared(int fd, const QString& name)
+{
+    char block[4096]; // one line: anything longer is not a facts file
+    ssize_t n;
+    do
+        n = ::pread(fd, block, sizeof block, 0);
+    while (n < 0 && errno == EINTR);
+    if (n <= 0)
         return std::nullopt;
-    QByteArray content = readSmall(sharedFile(name), 4096); // one line: anything longer is not a facts file
-    if (!content.endsWith('\n') || content.count('\n') != 1)
+    ioStats().bytesRead += n;
+    const std::string_view content(block, static_cast<std::size_t>(n));
+    if (content.back() != '\n' || content.find('\n') != content.size() - 1)
         return std::nullopt; // cut short, or not a facts file
-    content.chop(1);
-    const auto parsed = parseLine(content);
+    const auto parsed = parseLine(QByteArray::fromRawData(block, n - 1));
     if (!parsed || parsed->first != name)
         return std::nullopt;
     return parsed->second;
+}
+
+// The facts another writer left for the data file; none when there are none, or
+// they are damaged, or another file's. With `held`, the shared file is kept open
+// for the next reader, and what it holds is taken when it is of the file at
+// `wanted` (the changes that lead there tell their own identities: true also
+// when the shared file was removed since); else it is opened again.
+std::optional<Kept> readShared(const QString& path, const FileStamp& wanted, bool held)
+{
+    constexpr std::size_t kMostOpen = 32;
+    const QString name = sharedName(path);
+    if (name.isEmpty())
+        return std::nullopt;
+    const QString file = sharedFile(name);
+    if (!held) {
+        Fd fd;
+        fd.fd = ::open(nativePath(file).constData(), O_RDONLY | O_CLOEXEC);
+        return fd.fd < 0 ? std::nullopt : parseShared(fd.fd, name);
+    }
+    auto& fds = openShared().fds;
+    if (const auto it = fds.find(file); it != fds.end()) {
+        if (auto kept = parseShared(it->second, name); kept && kept->stamp == wanted)
+            return kept;
+        ::close(it->second);
+        fds.erase(it);
+    }
+    const int fd = ::open(nativePath(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    if (fds.size() >= kMostOpen) {
+        ::close(fds.begin()->second);
+        fds.erase(fds.begin());
+    }
+    fds.emplace(file, fd);
+    return parseShared(fd, name);
 }
 
 // Whether the shared file now holds them.
@@ -344,7 +404,7 @@ std::optional<FileFacts> knownOf(const QString& path, FileStamp& now, bool& chan
         return it->second.facts;
     if (now.exists) {
         // another workstation wrote the file: the facts it left, if they are of the file as it is
-        if (const auto shared = readShared(path); shared && shared->stamp == now) {
+        if (const auto shared = readShared(path, now, false); shared && shared->stamp == now) {
             // this workstation's file needs them only for a file it knew nothing of
             if (s.kept.insert_or_assign(path, *shared).second)
                 saveLater();
@@ -356,9 +416,9 @@ std::optional<FileFacts> knownOf(const QString& path, FileStamp& now, bool& chan
 
 } // namespace
 
-std::vector<FileChange> sharedChanges(const QString& path)
+std::vector<FileChange> sharedChanges(const QString& path, const FileStamp& to)
 {
-    if (const auto shared = readShared(path))
+    if (const auto shared = readShared(path, to, true))
         return shared->changes;
     return {};
 }

@@ -118,6 +118,8 @@ public:
 private:
     friend void removeDataFile(const QString& path);
     friend void replaceDataFile(const QString& path, std::string_view bytes, std::size_t recordSize);
+    // The file on the disk as this object holds it open, for the index of its records (RecordIndex.cpp).
+    friend int diskFdOf(const RecordFileBase& f);
     void openFd(bool create, bool mayStand = true);
     // Opens m_path as it exists on the disk; false when there is no such file.
     bool openExisting();

@@ -28,6 +28,11 @@
 
 namespace files {
 
+int diskFdOf(const RecordFileBase& f)
+{
+    return f.diskFd();
+}
+
 namespace {
 
 // A value and the index of a record that holds it.
@@ -148,12 +153,17 @@ const Index& keep(const Key& key, Index index)
     return all.kept[key] = std::move(index);
 }
 
-// Whether an index made or learnt at `stamp` may be kept: the file stood still
-// and cannot be in the middle of another's write.
+// Whether the file at `stamp` cannot be in the middle of another's write.
+bool stillFor(const RecordFileBase& f, const FileStamp& stamp)
+{
+    return !writtenJustNow(stamp.mtimeNs) || UnitFiles::asWrittenHere(f.path(), stamp);
+}
+
+// Whether an index made at `stamp` may be kept: the file stood still and cannot
+// be in the middle of another's write.
 bool steady(const RecordFileBase& f, const FileStamp& stamp)
 {
-    return stampOf(f.path()) == stamp
-        && (!writtenJustNow(stamp.mtimeNs) || UnitFiles::asWrittenHere(f.path(), stamp));
+    return stampOf(f.path()) == stamp && stillFor(f, stamp);
 }
 
 // The whole file scanned into an index.
@@ -222,13 +232,14 @@ bool learn(Index& index, const RecordFileBase& f, const Field& field, const File
         return false;
     if (static_cast<std::size_t>(from) > index.values.size())
         return false; // the index knows less of the file than the change leaves as it was
-    Fd fd;
-    fd.fd = ::open(nativePath(f.path()).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd.fd < 0)
+    // read through the file as the caller holds it open: whether it is the file
+    // at `now` and stood still is asked of it once the records are read
+    int fd = -1;
+    try {
+        fd = diskFdOf(f);
+    } catch (const FileError&) {
         return false;
-    struct stat st;
-    if (::fstat(fd.fd, &st) != 0 || !(stampOf(st) == now))
-        return false;
+    }
     std::vector<char> bytes;
     auto place = [&](std::int64_t at, std::int32_t v) {
         const auto i = static_cast<std::size_t>(at);
@@ -242,7 +253,7 @@ bool learn(Index& index, const RecordFileBase& f, const Field& field, const File
         index.recent.insert(std::upper_bound(index.recent.begin(), index.recent.end(), e), e);
     };
     for (const auto& [first, last] : ranges) {
-        if (!readOnDisk(fd.fd, f, first, last, bytes))
+        if (!readOnDisk(fd, f, first, last, bytes))
             return false;
         for (std::int64_t i = first; i < last; ++i)
             place(i, valueAt(bytes.data() + (i - first) * size, field));
@@ -252,8 +263,11 @@ bool learn(Index& index, const RecordFileBase& f, const Field& field, const File
     std::vector<std::int32_t> tail(index.values.begin() + std::min<std::size_t>(std::size_t(from), oldCount),
                                    index.values.end());
     index.values.resize(static_cast<std::size_t>(from));
-    if (count > from && !readOnDisk(fd.fd, f, from, count, bytes))
+    if (count > from && !readOnDisk(fd, f, from, count, bytes))
         return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !(stampOf(st) == now))
+        return false; // another file under the name, or changed while read
     for (std::int64_t i = from; i < count; ++i) {
         const std::int32_t v = valueAt(bytes.data() + (i - from) * size, field);
         const std::size_t k = static_cast<std::size_t>(i - from);
@@ -305,15 +319,15 @@ const Index& indexOf(const RecordFileBase& f, const Field& field, bool again)
                 // another may be writing still: what a copy learns serves this look-up
                 // alone, and the index kept learns again once the file stands still
                 Index once = index;
-                if (learn(once, f, field, change, now) && stampOf(f.path()) == now) {
+                if (learn(once, f, field, change, now)) {
                     none = std::move(once);
                     return none;
                 }
             } else {
                 const std::size_t weight = index.weight();
-                const bool learnt = learn(index, f, field, change, now);
+                const bool learnt = learn(index, f, field, change, now); // asks the file whether it stood still
                 all.entries = all.entries - weight + index.weight();
-                if (learnt && steady(f, now)) {
+                if (learnt && stillFor(f, now)) {
                     index.used = ++all.clock;
                     return index;
                 }

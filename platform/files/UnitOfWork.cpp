@@ -764,7 +764,7 @@ bool changeBetween(const QString& path, const FileStamp& from, const FileStamp& 
         }
         if (!next) {
             if (!sharedRead) {
-                shared = sharedChanges(path);
+                shared = sharedChanges(path, to);
                 sharedRead = true;
             }
             for (const FileChange& c : shared) {

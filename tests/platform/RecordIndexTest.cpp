@@ -257,6 +257,35 @@ TEST(RecordIndex, TwoWorkstationsWritingInTurnFindEachOthersRecordsWithoutAScan)
     }
 }
 
+// The shared facts removed between two turns (the journal folder cleaned up) and
+// made again by the other's next write: the reader that held the old ones finds
+// the new ones and learns the other's change from them, not by a scan.
+TEST(RecordIndex, SharedFactsMadeAgainAreFoundByAReaderThatHeldTheOldOnes)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("MOV.DAT");
+    seedIds(p);
+    const std::int64_t size = QFileInfo(p).size();
+    const QString shared = joinPath(UnitOfWork::journalFolder(), QStringLiteral("FATTI"));
+    OtherWorkstation other(tmp.file("ALTRA.FAT"), [&](int n) {
+        return static_cast<int>(wrongLookUps(p, appendTurnOf(p, n)).size());
+    });
+    ASSERT_GT(other.pid, 0);
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(other.turn(n), 0);
+        std::int64_t read = 0;
+        std::vector<int> theirs = {1, kIdRecords};
+        for (int i = 0; i < 20; ++i)
+            theirs.push_back(100000 * (n + 1) + i);
+        EXPECT_EQ(wrongLookUps(p, theirs, &read), std::vector<std::string>{});
+        if (n > 0) {
+            EXPECT_LT(read, size / 4) << "the other's change learnt from the facts made again";
+        }
+        ASSERT_TRUE(QDir(shared).removeRecursively());
+    }
+}
+
 // What no change told leaves no index standing: a unit killed half way and
 // undone by the next start, a write that kept no facts, a file replaced whole
 // with records moved, and a chain of changes broken by one of those. Every

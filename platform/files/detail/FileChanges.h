@@ -36,8 +36,8 @@ const std::vector<FileChange>& changesMadeHere(const QString& path);
 
 // The last changes the writers that keep facts shared for the file, oldest
 // first, the newest ending at the identity the file had after it; empty when
-// none are shared.
-std::vector<FileChange> sharedChanges(const QString& path);
+// none are shared. Those ending at `to` are sought first.
+std::vector<FileChange> sharedChanges(const QString& path, const FileStamp& to);
 
 // The changes that lead from the file at `from` to the file at `to`, merged into
 // one (its `before` is `from`, its `after` `to`); false when no chain of known
