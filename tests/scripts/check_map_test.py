@@ -2,15 +2,15 @@
 """The check that the map names what the project holds, on small planted trees
 and on the project itself."""
 
-import importlib.util
 import pathlib
+import runpy
 import tempfile
+import types
 import unittest
 
 PROJECT = pathlib.Path(__file__).resolve().parents[2]
-spec = importlib.util.spec_from_file_location("check_map", PROJECT / "scripts" / "check-map.py")
-check_map = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check_map)
+# the script's routines, loaded from its file (its name is no module name)
+check_map = types.SimpleNamespace(**runpy.run_path(str(PROJECT / "scripts" / "check-map.py")))
 
 CODE = {
     "core/UGLOBALI_TOTALI.h": "namespace dati {\ndouble DOVUTO_AL_FORNITORE();\n} // namespace dati\n"
