@@ -14,11 +14,13 @@
 #include <QDir>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <fcntl.h>
 #include <limits>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,62 +97,109 @@ QByteArray lineOf(const QString& name, const Kept& k, bool withChanges = false)
         + '\n';
 }
 
-// The name and facts of one line (without its '\n'); none when it is damaged.
-std::optional<std::pair<QString, Kept>> parseLine(const QByteArray& line)
+// The fields of a line, one at a time: each ends at `separator` or at the
+// line's end.
+struct Fields {
+    std::string_view rest;
+    bool ended = false;
+
+    std::string_view next(char separator)
+    {
+        const std::size_t at = rest.find(separator);
+        const std::string_view field = rest.substr(0, at);
+        ended = at == std::string_view::npos;
+        rest = ended ? std::string_view() : rest.substr(at + 1);
+        return field;
+    }
+};
+
+// A whole number written by decimal(); false when the field is not one.
+bool wholeOf(std::string_view field, std::int64_t& n)
 {
-    const qsizetype mark = line.lastIndexOf(" #");
-    if (mark < 0)
-        return std::nullopt;
-    bool ok = false;
-    const qulonglong hash = line.mid(mark + 2).toULongLong(&ok, 16);
-    if (!ok || hash != journalHash(line.constData(), static_cast<std::size_t>(mark)))
-        return std::nullopt;
-    const QList<QByteArray> parts = line.left(mark).split('\t');
-    if (parts.size() != 3 && parts.size() != 4)
-        return std::nullopt;
-    const QList<QByteArray> st = parts[1].split(' ');
-    const QList<QByteArray> fa = parts[2].split(' ');
-    if (st.size() != 3 || fa.size() != 4)
-        return std::nullopt;
-    bool good = true;
-    auto whole = [&good](const QByteArray& b) {
-        bool k = false;
-        const qlonglong n = b.toLongLong(&k);
-        good = good && k;
-        return static_cast<std::int64_t>(n);
-    };
-    Kept k;
-    k.stamp = {true, whole(st[0]), whole(st[1]), whole(st[2])};
-    k.facts.maxId = static_cast<std::int32_t>(whole(fa[0]));
-    bool dateOk = false;
-    k.facts.lastDate = fa[1].toDouble(&dateOk);
-    k.facts.inOrder = fa[2] == "1";
-    k.facts.inSecondOrder = fa[3] == "1";
-    if (parts.size() == 4) {
-        for (const QByteArray& one : parts[3].split(';')) {
-            const QList<QByteArray> f = one.split(' ');
-            if (f.size() != 5)
-                return std::nullopt;
-            FileChange c;
-            c.before = {true, whole(f[0]), whole(f[1]), whole(f[2])};
-            c.from = whole(f[3]);
-            for (const QByteArray& range : f[4].split(',')) {
-                const QList<QByteArray> r = range.split(':');
-                if (r.size() == 2)
-                    c.rewritten.emplace_back(whole(r[0]), whole(r[1]));
-                else if (!range.isEmpty())
-                    good = false;
-            }
-            if (!k.changes.empty())
-                k.changes.back().after = c.before;
-            k.changes.push_back(std::move(c));
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), n);
+    return error == std::errc() && end == field.data() + field.size() && !field.empty();
+}
+
+bool readStamp(Fields& f, char last, FileStamp& stamp)
+{
+    stamp.exists = true;
+    return wholeOf(f.next(' '), stamp.size) && wholeOf(f.next(' '), stamp.mtimeNs) && wholeOf(f.next(last), stamp.inode);
+}
+
+// The name (percent-encoded, as written) and facts of one line, without its
+// '\n'; false when it is damaged. Read where it stands: a reader of another
+// workstation's facts after each of its writes makes no copy of them.
+bool parseFields(std::string_view line, std::string_view& name, Kept& k)
+{
+    const std::size_t mark = line.rfind(" #");
+    if (mark == std::string_view::npos)
+        return false;
+    const std::string_view sum = line.substr(mark + 2);
+    std::uint64_t hash = 0;
+    const auto [end, error] = std::from_chars(sum.data(), sum.data() + sum.size(), hash, 16);
+    if (error != std::errc() || end != sum.data() + sum.size() || sum.empty()
+        || hash != journalHash(line.data(), mark))
+        return false;
+    Fields f{line.substr(0, mark)};
+    name = f.next('\t');
+    if (f.ended || !readStamp(f, '\t', k.stamp) || f.ended)
+        return false;
+    std::int64_t maxId = 0;
+    if (!wholeOf(f.next(' '), maxId) || f.ended)
+        return false;
+    k.facts.maxId = static_cast<std::int32_t>(maxId);
+    const std::string_view date = f.next(' ');
+    const auto [dateEnd, dateError] = std::from_chars(date.data(), date.data() + date.size(), k.facts.lastDate);
+    if (dateError != std::errc() || dateEnd != date.data() + date.size() || date.empty() || f.ended)
+        return false;
+    k.facts.inOrder = f.next(' ') == "1";
+    if (f.ended)
+        return false;
+    const std::string_view second = f.next('\t');
+    if (second.find(' ') != std::string_view::npos)
+        return false;
+    k.facts.inSecondOrder = second == "1";
+    k.changes.clear();
+    if (f.ended)
+        return true;
+    if (f.rest.find('\t') != std::string_view::npos)
+        return false; // a fifth field: no line this program writes
+    Fields changes{f.rest};
+    while (!changes.ended) {
+        Fields one{changes.next(';')};
+        FileChange c;
+        if (!readStamp(one, ' ', c.before) || one.ended || !wholeOf(one.next(' '), c.from) || one.ended)
+            return false;
+        Fields ranges{one.next(' ')};
+        if (!one.ended)
+            return false;
+        while (!ranges.ended) {
+            Fields range{ranges.next(',')};
+            if (range.rest.empty())
+                continue;
+            std::pair<std::int64_t, std::int64_t> r;
+            if (!wholeOf(range.next(':'), r.first) || range.ended || !wholeOf(range.next(':'), r.second) || !range.ended)
+                return false;
+            c.rewritten.push_back(r);
         }
         if (!k.changes.empty())
-            k.changes.back().after = k.stamp;
+            k.changes.back().after = c.before;
+        k.changes.push_back(std::move(c));
     }
-    if (!good || !dateOk)
+    k.changes.back().after = k.stamp;
+    return true;
+}
+
+// The name and facts of one line (without its '\n'); none when it is damaged.
+std::optional<std::pair<QString, Kept>> parseLine(std::string_view line)
+{
+    std::string_view name;
+    Kept k;
+    if (!parseFields(line, name, k))
         return std::nullopt;
-    return std::make_pair(QString::fromUtf8(QByteArray::fromPercentEncoding(parts[0])), k);
+    return std::make_pair(
+        QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray::fromRawData(name.data(), qsizetype(name.size())))),
+        std::move(k));
 }
 
 // Reads a small file whole, or its first `most` bytes; empty when it cannot.
@@ -220,6 +269,39 @@ QString sharedFile(const QString& name)
     return joinPath(sharedFolder(), QString::fromLatin1(name.toUtf8().toPercentEncoding()) + QStringLiteral(".FAT"));
 }
 
+// A data file's names in the shared facts: its name there (none outside the
+// data folder), its shared file, and the name as a line of facts writes it.
+struct SharedNames {
+    QString name;
+    QString file;
+    QByteArray inLine;
+};
+
+// The same, worked out once a data file for as long as the data and journal
+// folders stay where they are: a reader after each write of another workstation
+// asks them every time.
+const SharedNames& sharedNamesOf(const QString& path)
+{
+    struct Known {
+        QString root, journal;
+        std::unordered_map<QString, SharedNames> names;
+    };
+    static Known known;
+    const QString& root = journalDataRoot();
+    const QString& journal = UnitOfWork::journalFolder();
+    if (known.root != root || known.journal != journal || known.names.size() > 4096)
+        known = Known{root, journal, {}};
+    const auto [it, added] = known.names.try_emplace(path);
+    if (added) {
+        it->second.name = sharedName(path);
+        if (!it->second.name.isEmpty()) {
+            it->second.file = sharedFile(it->second.name);
+            it->second.inLine = it->second.name.toUtf8().toPercentEncoding("/");
+        }
+    }
+    return it->second;
+}
+
 // The shared files of facts this process holds open, by their path: read again
 // after each write of another workstation, each read is then one system call.
 // They are written in place, so the file held open is the one written, unless
@@ -241,8 +323,8 @@ OpenShared& openShared()
 }
 
 // The facts in the shared file; none when it does not read, or they are damaged,
-// or another data file's (`name`).
-std::optional<Kept> parseShared(int fd, const QString& name)
+// or another data file's (`inLine`: its name as a line writes it).
+std::optional<Kept> parseShared(int fd, const QByteArray& inLine)
 {
     char block[4096]; // one line: anything longer is not a facts file
     ssize_t n;
@@ -255,10 +337,12 @@ std::optional<Kept> parseShared(int fd, const QString& name)
     const std::string_view content(block, static_cast<std::size_t>(n));
     if (content.back() != '\n' || content.find('\n') != content.size() - 1)
         return std::nullopt; // cut short, or not a facts file
-    const auto parsed = parseLine(QByteArray::fromRawData(block, n - 1));
-    if (!parsed || parsed->first != name)
+    std::string_view name;
+    Kept k;
+    if (!parseFields(content.substr(0, content.size() - 1), name, k)
+        || name != std::string_view(inLine.constData(), std::size_t(inLine.size())))
         return std::nullopt;
-    return parsed->second;
+    return k;
 }
 
 // The facts another writer left for the data file; none when there are none, or
@@ -269,18 +353,18 @@ std::optional<Kept> parseShared(int fd, const QString& name)
 std::optional<Kept> readShared(const QString& path, const FileStamp& wanted, bool held)
 {
     constexpr std::size_t kMostOpen = 32;
-    const QString name = sharedName(path);
-    if (name.isEmpty())
+    const SharedNames& names = sharedNamesOf(path);
+    if (names.name.isEmpty())
         return std::nullopt;
-    const QString file = sharedFile(name);
+    const QString& file = names.file;
     if (!held) {
         Fd fd;
         fd.fd = ::open(nativePath(file).constData(), O_RDONLY | O_CLOEXEC);
-        return fd.fd < 0 ? std::nullopt : parseShared(fd.fd, name);
+        return fd.fd < 0 ? std::nullopt : parseShared(fd.fd, names.inLine);
     }
     auto& fds = openShared().fds;
     if (const auto it = fds.find(file); it != fds.end()) {
-        if (auto kept = parseShared(it->second, name); kept && kept->stamp == wanted)
+        if (auto kept = parseShared(it->second, names.inLine); kept && kept->stamp == wanted)
             return kept;
         ::close(it->second);
         fds.erase(it);
@@ -293,17 +377,17 @@ std::optional<Kept> readShared(const QString& path, const FileStamp& wanted, boo
         fds.erase(fds.begin());
     }
     fds.emplace(file, fd);
-    return parseShared(fd, name);
+    return parseShared(fd, names.inLine);
 }
 
 // Whether the shared file now holds them.
 bool publish(const QString& path, const Kept& k)
 {
-    const QString name = sharedName(path);
-    if (name.isEmpty())
+    const SharedNames& names = sharedNamesOf(path);
+    if (names.name.isEmpty())
         return false;
-    const QString file = sharedFile(name);
-    const QByteArray line = lineOf(name, k, true);
+    const QString file = names.file;
+    const QByteArray line = lineOf(names.name, k, true);
     if (writeInPlace(file, line))
         return true;
     return QDir().mkpath(sharedFolder()) && writeInPlace(file, line); // the folder was missing; else the others scan
@@ -322,7 +406,7 @@ void load()
     const QByteArray content = readSmall(s.file);
     qsizetype from = 0;
     for (qsizetype end; (end = content.indexOf('\n', from)) >= 0; from = end + 1) {
-        if (const auto parsed = parseLine(content.mid(from, end - from)))
+        if (const auto parsed = parseLine(std::string_view(content.constData() + from, std::size_t(end - from))))
             s.kept[parsed->first] = parsed->second;
     }
 }
