@@ -4,10 +4,15 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileMemo.h"
+#include "platform/files/RecordFile.h"
 #include "stock/UKIT_MOVIMENTI.h"
 
 #include <QDate>
 #include <QLabel>
+
+#include <cstddef>
+#include <memory>
 
 bool ANNI_GESTITI(const Periodo& periodo)
 {
@@ -35,6 +40,54 @@ RegistriAnno::Scelta nelPeriodo(const Periodo& periodo, const RegistriAnno::Scel
     return [&periodo, &scelta](const REC_DOCUMENTO& d) {
         return d.DATA >= periodo.dal && d.DATA <= periodo.al && (!scelta || scelta(d));
     };
+}
+
+// Up to this many codes a summary's litres are looked up through the article
+// file's index; past them the whole file is read once. A customer's sales of
+// years may come to most of a small list of articles: each code then costs a
+// few questions to the disk whether its files changed, against the whole
+// article file and every default line read again at each run.
+constexpr std::size_t CODICI_PER_INDICE = 1024;
+
+// The first article of the code (compared trimmed) in file order, as
+// IndiceCodifiche finds it, through the article file's index and kept while
+// the file stands as it was; none (the optional outside) when the article
+// file cannot be kept.
+using Articolo = std::optional<REC_ARTICOLO>;
+
+std::optional<Articolo> articoloTenuto(std::string_view codice)
+{
+    static files::KeyedFileMemo<std::string, Articolo> tenuti;
+    const std::string_view cercato = files::trimControls(codice);
+    const QString file = FILE_CODIFICHE();
+    return tenuti.valueOf(file, std::string(cercato), [&] {
+        files::RecordFile<REC_ARTICOLO> f(file, files::RecordFileBase::IfMissing::ReadEmpty);
+        // the index trims more than a code is compared by
+        for (const REC_ARTICOLO& a :
+             f.findAllByText(offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, cercato)) {
+            if (a.CODICE.trimmedBytes() == cercato)
+                return Articolo(a);
+        }
+        return Articolo();
+    });
+}
+
+// The VOLUME of the article's default line, kept while its file stands as it was.
+double volumeTenuto(const REC_ARTICOLO& articolo)
+{
+    static files::FileMemo<double> tenuti(4096);
+    return tenuti.valueOf(FILE_DESCRIZIONE(articolo.ID), [&] { return dati::CARICA_DESCRIZIONE(articolo).VOLUME; });
+}
+
+// A pack's composition as stored, kept while its file stands as it was.
+std::shared_ptr<const std::vector<REC_ARTICOLO>> composizioneTenuta(std::int32_t idConfezione)
+{
+    using Composizione = std::shared_ptr<const std::vector<REC_ARTICOLO>>;
+    static files::FileMemo<Composizione> tenute(4096);
+    const QString file = FILE_COMPOSIZIONE(idConfezione);
+    return tenute.valueOf(file, [&] {
+        return std::make_shared<const std::vector<REC_ARTICOLO>>(files::readRecords<REC_ARTICOLO>(file));
+    });
 }
 
 } // namespace
@@ -71,18 +124,56 @@ void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<vo
 
 LitriArticoli::LitriArticoli() = default;
 
+IndiceCodifiche& LitriArticoli::codifiche()
+{
+    if (!m_codifiche)
+        m_codifiche.emplace();
+    return *m_codifiche;
+}
+
 const LitriArticoli::Litri& LitriArticoli::litri(std::string_view codice)
 {
     if (const auto trovato = m_litri.find(codice); trovato != m_litri.end())
         return trovato->second;
-    Litri litri;
-    litri.articolo = m_codifiche.articolo(codice);
-    if (litri.articolo) {
-        litri.perUnita = litri.articolo->TIPO_ARTICOLO == TIPO_ARTICOLO::CB
-                             ? LITRI_CONFEZIONE(m_codifiche, litri.articolo->ID)
-                             : m_codifiche.codifica(codice).descrizione.VOLUME;
+    std::optional<Litri> litri;
+    if (!m_codifiche && m_litri.size() < CODICI_PER_INDICE)
+        litri = perIndice(codice);
+    if (!litri) {
+        IndiceCodifiche& codifiche = this->codifiche();
+        litri.emplace();
+        litri->articolo = codifiche.articolo(codice);
+        if (litri->articolo) {
+            litri->perUnita = litri->articolo->TIPO_ARTICOLO == TIPO_ARTICOLO::CB
+                                  ? LITRI_CONFEZIONE(codifiche, litri->articolo->ID)
+                                  : codifiche.codifica(codice).descrizione.VOLUME;
+        }
     }
-    return m_litri.emplace(std::string(codice), litri).first->second;
+    return m_litri.emplace(std::string(codice), *litri).first->second;
+}
+
+std::optional<LitriArticoli::Litri> LitriArticoli::perIndice(std::string_view codice)
+{
+    const std::optional<Articolo> articolo = articoloTenuto(codice);
+    if (!articolo)
+        return std::nullopt;
+    Litri litri;
+    if (!*articolo)
+        return litri;
+    const REC_ARTICOLO& a = **articolo;
+    if (a.TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
+        litri.perUnita = volumeTenuto(a);
+    } else {
+        // as LITRI_CONFEZIONE, in the order of the composition
+        const auto composizione = composizioneTenuta(a.ID);
+        for (const REC_ARTICOLO& componente : *composizione) {
+            const std::optional<Articolo> c = articoloTenuto(componente.CODICE.trimmedBytes());
+            if (!c)
+                return std::nullopt;
+            litri.perUnita += componente.QUANTITA * (*c ? volumeTenuto(**c) : nuovo<REC_DETTAGLIO>().VOLUME);
+        }
+    }
+    litri.articolo = &m_trovati.emplace_back(a);
+    return litri;
 }
 
 } // namespace dati

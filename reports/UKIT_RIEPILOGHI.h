@@ -16,7 +16,9 @@
 #include "stock/UKIT_ELENCHI.h"
 #include "stock/UKIT_REGISTRI.h"
 
+#include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,6 +63,11 @@ void PER_OGNI_FATTURA_DEL_PERIODO(const Periodo& periodo, const std::function<vo
 // times the VOLUME of that component's default line (a component that is no
 // article adds nothing, a pack without a composition has 0). What a summary
 // does with the class is its own rule.
+// A summary of few codes (one customer's) finds each article through the
+// article file's index and keeps the articles, default lines and compositions
+// for the process while their files stand as they were; past a few codes, or
+// while the article file does not stand as spelled, the whole file is read once
+// (IndiceCodifiche), as it is by codifiche().
 class LitriArticoli {
 public:
     struct Litri {
@@ -70,11 +77,15 @@ public:
 
     LitriArticoli();
     const Litri& litri(std::string_view codice);
-    IndiceCodifiche& codifiche() { return m_codifiche; }
+    // Every article, the whole file read at the first call.
+    IndiceCodifiche& codifiche();
 
 private:
-    IndiceCodifiche m_codifiche;
+    std::optional<Litri> perIndice(std::string_view codice);
+
+    std::optional<IndiceCodifiche> m_codifiche;
     PerCodice<Litri> m_litri;
+    std::deque<REC_ARTICOLO> m_trovati; // the articles found through the index, as stored
 };
 
 } // namespace dati

@@ -4,6 +4,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_REGISTRI.h"
 #include "platform/files/DayCount.h"
+#include "platform/files/FileMemo.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 
 namespace dati {
 
@@ -60,6 +62,28 @@ struct MemoriaRegistro {
     }
 };
 
+// One party's headers of the register of a folder (its path as the disk spells
+// it, `nomi` its names), found through the file layer's index by party and kept
+// while the register stands as it was: a walk of that party's documents again
+// asks the disk only whether it changed. A register not standing as spelled
+// (another letter case, none) or changed by the open unit of work is found
+// through the folder's names and read as the unit sees it. None without one.
+using Testate = std::shared_ptr<const std::vector<REC_DOCUMENTO>>;
+
+Testate testateDellaDitta(const QString& cartella, const files::FolderNames& nomi, std::int32_t ditta)
+{
+    static files::KeyedFileMemo<std::int32_t, Testate> tenute;
+    const auto leggi = [ditta](const QString& registro) {
+        files::RecordFile<REC_DOCUMENTO> f(registro, files::RecordFileBase::IfMissing::ReadEmpty);
+        return std::make_shared<const std::vector<REC_DOCUMENTO>>(f.findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), ditta));
+    };
+    const QString comeScritto = files::joinPath(cartella, NOME_REGISTRO);
+    if (std::optional<Testate> tenuta = tenute.valueOf(comeScritto, ditta, [&] { return leggi(comeScritto); }))
+        return *std::move(tenuta);
+    const QString registro = nomi.path(NOME_REGISTRO);
+    return registro.isEmpty() ? nullptr : leggi(registro);
+}
+
 // Each document of a register folder (its path as the disk spells it; none
 // without a folder) that the reader keeps, in file order, with the path of its
 // lines file when `conRighe` (empty when it has none). A register spelled as
@@ -78,9 +102,6 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
     const bool elenca = conRighe && ricerca == RicercaRighe::ELENCO_CARTELLA;
     const files::FolderNames nomi(cartella, elenca ? Elenco::AtOnce : Elenco::OnFirstMiss,
                                   files::FolderNames::AsOnDisk{});
-    const QString percorso = nomi.path(NOME_REGISTRO);
-    if (percorso.isEmpty())
-        return;
     const bool perNome = conRighe && ricerca == RicercaRighe::PER_NOME;
     const auto ciascuno = [&](const REC_DOCUMENTO& d) {
         if (scelta && !scelta(d))
@@ -91,12 +112,17 @@ void documentiDelRegistro(const QString& cartella, const RegistriAnno::Scelta& s
         }
         documento(d, percorsoRighe(cartella, d.ID, nomi, perNome), nomi);
     };
-    files::RecordFile<REC_DOCUMENTO> registro(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
     if (ditta) {
-        for (const REC_DOCUMENTO& d : registro.findAll(offsetof(REC_DOCUMENTO, CODICE_DITTA), *ditta))
-            ciascuno(d);
+        if (const Testate testate = testateDellaDitta(cartella, nomi, *ditta)) {
+            for (const REC_DOCUMENTO& d : *testate)
+                ciascuno(d);
+        }
         return;
     }
+    const QString percorso = nomi.path(NOME_REGISTRO);
+    if (percorso.isEmpty())
+        return;
+    files::RecordFile<REC_DOCUMENTO> registro(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
     MemoriaRegistro memoria;
     std::vector<REC_DOCUMENTO>& documenti = memoria.documenti;
     const auto quanti = static_cast<std::size_t>(registro.count());
@@ -149,6 +175,22 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, cons
         f.readAllInto(righe.data());
 }
 
+// The lines of a document of one party's walk as leggiRighe reads them, kept
+// while its lines file stands as spelled and as it was: such a walk again reads
+// no lines file that did not change. A year-wide walk keeps nothing.
+void righeDellaDitta(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, const files::FolderNames* nomi)
+{
+    using Righe = std::shared_ptr<const std::vector<REC_DETTAGLIO>>;
+    // some thousands of documents: a customer's of years
+    static files::FileMemo<Righe> tenute(8192);
+    const Righe lette = tenute.valueOf(percorso, [&] {
+        auto nuove = std::make_shared<std::vector<REC_DETTAGLIO>>();
+        leggiRighe(percorso, *nuove, nomi);
+        return Righe(std::move(nuove));
+    });
+    righe.assign(lette->begin(), lette->end());
+}
+
 // The documents one at a time, with their lines or without.
 void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
@@ -164,8 +206,11 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                              [&](const REC_DOCUMENTO& d, const QString& righe, const files::FolderNames& nomi) {
             corrente.documento = d;
             corrente.nomiCartella = &nomi;
-            if (conRighe)
-                leggiRighe(righe, corrente.righe, ricerca == RicercaRighe::PER_NOME ? &nomi : nullptr);
+            const files::FolderNames* cercaNomi = ricerca == RicercaRighe::PER_NOME ? &nomi : nullptr;
+            if (conRighe && ditta)
+                righeDellaDitta(righe, corrente.righe, cercaNomi);
+            else if (conRighe)
+                leggiRighe(righe, corrente.righe, cercaNomi);
             documento(corrente);
         }, ricerca, ditta);
     });

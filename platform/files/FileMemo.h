@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -72,6 +73,71 @@ public:
 private:
     std::size_t m_capacity;
     std::unordered_map<QString, std::pair<FileIdentity, T>> m_kept;
+};
+
+// A value per key of one file (a party's headers of a register, the article of
+// a code), each found apart (through the file's index) and kept, as FileMemo
+// keeps a whole file's, while the file keeps the identity it had: every key of
+// a file is forgotten when the file changes. For a file that cannot be kept
+// (not standing as spelled, or changed by the open unit of work) nothing is
+// computed: the caller reads it its own way. Not shared between threads.
+// Example to copy: stock/UKIT_REGISTRI.cpp (a party's headers of a register).
+//
+//     static files::KeyedFileMemo<std::int32_t, Testate> testate;
+//     if (const std::optional<Testate> t = testate.valueOf(registro, ditta, [&] { return leggi(ditta); }))
+//         ... *t ...
+template <class K, class V, class Hash = std::hash<K>>
+class KeyedFileMemo {
+public:
+    // At most `files` files kept, and `keys` keys of each: all files are
+    // forgotten when one more file comes, all of a file's keys when one more key.
+    explicit KeyedFileMemo(std::size_t files = 4096, std::size_t keys = 4096)
+        : m_files(files)
+        , m_keys(keys)
+    {
+    }
+
+    // The value kept for the key of the file when the file has the identity it
+    // had then, else `compute()`'s, kept when the file stood still meanwhile;
+    // none, without computing, for a file that cannot be kept.
+    template <class F>
+    std::optional<V> valueOf(const QString& path, const K& key, F&& compute)
+    {
+        const std::optional<FileIdentity> now = memoIdentity(path);
+        if (!now)
+            return std::nullopt;
+        if (const auto file = m_kept.find(path); file != m_kept.end() && file->second.identity == *now) {
+            if (const auto kept = file->second.values.find(key); kept != file->second.values.end())
+                return kept->second;
+        }
+        V value = compute();
+        auto file = m_kept.find(path);
+        if (!readWhileStill(path, *now)) {
+            if (file != m_kept.end())
+                m_kept.erase(file);
+            return value;
+        }
+        if (file == m_kept.end()) {
+            if (m_kept.size() >= m_files)
+                m_kept.clear();
+            file = m_kept.emplace(path, File{*now, {}}).first;
+        } else if (!(file->second.identity == *now)) {
+            file->second = File{*now, {}};
+        }
+        if (file->second.values.size() >= m_keys)
+            file->second.values.clear();
+        file->second.values.insert_or_assign(key, value);
+        return value;
+    }
+
+private:
+    struct File {
+        FileIdentity identity;
+        std::unordered_map<K, V, Hash> values;
+    };
+    std::size_t m_files;
+    std::size_t m_keys;
+    std::unordered_map<QString, File> m_kept;
 };
 
 } // namespace files

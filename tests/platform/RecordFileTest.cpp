@@ -687,6 +687,77 @@ TEST(FileMemo, InsideAUnitThatChangedTheFileNothingKeptIsUsed)
     EXPECT_EQ(value(), (std::vector<int>{5, 3}));
 }
 
+// Each key's value is kept apart, and all of a file's are found again once the
+// file changed; a file that cannot be kept gets no value, nothing computed.
+TEST(KeyedFileMemo, AKeysValueIsKeptOnlyWhileTheFileIsAsItWasRead)
+{
+    struct Case {
+        const char* name;
+        std::function<void(const QString&)> change;
+        int computedInAll; // of the two keys asked twice before the change and twice after
+        bool keptAfter;    // whether a value is given after the change
+    };
+    const std::vector<Case> cases = {
+        {"unchanged", [](const QString&) {}, 2, true},
+        {"rewritten in place, same size", [](const QString& p) { rewriteInPlace(p, {5, 7, 7}, kFirstTime + 1); }, 4,
+         true},
+        {"replaced, same size and time", [](const QString& p) { replaceByRename(p, {3, 3, 7}, kFirstTime); }, 4, true},
+        {"removed", [](const QString& p) { ASSERT_TRUE(QFile::remove(p)); }, 2, false},
+        {"rewritten just now", [](const QString& p) { writeRecords(p, std::vector<Rec>{rec(7), rec(3), rec(6)}); }, 6,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString p = tmp.file("REGISTRO.DAT");
+        rewriteInPlace(p, {5, 3, 7}, kFirstTime);
+        KeyedFileMemo<int, std::size_t> memo;
+        int computed = 0;
+        const auto value = [&](int id) {
+            return memo.valueOf(p, id, [&] {
+                ++computed;
+                return RecordFile<Rec>(p).findAll(0, id).size();
+            });
+        };
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(value(3), std::optional<std::size_t>(1));
+            EXPECT_EQ(value(7), std::optional<std::size_t>(1));
+        }
+        EXPECT_EQ(computed, 2) << "each key kept while the file stands still";
+
+        c.change(p);
+        for (int round = 0; round < 2; ++round) {
+            for (int id : {3, 7}) {
+                const auto now = [&]() -> std::optional<std::size_t> {
+                    if (!c.keptAfter)
+                        return std::nullopt;
+                    const std::vector<int> all = ids(p);
+                    return static_cast<std::size_t>(std::count(all.begin(), all.end(), id));
+                };
+                EXPECT_EQ(value(id), now()) << id;
+            }
+        }
+        EXPECT_EQ(computed, c.computedInAll);
+    }
+}
+
+TEST(KeyedFileMemo, InsideAUnitThatChangedTheFileNothingIsGiven)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("REGISTRO.DAT");
+    rewriteInPlace(p, {5, 3}, kFirstTime);
+    KeyedFileMemo<int, std::vector<int>> memo;
+    const auto value = [&] { return memo.valueOf(p, 0, [&] { return ids(p); }); };
+    EXPECT_EQ(value(), (std::vector<int>{5, 3}));
+    {
+        UnitOfWork unit;
+        RecordFile<Rec>(p).append(rec(8));
+        EXPECT_EQ(value(), std::nullopt);
+        // undone
+    }
+    EXPECT_EQ(value(), (std::vector<int>{5, 3}));
+}
+
 // A folder's listing serves the next pass over it only while no entry was made,
 // removed or renamed in it since, and not when it was changed in these very
 // moments: each pass answers as a listing made then would.

@@ -27,6 +27,8 @@
 #include "tests/support/TempFolder.h"
 #include "tests/support/UserActions.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
@@ -246,6 +248,65 @@ TEST_F(RiepilogoCliente, ADocumentAnotherWorkstationGaveHimSinceTheLastRunIsSumm
     QStringList attese = DICEMBRE_GENNAIO;
     attese[1] = QStringLiteral("FUSTO-20 FUSTO BIONDA 20 LT: 52 / 0 / 0 / 1040.0000 / 5200.0000");
     EXPECT_EQ(righe(dati::RIEPILOGO_CLIENTE(periodo, 1)), attese);
+}
+
+// What the process learnt at a run of his lines, the articles, their default
+// lines and a pack's composition is used at the next only while each file is as
+// it was: one another workstation rewrote since, in place and to the same size,
+// is summed as it stands.
+TEST_F(RiepilogoCliente, ALinesOrArticleFileAnotherWorkstationRewroteSinceTheLastRunIsReadAgain)
+{
+    struct Caso {
+        const char* nome;
+        const char* file;
+        std::size_t posto; // of the bytes rewritten
+        QByteArray byte;
+        int riga; // of DICEMBRE_GENNAIO
+        const char* attesa;
+    };
+    const auto numero = [](double v) { return QByteArray(reinterpret_cast<const char*>(&v), sizeof v); };
+    const std::vector<Caso> casi = {
+        {"his line of two kegs now of five", "2023/FATTURE_XAB/2.DTT",
+         sizeof(REC_DETTAGLIO) + offsetof(REC_DETTAGLIO, QUANTITA), numero(5), 1,
+         "FUSTO-20 FUSTO BIONDA 20 LT: 5 / 0 / 0 / 100.0000 / 500.0000"},
+        {"the keg's default line of 30 litres", "DATI_GEN/4DSC.CDF", offsetof(REC_DETTAGLIO, VOLUME), numero(30), 1,
+         "FUSTO-20 FUSTO BIONDA 20 LT: 2 / 0 / 0 / 60.0000 / 200.0000"},
+        {"the pack of twelve blondes", "DATI_GEN/3KIT.CDF", offsetof(REC_ARTICOLO, QUANTITA), numero(12), 4,
+         "CARTONE-6 CARTONE 6 BIONDE: 2 / 1 / 0 / 11.8800 / 24.0000"},
+        {"the keg's article under another code", "DATI_GEN/CODIFICHE.TAB",
+         3 * sizeof(REC_ARTICOLO) + offsetof(REC_ARTICOLO, CODICE) + 1, QByteArray("FUSTO-99"), 1,
+         "FUSTO-20 FUSTO BIONDA 20 LT: 2 / 0 / 0 / 0.0000 / 200.0000"},
+    };
+    const auto modificato = [](const QString& file, std::int64_t secondi) {
+        const timespec tempi[2] = {{static_cast<time_t>(secondi), 0}, {static_cast<time_t>(secondi), 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), tempi, 0), 0) << qPrintable(file);
+    };
+    Periodo periodo;
+    periodo.annoDal = 2023;
+    periodo.annoAl = 2024;
+    periodo.dal = giorno(2023, 12, 1);
+    periodo.al = giorno(2024, 1, 31);
+    for (const Caso& caso : casi) {
+        SCOPED_TRACE(caso.nome);
+        writeRecordFiles(fixturePath(QStringLiteral("riepilogo_cliente.txt")), CARTELLA_BASE);
+        // every file long written: what is learnt of it is kept
+        QDirIterator tutti(CARTELLA_BASE, QDir::Files, QDirIterator::Subdirectories);
+        while (tutti.hasNext())
+            modificato(tutti.next(), 1'700'000'000);
+        ASSERT_EQ(righe(dati::RIEPILOGO_CLIENTE(periodo, 1)), DICEMBRE_GENNAIO);
+
+        const QString file = files::joinPath(CARTELLA_BASE, QString::fromLatin1(caso.file));
+        {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.seek(static_cast<qint64>(caso.posto)));
+            ASSERT_EQ(f.write(caso.byte), caso.byte.size());
+        }
+        modificato(file, 1'700'000'001);
+        QStringList attese = DICEMBRE_GENNAIO;
+        attese[caso.riga] = QString::fromLatin1(caso.attesa);
+        EXPECT_EQ(righe(dati::RIEPILOGO_CLIENTE(periodo, 1)), attese);
+    }
 }
 
 TEST_F(RiepilogoCliente, TheCustomerStaysChosenBetweenOpeningsUntilTheNextPick)
