@@ -17,26 +17,106 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr int LARGHEZZA_QUANTITA = 12;
 constexpr int LARGHEZZA_LOTTO = 20;
+static_assert(decltype(REC_ARTICOLO::LOTTO)::capacity <= LARGHEZZA_LOTTO);
 
-QString rigaMovimento(const REC_ARTICOLO& m)
+// A table of a year holds hundreds of rows: each is written straight into one
+// string from the record's bytes, without a QString per field.
+
+// The bytes whose character QString::trimmed() drops (tab to carriage return,
+// blank, no-break blank), so that a text trimmed as bytes is the text trimmed.
+bool spazio(unsigned char b)
 {
-    const QString q = (numeri::FORMATTA_NUMERO(8, 0, m.QUANTITA) + QString(LARGHEZZA_QUANTITA, QLatin1Char(' ')))
-                          .left(LARGHEZZA_QUANTITA);
-    const QString vuota(LARGHEZZA_QUANTITA, QLatin1Char(' '));
-    const QString quantita = m.EAN13.text().startsWith(QLatin1Char(TIPO_CARICO::CARICO))
-                                 ? q + QLatin1Char('|') + vuota + QLatin1Char('|')
-                                 : vuota + QLatin1Char('|') + q + QLatin1Char('|');
-    return QLatin1Char('|') + files::formatDayCount(m.DATA) + QLatin1Char('|') + quantita
-           + m.LOTTO.text().leftJustified(LARGHEZZA_LOTTO, QLatin1Char(' '), true) + QLatin1Char('|')
-           + m.DESCRIZIONE.text().trimmed() + QLatin1Char(' ') + m.CODICE.text().trimmed();
+    return b == ' ' || (b >= '\t' && b <= '\r') || b == 0xA0;
+}
+
+std::string_view spuntato(std::string_view b)
+{
+    while (!b.empty() && spazio(static_cast<unsigned char>(b.front())))
+        b.remove_prefix(1);
+    // a description is stored blank-filled to its 250 characters: the trailing
+    // blanks go eight at a time
+    constexpr std::uint64_t otto = 0x2020202020202020ULL;
+    for (std::uint64_t w; b.size() >= 8; b.remove_suffix(8)) {
+        std::memcpy(&w, b.data() + b.size() - 8, 8);
+        if (w != otto)
+            break;
+    }
+    while (!b.empty() && spazio(static_cast<unsigned char>(b.back())))
+        b.remove_suffix(1);
+    return b;
+}
+
+void aggiungiTesto(QString& riga, std::string_view b)
+{
+    // Windows-1252 differs from Latin-1 only in the bytes 0x80 to 0x9F
+    if (std::none_of(b.begin(), b.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xE0) == 0x80; }))
+        riga += QLatin1String(b.data(), static_cast<qsizetype>(b.size()));
+    else
+        riga += files::fromCp1252(b);
+}
+
+// n blanks, n up to a column's width
+void aggiungiSpazi(QString& riga, qsizetype n)
+{
+    static constexpr char spazi[] = "                    ";
+    static_assert(sizeof spazi - 1 >= LARGHEZZA_QUANTITA && sizeof spazi - 1 >= LARGHEZZA_LOTTO);
+    riga += QLatin1String(spazi, n);
+}
+
+void aggiungiQuantita(QString& riga, double quantita)
+{
+    const QString q = numeri::FORMATTA_NUMERO(8, 0, quantita);
+    riga += QStringView(q).left(LARGHEZZA_QUANTITA);
+    aggiungiSpazi(riga, LARGHEZZA_QUANTITA - std::min<qsizetype>(q.size(), LARGHEZZA_QUANTITA));
+    riga += QLatin1Char('|');
+}
+
+void aggiungiVuota(QString& riga)
+{
+    aggiungiSpazi(riga, LARGHEZZA_QUANTITA);
+    riga += QLatin1Char('|');
+}
+
+QString rigaMovimento(const REC_ARTICOLO& m, std::string_view codice)
+{
+    const std::string_view descrizione = spuntato(m.DESCRIZIONE.bytes());
+    const std::string_view lotto = m.LOTTO.bytes();
+    QString riga;
+    riga.reserve(80 + qsizetype(descrizione.size() + codice.size()));
+    riga += QLatin1Char('|');
+    char data[10];
+    if (files::formatDayCountDigits(m.DATA, data))
+        riga += QLatin1String(data, 10);
+    else
+        riga += files::formatDayCount(m.DATA);
+    riga += QLatin1Char('|');
+    if (m.EAN13.bytes().starts_with(TIPO_CARICO::CARICO)) {
+        aggiungiQuantita(riga, m.QUANTITA);
+        aggiungiVuota(riga);
+    } else {
+        aggiungiVuota(riga);
+        aggiungiQuantita(riga, m.QUANTITA);
+    }
+    aggiungiTesto(riga, lotto);
+    aggiungiSpazi(riga, LARGHEZZA_LOTTO - qsizetype(lotto.size()));
+    riga += QLatin1Char('|');
+    aggiungiTesto(riga, descrizione);
+    riga += QLatin1Char(' ');
+    aggiungiTesto(riga, codice);
+    return riga;
 }
 
 } // namespace
@@ -48,8 +128,10 @@ QStringList RIGHE_MOVIMENTI_PRODOTTO(const QString& giornale, const QString& cod
         QStringLiteral("|----------|------------|------------|--------------------|---------------------------------")};
     try {
         if (codice.isEmpty()) {
-            for (const REC_ARTICOLO& m : files::readRecords<REC_ARTICOLO>(giornale))
-                righe << rigaMovimento(m);
+            const std::vector<REC_ARTICOLO> movimenti = files::readRecords<REC_ARTICOLO>(giornale);
+            righe.reserve(righe.size() + qsizetype(movimenti.size()));
+            for (const REC_ARTICOLO& m : movimenti)
+                righe << rigaMovimento(m, spuntato(m.CODICE.bytes()));
             return righe;
         }
         // One article's movements through the journal's index by code: a code
@@ -57,11 +139,15 @@ QStringList RIGHE_MOVIMENTI_PRODOTTO(const QString& giornale, const QString& cod
         const std::optional<std::string> byte = files::toCp1252(codice);
         if (!byte)
             return righe;
-        files::RecordFile<REC_ARTICOLO> movimenti(giornale, files::RecordFileBase::IfMissing::ReadEmpty);
-        for (const REC_ARTICOLO& m :
-             movimenti.findAllByText(offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, *byte)) {
-            if (m.CODICE.text().trimmed() == codice)
-                righe << rigaMovimento(m);
+        files::RecordFile<REC_ARTICOLO> giornaleAnno(giornale, files::RecordFileBase::IfMissing::ReadEmpty);
+        const std::vector<REC_ARTICOLO> movimenti = giornaleAnno.findAllByText(
+            offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, *byte);
+        righe.reserve(righe.size() + qsizetype(movimenti.size()));
+        // the index trims every control; the code is the article's only as
+        // the table shows it trimmed
+        for (const REC_ARTICOLO& m : movimenti) {
+            if (spuntato(m.CODICE.bytes()) == *byte)
+                righe << rigaMovimento(m, *byte);
         }
     } catch (const files::FileError&) {
         // a journal that cannot be read leaves the table with its header
