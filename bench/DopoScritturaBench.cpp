@@ -18,11 +18,20 @@
 // - the stock by lot of that article in the main warehouse (SELEZIONA_GIACENZE
 //   with its code, its work file "RIEPILOGO.DAT" written); the store selects its
 //   lots by deposit and code with the article's record, its stock updated as
-//   the registration moved it.
+//   the registration moved it. Its floor: the store's look-up and the same
+//   bytes written as any work file must be, whole at any moment (a file of
+//   their own written and swapped with the old one in one step), in the same
+//   folder, just before the program's look-up: right after the registration,
+//   where the program's own write stands (there the first write of a small
+//   file costs several times what a second one does, whoever writes it; the
+//   bytes are the work file of the round before).
 // The medians of the rounds after the first are shown, with the bytes the
-// program read. Target: within twice the store.
+// program read. Target: within twice the store, or, for the stock by lot,
+// within twice its floor.
 //
-// Usage: bench_dopo_scrittura [rounds=12]
+// Usage: bench_dopo_scrittura [rounds=12] [operation to repeat=0]
+// An operation's number (1: the first of the table) repeats that look-up
+// 20,000 times after the last round of 1x, untimed, for a profiler to see it.
 
 #include "CartellaBench.h"
 #include "support/Misure.h"
@@ -45,6 +54,8 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <cerrno>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,8 +79,27 @@ using bench::legaRecord;
 struct Tempi {
     const char* nome;
     std::vector<double> programma, store;
-    std::vector<double> letti; // bytes the program read
+    std::vector<double> letti;     // bytes the program read
+    std::vector<double> pavimento; // the floor of the program's work, where measured
 };
+
+// The bytes written as a work file must be: into a file of their own, then
+// swapped with the old one in one step (at any moment one of the two stands
+// whole); the old one takes the next write, over its blocks (a file cut or made
+// anew each time costs several times more).
+double scriviComeFileDiLavoro(const QString& percorso, const std::vector<REC_ARTICOLO>& righe)
+{
+    const QByteArray nome = QFile::encodeName(percorso);
+    const QByteArray nuovo = nome + ".nuovo";
+    return bench::seconds([&] {
+        const int fd = ::open(nuovo.constData(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        const auto byte = static_cast<ssize_t>(righe.size() * sizeof(REC_ARTICOLO));
+        if (fd < 0 || ::pwrite(fd, righe.data(), std::size_t(byte), 0) != byte || ::close(fd) != 0
+            || (::renameat2(AT_FDCWD, nuovo.constData(), AT_FDCWD, nome.constData(), RENAME_EXCHANGE) != 0
+                && (errno != ENOENT || ::rename(nuovo.constData(), nome.constData()) != 0)))
+            std::printf("  the floor's work file was not written\n");
+    });
+}
 
 double mediana(const std::vector<double>& v)
 {
@@ -82,7 +112,7 @@ QString registroDdt(const REC_DOCUMENTO& d)
     return QFileInfo(FILE_DEL_DOCUMENTO(d, false, "DTT")).dir().filePath(NOME_REGISTRO);
 }
 
-std::vector<Tempi> esegui(const bench::Dimensione& d, int giri)
+std::vector<Tempi> esegui(const bench::Dimensione& d, int giri, int daRipetere)
 {
     const bench::CartellaGenerata cartella(QStringLiteral("bench_dopo_scrittura"), 2, d);
     bench::generaDepositi(kDepositi);
@@ -193,6 +223,7 @@ std::vector<Tempi> esegui(const bench::Dimensione& d, int giri)
     }
     ::close(comandi[0]);
     ::close(risposte[1]);
+    std::vector<REC_ARTICOLO> righeDiLavoro; // the stock by lot's work file of the round before
     for (int giro = 0; giro < 2 * giri; ++giro) {
         const bool altro = giro % 2 == 1;
         bench::componiTrasferimento(ultimo, 1, d.lotti);
@@ -234,8 +265,18 @@ std::vector<Tempi> esegui(const bench::Dimensione& d, int giri)
         db.esegui("COMMIT");
 
         const std::size_t base = altro ? kPerGiro : 0;
+        // the last two rounds: one after this process's registration, one after the other's
+        const bool ripeti = giro + 2 >= 2 * giri && &d == &bench::kDimensioni[0] && daRipetere > 0
+                            && std::size_t(daRipetere) <= t.size();
         const auto misura = [&](Tempi& x, const std::function<bool()>& programma, sqlite3_stmt* s,
                                 const std::function<void(sqlite3_stmt*)>& lega) {
+            if (ripeti && &x == &t[std::size_t(daRipetere) - 1]) {
+                const double s = bench::seconds([&] {
+                    for (int i = 0; i < 20000; ++i)
+                        programma();
+                });
+                std::printf("  %s, repeated: %.3f ms a call\n", x.nome, s / 20000 * 1e3);
+            }
             files::resetIoStats();
             bool trovato = true;
             x.programma.push_back(bench::seconds([&] { trovato = programma(); }));
@@ -261,6 +302,10 @@ std::vector<Tempi> esegui(const bench::Dimensione& d, int giri)
         misura(t[base + 3], [&] {
             return RIGHE_MOVIMENTI_PRODOTTO(giornale, QString::fromLatin1(codice)).size() > 2;
         }, cercaMovCodice, perCodice);
+        // the floor's write first, where the program's stands: right after the registration
+        const double scrittura = righeDiLavoro.empty()
+                                     ? 0
+                                     : scriviComeFileDiLavoro(FILE_TEMP(QStringLiteral("PAVIMENTO.DAT")), righeDiLavoro);
         misura(t[base + 4], [&] {
             dati::FiltroGiacenze filtro;
             filtro.dal = 0;
@@ -269,14 +314,19 @@ std::vector<Tempi> esegui(const bench::Dimensione& d, int giri)
             filtro.zero = true;
             return !dati::SELEZIONA_GIACENZE(0, filtro).empty();
         }, cercaLottiCodice, perCodice);
+        if (!righeDiLavoro.empty())
+            t[base + 4].pavimento.push_back(t[base + 4].store.back() + scrittura);
+        righeDiLavoro = files::readRecords<REC_ARTICOLO>(FILE_TEMP(QStringLiteral("RIEPILOGO.DAT")));
     }
     ::close(comandi[1]);
     ::waitpid(altraPostazione, nullptr, 0);
     ::close(risposte[0]);
-    std::printf("%-58s %11s %11s %7s %12s\n", "operation", "program ms", "SQLite ms", "ratio", "read bytes");
+    std::printf("%-58s %11s %11s %7s %12s %9s\n", "operation", "program ms", "SQLite ms", "ratio", "read bytes",
+                "floor ms");
     for (const Tempi& x : t)
-        std::printf("%-58s %11.3f %11.3f %7.2f %12.0f\n", x.nome, mediana(x.programma) * 1e3, mediana(x.store) * 1e3,
-                    mediana(x.programma) / std::max(1e-9, mediana(x.store)), mediana(x.letti));
+        std::printf("%-58s %11.3f %11.3f %7.2f %12.0f %9.3f\n", x.nome, mediana(x.programma) * 1e3,
+                    mediana(x.store) * 1e3, mediana(x.programma) / std::max(1e-9, mediana(x.store)), mediana(x.letti),
+                    x.pavimento.empty() ? 0.0 : mediana(x.pavimento) * 1e3);
     return t;
 }
 
@@ -287,10 +337,11 @@ int main(int argc, char** argv)
     bench::offscreenUnlessSet();
     QApplication app(argc, argv);
     const int giri = bench::argument(argc, argv, 1, 12, 2);
+    const int daRipetere = bench::argument(argc, argv, 2, 0, 0);
     std::vector<std::vector<Tempi>> risultati;
     bench::rimuoviCartelleDopo(true);
     for (const bench::Dimensione& d : bench::kDimensioni)
-        risultati.push_back(esegui(d, giri));
+        risultati.push_back(esegui(d, giri, daRipetere));
     bench::finisciRimozione();
     for (std::size_t i = 0; i < risultati.front().size(); ++i) {
         bench::Result r{.operation = risultati.front()[i].nome,
@@ -301,7 +352,14 @@ int main(int argc, char** argv)
             const double program = mediana(x.programma), store = mediana(x.store);
             (d == 0 ? r.at1x : r.at10x) = bench::ratio(program / std::max(1e-9, store), 2)
                 + QStringLiteral(" (%1 / %2 ms)").arg(program * 1e3, 0, 'f', 3).arg(store * 1e3, 0, 'f', 3).toStdString();
+            if (!x.pavimento.empty()) {
+                const double pavimento = mediana(x.pavimento);
+                r.floor = (d == 0 ? "time/floor " : r.floor + " / ") + bench::ratio(program / pavimento, 2)
+                    + QStringLiteral(" (%1 ms)").arg(pavimento * 1e3, 0, 'f', 3).toStdString();
+            }
         }
+        if (r.floor != "-")
+            r.floor += " (" + bench::atMost(2) + ")";
         bench::printResult(r);
     }
     return 0;
