@@ -52,8 +52,8 @@ struct RigaRiepilogoCliente {
 // customers' documents are passed by unread), every line of each, the rows by
 // code (compared trimmed) in the order the codes are first met. Written into
 // "RICERCA.DAT" of the temporary folder, replacing it, and returned. What the
-// process learnt of each register (the customer's headers), lines file and
-// article at a run serves the next while that file stands as it was then.
+// process learnt of each register (the customer's headers) and article at a run
+// serves the next while that file stands as it was then.
 // A register or lines file that cannot be read throws files::FileError naming
 // it, before anything is written.
 std::vector<RigaRiepilogoCliente> RIEPILOGO_CLIENTE(const Periodo& periodo, std::int32_t cliente);

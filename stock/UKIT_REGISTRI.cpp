@@ -175,22 +175,6 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, cons
         f.readAllInto(righe.data());
 }
 
-// The lines of a document of one party's walk as leggiRighe reads them, kept
-// while its lines file stands as spelled and as it was: such a walk again reads
-// no lines file that did not change. A year-wide walk keeps nothing.
-void righeDellaDitta(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, const files::FolderNames* nomi)
-{
-    using Righe = std::shared_ptr<const std::vector<REC_DETTAGLIO>>;
-    // some thousands of documents: a customer's of years
-    static files::FileMemo<Righe> tenute(8192);
-    const Righe lette = tenute.valueOf(percorso, [&] {
-        auto nuove = std::make_shared<std::vector<REC_DETTAGLIO>>();
-        leggiRighe(percorso, *nuove, nomi);
-        return Righe(std::move(nuove));
-    });
-    righe.assign(lette->begin(), lette->end());
-}
-
 // The documents one at a time, with their lines or without.
 void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                       const std::function<void(const DocumentoRegistro&)>& documento,
@@ -206,11 +190,8 @@ void perOgniDocumento(int anno, const std::vector<Registro>& registri,
                              [&](const REC_DOCUMENTO& d, const QString& righe, const files::FolderNames& nomi) {
             corrente.documento = d;
             corrente.nomiCartella = &nomi;
-            const files::FolderNames* cercaNomi = ricerca == RicercaRighe::PER_NOME ? &nomi : nullptr;
-            if (conRighe && ditta)
-                righeDellaDitta(righe, corrente.righe, cercaNomi);
-            else if (conRighe)
-                leggiRighe(righe, corrente.righe, cercaNomi);
+            if (conRighe)
+                leggiRighe(righe, corrente.righe, ricerca == RicercaRighe::PER_NOME ? &nomi : nullptr);
             documento(corrente);
         }, ricerca, ditta);
     });

@@ -141,9 +141,9 @@ enum class RicercaRighe { ELENCO_CARTELLA, PER_NOME };
 // The documents of one party alone (REC_DOCUMENTO.CODICE_DITTA), for a walk over
 // one customer's or supplier's: the file layer's index of each register by party
 // finds their headers, and no other header is read. The party's headers of each
-// register and the lines of their documents are kept for the process while each
-// file stands as it was (files::KeyedFileMemo, files::FileMemo): a walk of the
-// same party again reads only what changed since.
+// register are kept for the process while the register stands as it was
+// (files::KeyedFileMemo): a walk of the same party again reads no register that
+// did not change, and the lines of the party's documents alone.
 using SoloDitta = std::optional<std::int32_t>;
 
 // The same documents one at a time, each with its lines, for a walk that keeps
