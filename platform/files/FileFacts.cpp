@@ -113,17 +113,20 @@ struct Fields {
     }
 };
 
-// A whole number written by decimal(); false when the field is not one.
-bool wholeOf(std::string_view field, std::int64_t& n)
+// The number the whole field writes (in `base` when given); false when the
+// field is anything else.
+template <class T, class... Base>
+bool numberOf(std::string_view field, T& value, Base... base)
 {
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), n);
-    return error == std::errc() && end == field.data() + field.size() && !field.empty();
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value, base...);
+    return !field.empty() && error == std::errc() && end == field.data() + field.size();
 }
 
 bool readStamp(Fields& f, char last, FileStamp& stamp)
 {
     stamp.exists = true;
-    return wholeOf(f.next(' '), stamp.size) && wholeOf(f.next(' '), stamp.mtimeNs) && wholeOf(f.next(last), stamp.inode);
+    return numberOf(f.next(' '), stamp.size) && numberOf(f.next(' '), stamp.mtimeNs)
+           && numberOf(f.next(last), stamp.inode);
 }
 
 // The name (percent-encoded, as written) and facts of one line, without its
@@ -134,23 +137,18 @@ bool parseFields(std::string_view line, std::string_view& name, Kept& k)
     const std::size_t mark = line.rfind(" #");
     if (mark == std::string_view::npos)
         return false;
-    const std::string_view sum = line.substr(mark + 2);
     std::uint64_t hash = 0;
-    const auto [end, error] = std::from_chars(sum.data(), sum.data() + sum.size(), hash, 16);
-    if (error != std::errc() || end != sum.data() + sum.size() || sum.empty()
-        || hash != journalHash(line.data(), mark))
+    if (!numberOf(line.substr(mark + 2), hash, 16) || hash != journalHash(line.data(), mark))
         return false;
     Fields f{line.substr(0, mark)};
     name = f.next('\t');
     if (f.ended || !readStamp(f, '\t', k.stamp) || f.ended)
         return false;
     std::int64_t maxId = 0;
-    if (!wholeOf(f.next(' '), maxId) || f.ended)
+    if (!numberOf(f.next(' '), maxId) || f.ended)
         return false;
     k.facts.maxId = static_cast<std::int32_t>(maxId);
-    const std::string_view date = f.next(' ');
-    const auto [dateEnd, dateError] = std::from_chars(date.data(), date.data() + date.size(), k.facts.lastDate);
-    if (dateError != std::errc() || dateEnd != date.data() + date.size() || date.empty() || f.ended)
+    if (!numberOf(f.next(' '), k.facts.lastDate) || f.ended)
         return false;
     k.facts.inOrder = f.next(' ') == "1";
     if (f.ended)
@@ -168,7 +166,7 @@ bool parseFields(std::string_view line, std::string_view& name, Kept& k)
     while (!changes.ended) {
         Fields one{changes.next(';')};
         FileChange c;
-        if (!readStamp(one, ' ', c.before) || one.ended || !wholeOf(one.next(' '), c.from) || one.ended)
+        if (!readStamp(one, ' ', c.before) || one.ended || !numberOf(one.next(' '), c.from) || one.ended)
             return false;
         Fields ranges{one.next(' ')};
         if (!one.ended)
@@ -178,7 +176,7 @@ bool parseFields(std::string_view line, std::string_view& name, Kept& k)
             if (range.rest.empty())
                 continue;
             std::pair<std::int64_t, std::int64_t> r;
-            if (!wholeOf(range.next(':'), r.first) || range.ended || !wholeOf(range.next(':'), r.second) || !range.ended)
+            if (!numberOf(range.next(':'), r.first) || range.ended || !numberOf(range.next(':'), r.second) || !range.ended)
                 return false;
             c.rewritten.push_back(r);
         }
