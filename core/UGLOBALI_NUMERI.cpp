@@ -462,6 +462,14 @@ double ARROTONDA(double valore, int n)
     // A whole number below 2^52 rounds to itself at any number of decimals.
     if (n >= 0 && valore == std::trunc(valore) && std::fabs(valore) < 4503599627370496.0)
         return valore == 0.0 ? 0.0 : valore;
+    // A real that is already the real of a decimal of at most n decimals (a
+    // price as typed, an amount in cents) rounds to itself: below 2^17 its
+    // shortest text is that decimal, and the steps below give it back whole.
+    if (n >= 0 && n <= 10 && std::fabs(valore) < 131072.0) {
+        const double scala = POTENZA(n, 10.0);
+        if (std::round(valore * scala) / scala == valore)
+            return valore;
+    }
     double normale = 0, prodotto = 0;
     bool negativo = false;
     if (const auto veloce = inDecimiMiliardesimi(valore); veloce && n >= 0) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -193,6 +194,25 @@ TEST(Arrotonda, RoundsHalfAwayFromZero)
         ARROTONDA(valore, c.n);
         EXPECT_EQ(valore, c.atteso) << c.valore << " to " << c.n << " decimals";
     }
+}
+
+// A real that is already a decimal of at most n decimals comes back as it is;
+// one a hair away from it is rounded through its digits.
+TEST(Arrotonda, ADecimalOfAtMostNDecimalsIsItsOwnRounding)
+{
+    for (int n = 0; n <= 10; ++n) {
+        for (int d = 0; d <= n; ++d) {
+            const double scala = POTENZA(d, 10.0);
+            for (const double k : {1.0, 7.0, 345.0, 2675.0, 99999.0, 1234567.0, 131071.0 * scala - 1}) {
+                const double valore = k / scala;
+                EXPECT_EQ(numeri::ARROTONDA(valore, n), valore) << k << "e-" << d << " to " << n << " decimals";
+                EXPECT_EQ(numeri::ARROTONDA(-valore, n), -valore) << -k << "e-" << d << " to " << n << " decimals";
+            }
+        }
+    }
+    EXPECT_EQ(numeri::ARROTONDA(std::nextafter(2.675, 3.0), 2), 2.68);
+    EXPECT_EQ(numeri::ARROTONDA(std::nextafter(2.67, 2.0), 2), 2.67);
+    EXPECT_EQ(numeri::ARROTONDA(std::nextafter(1.5, 1.0), 0), 2.0); // its 18 digits read 1.5
 }
 
 TEST(Potenza, MultipliesTheBaseNTimes)
