@@ -52,6 +52,23 @@ double secondiDa(Clock::time_point t0, Clock::time_point t1)
     return std::chrono::duration<double>(t1 - t0).count();
 }
 
+// Under `perf record -D -1 --control=fifo:CTL,ACK` with BENCH_PROFILE_CTL=CTL
+// and BENCH_PROFILE_ACK=ACK, the profiler records the operations measured and
+// nothing else (not the generation of the folders, nor their removal).
+void profiler(const char* comando)
+{
+    static const int ctl = qEnvironmentVariableIsSet("BENCH_PROFILE_CTL")
+                               ? ::open(qgetenv("BENCH_PROFILE_CTL").constData(), O_WRONLY | O_CLOEXEC)
+                               : -1;
+    static const int ack = ctl >= 0 ? ::open(qgetenv("BENCH_PROFILE_ACK").constData(), O_RDONLY | O_CLOEXEC) : -1;
+    if (ctl < 0 || ack < 0)
+        return;
+    const std::string riga = std::string(comando) + "\n";
+    char risposta[8];
+    if (::write(ctl, riga.data(), riga.size()) == ssize_t(riga.size()))
+        [[maybe_unused]] const ssize_t letti = ::read(ack, risposta, sizeof risposta);
+}
+
 } // namespace
 
 void preparaCartella(const QString& base)
@@ -1727,10 +1744,14 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
     if (pesata && !intera)
         copie::inizia();
     files::resetIoStats();
+    // the totals only: the file layer's counts by name, which this watch does
+    // not read, would add a search of a tree of long paths to each file read
+    files::ioStats().watched = false;
     letture::inizia();
     marcatori::inizia();
     elenchi::inizia();
     QString errore;
+    profiler("enable");
     const auto t0 = Clock::now();
     bool ok = false;
     try {
@@ -1741,6 +1762,7 @@ void Banco::misura(Misura& m, const std::function<bool()>& operazione, bool pesa
         errore = e.message();
     }
     const auto t1 = Clock::now();
+    profiler("disable");
     const std::map<std::string, int> elencate = elenchi::finisci();
     const marcatori::Tenuta tenuta = marcatori::finisci();
     const auto lette = letture::finisci();

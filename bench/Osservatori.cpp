@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <optional>
-#include <unordered_map>
 
 #include <dirent.h>
 #include <dlfcn.h>
@@ -22,10 +22,17 @@ using Clock = std::chrono::steady_clock;
 
 namespace letture {
 
+// The ranges read of each file, found from its descriptor without a search by
+// name at each read: the watch's own cost stays out of what it measures.
+struct Aperto {
+    std::string percorso;
+    std::vector<Tratto> tratti;
+};
+
 struct Registro {
     std::mutex mutex;
-    std::unordered_map<int, std::string> percorsi; // descriptor -> file, learnt at its first read
-    std::map<std::string, std::vector<Tratto>> perFile;
+    std::deque<Aperto> aperti; // each open seen, in turn: gathered by file when the watch ends
+    std::vector<std::vector<Tratto>*> perDescrittore; // descriptor -> its open's ranges, learnt at its open or first read
 };
 
 std::atomic<bool> g_attive{false};
@@ -50,8 +57,20 @@ F reale(const char* nome)
 // without "." or ".." steps or doubled separators.
 bool percorsoPulito(const char* percorso)
 {
-    return percorso[0] == '/' && !std::strstr(percorso, "//") && !std::strstr(percorso, "/./")
-           && !std::strstr(percorso, "/../");
+    if (percorso[0] != '/')
+        return false;
+    for (const char* p = percorso; (p = std::strchr(p, '/')) != nullptr; ++p) {
+        if (p[1] == '/' || (p[1] == '.' && (p[2] == '/' || (p[2] == '.' && p[3] == '/'))))
+            return false;
+    }
+    return true;
+}
+
+std::vector<Tratto>*& descrittore(Registro& r, int fd)
+{
+    if (static_cast<std::size_t>(fd) >= r.perDescrittore.size())
+        r.perDescrittore.resize(static_cast<std::size_t>(fd) + 1, nullptr);
+    return r.perDescrittore[static_cast<std::size_t>(fd)];
 }
 
 // A descriptor opened while watching names its file at once: a routine that reads
@@ -63,31 +82,32 @@ void aperto(int fd, const char* percorso)
         return;
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    r.percorsi.insert_or_assign(fd, std::string(percorso));
+    descrittore(r, fd) = &r.aperti.emplace_back(Aperto{percorso, {}}).tratti;
 }
 
 void annota(int fd, std::int64_t offset, ssize_t letti)
 {
-    if (letti <= 0 || !g_attive.load(std::memory_order_relaxed))
+    if (letti <= 0 || fd < 0 || !g_attive.load(std::memory_order_relaxed))
         return;
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    auto it = r.percorsi.find(fd);
-    if (it == r.percorsi.end()) {
+    std::vector<Tratto>*& tratti = descrittore(r, fd);
+    if (!tratti) {
         char link[64];
         char percorso[4096];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         const ssize_t n = ::readlink(link, percorso, sizeof percorso);
-        it = r.percorsi.emplace(fd, std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0)).first;
+        tratti = &r.aperti.emplace_back(Aperto{std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0), {}}).tratti;
     }
-    r.perFile[it->second].push_back({offset, offset + letti});
+    tratti->push_back({offset, offset + letti});
 }
 
 void dimentica(int fd)
 {
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    r.percorsi.erase(fd);
+    if (fd >= 0 && static_cast<std::size_t>(fd) < r.perDescrittore.size())
+        r.perDescrittore[static_cast<std::size_t>(fd)] = nullptr;
 }
 
 void inizia()
@@ -95,7 +115,8 @@ void inizia()
     {
         Registro& r = registro();
         std::lock_guard lock(r.mutex);
-        r.perFile.clear();
+        r.aperti.clear();
+        r.perDescrittore.clear();
     }
     g_attive = true;
 }
@@ -105,7 +126,16 @@ std::map<std::string, std::vector<Tratto>> finisci()
     g_attive = false;
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    return std::move(r.perFile);
+    std::map<std::string, std::vector<Tratto>> perFile;
+    for (Aperto& a : r.aperti) {
+        if (a.tratti.empty())
+            continue;
+        std::vector<Tratto>& tratti = perFile[a.percorso];
+        tratti.insert(tratti.end(), a.tratti.begin(), a.tratti.end());
+    }
+    r.aperti.clear();
+    r.perDescrittore.clear();
+    return perFile;
 }
 
 Copertura copertura(const std::vector<Tratto>& tratti)
