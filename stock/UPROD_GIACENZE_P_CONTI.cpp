@@ -5,6 +5,7 @@
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UGLOBALI_STATO.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/Paths.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/FormBuilder.h"
@@ -16,8 +17,7 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 
 namespace giacenze_p_conti {
 
@@ -76,8 +76,8 @@ public:
     std::vector<REC_ARTICOLO> prendi() { return std::move(m_righe); }
 
 private:
-    // A lot of another class than the one asked for.
-    static constexpr std::size_t ESCLUSO = SIZE_MAX;
+    // A lot of another class than the one asked for (a position the index holds).
+    static constexpr std::size_t ESCLUSO = 0xFFFFFFFEu;
 
     void aggiungi(const REC_ARTICOLO& lotto)
     {
@@ -85,15 +85,15 @@ private:
         // it joins the row the code's first lot found: rows are only added, and a
         // row's category never changes. A lot of a code that no article has is
         // placed by its own class, each time.
-        std::string codice(lotto.CODICE.trimmedBytes());
-        if (const auto trovata = m_rigaDelCodice.find(codice); trovata != m_rigaDelCodice.end()) {
-            if (trovata->second != ESCLUSO)
-                m_righe[trovata->second].QUANTITA += lotto.QUANTITA;
+        const std::string_view codice = lotto.CODICE.trimmedBytes();
+        if (const std::size_t trovata = m_rigaDelCodice.find(codice); trovata != files::KeyIndex::npos) {
+            if (trovata != ESCLUSO)
+                m_righe[trovata].QUANTITA += lotto.QUANTITA;
             return;
         }
         const std::size_t riga = rigaDelLotto(lotto);
         if (m_codifiche.articolo(codice))
-            m_rigaDelCodice.emplace(std::move(codice), riga);
+            m_rigaDelCodice.insert(codice, riga);
     }
 
     // The row a lot joins (ESCLUSO when its class is not among those listed), the
@@ -119,7 +119,7 @@ private:
     dati::IndiceCodifiche& m_codifiche;
     int m_classe;
     std::vector<REC_ARTICOLO> m_righe;
-    std::unordered_map<std::string, std::size_t> m_rigaDelCodice; // by trimmed code, for articles' codes
+    files::KeyIndex m_rigaDelCodice; // by trimmed code, for articles' codes
 };
 
 std::vector<REC_TABELLA> tabellaCategorieConti(const char* nome)
@@ -141,10 +141,11 @@ namespace dati {
 
 CategoriaLotto CATEGORIA_LOTTO(IndiceCodifiche& codifiche, const REC_ARTICOLO& lotto)
 {
-    const Codifica codifica = codifiche.codifica(lotto.CODICE.trimmedBytes());
-    if (!codifica.articolo)
+    // the article's default line as the index keeps it, without a copy of either
+    const std::string_view codice = lotto.CODICE.trimmedBytes();
+    if (!codifiche.articolo(codice))
         return {0, lotto.TIPO_ARTICOLO};
-    const REC_DETTAGLIO& d = codifica.descrizione;
+    const REC_DETTAGLIO& d = codifiche.descrizione(codice);
     return {CONTO_DI_ACQUISTO(d.TIPO_ARTICOLO) ? d.CONTO_ACQUISTI : d.CONTO_VENDITE, d.TIPO_ARTICOLO};
 }
 

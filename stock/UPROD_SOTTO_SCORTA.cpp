@@ -3,6 +3,7 @@
 #include "core/UGLOBALI_CARTELLE.h"
 #include "core/UGLOBALI_NUMERI.h"
 #include "core/UKIT_FORM.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/RecordFile.h"
 #include "platform/ui/CheckList.h"
 #include "platform/ui/FormBuilder.h"
@@ -13,8 +14,6 @@
 #include <QVBoxLayout>
 
 #include <optional>
-#include <string>
-#include <unordered_map>
 
 namespace sotto_scorta {
 
@@ -33,7 +32,7 @@ std::vector<REC_ARTICOLO> SCORTE_MINIME(const std::vector<std::int32_t>& deposit
     // The default lines are only read: a missing or empty one sets no minimum
     // and stays as it is.
     std::vector<REC_ARTICOLO> righe;
-    std::unordered_map<std::string, std::size_t> perCodice;
+    files::KeyIndex perCodice; // the first row of each trimmed code
     // the files are read block by block, a missing one holding nothing: only the rows are kept
     using Lettura = files::RecordFile<REC_ARTICOLO>;
     Lettura(FILE_CODIFICHE(), Lettura::IfMissing::ReadEmpty).scan([&](const REC_ARTICOLO& articolo) {
@@ -43,7 +42,7 @@ std::vector<REC_ARTICOLO> SCORTE_MINIME(const std::vector<std::int32_t>& deposit
         REC_ARTICOLO riga = articolo;
         riga.DATA = descrizione->SCORTA_MINIMA;
         riga.QUANTITA = 0;
-        perCodice.emplace(std::string(riga.CODICE.trimmedBytes()), righe.size());
+        perCodice.insert(riga.CODICE.trimmedBytes(), righe.size());
         righe.push_back(riga);
         return true;
     });
@@ -52,9 +51,8 @@ std::vector<REC_ARTICOLO> SCORTE_MINIME(const std::vector<std::int32_t>& deposit
     file.insert(file.end(), depositi.begin(), depositi.end());
     for (const std::int32_t deposito : file) {
         Lettura(FILE_GIACENZE(deposito), Lettura::IfMissing::ReadEmpty).scan([&](const REC_ARTICOLO& lotto) {
-            const auto riga = perCodice.find(std::string(lotto.CODICE.trimmedBytes()));
-            if (riga != perCodice.end())
-                righe[riga->second].QUANTITA += lotto.QUANTITA;
+            if (const std::size_t riga = perCodice.find(lotto.CODICE.trimmedBytes()); riga != files::KeyIndex::npos)
+                righe[riga].QUANTITA += lotto.QUANTITA;
             return true;
         });
     }
