@@ -31,6 +31,7 @@
 #include "core/UGRIGLIA_PRODOTTI.h"
 #include "platform/ui/RadioGroup.h"
 #include "platform/ui/StringGrid.h"
+#include "platform/files/KeyIndex.h"
 #include "platform/files/RecordFile.h"
 
 #include <QApplication>
@@ -177,8 +178,10 @@ void genera()
 // row made of each lot in stock; the articles, the VAT table, the lines being
 // modified, the document's lines and every article's default line read once;
 // the rows written as the candidates' work file and again as the grid's lines,
-// each a new file renamed into place. Gives the rows.
-std::size_t pavimentoTutti(const QString& giacenze, std::vector<char>& block)
+// each a new file renamed into place. With `listino` ("Solo in listino"), the
+// list in force decoded once too and the grid's lines only the rows of a code
+// whose first row in it has a price. Gives the grid's rows.
+std::size_t pavimento(const QString& giacenze, std::vector<char>& block, const QString& listino = {})
 {
     std::vector<REC_DETTAGLIO> righe;
     const REC_DETTAGLIO vuota = dati::nuovo<REC_DETTAGLIO>();
@@ -197,6 +200,13 @@ std::size_t pavimentoTutti(const QString& giacenze, std::vector<char>& block)
         altri.push_back(FILE_DESCRIZIONE(i));
     bench::leggiUnaVolta(altri, block);
     bench::writeRenamed(FILE_TEMP(QStringLiteral("GIACENZE_PAVIMENTO.DAT")), righe);
+    if (!listino.isEmpty()) {
+        files::KeyIndex prezzati; // 1 where the code's first row has a price
+        bench::forEachRecord<REC_DETTAGLIO>(listino, block, [&](const REC_DETTAGLIO& r) {
+            prezzati.insert(r.CODICE.trimmedBytes(), r.PREZZO_F1 > 0 ? 1 : 0);
+        });
+        std::erase_if(righe, [&](const REC_DETTAGLIO& r) { return prezzati.find(r.CODICE.trimmedBytes()) != 1; });
+    }
     bench::writeRenamed(FILE_TEMP(QStringLiteral("DETTAGLI_PAVIMENTO.DAT")), righe);
     return righe.size();
 }
@@ -273,21 +283,24 @@ int main(int argc, char** argv)
     const double candidati = timed([&] { dati::PREPARA_GIACENZE_DOCUMENTO(giacenze); }, daCapo);
     const double listino = timed([] { dati::CARICA_LISTINO(QStringLiteral("BAR"), 7); });
     std::size_t righePavimento = 0;
-    const double pavimento = timed([&] { righePavimento = pavimentoTutti(giacenze, block); });
+    const double pavimentoTutti = timed([&] { righePavimento = pavimento(giacenze, block); });
+    const double pavimentoInListino = timed([&] { pavimento(giacenze, block, FILE_LISTINO_TMP()); });
 
     std::printf("%d runs each; %d articles, %d lots (1 in %d with stock), price lists of %d rows, %d lines being "
                 "modified\n\n",
                 g_runs, ARTICOLI, LOTTI, CON_GIACENZA_OGNI, ARTICOLI, RIGHE_DOCUMENTO);
     bench::printHeader();
     bench::printRow("candidates + lines, \"Tutti\"", tutti * 1e3, leggi * 1e3, 2.0, bytesTutti, bytesIngressi,
-                    "time/floor " + bench::ratio(tutti / pavimento, 2) + " (<= 2)");
+                    "time/floor " + bench::ratio(tutti / pavimentoTutti, 2) + " (<= 2)");
     bench::printRow("candidates + lines, \"Solo in listino\"", inListino * 1e3, leggiConListino * 1e3, 2.0,
-                    bytesInListino, bytesConListino);
+                    bytesInListino, bytesConListino,
+                    "time/floor " + bench::ratio(inListino / pavimentoInListino, 2) + " (<= 2)");
     std::printf("\n\"Tutti\" gives %zu lines, \"Solo in listino\" %zu; the candidates alone take %.2f ms; the list "
                 "in force (CARICA_LISTINO) takes %.2f ms\n",
                 righeTutti, righeInListino, candidati * 1e3, listino * 1e3);
-    std::printf("the floor of \"Tutti\" (the inputs read, %zu rows made and written twice) takes %.2f ms\n",
-                righePavimento, pavimento * 1e3);
+    std::printf("the floor of \"Tutti\" (the inputs read, %zu rows made and written twice) takes %.2f ms; of "
+                "\"Solo in listino\" (the list in force read too, the grid's rows those of a priced code) %.2f ms\n",
+                righePavimento, pavimentoTutti * 1e3, pavimentoInListino * 1e3);
 
     // One key in the grid of every candidate row.
     daCapo();

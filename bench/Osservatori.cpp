@@ -25,13 +25,14 @@ namespace letture {
 // The ranges read of each file, found from its descriptor without a search by
 // name at each read: the watch's own cost stays out of what it measures.
 struct Aperto {
-    std::string percorso;
+    std::size_t inizio, lunghezza; // its path in Registro::percorsi
     std::vector<Tratto> tratti;
 };
 
 struct Registro {
     std::mutex mutex;
     std::deque<Aperto> aperti; // each open seen, in turn: gathered by file when the watch ends
+    std::string percorsi;      // their paths one after the other, without a string each
     std::vector<std::vector<Tratto>*> perDescrittore; // descriptor -> its open's ranges, learnt at its open or first read
 };
 
@@ -73,6 +74,12 @@ std::vector<Tratto>*& descrittore(Registro& r, int fd)
     return r.perDescrittore[static_cast<std::size_t>(fd)];
 }
 
+Aperto& apri(Registro& r, const char* percorso, std::size_t lunghezza)
+{
+    r.percorsi.append(percorso, lunghezza);
+    return r.aperti.emplace_back(Aperto{r.percorsi.size() - lunghezza, lunghezza, {}});
+}
+
 // A descriptor opened while watching names its file at once: a routine that reads
 // thousands of small files would otherwise pay the watch a readlink each, a cost
 // of the watch and not of the routine.
@@ -82,7 +89,7 @@ void aperto(int fd, const char* percorso)
         return;
     Registro& r = registro();
     std::lock_guard lock(r.mutex);
-    descrittore(r, fd) = &r.aperti.emplace_back(Aperto{percorso, {}}).tratti;
+    descrittore(r, fd) = &apri(r, percorso, std::strlen(percorso)).tratti;
 }
 
 void annota(int fd, std::int64_t offset, ssize_t letti)
@@ -97,7 +104,7 @@ void annota(int fd, std::int64_t offset, ssize_t letti)
         char percorso[4096];
         std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
         const ssize_t n = ::readlink(link, percorso, sizeof percorso);
-        tratti = &r.aperti.emplace_back(Aperto{std::string(percorso, n > 0 ? static_cast<std::size_t>(n) : 0), {}}).tratti;
+        tratti = &apri(r, percorso, n > 0 ? static_cast<std::size_t>(n) : 0).tratti;
     }
     tratti->push_back({offset, offset + letti});
 }
@@ -116,6 +123,7 @@ void inizia()
         Registro& r = registro();
         std::lock_guard lock(r.mutex);
         r.aperti.clear();
+        r.percorsi.clear();
         r.perDescrittore.clear();
     }
     g_attive = true;
@@ -130,10 +138,11 @@ std::map<std::string, std::vector<Tratto>> finisci()
     for (Aperto& a : r.aperti) {
         if (a.tratti.empty())
             continue;
-        std::vector<Tratto>& tratti = perFile[a.percorso];
+        std::vector<Tratto>& tratti = perFile[r.percorsi.substr(a.inizio, a.lunghezza)];
         tratti.insert(tratti.end(), a.tratti.begin(), a.tratti.end());
     }
     r.aperti.clear();
+    r.percorsi.clear();
     r.perDescrittore.clear();
     return perFile;
 }
