@@ -55,13 +55,12 @@ constexpr std::size_t CODICI_PER_INDICE = 1024;
 // file cannot be kept.
 using Articolo = std::optional<REC_ARTICOLO>;
 
-std::optional<Articolo> articoloTenuto(std::string_view codice)
+std::optional<Articolo> articoloTenuto(std::string_view codice, const std::optional<files::FileIdentity>& file)
 {
     static files::KeyedFileMemo<std::string, Articolo> tenuti;
     const std::string_view cercato = files::trimControls(codice);
-    const QString file = FILE_CODIFICHE();
-    return tenuti.valueOf(file, std::string(cercato), [&] {
-        files::RecordFile<REC_ARTICOLO> f(file, files::RecordFileBase::IfMissing::ReadEmpty);
+    return tenuti.valueOf(FILE_CODIFICHE(), file, std::string(cercato), [&] {
+        files::RecordFile<REC_ARTICOLO> f(FILE_CODIFICHE(), files::RecordFileBase::IfMissing::ReadEmpty);
         // the index trims more than a code is compared by
         for (const REC_ARTICOLO& a :
              f.findAllByText(offsetof(REC_ARTICOLO, CODICE), decltype(REC_ARTICOLO::CODICE)::capacity, cercato)) {
@@ -153,7 +152,10 @@ const LitriArticoli::Litri& LitriArticoli::litri(std::string_view codice)
 
 std::optional<LitriArticoli::Litri> LitriArticoli::perIndice(std::string_view codice)
 {
-    const std::optional<Articolo> articolo = articoloTenuto(codice);
+    // the article file asked for once a summary, whatever the codes it looks up
+    if (!m_fileCodifiche)
+        m_fileCodifiche = files::memoIdentity(FILE_CODIFICHE());
+    const std::optional<Articolo> articolo = articoloTenuto(codice, *m_fileCodifiche);
     if (!articolo)
         return std::nullopt;
     Litri litri;
@@ -166,7 +168,7 @@ std::optional<LitriArticoli::Litri> LitriArticoli::perIndice(std::string_view co
         // as LITRI_CONFEZIONE, in the order of the composition
         const auto composizione = composizioneTenuta(a.ID);
         for (const REC_ARTICOLO& componente : *composizione) {
-            const std::optional<Articolo> c = articoloTenuto(componente.CODICE.trimmedBytes());
+            const std::optional<Articolo> c = articoloTenuto(componente.CODICE.trimmedBytes(), *m_fileCodifiche);
             if (!c)
                 return std::nullopt;
             litri.perUnita += componente.QUANTITA * (*c ? volumeTenuto(**c) : nuovo<REC_DETTAGLIO>().VOLUME);

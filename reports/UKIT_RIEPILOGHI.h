@@ -13,6 +13,7 @@
 
 #include "core/UGLOBALI_ARTICOLI.h"
 #include "core/URICERCA_PERIODO.h"
+#include "platform/files/FileMemo.h"
 #include "stock/UKIT_ELENCHI.h"
 #include "stock/UKIT_REGISTRI.h"
 
@@ -84,6 +85,8 @@ private:
     std::optional<Litri> perIndice(std::string_view codice);
 
     std::optional<IndiceCodifiche> m_codifiche;
+    // the article file's identity when this summary first looked a code up in it
+    std::optional<std::optional<files::FileIdentity>> m_fileCodifiche;
     PerCodice<Litri> m_litri;
     std::deque<REC_ARTICOLO> m_trovati; // the articles found through the index, as stored
 };

@@ -181,8 +181,38 @@ QString FileDeiDocumenti::percorso(const DocumentoRegistro& documento, const QSt
     return nomi->second.path(nome);
 }
 
+QString FileDeiDocumenti::comeScritto(const DocumentoRegistro& documento, const QString& estensione) const
+{
+    if (!documento.nomiCartella || documento.nomiCartella->listed() || documento.percorsoCartella.isEmpty())
+        return {};
+    return files::joinPath(documento.percorsoCartella,
+                           QString::number(documento.documento.ID) + QLatin1Char('.') + estensione);
+}
+
+namespace {
+
+// The entries of `file` into `letti`, whose memory serves the next file.
+std::vector<REC_DATI_DOCUMENTO>& leggiIn(const files::RecordFile<REC_DATI_DOCUMENTO>& file,
+                                         std::vector<REC_DATI_DOCUMENTO>& letti)
+{
+    letti.clear();
+    letti.resize(static_cast<std::size_t>(file.count()));
+    if (!letti.empty())
+        file.readAllInto(letti.data());
+    return letti;
+}
+
+} // namespace
+
 std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::del(const DocumentoRegistro& documento)
 {
+    // looked for by name first, as the walk reads the lines: a file that stands
+    // as the system spells it costs no question whether it does
+    if (const QString spelled = m_file.comeScritto(documento, m_estensione); !spelled.isEmpty()) {
+        const files::RecordFile<REC_DATI_DOCUMENTO> file(spelled, files::RecordFileBase::IfMissing::ReadEmptyAsSpelled);
+        if (file.exists())
+            return leggiIn(file, m_letti);
+    }
     const QString percorso = m_file.percorso(documento, m_estensione);
     if (percorso.isEmpty()) {
         m_letti.clear();
@@ -193,12 +223,7 @@ std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::del(const DocumentoRegistro& 
 
 std::vector<REC_DATI_DOCUMENTO>& VociDeiDocumenti::leggi(const QString& percorso)
 {
-    m_letti.clear();
-    const files::RecordFile<REC_DATI_DOCUMENTO> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-    m_letti.resize(static_cast<std::size_t>(file.count()));
-    if (!m_letti.empty())
-        file.readAllInto(m_letti.data());
-    return m_letti;
+    return leggiIn(files::RecordFile<REC_DATI_DOCUMENTO>(percorso, files::RecordFileBase::IfMissing::ReadEmpty), m_letti);
 }
 
 double PagamentiAnno::pagato(const DocumentoRegistro& documento)

@@ -53,6 +53,10 @@ public:
     // The path of the document's file with that extension ("PGM") as the disk
     // spells it; empty when there is none.
     QString percorso(const DocumentoRegistro& documento, const QString& estensione);
+    // The path as the system spells the name, in the folder of a walk that has
+    // not listed it: to be opened unasked whether it stands, percorso() asked
+    // only when it does not open. Empty when the folder's names are at hand.
+    QString comeScritto(const DocumentoRegistro& documento, const QString& estensione) const;
 
 private:
     QString m_anno;
@@ -78,6 +82,10 @@ public:
     template <class T, class F>
     T riassunto(const DocumentoRegistro& documento, files::FileMemo<T>& memo, F&& riassumi)
     {
+        // the memo's own question whether the file changed tells whether it
+        // stands as spelled; one that does not is read through del() every time
+        if (const QString spelled = m_file.comeScritto(documento, m_estensione); !spelled.isEmpty())
+            return memo.valueOf(spelled, [&] { return riassumi(std::span<const REC_DATI_DOCUMENTO>(del(documento))); });
         const QString percorso = m_file.percorso(documento, m_estensione);
         if (percorso.isEmpty())
             return riassumi(std::span<const REC_DATI_DOCUMENTO>());

@@ -65,7 +65,7 @@ BENCHMARKS = [
     ("importa", ["1"], "import of the online shop's orders (transport/UKIT_IMPORTA_ORDINI)"),
     ("evasione", ["2", "2"], "delivery of set-aside orders (transport/UKIT_EVASIONE_ORDINI)"),
     ("scelta_trasporto", ["4", "2"], "transport chooser, delivery note, DDT deletion (transport/UDOC_SCEGLI_MOVIMENTO, transport/UNOTA_CONSEGNA)"),
-    ("stampa_multipli", ["5", "2"], "listings of the multiple printing (transport/UDOC_STAMPA_MULTIPLI)"),
+    ("stampa_multipli", ["4", "2"], "listings of the multiple printing (transport/UDOC_STAMPA_MULTIPLI)"),
     ("scelta_acquisti", ["2", "2"], "goods-in DDT saved and deleted (purchases/UACQ_CARICO, purchases/UACQ_SCEGLI, purchases/UACQ_CANCELLA)"),
     ("differita_acquisti", ["4", "2"], "deferred supplier invoice (purchases/UACQ_FAT_DIFFERITA)"),
     ("spese_acquisti", ["2", "2"], "costs that move no stock (purchases/UACQ_SPESE)"),

@@ -103,7 +103,16 @@ public:
     template <class F>
     std::optional<V> valueOf(const QString& path, const K& key, F&& compute)
     {
-        const std::optional<FileIdentity> now = memoIdentity(path);
+        return valueOf(path, memoIdentity(path), key, std::forward<F>(compute));
+    }
+
+    // The same, with the file's identity as memoIdentity gave it at the start
+    // of a run that looks many keys of the file up: the file is asked for once
+    // a run, not once a key, and the run sees it as it stood then, as a run
+    // that read it whole at its start would.
+    template <class F>
+    std::optional<V> valueOf(const QString& path, const std::optional<FileIdentity>& now, const K& key, F&& compute)
+    {
         if (!now)
             return std::nullopt;
         if (const auto file = m_kept.find(path); file != m_kept.end() && file->second.identity == *now) {
