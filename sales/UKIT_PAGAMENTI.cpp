@@ -166,9 +166,19 @@ FileDeiDocumenti::FileDeiDocumenti(int anno)
 {
 }
 
+namespace {
+
+// "<id>.<estensione>" of the document, as the system spells it.
+QString nomeDelFile(const DocumentoRegistro& documento, const QString& estensione)
+{
+    return QString::number(documento.documento.ID) + QLatin1Char('.') + estensione;
+}
+
+} // namespace
+
 QString FileDeiDocumenti::percorso(const DocumentoRegistro& documento, const QString& estensione)
 {
-    const QString nome = QString::number(documento.documento.ID) + QLatin1Char('.') + estensione;
+    const QString nome = nomeDelFile(documento, estensione);
     // the folder as the walk listed it
     if (documento.nomiCartella)
         return documento.nomiCartella->path(nome);
@@ -185,8 +195,7 @@ QString FileDeiDocumenti::comeScritto(const DocumentoRegistro& documento, const 
 {
     if (!documento.nomiCartella || documento.nomiCartella->listed() || documento.percorsoCartella.isEmpty())
         return {};
-    return files::joinPath(documento.percorsoCartella,
-                           QString::number(documento.documento.ID) + QLatin1Char('.') + estensione);
+    return files::joinPath(documento.percorsoCartella, nomeDelFile(documento, estensione));
 }
 
 namespace {
