@@ -52,7 +52,7 @@ BENCHMARKS = [
     ("ricerche_giacenze", ["3", "3"], "stock enquiries over years of journals (stock/UPROD_RIC_MOVIMENTI, stock/UPROD_GIACENZE_PERIODO, stock/UPROD_RIC_LITRI)"),
     ("prospetto_sdi", ["2", "2"], "SDI data of the issued invoices (einvoice/USDI_PROSPETTO_INVIATE)"),
     ("da_fatturare", ["2", "2"], "transport documents not yet invoiced (sales/UDOC_RIC_DA_FATTURARE)"),
-    ("ricerca_trasporto", ["2", "2"], "transport register search (transport/UDOC_RIC_TRASPORTO)"),
+    ("ricerca_trasporto", ["4", "2"], "transport register search (transport/UDOC_RIC_TRASPORTO)"),
     ("raccolta_differita", ["2", "2"], "deferred invoice: gathering, save, modification (sales/UKIT_DIFFERITA)"),
     ("valori_giacenze", ["5"], "stock lists and valuations (stock/UPROD_VALORE_MAG_ACQUISTI)"),
     ("costi_cotte", ["2", "2"], "brew costs and totals (production/UPROD_COSTO_COTTA)"),
