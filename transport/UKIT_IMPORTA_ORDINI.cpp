@@ -105,11 +105,6 @@ std::int32_t intero(std::string_view bytes)
     return comeTesto(bytes, [](const QString& t) { return numeri::TESTO_A_INTERO(t); });
 }
 
-std::string chiave(std::string_view bytes)
-{
-    return std::string(files::trimControls(bytes));
-}
-
 QString nome(const REC_DOCUMENTO& d)
 {
     return d.RAGIONE_SOCIALE.text().trimmed();
@@ -511,13 +506,14 @@ std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view letta)
     return r;
 }
 
-void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO articolo)
+void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo)
 {
     const std::string_view codice = articolo.CODICE.trimmedBytes();
     for (REC_DETTAGLIO& gia : articoli) {
         if (gia.CODICE.trimmedBytes() == codice) {
-            articolo.QUANTITA += gia.QUANTITA;
+            const double quantita = articolo.QUANTITA + gia.QUANTITA;
             gia = articolo;
+            gia.QUANTITA = quantita;
             return;
         }
     }
@@ -602,8 +598,12 @@ ImportazioneOrdini::ImportazioneOrdini(double dal, double al)
 {
     const ListinoInVigore listino = dati::CARICA_LISTINO(CATEGORIA_ECOMMERCE, 0);
     m_listinoTrovato = listino.listinoCategoria;
-    for (const REC_DETTAGLIO& r : listino.righe)
-        m_prezzi.emplace(chiave(r.CODICE.bytes()), r.PREZZO);
+    for (const REC_DETTAGLIO& r : listino.righe) {
+        // the first line of a code gives its price
+        Codice& c = m_codici[codice(files::trimControls(r.CODICE.bytes()))];
+        if (!c.prezzo)
+            c.prezzo = r.PREZZO;
+    }
 
     // The files streamed, only what the run needs kept.
     const files::RecordFile<REC_ARTICOLO> giacenze(FILE_GIACENZE(CODICE_DEPOSITO::PRINCIPALE),
@@ -611,7 +611,7 @@ ImportazioneOrdini::ImportazioneOrdini(double dal, double al)
     giacenze.forEachOnDisk([&](const REC_ARTICOLO& lotto) {
         if (!(lotto.QUANTITA > LOTTO_DISPONIBILE))
             return;
-        m_lottiPerCodice[chiave(lotto.CODICE.bytes())].push_back(m_lotti.size());
+        m_codici[codice(files::trimControls(lotto.CODICE.bytes()))].lotti.push_back(m_lotti.size());
         m_lotti.push_back({lotto.QUANTITA, lotto.SCADENZA, lotto.TIPO_ARTICOLO, lotto.TIPO_MOVIMENTO, lotto.LOTTO});
     });
 
@@ -627,9 +627,27 @@ ImportazioneOrdini::~ImportazioneOrdini() = default;
 void ImportazioneOrdini::indicizza(const Ditta& ditta)
 {
     // the first party of a key in file order, as CERCA_DITTA finds it
-    m_perPartitaIva.emplace(chiave(ditta.partitaIva.bytes()), m_ditte.size());
-    m_perCodiceFiscale.emplace(chiave(ditta.codiceFiscale.bytes()), m_ditte.size());
+    m_perPartitaIva.insert(ditta.partitaIva.trimmedBytes(), m_ditte.size());
+    m_perCodiceFiscale.insert(ditta.codiceFiscale.trimmedBytes(), m_ditte.size());
     m_ditte.push_back(ditta);
+}
+
+std::size_t ImportazioneOrdini::codice(std::string_view codice)
+{
+    const auto [i, nuovo] = m_perCodice.insert(codice, m_codici.size());
+    if (nuovo)
+        m_codici.emplace_back();
+    return i;
+}
+
+ImportazioneOrdini::Codice& ImportazioneOrdini::codificato(std::size_t voce, std::string_view codice)
+{
+    Codice& c = m_codici[voce];
+    if (!c.cercato) {
+        c.articolo = m_codifiche->articolo(codice);
+        c.cercato = true;
+    }
+    return c;
 }
 
 void ImportazioneOrdini::importa(std::string_view testo)
@@ -674,42 +692,49 @@ const std::vector<REC_ARTICOLO>& ImportazioneOrdini::composizione(std::int32_t i
     return trovata->second;
 }
 
-void ImportazioneOrdini::perOgniArticolo(const REC_DETTAGLIO& articolo, const std::function<void(const REC_DETTAGLIO&)>& fai)
+template <class Fai>
+void ImportazioneOrdini::perOgniArticolo(const REC_DETTAGLIO& articolo, Fai fai)
 {
-    const REC_ARTICOLO* codificato = m_codifiche->articolo(articolo.CODICE.trimmedBytes());
-    if (!codificato || codificato->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
-        fai(articolo);
+    const std::size_t voce = codice(articolo.CODICE.trimmedBytes());
+    const Codice& c = codificato(voce, articolo.CODICE.trimmedBytes());
+    if (!c.articolo || c.articolo->TIPO_ARTICOLO != TIPO_ARTICOLO::CB) {
+        fai(articolo, voce);
         return;
     }
     // A pack: its components instead, at the pack's price and position.
-    for (const REC_ARTICOLO& componente : composizione(codificato->ID)) {
+    for (const REC_ARTICOLO& componente : composizione(c.articolo->ID)) {
         if (!(componente.QUANTITA > 0))
             continue;
         REC_DETTAGLIO parte = articolo;
         parte.CODICE = componente.CODICE;
         parte.CODICE.fillBlanks();
         parte.QUANTITA = componente.QUANTITA * articolo.QUANTITA;
-        fai(parte);
+        fai(parte, codice(parte.CODICE.trimmedBytes()));
     }
 }
 
-void ImportazioneOrdini::aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo)
+void ImportazioneOrdini::aggiungiArticolo(Buffers& b, const REC_DETTAGLIO& articolo)
 {
-    perOgniArticolo(articolo, [&](const REC_DETTAGLIO& a) { AGGIUNGI_ARTICOLO(articoli, a); });
+    perOgniArticolo(articolo, [&](const REC_DETTAGLIO& a, std::size_t voce) {
+        const std::size_t prima = b.articoli.size();
+        AGGIUNGI_ARTICOLO(b.articoli, a);
+        if (b.articoli.size() > prima)
+            b.codici.push_back(voce);
+    });
 }
 
 bool ImportazioneOrdini::prezzoDalListino(const REC_DETTAGLIO& articolo)
 {
     bool listino = true;
-    perOgniArticolo(articolo, [&](const REC_DETTAGLIO& a) {
-        listino = listino && m_prezzi.count(chiave(a.CODICE.bytes())) > 0;
+    perOgniArticolo(articolo, [&](const REC_DETTAGLIO&, std::size_t voce) {
+        listino = listino && m_codici[voce].prezzo.has_value();
     });
     return listino;
 }
 
 std::unordered_set<std::int32_t>& ImportazioneOrdini::numeriDellAnno(double data)
 {
-    const QString anno = ANNO_DI(data);
+    const int anno = files::dateFromDayCount(data).year();
     auto numeri = m_numeriPerAnno.find(anno);
     if (numeri == m_numeriPerAnno.end()) {
         std::unordered_set<std::int32_t> letti;
@@ -720,12 +745,32 @@ std::unordered_set<std::int32_t>& ImportazioneOrdini::numeriDellAnno(double data
     return numeri->second;
 }
 
-const std::optional<REC_SEDE>& ImportazioneOrdini::sedeLegale(std::int32_t id)
+ImportazioneOrdini::SedeLegale ImportazioneOrdini::sedeDi(const REC_SEDE& sede)
+{
+    SedeLegale s{};
+    s.TIPOSO = sede.TIPOSO;
+    s.NOMEPF = sede.NOMEPF;
+    s.COGNPF = sede.COGNPF;
+    s.INDIRI = sede.INDIRI;
+    s.NUMCIV = sede.NUMCIV;
+    s.CODPST = sede.CODPST;
+    s.LOCALI = sede.LOCALI;
+    s.PROVIN = sede.PROVIN;
+    s.NAZION = sede.NAZION;
+    s.P_E_C_ = sede.P_E_C_;
+    s.ESIIVA = sede.ESIIVA;
+    return s;
+}
+
+const std::optional<ImportazioneOrdini::SedeLegale>& ImportazioneOrdini::sedeLegale(std::int32_t id)
 {
     auto trovata = m_sedi.find(id);
-    if (trovata == m_sedi.end())
-        trovata = m_sedi.emplace(id, dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(id))).first;
-    return trovata->second;
+    if (trovata == m_sedi.end()) {
+        const std::optional<REC_SEDE> sede = dati::LEGGI_SEDE(PERCORSO_SEDE_LEGALE(id));
+        m_sediLette.push_back(sede ? std::optional(sedeDi(*sede)) : std::nullopt);
+        trovata = m_sedi.emplace(id, m_sediLette.size() - 1).first;
+    }
+    return m_sediLette[trovata->second];
 }
 
 
@@ -733,23 +778,24 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
 {
     REC_DOCUMENTO& d = ordine.documento;
     REC_DATI_DOCUMENTO& g = ordine.datiDocumento;
-    const std::string partitaIva = chiave(d.PARTITA_IVA.bytes());
-    const std::string codiceFiscale = chiave(d.CODICE_FISCALE.bytes());
+    // views into the order, which changes only once its party is found
+    const std::string_view partitaIva = d.PARTITA_IVA.trimmedBytes();
+    const std::string_view codiceFiscale = d.CODICE_FISCALE.trimmedBytes();
     std::optional<std::size_t> trovata;
     if (!partitaIva.empty()) {
-        const auto i = m_perPartitaIva.find(partitaIva);
-        if (i != m_perPartitaIva.end() && sedeLegale(m_ditte[i->second].id))
-            trovata = i->second;
+        const std::size_t i = m_perPartitaIva.find(partitaIva);
+        if (i != files::KeyIndex::npos && sedeLegale(m_ditte[i].id))
+            trovata = i;
     }
     if (!trovata && !codiceFiscale.empty()) {
-        const auto i = m_perCodiceFiscale.find(codiceFiscale);
-        if (i != m_perCodiceFiscale.end() && sedeLegale(m_ditte[i->second].id)
-            && chiave(m_ditte[i->second].partitaIva.bytes()) == partitaIva)
-            trovata = i->second;
+        const std::size_t i = m_perCodiceFiscale.find(codiceFiscale);
+        if (i != files::KeyIndex::npos && sedeLegale(m_ditte[i].id)
+            && m_ditte[i].partitaIva.trimmedBytes() == partitaIva)
+            trovata = i;
     }
     if (trovata) {
         const Ditta& ditta = m_ditte[*trovata];
-        const REC_SEDE& sede = *sedeLegale(ditta.id);
+        const SedeLegale& sede = *sedeLegale(ditta.id);
         d.CODICE_DITTA = ditta.id;
         d.CODICE_FISCALE.setBytes(ditta.codiceFiscale.trimmedBytes());
         d.PAESE_IVA.setBytes(ditta.paeseIva.trimmedBytes());
@@ -824,8 +870,7 @@ bool ImportazioneOrdini::cliente(OrdineImportato& ordine, QStringList& messaggi)
     return true;
 }
 
-void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli,
-                               QStringList& messaggi, Buffers& b)
+void ImportazioneOrdini::righe(OrdineImportato& ordine, QStringList& messaggi, Buffers& b)
 {
     std::vector<REC_DETTAGLIO>& mancanti = b.mancanti;
     Assegnazione& assegnata = b.assegnata;
@@ -836,16 +881,12 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
         const double totale = TOTALI_RIGHE(std::span(&mancante, 1), d.ESIGIBILITA_IVA.text(), false).totale;
         return QStringLiteral(" - valore mancante ") + numeri::FORMATTA_NUMERO(0, 2, totale);
     };
-    for (const REC_DETTAGLIO& articolo : articoli) {
-        const std::string codice = chiave(articolo.CODICE.bytes());
-        double prezzo = articolo.PREZZO;
-        if (const auto p = m_prezzi.find(codice); p != m_prezzi.end())
-            prezzo = p->second;
-        auto cercato = m_codificate.find(codice);
-        if (cercato == m_codificate.end())
-            cercato = m_codificate.emplace(codice, m_codifiche->codifica(codice)).first;
-        const Codifica& codificato = cercato->second;
-        if (!codificato.articolo) {
+    for (std::size_t n = 0; n < b.articoli.size(); ++n) {
+        const REC_DETTAGLIO& articolo = b.articoli[n];
+        const std::string_view codice = articolo.CODICE.trimmedBytes();
+        Codice& voce = codificato(b.codici[n], codice);
+        const double prezzo = voce.prezzo.value_or(articolo.PREZZO);
+        if (!voce.articolo) {
             // its VAT unknown, that of the extra lines
             REC_DETTAGLIO sconosciuto = rigaAggiunta(codice, {}, prezzo);
             sconosciuto.QUANTITA = articolo.QUANTITA;
@@ -854,30 +895,34 @@ void ImportazioneOrdini::righe(OrdineImportato& ordine, const std::vector<REC_DE
                             + valore(sconosciuto);
             continue;
         }
-        REC_DETTAGLIO base = codificato.descrizione;
-        base.CODICE = codificato.articolo->CODICE;
-        base.PREZZO = numeri::ARROTONDA(prezzo, 5);
-        if (const auto lotti = m_lottiPerCodice.find(codice); lotti != m_lottiPerCodice.end()) {
-            ASSEGNA_LOTTI(m_lotti, lotti->second, articolo.QUANTITA, assegnata);
-        } else {
-            assegnata.parti.clear();
-            assegnata.resto = articolo.QUANTITA;
+        if (!voce.riga) {
+            // the default line, trimmed, with the article's code; padded once for every line of the code
+            auto riga = std::make_unique<REC_DETTAGLIO>(dati::CARICA_DESCRIZIONE(*voce.articolo));
+            riga->CODICE.setBytes(voce.articolo->CODICE.trimmedBytes());
+            RIEMPI_SPAZI_DETTAGLIO(*riga);
+            voce.riga = std::move(riga);
         }
+        const REC_DETTAGLIO& base = *voce.riga;
+        const double prezzoRiga = numeri::ARROTONDA(prezzo, 5);
+        ASSEGNA_LOTTI(m_lotti, voce.lotti, articolo.QUANTITA, assegnata);
         for (const Assegnazione::Parte& parte : assegnata.parti) {
             // only the lots it took from changed: what they held is what a refusal gives back
             b.lottiPrima.emplace_back(parte.lotto, parte.prima);
             const LottoInVendita& lotto = m_lotti[parte.lotto];
             REC_DETTAGLIO& riga = ordine.righe.emplace_back(base);
             riga.ID = static_cast<std::int32_t>(ordine.righe.size());
+            riga.PREZZO = prezzoRiga;
             riga.QUANTITA = parte.quantita;
             riga.LOTTO = lotto.lotto;
+            riga.LOTTO.fillBlanks();
             riga.TIPO_ARTICOLO = lotto.tipoArticolo;
             riga.SCADENZA_LOTTO = lotto.scadenza;
             riga.TIPO_DOC_ORIGINE = lotto.elenco;
-            RIEMPI_SPAZI_DETTAGLIO(riga);
         }
         if (assegnata.resto > TOLLERANZA_LOTTO) {
-            REC_DETTAGLIO nonDisponibile = base;
+            // the line as the default line has it, its texts trimmed
+            REC_DETTAGLIO nonDisponibile = trimmed(base);
+            nonDisponibile.PREZZO = prezzoRiga;
             nonDisponibile.QUANTITA = numeri::ARROTONDA(assegnata.resto, 3);
             messaggi << QStringLiteral("INCOMPLETO %1 prodotto %2 NON DISPONIBILE %3")
                                 .arg(importa_ordini::ordine(d), testo(codice), nome(d))
@@ -945,6 +990,7 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
     // of a kilobyte each, allocated anew for every order, cost more than their filling.
     Buffers& b = m_buffers;
     b.articoli.clear();
+    b.codici.clear();
     b.lottiPrima.clear();
     b.mancanti.clear();
     ordine.righe = std::move(b.righe);
@@ -957,7 +1003,7 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
             m_risultato << scartato(importa_ordini::ordine(d), PREZZO_MANCANTE, nome(d));
             return;
         }
-        aggiungiArticolo(b.articoli, articolo);
+        aggiungiArticolo(b, articolo);
     }
 
     QStringList messaggi;
@@ -965,7 +1011,7 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
         m_risultato << messaggi;
         return;
     }
-    righe(ordine, b.articoli, messaggi, b);
+    righe(ordine, messaggi, b);
     righeAggiunte(ordine, b.mancanti);
 
     RIEMPI_SPAZI_DOCUMENTO(d);
@@ -993,7 +1039,13 @@ void ImportazioneOrdini::registraOrdine(std::span<const CampiRiga> righeFile)
     if (ordine.nuovoCliente) {
         const REC_DITTA& ditta = ordine.nuovoCliente->ditta;
         indicizza({esito.idCliente, ditta.CODFIS, ditta.IDPIVA, ditta.PARIVA, ditta.RAGSOC, ditta.DENOM2});
-        m_sedi[esito.idCliente] = trimmed(ordine.nuovoCliente->sede);
+        const std::optional<SedeLegale> sede = sedeDi(ordine.nuovoCliente->sede);
+        if (const auto gia = m_sedi.find(esito.idCliente); gia != m_sedi.end()) {
+            m_sediLette[gia->second] = sede;
+        } else {
+            m_sediLette.push_back(sede);
+            m_sedi.emplace(esito.idCliente, m_sediLette.size() - 1);
+        }
     }
     ++m_registrati;
 }

@@ -38,6 +38,7 @@
 #include "core/UGLOBALI_DETTAGLI.h"
 #include "core/UGLOBALI_DITTE.h"
 #include "core/UGLOBALI_DOCUMENTI.h"
+#include "platform/files/KeyIndex.h"
 
 #include <QString>
 #include <QStringList>
@@ -106,7 +107,7 @@ std::optional<RigaOrdine> LEGGI_RIGA_ORDINE(std::string_view riga);
 // Adds an item to an order's items: an item of a code already there (trimmed)
 // takes its place, its quantity the sum of both and its own price; another is
 // appended.
-void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, REC_DETTAGLIO articolo);
+void AGGIUNGI_ARTICOLO(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
 
 // A lot of the main warehouse with stock, as the run allocates it.
 struct LottoInVendita {
@@ -190,10 +191,28 @@ public:
 
 private:
     struct Buffers;
-    // `fai` with the item, or with each component of a pack in its place.
-    void perOgniArticolo(const REC_DETTAGLIO& articolo, const std::function<void(const REC_DETTAGLIO&)>& fai);
+    // What the run knows of a code of the items (trimmed), found by one look-up:
+    // its price in the "ECOMMERCE" list, its lots with stock in file order, and,
+    // looked up the first time an item has it, its article and the line each
+    // lot of it becomes.
+    struct Codice {
+        std::optional<double> prezzo;
+        std::vector<std::size_t> lotti;
+        bool cercato = false;
+        const REC_ARTICOLO* articolo = nullptr; // as stored in CODIFICHE.TAB; none for a code unknown
+        // the article's default line with its code, padded: read at its first line
+        std::unique_ptr<REC_DETTAGLIO> riga;
+    };
+    // The index in m_codici of the code's entry, made when there is none.
+    std::size_t codice(std::string_view codice);
+    // The entry `voce` (of `codice`) with its article looked up.
+    Codice& codificato(std::size_t voce, std::string_view codice);
+    // `fai(item, index of its code)` with the item, or with each component of
+    // a pack in its place.
+    template <class Fai>
+    void perOgniArticolo(const REC_DETTAGLIO& articolo, Fai fai);
     // An item added to an order's, a pack as its components.
-    void aggiungiArticolo(std::vector<REC_DETTAGLIO>& articoli, const REC_DETTAGLIO& articolo);
+    void aggiungiArticolo(Buffers& b, const REC_DETTAGLIO& articolo);
     // Whether the "ECOMMERCE" list prices the item: its code, or every
     // component's of a pack.
     bool prezzoDalListino(const REC_DETTAGLIO& articolo);
@@ -205,19 +224,18 @@ private:
     // The customer of the order (copied into it) or a new one; false when the
     // order is dropped, with its line in `messaggi`.
     bool cliente(OrdineImportato& ordine, QStringList& messaggi);
-    const std::optional<REC_SEDE>& sedeLegale(std::int32_t id);
     // The order's lines over the lots; `b.mancanti`: what it holds that is
     // unknown or not in stock, at the quantity missing; `b.lottiPrima`: what
     // the lots it took from held before.
-    void righe(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& articoli, QStringList& messaggi,
-               Buffers& b);
+    void righe(OrdineImportato& ordine, QStringList& messaggi, Buffers& b);
     void righeAggiunte(OrdineImportato& ordine, const std::vector<REC_DETTAGLIO>& mancanti);
     const std::vector<REC_ARTICOLO>& composizione(std::int32_t idArticolo);
 
     double m_dal;
     double m_al;
     bool m_listinoTrovato = false;
-    std::unordered_map<std::string, double> m_prezzi;
+    std::vector<Codice> m_codici;
+    files::KeyIndex m_perCodice;
     // What the orders take of a party: its id and the fields copied into them.
     struct Ditta {
         std::int32_t id;
@@ -230,20 +248,37 @@ private:
     void indicizza(const Ditta& ditta);
 
     std::vector<LottoInVendita> m_lotti;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_lottiPerCodice;
     std::vector<Ditta> m_ditte;
-    std::unordered_map<std::string, std::size_t> m_perPartitaIva;
-    std::unordered_map<std::string, std::size_t> m_perCodiceFiscale;
-    std::unordered_map<std::int32_t, std::optional<REC_SEDE>> m_sedi;
+    files::KeyIndex m_perPartitaIva;
+    files::KeyIndex m_perCodiceFiscale;
+    // What an order takes of its customer's legal seat, by REC_SEDE's names:
+    // kept small, one for each customer of the run.
+    struct SedeLegale {
+        std::int32_t TIPOSO;
+        ShortString<20> NOMEPF;
+        ShortString<30> COGNPF;
+        ShortString<60> INDIRI;
+        ShortString<8> NUMCIV;
+        ShortString<10> CODPST;
+        ShortString<60> LOCALI;
+        ShortString<2> PROVIN;
+        ShortString<2> NAZION;
+        ShortString<120> P_E_C_;
+        ShortString<1> ESIIVA;
+    };
+    static SedeLegale sedeDi(const REC_SEDE& sede);
+    const std::optional<SedeLegale>& sedeLegale(std::int32_t id);
+    // the seats by the party's id, in m_sediLette: no record of a kilobyte
+    // allocated for each
+    std::unordered_map<std::int32_t, std::size_t> m_sedi;
+    std::vector<std::optional<SedeLegale>> m_sediLette;
     std::unique_ptr<IndiceCodifiche> m_codifiche;
-    // What each code of the lines found, looked up once: the article trimmed
-    // and its default line, for every line of that code.
-    std::unordered_map<std::string, Codifica> m_codificate;
     std::unordered_map<std::int32_t, std::vector<REC_ARTICOLO>> m_composizioni;
-    std::unordered_map<QString, std::unordered_set<std::int32_t>> m_numeriPerAnno;
+    std::unordered_map<int, std::unordered_set<std::int32_t>> m_numeriPerAnno;
     // The records of the order being read, kept from one order to the next.
     struct Buffers {
         std::vector<REC_DETTAGLIO> articoli;
+        std::vector<std::size_t> codici; // of each item, its entry in m_codici
         std::vector<REC_DETTAGLIO> righe;
         std::vector<REC_DETTAGLIO> mancanti;
         std::vector<std::pair<std::size_t, double>> lottiPrima;

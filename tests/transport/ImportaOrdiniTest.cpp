@@ -626,3 +626,39 @@ TEST(ImportaForma, AFileWithNoOrderSaysSoAndWritesNothing)
         EXPECT_EQ(dataFiles(cartella.dati.path()), prima);
     }
 }
+
+// The second order of a customer the run created, and a line of a code an order
+// before had, come from what the run kept: the same customer and seat, and the
+// same line, byte for byte, padded as the first.
+TEST(ImportaForma, ALaterOrderOfANewCustomerAndOfACodeAlreadyReadIsBuiltAsTheFirst)
+{
+    Cartella c;
+    const auto ordine = [](const char* numero, const char* quantita) {
+        return rigaOrdine(numero, {{7, "09876543217"}, {10, "BIRRERIA NUOVA"}, {11, "VIA PO 1"},
+                                   {32, "AMBRATA-75"}, {35, quantita}});
+    };
+    EXPECT_EQ(testi(importa(ordine("301", "1") + ordine("302", "4"))),
+              (std::vector<std::string>{"NUOVO CLIENTE ord. 301 BIRRERIA NUOVA", "TOTALE ORDINI REGISTRATI: 2"}));
+    const auto registro = files::readRecords<REC_DOCUMENTO>(registroOrdini());
+    ASSERT_EQ(registro.size(), 2u);
+    EXPECT_EQ(registro[1].CODICE_DITTA, registro[0].CODICE_DITTA);
+    const auto generali = [](const REC_DOCUMENTO& d) {
+        return files::readRecords<REC_DATI_DOCUMENTO>(
+                   joinPath(QFileInfo(registroOrdini()).path(), QStringLiteral("%1.DGD").arg(d.ID)))
+            .at(0);
+    };
+    EXPECT_EQ(generali(registro[1]).INDIRIZZO.text().trimmed(), QStringLiteral("VIA PO 1")) << "the seat kept";
+    const auto prima = righeOrdine(301);
+    auto seconda = righeOrdine(302);
+    ASSERT_FALSE(prima.empty());
+    ASSERT_GE(seconda.size(), 2u);
+    EXPECT_EQ(riassunto({prima[0]}), (std::vector<Riga>{{"AMBRATA-75", "A1", 1, 2}}));
+    EXPECT_EQ(riassunto({seconda[0], seconda[1]}),
+              (std::vector<Riga>{{"AMBRATA-75", "A1", 3, 2}, {"AMBRATA-75", "A2", 1, 2}}));
+    // the first lot's line as the first order's but for its quantity
+    seconda[0].QUANTITA = 1;
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&seconda[0]), sizeof(REC_DETTAGLIO)),
+              QByteArray(reinterpret_cast<const char*>(&prima[0]), sizeof(REC_DETTAGLIO)));
+    EXPECT_EQ(prima[0].CODICE.length(), prima[0].CODICE.capacity) << "padded";
+    EXPECT_EQ(prima[0].LOTTO.length(), prima[0].LOTTO.capacity) << "padded";
+}
