@@ -1,6 +1,7 @@
 #include "UGLOBALI_NUMERI.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -144,8 +145,64 @@ struct DiciottoCifre {
     int e;
 };
 
+// POTENZA(n, 10.0) without its loop: 10^n for n from 0 to 22 is exact, as
+// every product of the loop is.
+double dieciAlla(int n)
+{
+    static constexpr double potenze[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? potenze[n] : POTENZA(n, 10.0);
+}
+
+// The 18 digits of a finite x from |x| = m * 2^q exactly, for 10^-11 <= |x| <
+// 2^20 (what rounding to at most 10 decimals meets): m * 5^s is shifted right by
+// -(s + q) bits, s = 17 - e, rounding half to even on an exact tie as to_chars
+// does. No text is made. None outside that range.
+std::optional<DiciottoCifre> diciottoCifreEsatte(double x)
+{
+    using Intero = unsigned __int128;
+    static constexpr auto cinqueAlla = [] {
+        std::array<Intero, 31> p{};
+        p[0] = 1;
+        for (std::size_t i = 1; i < p.size(); ++i)
+            p[i] = p[i - 1] * 5;
+        return p;
+    }();
+    static constexpr std::uint64_t diciottoCifre = 1000000000000000000ULL;
+    const double a = std::fabs(x);
+    if (!(a >= 1e-11 && a < 1048576.0))
+        return std::nullopt;
+    int esponenteBinario = 0;
+    const double frazione = std::frexp(a, &esponenteBinario); // a = frazione * 2^esponenteBinario
+    const auto m = static_cast<std::uint64_t>(frazione * 9007199254740992.0); // * 2^53, exact
+    const int q = esponenteBinario - 53;
+    // the scaled value m * 10^s * 2^q within [10^17, 10^18): e at most one
+    // below the power of ten of a's first digit, raised while it is
+    int e = static_cast<int>(std::floor((esponenteBinario - 1) * 0.30102999566398120));
+    for (;;) {
+        const int s = 17 - e; // 11 to 29 in this range: m * 5^s < 2^121
+        const Intero n = cinqueAlla[static_cast<std::size_t>(s)] * m;
+        const int k = -(s + q); // 22 to 62 in this range
+        if (n >= (Intero(diciottoCifre) << k)) {
+            ++e;
+            continue;
+        }
+        const Intero unoK = Intero(1) << k;
+        std::uint64_t D = static_cast<std::uint64_t>(n >> k);
+        const Intero resto = n & (unoK - 1);
+        const Intero meta = unoK >> 1;
+        if (resto > meta || (resto == meta && D % 2 == 1))
+            ++D;
+        if (D == diciottoCifre)
+            return DiciottoCifre{diciottoCifre / 10, e + 1};
+        return DiciottoCifre{D, e};
+    }
+}
+
 DiciottoCifre diciottoCifre(double x)
 {
+    if (const std::optional<DiciottoCifre> esatte = diciottoCifreEsatte(x))
+        return *esatte;
     char buffer[64];
     const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::scientific, 17).ptr;
     // "d.ddddddddddddddddde[+-]xx"
@@ -183,27 +240,6 @@ std::optional<DecimiMiliardesimi> inDecimiMiliardesimi(double x)
     constexpr std::uint64_t limite = 9007199254740992ULL; // 2^53
     if (!(std::fabs(x) < 9.0e5))
         return std::nullopt;
-    char buffer[64];
-    // Below 2^17 a real is within 0.8e-11 of its shortest text; when that text
-    // has at most 10 decimals, the 18 digits round to it, and it is M.
-    if (std::fabs(x) < 131072.0) {
-        const auto fine = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(x), std::chars_format::fixed).ptr;
-        std::uint64_t M = 0;
-        int decimali = -1;
-        for (const char* c = buffer; c != fine; ++c) {
-            if (*c == '.') {
-                decimali = 0;
-                continue;
-            }
-            M = M * 10 + static_cast<std::uint64_t>(*c - '0');
-            decimali += decimali >= 0 ? 1 : 0;
-        }
-        if (decimali <= 10) {
-            for (int i = std::max(decimali, 0); i < 10; ++i)
-                M *= 10;
-            return DecimiMiliardesimi{M, x < 0};
-        }
-    }
     // M = D * 10^(e - 7), the dropped digits (7 - e of them, e being 5 at most)
     // rounding half up
     const DiciottoCifre cifre = diciottoCifre(x);
@@ -466,7 +502,7 @@ double ARROTONDA(double valore, int n)
     // price as typed, an amount in cents) rounds to itself: below 2^17 its
     // shortest text is that decimal, and the steps below give it back whole.
     if (n >= 0 && n <= 10 && std::fabs(valore) < 131072.0) {
-        const double scala = POTENZA(n, 10.0);
+        const double scala = dieciAlla(n);
         if (std::round(valore * scala) / scala == valore)
             return valore;
     }
@@ -477,7 +513,7 @@ double ARROTONDA(double valore, int n)
         // quotient of two exact reals is the real its decimal text reads as.
         negativo = veloce->negativo;
         normale = conSegno(static_cast<double>(veloce->M) / 1e10, negativo);
-        prodotto = n > 10 ? 0 : conSegno(static_cast<double>(veloce->M) / POTENZA(10 - n, 10.0), negativo);
+        prodotto = n > 10 ? 0 : conSegno(static_cast<double>(veloce->M) / dieciAlla(10 - n), negativo);
     } else {
         const Decimale d = Decimale::daReale(valore).arrotondata(10);
         negativo = d.negativo;
@@ -493,7 +529,7 @@ double ARROTONDA(double valore, int n)
         return normale;
 
     const double spostato = negativo ? prodotto - 0.5 : prodotto + 0.5;
-    const double arrotondato = static_cast<double>(static_cast<std::int64_t>(spostato)) / POTENZA(n, 10.0);
+    const double arrotondato = static_cast<double>(static_cast<std::int64_t>(spostato)) / dieciAlla(n);
     return arrotondato == 0.0 ? 0.0 : arrotondato;
 }
 

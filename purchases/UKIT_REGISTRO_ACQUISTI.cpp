@@ -90,32 +90,41 @@ dati::Totali totaliDi(const REC_DOCUMENTO& d, std::span<const REC_DETTAGLIO> rig
     return dati::TOTALI_DEL_DOCUMENTO(d, righe, true);
 }
 
-void calcolaSezione(dati::SezioneAcquisti& sezione, const std::vector<const Voce*>& periodo,
-                    const std::vector<const Voce*>& precedenti, const std::optional<double>& conto)
+// The rows and totals of every section in one pass over each list: a section's
+// rows in the order of the period, its progressive numbers after the earlier
+// documents of its own; a document of no section counts in none.
+void calcolaSezioni(std::array<dati::SezioneAcquisti, dati::NUMERO_SEZIONI_ACQUISTI>& sezioni,
+                    const std::vector<const Voce*>& periodo, const std::vector<const Voce*>& precedenti,
+                    const std::optional<double>& conto)
 {
-    int progressivo = int(std::count_if(precedenti.begin(), precedenti.end(),
-                                        [&](const Voce* v) { return v->sezione == sezione.sezione; }));
+    const auto sezioneDi = [&](const Voce& v) -> dati::SezioneAcquisti* {
+        return v.sezione >= 0 && v.sezione < dati::NUMERO_SEZIONI_ACQUISTI ? &sezioni[std::size_t(v.sezione)] : nullptr;
+    };
+    std::array<int, dati::NUMERO_SEZIONI_ACQUISTI> progressivo{};
+    for (const Voce* v : precedenti)
+        if (sezioneDi(*v))
+            ++progressivo[std::size_t(v->sezione)];
     for (const Voce* p : periodo) {
         const Voce& v = *p;
-        if (v.sezione != sezione.sezione)
+        dati::SezioneAcquisti* sezione = sezioneDi(v);
+        if (!sezione)
             continue;
         const dati::Totali& t = v.totali;
         if (conto && std::abs(t.totale) < 0.0001)
             continue;
-        dati::RigaRegistroAcquisti riga;
-        riga.importi = dati::IMPORTI_DOCUMENTO(t, v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione.COLONNE_ALIQUOTA,
-                                               &sezione.senzaColonna);
-        sezione.periodo.somma(riga.importi);
+        dati::RigaRegistroAcquisti& riga = sezione->righe.emplace_back();
+        riga.importi = dati::IMPORTI_DOCUMENTO(t, v.documento.TIPO_ORIGINE == NOTA_CREDITO, sezione->COLONNE_ALIQUOTA,
+                                               &sezione->senzaColonna);
+        sezione->periodo.somma(riga.importi);
         riga.documento = v.documento;
-        riga.progressivo = ++progressivo;
+        riga.progressivo = ++progressivo[std::size_t(v.sezione)];
         riga.codiciEsenti = t.CODICI_ESENTI.trimmed();
-        riga.colonne = sezione.COLONNE_ALIQUOTA;
-        sezione.righe.push_back(std::move(riga));
+        riga.colonne = sezione->COLONNE_ALIQUOTA;
     }
     for (const Voce* v : precedenti) {
-        if (v->sezione == sezione.sezione)
-            sezione.riporto.somma(dati::IMPORTI_DOCUMENTO(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO,
-                                                             sezione.COLONNE_ALIQUOTA, &sezione.senzaColonna));
+        if (dati::SezioneAcquisti* sezione = sezioneDi(*v))
+            sezione->riporto.somma(dati::IMPORTI_DOCUMENTO(v->totali, v->documento.TIPO_ORIGINE == NOTA_CREDITO,
+                                                           sezione->COLONNE_ALIQUOTA, &sezione->senzaColonna));
     }
 }
 
@@ -189,14 +198,15 @@ RegistroAcquisti CALCOLA_REGISTRO_ACQUISTI(double dal, double al, std::optional<
     RegistroAcquisti r;
     r.dal = dal;
     r.al = al;
+    r.ACQ_UISTI.reserve(periodo.voci().size());
     for (const Voce* v : periodo.voci())
         r.ACQ_UISTI.push_back(v->documento);
+    r.ACQ_PREC.reserve(precedenti.size());
     for (const Voce* v : precedenti)
         r.ACQ_PREC.push_back(v->documento);
-    for (int s = 0; s < NUMERO_SEZIONI_ACQUISTI; ++s) {
+    for (int s = 0; s < NUMERO_SEZIONI_ACQUISTI; ++s)
         r.sezioni[std::size_t(s)].sezione = s;
-        calcolaSezione(r.sezioni[std::size_t(s)], periodo.voci(), precedenti, conto);
-    }
+    calcolaSezioni(r.sezioni, periodo.voci(), precedenti, conto);
     return r;
 }
 

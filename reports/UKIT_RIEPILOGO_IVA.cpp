@@ -16,6 +16,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <cstring>
 
 namespace riepilogo_iva {
 
@@ -54,13 +55,28 @@ dati::RigheIva& fileDellaClasse(dati::RiepilogoIva& r, int classe)
 
 REC_ARTICOLO rigaVuota(double aliquota, const ShortString<20>& codice)
 {
-    REC_ARTICOLO riga = dati::nuovo<REC_ARTICOLO>();
+    static const REC_ARTICOLO vuota = dati::nuovo<REC_ARTICOLO>();
+    REC_ARTICOLO riga = vuota;
     RIGA_IVA::ALIQUOTA(riga) = aliquota;
     if (aliquota <= ALIQUOTA_CON_CODICE) {
         RIGA_IVA::CODICE_IVA(riga).setBytes(codice.trimmedBytes());
         RIGA_IVA::CODICE_IVA(riga).fillBlanks();
     }
     return riga;
+}
+
+// The code a row of that rate keeps, trimmed: none above the limit.
+std::string_view codiceDellaRiga(double aliquota, const ShortString<20>& codice)
+{
+    return aliquota <= ALIQUOTA_CON_CODICE ? codice.trimmedBytes() : std::string_view();
+}
+
+void somma(REC_ARTICOLO& riga, const dati::ImportiIva& importi)
+{
+    RIGA_IVA::IMPONIBILE(riga) += importi.imponibile;
+    RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) += importi.imponibileIndeducibile;
+    RIGA_IVA::IVA_INDEDUCIBILE(riga) += importi.ivaIndeducibile;
+    RIGA_IVA::IVA(riga) += importi.iva;
 }
 
 // The documents of a register dated in the period, with their lines. A period
@@ -98,28 +114,54 @@ QString PERCORSO_RIPORTO_IVA()
     return files::joinPath(CARTELLA_DATI_GEN, riepilogo_iva::RIPORTO);
 }
 
-void RigheIva::SOMMA_RIGA_IVA(const REC_ARTICOLO& riga)
+REC_ARTICOLO* RigheIva::riga(std::string_view codice, double aliquota)
 {
-    const std::string_view codice = RIGA_IVA::CODICE_IVA(riga).trimmedBytes();
-    std::vector<std::size_t>& stessoCodice = m_perCodice[std::string(codice)];
-    for (const std::size_t i : stessoCodice) {
-        REC_ARTICOLO& r = m_righe[i];
-        if (std::abs(RIGA_IVA::ALIQUOTA(r) - RIGA_IVA::ALIQUOTA(riga)) < riepilogo_iva::STESSA_ALIQUOTA) {
-            RIGA_IVA::IMPONIBILE(r) += RIGA_IVA::IMPONIBILE(riga);
-            RIGA_IVA::IMPONIBILE_INDEDUCIBILE(r) += RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga);
-            RIGA_IVA::IVA_INDEDUCIBILE(r) += RIGA_IVA::IVA_INDEDUCIBILE(riga);
-            RIGA_IVA::IVA(r) += RIGA_IVA::IVA(riga);
-            return;
-        }
+    for (std::size_t i = 0; i < m_chiavi.size(); ++i) {
+        const Chiave& k = m_chiavi[i];
+        if (std::abs(k.aliquota - aliquota) < riepilogo_iva::STESSA_ALIQUOTA && k.testo() == codice)
+            return &m_righe[i];
     }
-    stessoCodice.push_back(m_righe.size());
-    m_righe.push_back(riga);
+    return nullptr;
+}
+
+void RigheIva::aggiungi(const REC_ARTICOLO& nuova, std::string_view codice)
+{
+    Chiave& k = m_chiavi.emplace_back();
+    k.aliquota = RIGA_IVA::ALIQUOTA(nuova);
+    k.lunghezza = static_cast<std::uint8_t>(std::min(codice.size(), sizeof k.codice));
+    std::memcpy(k.codice, codice.data(), k.lunghezza);
+    m_righe.push_back(nuova);
+}
+
+void RigheIva::SOMMA_RIGA_IVA(const REC_ARTICOLO& nuova)
+{
+    const std::string_view codice = RIGA_IVA::CODICE_IVA(nuova).trimmedBytes();
+    if (REC_ARTICOLO* r = riga(codice, RIGA_IVA::ALIQUOTA(nuova)))
+        riepilogo_iva::somma(*r, {RIGA_IVA::IMPONIBILE(nuova), RIGA_IVA::IMPONIBILE_INDEDUCIBILE(nuova),
+                                  RIGA_IVA::IVA_INDEDUCIBILE(nuova), RIGA_IVA::IVA(nuova)});
+    else
+        aggiungi(nuova, codice);
+}
+
+void RigheIva::SOMMA_IMPORTI(double aliquota, const ShortString<20>& codice, const ImportiIva& importi)
+{
+    const std::string_view chiave = riepilogo_iva::codiceDellaRiga(aliquota, codice);
+    if (REC_ARTICOLO* r = riga(chiave, aliquota)) {
+        riepilogo_iva::somma(*r, importi);
+        return;
+    }
+    REC_ARTICOLO nuova = riepilogo_iva::rigaVuota(aliquota, codice);
+    RIGA_IVA::IMPONIBILE(nuova) = importi.imponibile;
+    RIGA_IVA::IMPONIBILE_INDEDUCIBILE(nuova) = importi.imponibileIndeducibile;
+    RIGA_IVA::IVA_INDEDUCIBILE(nuova) = importi.ivaIndeducibile;
+    RIGA_IVA::IVA(nuova) = importi.iva;
+    aggiungi(nuova, chiave);
 }
 
 void RigheIva::clear()
 {
     m_righe.clear();
-    m_perCodice.clear();
+    m_chiavi.clear();
 }
 
 void SOMMA_DETTAGLI_IVA(RigheIva& appoggio, const std::vector<REC_DETTAGLIO>& righe, bool acquisto)
@@ -143,17 +185,16 @@ void SOMMA_DETTAGLI_IVA(RigheIva& appoggio, const std::vector<REC_DETTAGLIO>& ri
             quantita = numeri::ARROTONDA(quantita, 5);
             omaggi = numeri::ARROTONDA(omaggi, 5);
         }
-        REC_ARTICOLO riga = riepilogo_iva::rigaVuota(d.ALIQUOTA_IVA, d.CODICE_IVA);
-        double imponibile = prezzo * quantita;
+        ImportiIva importi;
+        importi.imponibile = prezzo * quantita;
         if (d.IVA_OMAGGI == 1 && omaggi > 0)
-            imponibile += prezzo * omaggi;
-        RIGA_IVA::IMPONIBILE(riga) = imponibile;
+            importi.imponibile += prezzo * omaggi;
         if (acquisto && d.PERC_DEDUCIBILE < 100.00001) {
             const double quota = numeri::ARROTONDA(prezzo * quantita * (100 - d.PERC_DEDUCIBILE) / 100, 5);
-            RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = quota;
-            RIGA_IVA::IVA_INDEDUCIBILE(riga) = numeri::ARROTONDA(quota * d.ALIQUOTA_IVA / 100, 5);
+            importi.imponibileIndeducibile = quota;
+            importi.ivaIndeducibile = numeri::ARROTONDA(quota * d.ALIQUOTA_IVA / 100, 5);
         }
-        appoggio.SOMMA_RIGA_IVA(riga);
+        appoggio.SOMMA_IMPORTI(d.ALIQUOTA_IVA, d.CODICE_IVA, importi);
     }
 }
 
@@ -172,12 +213,13 @@ RiepilogoIva CALCOLA_RIEPILOGO_IVA(double dal, double al)
             r.APPOGGIO.clear();
             SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, true);
             const double segno = tipo == NOTE_CREDITO_ACQUISTO ? -1 : 1;
-            for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
-                RIGA_IVA::IMPONIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
-                RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga), 2);
-                RIGA_IVA::IVA_INDEDUCIBILE(riga) = segno * numeri::ARROTONDA(RIGA_IVA::IVA_INDEDUCIBILE(riga), 2);
-                RIGA_IVA::IVA(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
-                destinazione.SOMMA_RIGA_IVA(riga);
+            for (const REC_ARTICOLO& riga : r.APPOGGIO.righe()) {
+                ImportiIva importi;
+                importi.imponibile = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
+                importi.imponibileIndeducibile = segno * numeri::ARROTONDA(RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga), 2);
+                importi.ivaIndeducibile = segno * numeri::ARROTONDA(RIGA_IVA::IVA_INDEDUCIBILE(riga), 2);
+                importi.iva = numeri::ARROTONDA(importi.imponibile * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
+                destinazione.SOMMA_IMPORTI(RIGA_IVA::ALIQUOTA(riga), RIGA_IVA::CODICE_IVA(riga), importi);
             }
         });
     }
@@ -188,14 +230,12 @@ RiepilogoIva CALCOLA_RIEPILOGO_IVA(double dal, double al)
             r.APPOGGIO.clear();
             SOMMA_DETTAGLI_IVA(r.APPOGGIO, letto.righe, false);
             const bool split = letto.documento.ESIGIBILITA_IVA.trimmedBytes() == "S";
-            for (REC_ARTICOLO riga : r.APPOGGIO.righe()) {
-                RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
-                RIGA_IVA::IMPONIBILE_INDEDUCIBILE(riga) = 0;
-                RIGA_IVA::IVA_INDEDUCIBILE(riga) = 0;
-                RIGA_IVA::IVA(riga) = 0;
-                const double iva = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga) * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
-                (split ? RIGA_IVA::IVA_INDEDUCIBILE(riga) : RIGA_IVA::IVA(riga)) = iva;
-                destinazione.SOMMA_RIGA_IVA(riga);
+            for (const REC_ARTICOLO& riga : r.APPOGGIO.righe()) {
+                ImportiIva importi;
+                importi.imponibile = numeri::ARROTONDA(RIGA_IVA::IMPONIBILE(riga), 2);
+                const double iva = numeri::ARROTONDA(importi.imponibile * RIGA_IVA::ALIQUOTA(riga) / 100, 2);
+                (split ? importi.ivaIndeducibile : importi.iva) = iva;
+                destinazione.SOMMA_IMPORTI(RIGA_IVA::ALIQUOTA(riga), RIGA_IVA::CODICE_IVA(riga), importi);
             }
         });
     }
@@ -205,10 +245,10 @@ RiepilogoIva CALCOLA_RIEPILOGO_IVA(double dal, double al)
         anno, {{REGISTRO_SCONTRINI, CARTELLE_VENDITE[REGISTRO_SCONTRINI]}},
         [&](const DocumentoRegistro& letto) {
             const REC_DOCUMENTO& d = letto.documento;
-            REC_ARTICOLO riga = rigaVuota(d.SCADENZA_RATA_2, d.RIFERIMENTO);
-            RIGA_IVA::IMPONIBILE(riga) = numeri::ARROTONDA(d.SCADENZA_RATA_4 / (d.SCADENZA_RATA_2 + 100) * 100, 2);
-            RIGA_IVA::IVA(riga) = numeri::ARROTONDA(d.SCADENZA_RATA_4 - RIGA_IVA::IMPONIBILE(riga), 2);
-            scontrini.SOMMA_RIGA_IVA(riga);
+            ImportiIva importi;
+            importi.imponibile = numeri::ARROTONDA(d.SCADENZA_RATA_4 / (d.SCADENZA_RATA_2 + 100) * 100, 2);
+            importi.iva = numeri::ARROTONDA(d.SCADENZA_RATA_4 - importi.imponibile, 2);
+            scontrini.SOMMA_IMPORTI(d.SCADENZA_RATA_2, d.RIFERIMENTO, importi);
         },
         [dal, al](const REC_DOCUMENTO& d) { return d.DATA >= dal && d.DATA <= al; });
     return r;

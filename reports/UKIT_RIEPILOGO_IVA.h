@@ -25,9 +25,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <optional>
-#include <string>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // The VAT row of the settlement's work files, laid over REC_ARTICOLO: its rate
@@ -67,21 +67,45 @@ QString PERCORSO_ACQIVA();           // TEMP/"ACQIVA.DAT"
 QString PERCORSO_APPOGGIO_IVA();     // TEMP/"APPOGGIO.DAT"
 QString PERCORSO_RIPORTO_IVA();      // DATI_GEN/"RIPORTO.IVA"
 
+// What a row adds into the row of its rate and code: its taxable, the
+// non-deductible share and its VAT, and its VAT.
+struct ImportiIva {
+    double imponibile = 0;
+    double imponibileIndeducibile = 0;
+    double ivaIndeducibile = 0;
+    double iva = 0;
+};
+
 // The rows of a work file, each row once: a row is added into the row of the
 // same trimmed code and a rate within 0.0001 (its taxable, non-deductible
 // share and VAT, and VAT summed), else appended; rows stay in the order they
-// were first met. The rows of a code are indexed, so adding costs no scan of
-// the file.
+// were first met. A file holds a row per rate and VAT code, a handful: adding
+// compares the keys of the rows kept beside them, no record is made for a row
+// that is added into another and no text for its code.
 class RigheIva {
 public:
     void SOMMA_RIGA_IVA(const REC_ARTICOLO& riga);
+    // The same for a row of that rate and VAT code (the code kept only at a rate
+    // of at most 0,1 %, as RIGA_IVA holds it) bearing these amounts.
+    void SOMMA_IMPORTI(double aliquota, const ShortString<20>& codice, const ImportiIva& importi);
     const std::vector<REC_ARTICOLO>& righe() const { return m_righe; }
     bool empty() const { return m_righe.empty(); }
     void clear();
 
 private:
+    // A row's rate and trimmed code.
+    struct Chiave {
+        double aliquota;
+        std::uint8_t lunghezza;
+        char codice[20];
+        std::string_view testo() const { return {codice, lunghezza}; }
+    };
+    // The first row of the trimmed code and a rate within 0.0001; none when no row is.
+    REC_ARTICOLO* riga(std::string_view codice, double aliquota);
+    void aggiungi(const REC_ARTICOLO& nuova, std::string_view codice);
+
     std::vector<REC_ARTICOLO> m_righe;
-    std::unordered_map<std::string, std::vector<std::size_t>> m_perCodice;
+    std::vector<Chiave> m_chiavi; // m_chiavi[i] is the key of m_righe[i]
 };
 
 // A document's lines valued and added into `appoggio` (a purchase's with their

@@ -43,6 +43,12 @@ TEST(RealeATesto, WritesFixedDecimalsWithCommaAndNoGrouping)
         {17, 0.1, "0,10000000000000001"},    // the eighteenth digit shows
         {2, -999.995, "-1000,00"},
         {2, -0.004, "-0,00"},                // a negative that rounds to zero keeps its sign
+        // the 18 digits read from the binary value itself, below 2^20 and from 1e-11 on
+        {17, 0.000000007450580596923828125, "0,00000000745058060"}, // 2^-27: nineteen digits, the last a 5
+        {12, 1048575.9999999999, "1048575,999999999880"},
+        {11, 1e-11, "0,00000000001"},
+        {16, 0.99999999999999989, "0,9999999999999999"},           // the eighteenth digit carries into a tenth
+        {10, 12.35 / 122 * 100, "10,1229508197"},
     };
     for (const auto& c : casi) {
         QString testo;
@@ -188,6 +194,10 @@ TEST(Arrotonda, RoundsHalfAwayFromZero)
         {1e10, 10, 1e10},     // far beyond a 64-bit integer once scaled
         {-1e19, 0, -1e19},
         {1e300, 2, 1e300},
+        {1.1 * 25, 5, 27.5},          // 27.500000000000004: rounded through its 18 digits
+        {12.35 / 122 * 100, 2, 10.12},
+        {-7.15 * 3, 2, -21.45},
+        {899999.994999, 2, 899999.99},
     };
     for (const auto& c : casi) {
         double valore = c.valore;
