@@ -53,9 +53,7 @@ double timed(const std::function<void()>& work, const std::function<void()>& pre
 // The bytes the file layer reads in one run of the work.
 double megabytesRead(const std::function<void()>& work)
 {
-    files::resetIoStats();
-    work();
-    return files::ioStats().bytesRead / 1e6;
+    return double(bench::bytesReadBy(work)) / 1e6;
 }
 
 // `floor`: the time of the format's floor of the same work, 0 where none is measured.

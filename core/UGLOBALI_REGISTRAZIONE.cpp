@@ -17,6 +17,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -798,7 +799,15 @@ QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
 QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
                            const char* estensione)
 {
-    return joinPath(joinPath(cartellaAnno, cartella), QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione)));
+    // built in one piece: a report names two files of each of thousands of documents
+    QString nome = joinPath(cartellaAnno, cartella);
+    nome.reserve(nome.size() + 16 + qsizetype(std::strlen(estensione)));
+    if (!nome.isEmpty() && !nome.endsWith(QLatin1Char('/')))
+        nome += QLatin1Char('/');
+    nome += QString::number(id);
+    nome += QLatin1Char('.');
+    nome += QLatin1String(estensione);
+    return nome;
 }
 
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione)

@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -155,26 +156,36 @@ QStringList elencaRegistri(int anno, const std::vector<dati::Registro>& registri
 // the one text, with no text of its own. A value's "&", "<" and ">" are written
 // as their entities: the codes go as stored, and one of these in a VAT number
 // must not break the file.
-void aggiungi(std::string& t, QStringView testo)
+void carattere(std::string& t, char c)
 {
-    const auto carattere = [&t](char c) {
-        switch (c) {
-        case '&': t += "&amp;"; break;
-        case '<': t += "&lt;"; break;
-        case '>': t += "&gt;"; break;
-        default: t += c;
-        }
-    };
-    qsizetype i = 0;
-    for (; i < testo.size() && testo[i].unicode() < 0x80; ++i)
-        carattere(static_cast<char>(testo[i].unicode()));
-    if (i < testo.size()) {
-        for (const char c : testo.sliced(i).toUtf8())
-            carattere(c);
+    switch (c) {
+    case '&': t += "&amp;"; break;
+    case '<': t += "&lt;"; break;
+    case '>': t += "&gt;"; break;
+    default: t += c;
     }
 }
 
-void elemento(std::string& t, std::string_view nome, QStringView valore)
+void aggiungi(std::string& t, QStringView testo)
+{
+    qsizetype i = 0;
+    for (; i < testo.size() && testo[i].unicode() < 0x80; ++i)
+        carattere(t, static_cast<char>(testo[i].unicode()));
+    if (i < testo.size()) {
+        for (const char c : testo.sliced(i).toUtf8())
+            carattere(t, c);
+    }
+}
+
+// A value already in UTF-8 (an amount's digits).
+void aggiungi(std::string& t, std::string_view testo)
+{
+    for (const char c : testo)
+        carattere(t, c);
+}
+
+template <class Testo>
+void elemento(std::string& t, std::string_view nome, const Testo& valore)
 {
     t += '<';
     t += nome;
@@ -185,19 +196,26 @@ void elemento(std::string& t, std::string_view nome, QStringView valore)
     t += '>';
 }
 
-QString data(double giorno)
+std::string data(double giorno)
 {
     const QDate d = files::dateFromDayCount(giorno);
     if (!d.isValid())
         return {};
-    char testo[16];
-    std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", d.year(), d.month(), d.day());
-    return QString::fromLatin1(testo);
+    int anno = 0, mese = 0, giornoDelMese = 0;
+    d.getDate(&anno, &mese, &giornoDelMese);
+    char testo[32];
+    const int n = std::snprintf(testo, sizeof testo, "%04d-%02d-%02d", anno, mese, giornoDelMese);
+    return std::string(testo, std::size_t(n));
 }
 
-QString importo(double valore)
+// Two decimals, the digits QString::number(valore, 'f', 2) gives: a rounded
+// amount is never half way between two cents, where the two could part.
+std::string importo(double valore)
 {
-    return QString::number(numeri::ARROTONDA(valore, 2), 'f', 2);
+    char testo[400]; // the widest real written whole
+    const char* fine =
+        std::to_chars(testo, testo + sizeof testo, numeri::ARROTONDA(valore, 2), std::chars_format::fixed, 2).ptr;
+    return std::string(testo, std::size_t(fine - testo));
 }
 
 QString pulito(const ShortString<80>& a, const ShortString<60>& b)
@@ -479,8 +497,9 @@ RiepilogoEstero RIEPILOGO_IVA_ESTERO(const std::vector<REC_DETTAGLIO>& righe, co
             for (const REC_TABELLA& a : aliquoteIva) {
                 if (a.STR200.trimmedBytes() != codice)
                     continue;
-                const QString terzo = a.STR250.text();
-                const QString natura = terzo.size() > 2 && terzo[2] == QLatin1Char('.') ? terzo.left(4) : terzo.left(2);
+                // the nature is the description's first two or four characters: only those are decoded
+                const std::string_view terzo = a.STR250.bytes();
+                const QString natura = files::fromCp1252(terzo.substr(0, terzo.size() > 2 && terzo[2] == '.' ? 4 : 2));
                 for (std::size_t i = 0; i < 5 && !importo; ++i)
                     if (r.natura[i] == natura)
                         importo = &r.importoNatura[i];

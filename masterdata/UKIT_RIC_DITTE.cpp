@@ -59,7 +59,7 @@ constexpr int capacita(ShortString<N> R::*)
 template <std::size_t N>
 bool contiene(const QString& filtro, const ShortString<N>& campo)
 {
-    return filtro.isEmpty() || campo.text().toUpper().contains(filtro);
+    return filtro.isEmpty() || files::upperContains(campo.bytes(), filtro);
 }
 
 template <std::size_t N, std::size_t M>
@@ -95,37 +95,48 @@ QString nomeSediOperative(std::int32_t id)
     return QString::number(id) + QStringLiteral(".SOP");
 }
 
-// The seats' files of the parties, read by name. A missing file makes the layer
-// search the folder for another spelling of its name; from the first one on the
-// folder is listed once and asked instead, so parties without a file of seats
-// cost no search each.
+// The seats' files of the parties, read by name. A name is opened as spelled;
+// from the first one missing on, the folder is listed once and asked for the
+// other spelling of a name that does not open. A party's operating seats are
+// then asked of the listing first, so parties without a file of seats cost no
+// open each; its legal seat, which every party has, is still opened as spelled.
 class FileSedi {
 public:
-    std::vector<REC_SEDE> leggi(const QString& nome)
-    {
-        QString percorso = files::joinPath(CARTELLA_DITTE, nome);
-        if (m_nomi) {
-            percorso = m_nomi->path(nome);
-            if (percorso.isEmpty())
-                return {};
-        }
-        const files::RecordFile<REC_SEDE> file(percorso, files::RecordFileBase::IfMissing::ReadEmpty);
-        if (!file.exists() && !m_nomi)
-            m_nomi.emplace(CARTELLA_DITTE);
-        return file.readAll();
-    }
-
     // The first record of <id>.DTT as stored, or a fresh one when there is none:
     // the filters and the CSV take its texts trimmed as they need them.
     REC_SEDE sedeLegale(std::int32_t id)
     {
-        const std::vector<REC_SEDE> lette = leggi(nomeSedeLegale(id));
+        const std::vector<REC_SEDE> lette = leggiComeScritto(nomeSedeLegale(id));
         return lette.empty() ? dati::nuovo<REC_SEDE>() : lette.front();
     }
 
-    std::vector<REC_SEDE> sediOperative(std::int32_t id) { return leggi(nomeSediOperative(id)); }
+    std::vector<REC_SEDE> sediOperative(std::int32_t id)
+    {
+        const QString nome = nomeSediOperative(id);
+        return m_nomi ? leggiElencato(nome) : leggiComeScritto(nome);
+    }
 
 private:
+    std::vector<REC_SEDE> leggiComeScritto(const QString& nome)
+    {
+        const files::RecordFile<REC_SEDE> file(files::joinPath(CARTELLA_DITTE, nome),
+                                               files::RecordFileBase::IfMissing::ReadEmptyAsSpelled);
+        if (file.exists())
+            return file.readAll();
+        if (!m_nomi)
+            m_nomi.emplace(CARTELLA_DITTE);
+        return leggiElencato(nome);
+    }
+
+    // The file as the listing spells it; none when the folder held none.
+    std::vector<REC_SEDE> leggiElencato(const QString& nome)
+    {
+        const QString percorso = m_nomi->path(nome);
+        if (percorso.isEmpty())
+            return {};
+        return files::RecordFile<REC_SEDE>(percorso, files::RecordFileBase::IfMissing::ReadEmpty).readAll();
+    }
+
     std::optional<files::FolderNames> m_nomi;
 };
 

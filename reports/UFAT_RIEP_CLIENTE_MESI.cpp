@@ -80,6 +80,10 @@ void RiepilogoClientiMesi::registra(const REC_DOCUMENTO& documento, double valor
 {
     if (!(std::fabs(valore) > 0))
         return;
+    if (m_ultimo && m_ultimo->ditta == documento.CODICE_DITTA && m_ultimo->data == documento.DATA) {
+        MESE(m_righe[m_ultimo->riga], m_ultimo->mese) += valore;
+        return;
+    }
     auto [posto, nuova] = m_posto.try_emplace(documento.CODICE_DITTA, m_righe.size());
     if (nuova) {
         REC_DETTAGLIO r;
@@ -91,7 +95,9 @@ void RiepilogoClientiMesi::registra(const REC_DOCUMENTO& documento, double valor
         r.DESCRIZIONE.fillBlanks();
         m_righe.push_back(r);
     }
-    MESE(m_righe[posto->second], files::dateFromDayCount(documento.DATA).month()) += valore;
+    m_ultimo = Ultimo{documento.CODICE_DITTA, documento.DATA, posto->second,
+                      files::dateFromDayCount(documento.DATA).month()};
+    MESE(m_righe[posto->second], m_ultimo->mese) += valore;
 }
 
 std::vector<REC_DETTAGLIO> RIEPILOGO_CLIENTI_MESI(const Periodo& periodo, ValoreMesi valore)

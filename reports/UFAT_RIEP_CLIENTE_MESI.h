@@ -56,6 +56,15 @@ public:
 private:
     std::vector<REC_DETTAGLIO> m_righe;
     std::unordered_map<std::int32_t, std::size_t> m_posto;
+    // the customer and date last registered, with their row and month: a
+    // document's lines in litres are registered one by one
+    struct Ultimo {
+        std::int32_t ditta;
+        double data;
+        std::size_t riga;
+        int mese;
+    };
+    std::optional<Ultimo> m_ultimo;
 };
 
 // The summary of the period, whose year folder is in force (PERIODO_IN_UN_ANNO):

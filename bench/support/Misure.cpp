@@ -35,6 +35,8 @@ std::int64_t bytesReadBy(const std::function<void()>& work)
 {
     files::resetIoStats();
     work();
+    // the program never keeps them: a run timed after must not pay for them
+    files::ioStats().watched = false;
     return files::ioStats().bytesRead;
 }
 

@@ -22,7 +22,8 @@ double seconds(const std::function<void()>& work);
 // Median seconds of `runs` runs of `work`; `prepare`, untimed, runs before each.
 double timed(int runs, const std::function<void()>& work, const std::function<void()>& prepare = {});
 
-// The bytes the file layer read while `work` ran.
+// The bytes the file layer read while `work` ran; its counts by name are kept
+// for that run alone, not for the runs timed after.
 std::int64_t bytesReadBy(const std::function<void()>& work);
 
 // The table of results: a header, then one row per operation with its time

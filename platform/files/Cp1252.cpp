@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <array>
 
 namespace files {
@@ -64,6 +65,29 @@ std::optional<std::string> toCp1252(const QString& text)
         out.push_back(*b);
     }
     return out;
+}
+
+bool upperContains(std::string_view bytes, const QString& what)
+{
+    const bool ascii = std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; });
+    if (!ascii || what.isEmpty())
+        return fromCp1252(bytes).toUpper().contains(what);
+    // upper-casing plain ASCII moves a-z alone, and a character past ASCII in
+    // `what` matches none of these bytes
+    const std::size_t n = static_cast<std::size_t>(what.size());
+    for (std::size_t at = 0; at + n <= bytes.size(); ++at) {
+        std::size_t i = 0;
+        for (; i < n; ++i) {
+            char16_t c = static_cast<unsigned char>(bytes[at + i]);
+            if (c >= u'a' && c <= u'z')
+                c -= u'a' - u'A';
+            if (what[static_cast<qsizetype>(i)].unicode() != c)
+                break;
+        }
+        if (i == n)
+            return true;
+    }
+    return false;
 }
 
 } // namespace files

@@ -28,4 +28,9 @@ bool isCp1252Representable(const QString& text);
 // The whole text, or nothing when any character cannot be held.
 std::optional<std::string> toCp1252(const QString& text);
 
+// Whether the text of those bytes, upper-cased, holds `what`: the answer of
+// fromCp1252(bytes).toUpper().contains(what), the text built only when a byte
+// is not plain ASCII (a filter run over every record of a file).
+bool upperContains(std::string_view bytes, const QString& what);
+
 } // namespace files

@@ -795,15 +795,21 @@ QString FolderNames::path(const QString& name) const
         }
         list();
     }
-    if (m_names->spelled.count(spelled))
-        return joinPath(m_folder, name);
     const bool ascii = std::all_of(spelled.begin(), spelled.end(), [](char c) { return (c & 0x80) == 0; });
     if (!ascii) {
+        if (m_names->spelled.count(spelled))
+            return joinPath(m_folder, name);
         const QString found = resolveCase(joinPath(m_folder, name));
         return fileExists(found) || folderExists(found) ? found : QString();
     }
+    // every name listed stands under its capitals too: one missing there is
+    // missing in every spelling, the case of a folder asked for many absent names
     const auto found = m_names->byCapitals.find(asciiCapitals(spelled));
-    return found == m_names->byCapitals.end() ? QString() : joinPath(m_folder, QFile::decodeName(found->second.c_str()));
+    if (found == m_names->byCapitals.end())
+        return QString();
+    if (found->second == spelled || m_names->spelled.count(spelled))
+        return joinPath(m_folder, name);
+    return joinPath(m_folder, QFile::decodeName(found->second.c_str()));
 }
 
 void removeUnfinishedSaves(const QString& file)

@@ -31,6 +31,38 @@ TEST(Cp1252, CharactersOutsideTheCodePageAreRefused)
     EXPECT_TRUE(isCp1252Representable(QStringLiteral("Perché più")));
 }
 
+// The ASCII way must answer as the text upper-cased does, and bytes past ASCII
+// go that way: a lower-case accented letter matches its capital, "ß" its "SS".
+TEST(Cp1252, UpperContainsAnswersAsTheUpperCasedText)
+{
+    const struct {
+        std::string bytes;
+        QString what;
+        bool holds;
+    } cases[] = {
+        {"Via Roma 12", QStringLiteral("ROMA"), true},
+        {"via roma", QStringLiteral("A R"), true},
+        {"RARA", QStringLiteral("RARA"), true},
+        {"rar", QStringLiteral("RARA"), false},
+        {"Roma", QStringLiteral("roma"), false}, // the filter is not upper-cased
+        {"abc", QStringLiteral(""), true},
+        {"", QStringLiteral(""), true},
+        {"", QStringLiteral("A"), false},
+        {"ROMA", QStringLiteral("RÒMA"), false},
+        {"r\xF2" "ma", QStringLiteral("RÒMA"), true},
+        {"stra\xDF" "e", QStringLiteral("STRASSE"), true},
+        {"\x9C" "uvre", QStringLiteral("ŒUVRE"), true},
+        {"a\tb", QStringLiteral("A\tB"), true},
+        {std::string("a\0b", 3), QStringLiteral("B"), true},
+        {"xxxab", QStringLiteral("XAB"), true},
+        {"xxab", QStringLiteral("XXXAB"), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(upperContains(c.bytes, c.what), c.holds) << c.bytes << " / " << c.what.toStdString();
+        EXPECT_EQ(upperContains(c.bytes, c.what), fromCp1252(c.bytes).toUpper().contains(c.what)) << c.bytes;
+    }
+}
+
 TEST(ShortString, TrimFillAndCut)
 {
     ShortString<5> s{};
