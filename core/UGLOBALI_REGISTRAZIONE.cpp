@@ -16,6 +16,7 @@
 #include "platform/files/UnitOfWork.h"
 #include "platform/ui/Dialogs.h"
 
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <stdexcept>
@@ -798,7 +799,18 @@ QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
 QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
                            const char* estensione)
 {
-    return joinPath(joinPath(cartellaAnno, cartella), QStringLiteral("%1.%2").arg(id).arg(QLatin1String(estensione)));
+    // made in one text: a listing opens the file of each of thousands of documents
+    char nome[16];
+    const auto numero = std::to_chars(std::begin(nome), std::end(nome), id).ptr - nome;
+    const QLatin1StringView dopo(estensione);
+    QString percorso;
+    percorso.reserve(cartellaAnno.size() + cartella.size() + numero + dopo.size() + 3);
+    percorso += cartellaAnno;
+    files::appendToPath(percorso, cartella);
+    files::appendToPath(percorso, QLatin1StringView(nome, numero));
+    percorso += QLatin1Char('.');
+    percorso += dopo;
+    return percorso;
 }
 
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione)
