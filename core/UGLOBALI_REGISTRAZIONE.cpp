@@ -16,8 +16,8 @@
 #include "platform/files/UnitOfWork.h"
 #include "platform/ui/Dialogs.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -799,15 +799,18 @@ QString descrizione(const char* operazione, const REC_DOCUMENTO& d)
 QString FILE_DEL_DOCUMENTO(const QString& cartellaAnno, const QString& cartella, std::int32_t id,
                            const char* estensione)
 {
-    // built in one piece: a report names two files of each of thousands of documents
-    QString nome = joinPath(cartellaAnno, cartella);
-    nome.reserve(nome.size() + 16 + qsizetype(std::strlen(estensione)));
-    if (!nome.isEmpty() && !nome.endsWith(QLatin1Char('/')))
-        nome += QLatin1Char('/');
-    nome += QString::number(id);
-    nome += QLatin1Char('.');
-    nome += QLatin1String(estensione);
-    return nome;
+    // made in one text: a listing opens the file of each of thousands of documents
+    char nome[16];
+    const auto numero = std::to_chars(std::begin(nome), std::end(nome), id).ptr - nome;
+    const QLatin1StringView dopo(estensione);
+    QString percorso;
+    percorso.reserve(cartellaAnno.size() + cartella.size() + numero + dopo.size() + 3);
+    percorso += cartellaAnno;
+    files::appendToPath(percorso, cartella);
+    files::appendToPath(percorso, QLatin1StringView(nome, numero));
+    percorso += QLatin1Char('.');
+    percorso += dopo;
+    return percorso;
 }
 
 QString FILE_DEL_DOCUMENTO(const REC_DOCUMENTO& documento, bool registroFatture, const char* estensione)

@@ -22,6 +22,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <charconv>
 #include <deque>
 #include <vector>
 
@@ -78,20 +79,21 @@ bool conReso(const dati::DocumentoRegistro& d)
     return std::any_of(d.righe.begin(), d.righe.end(), [](const REC_DETTAGLIO& r) { return r.RESO > 0; });
 }
 
-// The first record of a document's general data; none when the file is missing or empty.
-std::optional<REC_DATI_DOCUMENTO> datiGenerali(int anno, const dati::DocumentoRegistro& d)
+// The first record of a document's general data of the year folder
+// `cartellaAnno` into `g`; false when the file is missing or empty.
+bool datiGenerali(const QString& cartellaAnno, const dati::DocumentoRegistro& d, REC_DATI_DOCUMENTO& g)
 {
-    const files::RecordFile<REC_DATI_DOCUMENTO> file(
-        FILE_DEL_DOCUMENTO(files::joinPath(CARTELLA_BASE, QString::number(anno)), d.cartella, d.documento.ID, "DGD"),
-        files::RecordFileBase::IfMissing::ReadEmpty);
+    const files::RecordFile<REC_DATI_DOCUMENTO> file(FILE_DEL_DOCUMENTO(cartellaAnno, d.cartella, d.documento.ID, "DGD"),
+                                                     files::RecordFileBase::IfMissing::ReadEmpty);
     if (file.count() == 0)
-        return std::nullopt;
-    return file.read(0);
+        return false;
+    file.readRaw(0, &g);
+    return true;
 }
 
 // The general data as the shipping forms take them: the header's number, and for
 // the carrier file its date, party, party name and destination deposit.
-REC_DATI_DOCUMENTO perSpedizione(REC_DATI_DOCUMENTO g, const REC_DOCUMENTO& d, StampaMultipli stampa)
+void perSpedizione(REC_DATI_DOCUMENTO& g, const REC_DOCUMENTO& d, StampaMultipli stampa)
 {
     g.NUMERO_RIFERITO = d.NUMERO;
     if (stampa == StampaMultipli::SPEDIZIONE) {
@@ -100,7 +102,6 @@ REC_DATI_DOCUMENTO perSpedizione(REC_DATI_DOCUMENTO g, const REC_DOCUMENTO& d, S
         g.VETTORE = d.RAGIONE_SOCIALE;
         g.TIPO_ATTO = d.ID_DEPOSITO_DESTINAZIONE;
     }
-    return g;
 }
 
 std::vector<dati::Registro> registriSpedizione()
@@ -139,30 +140,49 @@ QString FILE_DOCUMENTI_MULTIPLI()
 
 QString RIGA_STAMPA_MULTIPLI(const REC_DOCUMENTO& d, bool fornitore)
 {
-    // one text grown in place: a listing makes tens of thousands of items
-    QString riga;
-    riga.reserve(200);
-    const auto aggiungi = [&riga](const auto& campo) { riga += files::fromCp1252(campo.trimmedBytes()); };
-    riga += QString::number(d.NUMERO).rightJustified(doc_stampa_multipli::CIFRE_NUMERO);
-    riga += QStringLiteral(" del ");
-    riga += files::formatDayCount(d.DATA);
+    // written into one buffer and made a text once: a listing makes tens of
+    // thousands of items, and a text of each field costs more than the item
+    constexpr std::size_t kData = 32; // a date as the calendar writes it, at most
+    char16_t riga[16 + 5 + kData + 6 + sizeof d.RIFERIMENTO.C + 5 + kData + 3 + sizeof d.RAGIONE_SOCIALE.C + 1
+                  + sizeof d.DENOMINAZIONE_2.C + 1 + sizeof d.PARTITA_IVA.C + 1 + sizeof d.CODICE_FISCALE.C];
+    char16_t* fine = riga;
+    const auto latino = [&fine](std::string_view testo) {
+        for (const char c : testo)
+            *fine++ = static_cast<unsigned char>(c);
+    };
+    const auto data = [&](double giorni) {
+        char cifre[10];
+        if (files::formatDayCountDigits(giorni, cifre)) {
+            latino({cifre, sizeof cifre});
+            return;
+        }
+        const QString scritta = files::formatDayCount(giorni).left(kData);
+        fine = std::copy_n(reinterpret_cast<const char16_t*>(scritta.utf16()), scritta.size(), fine);
+    };
+    const auto campo = [&fine](const auto& c) { fine = files::fromCp1252(c.trimmedBytes(), fine); };
+    char numero[16];
+    const auto scritto = std::to_chars(std::begin(numero), std::end(numero), d.NUMERO).ptr - numero;
+    fine = std::fill_n(fine, std::max<std::ptrdiff_t>(doc_stampa_multipli::CIFRE_NUMERO - scritto, 0), u' ');
+    latino({numero, static_cast<std::size_t>(scritto)});
+    latino(" del ");
+    data(d.DATA);
     if (fornitore) {
-        riga += QStringLiteral(" (doc.");
-        aggiungi(d.RIFERIMENTO);
-        riga += QStringLiteral(" del ");
-        riga += files::formatDayCount(d.DATA_RIFERIMENTO);
-        riga += QStringLiteral(")  ");
+        latino(" (doc.");
+        campo(d.RIFERIMENTO);
+        latino(" del ");
+        data(d.DATA_RIFERIMENTO);
+        latino(")  ");
     } else {
-        riga += QLatin1Char(' ');
+        latino(" ");
     }
-    aggiungi(d.RAGIONE_SOCIALE);
-    riga += QLatin1Char(' ');
-    aggiungi(d.DENOMINAZIONE_2);
-    riga += QLatin1Char(' ');
-    aggiungi(d.PARTITA_IVA);
-    riga += QLatin1Char(' ');
-    aggiungi(d.CODICE_FISCALE);
-    return riga;
+    campo(d.RAGIONE_SOCIALE);
+    latino(" ");
+    campo(d.DENOMINAZIONE_2);
+    latino(" ");
+    campo(d.PARTITA_IVA);
+    latino(" ");
+    campo(d.CODICE_FISCALE);
+    return QString(reinterpret_cast<const QChar*>(riga), fine - riga);
 }
 
 QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
@@ -176,20 +196,24 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
     QStringList righe;
     if (generali(modo.stampa)) {
         const std::vector<Registro> registri = registriSpedizione();
-        // records of their own, gathered without moving the ones already kept
-        std::deque<REC_DATI_DOCUMENTO> elencati;
+        // each read where it stays, and written from there
+        files::RecordRuns<REC_DATI_DOCUMENTO> elencati;
         for (int anno = criteri.periodo.annoAl; anno >= criteri.periodo.annoDal; --anno) {
+            const QString cartellaAnno = files::joinPath(CARTELLA_BASE, QString::number(anno));
             PER_OGNI_TESTATA(
                 anno, registri,
                 [&](const DocumentoRegistro& d) {
-                    if (const std::optional<REC_DATI_DOCUMENTO> g = datiGenerali(anno, d)) {
-                        elencati.push_back(perSpedizione(*g, d.documento, modo.stampa));
-                        righe << RIGA_STAMPA_MULTIPLI(d.documento, false);
+                    REC_DATI_DOCUMENTO& g = elencati.append();
+                    if (!datiGenerali(cartellaAnno, d, g)) {
+                        elencati.dropLast();
+                        return;
                     }
+                    perSpedizione(g, d.documento, modo.stampa);
+                    righe << RIGA_STAMPA_MULTIPLI(d.documento, false);
                 },
                 scelta);
         }
-        files::writeRecordsOf(FILE_DOCUMENTI_MULTIPLI(), elencati);
+        files::writeRecordRuns(FILE_DOCUMENTI_MULTIPLI(), elencati);
         return righe;
     }
     QString cartella = QString::fromLatin1(modo.registro);

@@ -21,10 +21,14 @@ QString fromCp1252(std::string_view bytes)
 {
     QString out;
     out.resize(static_cast<qsizetype>(bytes.size()));
-    QChar* dst = out.data();
-    for (unsigned char b : bytes) {
-        *dst++ = (b >= 0x80 && b <= 0x9F) ? QChar(kHigh[b - 0x80]) : QChar(b);
-    }
+    fromCp1252(bytes, reinterpret_cast<char16_t*>(out.data()));
+    return out;
+}
+
+char16_t* fromCp1252(std::string_view bytes, char16_t* out)
+{
+    for (unsigned char b : bytes)
+        *out++ = (b >= 0x80 && b <= 0x9F) ? kHigh[b - 0x80] : char16_t(b);
     return out;
 }
 

@@ -19,6 +19,11 @@ namespace files {
 
 QString fromCp1252(std::string_view bytes);
 
+// The same decoded into `out`, which has room for bytes.size() units: the end of
+// what was written. For a text made of several fields at once (a list's row),
+// which takes no text of its own for each field.
+char16_t* fromCp1252(std::string_view bytes, char16_t* out);
+
 // The byte of one character, or nothing when Windows-1252 cannot hold it.
 std::optional<char> cp1252Byte(QChar ch);
 

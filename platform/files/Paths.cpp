@@ -60,6 +60,28 @@ QString joinPath(const QString& folder, const QString& name)
 
 namespace {
 
+template <class Name>
+void appendName(QString& path, Name name)
+{
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/')))
+        path += QLatin1Char('/');
+    path += name;
+}
+
+} // namespace
+
+void appendToPath(QString& path, QStringView name)
+{
+    appendName(path, name);
+}
+
+void appendToPath(QString& path, QLatin1StringView name)
+{
+    appendName(path, name);
+}
+
+namespace {
+
 // The names of a folder, counted as a listing (the benchmarks and the tests
 // watch how often a folder is read whole).
 QStringList listed(const QDir& dir, QDir::Filters filters, QDir::SortFlags sort = QDir::NoSort,

@@ -20,6 +20,10 @@ struct FileStamp;
 
 // Joins a folder and a name with the platform separator.
 QString joinPath(const QString& folder, const QString& name);
+// The same in place: `name` joined to the folder `path`, for a path made of
+// several names in one text.
+void appendToPath(QString& path, QStringView name);
+void appendToPath(QString& path, QLatin1StringView name);
 
 // The data files were written on a file system that ignores letter case, and the
 // system names some files in two spellings. An existing file or folder is found

@@ -9,11 +9,13 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -341,5 +343,52 @@ void writeRecordsOf(const QString& path, const Elements& elements, Record record
     replaceDataFile(path, pieces, sizeof(std::invoke(record, *std::begin(elements))));
 }
 
-} // namespace files
+// Records gathered one by one into runs of a megabyte or more: a list of tens of
+// thousands of large records grows without moving those it holds nor making
+// room for each, and is written whole run by run (writeRecordRuns), not copied
+// into one block first.
+template <class R>
+class RecordRuns {
+    static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>);
 
+public:
+    static constexpr std::size_t kPerRun = ((std::size_t(1) << 20) + sizeof(R) - 1) / sizeof(R);
+
+    // Room for one record more, at the end; its bytes are the caller's to fill.
+    R& append()
+    {
+        if (m_size == m_runs.size() * kPerRun)
+            m_runs.push_back(std::make_unique_for_overwrite<R[]>(kPerRun));
+        R& r = m_runs[m_size / kPerRun][m_size % kPerRun];
+        ++m_size;
+        return r;
+    }
+    // Gives back the last record.
+    void dropLast() { --m_size; }
+
+    std::size_t size() const { return m_size; }
+    const R& operator[](std::size_t i) const { return m_runs[i / kPerRun][i % kPerRun]; }
+
+    // The records' bytes, a piece for each run.
+    std::vector<std::string_view> pieces() const
+    {
+        std::vector<std::string_view> out;
+        for (std::size_t at = 0; at < m_size; at += kPerRun)
+            out.emplace_back(reinterpret_cast<const char*>(m_runs[at / kPerRun].get()),
+                             std::min(kPerRun, m_size - at) * sizeof(R));
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<R[]>> m_runs;
+    std::size_t m_size = 0;
+};
+
+// Rewrites a whole record file with the records (atomically).
+template <class R>
+void writeRecordRuns(const QString& path, const RecordRuns<R>& records)
+{
+    replaceDataFile(path, records.pieces(), sizeof(R));
+}
+
+} // namespace files

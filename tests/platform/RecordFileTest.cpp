@@ -813,3 +813,33 @@ TEST(FolderNames, AListingServesTheNextPassOnlyWhileTheFolderStandsAsItWas)
             EXPECT_EQ(ioStats().listingsPerFolder[cartella], 3);
     }
 }
+
+// Records gathered in runs are written in their order whatever the runs they
+// fill: none, a run and a record more, and the last ones given back.
+TEST(RecordFile, RecordsGatheredInRunsAreWrittenInTheirOrder)
+{
+    TempFolder tmp;
+    const QString p = tmp.file("RUNS.DAT");
+    constexpr int kPerRun = static_cast<int>(RecordRuns<Rec>::kPerRun);
+    const struct {
+        int appended;
+        int dropped;
+    } cases[] = {{0, 0}, {1, 1}, {kPerRun, 0}, {kPerRun + 1, 0}, {2 * kPerRun + 3, 4}};
+    for (const auto& c : cases) {
+        RecordRuns<Rec> runs;
+        std::vector<int> expected;
+        for (int i = 0; i < c.appended; ++i) {
+            runs.append() = rec(i + 1);
+            expected.push_back(i + 1);
+        }
+        for (int i = 0; i < c.dropped; ++i) {
+            runs.dropLast();
+            expected.pop_back();
+        }
+        writeRecordRuns(p, runs);
+        EXPECT_EQ(runs.size(), expected.size()) << c.appended;
+        EXPECT_EQ(ids(p), expected) << c.appended << " appended, " << c.dropped << " dropped";
+        if (!expected.empty())
+            EXPECT_EQ(runs[expected.size() - 1].id, expected.back());
+    }
+}

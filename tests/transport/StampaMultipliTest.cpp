@@ -270,6 +270,31 @@ TEST_F(StampaMultipli, AnItemShowsTheNumberTheDateAndThePartyAPurchaseTheSupplie
     });
 }
 
+// The item's text past the common case: a number wider than its five places or
+// below zero, and names with the letters of Windows-1252 beyond ASCII.
+TEST(RigaStampaMultipli, WideNumbersAndCp1252LettersAreWrittenAsStored)
+{
+    const struct {
+        std::int32_t numero;
+        const char* ragioneSociale;
+        bool fornitore;
+        QString atteso;
+    } casi[] = {
+        {123456, "BAR", false, QStringLiteral("123456 del 05/01/2024 BAR   ")},
+        {-7, "BAR", false, QStringLiteral("   -7 del 05/01/2024 BAR   ")},
+        {12, "CAFF\xC8 \x80 \x9C", false, QStringLiteral("   12 del 05/01/2024 CAFF\u00C8 \u20AC \u0153   ")},
+        {3, "", true, QStringLiteral("    3 del 05/01/2024 (doc. del 05/01/2024)     ")},
+    };
+    for (const auto& c : casi) {
+        REC_DOCUMENTO d = dati::nuovo<REC_DOCUMENTO>();
+        d.NUMERO = c.numero;
+        d.DATA = *files::parseDayCount(QStringLiteral("05/01/2024"));
+        d.DATA_RIFERIMENTO = d.DATA;
+        d.RAGIONE_SOCIALE.setBytes(c.ragioneSociale);
+        EXPECT_EQ(dati::RIGA_STAMPA_MULTIPLI(d, c.fornitore), c.atteso) << c.numero;
+    }
+}
+
 // Leaving ALLADATA as it was keeps the list and its ticks; another date, or a
 // party picked, lists again.
 TEST_F(StampaMultipli, UnchangedDatesAndFilterKeepTheTicks)
