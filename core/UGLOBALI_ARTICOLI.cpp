@@ -92,10 +92,20 @@ QString FILE_RIGHE_COTTA(const QString& anno, std::int32_t idCotta)
                     QString::number(idCotta) + QLatin1String(".CTT"));
 }
 
-// Named by appending: the routines that read every article's files name thousands.
+namespace {
+
+// The name of the article's default line in DATI_GEN, made without a QString:
+// the routines that read every article's default line name thousands.
+std::string nomeDescrizione(std::int32_t idArticolo)
+{
+    return std::to_string(idArticolo) + "DSC.CDF";
+}
+
+} // namespace
+
 QString FILE_DESCRIZIONE(std::int32_t idArticolo)
 {
-    return joinPath(CARTELLA_DATI_GEN, QString::number(idArticolo) + QLatin1String("DSC.CDF"));
+    return joinPath(CARTELLA_DATI_GEN, QString::fromLatin1(nomeDescrizione(idArticolo)));
 }
 
 QString FILE_COMPOSIZIONE(std::int32_t idArticolo)
@@ -267,17 +277,39 @@ Scansione<REC_ARTICOLO> CERCA_ARTICOLO(int tipo, const REC_ARTICOLO& chiave, con
     });
 }
 
+namespace {
+
+// The first record of the article's default line into `riga`; false when there is none.
+bool leggiDescrizione(std::int32_t idArticolo, REC_DETTAGLIO& riga)
+{
+    // the folder's path kept from one article to the next
+    thread_local files::SmallRecordFiles descrizioni;
+    return descrizioni.readFirst(CARTELLA_DATI_GEN, nomeDescrizione(idArticolo), &riga, sizeof riga);
+}
+
+// The default line as CARICA_DESCRIZIONE gives it, made in `riga`.
+void caricaDescrizione(std::int32_t idArticolo, REC_DETTAGLIO& riga)
+{
+    if (!leggiDescrizione(idArticolo, riga))
+        AZZERA(riga);
+    TOGLI(riga);
+}
+
+} // namespace
+
 std::optional<REC_DETTAGLIO> LEGGI_DESCRIZIONE(std::int32_t idArticolo)
 {
-    files::RecordFile<REC_DETTAGLIO> f(FILE_DESCRIZIONE(idArticolo), files::RecordFileBase::IfMissing::ReadEmpty);
-    if (f.count() == 0)
+    REC_DETTAGLIO riga;
+    if (!leggiDescrizione(idArticolo, riga))
         return std::nullopt;
-    return f.read(0);
+    return riga;
 }
 
 REC_DETTAGLIO CARICA_DESCRIZIONE(const REC_ARTICOLO& articolo)
 {
-    return trimmed(LEGGI_DESCRIZIONE(articolo.ID).value_or(nuovo<REC_DETTAGLIO>()));
+    REC_DETTAGLIO riga;
+    caricaDescrizione(articolo.ID, riga);
+    return riga;
 }
 
 IndiceCodifiche::IndiceCodifiche()
@@ -309,9 +341,16 @@ const REC_DETTAGLIO& IndiceCodifiche::descrizione(std::string_view codice)
     const REC_ARTICOLO* trovato = articolo(codice);
     if (!trovato)
         return nessuna;
-    auto descrizione = m_descrizioni.find(trovato->ID);
-    if (descrizione == m_descrizioni.end())
-        descrizione = m_descrizioni.emplace(trovato->ID, dati::CARICA_DESCRIZIONE(*trovato)).first;
+    // read straight into the place that keeps it
+    const auto [descrizione, nuova] = m_descrizioni.try_emplace(trovato->ID);
+    if (nuova) {
+        try {
+            caricaDescrizione(trovato->ID, descrizione->second);
+        } catch (...) {
+            m_descrizioni.erase(descrizione);
+            throw;
+        }
+    }
     return descrizione->second;
 }
 

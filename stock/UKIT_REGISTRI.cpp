@@ -164,10 +164,21 @@ void leggiRighe(const QString& percorso, std::vector<REC_DETTAGLIO>& righe, cons
         righe.clear();
         return;
     }
+    // a lines file of a few lines read in one read, asked nothing else
+    const files::SmallRead letta = files::readSmallRecords(percorso, righe);
+    if (letta == files::SmallRead::Read)
+        return;
     using Mancante = files::RecordFileBase::IfMissing;
+    const auto altrove = [&] {
+        leggiRighe(nomi->listed() ? QString() : nomi->path(percorso.mid(percorso.lastIndexOf(QLatin1Char('/')) + 1)), righe);
+    };
+    if (nomi && letta == files::SmallRead::Missing) {
+        altrove();
+        return;
+    }
     const files::RecordFile<REC_DETTAGLIO> f(percorso, nomi ? Mancante::ReadEmptyAsSpelled : Mancante::Create);
     if (nomi && !f.exists()) {
-        leggiRighe(nomi->listed() ? QString() : nomi->path(percorso.mid(percorso.lastIndexOf(QLatin1Char('/')) + 1)), righe);
+        altrove();
         return;
     }
     righe.resize(static_cast<std::size_t>(f.count()));

@@ -139,14 +139,17 @@ using namespace giacenze_p_conti;
 
 namespace dati {
 
-CategoriaLotto CATEGORIA_LOTTO(IndiceCodifiche& codifiche, const REC_ARTICOLO& lotto)
+CategoriaLotto CATEGORIA_LOTTO(const IndiceCodifiche& codifiche, const REC_ARTICOLO& lotto)
 {
-    // the article's default line as the index keeps it, without a copy of either
-    const std::string_view codice = lotto.CODICE.trimmedBytes();
-    if (!codifiche.articolo(codice))
+    const REC_ARTICOLO* articolo = codifiche.articolo(lotto.CODICE.trimmedBytes());
+    if (!articolo)
         return {0, lotto.TIPO_ARTICOLO};
-    const REC_DETTAGLIO& d = codifiche.descrizione(codice);
-    return {CONTO_DI_ACQUISTO(d.TIPO_ARTICOLO) ? d.CONTO_ACQUISTI : d.CONTO_VENDITE, d.TIPO_ARTICOLO};
+    // The default line as stored, neither trimmed nor kept: its numbers are
+    // those of the trimmed line, and a missing line's are a fresh line's, 0.
+    const std::optional<REC_DETTAGLIO> d = LEGGI_DESCRIZIONE(articolo->ID);
+    if (!d)
+        return {0, 0};
+    return {CONTO_DI_ACQUISTO(d->TIPO_ARTICOLO) ? d->CONTO_ACQUISTI : d->CONTO_VENDITE, d->TIPO_ARTICOLO};
 }
 
 std::vector<REC_ARTICOLO> GIACENZE_PER_CONTO(std::int32_t deposito, int classe)

@@ -31,12 +31,13 @@ namespace dati {
 // The category of a lot and the class that chose it: the article's class from
 // its default line, and its purchase category (classes 0, 1 and 3) or its sales
 // category (the others); for a code that is no article, category 0 and the
-// lot's own class. The articles and their default lines are each read once.
+// lot's own class. The articles are read once, into the index; each call reads
+// the article's default line, not kept: the rows ask once for each code.
 struct CategoriaLotto {
     double categoria = 0;
     std::int32_t classe = 0;
 };
-CategoriaLotto CATEGORIA_LOTTO(IndiceCodifiche& codifiche, const REC_ARTICOLO& lotto);
+CategoriaLotto CATEGORIA_LOTTO(const IndiceCodifiche& codifiche, const REC_ARTICOLO& lotto);
 
 // The rows: for each category, in the order first met, a copy of its first lot
 // with DATA the category code, TIPO_ARTICOLO the class that chose it and

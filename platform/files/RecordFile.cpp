@@ -837,4 +837,65 @@ void replaceDataFile(const QString& path, std::string_view bytes, std::size_t re
     unit.commit();
 }
 
+// The largest file readSmallFile reads.
+constexpr std::size_t kSmallFile = 64 * 1024;
+
+SmallRead readSmallFile(const char* nativePath, std::size_t recordSize, std::string_view& bytes)
+{
+    if (UnitOfWork::active())
+        return SmallRead::Elsewise;
+    Fd file;
+    file.fd = ::open(nativePath, O_RDONLY | O_CLOEXEC);
+    if (file.fd < 0)
+        return errno == ENOENT ? SmallRead::Missing : SmallRead::Elsewise;
+    // one byte more than the largest file read: a read that fills it is of a larger one
+    thread_local std::vector<char> buffer(kSmallFile + 1);
+    ssize_t n;
+    do
+        n = ::pread(file.fd, buffer.data(), buffer.size(), 0);
+    while (n < 0 && errno == EINTR);
+    const auto size = static_cast<std::size_t>(n);
+    if (n < 0 || size == buffer.size() || size % recordSize != 0)
+        return SmallRead::Elsewise;
+    ioStats().bytesRead += n;
+    ++ioStats().readCalls;
+    bytes = std::string_view(buffer.data(), size);
+    return SmallRead::Read;
+}
+
+SmallRead readSmallFile(const QString& path, std::size_t recordSize, std::string_view& bytes)
+{
+    if (UnitOfWork::active())
+        return SmallRead::Elsewise;
+    return readSmallFile(nativePath(path).constData(), recordSize, bytes);
+}
+
+bool SmallRecordFiles::readFirst(const QString& folder, std::string_view name, void* record, std::size_t recordSize)
+{
+    if (!UnitOfWork::active()) {
+        if (!m_known || folder != m_folder) {
+            m_folder = folder;
+            m_path = nativePath(joinPath(folder, QString())).toStdString();
+            m_prefix = m_path.size();
+            m_known = true;
+        }
+        m_path.resize(m_prefix);
+        m_path.append(name);
+        std::string_view bytes;
+        if (readSmallFile(m_path.c_str(), recordSize, bytes) == SmallRead::Read) {
+            if (bytes.empty())
+                return false;
+            std::memcpy(record, bytes.data(), recordSize);
+            return true;
+        }
+    }
+    // missing as spelled, larger or wrong: found and read as RecordFile does
+    const RecordFileBase f(joinPath(folder, QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()))),
+                           recordSize, RecordFileBase::IfMissing::ReadEmpty);
+    if (f.count() == 0)
+        return false;
+    f.readRaw(0, record);
+    return true;
+}
+
 } // namespace files

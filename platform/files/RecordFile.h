@@ -307,6 +307,65 @@ std::vector<R> readRecords(const QString& path)
     return RecordFile<R>(path, RecordFileBase::IfMissing::ReadEmpty).readAll();
 }
 
+// How readSmallFile found a file.
+enum class SmallRead {
+    Read,     // its bytes read whole
+    Missing,  // nothing stands under the name as spelled
+    Elsewise, // to be read through RecordFile, which says what is wrong with it
+};
+
+// Outside a unit of work, a file of up to 64 KB read whole as spelled in one
+// open and one read, with no stat (a read that returns less than asked ends
+// the file, as it does on a local disk): its bytes in `bytes`, valid until the
+// thread's next call, a whole number of `recordSize` records. Elsewise inside
+// a unit, for a larger file, a folder, a size that is no whole number of
+// records or a failure. For a routine that reads thousands of small files.
+SmallRead readSmallFile(const char* nativePath, std::size_t recordSize, std::string_view& bytes);
+SmallRead readSmallFile(const QString& path, std::size_t recordSize, std::string_view& bytes);
+
+// The same into `records`, whose memory serves the next file.
+template <class R>
+SmallRead readSmallRecords(const QString& path, std::vector<R>& records)
+{
+    static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>);
+    std::string_view bytes;
+    const SmallRead read = readSmallFile(path, sizeof(R), bytes);
+    if (read == SmallRead::Read) {
+        records.resize(bytes.size() / sizeof(R));
+        if (!bytes.empty())
+            std::memcpy(static_cast<void*>(records.data()), bytes.data(), bytes.size());
+    }
+    return read;
+}
+
+// The first record of each of many small files of one folder, read one file
+// after another (the default line of every article, "12DSC.CDF" of DATI_GEN):
+// the folder's path is made once while the folder stays the same, and a file
+// is read by readSmallFile where it can be, else as RecordFile reads it.
+class SmallRecordFiles {
+public:
+    // The first record of the file `name` (ASCII) of `folder` into `record`, of
+    // `recordSize` bytes, as RecordFile(joinPath(folder, name),
+    // IfMissing::ReadEmpty) reads it; false when the file is missing or empty.
+    bool readFirst(const QString& folder, std::string_view name, void* record, std::size_t recordSize);
+
+    template <class R>
+    std::optional<R> first(const QString& folder, std::string_view name)
+    {
+        static_assert(std::is_trivially_copyable_v<R> && std::is_standard_layout_v<R>);
+        R r;
+        if (!readFirst(folder, name, &r, sizeof(R)))
+            return std::nullopt;
+        return r;
+    }
+
+private:
+    QString m_folder;
+    bool m_known = false;
+    std::string m_path; // the folder's path as the system takes it, with its separator, then the name
+    std::size_t m_prefix = 0;
+};
+
 // Rewrites a whole data file with the bytes, as a change of the current unit of
 // work (undone with it), whatever the file held before: a work file that another
 // form left with records of another size is replaced, not refused. Where the old

@@ -99,9 +99,11 @@ struct ShortString {
         const std::string_view t = trimmedBytes();
         if (t.size() == length() && t.data() == C)
             return;
-        char tmp[N];
-        std::memcpy(tmp, t.data(), t.size());
-        setBytes({tmp, t.size()});
+        // in place, the bytes after the text zero as setBytes leaves them
+        if (t.data() != C && !t.empty())
+            std::memmove(C, t.data(), t.size());
+        std::memset(C + t.size(), 0, N - t.size());
+        L = static_cast<std::uint8_t>(t.size());
     }
 
     // N blanks.

@@ -843,3 +843,120 @@ TEST(RecordFile, RecordsGatheredInRunsAreWrittenInTheirOrder)
             EXPECT_EQ(runs[expected.size() - 1].id, expected.back());
     }
 }
+
+namespace {
+
+// What reading the first record of a file gave: its id, none, or the error's detail.
+std::string primo(const std::function<std::optional<Rec>()>& leggi)
+{
+    try {
+        const std::optional<Rec> r = leggi();
+        return r ? std::to_string(r->id) : "none";
+    } catch (const FileError& e) {
+        return "error: " + e.detail().toStdString();
+    }
+}
+
+std::vector<Rec> recs(int n)
+{
+    std::vector<Rec> out;
+    for (int i = 1; i <= n; ++i)
+        out.push_back(rec(i));
+    return out;
+}
+
+} // namespace
+
+// The first record of many small files gives what a RecordFile gives, whatever
+// the file: few records or more than one read takes, empty, missing, in another
+// letter case, damaged, a folder, or changed by the open unit and not yet written.
+TEST(SmallRecordFiles, TheFirstRecordIsWhatARecordFileReads)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString& folder)> prepare;
+        std::string expected;
+    } cases[] = {
+        {"one record", [](const QString& d) { writeRecords(joinPath(d, QStringLiteral("1.CDF")), std::vector<Rec>{rec(7)}); }, "7"},
+        {"several", [](const QString& d) { writeRecords(joinPath(d, QStringLiteral("1.CDF")), std::vector<Rec>{rec(4), rec(5)}); }, "4"},
+        {"64 KB", [](const QString& d) { writeRecords(joinPath(d, QStringLiteral("1.CDF")), recs(8192)); }, "1"},
+        {"over 64 KB", [](const QString& d) { writeRecords(joinPath(d, QStringLiteral("1.CDF")), recs(8193)); }, "1"},
+        {"empty", [](const QString& d) { writeBytesFile(joinPath(d, QStringLiteral("1.CDF")), QByteArray()); }, "none"},
+        {"missing", [](const QString&) {}, "none"},
+        {"another case", [](const QString& d) { writeRecords(joinPath(d, QStringLiteral("1.cdf")), std::vector<Rec>{rec(9)}); }, "9"},
+        {"damaged", [](const QString& d) { writeBytesFile(joinPath(d, QStringLiteral("1.CDF")), QByteArray(13, 'x')); },
+         "error: IL FILE %1 È DANNEGGIATO: LA SUA LUNGHEZZA (13 BYTE) NON È UN MULTIPLO DEL RECORD DI 8 BYTE"},
+        {"a folder", [](const QString& d) { QDir().mkpath(joinPath(d, QStringLiteral("1.CDF"))); },
+         "error: IL PERCORSO %1 È UNA CARTELLA, NON UN FILE DI DATI"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString folder = tmp.file("DATI");
+        QDir().mkpath(folder);
+        c.prepare(folder);
+        const QString path = joinPath(folder, QStringLiteral("1.CDF"));
+        const std::string expected = QString::fromStdString(c.expected).arg(path).toStdString();
+        EXPECT_EQ(primo([&] {
+                      RecordFile<Rec> f(path, RecordFileBase::IfMissing::ReadEmpty);
+                      return f.count() > 0 ? std::optional<Rec>(f.read(0)) : std::nullopt;
+                  }),
+                  expected)
+            << "a RecordFile reads it so";
+        SmallRecordFiles files;
+        EXPECT_EQ(primo([&] { return files.first<Rec>(folder, "1.CDF"); }), expected);
+    }
+}
+
+// One reader serves one folder after another, and inside a unit sees the unit's changes.
+TEST(SmallRecordFiles, ReadsTheFolderAskedAndTheUnitsChanges)
+{
+    TempFolder tmp;
+    QDir().mkpath(tmp.file("A"));
+    QDir().mkpath(tmp.file("B"));
+    writeRecords(tmp.file("A/1.CDF"), std::vector<Rec>{rec(1)});
+    writeRecords(tmp.file("B/1.CDF"), std::vector<Rec>{rec(2)});
+    SmallRecordFiles files;
+    EXPECT_EQ(files.first<Rec>(tmp.file("A"), "1.CDF")->id, 1);
+    EXPECT_EQ(files.first<Rec>(tmp.file("B"), "1.CDF")->id, 2);
+    UnitOfWork unit;
+    writeRecords(tmp.file("B/1.CDF"), std::vector<Rec>{rec(3)});
+    EXPECT_EQ(files.first<Rec>(tmp.file("B"), "1.CDF")->id, 3);
+    EXPECT_EQ(ids(tmp.file("B/1.CDF")), (std::vector<int>{3}));
+}
+
+// A small file is read whole in one read; a larger one, or one a unit holds, is
+// left to RecordFile, and never given cut short.
+TEST(SmallRecordFiles, ASmallFileIsReadWholeAndNoOtherIsGivenCutShort)
+{
+    const struct {
+        const char* name;
+        int records; // -1: none written
+        bool inUnit;
+        SmallRead expected;
+    } cases[] = {
+        {"a few records", 5, false, SmallRead::Read},
+        {"64 KB", 8192, false, SmallRead::Read},
+        {"over 64 KB", 8193, false, SmallRead::Elsewise},
+        {"empty", 0, false, SmallRead::Read},
+        {"missing", -1, false, SmallRead::Missing},
+        {"inside a unit", 5, true, SmallRead::Elsewise},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder tmp;
+        const QString path = tmp.file("1.DTT");
+        if (c.records >= 0)
+            writeRecords(path, recs(c.records));
+        std::optional<UnitOfWork> unit;
+        if (c.inUnit)
+            unit.emplace();
+        std::vector<Rec> read = recs(3); // what the memory held before
+        ASSERT_EQ(readSmallRecords(path, read), c.expected);
+        if (c.expected == SmallRead::Read) {
+            ASSERT_EQ(read.size(), static_cast<std::size_t>(c.records));
+            EXPECT_TRUE(std::equal(read.begin(), read.end(), recs(c.records).begin(),
+                                   [](const Rec& a, const Rec& b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+        }
+    }
+}
