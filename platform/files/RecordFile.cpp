@@ -11,6 +11,8 @@
 #include "detail/UnitFiles.h"
 #include "detail/WorkFiles.h"
 
+#include <QFile>
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -850,15 +852,28 @@ SmallRead readSmallFile(const char* nativePath, std::size_t recordSize, std::str
         return errno == ENOENT ? SmallRead::Missing : SmallRead::Elsewise;
     // one byte more than the largest file read: a read that fills it is of a larger one
     thread_local std::vector<char> buffer(kSmallFile + 1);
-    ssize_t n;
-    do
-        n = ::pread(file.fd, buffer.data(), buffer.size(), 0);
-    while (n < 0 && errno == EINTR);
-    const auto size = static_cast<std::size_t>(n);
-    if (n < 0 || size == buffer.size() || size % recordSize != 0)
+    // read to the end the system reports, not to the first short read: a share
+    // may hand a file over in pieces
+    std::size_t size = 0;
+    for (;;) {
+        const ssize_t n = ::pread(file.fd, buffer.data() + size, buffer.size() - size, static_cast<off_t>(size));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return SmallRead::Elsewise;
+        }
+        if (n == 0)
+            break;
+        size += static_cast<std::size_t>(n);
+        if (size == buffer.size())
+            return SmallRead::Elsewise;
+    }
+    if (size % recordSize != 0)
         return SmallRead::Elsewise;
-    ioStats().bytesRead += n;
+    ioStats().bytesRead += static_cast<std::int64_t>(size);
     ++ioStats().readCalls;
+    if (ioStats().watched)
+        countWholeRead(QFile::decodeName(nativePath));
     bytes = std::string_view(buffer.data(), size);
     return SmallRead::Read;
 }

@@ -314,9 +314,9 @@ enum class SmallRead {
     Elsewise, // to be read through RecordFile, which says what is wrong with it
 };
 
-// Outside a unit of work, a file of up to 64 KB read whole as spelled in one
-// open and one read, with no stat (a read that returns less than asked ends
-// the file, as it does on a local disk): its bytes in `bytes`, valid until the
+// Outside a unit of work, a file of up to 64 KB read whole as spelled, with no
+// stat: opened and read until a read returns nothing (on a local disk, one read
+// of its bytes and one of none): its bytes in `bytes`, valid until the
 // thread's next call, a whole number of `recordSize` records. Elsewise inside
 // a unit, for a larger file, a folder, a size that is no whole number of
 // records or a failure. For a routine that reads thousands of small files.
