@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <deque>
 #include <vector>
 
 namespace doc_stampa_multipli {
@@ -220,11 +219,11 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
     if (MODO_DI_DEPOSITO(modo.modo))
         cartella += QString::number(criteri.deposito);
     const std::vector<Registro> registro = {{modo.modo, cartella}};
-    std::deque<REC_DOCUMENTO> elencati; // as above
+    files::RecordRuns<REC_DOCUMENTO> elencati; // as above
     for (int anno = criteri.periodo.annoAl; anno >= criteri.periodo.annoDal; --anno) {
         // the register is read in its order and listed newest first
         const std::size_t primo = elencati.size();
-        const auto elenca = [&](const DocumentoRegistro& d) { elencati.push_back(d.documento); };
+        const auto elenca = [&](const DocumentoRegistro& d) { elencati.append() = d.documento; };
         if (modo.stampa == StampaMultipli::RESO) {
             PER_OGNI_DOCUMENTO(
                 anno, registro,
@@ -236,12 +235,12 @@ QStringList ELENCA_STAMPA_MULTIPLI(const CriteriStampaMultipli& criteri)
         } else {
             PER_OGNI_TESTATA(anno, registro, elenca, scelta);
         }
-        std::reverse(elencati.begin() + static_cast<std::ptrdiff_t>(primo), elencati.end());
+        elencati.reverseFrom(primo);
     }
-    files::writeRecordsOf(FILE_DOCUMENTI_MULTIPLI(), elencati);
+    files::writeRecordRuns(FILE_DOCUMENTI_MULTIPLI(), elencati);
     righe.reserve(static_cast<qsizetype>(elencati.size()));
-    for (const REC_DOCUMENTO& d : elencati)
-        righe << RIGA_STAMPA_MULTIPLI(d, fornitore);
+    for (std::size_t i = 0; i < elencati.size(); ++i)
+        righe << RIGA_STAMPA_MULTIPLI(elencati[i], fornitore);
     return righe;
 }
 

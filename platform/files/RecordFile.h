@@ -427,6 +427,13 @@ public:
 
     std::size_t size() const { return m_size; }
     const R& operator[](std::size_t i) const { return m_runs[i / kPerRun][i % kPerRun]; }
+    R& operator[](std::size_t i) { return m_runs[i / kPerRun][i % kPerRun]; }
+    // The records from `from` to the end in the opposite order.
+    void reverseFrom(std::size_t from)
+    {
+        for (std::size_t i = from, j = m_size; i + 1 < j; ++i, --j)
+            std::swap((*this)[i], (*this)[j - 1]);
+    }
 
     // The records' bytes, a piece for each run.
     std::vector<std::string_view> pieces() const

@@ -815,7 +815,8 @@ TEST(FolderNames, AListingServesTheNextPassOnlyWhileTheFolderStandsAsItWas)
 }
 
 // Records gathered in runs are written in their order whatever the runs they
-// fill: none, a run and a record more, and the last ones given back.
+// fill: none, a run and a record more, the last ones given back, and a tail
+// turned round across the runs' borders.
 TEST(RecordFile, RecordsGatheredInRunsAreWrittenInTheirOrder)
 {
     TempFolder tmp;
@@ -824,7 +825,12 @@ TEST(RecordFile, RecordsGatheredInRunsAreWrittenInTheirOrder)
     const struct {
         int appended;
         int dropped;
-    } cases[] = {{0, 0}, {1, 1}, {kPerRun, 0}, {kPerRun + 1, 0}, {2 * kPerRun + 3, 4}};
+        int reversedFrom; // -1: none
+    } cases[] = {{0, 0, -1},          {1, 1, -1},
+                 {kPerRun, 0, -1},    {kPerRun + 1, 0, -1},
+                 {2 * kPerRun + 3, 4, -1}, {0, 0, 0},
+                 {1, 0, 0},           {2 * kPerRun + 3, 0, kPerRun - 2},
+                 {kPerRun + 2, 0, 0}, {5, 0, 5}};
     for (const auto& c : cases) {
         RecordRuns<Rec> runs;
         std::vector<int> expected;
@@ -836,9 +842,14 @@ TEST(RecordFile, RecordsGatheredInRunsAreWrittenInTheirOrder)
             runs.dropLast();
             expected.pop_back();
         }
+        if (c.reversedFrom >= 0) {
+            runs.reverseFrom(static_cast<std::size_t>(c.reversedFrom));
+            std::reverse(expected.begin() + c.reversedFrom, expected.end());
+        }
         writeRecordRuns(p, runs);
         EXPECT_EQ(runs.size(), expected.size()) << c.appended;
-        EXPECT_EQ(ids(p), expected) << c.appended << " appended, " << c.dropped << " dropped";
+        EXPECT_EQ(ids(p), expected) << c.appended << " appended, " << c.dropped << " dropped, turned from "
+                                    << c.reversedFrom;
         if (!expected.empty())
             EXPECT_EQ(runs[expected.size() - 1].id, expected.back());
     }
